@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/telemetry/ZQCNetLogItem.h"
+
+#include "mxp/core/MXPSingleton.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The monitor log: network and crash records for the statistics log.
+class ZQCMonitorManager : public MXPSingleton<ZQCMonitorManager> {
+public:
+    struct HttpNetLog {
+        std::optional<std::string> api;
+        uint32_t downloadBytes = 0;
+        uint32_t uploadBytes = 0;
+        uint64_t logID = 0;
+        std::optional<std::string> operationKey;
+        double timeCost = 0;
+        double dnsCost = 0;
+        double conCost = 0;
+        double rspCost = 0;
+        int32_t result = 0;
+        uint32_t retry = 0;
+        std::optional<std::string> sid;
+    };
+
+    // Drops the record when the path, the operation key or the sid is missing.
+    void sendHttpNetLog(const HttpNetLog& log);
+    void sendNetLogWithItem(const std::shared_ptr<ZQCNetLogItem>& item);
+
+private:
+    friend class MXPSingleton<ZQCMonitorManager>;
+    ZQCMonitorManager() = default;
+};

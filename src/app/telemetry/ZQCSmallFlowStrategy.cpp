@@ -1,0 +1,3 @@
+#include "app/telemetry/ZQCSmallFlowStrategy.h"
+
+bool ZQCSmallFlowStrategy::isGoSmallFlowStrategy() const { return false; }
