@@ -5,6 +5,8 @@
 #include "app/settings/NoticeConfig.h"
 #include "app/settings/SyncData.h"
 
+class ZQCServerAPI;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,12 +27,21 @@ public:
     // The channel id read once from the bundle resource "sourceid.dat".
     const std::optional<std::string>& getChannelID();
 
+    // The settings sync: sends "/c/s/sync", handles its reply, announces new
+    // versions (defined in ZQCSyncSettingsSync.cpp).
+    void sync();
+    void syncSuccess();
+    void checkForVersionUpdate();
+    static bool checkNewVersion(bool unused);
+
     std::shared_ptr<SyncData> syncData;
     std::shared_ptr<ConfigData> configInfo;
     std::shared_ptr<AppConfigData> appConfig;
     std::shared_ptr<NoticeConfig> noticeConfig;
     std::optional<std::string> client_id;
     DismissBlock dismiss;
+    // The sync request in flight or last sent.
+    std::shared_ptr<ZQCServerAPI> syncHandler;
 
 private:
     ZQCSyncSettings();
