@@ -1,6 +1,14 @@
 #include "app/items/ZQCUserItem.h"
 
+#include "app/settings/ZQCSyncSettings.h"
+
 #include "mxp/core/MXPExtensionTimer.h"
+
+namespace {
+std::string portraitURL(const std::optional<std::string>& host, const std::optional<std::string>& portrait) {
+    return host.value_or("") + portrait.value_or("");
+}
+} // namespace
 
 ZQCUserItem::~ZQCUserItem() {
     if (lockTimer)
@@ -19,4 +27,12 @@ void ZQCUserItem::startLockTimer() {
                 static_cast<ZQCUserItem&>(*self).clickLock = false;
         },
         false);
+}
+
+std::string ZQCUserItem::uPhotoURL() const {
+    return portraitURL(ZQCSyncSettings::getInstance()->syncData->userBigPhotoHost, uPortrait);
+}
+
+std::string ZQCUserItem::uSmallPhotoURL() const {
+    return portraitURL(ZQCSyncSettings::getInstance()->syncData->userSmallPhotoHost, uPortrait);
 }

@@ -111,6 +111,11 @@ public:
 
     ~ZQCUserItem() override;
 
+    // The portrait addresses: the synchronised big or small photo host
+    // followed directly by uPortrait.
+    std::string uPhotoURL() const;
+    std::string uSmallPhotoURL() const;
+
     // Sets clickLock and clears it again one second later on the current
     // run loop.
     void startLockTimer();

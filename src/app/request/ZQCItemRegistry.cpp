@@ -2,6 +2,7 @@
 
 #include "app/items/ZQCAbstractItem.h"
 #include "app/items/ZQCActivityItem.h"
+#include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCBannerItem.h"
 #include "app/items/ZQCBarDataItem.h"
 #include "app/items/ZQCBarSquareTopicItem.h"
@@ -37,6 +38,7 @@
 #include "app/items/ZQCFrsRecommendUserInfoItem.h"
 #include "app/items/ZQCFrsRecommendUserPostInfo.h"
 #include "app/items/ZQCFrsUserInfoItem.h"
+#include "app/items/ZQCGetUserInfoIDL.h"
 #include "app/items/ZQCGroupListIDL.h"
 #include "app/items/ZQCIMGroupListItem.h"
 #include "app/items/ZQCIMGroupPermItem.h"
@@ -83,12 +85,16 @@
 #include "app/items/ZQCReplyItem.h"
 #include "app/items/ZQCSignItem.h"
 #include "app/items/ZQCStarActivityItem.h"
+#include "app/items/ZQCTAUserInfoItem.h"
 #include "app/items/ZQCTableViewItem.h"
 #include "app/items/ZQCUserDistanceItem.h"
 #include "app/items/ZQCUserGiftItem.h"
+#include "app/items/ZQCUserGroupItem.h"
 #include "app/items/ZQCUserHistoryItem.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/items/ZQCUserLikeForumItem.h"
+#include "app/items/ZQCUserPicsItem.h"
+#include "app/items/ZQCUserProfileItem.h"
 #include "app/request/ErrorInfo.h"
 #include "app/request/ZQCBaseItem.h"
 #include "app/request/ZQCIMBaseMessageItem.h"
@@ -114,5 +120,6 @@ void registerItemClasses() {
         ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL, ZQCPraiseItem, ZQCPraiseListItem,
         ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem, ZQCRecommendBarItem, ZQCRecommendItem,
         ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem,
-        ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem>();
+        ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem,
+        ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem>();
 }

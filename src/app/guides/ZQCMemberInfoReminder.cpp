@@ -1,0 +1,45 @@
+#include "app/guides/ZQCMemberInfoReminder.h"
+
+#include "app/items/ZQCMemberInfo.h"
+#include "app/shell/ZQClientAppDelegate.h"
+
+#include "mxp/core/MXPLog.h"
+#include "mxp/core/storage/MXPConfig.h"
+
+#include "platform/base/NotificationCenter.h"
+
+namespace ZQCMemberInfoReminder {
+
+namespace {
+bool isPresent(const std::optional<std::string>& text) { return text && !text->empty(); }
+} // namespace
+
+void remindMemberInfo(const std::shared_ptr<ZQCMemberInfo>& memberInfo) {
+    if (!memberInfo || !isPresent(memberInfo->endTime) || !isPresent(memberInfo->expireRemind))
+        return;
+    auto dict = base::Dictionary::create();
+    for (const auto& [key, value] : {std::pair{"propsId", &memberInfo->propsId},
+                                     std::pair{"endTime", &memberInfo->endTime},
+                                     std::pair{"picURL", &memberInfo->picURL},
+                                     std::pair{"expireRemind", &memberInfo->expireRemind}}) {
+        if (*value)
+            dict->set(key, **value);
+    }
+    if (ZQClientAppDelegate::getAppDelegate().isShowingIntroView()) {
+        if (!MXPConfig(kNameSpace).setObject(dict, kMemberInfoKey).ok())
+            MXP_WARNING(-1, "member info not parked");
+        return;
+    }
+    base::NotificationCenter::defaultCenter().post(kPostMemberInfoNotification, dict);
+}
+
+void postParkedMemberInfo() {
+    MXPConfig config(kNameSpace);
+    auto dict = config.dictionaryForKey(kMemberInfoKey);
+    if (!dict)
+        return;
+    base::NotificationCenter::defaultCenter().post(kPostMemberInfoNotification, dict);
+    config.removeObjectForKey(kMemberInfoKey);
+}
+
+} // namespace ZQCMemberInfoReminder

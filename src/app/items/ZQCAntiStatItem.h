@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/request/ZQCIMBaseMessageItem.h"
+
+#include <optional>
+#include <string>
+
+// Whether the reader may post: the "anti" block of the forum replies.
+class ZQCAntiStatItem : public ZQCIMBaseMessageItem {
+public:
+    ZQCAntiStatItem() {
+        addMappingRules({
+            {"ifPost", "ifpost"},
+            {"ifPosta", "ifposta"},
+            {"forbidFlag", "forbid_flag"},
+            {"forbidInfo", "forbid_info"},
+            {"blockStat", "block_stat"},
+            {"hideStat", "hide_stat"},
+            {"vcodeStat", "vcode_stat"},
+            {"daysTofree", "days_tofree"},
+            {"hasChance", "has_chance"},
+            {"ifVoice", "ifvoice"},
+            {"voiceMessage", "voice_message"},
+            {"ifAddition", "ifaddition"},
+            {"zqs", "zqs"},
+        });
+    }
+
+    std::optional<base::Number> ifPost;
+    std::optional<base::Number> ifPosta;
+    // 1: the account must register before posting.
+    std::optional<base::Number> forbidFlag;
+    std::optional<std::string> forbidInfo;
+    // 2: blocked by the system.
+    std::optional<base::Number> blockStat;
+    std::optional<base::Number> hideStat;
+    std::optional<base::Number> vcodeStat;
+    std::optional<base::Number> daysTofree;
+    std::optional<base::Number> hasChance;
+    std::optional<base::Number> ifVoice;
+    std::optional<std::string> voiceMessage;
+    std::optional<base::Number> ifAddition;
+    // The anti-forgery token delivered with the block.
+    std::optional<std::string> zqs;
+
+    BASE_OBJECT(ZQCAntiStatItem, ZQCIMBaseMessageItem, ifPost, ifPosta, forbidFlag, forbidInfo, blockStat, hideStat,
+                vcodeStat, daysTofree, hasChance, ifVoice, voiceMessage, ifAddition, zqs)
+};

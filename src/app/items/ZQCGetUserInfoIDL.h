@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/items/ZQCUserItem.h"
+#include "app/request/ZQCIMBaseMessageItem.h"
+
+#include <memory>
+
+// The short user record of the get-user-info command.
+class ZQCGetUserInfoIDL : public ZQCIMBaseMessageItem {
+public:
+    ZQCGetUserInfoIDL() { addMappingRuleProperty("user", "user"); }
+
+    std::shared_ptr<ZQCUserItem> user;
+
+    BASE_OBJECT(ZQCGetUserInfoIDL, ZQCIMBaseMessageItem, user)
+};

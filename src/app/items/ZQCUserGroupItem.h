@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/request/ZQCBaseItem.h"
+
+#include <optional>
+#include <string>
+
+// One chat group of a user.
+class ZQCUserGroupItem : public ZQCBaseItem {
+public:
+    ZQCUserGroupItem() {
+        addMappingRules({
+            {"groupID", "group_id"},
+            {"groupName", "group_name"},
+            {"groupPortrait", "portrait"},
+        });
+    }
+
+    std::optional<std::string> groupID;
+    std::optional<std::string> groupName;
+    std::optional<std::string> groupPortrait;
+
+    BASE_OBJECT(ZQCUserGroupItem, ZQCBaseItem, groupID, groupName, groupPortrait)
+};

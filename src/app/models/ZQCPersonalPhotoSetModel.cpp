@@ -1,0 +1,34 @@
+#include "app/models/ZQCPersonalPhotoSetModel.h"
+
+#include "mxp/mvc/MXPExtensionJSON.h"
+
+const std::shared_ptr<ZQCPersonalPhotoSetModel>& ZQCPersonalPhotoSetModel::sharedInstance() {
+    static auto* instance = new std::shared_ptr<ZQCPersonalPhotoSetModel>(new ZQCPersonalPhotoSetModel());
+    return *instance;
+}
+
+void ZQCPersonalPhotoSetModel::setHeaderPhoto(const std::optional<std::string>& url) {
+    if (!url || isLoading())
+        return;
+    send("/c/c/img/changeportrait", base::Dictionary::create({{"pic_url", *url}}));
+}
+
+void ZQCPersonalPhotoSetModel::setPhotoOrder(const std::shared_ptr<base::Array>& photos) {
+    if (!photos || isLoading())
+        return;
+    auto params = base::Dictionary::create();
+    if (photos->empty()) {
+        params->set("pic_list", "");
+        params->set("truncat", "1");
+    } else {
+        params->set("pic_list", MXPExtension::JSONRepresentation(photos).value_or(""));
+    }
+    send("/c/c/img/setuserpic", std::move(params));
+}
+
+void ZQCPersonalPhotoSetModel::send(const char* path, std::shared_ptr<base::Dictionary> params) {
+    setAddress(path);
+    setParams(std::move(params));
+    setParseDataClassType(nullptr);
+    loadInner();
+}

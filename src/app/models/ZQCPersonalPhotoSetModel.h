@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/request/ZQCBaseModel.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// Changes the logged-in user's header photo and the order of the photo wall.
+class ZQCPersonalPhotoSetModel : public ZQCBaseModel {
+public:
+    static const std::shared_ptr<ZQCPersonalPhotoSetModel>& sharedInstance();
+
+    // The photo at the address becomes the portrait.
+    void setHeaderPhoto(const std::optional<std::string>& url);
+    // The photo wall in the new order (photo addresses); an empty list
+    // clears the wall.
+    void setPhotoOrder(const std::shared_ptr<base::Array>& photos);
+
+protected:
+    ZQCPersonalPhotoSetModel() = default;
+
+    std::string className() const override { return "ZQCPersonalPhotoSetModel"; }
+
+private:
+    void send(const char* path, std::shared_ptr<base::Dictionary> params);
+};

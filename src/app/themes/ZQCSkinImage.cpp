@@ -1,0 +1,11 @@
+#include "app/themes/ZQCSkinImage.h"
+
+#include "platform/ui/ImageLibrary.h"
+
+namespace ZQCSkinImage {
+
+std::shared_ptr<const ui::Image> imageForKey(std::string_view key) {
+    return ui::ImageLibrary::shared().imageOrPlaceholder(key, {70, 70});
+}
+
+} // namespace ZQCSkinImage
