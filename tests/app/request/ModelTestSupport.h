@@ -6,7 +6,7 @@
 
 #include "mxp/core/network/MXPQueueFixture.h"
 
-#include "support/TempAppHome.h"
+#include "mxp/core/storage/StorageTestHome.h"
 
 #include <memory>
 #include <optional>
@@ -66,7 +66,7 @@ protected:
         mxptest::MXPQueueFixture::TearDown();
     }
 
-    TempAppHome home_;
+    StorageTestHome home_;
 };
 
 } // namespace zqtest
