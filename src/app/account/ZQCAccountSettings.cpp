@@ -1,5 +1,7 @@
 #include "app/account/ZQCAccountSettings.h"
 
+#include "platform/base/NotificationCenter.h"
+
 const std::shared_ptr<ZQCAccountSettings>& ZQCAccountSettings::sharedSettings() {
     static auto* instance = new std::shared_ptr<ZQCAccountSettings>(new ZQCAccountSettings());
     return *instance;
@@ -29,8 +31,32 @@ std::optional<std::string> ZQCAccountSettings::getUserZQS() const {
     return userLoginList_.front()->uZqs;
 }
 
-void ZQCAccountSettings::setIsVisitorMode(bool visitorMode) { visitorMode_ = visitorMode; }
+void ZQCAccountSettings::setIsVisitorMode(bool visitorMode) {
+    visitorMode_ = visitorMode;
+}
 
-void ZQCAccountSettings::onNXUSSInvalid() {}
+void ZQCAccountSettings::onNXUSSInvalid() {
+}
 
-void ZQCAccountSettings::showLogin() {}
+void ZQCAccountSettings::showLogin() {
+}
+
+void ZQCAccountSettings::resetForTesting() {
+    sharedSettings()->userLoginList_.clear();
+    sharedSettings()->visitorMode_ = false;
+}
+
+bool ZQCAccountSettings::addUserLogin(const std::shared_ptr<UserAccountData>& login) {
+    if (!login || !login->uID || login->uID->empty())
+        return false;
+    const auto before = getUserUID();
+    std::erase_if(userLoginList_, [&](const auto& other) { return other->uID == login->uID; });
+    userLoginList_.insert(userLoginList_.begin(), login);
+    if (getUserUID() != before)
+        base::NotificationCenter::defaultCenter().post(kAccountInfoUpdateNotification);
+    return true;
+}
+
+// The login store that keeps the flag is not part of this build yet.
+void ZQCAccountSettings::setUserIsMemToLogin(const std::optional<std::string>&) {
+}

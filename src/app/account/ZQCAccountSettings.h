@@ -15,6 +15,8 @@ public:
     static constexpr const char* kVisitorModeChangedNotification = "kVisitorModeChangedNotification";
 
     static const std::shared_ptr<ZQCAccountSettings>& sharedSettings();
+    // Forgets every login and visitor mode.
+    static void resetForTesting();
     // True when an account is logged in and the current user id is not empty.
     static bool checkLogin();
 
@@ -24,6 +26,12 @@ public:
     std::optional<std::string> getUserZQS() const;
     bool isVisitorMode() const { return visitorMode_; }
     void setIsVisitorMode(bool visitorMode);
+
+    // Makes the login the current account, replacing an earlier login of the
+    // same user id; false for a login without a user id.
+    bool addUserLogin(const std::shared_ptr<UserAccountData>& login);
+    // Keeps the membership flag with the current login; nothing for none.
+    void setUserIsMemToLogin(const std::optional<std::string>& isMem);
 
     void onNXUSSInvalid();
     void showLogin();

@@ -11,17 +11,18 @@
 namespace ZQCMemberInfoReminder {
 
 namespace {
-bool isPresent(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool isPresent(const std::optional<std::string>& text) {
+    return text && !text->empty();
+}
 } // namespace
 
 void remindMemberInfo(const std::shared_ptr<ZQCMemberInfo>& memberInfo) {
     if (!memberInfo || !isPresent(memberInfo->endTime) || !isPresent(memberInfo->expireRemind))
         return;
     auto dict = base::Dictionary::create();
-    for (const auto& [key, value] : {std::pair{"propsId", &memberInfo->propsId},
-                                     std::pair{"endTime", &memberInfo->endTime},
-                                     std::pair{"picURL", &memberInfo->picURL},
-                                     std::pair{"expireRemind", &memberInfo->expireRemind}}) {
+    for (const auto& [key, value] :
+         {std::pair{"propsId", &memberInfo->propsId}, std::pair{"endTime", &memberInfo->endTime},
+          std::pair{"picURL", &memberInfo->picURL}, std::pair{"expireRemind", &memberInfo->expireRemind}}) {
         if (*value)
             dict->set(key, **value);
     }

@@ -15,7 +15,9 @@ ZQCWebImageCache& ZQCWebImageCache::sharedImageCache() {
     return *instance;
 }
 
-ZQCWebImageCache::ZQCWebImageCache() { resetForTesting(); }
+ZQCWebImageCache::ZQCWebImageCache() {
+    resetForTesting();
+}
 
 std::shared_ptr<const ui::Image> ZQCWebImageCache::imageFromMemoryCacheForKey(const std::string& key) {
     return imageOf(memory_->objectForKey(key));

@@ -93,7 +93,9 @@ void ZQCPersonalInfoManager::handleDataSuccess() {
         fillPhoto(item.imageView, url, item.placeHolderImage);
 }
 
-void ZQCPersonalInfoManager::cleanQueue() { imageViewArray_.clear(); }
+void ZQCPersonalInfoManager::cleanQueue() {
+    imageViewArray_.clear();
+}
 
 void ZQCPersonalInfoManager::fillPhoto(const std::shared_ptr<ui::View>& view, const std::string& urlString,
                                        std::shared_ptr<const ui::Image> placeholderImage) {

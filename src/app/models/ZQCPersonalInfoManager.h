@@ -41,8 +41,7 @@ public:
     // Also writes the profile cache of its user.
     void setCachedProfile(std::shared_ptr<ZQCUserProfileItem> profile);
     // Copies the fields a newer record of the same user brings.
-    void updateUserItem(const std::shared_ptr<ZQCUserItem>& older,
-                        const std::shared_ptr<ZQCUserItem>& latest) const;
+    void updateUserItem(const std::shared_ptr<ZQCUserItem>& older, const std::shared_ptr<ZQCUserItem>& latest) const;
 
     const std::shared_ptr<const ui::Image>& imageMemoryCache() const { return imageMemoryCache_; }
     // The default avatar is never kept: setting it leaves the earlier image.

@@ -37,9 +37,13 @@ void postPersonInfoChanged() {
     base::NotificationCenter::defaultCenter().post(ZQCPersonalInfoModel::kPersonInfoChangedNotification);
 }
 
-MXPStorage backgroundStorage() { return MXPStorage("PersonalInfo", kMXPStorageTypeFile); }
+MXPStorage backgroundStorage() {
+    return MXPStorage("PersonalInfo", kMXPStorageTypeFile);
+}
 
-std::string backgroundKey(const std::string& userID) { return "photo-" + userID; }
+std::string backgroundKey(const std::string& userID) {
+    return "photo-" + userID;
+}
 
 } // namespace
 
@@ -47,13 +51,17 @@ std::shared_ptr<ZQCPersonalInfoModel> ZQCPersonalInfoModel::create() {
     return std::shared_ptr<ZQCPersonalInfoModel>(new ZQCPersonalInfoModel());
 }
 
-std::string ZQCPersonalInfoModel::profileCacheKey(const std::string& userID) { return "user_info_" + userID; }
+std::string ZQCPersonalInfoModel::profileCacheKey(const std::string& userID) {
+    return "user_info_" + userID;
+}
 
 std::weak_ptr<ZQCPersonalInfoModel> ZQCPersonalInfoModel::weakSelf() {
     return std::static_pointer_cast<ZQCPersonalInfoModel>(shared_from_this());
 }
 
-void ZQCPersonalInfoModel::load(const std::optional<std::string>& userID) { load(userID, 1); }
+void ZQCPersonalInfoModel::load(const std::optional<std::string>& userID) {
+    load(userID, 1);
+}
 
 void ZQCPersonalInfoModel::load(const std::optional<std::string>& userID, int64_t pageNum) {
     if (!userID || isLoading())
@@ -260,6 +268,7 @@ void ZQCPersonalInfoModel::handleParsedData(const std::shared_ptr<ZQCBaseItem>& 
     base::NotificationCenter::defaultCenter().post(kProfileUpdatedNotification, profile);
     if (!user || !user->uID || user->uID != ZQCAccountSettings::sharedSettings()->getUserUID())
         return;
+    ZQCAccountSettings::sharedSettings()->setUserIsMemToLogin(user->isMem);
     ZQCMemberInfoReminder::remindMemberInfo(user->payMemberInfo);
     ZQCPermissionManager::sharedInstance()->savePermissionConfig(user->privateSetsItem);
     ZQCPersonalInfoManager::sharedInstance()->setCachedProfile(profile);

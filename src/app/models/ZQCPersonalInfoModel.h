@@ -70,7 +70,6 @@ protected:
     ZQCPersonalInfoModel() = default;
 
     void handleParsedData(const std::shared_ptr<ZQCBaseItem>& item) override;
-    std::string className() const override { return "ZQCPersonalInfoModel"; }
 
 private:
     std::weak_ptr<ZQCPersonalInfoModel> weakSelf();

@@ -10,6 +10,8 @@
 class ZQCPersonalPhotoSetModel : public ZQCBaseModel {
 public:
     static const std::shared_ptr<ZQCPersonalPhotoSetModel>& sharedInstance();
+    // A new shared model, talking to the forum server set now.
+    static void resetForTesting();
 
     // The photo at the address becomes the portrait.
     void setHeaderPhoto(const std::optional<std::string>& url);
@@ -19,8 +21,6 @@ public:
 
 protected:
     ZQCPersonalPhotoSetModel() = default;
-
-    std::string className() const override { return "ZQCPersonalPhotoSetModel"; }
 
 private:
     void send(const char* path, std::shared_ptr<base::Dictionary> params);

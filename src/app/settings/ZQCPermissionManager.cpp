@@ -5,7 +5,6 @@
 
 #include "platform/base/StringNumbers.h"
 
-
 namespace {
 int32_t permissionValue(const std::optional<std::string>& text) {
     return text ? base::integerValue(*text) : 0;

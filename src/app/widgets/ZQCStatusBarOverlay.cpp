@@ -26,7 +26,8 @@ void ZQCStatusBarOverlay::post(int32_t type, const std::string& message, double 
     messageType_ = type;
     message_ = message;
     // The overlay lives for the whole process, so the timer may call it freely.
-    hideTimer_ = base::RunLoop::main().performAfter(duration, [this] { hide(); }, base::RunLoopMode::Common);
+    hideTimer_ = base::RunLoop::main().performAfter(
+        duration, [this] { hide(); }, base::RunLoopMode::Common);
 }
 
 void ZQCStatusBarOverlay::hide() {

@@ -1,0 +1,103 @@
+#include "app/models/ZQCFollowModel.h"
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/models/ZQCModelErrors.h"
+#include "app/widgets/ZQCProgressHUD.h"
+
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/StringNumbers.h"
+
+namespace {
+
+constexpr const char* kServerErrorText = "服务器出错了，过几分钟再来看看吧!";
+constexpr const char* kNetworkProblemText = "你的网络有些问题，请重新再试试!";
+constexpr const char* kNoMoreText = "没有更多";
+
+bool readsAsOne(const base::Value& value) {
+    return (value.string() ? base::integerValue(*value.string()) : value.int64Value()) == 1;
+}
+
+} // namespace
+
+std::shared_ptr<ZQCFollowModel> ZQCFollowModel::create() {
+    return std::shared_ptr<ZQCFollowModel>(new ZQCFollowModel());
+}
+
+ZQCFollowModel::ZQCFollowModel() {
+    setShowToastOnError(false);
+}
+
+std::optional<std::string> ZQCFollowModel::tokenForRequest(const std::optional<std::string>& fid,
+                                                           const std::optional<std::string>& name) {
+    if (isLoading())
+        return std::nullopt;
+    if (!fid || !name) {
+        barID_.reset();
+        return std::nullopt;
+    }
+    return ZQCAccountSettings::sharedSettings()->getUserZQS();
+}
+
+void ZQCFollowModel::follow(const std::optional<std::string>& fid, const std::optional<std::string>& name,
+                            const std::optional<std::string>& from,
+                            const std::shared_ptr<base::Dictionary>& extraParam) {
+    const auto zqs = tokenForRequest(fid, name);
+    if (!zqs)
+        return;
+    followState_ = kLikeSent;
+    barID_ = fid;
+    auto params = base::Dictionary::create({{"fid", *fid}, {"kw", *name}, {"zqs", *zqs}});
+    const bool gameFollow = extraParam && readsAsOne(extraParam->get("st_type")) && extraParam->contains("dev_id");
+    if (gameFollow) {
+        params->set("st_type", "game_follow");
+        params->set("dev_id", extraParam->get("dev_id"));
+    }
+    if (from)
+        params->set("pagefrom", *from);
+    send("/c/c/forum/like", std::move(params));
+}
+
+void ZQCFollowModel::unfollow(const std::optional<std::string>& fid, const std::optional<std::string>& name,
+                              const std::optional<std::string>&) {
+    const auto zqs = tokenForRequest(fid, name);
+    if (!zqs)
+        return;
+    followState_ = kUnlikeSent;
+    barID_ = fid;
+    send("/c/c/forum/unfavolike", base::Dictionary::create({{"fid", *fid}, {"zqs", *zqs}, {"kw", *name}}));
+}
+
+void ZQCFollowModel::send(const char* path, std::shared_ptr<base::Dictionary> params) {
+    setAddress(path);
+    setParams(std::move(params));
+    setParseDataClassType(nullptr);
+    loadInner();
+}
+
+void ZQCFollowModel::handleUnParsedData(const std::shared_ptr<base::Dictionary>&) {
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto forum = std::make_shared<std::string>(barID_.value_or(""));
+    if (followState_ == kLikeSent) {
+        center.post(kChatSwitchChangedNotification);
+        center.post(kLikeForumsInfoUpdateNotification, forum);
+    } else if (followState_ == kUnlikeSent) {
+        center.post(kLikeForumsInfoDeletedNotification, forum);
+    }
+}
+
+void ZQCFollowModel::onNetError() {
+    followState_ = kNone;
+    const auto message = error() ? error()->userInfoValue("errmsg") : base::Value();
+    const std::string* text = message.string();
+    if (text && text->find(kNoMoreText) != std::string::npos) {
+        ZQCProgressHUD::showAttentionWithStatus(*text);
+        return;
+    }
+    if (const auto number = errorNumberOf(error())) {
+        if (*number != 5)
+            ZQCProgressHUD::showErrorWithStatus(text && !text->empty() ? *text : kServerErrorText);
+        return;
+    }
+    if (showToastOnInternetNotAccessible())
+        ZQCProgressHUD::showErrorWithStatus(kNetworkProblemText);
+}
