@@ -10,6 +10,7 @@
 #include "app/widgets/ZQCStatusBarOverlay.h"
 
 #include "mxp/core/MXPLog.h"
+#include "mxp/core/storage/MXPCache.h"
 #include "mxp/core/storage/MXPImageObject.h"
 #include "mxp/core/storage/MXPStorage.h"
 

@@ -96,13 +96,20 @@ protected:
         return message;
     }
 
+    // Cache files are written in the background: waits until the model's
+    // cache holds the key.
+    template <class Model> static void waitForCache(Model& model, const std::string& key) {
+        ASSERT_TRUE(runUntil([&] { return !model.getItemsFromCache(key).isNothing(); })) << key;
+    }
+
     void replyJson(const std::string& path, std::string body = R"({"error_code": "0"})") {
         server_.route(path, [body](const peer::Request&) { return peer::Response::json(body); });
     }
 
     // The one request the peer got for `path`; fails the test without one.
     peer::Request requestTo(const std::string& path) {
-        EXPECT_TRUE(server_.waitForRequestsTo(path, 1, kPeerWait)) << path;
+        // The queue starts requests from the main loop.
+        EXPECT_TRUE(runUntil([&] { return !server_.requestsTo(path).empty(); })) << path;
         auto requests = server_.requestsTo(path);
         EXPECT_EQ(requests.size(), 1u) << path;
         return requests.empty() ? peer::Request{} : requests.front();

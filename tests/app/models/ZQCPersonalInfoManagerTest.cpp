@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ZQCPersonalInfoManagerTest : public zqtest::UserModelFixture {
@@ -41,7 +43,7 @@ TEST_F(ZQCPersonalInfoManagerTest, ViewsWaitingForTheProfileShareOneLoad) {
         views.push_back(ui::ImageView::create());
         manager()->fillMyBigPhoto(views.back());
     }
-    ASSERT_TRUE(server_.waitForRequestsTo("/c/u/user/profile", 1, kPeerWait));
+    ASSERT_TRUE(runUntil([&] { return !server_.requestsTo("/c/u/user/profile").empty(); }));
     for (const auto& view : views)
         EXPECT_TRUE(view->image());
 
@@ -104,6 +106,7 @@ TEST_F(ZQCPersonalInfoManagerTest, MemoryImageNeverHoldsTheDefaultAvatar) {
 TEST_F(ZQCPersonalInfoManagerTest, SettingTheProfileWritesItsCache) {
     manager()->setCachedProfile(ownProfile());
     auto model = ZQCPersonalInfoModel::create();
+    waitForCache(*model, ZQCPersonalInfoModel::profileCacheKey(kOwnID));
     EXPECT_TRUE(model->loadFromCache(std::string(kOwnID)));
 }
 

@@ -27,7 +27,13 @@ constexpr const char* kOtherProfile = R"({
 
 class ZQCPersonalInfoModelTest : public zqtest::UserModelFixture {
 protected:
-    std::shared_ptr<ZQCPersonalInfoModel> model_ = ZQCPersonalInfoModel::create();
+    void SetUp() override {
+        zqtest::UserModelFixture::SetUp();
+        // After the fixture pointed the forum server at the peer.
+        model_ = ZQCPersonalInfoModel::create();
+    }
+
+    std::shared_ptr<ZQCPersonalInfoModel> model_;
 };
 
 TEST_F(ZQCPersonalInfoModelTest, ProfileRequestParameters) {
@@ -98,6 +104,7 @@ TEST_F(ZQCPersonalInfoModelTest, OwnProfileReplyReachesAccountManagerAndReminder
     EXPECT_EQ(ZQCPersonalInfoManager::sharedInstance()->cachedProfile(), profile);
 
     auto fresh = ZQCPersonalInfoModel::create();
+    waitForCache(*fresh, ZQCPersonalInfoModel::profileCacheKey(kOwnID));
     ASSERT_TRUE(fresh->loadFromCache(std::string(kOwnID)));
     ASSERT_TRUE(fresh->profile() && fresh->profile()->user);
     EXPECT_EQ(fresh->profile()->user->uName, "me");
@@ -117,6 +124,7 @@ TEST_F(ZQCPersonalInfoModelTest, OtherUsersProfileOnlyUpdatesCacheAndListeners) 
     EXPECT_EQ(ZQCSyncSettings::getInstance()->appConfig->myLikePermission, 9);
     EXPECT_FALSE(ZQCPersonalInfoManager::sharedInstance()->cachedProfile());
     auto fresh = ZQCPersonalInfoModel::create();
+    waitForCache(*fresh, ZQCPersonalInfoModel::profileCacheKey("2002"));
     ASSERT_TRUE(fresh->loadFromCache(std::string("2002")));
     EXPECT_EQ(fresh->profile()->taUserInfoItem->distance, "3km");
 }
@@ -150,10 +158,14 @@ TEST_F(ZQCPersonalInfoModelTest, LoadFromCache) {
     completions = 0;
     auto fresh = ZQCPersonalInfoModel::create();
     fresh->setCompletionBlock([&] { ++completions; });
+    waitForCache(*fresh, ZQCPersonalInfoModel::profileCacheKey("2002"));
     EXPECT_TRUE(fresh->loadFromCache(std::string("2002")));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(fresh->procState(), 3);
     fresh->cleanCache(std::string("2002"));
+    // The file goes in the background.
+    ASSERT_TRUE(
+        runUntil([&] { return fresh->getItemsFromCache(ZQCPersonalInfoModel::profileCacheKey("2002")).isNothing(); }));
     EXPECT_FALSE(fresh->loadFromCache(std::string("2002")));
 }
 
@@ -238,8 +250,9 @@ TEST_F(ZQCPersonalInfoModelTest, ProfileSaveWithoutTokenReportsFailureUnlessNoth
         EXPECT_EQ(overlay.message(), c.text);
         EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Hidden);
         EXPECT_TRUE(changed.posts.empty());
-        if (c.changedPosted)
+        if (c.changedPosted) {
             EXPECT_TRUE(runUntil([&] { return !changed.posts.empty(); }));
+        }
     }
     EXPECT_TRUE(server_.requests().empty());
 }
@@ -250,7 +263,8 @@ TEST_F(ZQCPersonalInfoModelTest, PortraitUploadThenProfile) {
     auto image = ui::ImageLibrary::placeholder("portrait", {20, 20}, 1);
     model_->saveProfile(image, 2, std::string("1"), std::string("hi"), std::string(kToken));
     auto upload = requestTo("/c/c/img/portrait");
-    EXPECT_EQ(upload.formValue("pic_type"), "2");
+    ASSERT_TRUE(upload.part("pic_type"));
+    EXPECT_EQ(upload.part("pic_type")->bytes, "2");
     const auto* pic = upload.part("pic");
     ASSERT_TRUE(pic);
     ASSERT_GE(pic->bytes.size(), 2u);
@@ -269,7 +283,9 @@ TEST_F(ZQCPersonalInfoModelTest, SourceReportUploadsTheChosenPortrait) {
     model_->reportUserSource(std::string(""), nullptr);
     model_->reportUserSource(std::string("weibo"), ui::ImageLibrary::placeholder("head", {10, 10}, 1));
     expectForm(requestTo("/c/c/user/addUserAttr"), {{"type", "1"}, {"type_val", "weibo"}});
-    EXPECT_EQ(requestTo("/c/c/img/portrait").formValue("pic_type"), "1");
+    auto upload = requestTo("/c/c/img/portrait");
+    ASSERT_TRUE(upload.part("pic_type"));
+    EXPECT_EQ(upload.part("pic_type")->bytes, "1");
     ASSERT_TRUE(runUntil([&] { return completions == 1; }));
     EXPECT_EQ(changed.posts.size(), 1u);
     EXPECT_EQ(ZQCStatusBarOverlay::sharedInstance().message(), "上传成功");

@@ -28,7 +28,8 @@ protected:
     std::shared_ptr<ZQCPersonRelationItem> friendsPage(int page, std::vector<std::string> names) {
         std::string users;
         for (const auto& name : names)
-            users += (users.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "name_show": ")" + name + R"("})";
+            users += std::string(users.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "name_show": ")" + name +
+                     R"("})";
         return item<ZQCPersonRelationItem>(R"({"page": {"current_page": ")" + std::to_string(page) +
                                            R"(", "total_count": "40"}, "user_list": [)" + users +
                                            R"(], "common_user_list": [{"name": "common"}], "tafriendnum": "40",
@@ -180,6 +181,7 @@ TEST_F(ZQCUserRelationModelsTest, UserRecordReplyFreshensTheCachedProfile) {
     EXPECT_TRUE(member.posts.empty());
 
     auto profiles = ZQCPersonalInfoModel::create();
+    waitForCache(*profiles, ZQCPersonalInfoModel::profileCacheKey("2002"));
     ASSERT_TRUE(profiles->loadFromCache(std::string("2002")));
     const auto& user = profiles->profile()->user;
     EXPECT_EQ(user->uName, "you");
@@ -199,6 +201,8 @@ TEST_F(ZQCUserRelationModelsTest, UserRecordFromCache) {
                             ZQCPersonalInfoModel::profileCacheKey("7"));
     profiles->setCacheItems(item<ZQCUserProfileItem>("{}"), ZQCPersonalInfoModel::profileCacheKey("8"));
     profiles->setCacheItems(item<ZQCUserItem>(R"({"id": "9"})"), ZQCPersonalInfoModel::profileCacheKey("9"));
+    for (const char* id : {"7", "8", "9"})
+        waitForCache(*profiles, ZQCPersonalInfoModel::profileCacheKey(id));
     struct Case {
         const char* name;
         std::optional<std::string> userID;
@@ -247,6 +251,7 @@ TEST_F(ZQCUserRelationModelsTest, GroupListAnswersReachTheDelegateAndTheCache) {
     model->handleMessage(answer(item<ZQCGroupListIDL>(R"({"groups": [{"group_id": "5"}], "groupnum": "1"})")));
     EXPECT_EQ(delegate->successes, 1);
     auto fresh = ZQCUserGroupListModel::create(std::string("2002"));
+    waitForCache(*fresh, "2002_usergroupList");
     EXPECT_TRUE(fresh->getUserGroupListFromCache());
     EXPECT_EQ(fresh->groupListIDL()->groupNum, "1");
     EXPECT_FALSE(ZQCUserGroupListModel::create(std::string("3003"))->getUserGroupListFromCache());
