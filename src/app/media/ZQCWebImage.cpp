@@ -15,12 +15,14 @@ namespace {
 // One download for one view; the view is not kept alive by it.
 class ImageDownload final : public MXPRequestResponder {
 public:
-    ImageDownload(std::weak_ptr<ui::ImageView> view, std::string url, bool toDisk)
-        : view_(std::move(view)), url_(std::move(url)), toDisk_(toDisk) {}
+    ImageDownload(const std::shared_ptr<ui::ImageView>& view, std::string url, bool toDisk)
+        : key_(view.get()), view_(view), url_(std::move(url)), toDisk_(toDisk) {}
 
     void handleRequest(const std::shared_ptr<MXPHttpRequest>& request) override;
 
 private:
+    // The view's entry in the table of loads; the view itself may be gone.
+    const ui::ImageView* key_;
     std::weak_ptr<ui::ImageView> view_;
     std::string url_;
     bool toDisk_;
@@ -36,8 +38,7 @@ void ImageDownload::handleRequest(const std::shared_ptr<MXPHttpRequest>& request
     if (request->state() < MXPHttpRequest::kSucceeded)
         return;
     auto self = std::static_pointer_cast<ImageDownload>(shared_from_this());
-    auto view = view_.lock();
-    auto it = downloads().find(view.get());
+    auto it = downloads().find(key_);
     if (it != downloads().end() && it->second == self)
         downloads().erase(it);
     if (request->state() != MXPHttpRequest::kSucceeded || request->responseStatusCode() != 200)
@@ -46,7 +47,7 @@ void ImageDownload::handleRequest(const std::shared_ptr<MXPHttpRequest>& request
     if (!image)
         return;
     ZQCWebImageCache::sharedImageCache().storeImage(image, url_, toDisk_);
-    if (view)
+    if (auto view = view_.lock())
         view->setImage(image);
 }
 

@@ -13,6 +13,7 @@
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/widgets/ZQCStatusBarOverlay.h"
 
+#include "mxp/core/storage/MXPStorageQueues.h"
 #include "mxp/mvc/MXPExtensionJSON.h"
 
 #include "platform/base/NotificationCenter.h"
@@ -53,6 +54,9 @@ protected:
     }
 
     void TearDown() override {
+        // Cache files are written in the background: none may outlive the
+        // test's app home (or the process).
+        MXPStorageQueues::asyncQueue()->sync([] {});
         resetSingletons();
         ForumPeerFixture::TearDown();
     }
