@@ -128,7 +128,10 @@ TEST_F(ZQCBaseModelTest, LongConnectionAnswers) {
         {"success", ZQCBaseModel::kLongThenHttp, std::nullopt, {"parsed", "completion"}, ZQCProgressHUD::Kind::Hidden},
         {"transport failure waits for HTTP", ZQCBaseModel::kLongThenHttp, -2, {}, ZQCProgressHUD::Kind::Spinner},
         {"server error", ZQCBaseModel::kLongConnection, 7, {"error", "completion"}, ZQCProgressHUD::Kind::Error},
-        {"not online shows nothing", ZQCBaseModel::kLongConnection, 110004, {"error", "completion"},
+        {"not online shows nothing",
+         ZQCBaseModel::kLongConnection,
+         110004,
+         {"error", "completion"},
          ZQCProgressHUD::Kind::Spinner},
         {"error of an HTTP load reaches nobody", ZQCBaseModel::kHttpOnly, 7, {}, ZQCProgressHUD::Kind::Spinner},
     };
@@ -164,7 +167,8 @@ TEST_F(ZQCBaseModelTest, ErrorToastRules) {
     const Case kCases[] = {
         {"no more is an attention", dict({{"errmsg", "没有更多了"}, {"errno", "3"}}), true,
          ZQCProgressHUD::Kind::Attention, "没有更多了"},
-        {"number 5 shows nothing", dict({{"errmsg", "验证码"}, {"errno", "5"}}), true, ZQCProgressHUD::Kind::Hidden, ""},
+        {"number 5 shows nothing", dict({{"errmsg", "验证码"}, {"errno", "5"}}), true, ZQCProgressHUD::Kind::Hidden,
+         ""},
         {"server message", dict({{"errmsg", "吧不存在"}, {"errno", 3}}), true, ZQCProgressHUD::Kind::Error, "吧不存在"},
         {"empty message", dict({{"errmsg", ""}, {"errno", "3"}}), true, ZQCProgressHUD::Kind::Error,
          "网络不稳定，请稍后再试"},
