@@ -31,7 +31,8 @@ std::optional<std::string> storedMakerId(const services::Keychain& keychain) {
     auto match = keychain.copyMatching(makerItem());
     if (!match.item)
         return std::nullopt;
-    const std::string* text = base::Archive::decode(match.item->data).string();
+    auto decoded = base::Archive::decode(match.item->data);
+    const std::string* text = decoded.string();
     return text ? std::optional(*text) : std::nullopt;
 }
 
