@@ -1,5 +1,6 @@
 #include "app/services/ZQCReachabilityService.h"
 
+#include "app/database/ZQCDBService.h"
 #include "app/request/ZQCServerConfig.h"
 #include "app/settings/ZQCSyncSettings.h"
 
@@ -50,10 +51,6 @@ int32_t detailForTechnology(net::RadioAccessTechnology technology) {
         break;
     }
     return kDetail4G;
-}
-
-// The notice settings persist through the application database service.
-void saveNoticeConfig(const std::shared_ptr<NoticeConfig>&) {
 }
 
 } // namespace
@@ -111,7 +108,7 @@ void ZQCReachabilityService::changeOptimisticWhenNetChanged() {
         notice->titleShow = wifi ? 2 : 1;
     if (notice->abstractOnStatusCategory == kFollowNetwork && (wifi || mobile))
         notice->abstractOnStatus = wifi ? 2 : 1;
-    saveNoticeConfig(notice);
+    ZQCDBService::sharedInstance()->saveNoticeConfig(*notice);
     if (notice->abstractOnStatusCategory == kFollowNetwork)
         base::NotificationCenter::defaultCenter().post(kSwitchAbstractNotification);
 }

@@ -1,4 +1,6 @@
 #include "app/services/ZQCReachabilityService.h"
+#include "app/database/ZQCDBService.h"
+#include "app/support/AppTestHome.h"
 
 #include "app/request/ZQCServerConfig.h"
 #include "app/settings/ZQCSyncSettings.h"
@@ -54,6 +56,7 @@ protected:
         time_.runUntilIdle();
     }
 
+    zqtest::AppTestHome home_;
     zqtest::VirtualTime time_;
     int abstractNotices_ = 0;
     std::shared_ptr<base::ObserverToken> abstractToken_;
@@ -184,6 +187,9 @@ TEST_F(ZQCReachabilityServiceTest, DisplaySettingsFollowTheNetwork) {
         EXPECT_EQ(notice->titleShow, c.titleShow);
         EXPECT_EQ(notice->abstractOnStatus, c.abstractOn);
         EXPECT_EQ(abstractNotices_, c.notices);
+        auto stored = ZQCDBService::sharedInstance()->loadNoticeConfig();
+        EXPECT_EQ(stored->titleShow, c.titleShow) << "the settings are saved on every change";
+        EXPECT_EQ(stored->abstractOnStatus, c.abstractOn);
     }
 }
 
