@@ -28,6 +28,11 @@ public:
     void onNXUSSInvalid();
     void showLogin();
 
+    // Tests stand in for the stored logins (the first is the current one).
+    void setUserLoginListForTesting(std::vector<std::shared_ptr<UserAccountData>> logins) {
+        userLoginList_ = std::move(logins);
+    }
+
 private:
     ZQCAccountSettings() = default;
 
