@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr const char* kClientVersion = "6.8.0.1";
 constexpr const char* kErrorTypeCrash = "2";
 constexpr const char* kSubappType = "ipad";
 

@@ -45,7 +45,7 @@ void removeChoice(const char* format) {
 } // namespace
 
 ZQCAntiStat::~ZQCAntiStat() {
-    antiStatItem.reset();
+    // A shown alert outlives this object; it must not call the screen back.
     for (auto* alert : {&uegBlockAlert_, &uegVCodeAlert1_, &uegVCodeAlert2_, &uegSignAlert_}) {
         if (*alert)
             (*alert)->setDelegate(nullptr);

@@ -38,12 +38,6 @@ std::shared_ptr<ZQCForumManagerSettings> ZQCForumManagerSettings::create() {
     return std::shared_ptr<ZQCForumManagerSettings>(new ZQCForumManagerSettings());
 }
 
-ZQCForumManagerSettings::~ZQCForumManagerSettings() {
-    // Destroying the tracked call cancels it without a report.
-    delegate_.reset();
-    serverHandler_.reset();
-}
-
 void ZQCForumManagerSettings::resetManagerState() {
     isBigManager = false;
     isFloorManager = false;

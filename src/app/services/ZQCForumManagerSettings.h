@@ -24,7 +24,8 @@ public:
 // managers' commands: top, good, delete thread or post, ban. Tracks one
 // command at a time: a new command cancels the tracked one, which then never
 // reports, except that a thread deletion leaves the tracked call to finish
-// and report. Main thread only.
+// and report. Destroying the settings cancels the tracked call silently.
+// Main thread only.
 class ZQCForumManagerSettings : public std::enable_shared_from_this<ZQCForumManagerSettings> {
 public:
     using Text = std::optional<std::string>;
@@ -40,7 +41,6 @@ public:
     static constexpr const char* kSet = "set";
 
     static std::shared_ptr<ZQCForumManagerSettings> create();
-    ~ZQCForumManagerSettings();
     ZQCForumManagerSettings(const ZQCForumManagerSettings&) = delete;
     ZQCForumManagerSettings& operator=(const ZQCForumManagerSettings&) = delete;
 

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* kApplicationIdentifier = "com.zequa.hd";
-constexpr const char* kApplicationVersion = "6.8.0.1";
 // Filed reports carry the trail, which names the user: the folders stay
 // private.
 constexpr unsigned kFolderMode = 0700;
@@ -46,7 +45,7 @@ void ZQCrashReportManager::InitCrashReporterEnv() {
     // A reporter that cannot be switched on leaves the run without reports;
     // there is nothing else to do about it.
     (void)services::CrashReporter::install(folder, ZQCUILog::sharedInstance().logText(),
-                                           {kApplicationIdentifier, kApplicationVersion});
+                                           {kApplicationIdentifier, CrashReportHttpInterface::kClientVersion});
 }
 
 void ZQCrashReportManager::handleCrashReport() {
