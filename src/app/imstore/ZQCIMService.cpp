@@ -26,14 +26,18 @@ base::Value doneOrNothing(bool done) {
     return done ? base::Value(true) : base::Value();
 }
 
+bool hasUserId(const std::optional<std::string>& userId) {
+    if (!userId)
+        MXP_WARNING(-1, "userId is nil");
+    return userId.has_value();
+}
+
 // Changes the conversation row of the user; false when there is none.
 template <class Change>
 bool changeChatRow(std::map<std::string, ZQCIMChatRow, std::less<>>& table, const std::optional<std::string>& userId,
                    Change change) {
-    if (!userId) {
-        MXP_WARNING(-1, "userId is nil");
+    if (!hasUserId(userId))
         return false;
-    }
     auto row = table.find(*userId);
     if (row == table.end())
         return false;

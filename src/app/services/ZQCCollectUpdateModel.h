@@ -4,7 +4,6 @@
 #include "app/request/ZQCBaseModel.h"
 
 #include <memory>
-#include <string>
 
 // Asks how many bookmarked threads have new floors, over the long
 // connection first and HTTP after; never shows a toast.
@@ -17,7 +16,6 @@ public:
 
 protected:
     void handleParsedData(const std::shared_ptr<ZQCBaseItem>& item) override;
-    std::string className() const override { return "ZQCCollectUpdateModel"; }
 
 private:
     std::shared_ptr<ZQCQueryCollectUpdateItem> collectUpdateItem_;

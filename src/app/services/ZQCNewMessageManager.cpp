@@ -28,9 +28,14 @@ std::mutex& instanceLock() {
     return *lock;
 }
 
-// A counter of the notice record: its text as an integer, 0 when missing.
+// The notice record's counters are texts; anything else counts as missing.
+const std::string* noticeText(const base::Dictionary& record, std::string_view key) {
+    const auto* value = record.find(key);
+    return value ? value->string() : nullptr;
+}
+
 int64_t noticeCount(const base::Dictionary& record, std::string_view key) {
-    const auto* text = record.get(key).string();
+    const auto* text = noticeText(record, key);
     return text ? base::longLongValue(*text) : 0;
 }
 
@@ -138,17 +143,17 @@ void ZQCNewMessageManager::setMessageCounts(const base::Value& counts) {
         return;
     }
     if (isReplyMeReminderOpen()) {
-        if (record->get("replyme").string())
+        if (noticeText(*record, "replyme"))
             replymeNum_ = noticeCount(*record, "replyme");
         replymeNum_ += noticeCount(*record, "zan");
     }
     bool taken = false;
-    if (isAtMeReminderOpen() && record->get("atme").string()) {
+    if (isAtMeReminderOpen() && noticeText(*record, "atme")) {
         atmeNum_ = noticeCount(*record, "atme");
         giftNum_ = noticeCount(*record, "gift");
         taken = true;
     }
-    if (isNewFansReminderOpen() && record->get("fans").string()) {
+    if (isNewFansReminderOpen() && noticeText(*record, "fans")) {
         fansNum_ = noticeCount(*record, "fans");
         taken = true;
     }

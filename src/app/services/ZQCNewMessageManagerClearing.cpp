@@ -87,7 +87,8 @@ void ZQCNewMessageManager::writeBackNoticeRecord(const std::string& method,
 
 void ZQCNewMessageManager::handleIMDBResult(const base::Value& result,
                                             const std::shared_ptr<base::Dictionary>& userInfo) {
-    const auto* method = userInfo ? userInfo->get("method").string() : nullptr;
+    const auto methodValue = userInfo ? userInfo->get("method") : base::Value();
+    const auto* method = methodValue.string();
     if (!method)
         return;
     if (*method == kCountUnreadMessagesMethod) {

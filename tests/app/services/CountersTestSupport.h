@@ -8,9 +8,10 @@
 #include "app/shell/ZQClientAppDelegate.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "mxp/core/storage/StorageTestHome.h"
+
 #include "platform/ui/Application.h"
 
-#include "support/TempAppHome.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ protected:
     // The store answers on the main queue.
     void deliverAnswers() { time_.runUntilIdle(); }
 
-    TempAppHome home_;
+    StorageTestHome home_;
     VirtualTime time_;
     std::shared_ptr<ZQClientAppDelegate> delegate_;
 };

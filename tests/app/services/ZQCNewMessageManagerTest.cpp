@@ -355,8 +355,9 @@ TEST_F(NewMessageManagerTest, SettingAndMembershipBadgesFollowTheirStoredFlags) 
         SCOPED_TRACE(c.name);
         MXPConfig config(c.nameSpace);
         config.removeObjectForKey(c.key);
-        if (c.stored.hasValue())
+        if (c.stored.hasValue()) {
             ASSERT_TRUE(config.setObject(c.stored, c.key).ok());
+        }
         EXPECT_EQ(c.isShown(), c.shown);
     }
     Manager::updateSettingBadge();
