@@ -93,14 +93,21 @@ std::shared_ptr<base::Dictionary> ZQCServerAPI::addExtraHttpHeaders() {
 
 std::vector<net::HttpCookie> ZQCServerAPI::addExtraCookieParams() {
     const auto facts = requestFacts();
-    std::vector<net::HttpCookie> cookies;
     const auto domain = ZQCServerConfig::cookieDomain();
+    auto cookie = [&domain](std::string name, std::string value) {
+        net::HttpCookie made;
+        made.name = std::move(name);
+        made.value = std::move(value);
+        made.domain = domain;
+        return made;
+    };
+    std::vector<net::HttpCookie> cookies;
     if (facts.keepAlive) {
-        net::HttpCookie cookie{.name = "ka", .value = "open", .domain = domain};
-        cookie.expires = base::Date::fromAbsoluteSeconds(base::Clock::current().absoluteTime() + kKeepAliveCookieLife);
-        cookies.push_back(std::move(cookie));
+        cookies.push_back(cookie("ka", "open"));
+        cookies.back().expires =
+            base::Date::fromAbsoluteSeconds(base::Clock::current().absoluteTime() + kKeepAliveCookieLife);
     }
     if (facts.smallFlow)
-        cookies.push_back(net::HttpCookie{.name = "pub_env", .value = "3", .domain = domain});
+        cookies.push_back(cookie("pub_env", "3"));
     return cookies;
 }
