@@ -40,7 +40,7 @@ std::optional<base::Error> ZQCServerAPI::errorBeforeSending() {
     if (suffix && !suffix->empty())
         return std::nullopt;
     // Signing with an empty secret would send requests any server must refuse.
-    result_ = kHttpFailed;
+    result_ = kResultHttpFailed;
     return base::Error(MXPServerAPIError::kDomain, MXPServerAPIError::kNetwork,
                        base::Dictionary::create({{MXPServerAPIError::kReasonKey, "no request signature configured"}}));
 }

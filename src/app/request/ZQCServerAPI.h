@@ -20,11 +20,11 @@ class ZQCServerAPI : public MXPServerAPI {
 public:
     // The outcome codes of a reply; any other value is a server error number.
     enum Outcome : int32_t {
-        kAccepted = 0,
-        kHttpFailed = -1,
-        kTimedOut = -2,
-        kUnusableReply = -3,
-        kCancelled = -4,
+        kResultAccepted = 0,
+        kResultHttpFailed = -1,
+        kResultTimedOut = -2,
+        kResultUnusableReply = -3,
+        kResultCancelled = -4,
     };
     static constexpr const char* kUserAgentFormat = "nxzq for iOS %@";
     // Seconds the keep-alive cookie lives.

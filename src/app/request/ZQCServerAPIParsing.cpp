@@ -90,17 +90,17 @@ void ZQCServerAPI::recordCosts() {
     profiler.dnsCost = httpClient()->timeCostOverDNS() * 1000;
     profiler.conCost = httpClient()->timeCostConnect() * 1000;
     profiler.rspCost = httpClient()->timeCostRecving() * 1000;
-    profiler.result = kAccepted;
-    result_ = kAccepted;
+    profiler.result = kResultAccepted;
+    result_ = kResultAccepted;
 }
 
 void ZQCServerAPI::recordTransportOutcome() {
-    int32_t outcome = kHttpFailed;
+    int32_t outcome = kResultHttpFailed;
     if (state() == kCancelled) {
-        outcome = kCancelled;
+        outcome = kResultCancelled;
     } else if (const auto& error = httpClient()->libraryError();
                error && error->domain() == net::HttpError::kDomain && error->code() == net::HttpError::kTimedOut) {
-        outcome = kTimedOut;
+        outcome = kResultTimedOut;
     }
     ZQCServerAPINetworkProfiler::sharedInstance()->result = outcome;
     result_ = outcome;
@@ -117,8 +117,8 @@ std::optional<int64_t> ZQCServerAPI::parseProtobuf(std::string& message) {
         setError(MXPServerAPIError::unusableReply(kBadProtobuf, kBadProtobufErrno));
         setProtobufParserData({});
         MXP_WARNING(-1, kBadProtobuf);
-        ZQCServerAPINetworkProfiler::sharedInstance()->result = kUnusableReply;
-        result_ = kUnusableReply;
+        ZQCServerAPINetworkProfiler::sharedInstance()->result = kResultUnusableReply;
+        result_ = kResultUnusableReply;
         return std::nullopt;
     }
     const auto error = decoded->get("error");
@@ -163,8 +163,8 @@ void ZQCServerAPI::failWithReason(const std::string& reason, const std::string& 
     setState(kFailed);
     setError(MXPServerAPIError::unusableReply(reason));
     MXP_WARNING(-1, "%@", warning);
-    ZQCServerAPINetworkProfiler::sharedInstance()->result = kUnusableReply;
-    result_ = kUnusableReply;
+    ZQCServerAPINetworkProfiler::sharedInstance()->result = kResultUnusableReply;
+    result_ = kResultUnusableReply;
 }
 
 void ZQCServerAPI::failWithServerError(int64_t errorNumber, const std::string& message) {

@@ -13,10 +13,10 @@ class EchoTransform : public ZQCIDLTransform {
 public:
     std::optional<base::Data> getProtoBufDataWithDic(const std::shared_ptr<base::Dictionary>& dic) override {
         auto data = dic->get("data").dictionary();
-        if (!data || !data->get("kw").string())
+        const auto kw = data ? data->get("kw") : base::Value();
+        if (!kw.string())
             return std::nullopt;
-        const auto& kw = *data->get("kw").string();
-        return base::Data(kw.begin(), kw.end());
+        return base::Data(kw.string()->begin(), kw.string()->end());
     }
     std::shared_ptr<base::Dictionary> getMessageWithData(std::span<const uint8_t> data) override {
         if (std::string(data.begin(), data.end()) != "ok")
