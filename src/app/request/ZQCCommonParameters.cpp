@@ -72,7 +72,7 @@ std::shared_ptr<base::Dictionary> build(const ZQCRequestFacts& facts,
     auto params = base::Dictionary::create();
     params->set("_client_id", facts.clientId.value_or("0"));
     params->set("_client_type", "1");
-    params->set("_client_version", kClientVersion);
+    params->set("_client_version", kZQCAppVersion);
     setIfPresent(*params, "_os_version", facts.osVersion);
     setIfPresent(*params, "brand", facts.brand);
     setIfPresent(*params, "brand_type", facts.brandType);

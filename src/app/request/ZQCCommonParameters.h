@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ZQCAppVersion.h"
 #include "app/request/ZQCRequestFacts.h"
 
 #include "platform/base/Value.h"
@@ -13,7 +14,6 @@ class ZQCServerAPINetworkProfiler;
 // The parameters every forum-API request carries, and its signature.
 namespace ZQCCommonParameters {
 
-inline constexpr const char* kClientVersion = "6.8.0.1";
 inline constexpr const char* kSignKey = "sign";
 // A caller's ticket for a request made while logging out; sent as "NXUSS".
 inline constexpr const char* kLogoutTicketKey = "NXUSS_LOGOUT";

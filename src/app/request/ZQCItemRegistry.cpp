@@ -38,6 +38,7 @@
 #include "app/items/ZQCFrsRecommendUserPostInfo.h"
 #include "app/items/ZQCFrsUserInfoItem.h"
 #include "app/items/ZQCGroupListIDL.h"
+#include "app/items/ZQCGroupMsgIDL.h"
 #include "app/items/ZQCIMGroupListItem.h"
 #include "app/items/ZQCIMGroupPermItem.h"
 #include "app/items/ZQCIMGroupUserListItem.h"
@@ -79,6 +80,7 @@
 #include "app/items/ZQCPrivateSetsItem.h"
 #include "app/items/ZQCPromotionGoodsItem.h"
 #include "app/items/ZQCPromotionItem.h"
+#include "app/items/ZQCQueryCollectUpdateItem.h"
 #include "app/items/ZQCRecommendBarItem.h"
 #include "app/items/ZQCRecommendItem.h"
 #include "app/items/ZQCReplyItem.h"
@@ -105,15 +107,16 @@ void registerItemClasses() {
         ZQCContactsIDL, ZQCContactsListIDL, ZQCDailyForumItem, ZQCFavorItem, ZQCFavorerItem, ZQCFavoriteForumBannerItem,
         ZQCFloorItem, ZQCForumCategoryItem, ZQCForumCategoryListItem, ZQCForumCategorySubtitleItem, ZQCForumItem,
         ZQCForumLevelItem, ZQCForumLevelListIDL, ZQCFrsBannerItem, ZQCFrsRecommendUserBarInfo,
-        ZQCFrsRecommendUserInfoItem, ZQCFrsRecommendUserPostInfo, ZQCFrsUserInfoItem, ZQCGroupListIDL,
+        ZQCFrsRecommendUserInfoItem, ZQCFrsRecommendUserPostInfo, ZQCFrsUserInfoItem, ZQCGroupListIDL, ZQCGroupMsgIDL,
         ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem, ZQCIMGroupUserPermission, ZQCIMMsgUserItem,
         ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL, ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem,
         ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem, ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem,
         ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL, ZQCNewFriendReplyItem,
-        ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem, ZQCPBNewsInfoItem, ZQCPBSignatureItem,
-        ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem, ZQCPersonRelationSuggestListItem,
-        ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL, ZQCPraiseItem, ZQCPraiseListItem,
-        ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem, ZQCRecommendBarItem, ZQCRecommendItem,
-        ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem,
-        ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem>();
+        ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem, ZQCPBNewsInfoItem,
+        ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,
+        ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL,
+        ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem,
+        ZQCQueryCollectUpdateItem, ZQCRecommendBarItem, ZQCRecommendItem, ZQCReplyItem, ZQCSignItem,
+        ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem, ZQCUserItem,
+        ZQCUserLikeForumItem>();
 }

@@ -87,7 +87,7 @@ std::shared_ptr<base::Dictionary> ZQCServerAPI::addExtraHttpHeaders() {
     auto headers = base::Dictionary::create();
     if (requestCMD_ > 0)
         headers->set(kDataTypeHeader, "protobuf");
-    headers->set("User-Agent", base::format(kUserAgentFormat, ZQCCommonParameters::kClientVersion));
+    headers->set("User-Agent", base::format(kUserAgentFormat, kZQCAppVersion));
     return headers;
 }
 

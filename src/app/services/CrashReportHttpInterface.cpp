@@ -28,7 +28,7 @@ void CrashReportHttpInterface::reportCrashWithMd5(const std::optional<std::strin
     params->set("crashmd5", *md5);
     params->set("errortype", kErrorTypeCrash);
     params->set("iosversion", ui::Screen::main().profile().systemVersion);
-    params->set("clientversion", kClientVersion);
+    params->set("clientversion", kZQCAppVersion);
     if (const auto& channel = ZQCSyncSettings::getInstance()->getChannelID())
         params->set("from", *channel);
     params->set("uid", ZQCAccountSettings::sharedSettings()->getUserUID().value_or(""));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ZQCAppVersion.h"
 #include "app/request/ZQCServerAPI.h"
 
 #include "platform/base/Value.h"
@@ -13,8 +14,6 @@
 class CrashReportHttpInterface : public ZQCServerAPI {
 public:
     static constexpr const char* kUploadPath = "/c/s/logupload";
-    // The application's version, as reports and uploads name it.
-    static constexpr const char* kClientVersion = "6.8.0.1";
 
     static std::shared_ptr<CrashReportHttpInterface> create(const std::string& server, double timeout);
 

@@ -4,6 +4,7 @@
 #include "app/services/CrashReportHttpInterface.h"
 #include "app/services/ZQCReachabilityService.h"
 #include "app/services/ZQCUILog.h"
+#include "app/telemetry/ZQCMonitorManager.h"
 #include "app/utils/NSStringUtils.h"
 
 #include "platform/base/AppHome.h"
@@ -45,7 +46,7 @@ void ZQCrashReportManager::InitCrashReporterEnv() {
     // A reporter that cannot be switched on leaves the run without reports;
     // there is nothing else to do about it.
     (void)services::CrashReporter::install(folder, ZQCUILog::sharedInstance().logText(),
-                                           {kApplicationIdentifier, CrashReportHttpInterface::kClientVersion});
+                                           {kApplicationIdentifier, kZQCAppVersion});
 }
 
 void ZQCrashReportManager::handleCrashReport() {
@@ -103,6 +104,7 @@ void ZQCrashReportManager::sendReport() {
         auto upload = CrashReportHttpInterface::create(ZQCServerConfig::forumServer(), 0);
         uploads_.push_back(upload);
         upload->reportCrashWithMd5(md5, data.value());
+        ZQCMonitorManager::sharedInstance()->sendCrashLog(md5);
     }
     (void)base::FileManager::remove(crashFolder);
 }

@@ -63,3 +63,15 @@ void ZQCMonitorManager::sendNetLogWithItem(const std::shared_ptr<ZQCNetLogItem>&
     ZQCNewStatisticLogService::sharedInstance()->logError(kMonitorErrorType,
                                                           MXPExtension::queryStringFromDictionary(record));
 }
+
+void ZQCMonitorManager::sendCrashLog(const std::optional<std::string>& digest) {
+    if (!digest)
+        return;
+    auto record = base::Dictionary::create({
+        {"module", "crash"},
+        {"net", NSStringUtils::netTypeForReport().value_or("")},
+        {"crash_type", "crash"},
+    });
+    ZQCNewStatisticLogService::sharedInstance()->logError(kMonitorErrorType,
+                                                          MXPExtension::queryStringFromDictionary(record));
+}

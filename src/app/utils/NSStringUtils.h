@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ZQCAppVersion.h"
 #include "platform/base/Number.h"
 #include "platform/base/Value.h"
 #include "platform/ui/Geometry.h"
@@ -18,9 +19,6 @@ class Font;
 // work on UTF-8 bytes; lengths and cuts are in UTF-16 units between whole
 // characters; time texts use the local time zone and calendar.
 namespace NSStringUtils {
-
-// The application version, sent as "_client_version".
-inline constexpr const char* kClientVersion = "6.8.0.1";
 
 // Escaping. Every byte but ASCII letters, digits and "-._" as "%XX".
 std::string encodeAsURIComponent(std::string_view text);

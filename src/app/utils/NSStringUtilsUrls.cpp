@@ -61,7 +61,7 @@ std::optional<std::string> imageUrl(const std::optional<std::string>& url, int32
         settings->client_id = "0";
     appendParameter(text, "_client_id", *settings->client_id);
     appendParameter(text, "_client_type", "1");
-    appendParameter(text, "_client_version", kClientVersion);
+    appendParameter(text, "_client_version", kZQCAppVersion);
     if (auto netType = netTypeForReport())
         appendParameter(text, "net_type", *netType);
     appendParameter(text, "_phone_imei", md5(macaddress()).value_or(""));

@@ -309,10 +309,7 @@ TEST_F(ZQCrashReportUploadTest, UploadFormNamesTheCrashAndTheClient) {
 TEST_F(ZQCrashReportUploadTest, WithoutNetworkReportsWaitButANewCrashIsStillFiled) {
     net::Reachability::setSimulatedStatus(net::NetworkStatus::NotReachable);
     base::RunLoop::main().runUntilIdle();
-    if (ZQCReachabilityService::sharedInstance()->netStatus() != 0) {
-        net::Reachability::resetForTesting();
-        GTEST_SKIP() << "the reachability service does not follow the simulated network";
-    }
+    ASSERT_EQ(ZQCReachabilityService::sharedInstance()->netStatus(), 0);
     file(nameAt(kJune1), reportText(kJune1));
     const auto reporterFolder = CrashReporter::defaultReportFolder();
     ASSERT_TRUE(FileManager::createDirectory(reporterFolder, 0700).ok());

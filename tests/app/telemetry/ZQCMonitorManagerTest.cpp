@@ -103,6 +103,18 @@ TEST_F(ZQCMonitorManagerTest, NetPerformanceLogOfAnItem) {
         "&result=-2&isHttp=1&cmd=301001&interface=c%2Ff%2Ffrs%2Fpage&err_msg=&size_d=300&http_cost=2&sckt_cost=0");
 }
 
+TEST_F(ZQCMonitorManagerTest, CrashLogCountsTheCrashWithoutItsDigest) {
+    ZQCMonitorManager::sharedInstance()->sendCrashLog(std::nullopt);
+    EXPECT_TRUE(log().records().empty());
+    ZQCMonitorManager::sharedInstance()->sendCrashLog("0F1E2D3C4B5A69788796A5B4C3D2E1F0");
+    ASSERT_EQ(log().records().size(), 1u);
+    const auto& record = log().records()[0];
+    EXPECT_EQ(record.kind, ZQCNewStatisticLogService::Kind::Error);
+    EXPECT_TRUE(record.text.starts_with("module=crash&net=")) << record.text;
+    EXPECT_TRUE(record.text.ends_with("&crash_type=crash")) << record.text;
+    EXPECT_EQ(record.text.find("0F1E2D"), std::string::npos);
+}
+
 TEST_F(ZQCMonitorManagerTest, StatisticsQueueKeepsTheNewestRecords) {
     const size_t limit = ZQCNewStatisticLogService::kMaxQueuedRecords;
     for (size_t i = 0; i < limit + 3; ++i)
