@@ -28,10 +28,10 @@ void ZQCIMSettings::setSwitch(std::string key, bool on) {
     config().set(std::move(key), on);
 }
 
-bool ZQCIMSettings::switchValue(std::string_view key, bool absent) const {
+bool ZQCIMSettings::switchValue(std::string_view key) const {
     const auto* record = currentConfig();
     const auto* value = record ? record->find(key) : nullptr;
-    return value ? value->boolValue() : absent;
+    return value && value->boolValue();
 }
 
 void ZQCIMSettings::setReminder(std::string recordKey, bool reminder) {

@@ -14,27 +14,26 @@
 // record, kept in memory for the life of the process. Main thread only.
 class ZQCIMSettings : public MXPSingleton<ZQCIMSettings> {
 public:
-    // Reminder switches are on until the user turns them off; the display
-    // flags are off until set.
+    // Global switches: off until set.
     void setMasterReminder(bool on) { setSwitch("masterReminder", on); }
-    bool isMasterReminderOpen() const { return switchValue("masterReminder", true); }
+    bool isMasterReminderOpen() const { return switchValue("masterReminder"); }
     void setReplyMeReminder(bool on) { setSwitch("replyMeReminder", on); }
-    bool isReplyMeReminderOpen() const { return switchValue("replyMeReminder", true); }
+    bool isReplyMeReminderOpen() const { return switchValue("replyMeReminder"); }
     void setAtMeReminder(bool on) { setSwitch("atMeReminder", on); }
-    bool isAtMeReminderOpen() const { return switchValue("atMeReminder", true); }
+    bool isAtMeReminderOpen() const { return switchValue("atMeReminder"); }
     void setNewFansReminder(bool on) { setSwitch("newFansReminder", on); }
-    bool isNewFansReminderOpen() const { return switchValue("newFansReminder", true); }
+    bool isNewFansReminderOpen() const { return switchValue("newFansReminder"); }
     void setWonderfulPushReminder(bool on) { setSwitch("wonderfulReminder", on); }
-    bool isWonderfulPushReminderOpen() const { return switchValue("wonderfulReminder", true); }
+    bool isWonderfulPushReminderOpen() const { return switchValue("wonderfulReminder"); }
 
     void setNewsHidden(bool hidden) { setSwitch("newsHide", hidden); }
-    bool isNewsHidden() const { return switchValue("newsHide", false); }
+    bool isNewsHidden() const { return switchValue("newsHide"); }
     void setOfficalForumNewsHidden(bool hidden) { setSwitch("OfficalForumNewsHidden", hidden); }
-    bool isHiddeOfficalForumNews() const { return switchValue("OfficalForumNewsHidden", false); }
+    bool isHiddeOfficalForumNews() const { return switchValue("OfficalForumNewsHidden"); }
     void setClickOfficalForum(bool clicked) { setSwitch("isClickOfficalForum", clicked); }
-    bool isClickOfficalForum() const { return switchValue("isClickOfficalForum", false); }
+    bool isClickOfficalForum() const { return switchValue("isClickOfficalForum"); }
     void setClickStranger(bool clicked) { setSwitch("isClickStranger", clicked); }
-    bool isClickStranger() const { return switchValue("isClickStranger", false); }
+    bool isClickStranger() const { return switchValue("isClickStranger"); }
 
     // Per conversation: groups by their id, private chats, stranger chats and
     // official-forum chats by their user id. A conversation without a stored
@@ -58,7 +57,8 @@ private:
     ZQCIMSettings() = default;
 
     void setSwitch(std::string key, bool on);
-    bool switchValue(std::string_view key, bool absent) const;
+    // The stored switch; false when none is stored.
+    bool switchValue(std::string_view key) const;
     void setReminder(std::string recordKey, bool reminder);
     bool reminderValue(std::string_view recordKey) const;
 

@@ -6,10 +6,9 @@
 #include "app/services/ZQCNewMessageManager.h"
 #include "app/shell/ZQCTabBarController.h"
 #include "app/shell/ZQClientAppDelegate.h"
+#include "app/support/AppTestHome.h"
 
 #include "platform/base/NotificationCenter.h"
-#include "mxp/core/storage/StorageTestHome.h"
-
 #include "platform/ui/Application.h"
 
 #include "support/VirtualTime.h"
@@ -50,6 +49,7 @@ protected:
         ZQCNewMessageManager::resetForTesting();
         ZQCIMService::sharedInstance()->resetForTesting();
         ZQCIMSettings::sharedInstance()->resetForTesting();
+        turnRemindersOn();
         ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
         ui::Application::shared().resetForTesting();
         delegate_ = std::make_shared<ZQClientAppDelegate>();
@@ -69,8 +69,17 @@ protected:
     ZQCTabBarController& tabBar() { return *delegate_->getTabBarController(); }
     // The store answers on the main queue.
     void deliverAnswers() { time_.runUntilIdle(); }
+    // The reminders a user switches on in the settings.
+    void turnRemindersOn() {
+        auto& settings = imSettings();
+        settings.setMasterReminder(true);
+        settings.setReplyMeReminder(true);
+        settings.setAtMeReminder(true);
+        settings.setNewFansReminder(true);
+        settings.setWonderfulPushReminder(true);
+    }
 
-    StorageTestHome home_;
+    AppTestHome home_;
     VirtualTime time_;
     std::shared_ptr<ZQClientAppDelegate> delegate_;
 };

@@ -6,7 +6,7 @@ using Manager = ZQCNewMessageManager;
 
 class ReminderSwitchesTest : public zqtest::CountersFixture {};
 
-TEST_F(ReminderSwitchesTest, GlobalSwitchesStartWithRemindersOnAndFlagsOff) {
+TEST_F(ReminderSwitchesTest, GlobalSwitchesAreOffUntilSet) {
     struct Case {
         const char* name;
         void (Manager::*set)(bool);
@@ -14,16 +14,17 @@ TEST_F(ReminderSwitchesTest, GlobalSwitchesStartWithRemindersOnAndFlagsOff) {
         bool initially;
     };
     const Case kCases[] = {
-        {"master", &Manager::setMasterReminder, &Manager::isMasterReminderOpen, true},
-        {"reply-me", &Manager::setReplyMeReminder, &Manager::isReplyMeReminderOpen, true},
-        {"at-me", &Manager::setAtMeReminder, &Manager::isAtMeReminderOpen, true},
-        {"new fans", &Manager::setNewFansReminder, &Manager::isNewFansReminderOpen, true},
-        {"featured pushes", &Manager::setWonderfulPushReminder, &Manager::isWonderfulPushReminderOpen, true},
+        {"master", &Manager::setMasterReminder, &Manager::isMasterReminderOpen, false},
+        {"reply-me", &Manager::setReplyMeReminder, &Manager::isReplyMeReminderOpen, false},
+        {"at-me", &Manager::setAtMeReminder, &Manager::isAtMeReminderOpen, false},
+        {"new fans", &Manager::setNewFansReminder, &Manager::isNewFansReminderOpen, false},
+        {"featured pushes", &Manager::setWonderfulPushReminder, &Manager::isWonderfulPushReminderOpen, false},
         {"news hidden", &Manager::setNewsHidden, &Manager::isNewsHidden, false},
         {"official news hidden", &Manager::setOfficalForumNewsHidden, &Manager::isHiddeOfficalForumNews, false},
         {"official entry opened", &Manager::setClickOfficalForum, &Manager::isClickOfficalForum, false},
         {"stranger entry opened", &Manager::setClickStranger, &Manager::isClickStranger, false},
     };
+    ZQCIMSettings::sharedInstance()->resetForTesting(); // as a new account finds them
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ((manager().*c.isOn)(), c.initially);
@@ -31,7 +32,7 @@ TEST_F(ReminderSwitchesTest, GlobalSwitchesStartWithRemindersOnAndFlagsOff) {
         EXPECT_EQ((manager().*c.isOn)(), !c.initially);
     }
     // Each switch is its own entry.
-    EXPECT_FALSE(imSettings().isMasterReminderOpen());
+    EXPECT_TRUE(imSettings().isMasterReminderOpen());
     EXPECT_TRUE(imSettings().isNewsHidden());
 }
 
