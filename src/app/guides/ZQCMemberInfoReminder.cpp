@@ -26,7 +26,8 @@ void remindMemberInfo(const std::shared_ptr<ZQCMemberInfo>& memberInfo) {
         if (*value)
             dict->set(key, **value);
     }
-    if (ZQClientAppDelegate::getAppDelegate().isShowingIntroView()) {
+    auto delegate = ZQClientAppDelegate::getAppDelegate();
+    if (delegate && delegate->isShowingIntroView()) {
         if (!MXPConfig(kNameSpace).setObject(dict, kMemberInfoKey).ok())
             MXP_WARNING(-1, "member info not parked");
         return;

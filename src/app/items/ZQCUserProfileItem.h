@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCMyPostAndReplyItem.h"
 #include "app/items/ZQCTAUserInfoItem.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/services/ZQCAntiStatItem.h"
 
 #include <memory>
 

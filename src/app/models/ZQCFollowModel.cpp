@@ -1,6 +1,7 @@
 #include "app/models/ZQCFollowModel.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/imtransport/ZQCIMSettings.h"
 #include "app/models/ZQCModelErrors.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
@@ -78,6 +79,8 @@ void ZQCFollowModel::handleUnParsedData(const std::shared_ptr<base::Dictionary>&
     auto& center = base::NotificationCenter::defaultCenter();
     auto forum = std::make_shared<std::string>(barID_.value_or(""));
     if (followState_ == kLikeSent) {
+        if (barID_)
+            ZQCIMSettings::sharedInstance()->resetOfficalForumLetterReminderOpen(*barID_);
         center.post(kChatSwitchChangedNotification);
         center.post(kLikeForumsInfoUpdateNotification, forum);
     } else if (followState_ == kUnlikeSent) {

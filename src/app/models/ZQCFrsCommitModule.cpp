@@ -1,5 +1,6 @@
 #include "app/models/ZQCFrsCommitModule.h"
 
+#include "app/imtransport/ZQCIMSettings.h"
 #include "app/models/ZQCModelErrors.h"
 
 #include "platform/base/NotificationCenter.h"
@@ -59,6 +60,9 @@ void ZQCFrsCommitModule::send(const char* path, std::shared_ptr<base::Dictionary
 void ZQCFrsCommitModule::handleParsedData(const std::shared_ptr<ZQCBaseItem>& item) {
     if (auto like = std::dynamic_pointer_cast<ZQCLikeItem>(item)) {
         likeItem_ = like;
+        const auto fid = params() ? params()->get("fid") : base::Value();
+        if (const auto* text = fid.string())
+            ZQCIMSettings::sharedInstance()->resetOfficalForumLetterReminderOpen(*text);
         base::NotificationCenter::defaultCenter().post(kChatSwitchChangedNotification);
     } else if (auto sign = std::dynamic_pointer_cast<ZQCSignItem>(item)) {
         signItem_ = sign;

@@ -2,7 +2,6 @@
 
 #include "app/items/ZQCAbstractItem.h"
 #include "app/items/ZQCActivityItem.h"
-#include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCBannerItem.h"
 #include "app/items/ZQCBarDataItem.h"
 #include "app/items/ZQCBarSquareTopicItem.h"
@@ -40,6 +39,7 @@
 #include "app/items/ZQCFrsUserInfoItem.h"
 #include "app/items/ZQCGetUserInfoIDL.h"
 #include "app/items/ZQCGroupListIDL.h"
+#include "app/items/ZQCGroupMsgIDL.h"
 #include "app/items/ZQCIMGroupListItem.h"
 #include "app/items/ZQCIMGroupPermItem.h"
 #include "app/items/ZQCIMGroupUserListItem.h"
@@ -64,6 +64,7 @@
 #include "app/items/ZQCNewUserRecommendForumsItem.h"
 #include "app/items/ZQCPBAddPostItem.h"
 #include "app/items/ZQCPBCellItem.h"
+#include "app/items/ZQCPBListItem.h"
 #include "app/items/ZQCPBNewsInfoItem.h"
 #include "app/items/ZQCPBSignatureItem.h"
 #include "app/items/ZQCPBTailInfoItem.h"
@@ -80,6 +81,7 @@
 #include "app/items/ZQCPrivateSetsItem.h"
 #include "app/items/ZQCPromotionGoodsItem.h"
 #include "app/items/ZQCPromotionItem.h"
+#include "app/items/ZQCQueryCollectUpdateItem.h"
 #include "app/items/ZQCRecommendBarItem.h"
 #include "app/items/ZQCRecommendItem.h"
 #include "app/items/ZQCReplyItem.h"
@@ -96,6 +98,7 @@
 #include "app/items/ZQCUserPicsItem.h"
 #include "app/items/ZQCUserProfileItem.h"
 #include "app/request/ErrorInfo.h"
+#include "app/services/ZQCAntiStatItem.h"
 #include "app/request/ZQCBaseItem.h"
 #include "app/request/ZQCIMBaseMessageItem.h"
 
@@ -110,16 +113,17 @@ void registerItemClasses() {
         ZQCContactsIDL, ZQCContactsListIDL, ZQCDailyForumItem, ZQCFavorItem, ZQCFavorerItem, ZQCFavoriteForumBannerItem,
         ZQCFloorItem, ZQCForumCategoryItem, ZQCForumCategoryListItem, ZQCForumCategorySubtitleItem, ZQCForumItem,
         ZQCForumLevelItem, ZQCForumLevelListIDL, ZQCFrsBannerItem, ZQCFrsRecommendUserBarInfo,
-        ZQCFrsRecommendUserInfoItem, ZQCFrsRecommendUserPostInfo, ZQCFrsUserInfoItem, ZQCGroupListIDL,
+        ZQCFrsRecommendUserInfoItem, ZQCFrsRecommendUserPostInfo, ZQCFrsUserInfoItem, ZQCGroupListIDL, ZQCGroupMsgIDL,
         ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem, ZQCIMGroupUserPermission, ZQCIMMsgUserItem,
         ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL, ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem,
         ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem, ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem,
         ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL, ZQCNewFriendReplyItem,
-        ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBNewsInfoItem, ZQCPBSignatureItem,
-        ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem, ZQCPersonRelationSuggestListItem,
-        ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL, ZQCPraiseItem, ZQCPraiseListItem,
-        ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem, ZQCRecommendBarItem, ZQCRecommendItem,
-        ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem,
-        ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem,
-        ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem>();
+        ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem, ZQCPBNewsInfoItem,
+        ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,
+        ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL,
+        ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem,
+        ZQCQueryCollectUpdateItem, ZQCRecommendBarItem, ZQCRecommendItem, ZQCReplyItem, ZQCSignItem,
+        ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem, ZQCUserItem,
+        ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem, ZQCUserGroupItem, ZQCUserPicsItem,
+        ZQCUserProfileItem>();
 }

@@ -1,5 +1,6 @@
 #include "app/settings/ZQCPermissionManager.h"
 
+#include "app/database/ZQCDBService.h"
 #include "app/items/ZQCPrivateSetsItem.h"
 #include "app/settings/ZQCSyncSettings.h"
 
@@ -21,4 +22,5 @@ void ZQCPermissionManager::savePermissionConfig(const std::shared_ptr<ZQCBaseIte
     config.myPostPermission = permissionValue(sets->post);
     config.myFriendPermission = permissionValue(sets->friendSet);
     config.myGroupPermission = permissionValue(sets->group);
+    ZQCDBService::sharedInstance()->saveAppConfig(config);
 }

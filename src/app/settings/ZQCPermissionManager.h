@@ -7,7 +7,7 @@
 class ZQCBaseItem;
 
 // Keeps the account's five privacy settings in the local application
-// settings of the settings holder.
+// settings of the settings holder, saved in the application database.
 class ZQCPermissionManager : public MXPSingleton<ZQCPermissionManager> {
 public:
     // Does nothing unless given a ZQCPrivateSetsItem; otherwise takes the

@@ -2,29 +2,40 @@
 
 #include "mxp/core/MXPSingleton.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
-// The statistics log: events waiting on the statistics log queue for the
-// next upload. Main thread only.
+// The statistics log: events and error records waiting to be uploaded. No
+// uploader exists yet, so the queue is bounded and drops its oldest records
+// first. Main thread only.
 class ZQCNewStatisticLogService : public MXPSingleton<ZQCNewStatisticLogService> {
 public:
-    struct Event {
-        std::string key;
-        int32_t statType = 0;
+    enum class Kind { Stat, Error };
+    struct Record {
+        Kind kind;
+        int32_t type;
+        // The event key, or the query string of an error record.
+        std::string text;
+        bool operator==(const Record&) const = default;
     };
+    static constexpr size_t kMaxQueuedRecords = 500;
 
-    // Records an event; empty keys are dropped.
+    // A statistics event of `statType` (the models use 2).
     void logStat(const std::string& key, int32_t statType);
-    // The events not yet uploaded, oldest first.
-    const std::vector<Event>& pendingEvents() const { return pending_; }
+    // An error record of `errorType` (4 for the network and crash records).
+    void logError(int32_t errorType, const std::string& text);
 
-    void resetForTesting() { pending_.clear(); }
+    // Oldest first.
+    const std::deque<Record>& records() const { return records_; }
+    void resetForTesting() { records_.clear(); }
 
 private:
     friend class MXPSingleton<ZQCNewStatisticLogService>;
     ZQCNewStatisticLogService() = default;
 
-    std::vector<Event> pending_;
+    void append(Record record);
+
+    std::deque<Record> records_;
 };

@@ -3,12 +3,12 @@
 #include "app/request/ModelTestSupport.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/imtransport/ZQCIMSettings.h"
 #include "app/media/ZQCWebImageCache.h"
 #include "app/models/ZQCPersonalInfoManager.h"
 #include "app/models/ZQCPersonalPhotoSetModel.h"
 #include "app/request/ZQCItemRegistry.h"
 #include "app/settings/ZQCSyncSettings.h"
-#include "app/shell/ZQClientAppDelegate.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/widgets/ZQCStatusBarOverlay.h"
@@ -68,10 +68,14 @@ protected:
         ZQCWebImageCache::sharedImageCache().resetForTesting();
         ZQCStatusBarOverlay::sharedInstance().resetForTesting();
         ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
-        ZQClientAppDelegate::getAppDelegate().setIsShowingIntroView(false);
-        ZQCSyncSettings::getInstance()->syncData->userBigPhotoHost.reset();
-        ZQCSyncSettings::getInstance()->syncData->userSmallPhotoHost.reset();
+        ZQCIMSettings::sharedInstance()->resetForTesting();
         ZQCProgressHUD::dismiss();
+    }
+
+    static void logout() {
+        const auto& settings = ZQCAccountSettings::sharedSettings();
+        while (const auto uid = settings->getUserUID())
+            ASSERT_TRUE(settings->removeUserLogin(*uid));
     }
 
     static void login(const std::string& uid = kOwnID, std::optional<std::string> zqs = kToken) {

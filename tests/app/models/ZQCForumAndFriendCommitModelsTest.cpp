@@ -138,11 +138,14 @@ TEST_F(ZQCForumAndFriendCommitModelsTest, FollowOutcomesAnnounceTheForum) {
     PostRecorder switched(ZQCFollowModel::kChatSwitchChangedNotification);
     PostRecorder liked(ZQCFollowModel::kLikeForumsInfoUpdateNotification);
     PostRecorder unliked(ZQCFollowModel::kLikeForumsInfoDeletedNotification);
+    auto& imSettings = *ZQCIMSettings::sharedInstance();
+    imSettings.setOfficalForumLetterId("12", false);
     auto model = ZQCFollowModel::create();
     model->follow(std::string("12"), std::string("forum"), std::nullopt);
     ASSERT_TRUE(runUntil([&] { return !liked.posts.empty(); }));
     EXPECT_EQ(*liked.posts[0].objectAs<std::string>(), "12");
     EXPECT_EQ(switched.posts.size(), 1u);
+    EXPECT_TRUE(imSettings.isOfficalForumLetterReminderOpen("12"));
 
     model->unfollow(std::string("13"), std::string("other"), std::string("ignored"));
     EXPECT_EQ(model->followState(), ZQCFollowModel::kUnlikeSent);
@@ -157,6 +160,50 @@ TEST_F(ZQCForumAndFriendCommitModelsTest, FollowOutcomesAnnounceTheForum) {
     model->follow(std::string("14"), std::string("f"), std::nullopt);
     ASSERT_TRUE(runUntil([&] { return model->followState() == ZQCFollowModel::kNone; }));
     EXPECT_EQ(ZQCProgressHUD::current().text, "你的网络有些问题，请重新再试试!");
+}
+
+TEST_F(ZQCForumAndFriendCommitModelsTest, LikeFromTheForumPageReopensTheForumsLetters) {
+    login();
+    replyJson("/c/c/forum/like", R"({"error_code": "0", "info": {"member_sum": "3"}})");
+    auto& imSettings = *ZQCIMSettings::sharedInstance();
+    imSettings.setOfficalForumLetterId("12", false);
+    PostRecorder switched(ZQCFrsCommitModule::kChatSwitchChangedNotification);
+    std::vector<bool> outcomes;
+    auto model = ZQCFrsCommitModule::initWithBlock([&](bool ok) { outcomes.push_back(ok); });
+    model->getLikeWithFid("12", "t", "kw", "3");
+    ASSERT_TRUE(runUntil([&] { return !outcomes.empty(); }));
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+    ASSERT_TRUE(model->likeItem());
+    EXPECT_EQ(model->likeItem()->info->get("member_sum").stringOr(), "3");
+    EXPECT_EQ(switched.posts.size(), 1u);
+    EXPECT_TRUE(imSettings.isOfficalForumLetterReminderOpen("12"));
+}
+
+TEST_F(ZQCForumAndFriendCommitModelsTest, SignInAlreadyDoneStillCarriesTheSignData) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        bool outcome;
+        bool signed_;
+    };
+    const Case kCases[] = {
+        {"already signed", R"({"error_code": "199901", "error_msg": "signed", "user_info": {"user_sign_rank": "8"}})",
+         true, true},
+        {"other refusal", R"({"error_code": "340006", "error_msg": "no"})", false, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        replyJson("/c/c/forum/sign", c.reply);
+        std::vector<bool> outcomes;
+        auto model = ZQCFrsCommitModule::initWithBlock([&](bool ok) { outcomes.push_back(ok); });
+        model->getSignWithFid("1001", "t", "kw", "12");
+        ASSERT_TRUE(runUntil([&] { return !outcomes.empty(); }));
+        EXPECT_EQ(outcomes, std::vector<bool>{c.outcome});
+        EXPECT_EQ(model->signItem() != nullptr, c.signed_);
+        if (c.signed_) {
+            EXPECT_EQ(model->signItem()->range, "8");
+        }
+    }
 }
 
 TEST_F(ZQCForumAndFriendCommitModelsTest, FollowWithoutForumOrTokenSendsNothing) {

@@ -3,9 +3,11 @@
 #include "app/guides/ZQCMemberInfoReminder.h"
 #include "app/models/ZQCPersonalInfoModel.h"
 #include "app/models/ZQCPersonalPhotoSetModel.h"
+#include "app/shell/ZQClientAppDelegate.h"
 
 #include "mxp/core/storage/MXPConfig.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageLibrary.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +58,7 @@ TEST_F(ZQCPersonalInfoModelTest, ProfileRequestParameters) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        ZQCAccountSettings::resetForTesting();
+        logout();
         if (c.account)
             login(*c.account);
         auto model = ZQCPersonalInfoModel::create();
@@ -131,7 +133,10 @@ TEST_F(ZQCPersonalInfoModelTest, OtherUsersProfileOnlyUpdatesCacheAndListeners) 
 
 TEST_F(ZQCPersonalInfoModelTest, MemberReminderWaitsForTheIntroPages) {
     login();
-    ZQClientAppDelegate::getAppDelegate().setIsShowingIntroView(true);
+    ui::Application::shared().resetForTesting();
+    auto delegate = std::make_shared<ZQClientAppDelegate>();
+    ASSERT_TRUE(ui::Application::shared().launch(delegate));
+    delegate->setShowingIntroView(true);
     PostRecorder member(ZQCMemberInfoReminder::kPostMemberInfoNotification);
     model_->handleMessage(answer(item<ZQCUserProfileItem>(kOwnProfile)));
     EXPECT_TRUE(member.posts.empty());
@@ -142,6 +147,7 @@ TEST_F(ZQCPersonalInfoModelTest, MemberReminderWaitsForTheIntroPages) {
     ASSERT_EQ(member.posts.size(), 1u);
     EXPECT_EQ(member.posts[0].objectAs<base::Dictionary>()->get("propsId").stringOr(), "7");
     EXPECT_FALSE(config.dictionaryForKey(ZQCMemberInfoReminder::kMemberInfoKey));
+    ui::Application::shared().resetForTesting();
 }
 
 TEST_F(ZQCPersonalInfoModelTest, LoadFromCache) {
@@ -270,8 +276,13 @@ TEST_F(ZQCPersonalInfoModelTest, PortraitUploadThenProfile) {
     ASSERT_GE(pic->bytes.size(), 2u);
     EXPECT_EQ(pic->bytes.substr(0, 2), "\xFF\xD8");
     expectForm(requestTo("/c/c/profile/modify"), {{"sex", "1"}, {"intro", "hi"}});
-    ASSERT_EQ(ZQCNewStatisticLogService::sharedInstance()->pendingEvents().size(), 1u);
-    EXPECT_EQ(ZQCNewStatisticLogService::sharedInstance()->pendingEvents()[0].key, "Change_photo_count");
+    std::vector<ZQCNewStatisticLogService::Record> events;
+    for (const auto& record : ZQCNewStatisticLogService::sharedInstance()->records()) {
+        if (record.kind == ZQCNewStatisticLogService::Kind::Stat)
+            events.push_back(record);
+    }
+    EXPECT_EQ(events, (std::vector<ZQCNewStatisticLogService::Record>{
+                          {ZQCNewStatisticLogService::Kind::Stat, 2, "Change_photo_count"}}));
 }
 
 TEST_F(ZQCPersonalInfoModelTest, SourceReportUploadsTheChosenPortrait) {

@@ -89,7 +89,7 @@ TEST_F(ZQCUserRelationModelsTest, FriendListRequests) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         server_.clearRecords();
-        replyJson(c.path, "{}");
+        replyJson(c.path);
         auto model = ZQCPersonRelationModel::initWithUserID(c.userID);
         c.load(*model);
         auto request = requestTo(c.path);

@@ -2,10 +2,13 @@
 
 #include "app/request/ZQCIMBaseMessageItem.h"
 
+#include "platform/base/Number.h"
+
 #include <optional>
 #include <string>
 
-// Whether the reader may post: the "anti" block of the forum replies.
+// Whether the current account may post, as the forum API tells it with
+// several replies ("anti" / "anti_stat").
 class ZQCAntiStatItem : public ZQCIMBaseMessageItem {
 public:
     ZQCAntiStatItem() {
@@ -36,11 +39,12 @@ public:
     std::optional<base::Number> hideStat;
     std::optional<base::Number> vcodeStat;
     std::optional<base::Number> daysTofree;
+    // The user may apply for a one-key recovery.
     std::optional<base::Number> hasChance;
     std::optional<base::Number> ifVoice;
     std::optional<std::string> voiceMessage;
+    // False hides the thread page's append button.
     std::optional<base::Number> ifAddition;
-    // The anti-forgery token delivered with the block.
     std::optional<std::string> zqs;
 
     BASE_OBJECT(ZQCAntiStatItem, ZQCIMBaseMessageItem, ifPost, ifPosta, forbidFlag, forbidInfo, blockStat, hideStat,
