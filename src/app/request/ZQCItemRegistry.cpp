@@ -5,6 +5,7 @@
 #include "app/items/ZQCBannerItem.h"
 #include "app/items/ZQCBarDataItem.h"
 #include "app/items/ZQCBarSquareTopicItem.h"
+#include "app/items/ZQCChatLBSInfoIDL.h"
 #include "app/items/ZQCColorEggItem.h"
 #include "app/items/ZQCCommonFansItem.h"
 #include "app/items/ZQCCommonGameItem.h"
@@ -78,6 +79,7 @@
 #include "app/items/ZQCPrivateSetsItem.h"
 #include "app/items/ZQCPromotionGoodsItem.h"
 #include "app/items/ZQCPromotionItem.h"
+#include "app/items/ZQCQueryGroupPlaceItem.h"
 #include "app/items/ZQCRecommendBarItem.h"
 #include "app/items/ZQCRecommendItem.h"
 #include "app/items/ZQCReplyItem.h"
@@ -98,7 +100,7 @@
 void registerItemClasses() {
     base::ClassRegistry::add<
         ZQCBaseItem, ZQCIMBaseMessageItem, ErrorInfo, ZQCAbstractItem, ZQCActivityItem, ZQCBannerItem, ZQCBarDataItem,
-        ZQCBarSquareTopicItem, ZQCColorEggItem, ZQCCommonFansItem, ZQCCommonGameItem, ZQCCommonGroupItem,
+        ZQCBarSquareTopicItem, ZQCChatLBSInfoIDL, ZQCColorEggItem, ZQCCommonFansItem, ZQCCommonGameItem, ZQCCommonGroupItem,
         ZQCCommonLotteryItem, ZQCCommonNewsItem, ZQCCommonPKItem, ZQCCommonRankInfoItem, ZQCCommonSignForumItem,
         ZQCCommonSignInfoItem, ZQCCommonSignUserItem, ZQCCommonTagInfoItem, ZQCCommonTeamItem, ZQCCommonTicketItem,
         ZQCContactsIDL, ZQCContactsListIDL, ZQCDailyForumItem, ZQCFavorItem, ZQCFavorerItem, ZQCFavoriteForumBannerItem,
@@ -112,7 +114,7 @@ void registerItemClasses() {
         ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBNewsInfoItem, ZQCPBSignatureItem,
         ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem, ZQCPersonRelationSuggestListItem,
         ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL, ZQCPraiseItem, ZQCPraiseListItem,
-        ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem, ZQCRecommendBarItem, ZQCRecommendItem,
+        ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem, ZQCRecommendItem,
         ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem,
         ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem>();
 }
