@@ -11,7 +11,9 @@ std::shared_ptr<ZQCLBSService> ZQCLBSService::create(const std::shared_ptr<ZQCLo
     return std::shared_ptr<ZQCLBSService>(new ZQCLBSService(locator));
 }
 
-std::shared_ptr<ZQCLBSService> ZQCLBSService::create() { return create(ZQCLocator::sharedInstance()); }
+std::shared_ptr<ZQCLBSService> ZQCLBSService::create() {
+    return create(ZQCLocator::sharedInstance());
+}
 
 ZQCLBSService::~ZQCLBSService() {
     // The centre drops the observer of a service that is gone by itself.
@@ -20,7 +22,9 @@ ZQCLBSService::~ZQCLBSService() {
         locator->leaveLocatorFromObject(this);
 }
 
-void ZQCLBSService::queryCurrentPlaceInfo() { beginLocating(); }
+void ZQCLBSService::queryCurrentPlaceInfo() {
+    beginLocating();
+}
 
 void ZQCLBSService::retryPlaceInfoQuery() {
     switch (state_) {

@@ -1,5 +1,6 @@
 #include "app/settings/ZQCPermissionManager.h"
 
+#include "app/database/ZQCDBService.h"
 #include "app/items/ZQCPrivateSetsItem.h"
 #include "app/settings/ZQCSyncSettings.h"
 
@@ -10,21 +11,35 @@
 
 namespace {
 
-AppConfigData& appConfig() { return *ZQCSyncSettings::getInstance()->appConfig; }
+AppConfigData& appConfig() {
+    return *ZQCSyncSettings::getInstance()->appConfig;
+}
 
-int32_t permissionValue(const std::optional<std::string>& text) { return text ? base::integerValue(*text) : 0; }
+int32_t permissionValue(const std::optional<std::string>& text) {
+    return text ? base::integerValue(*text) : 0;
+}
 
 } // namespace
 
-int32_t ZQCPermissionManager::myLocationPermission() const { return appConfig().myLocationPermission; }
+int32_t ZQCPermissionManager::myLocationPermission() const {
+    return appConfig().myLocationPermission;
+}
 
-int32_t ZQCPermissionManager::myGroupPermission() const { return appConfig().myGroupPermission; }
+int32_t ZQCPermissionManager::myGroupPermission() const {
+    return appConfig().myGroupPermission;
+}
 
-int32_t ZQCPermissionManager::myPostPermission() const { return appConfig().myPostPermission; }
+int32_t ZQCPermissionManager::myPostPermission() const {
+    return appConfig().myPostPermission;
+}
 
-int32_t ZQCPermissionManager::myFriendPermission() const { return appConfig().myFriendPermission; }
+int32_t ZQCPermissionManager::myFriendPermission() const {
+    return appConfig().myFriendPermission;
+}
 
-int32_t ZQCPermissionManager::myLikePermission() const { return appConfig().myLikePermission; }
+int32_t ZQCPermissionManager::myLikePermission() const {
+    return appConfig().myLikePermission;
+}
 
 void ZQCPermissionManager::savePermissionConfig(const std::shared_ptr<ZQCPrivateSetsItem>& item) {
     if (!item)
@@ -35,5 +50,5 @@ void ZQCPermissionManager::savePermissionConfig(const std::shared_ptr<ZQCPrivate
     config.myPostPermission = permissionValue(item->post);
     config.myFriendPermission = permissionValue(item->friendSet);
     config.myGroupPermission = permissionValue(item->group);
-    // FIXME: save through the application database once it exists.
+    ZQCDBService::sharedInstance()->saveAppConfig(config);
 }

@@ -43,7 +43,9 @@ void show(std::string title, std::string message, std::weak_ptr<ui::AlertViewDel
 
 } // namespace
 
-std::shared_ptr<BTAlert> BTAlert::create() { return std::shared_ptr<BTAlert>(new BTAlert()); }
+std::shared_ptr<BTAlert> BTAlert::create() {
+    return std::shared_ptr<BTAlert>(new BTAlert());
+}
 
 void BTAlert::alertWithNetworkError(const base::Error& error) {
     if (showingNetworkError_)
@@ -86,4 +88,6 @@ void BTAlert::alertWithTitleAndMsg(std::string title, std::string message, std::
          {std::move(otherButtonTitle)});
 }
 
-void BTAlert::alertViewDidDismissWithButtonIndex(ui::AlertView&, long) { showingNetworkError_ = false; }
+void BTAlert::alertViewDidDismissWithButtonIndex(ui::AlertView&, long) {
+    showingNetworkError_ = false;
+}

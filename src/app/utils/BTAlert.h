@@ -29,7 +29,8 @@ public:
     // A title chosen by the error's domain.
     static void alertWithError(const base::Error& error, std::weak_ptr<ui::AlertViewDelegate> delegate);
     // The error info's text, or a generic one without it.
-    static void alertWithErrorInfo(const std::shared_ptr<ErrorInfo>& info, std::weak_ptr<ui::AlertViewDelegate> delegate);
+    static void alertWithErrorInfo(const std::shared_ptr<ErrorInfo>& info,
+                                   std::weak_ptr<ui::AlertViewDelegate> delegate);
     static void alertWithErrorInfo(const std::shared_ptr<ErrorInfo>& info, std::string cancelButtonTitle,
                                    std::weak_ptr<ui::AlertViewDelegate> delegate);
     // Through the framework's alert, whose delegate may go away while it is

@@ -112,7 +112,9 @@ ImagePtr imageScaleAndCroppForSize(const ImagePtr& image, ui::Size size) {
     return drawInto(*image, size, ui::Rect(origin, scaled));
 }
 
-ImagePtr scaleAndCropToSize(const ImagePtr& image, ui::Size size) { return imageScaleAndCroppForSize(image, size); }
+ImagePtr scaleAndCropToSize(const ImagePtr& image, ui::Size size) {
+    return imageScaleAndCroppForSize(image, size);
+}
 
 ImagePtr scaleAndCropToSize(const ImagePtr& image, ui::Size size, bool onlyIfNeeded) {
     if (onlyIfNeeded && !needsToScale(image, size))
@@ -127,7 +129,9 @@ ImagePtr imageScaleToSize(const ImagePtr& image, ui::Size size) {
     return drawInto(*image, scaled, ui::Rect(ui::Point{}, scaled));
 }
 
-ImagePtr scaleToSize(const ImagePtr& image, ui::Size size) { return imageScaleToSize(image, size); }
+ImagePtr scaleToSize(const ImagePtr& image, ui::Size size) {
+    return imageScaleToSize(image, size);
+}
 
 ImagePtr scaleToSize(const ImagePtr& image, ui::Size size, bool onlyIfNeeded) {
     if (onlyIfNeeded && !needsToScale(image, size))
@@ -142,7 +146,9 @@ bool imageNeedsToScale(const ImagePtr& image, ui::Size size) {
     return size.width < own.width || size.height < own.height;
 }
 
-bool needsToScale(const ImagePtr& image, ui::Size size) { return imageNeedsToScale(image, size); }
+bool needsToScale(const ImagePtr& image, ui::Size size) {
+    return imageNeedsToScale(image, size);
+}
 
 ui::Size originSize(ui::Size size, ui::Size box) {
     if (size.width == 0 || size.height == 0)

@@ -22,7 +22,8 @@ std::string webHost() {
 
 // The leading decimal digits of `text`, when there are any.
 std::optional<std::string> leadingDigits(std::string_view text) {
-    auto end = std::find_if(text.begin(), text.end(), [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
+    auto end =
+        std::find_if(text.begin(), text.end(), [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
     if (end == text.begin())
         return std::nullopt;
     return std::string(text.begin(), end);

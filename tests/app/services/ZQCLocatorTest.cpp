@@ -2,7 +2,9 @@
 
 #include "LocationTestSupport.h"
 
-#include "app/settings/ZQCSyncSettings.h"
+#include "app/items/ZQCPrivateSetsItem.h"
+#include "app/settings/SettingsTestHome.h"
+#include "app/settings/ZQCPermissionManager.h"
 
 #include <functional>
 #include <string>
@@ -28,7 +30,8 @@ struct Flow {
     const char* locationString;
 };
 
-void none() {}
+void none() {
+}
 
 } // namespace
 
@@ -153,29 +156,30 @@ TEST_F(ZQCLocatorTest, StoppingWhileLocatingHearsNoLaterFix) {
     EXPECT_FALSE(locator_->locationAvailable());
 }
 
-TEST_F(ZQCLocatorTest, PermissionAnswers) {
+TEST(ZQCLocatorPermission, TheUsersSettingComesFirst) {
+    zqtest::SettingsTestHome home;
     struct Case {
         const char* name;
-        int32_t userSetting;
+        const char* userSetting;
         bool servicesEnabled;
         int32_t permission;
     };
     const Case kCases[] = {
-        {"allowed", 0, true, ZQCLocator::kPermissionAllowed},
-        {"friends only", 1, true, ZQCLocator::kPermissionAllowed},
-        {"services off", 0, false, ZQCLocator::kPermissionServicesOff},
-        {"hidden by the user", 3, true, ZQCLocator::kPermissionUserHidden},
-        {"hidden, services off", 3, false, ZQCLocator::kPermissionUserHidden},
+        {"allowed", "0", true, ZQCLocator::kPermissionAllowed},
+        {"friends only", "1", true, ZQCLocator::kPermissionAllowed},
+        {"services off", "0", false, ZQCLocator::kPermissionServicesOff},
+        {"hidden by the user", "3", true, ZQCLocator::kPermissionUserHidden},
+        {"hidden, services off", "3", false, ZQCLocator::kPermissionUserHidden},
     };
-    auto& config = *ZQCSyncSettings::getInstance()->appConfig;
-    int32_t saved = config.myLocationPermission;
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        config.myLocationPermission = c.userSetting;
+        auto settings = std::make_shared<ZQCPrivateSetsItem>();
+        settings->location = c.userSetting;
+        ZQCPermissionManager::sharedInstance()->savePermissionConfig(settings);
         LocationManager::setServicesEnabled(c.servicesEnabled);
         EXPECT_EQ(ZQCLocator::loadLocationPermission(), c.permission);
     }
-    config.myLocationPermission = saved;
+    LocationManager::resetForTesting();
 }
 
 TEST_F(ZQCLocatorTest, AuthorisationAnswers) {
@@ -184,8 +188,10 @@ TEST_F(ZQCLocatorTest, AuthorisationAnswers) {
         bool authorized;
     };
     const Case kCases[] = {
-        {AuthorizationStatus::NotDetermined, false},   {AuthorizationStatus::Restricted, false},
-        {AuthorizationStatus::Denied, false},          {AuthorizationStatus::AuthorizedAlways, true},
+        {AuthorizationStatus::NotDetermined, false},
+        {AuthorizationStatus::Restricted, false},
+        {AuthorizationStatus::Denied, false},
+        {AuthorizationStatus::AuthorizedAlways, true},
         {AuthorizationStatus::AuthorizedWhenInUse, true},
     };
     for (const auto& c : kCases) {

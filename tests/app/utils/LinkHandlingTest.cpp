@@ -118,8 +118,8 @@ TEST_F(LinkTest, TappedLinksInAPost) {
         SCOPED_TRACE(c.url);
         controller_->clickUrlWithUrl(c.url);
         auto web = topWebScreen();
-        EXPECT_EQ(openedThreads_, c.opens == Opens::Thread ? std::vector<std::string>{"12345"}
-                                                           : std::vector<std::string>{});
+        EXPECT_EQ(openedThreads_,
+                  c.opens == Opens::Thread ? std::vector<std::string>{"12345"} : std::vector<std::string>{});
         EXPECT_EQ(web != nullptr, c.opens == Opens::Web || c.opens == Opens::Game);
         if (web) {
             EXPECT_EQ(web->url(), c.url);
@@ -166,8 +166,8 @@ TEST_F(LinkTest, InAppLinks) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.link);
         ZQCRedirector::parseLink(root_, c.link);
-        EXPECT_EQ(openedThreads_, c.opens == Opens::Thread ? std::vector<std::string>{c.target}
-                                                           : std::vector<std::string>{});
+        EXPECT_EQ(openedThreads_,
+                  c.opens == Opens::Thread ? std::vector<std::string>{c.target} : std::vector<std::string>{});
         auto web = topWebScreen();
         ASSERT_EQ(web != nullptr, c.opens == Opens::Web || c.opens == Opens::Game);
         if (web) {
@@ -188,8 +188,7 @@ TEST_F(LinkTest, AddToHomeScreenEscapesEachValue) {
     const Case kCases[] = {
         {"plain", "lol", "https://i.example/a.png",
          "https://c.zequa.com/c/s/mainscreen?tname=lol&icon=https%3A%2F%2Fi.example%2Fa.png"},
-        {"Chinese name", "李毅", "",
-         "https://c.zequa.com/c/s/mainscreen?tname=%E6%9D%8E%E6%AF%85&icon="},
+        {"Chinese name", "李毅", "", "https://c.zequa.com/c/s/mainscreen?tname=%E6%9D%8E%E6%AF%85&icon="},
         // A name cannot add or replace parameters.
         {"name with parameters", "a&icon=http://evil.example/#x", "i",
          "https://c.zequa.com/c/s/mainscreen?tname=a%26icon%3Dhttp%3A%2F%2Fevil.example%2F%23x&icon=i"},

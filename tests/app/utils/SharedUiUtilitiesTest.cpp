@@ -22,6 +22,13 @@ protected:
 
     static std::vector<std::shared_ptr<ui::AlertView>> alerts() { return ui::AlertView::visibleAlerts(); }
 
+    static std::vector<std::string> buttons(const ui::AlertView& alert) {
+        std::vector<std::string> titles;
+        for (long i = 0; i < alert.numberOfButtons(); ++i)
+            titles.push_back(alert.buttonTitleAtIndex(i));
+        return titles;
+    }
+
     void dismissAll() {
         for (const auto& alert : alerts())
             alert->tapButton(0);
@@ -46,7 +53,7 @@ TEST_F(AlertTest, OneNetworkErrorAlertAtATime) {
     alerter->alertWithNetworkError(error);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_EQ(alerts()[0]->title(), "你的网络不通呢，请稍候重试！");
-    EXPECT_EQ(alerts()[0]->buttonTitles(), std::vector<std::string>{"确定"});
+    EXPECT_EQ(buttons(*alerts()[0]), std::vector<std::string>{"确定"});
 
     dismissAll();
     EXPECT_FALSE(alerter->isShowingNetworkError());
@@ -54,7 +61,7 @@ TEST_F(AlertTest, OneNetworkErrorAlertAtATime) {
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_EQ(alerts()[0]->title(), "");
     EXPECT_EQ(alerts()[0]->message(), "");
-    EXPECT_EQ(alerts()[0]->buttonTitles(), std::vector<std::string>{"确定"});
+    EXPECT_EQ(buttons(*alerts()[0]), std::vector<std::string>{"确定"});
 }
 
 TEST_F(AlertTest, ErrorTitlesByDomain) {
@@ -93,16 +100,31 @@ TEST_F(AlertTest, TextsAndButtonsOfTheOtherAlerts) {
     };
     const Case kCases[] = {
         {"error info", [&] { BTAlert::alertWithErrorInfo(info, {}); }, "用户名或密码错误", "", {"确定"}},
-        {"empty error info", [] { BTAlert::alertWithErrorInfo(std::make_shared<ErrorInfo>(), {}); },
-         "哎呀，未知问题,我们会很快改进^_^。", "", {"确定"}},
-        {"error info, own button", [&] { BTAlert::alertWithErrorInfo(info, "知道了", {}); }, "用户名或密码错误", "",
+        {"empty error info",
+         [] { BTAlert::alertWithErrorInfo(std::make_shared<ErrorInfo>(), {}); },
+         "哎呀，未知问题,我们会很快改进^_^。",
+         "",
+         {"确定"}},
+        {"error info, own button",
+         [&] { BTAlert::alertWithErrorInfo(info, "知道了", {}); },
+         "用户名或密码错误",
+         "",
          {"知道了"}},
         {"message", [] { BTAlert::alertWithMsg("已保存", nullptr); }, "已保存", "", {"确定"}},
-        {"choice", [] { BTAlert::alertChoiceWithTitleAndMsg("删除", "确定删除吗？", {}); }, "删除", "确定删除吗？",
+        {"choice",
+         [] { BTAlert::alertChoiceWithTitleAndMsg("删除", "确定删除吗？", {}); },
+         "删除",
+         "确定删除吗？",
          {"取消", "确定"}},
-        {"title and message", [] { BTAlert::create()->alertWithTitleAndMsg("提示", "内容", {}); }, "提示", "内容",
+        {"title and message",
+         [] { BTAlert::create()->alertWithTitleAndMsg("提示", "内容", {}); },
+         "提示",
+         "内容",
          {"确定"}},
-        {"two buttons", [] { BTAlert::alertWithTitleAndMsg("提示", "内容", "不了", "好的", {}); }, "提示", "内容",
+        {"two buttons",
+         [] { BTAlert::alertWithTitleAndMsg("提示", "内容", "不了", "好的", {}); },
+         "提示",
+         "内容",
          {"不了", "好的"}},
     };
     for (const auto& c : kCases) {
@@ -111,7 +133,7 @@ TEST_F(AlertTest, TextsAndButtonsOfTheOtherAlerts) {
         ASSERT_EQ(alerts().size(), 1u);
         EXPECT_EQ(alerts()[0]->title(), c.title);
         EXPECT_EQ(alerts()[0]->message(), c.message);
-        EXPECT_EQ(alerts()[0]->buttonTitles(), c.buttons);
+        EXPECT_EQ(buttons(*alerts()[0]), c.buttons);
         dismissAll();
     }
 }
