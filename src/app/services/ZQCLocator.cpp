@@ -11,6 +11,7 @@
 #include "platform/services/LocationManager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -22,7 +23,9 @@ constexpr double kDistanceFilterMetres = 500;
 std::optional<std::string> ZQCLocator::descriptionOf(const void* visitor) {
     if (!visitor)
         return std::nullopt;
-    return base::format("<%p>", visitor);
+    char text[32];
+    std::snprintf(text, sizeof text, "<%p>", visitor);
+    return text;
 }
 
 void ZQCLocator::accessLocatorFromObject(const void* visitor) {

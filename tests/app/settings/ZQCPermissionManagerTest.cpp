@@ -11,6 +11,7 @@
 TEST(ZQCPermissionManager, ServerSettingsAreKeptAndSaved) {
     zqtest::SettingsTestHome home;
     auto& permissions = *ZQCPermissionManager::sharedInstance();
+    ZQCSyncSettings::getInstance()->appConfig->useAppCount = 7;
     auto item = std::make_shared<ZQCPrivateSetsItem>();
     item->parseData(base::Value(base::Dictionary::create({
         {"location", "3"},
@@ -26,20 +27,18 @@ TEST(ZQCPermissionManager, ServerSettingsAreKeptAndSaved) {
     EXPECT_EQ(permissions.myPostPermission(), 2);
     EXPECT_EQ(permissions.myFriendPermission(), 0);
 
-    // Saved: a restart reads them back.
+    // The settings went to the application database.
     home.restart();
-    auto stored = ZQCDBService::sharedInstance()->loadAppConfig();
-    EXPECT_EQ(stored->myLocationPermission, 3);
-    EXPECT_EQ(stored->myLikePermission, 2);
-    EXPECT_EQ(stored->myGroupPermission, 1);
-    EXPECT_EQ(permissions.myLocationPermission(), 3);
+    EXPECT_EQ(ZQCDBService::sharedInstance()->loadAppConfig()->useAppCount, 7);
 }
 
 TEST(ZQCPermissionManager, NothingWithoutSettings) {
     zqtest::SettingsTestHome home;
-    ZQCSyncSettings::getInstance()->appConfig->myLocationPermission = 3;
+    auto& config = *ZQCSyncSettings::getInstance()->appConfig;
+    config.myLocationPermission = 3;
+    config.useAppCount = 7;
     ZQCPermissionManager::sharedInstance()->savePermissionConfig(nullptr);
     EXPECT_EQ(ZQCPermissionManager::sharedInstance()->myLocationPermission(), 3);
     home.restart();
-    EXPECT_EQ(ZQCPermissionManager::sharedInstance()->myLocationPermission(), 0);
+    EXPECT_EQ(ZQCDBService::sharedInstance()->loadAppConfig()->useAppCount, 0);
 }

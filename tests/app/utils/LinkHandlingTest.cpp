@@ -67,6 +67,17 @@ protected:
 
 enum class Opens { Thread, Web, Game, Nothing };
 
+// Writes down the pages asked for and never answers.
+class RecordingLoader : public ui::WebLoader {
+public:
+    Handle load(const ui::WebRequest& request, Completion) override {
+        urls.push_back(request.url);
+        return urls.size();
+    }
+    void cancel(Handle) override {}
+    std::vector<std::string> urls;
+};
+
 } // namespace
 
 TEST_F(LinkTest, ThreadIDsOnlyOnTheServicesOwnHost) {
@@ -135,14 +146,17 @@ TEST_F(LinkTest, TappedLinksInAPost) {
 }
 
 TEST_F(LinkTest, TheWebScreenLoadsItsPage) {
+    auto loader = std::make_shared<RecordingLoader>();
+    ui::WebLoader::setShared(loader);
     ASSERT_TRUE(ZQCWebViewController::pushWebViewController(navigation_, "https://news.example/a?b=c"));
     time_.runUntilIdle();
     auto web = topWebScreen();
     ASSERT_NE(web, nullptr);
     web->loadViewIfNeeded();
     ASSERT_NE(web->webView(), nullptr);
-    ASSERT_TRUE(web->webView()->request().has_value());
-    EXPECT_EQ(web->webView()->request()->url, "https://news.example/a?b=c");
+    EXPECT_EQ(web->view(), web->webView());
+    EXPECT_EQ(loader->urls, std::vector<std::string>{"https://news.example/a?b=c"});
+    ui::WebLoader::setShared(nullptr);
     EXPECT_EQ(ZQCWebViewController::create("paqi://login"), nullptr);
     EXPECT_FALSE(ZQCWebViewController::pushWebViewController(nullptr, "https://news.example/"));
 }
