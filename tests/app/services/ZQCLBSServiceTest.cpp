@@ -64,7 +64,9 @@ TEST_F(ZQCLBSServiceTest, LocatingOutcomes) {
     };
     const Case kCases[] = {
         {"services off", [] { LocationManager::setServicesEnabled(false); }, {1, 2}, true},
-        {"permission withdrawn", [] { LocationManager::setAuthorizationStatus(AuthorizationStatus::Denied); }, {1, 2},
+        {"permission withdrawn",
+         [] { LocationManager::setAuthorizationStatus(AuthorizationStatus::Denied); },
+         {1, 2},
          true},
         {"network error", [] { LocationManager::simulateError(services::kLocationErrorNetwork); }, {1, 3}, true},
         {"unusable fix", [] { LocationManager::simulateFix(31.2, 121.4, -1); }, {1, 3}, true},
