@@ -13,4 +13,5 @@ bool ZQCMessageCenter::sendMessage(int64_t, int64_t, const base::Value&, const s
     return false;
 }
 
-void ZQCMessageCenter::cancelMessages(const void*) {}
+void ZQCMessageCenter::cancelMessages(const void*) {
+}

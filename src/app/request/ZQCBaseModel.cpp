@@ -25,14 +25,19 @@ constexpr int64_t kTicketExpired = 1;
 constexpr int64_t kLoginRequired = 320022;
 constexpr int64_t kNotOnline = 110004;
 
-double now() { return base::Clock::current().absoluteTime(); }
+double now() {
+    return base::Clock::current().absoluteTime();
+}
 
-double secondsFromText(const std::optional<std::string>& text) { return text ? base::doubleValue(*text) : 0; }
+double secondsFromText(const std::optional<std::string>& text) {
+    return text ? base::doubleValue(*text) : 0;
+}
 
 } // namespace
 
 ZQCBaseModel::ZQCBaseModel()
-    : serverApi_(ZQCServerAPI::create()), viewLogData_(std::make_shared<ZQCPerfViewLogData>()) {}
+    : serverApi_(ZQCServerAPI::create()), viewLogData_(std::make_shared<ZQCPerfViewLogData>()) {
+}
 
 ZQCBaseModel::~ZQCBaseModel() {
     viewLogData_.reset();
@@ -123,14 +128,18 @@ bool ZQCBaseModel::isNetworkRequestSuccessful() const {
 
 MXPCache& ZQCBaseModel::mxpCache() {
     if (!mxpCache_)
-        mxpCache_ = std::make_unique<MXPCache>(getMXPCacheName().value_or(base::typeName(typeid(*this))),
-                                               kMXPCacheFileOnly);
+        mxpCache_ =
+            std::make_unique<MXPCache>(getMXPCacheName().value_or(base::typeName(typeid(*this))), kMXPCacheFileOnly);
     return *mxpCache_;
 }
 
-void ZQCBaseModel::setCacheItems(const base::Value& value, const std::string& key) { mxpCache().setObj(value, key); }
+void ZQCBaseModel::setCacheItems(const base::Value& value, const std::string& key) {
+    mxpCache().setObj(value, key);
+}
 
-base::Value ZQCBaseModel::getItemsFromCache(const std::string& key) { return mxpCache().objectForKey(key); }
+base::Value ZQCBaseModel::getItemsFromCache(const std::string& key) {
+    return mxpCache().objectForKey(key);
+}
 
 void ZQCBaseModel::showErrorProgress() {
     base::Value message;
@@ -213,23 +222,24 @@ void ZQCBaseModel::onParseData(const std::shared_ptr<base::Dictionary>& data) {
     base::Value copy = data ? base::Value(data).copy() : base::Value(base::Dictionary::create());
     auto self = shared_from_this();
     const auto generation = loadGeneration_;
-    base::DispatchQueue::global()->async([self = std::move(self), cls, copy = std::move(copy), generation,
-                                          start]() mutable {
-        auto item = std::dynamic_pointer_cast<ZQCBaseItem>(cls->create());
-        if (item)
-            item->setData(copy);
-        base::DispatchQueue::main()->async([self = std::move(self), item = std::move(item), generation, start]() mutable {
-            // The parse's own reference being the last one means the owner let
-            // the model go; a cancel or a newer load supersedes the result.
-            if (self.use_count() > 1 && self->loadGeneration_ == generation) {
-                self->handleParsedData(item);
-                self->modelParseCost_ = now() - start;
-                self->runCompletion();
-            }
-            item.reset();
-            self.reset();
+    base::DispatchQueue::global()->async(
+        [self = std::move(self), cls, copy = std::move(copy), generation, start]() mutable {
+            auto item = std::dynamic_pointer_cast<ZQCBaseItem>(cls->create());
+            if (item)
+                item->setData(copy);
+            base::DispatchQueue::main()->async(
+                [self = std::move(self), item = std::move(item), generation, start]() mutable {
+                    // The parse's own reference being the last one means the owner let
+                    // the model go; a cancel or a newer load supersedes the result.
+                    if (self.use_count() > 1 && self->loadGeneration_ == generation) {
+                        self->handleParsedData(item);
+                        self->modelParseCost_ = now() - start;
+                        self->runCompletion();
+                    }
+                    item.reset();
+                    self.reset();
+                });
         });
-    });
 }
 
 void ZQCBaseModel::handleMessage(const std::shared_ptr<ZQCMessageData>& message) {
@@ -245,7 +255,8 @@ void ZQCBaseModel::handleMessage(const std::shared_ptr<ZQCMessageData>& message)
     int32_t result = 0;
     if (message->error) {
         const auto& failure = *message->error;
-        auto info = failure.userInfo() ? base::Value(failure.userInfo()).copy().dictionary() : base::Dictionary::create();
+        auto info =
+            failure.userInfo() ? base::Value(failure.userInfo()).copy().dictionary() : base::Dictionary::create();
         info->set("errno", std::to_string(failure.code()));
         setError(base::Error(failure.domain(), failure.code(), info));
         // The transport's own failures: the HTTP resend answers instead.
@@ -276,11 +287,14 @@ void ZQCBaseModel::handleMessage(const std::shared_ptr<ZQCMessageData>& message)
     socketCost_ = 0;
 }
 
-void ZQCBaseModel::handleParsedData(const std::shared_ptr<ZQCBaseItem>&) {}
+void ZQCBaseModel::handleParsedData(const std::shared_ptr<ZQCBaseItem>&) {
+}
 
-void ZQCBaseModel::handleUnParsedData(const std::shared_ptr<base::Dictionary>&) {}
+void ZQCBaseModel::handleUnParsedData(const std::shared_ptr<base::Dictionary>&) {
+}
 
-void ZQCBaseModel::onNetError() {}
+void ZQCBaseModel::onNetError() {
+}
 
 void ZQCBaseModel::runCompletion() {
     // The block may replace itself or release the model.

@@ -84,7 +84,6 @@ protected:
     virtual void handleUnParsedData(const std::shared_ptr<base::Dictionary>& data);
     virtual void onNetError();
 
-
 private:
     void onParseData(const std::shared_ptr<base::Dictionary>& data);
     void runCompletion();

@@ -6,11 +6,13 @@
 
 ZQCIMBaseModel::ZQCIMBaseModel() = default;
 
-ZQCIMBaseModel::ZQCIMBaseModel(int64_t modelID) : modelID_(modelID) {}
+ZQCIMBaseModel::ZQCIMBaseModel(int64_t modelID) : modelID_(modelID) {
+}
 
 ZQCIMBaseModel::~ZQCIMBaseModel() = default;
 
-void ZQCIMBaseModel::handleMessage(const std::shared_ptr<ZQCMessageData>&) {}
+void ZQCIMBaseModel::handleMessage(const std::shared_ptr<ZQCMessageData>&) {
+}
 
 MXPCache& ZQCIMBaseModel::mxpCache() {
     if (!mxpCache_)
@@ -18,8 +20,14 @@ MXPCache& ZQCIMBaseModel::mxpCache() {
     return *mxpCache_;
 }
 
-void ZQCIMBaseModel::setMxpCache(std::unique_ptr<MXPCache> cache) { mxpCache_ = std::move(cache); }
+void ZQCIMBaseModel::setMxpCache(std::unique_ptr<MXPCache> cache) {
+    mxpCache_ = std::move(cache);
+}
 
-void ZQCIMBaseModel::setCacheItems(const base::Value& value, const std::string& key) { mxpCache().setObj(value, key); }
+void ZQCIMBaseModel::setCacheItems(const base::Value& value, const std::string& key) {
+    mxpCache().setObj(value, key);
+}
 
-base::Value ZQCIMBaseModel::getItemsFromCache(const std::string& key) { return mxpCache().objectForKey(key); }
+base::Value ZQCIMBaseModel::getItemsFromCache(const std::string& key) {
+    return mxpCache().objectForKey(key);
+}

@@ -39,6 +39,7 @@
 #include "app/items/ZQCFrsRecommendUserPostInfo.h"
 #include "app/items/ZQCFrsUserInfoItem.h"
 #include "app/items/ZQCGroupListIDL.h"
+#include "app/items/ZQCGroupMsgIDL.h"
 #include "app/items/ZQCIMGroupListItem.h"
 #include "app/items/ZQCIMGroupPermItem.h"
 #include "app/items/ZQCIMGroupUserListItem.h"
@@ -63,6 +64,7 @@
 #include "app/items/ZQCNewUserRecommendForumsItem.h"
 #include "app/items/ZQCPBAddPostItem.h"
 #include "app/items/ZQCPBCellItem.h"
+#include "app/items/ZQCPBListItem.h"
 #include "app/items/ZQCPBNewsInfoItem.h"
 #include "app/items/ZQCPBSignatureItem.h"
 #include "app/items/ZQCPBTailInfoItem.h"
@@ -79,6 +81,7 @@
 #include "app/items/ZQCPrivateSetsItem.h"
 #include "app/items/ZQCPromotionGoodsItem.h"
 #include "app/items/ZQCPromotionItem.h"
+#include "app/items/ZQCQueryCollectUpdateItem.h"
 #include "app/items/ZQCQueryGroupPlaceItem.h"
 #include "app/items/ZQCRecommendBarItem.h"
 #include "app/items/ZQCRecommendItem.h"
@@ -107,14 +110,15 @@ void registerItemClasses() {
         ZQCFavoriteForumBannerItem, ZQCFloorItem, ZQCForumCategoryItem, ZQCForumCategoryListItem,
         ZQCForumCategorySubtitleItem, ZQCForumItem, ZQCForumLevelItem, ZQCForumLevelListIDL, ZQCFrsBannerItem,
         ZQCFrsRecommendUserBarInfo, ZQCFrsRecommendUserInfoItem, ZQCFrsRecommendUserPostInfo, ZQCFrsUserInfoItem,
-        ZQCGroupListIDL, ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem, ZQCIMGroupUserPermission,
-        ZQCIMMsgUserItem, ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL, ZQCLikeBarListDataItem, ZQCLikeForumItem,
-        ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem, ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem,
-        ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL, ZQCNewFriendReplyItem,
-        ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBNewsInfoItem, ZQCPBSignatureItem,
-        ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem, ZQCPersonRelationSuggestListItem,
-        ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL, ZQCPraiseItem, ZQCPraiseListItem,
-        ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem,
-        ZQCRecommendItem, ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem,
-        ZQCUserGiftItem, ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem>();
+        ZQCGroupListIDL, ZQCGroupMsgIDL, ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem,
+        ZQCIMGroupUserPermission, ZQCIMMsgUserItem, ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL,
+        ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem,
+        ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL,
+        ZQCNewFriendReplyItem, ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem,
+        ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,
+        ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL,
+        ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem,
+        ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem, ZQCRecommendItem, ZQCReplyItem,
+        ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem,
+        ZQCUserItem, ZQCUserLikeForumItem>();
 }

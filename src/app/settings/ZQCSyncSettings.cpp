@@ -1,5 +1,7 @@
 #include "app/settings/ZQCSyncSettings.h"
 
+#include "app/utils/ZQCMainBundle.h"
+
 #include "app/account/ZQCAccountSettings.h"
 #include "app/database/ZQCDBService.h"
 #include "app/request/ZQCServerConfig.h"
@@ -18,7 +20,8 @@
 namespace {
 
 constexpr const char* kPortraitPath = "/sys/portrait/item/";
-constexpr const char* kChannelResource = "sourceid.dat";
+constexpr const char* kChannelResource = "sourceid";
+constexpr const char* kChannelResourceType = "dat";
 // The channel file is a short name; anything larger is not one.
 constexpr uint64_t kMaxChannelFileSize = 4096;
 
@@ -74,7 +77,7 @@ ZQCSyncSettings::ZQCSyncSettings() {
 
     const auto& stamp = noticeConfig->versionStr;
     auto database = ZQCDBService::sharedInstance();
-    if (!stamp || *stamp != kAppVersion) {
+    if (!stamp || *stamp != kZQCAppVersion) {
         // A client id belongs to one version of the application.
         client_id = "0";
         database->saveClientId(client_id);
@@ -103,14 +106,17 @@ void ZQCSyncSettings::loadSyncData() {
 }
 
 const std::optional<std::string>& ZQCSyncSettings::getChannelID() {
-    if (!chanelID_) {
-        auto file = base::AppHome::current()->root() / "resources" / kChannelResource;
-        if (auto bytes = base::FileManager::readFile(file, kMaxChannelFileSize); bytes.ok()) {
-            std::string text(bytes.value().begin(), bytes.value().end());
-            std::erase(text, '\n');
-            chanelID_ = std::move(text);
-        }
-    }
+    if (chanelID_)
+        return chanelID_;
+    auto file = ZQCMainBundle::pathForResource(kChannelResource, kChannelResourceType);
+    if (!file)
+        return chanelID_;
+    auto bytes = base::FileManager::readFile(*file, kMaxChannelFileSize);
+    if (!bytes.ok())
+        return chanelID_;
+    std::string text(bytes.value().begin(), bytes.value().end());
+    std::erase(text, '\n');
+    chanelID_ = std::move(text);
     return chanelID_;
 }
 

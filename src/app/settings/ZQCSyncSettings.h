@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ZQCAppVersion.h"
 #include "app/settings/AppConfigData.h"
 #include "app/settings/ConfigData.h"
 #include "app/settings/NoticeConfig.h"
@@ -20,9 +21,6 @@ class ZQCSyncSettings {
 public:
     using DismissBlock = std::function<void(bool handled)>;
 
-    // The version of this build, sent with requests and stamped into the
-    // notice settings; the stored client id lives only as long as it.
-    static constexpr const char* kAppVersion = "6.8.0.1";
     // Where the synchronised switches are archived (SQLite engine).
     static constexpr const char* kSyncStorageNameSpace = "sync";
     static constexpr const char* kSyncStorageKey = "sync";

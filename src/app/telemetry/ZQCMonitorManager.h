@@ -30,6 +30,8 @@ public:
     // Drops the record when the path, the operation key or the sid is missing.
     void sendHttpNetLog(const HttpNetLog& log);
     void sendNetLogWithItem(const std::shared_ptr<ZQCNetLogItem>& item);
+    // Counts a crash whose report was sent; the digest itself is not kept.
+    void sendCrashLog(const std::optional<std::string>& digest);
 
 private:
     friend class MXPSingleton<ZQCMonitorManager>;

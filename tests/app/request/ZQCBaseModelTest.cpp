@@ -9,6 +9,8 @@
 
 #include "platform/base/DispatchQueue.h"
 
+#include "peer/ForumApi.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,10 +44,60 @@ protected:
         return model;
     }
 
+    // Answers correctly signed calls of `path` with `body`.
     void replyJson(const std::string& path, std::string body) {
-        server_.route(path, [body](const peer::Request&) { return peer::Response::json(body); });
+        server_.route(path, peer::ForumApi::requireSign(
+                                kSignSuffix, [body](const peer::Request&) { return peer::Response::json(body); }));
     }
 };
+
+TEST_F(ZQCBaseModelTest, JsonReplyIsMappedOffTheMainThreadAndDeliveredInOrder) {
+    replyJson("/c/f/page", R"({"error_code": "0", "page": 1, "current_page": "3", "has_more": "1"})");
+    auto model = pageModel("/c/f/page");
+    model->setParseDataClassType(&ZQCPageItem::staticClassInfo());
+    model->loadInner();
+    EXPECT_TRUE(model->isLoading());
+    ASSERT_TRUE(runUntil([&] { return !model->events.empty(); }));
+    EXPECT_EQ(model->events, (Events{"parsed", "completion"}));
+    auto page = std::dynamic_pointer_cast<ZQCPageItem>(model->parsed);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->pCurrentPage, "3");
+    EXPECT_TRUE(model->isNetworkRequestSuccessful());
+    EXPECT_EQ(model->procState(), 3);
+
+    const auto sent = server_.requests().back();
+    EXPECT_EQ(sent.method, "POST");
+    for (const auto& [key, value] : {std::pair{"kw", "forum"},
+                                     {"_client_type", "1"},
+                                     {"_client_version", "6.8.0.1"},
+                                     {"_client_id", "0"},
+                                     {"subapp_type", "ipad"}}) {
+        EXPECT_EQ(sent.formValue(key), value) << key;
+    }
+    EXPECT_TRUE(sent.formValue("_timestamp"));
+    EXPECT_EQ(sent.headers.get("User-Agent"), "nxzq for iOS 6.8.0.1");
+}
+
+TEST_F(ZQCBaseModelTest, ReplyWithoutItemClassGoesToTheRawHook) {
+    replyJson("/c/s/raw", R"({"error_code": 0, "list": [1, 2]})");
+    auto model = pageModel("/c/s/raw");
+    model->loadInner();
+    ASSERT_TRUE(runUntil([&] { return !model->events.empty(); }));
+    EXPECT_EQ(model->events, (Events{"unparsed", "completion"}));
+    ASSERT_TRUE(model->unparsed);
+    EXPECT_EQ(model->unparsed->get("list").array()->count(), 2u);
+}
+
+TEST_F(ZQCBaseModelTest, ServerErrorShowsItsMessageThenCallsErrorHookAndCompletion) {
+    replyJson("/c/f/page", R"({"error_code": "3", "error_msg": "吧不存在"})");
+    auto model = pageModel("/c/f/page");
+    model->loadInner();
+    ASSERT_TRUE(runUntil([&] { return !model->events.empty(); }));
+    EXPECT_EQ(model->events, (Events{"error", "completion"}));
+    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Error);
+    EXPECT_EQ(ZQCProgressHUD::current().text, "吧不存在");
+    EXPECT_FALSE(model->isNetworkRequestSuccessful());
+}
 
 TEST_F(ZQCBaseModelTest, ParseDeliveredAfterTheOwnerLetGoIsDropped) {
     replyJson("/c/f/page", R"({"error_code": "0", "current_page": "1"})");
@@ -128,7 +180,10 @@ TEST_F(ZQCBaseModelTest, LongConnectionAnswers) {
         {"success", ZQCBaseModel::kLongThenHttp, std::nullopt, {"parsed", "completion"}, ZQCProgressHUD::Kind::Hidden},
         {"transport failure waits for HTTP", ZQCBaseModel::kLongThenHttp, -2, {}, ZQCProgressHUD::Kind::Spinner},
         {"server error", ZQCBaseModel::kLongConnection, 7, {"error", "completion"}, ZQCProgressHUD::Kind::Error},
-        {"not online shows nothing", ZQCBaseModel::kLongConnection, 110004, {"error", "completion"},
+        {"not online shows nothing",
+         ZQCBaseModel::kLongConnection,
+         110004,
+         {"error", "completion"},
          ZQCProgressHUD::Kind::Spinner},
         {"error of an HTTP load reaches nobody", ZQCBaseModel::kHttpOnly, 7, {}, ZQCProgressHUD::Kind::Spinner},
     };
@@ -164,7 +219,8 @@ TEST_F(ZQCBaseModelTest, ErrorToastRules) {
     const Case kCases[] = {
         {"no more is an attention", dict({{"errmsg", "没有更多了"}, {"errno", "3"}}), true,
          ZQCProgressHUD::Kind::Attention, "没有更多了"},
-        {"number 5 shows nothing", dict({{"errmsg", "验证码"}, {"errno", "5"}}), true, ZQCProgressHUD::Kind::Hidden, ""},
+        {"number 5 shows nothing", dict({{"errmsg", "验证码"}, {"errno", "5"}}), true, ZQCProgressHUD::Kind::Hidden,
+         ""},
         {"server message", dict({{"errmsg", "吧不存在"}, {"errno", 3}}), true, ZQCProgressHUD::Kind::Error, "吧不存在"},
         {"empty message", dict({{"errmsg", ""}, {"errno", "3"}}), true, ZQCProgressHUD::Kind::Error,
          "网络不稳定，请稍后再试"},

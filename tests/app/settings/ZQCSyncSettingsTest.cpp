@@ -1,4 +1,5 @@
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/utils/ZQCMainBundle.h"
 
 #include "app/settings/SettingsTestHome.h"
 #include "mxp/core/storage/MXPStorage.h"
@@ -85,7 +86,7 @@ TEST_F(ZQCSyncSettingsTest, ClientIdSurvivesOnlyWhileTheVersionStampMatches) {
         {"no stamp", std::nullopt, "0"},
         {"empty stamp", "", "0"},
         {"older version", "6.7.0.0", "0"},
-        {"this version", ZQCSyncSettings::kAppVersion, "client-42"},
+        {"this version", kZQCAppVersion, "client-42"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -165,8 +166,9 @@ TEST_F(ZQCSyncSettingsTest, ChannelIdComesFromTheResourceWithoutLineBreaks) {
     const auto& settings = ZQCSyncSettings::getInstance();
     EXPECT_FALSE(settings->getChannelID());
 
-    auto resources = home_.root() / "resources";
+    auto resources = home_.root() / "bundle";
     ASSERT_TRUE(base::FileManager::createDirectory(resources).ok());
+    ZQCMainBundle::setFolder(resources);
     ASSERT_TRUE(
         base::FileManager::writeFileAtomically(resources / "sourceid.dat", std::string_view("store\n01\n")).ok());
     EXPECT_EQ(settings->getChannelID(), "store01");
@@ -174,6 +176,7 @@ TEST_F(ZQCSyncSettingsTest, ChannelIdComesFromTheResourceWithoutLineBreaks) {
     // Read once, then kept.
     ASSERT_TRUE(base::FileManager::writeFileAtomically(resources / "sourceid.dat", std::string_view("other")).ok());
     EXPECT_EQ(settings->getChannelID(), "store01");
+    ZQCMainBundle::resetForTesting();
 }
 
 TEST_F(ZQCSyncSettingsTest, DismissBlockIsSetByItsGetterAndClearedByThePlainOne) {
