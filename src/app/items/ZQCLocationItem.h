@@ -26,6 +26,8 @@ public:
     std::optional<std::string> sn;
     // The row the user picked.
     bool isChecked = false;
+    // Whether the place is to be shown with the post.
+    bool showLocation = true;
 
-    BASE_OBJECT(ZQCLocationItem, ZQCTableViewItem, lat, lng, name, addr, sn, isChecked)
+    BASE_OBJECT(ZQCLocationItem, ZQCTableViewItem, lat, lng, name, addr, sn, isChecked, showLocation)
 };

@@ -5,6 +5,7 @@
 #include "app/items/ZQCBannerItem.h"
 #include "app/items/ZQCBarDataItem.h"
 #include "app/items/ZQCBarSquareTopicItem.h"
+#include "app/items/ZQCChatLBSInfoIDL.h"
 #include "app/items/ZQCColorEggItem.h"
 #include "app/items/ZQCCommonFansItem.h"
 #include "app/items/ZQCCommonGameItem.h"
@@ -82,6 +83,7 @@
 #include "app/items/ZQCPromotionGoodsItem.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/items/ZQCQueryCollectUpdateItem.h"
+#include "app/items/ZQCQueryGroupPlaceItem.h"
 #include "app/items/ZQCRecommendBarItem.h"
 #include "app/items/ZQCRecommendItem.h"
 #include "app/items/ZQCReplyItem.h"
@@ -107,23 +109,23 @@
 void registerItemClasses() {
     base::ClassRegistry::add<
         ZQCBaseItem, ZQCIMBaseMessageItem, ErrorInfo, ZQCAbstractItem, ZQCActivityItem, ZQCBannerItem, ZQCBarDataItem,
-        ZQCBarSquareTopicItem, ZQCColorEggItem, ZQCCommonFansItem, ZQCCommonGameItem, ZQCCommonGroupItem,
-        ZQCCommonLotteryItem, ZQCCommonNewsItem, ZQCCommonPKItem, ZQCCommonRankInfoItem, ZQCCommonSignForumItem,
-        ZQCCommonSignInfoItem, ZQCCommonSignUserItem, ZQCCommonTagInfoItem, ZQCCommonTeamItem, ZQCCommonTicketItem,
-        ZQCContactsIDL, ZQCContactsListIDL, ZQCDailyForumItem, ZQCFavorItem, ZQCFavorerItem, ZQCFavoriteForumBannerItem,
-        ZQCFloorItem, ZQCForumCategoryItem, ZQCForumCategoryListItem, ZQCForumCategorySubtitleItem, ZQCForumItem,
-        ZQCForumLevelItem, ZQCForumLevelListIDL, ZQCFrsBannerItem, ZQCFrsRecommendUserBarInfo,
-        ZQCFrsRecommendUserInfoItem, ZQCFrsRecommendUserPostInfo, ZQCFrsUserInfoItem, ZQCGroupListIDL, ZQCGroupMsgIDL,
-        ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem, ZQCIMGroupUserPermission, ZQCIMMsgUserItem,
-        ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL, ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem,
-        ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem, ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem,
-        ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL, ZQCNewFriendReplyItem,
-        ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem, ZQCPBNewsInfoItem,
-        ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,
+        ZQCBarSquareTopicItem, ZQCChatLBSInfoIDL, ZQCColorEggItem, ZQCCommonFansItem, ZQCCommonGameItem,
+        ZQCCommonGroupItem, ZQCCommonLotteryItem, ZQCCommonNewsItem, ZQCCommonPKItem, ZQCCommonRankInfoItem,
+        ZQCCommonSignForumItem, ZQCCommonSignInfoItem, ZQCCommonSignUserItem, ZQCCommonTagInfoItem, ZQCCommonTeamItem,
+        ZQCCommonTicketItem, ZQCContactsIDL, ZQCContactsListIDL, ZQCDailyForumItem, ZQCFavorItem, ZQCFavorerItem,
+        ZQCFavoriteForumBannerItem, ZQCFloorItem, ZQCForumCategoryItem, ZQCForumCategoryListItem,
+        ZQCForumCategorySubtitleItem, ZQCForumItem, ZQCForumLevelItem, ZQCForumLevelListIDL, ZQCFrsBannerItem,
+        ZQCFrsRecommendUserBarInfo, ZQCFrsRecommendUserInfoItem, ZQCFrsRecommendUserPostInfo, ZQCFrsUserInfoItem,
+        ZQCGroupListIDL, ZQCGroupMsgIDL, ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem,
+        ZQCIMGroupUserPermission, ZQCIMMsgUserItem, ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL,
+        ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem,
+        ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL,
+        ZQCNewFriendReplyItem, ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem,
+        ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,
         ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL,
         ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem,
-        ZQCQueryCollectUpdateItem, ZQCRecommendBarItem, ZQCRecommendItem, ZQCReplyItem, ZQCSignItem,
-        ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem, ZQCUserItem,
-        ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem, ZQCUserGroupItem, ZQCUserPicsItem,
-        ZQCUserProfileItem>();
+        ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem, ZQCRecommendItem, ZQCReplyItem,
+        ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem,
+        ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem, ZQCUserGroupItem,
+        ZQCUserPicsItem, ZQCUserProfileItem>();
 }

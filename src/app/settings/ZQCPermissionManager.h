@@ -2,17 +2,25 @@
 
 #include "mxp/core/MXPSingleton.h"
 
+#include <cstdint>
 #include <memory>
 
-class ZQCBaseItem;
+class ZQCPrivateSetsItem;
 
-// Keeps the account's five privacy settings in the local application
-// settings of the settings holder, saved in the application database.
+// The user's five privacy settings (who sees the position, groups, posts,
+// friends and likes), kept in the local application settings. Main thread
+// only.
 class ZQCPermissionManager : public MXPSingleton<ZQCPermissionManager> {
 public:
-    // Does nothing unless given a ZQCPrivateSetsItem; otherwise takes the
-    // integer values of its like, location, post, friend and group settings.
-    void savePermissionConfig(const std::shared_ptr<ZQCBaseItem>& item);
+    int32_t myLocationPermission() const;
+    int32_t myGroupPermission() const;
+    int32_t myPostPermission() const;
+    int32_t myFriendPermission() const;
+    int32_t myLikePermission() const;
+
+    // Takes the server's values (decimal texts; a missing or unreadable one
+    // reads 0) into the settings and saves them; nothing without an item.
+    void savePermissionConfig(const std::shared_ptr<ZQCPrivateSetsItem>& item);
 
 private:
     friend class MXPSingleton<ZQCPermissionManager>;

@@ -44,7 +44,7 @@ TEST(PostItems, FillEveryFieldFromItsKeyPath) {
              "iReplayNum": "1", "authorInfo": {"@class": "ZQCUserItem", "uID": "7", "uNameShow": "A", $USER},
              "uIdAuthor": "7",
              "locationItem": {"@class": "ZQCLocationItem", "lat": "39.9", "lng": "116.3", "name": "n", "addr": "a",
-                              "sn": "s", "isChecked": false},
+                              "sn": "s", "isChecked": false, "showLocation": true},
              "contentArray": [{"type": 0, "text": "hi"}],
              "replyFloorArray": [{"@class": "ZQCFloorItem", "iFloorId": "9101", "uIdAuthor": "8",
                                   "authorInfo": {"@class": "ZQCUserItem", "uID": "8", $USER},

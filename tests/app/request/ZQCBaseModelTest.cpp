@@ -6,6 +6,7 @@
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "mxp/core/storage/MXPCache.h"
+#include "mxp/core/storage/MXPStorageQueues.h"
 
 #include "platform/base/DispatchQueue.h"
 
@@ -21,6 +22,9 @@ using Events = std::vector<std::string>;
 std::shared_ptr<base::Dictionary> dict(std::initializer_list<base::Dictionary::Entry> entries) {
     return base::Dictionary::create(entries);
 }
+
+// Cache files are written on the storage's background queue.
+void finishCacheWrites() { MXPStorageQueues::asyncQueue()->sync([] {}); }
 
 std::shared_ptr<ZQCMessageData> answer(std::optional<base::Error> error) {
     auto message = std::make_shared<ZQCMessageData>();
@@ -244,6 +248,7 @@ TEST_F(ZQCBaseModelTest, ErrorToastRules) {
 TEST_F(ZQCBaseModelTest, ModelsOfOneClassShareTheirCacheNamespace) {
     auto first = RecordingModel::create();
     first->setCacheItems(base::Value("kept"), "k");
+    finishCacheWrites();
     auto second = RecordingModel::create();
     EXPECT_EQ(second->getItemsFromCache("k").stringOr(), "kept");
     EXPECT_EQ(second->mxpCache().nameSpace(), "zqtest::RecordingModel");
@@ -259,6 +264,7 @@ class GroupMessagesModel : public ZQCIMBaseModel {};
 TEST_F(ZQCBaseModelTest, IMModelsKeepOneCacheNamespacePerClass) {
     GroupListModel first;
     first.setCacheItems(base::Value("groups"), "42_usergroupList");
+    finishCacheWrites();
     GroupListModel second;
     EXPECT_EQ(second.getItemsFromCache("42_usergroupList").stringOr(), "groups");
     GroupMessagesModel other;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/request/ZQCIMBaseMessageItem.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The place at a position and the business zones around it, for a new group.
+class ZQCQueryGroupPlaceItem : public ZQCIMBaseMessageItem {
+public:
+    ZQCQueryGroupPlaceItem() {
+        addMappingRules({
+            {"position", "position"},
+            {"business", "business"},
+        });
+    }
+
+    // The place name.
+    std::optional<std::string> position;
+    // Names of the business zones near the place.
+    std::shared_ptr<base::Array> business;
+    // The zone the user picked; set by the group-creation screens.
+    std::optional<std::string> currentBusinessZone;
+
+    BASE_OBJECT(ZQCQueryGroupPlaceItem, ZQCIMBaseMessageItem, position, business, currentBusinessZone)
+};

@@ -1,0 +1,20 @@
+#include "app/shell/ZQCPbMessageDataConfig.h"
+
+#include "mxp/message/MXPMessageManager.h"
+
+std::shared_ptr<ZQCPbMessageDataConfig>
+ZQCPbMessageDataConfig::buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                                      std::string themeID, std::optional<std::string> postID) {
+    auto config = std::make_shared<ZQCPbMessageDataConfig>();
+    config->navigationController = navigation;
+    config->themeID = std::move(themeID);
+    config->postID = std::move(postID);
+    return config;
+}
+
+void ZQCPbMessageDataConfig::openThread(const std::shared_ptr<ui::NavigationController>& navigation,
+                                        std::string themeID) {
+    auto config = buildWithNavigationController(navigation, std::move(themeID), std::nullopt);
+    MXPMessageManager::sharedInstance()->sendRequestMessage(
+        std::make_shared<MXPCustomRequestMessage>(kOpenCommand, base::Value(config)));
+}
