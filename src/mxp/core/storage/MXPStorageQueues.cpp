@@ -8,18 +8,21 @@ const char kDiskQueueMark = 0;
 
 } // namespace
 
+// Both queues live until the process ends and are never torn down at exit,
+// where a write still under way would otherwise run on a destroyed queue.
 const std::shared_ptr<base::DispatchQueue>& MXPStorageQueues::diskQueue() {
-    static const auto queue = [] {
+    static const auto* queue = [] {
         auto created = base::DispatchQueue::createSerial(kDiskQueueLabel);
         created->setSpecificPointer(&kDiskQueueMark, created.get());
-        return created;
+        return new std::shared_ptr<base::DispatchQueue>(std::move(created));
     }();
-    return queue;
+    return *queue;
 }
 
 const std::shared_ptr<base::DispatchQueue>& MXPStorageQueues::asyncQueue() {
-    static const auto queue = base::DispatchQueue::createSerial(kAsyncQueueLabel);
-    return queue;
+    static const auto* queue =
+        new std::shared_ptr<base::DispatchQueue>(base::DispatchQueue::createSerial(kAsyncQueueLabel));
+    return *queue;
 }
 
 bool MXPStorageQueues::isOnDiskQueue() {
