@@ -1,8 +1,40 @@
 #include "app/account/ZQCAccountSettings.h"
 
+#include "app/database/ZQCDBService.h"
+#include "app/settings/ZQCSyncSettings.h"
+#include "mxp/core/MXPLog.h"
+#include "platform/base/NotificationCenter.h"
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<ZQCAccountSettings>& instanceSlot() {
+    static auto* slot = new std::shared_ptr<ZQCAccountSettings>();
+    return *slot;
+}
+
+std::optional<std::string> nonEmpty(const std::optional<std::string>& text) {
+    if (!text || text->empty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 const std::shared_ptr<ZQCAccountSettings>& ZQCAccountSettings::sharedSettings() {
-    static auto* instance = new std::shared_ptr<ZQCAccountSettings>(new ZQCAccountSettings());
-    return *instance;
+    auto& slot = instanceSlot();
+    if (!slot)
+        slot.reset(new ZQCAccountSettings());
+    return slot;
+}
+
+void ZQCAccountSettings::resetForTesting() {
+    instanceSlot().reset();
+}
+
+ZQCAccountSettings::ZQCAccountSettings() {
+    reloadLogins();
 }
 
 bool ZQCAccountSettings::checkLogin() {
@@ -18,19 +50,98 @@ std::optional<std::string> ZQCAccountSettings::getUserUID() const {
 }
 
 std::optional<std::string> ZQCAccountSettings::getUserNXUSS() const {
-    if (userLoginList_.empty() || !userLoginList_.front()->NXUSS || userLoginList_.front()->NXUSS->empty())
-        return std::nullopt;
-    return userLoginList_.front()->NXUSS;
+    return userLoginList_.empty() ? std::nullopt : nonEmpty(userLoginList_.front()->NXUSS);
 }
 
 std::optional<std::string> ZQCAccountSettings::getUserZQS() const {
-    if (userLoginList_.empty() || !userLoginList_.front()->uZqs || userLoginList_.front()->uZqs->empty())
-        return std::nullopt;
-    return userLoginList_.front()->uZqs;
+    return userLoginList_.empty() ? std::nullopt : nonEmpty(userLoginList_.front()->uZqs);
 }
 
-void ZQCAccountSettings::setIsVisitorMode(bool visitorMode) { visitorMode_ = visitorMode; }
+void ZQCAccountSettings::setIsVisitorMode(bool visitorMode) {
+    if (visitorMode == visitorMode_)
+        return;
+    bool from = visitorMode_;
+    visitorMode_ = visitorMode;
+    auto info = base::Dictionary::create({{kVisitorModeChangedFromModeKey, base::Value(from)},
+                                          {kVisitorModeChangedEndModeKey, base::Value(visitorMode)}});
+    base::NotificationCenter::defaultCenter().post(kVisitorModeChangedNotification, nullptr, info);
+}
 
-void ZQCAccountSettings::onNXUSSInvalid() {}
+bool ZQCAccountSettings::addUserLogin(const std::shared_ptr<UserAccountData>& login) {
+    if (!login || !login->uID || login->uID->empty())
+        return false;
+    std::vector<std::shared_ptr<UserAccountData>> logins{login};
+    for (const auto& other : userLoginList_) {
+        if (other->uID != login->uID)
+            logins.push_back(other);
+    }
+    return storeLogins(logins);
+}
 
-void ZQCAccountSettings::showLogin() {}
+bool ZQCAccountSettings::removeUserLogin(const std::string& uid) {
+    std::vector<std::shared_ptr<UserAccountData>> logins;
+    std::copy_if(userLoginList_.begin(), userLoginList_.end(), std::back_inserter(logins),
+                 [&](const auto& login) { return login->uID != uid; });
+    if (logins.size() == userLoginList_.size())
+        return false;
+    return storeLogins(logins);
+}
+
+bool ZQCAccountSettings::storeLogins(const std::vector<std::shared_ptr<UserAccountData>>& logins) {
+    auto before = getUserUID();
+    if (auto status = ZQCDBService::sharedInstance()->saveUserLoginData(logins); !status.ok()) {
+        MXP_WARNING(-1, "logins not saved: %@", status.error().localizedDescription());
+        return false;
+    }
+    reloadLogins();
+    resetLoginUser();
+    if (getUserUID() != before)
+        base::NotificationCenter::defaultCenter().post(kAccountInfoUpdateNotification);
+    return true;
+}
+
+void ZQCAccountSettings::reloadLogins() {
+    userLoginList_ = ZQCDBService::sharedInstance()->loadUserLoginData();
+}
+
+void ZQCAccountSettings::resetLoginUser() {
+    auto database = ZQCDBService::sharedInstance();
+    auto stored = database->loadAppConfig();
+    stored->currUserID.reset();
+    stored->currUserName.reset();
+    stored->currUserNXUSS.reset();
+    stored->currZQS.reset();
+    stored->currUserPW.reset();
+    if (!userLoginList_.empty()) {
+        stored->currUserID = userLoginList_.front()->uID;
+        stored->currZQS = userLoginList_.front()->uZqs;
+    }
+    database->saveAppConfig(*stored);
+    ZQCSyncSettings::getInstance()->getAppConfigInfo();
+}
+
+void ZQCAccountSettings::setUserIsMemToLogin(const std::optional<std::string>& isMem) {
+    if (!isMem)
+        return;
+    setUserInfoToLogin(*base::Dictionary::create({{"isMem", base::Value(*isMem)}}));
+}
+
+void ZQCAccountSettings::setUserInfoToLogin(const base::Dictionary& info) {
+    auto uid = getUserUID();
+    if (!uid)
+        return;
+    if (auto status = ZQCDBService::sharedInstance()->setUserInfoToLogin(*uid, info); !status.ok())
+        MXP_WARNING(-1, "login info not saved: %@", status.error().localizedDescription());
+}
+
+void ZQCAccountSettings::onNXUSSInvalid() {
+    if (userLoginList_.empty() || !userLoginList_.front()->NXUSS)
+        return;
+    userLoginList_.front()->NXUSS.reset();
+    if (auto status = ZQCDBService::sharedInstance()->saveUserLoginData(userLoginList_); !status.ok())
+        MXP_WARNING(-1, "logins not saved: %@", status.error().localizedDescription());
+}
+
+void ZQCAccountSettings::showLogin() {
+    base::NotificationCenter::defaultCenter().post(kShowLoginNotification);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settings/UserAccountData.h"
+#include "platform/base/Value.h"
 
 #include <memory>
 #include <optional>
@@ -8,13 +9,21 @@
 #include <vector>
 
 // The account settings of the current user: the logged-in accounts (the
-// first is the current one), their tickets and tokens, visitor mode.
+// first is the current one), their tickets and tokens, visitor mode. The
+// logins live in the application database; their secrets in the keychain.
+// Main thread only.
 class ZQCAccountSettings {
 public:
     static constexpr const char* kAccountInfoUpdateNotification = "kZQCAccountInfoUpdateNotification";
     static constexpr const char* kVisitorModeChangedNotification = "kVisitorModeChangedNotification";
+    static constexpr const char* kVisitorModeChangedFromModeKey = "kVisitorModeChangedFromModeKey";
+    static constexpr const char* kVisitorModeChangedEndModeKey = "kVisitorModeChangedEndModeKey";
+    // Asks the application shell to present the login screen.
+    static constexpr const char* kShowLoginNotification = "kZQCAccountShowLoginNotification";
 
     static const std::shared_ptr<ZQCAccountSettings>& sharedSettings();
+    // Drops the shared settings; the next caller reads the logins afresh.
+    static void resetForTesting();
     // True when an account is logged in and the current user id is not empty.
     static bool checkLogin();
 
@@ -25,11 +34,36 @@ public:
     bool isVisitorMode() const { return visitorMode_; }
     void setIsVisitorMode(bool visitorMode);
 
+    // Stores a login and makes it the current account, replacing an earlier
+    // login of the same user id. False, with nothing changed, for a login
+    // without a user id or when it cannot be stored.
+    bool addUserLogin(const std::shared_ptr<UserAccountData>& login);
+    // Forgets the login of `uid`; the next one becomes current.
+    bool removeUserLogin(const std::string& uid);
+
+    // Points the stored application settings at the current login and
+    // reloads them into the settings holder.
+    void resetLoginUser();
+    // Keeps the membership flag with the current login; nothing for none.
+    void setUserIsMemToLogin(const std::optional<std::string>& isMem);
+    void setUserInfoToLogin(const base::Dictionary& info);
+    // The server refused the ticket: it is dropped, so requests that need one
+    // stop sending it until the user logs in again.
     void onNXUSSInvalid();
+    // No login screen lives here: the shell presents one on
+    // kShowLoginNotification.
     void showLogin();
 
+    ZQCAccountSettings(const ZQCAccountSettings&) = delete;
+    ZQCAccountSettings& operator=(const ZQCAccountSettings&) = delete;
+
 private:
-    ZQCAccountSettings() = default;
+    ZQCAccountSettings();
+
+    // Stores `logins` and reloads them; tells observers when the current
+    // account changed.
+    bool storeLogins(const std::vector<std::shared_ptr<UserAccountData>>& logins);
+    void reloadLogins();
 
     std::vector<std::shared_ptr<UserAccountData>> userLoginList_;
     bool visitorMode_ = false;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/base/ClassInfo.h"
+#include "platform/base/Object.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
 // Local application settings and the current account.
-class AppConfigData {
+class AppConfigData : public base::Object {
 public:
     std::optional<std::string> currUserName;
     std::optional<std::string> currUserPW;
@@ -34,4 +37,10 @@ public:
     std::optional<std::string> replyMeStatus;
     std::optional<std::string> atMeStatus;
     std::optional<std::string> fansStatus;
+
+    BASE_OBJECT(AppConfigData, base::Object, currUserName, currUserPW, currUserID, currUserNXUSS, currZQS, photoUrl,
+                introduce, friendPhotoCreateDate, contactPhotoCreateDate, PBPhotoCreateDate, friendPhotoCount,
+                contactPhotoCount, PBPhotoCount, useAppCount, useAppTotalCount, noticeType, noticeReplyStatus,
+                noticeAtStatus, noticeFansStatus, myLocationPermission, myGroupPermission, myPostPermission,
+                myFriendPermission, myLikePermission, replyMeStatus, atMeStatus, fansStatus)
 };

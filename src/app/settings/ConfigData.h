@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/ClassInfo.h"
+#include "platform/base/Object.h"
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 
 // Local flags of the application: advert and refresh-image state and the
 // forum style map.
-class ConfigData {
+class ConfigData : public base::Object {
 public:
     std::shared_ptr<base::Dictionary> frsStyleMap;
     std::optional<std::string> adUrl;
@@ -22,4 +24,7 @@ public:
     bool refreshImgDownloaded = false;
     // 2 switches on the picture settings that follow the network.
     int32_t showPicOptSwitch = 2;
+
+    BASE_OBJECT(ConfigData, base::Object, frsStyleMap, adUrl, adEnabled, adStartTime, adEndTime, adDuration,
+                adImageDownloaded, refreshImgUrl, refreshImgDownloaded, showPicOptSwitch)
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/ClassInfo.h"
+#include "platform/base/Object.h"
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -8,7 +10,7 @@
 #include <string>
 
 // Notice and display settings of the application.
-class NoticeConfig {
+class NoticeConfig : public base::Object {
 public:
     int32_t noticeOnStatus = 0;
     int32_t noticePicStatus = 0;
@@ -37,4 +39,10 @@ public:
     int32_t audioReminderShowedInPB = 0;
     int32_t audioReminderShowedInFrs = 0;
     int32_t isShowInputView = 0;
+
+    BASE_OBJECT(NoticeConfig, base::Object, noticeOnStatus, noticePicStatus, noticeUpPicType, noticePBFontType,
+                noticeShowPicType, notieceOnMsgType, versionStr, phoneName, noticeSoundStatus, abstractOnStatus,
+                titleShow, inputViewOpen, shouldNewIconShow, objects, zn_open, zy_open, wa, flag,
+                isNoNeedNoticeNetOptimize, mohuArray, abstractOnStatusCategory, titleShowCategory,
+                shouldShowAudioAnimation, audioReminderShowedInPB, audioReminderShowedInFrs, isShowInputView)
 };

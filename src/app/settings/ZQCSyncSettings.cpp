@@ -1,26 +1,56 @@
 #include "app/settings/ZQCSyncSettings.h"
 
+#include "app/account/ZQCAccountSettings.h"
+#include "app/database/ZQCDBService.h"
+#include "app/request/ZQCServerConfig.h"
+#include "app/telemetry/ZQCCDNIPDirectConnect.h"
+#include "app/telemetry/ZQCPerformanceHelper.h"
+#include "mxp/core/storage/MXPStorage.h"
+#include "platform/base/AppHome.h"
+#include "platform/base/ClassInfo.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/StringFormat.h"
+#include "platform/base/StringNumbers.h"
+
+#include <algorithm>
+#include <mutex>
+
 namespace {
+
+constexpr const char* kPortraitPath = "/sys/portrait/item/";
+constexpr const char* kChannelResource = "sourceid.dat";
+// The channel file is a short name; anything larger is not one.
+constexpr uint64_t kMaxChannelFileSize = 4096;
+
+std::mutex& creationLock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+
 std::shared_ptr<ZQCSyncSettings>& instanceSlot() {
     static auto* slot = new std::shared_ptr<ZQCSyncSettings>();
     return *slot;
 }
+
+std::optional<std::string> cappedRspTime(const std::optional<std::string>& time) {
+    if (time && base::doubleValue(*time) > ZQCSyncSettings::kMaxRspTime)
+        return base::format("%f", ZQCSyncSettings::kMaxRspTime);
+    return time;
+}
+
 } // namespace
 
-ZQCSyncSettings::ZQCSyncSettings()
-    : syncData(std::make_shared<SyncData>()),
-      configInfo(std::make_shared<ConfigData>()),
-      appConfig(std::make_shared<AppConfigData>()),
-      noticeConfig(std::make_shared<NoticeConfig>()),
-      client_id("0") {}
-
 const std::shared_ptr<ZQCSyncSettings>& ZQCSyncSettings::getInstanceAndOnDismiss(DismissBlock block) {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot.reset(new ZQCSyncSettings());
+    std::shared_ptr<ZQCSyncSettings>* slot = nullptr;
+    {
+        std::lock_guard lock(creationLock());
+        slot = &instanceSlot();
+        if (!*slot)
+            slot->reset(new ZQCSyncSettings());
+    }
     if (block)
-        slot->dismiss = std::move(block);
-    return slot;
+        (*slot)->dismiss = std::move(block);
+    return *slot;
 }
 
 const std::shared_ptr<ZQCSyncSettings>& ZQCSyncSettings::getInstance() {
@@ -29,7 +59,161 @@ const std::shared_ptr<ZQCSyncSettings>& ZQCSyncSettings::getInstance() {
     return instance;
 }
 
+void ZQCSyncSettings::resetForTesting() {
+    std::lock_guard lock(creationLock());
+    instanceSlot().reset();
+}
+
+ZQCSyncSettings::ZQCSyncSettings() {
+    getAppConfigInfo();
+    getConfigDataInfo();
+    getNoticeConfigInfo();
+    if (!syncData)
+        syncData = std::make_shared<SyncData>();
+    loadSyncData();
+
+    const auto& stamp = noticeConfig->versionStr;
+    auto database = ZQCDBService::sharedInstance();
+    if (!stamp || *stamp != kAppVersion) {
+        // A client id belongs to one version of the application.
+        client_id = "0";
+        database->saveClientId(client_id);
+    } else {
+        client_id = database->loadClientId();
+    }
+    isNeedUpdateVersion = false;
+
+    std::string portraitPrefix = ZQCServerConfig::portraitServer() + kPortraitPath;
+    if (!syncData->userBigPhotoHost)
+        syncData->userBigPhotoHost = portraitPrefix;
+    if (!syncData->userSmallPhotoHost)
+        syncData->userSmallPhotoHost = portraitPrefix;
+}
+
+void ZQCSyncSettings::loadSyncData() {
+    base::ClassRegistry::add<SyncData>();
+    MXPStorage storage(kSyncStorageNameSpace, kMXPStorageTypeSqlite);
+    auto loaded = storage.loadCodingObject(kSyncStorageKey);
+    auto stored = loaded.ok() ? loaded.value().objectAs<SyncData>() : nullptr;
+    if (!stored)
+        return;
+    syncData = stored;
+    setPerformanceSmallFlow(stored);
+    ZQCCDNIPDirectConnect::sharedInstance()->setProtraitCdnSwitch(stored->cdnPortraitSwitch);
+}
+
 const std::optional<std::string>& ZQCSyncSettings::getChannelID() {
-    chanelIDRead_ = true;
+    if (!chanelID_) {
+        auto file = base::AppHome::current()->root() / "resources" / kChannelResource;
+        if (auto bytes = base::FileManager::readFile(file, kMaxChannelFileSize); bytes.ok()) {
+            std::string text(bytes.value().begin(), bytes.value().end());
+            std::erase(text, '\n');
+            chanelID_ = std::move(text);
+        }
+    }
     return chanelID_;
+}
+
+void ZQCSyncSettings::getConfigDataInfo() {
+    configInfo = ZQCDBService::sharedInstance()->loadConfigData();
+    if (!configInfo->frsStyleMap)
+        configInfo->frsStyleMap = base::Dictionary::create();
+}
+
+void ZQCSyncSettings::getAppConfigInfo() {
+    setAppConfigInfo(*ZQCDBService::sharedInstance()->loadAppConfig());
+}
+
+void ZQCSyncSettings::setAppConfigInfo(const AppConfigData& config) {
+    if (!appConfig)
+        appConfig = std::make_shared<AppConfigData>();
+    AppConfigData& own = *appConfig;
+    own.useAppCount = config.useAppCount;
+    own.useAppTotalCount = config.useAppTotalCount;
+    own.noticeType = config.noticeType;
+    own.noticeReplyStatus = config.noticeReplyStatus;
+    own.noticeAtStatus = config.noticeAtStatus;
+    own.noticeFansStatus = config.noticeFansStatus;
+    own.contactPhotoCount = config.contactPhotoCount;
+    own.friendPhotoCount = config.friendPhotoCount;
+    own.PBPhotoCount = config.PBPhotoCount;
+    own.PBPhotoCreateDate = config.PBPhotoCreateDate;
+    own.contactPhotoCreateDate = config.contactPhotoCreateDate;
+    own.friendPhotoCreateDate = config.friendPhotoCreateDate;
+    own.introduce = config.introduce;
+    own.photoUrl = config.photoUrl;
+    own.currZQS = config.currZQS;
+    own.currUserNXUSS = config.currUserNXUSS;
+    own.currUserID = config.currUserID;
+    own.currUserPW = config.currUserPW;
+    own.currUserName = config.currUserName;
+    repairCurrentUser();
+}
+
+void ZQCSyncSettings::repairCurrentUser() {
+    const auto& logins = ZQCAccountSettings::sharedSettings()->userLoginList();
+    if (logins.empty() || appConfig->currUserID)
+        return;
+    auto usable = std::find_if(logins.begin(), logins.end(),
+                               [](const auto& login) { return login && login->uID && login->uZqs; });
+    if (usable == logins.end())
+        return;
+    appConfig->currUserID = (*usable)->uID;
+    appConfig->currZQS = (*usable)->uZqs;
+    auto database = ZQCDBService::sharedInstance();
+    auto stored = database->loadAppConfig();
+    stored->currUserID = (*usable)->uID;
+    stored->currZQS = (*usable)->uZqs;
+    database->saveAppConfig(*stored);
+}
+
+void ZQCSyncSettings::getNoticeConfigInfo() {
+    setNoticeConfigInfo(*ZQCDBService::sharedInstance()->loadNoticeConfig());
+}
+
+void ZQCSyncSettings::setNoticeConfigInfo(const NoticeConfig& config) {
+    if (!noticeConfig)
+        noticeConfig = std::make_shared<NoticeConfig>();
+    NoticeConfig& own = *noticeConfig;
+    own.noticeOnStatus = config.noticeOnStatus;
+    own.noticePicStatus = config.noticePicStatus;
+    own.noticeUpPicType = config.noticeUpPicType;
+    own.noticePBFontType = config.noticePBFontType;
+    own.noticeShowPicType = config.noticeShowPicType;
+    own.notieceOnMsgType = config.notieceOnMsgType;
+    own.versionStr = config.versionStr;
+    own.phoneName = config.phoneName;
+    own.noticeSoundStatus = config.noticeSoundStatus;
+    own.abstractOnStatus = config.abstractOnStatus;
+    own.titleShow = config.titleShow;
+    own.inputViewOpen = config.inputViewOpen;
+    own.shouldNewIconShow = config.shouldNewIconShow;
+    own.objects = config.objects;
+    own.zn_open = config.zn_open;
+    own.zy_open = config.zy_open;
+    own.wa = config.wa;
+    own.flag = config.flag;
+    own.isNoNeedNoticeNetOptimize = config.isNoNeedNoticeNetOptimize;
+    own.mohuArray = config.mohuArray;
+    own.abstractOnStatusCategory = config.abstractOnStatusCategory;
+    own.titleShowCategory = config.titleShowCategory;
+    own.shouldShowAudioAnimation = config.shouldShowAudioAnimation;
+    own.audioReminderShowedInPB = config.audioReminderShowedInPB;
+    own.audioReminderShowedInFrs = config.audioReminderShowedInFrs;
+}
+
+void ZQCSyncSettings::setFrsRspTime(const std::optional<std::string>& time) {
+    frsRspTime_ = cappedRspTime(time);
+}
+
+void ZQCSyncSettings::setPbRspTime(const std::optional<std::string>& time) {
+    pbRspTime_ = cappedRspTime(time);
+}
+
+void ZQCSyncSettings::setPerformanceSmallFlow(const std::shared_ptr<SyncData>& data) {
+    if (!data)
+        return;
+    auto helper = ZQCPerformanceHelper::sharedInstance();
+    helper->setSmallFolowTime(data->smallFlowTime);
+    helper->setIsSmallFlow(data->smallFlowSwitch);
 }

@@ -5,27 +5,56 @@
 #include "app/settings/NoticeConfig.h"
 #include "app/settings/SyncData.h"
 
-class ZQCServerAPI;
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+class ZQCServerAPI;
+
 // The process-wide holder of the application's settings: the synchronised
 // switches, the local settings and flags, the notice settings, the client id
-// and the channel id. Main thread only.
+// and the channel id. Created by the first caller; its creation loads every
+// record. Main thread only.
 class ZQCSyncSettings {
 public:
     using DismissBlock = std::function<void(bool handled)>;
+
+    // The version of this build, sent with requests and stamped into the
+    // notice settings; the stored client id lives only as long as it.
+    static constexpr const char* kAppVersion = "6.8.0.1";
+    // Where the synchronised switches are archived (SQLite engine).
+    static constexpr const char* kSyncStorageNameSpace = "sync";
+    static constexpr const char* kSyncStorageKey = "sync";
+    // Response times above this many milliseconds are capped.
+    static constexpr double kMaxRspTime = 30000;
 
     // The shared instance, made on first use; clears `dismiss`.
     static const std::shared_ptr<ZQCSyncSettings>& getInstance();
     // The shared instance; a block that is set becomes `dismiss`.
     static const std::shared_ptr<ZQCSyncSettings>& getInstanceAndOnDismiss(DismissBlock block);
+    // Drops the shared instance; the next caller loads the records afresh.
+    static void resetForTesting();
 
-    // The channel id read once from the bundle resource "sourceid.dat".
+    // The channel id: the resource "sourceid.dat" of the application's
+    // resource folder, without line breaks, read on first use.
     const std::optional<std::string>& getChannelID();
+
+    void getConfigDataInfo();
+    void getAppConfigInfo();
+    // Copies the record's fields into `appConfig`, then gives a missing
+    // current user the first stored login that has an id and a token.
+    void setAppConfigInfo(const AppConfigData& config);
+    void getNoticeConfigInfo();
+    void setNoticeConfigInfo(const NoticeConfig& config);
+
+    const std::optional<std::string>& frsRspTime() const { return frsRspTime_; }
+    const std::optional<std::string>& pbRspTime() const { return pbRspTime_; }
+    void setFrsRspTime(const std::optional<std::string>& time);
+    void setPbRspTime(const std::optional<std::string>& time);
+
+    // Hands the sampling time and switch of `data` to the performance helper.
+    void setPerformanceSmallFlow(const std::shared_ptr<SyncData>& data);
 
     // The settings sync: sends "/c/s/sync", handles its reply, announces new
     // versions (defined in ZQCSyncSettingsSync.cpp).
@@ -40,12 +69,22 @@ public:
     std::shared_ptr<NoticeConfig> noticeConfig;
     std::optional<std::string> client_id;
     DismissBlock dismiss;
+    // Set when the server offers a newer version that is to be announced.
+    bool isNeedUpdateVersion = false;
     // The sync request in flight or last sent.
     std::shared_ptr<ZQCServerAPI> syncHandler;
 
+    ZQCSyncSettings(const ZQCSyncSettings&) = delete;
+    ZQCSyncSettings& operator=(const ZQCSyncSettings&) = delete;
+
 private:
+    // The start-up load.
     ZQCSyncSettings();
 
+    void loadSyncData();
+    void repairCurrentUser();
+
     std::optional<std::string> chanelID_;
-    bool chanelIDRead_ = false;
+    std::optional<std::string> frsRspTime_;
+    std::optional<std::string> pbRspTime_;
 };

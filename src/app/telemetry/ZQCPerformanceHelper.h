@@ -1,0 +1,30 @@
+#pragma once
+
+#include "mxp/core/MXPSingleton.h"
+
+#include <cstdint>
+
+// The performance sampling switch of this device. A sampling period starts
+// when the server turns sampling on and lasts at least the sampling time; its
+// start survives restarts in the framework cache.
+class ZQCPerformanceHelper : public MXPSingleton<ZQCPerformanceHelper> {
+public:
+    static constexpr const char* kSmallFlowStartKey = "zqc_perfor_smallow_time";
+
+    // Seconds; values not above 0 are ignored.
+    void setSmallFolowTime(int64_t seconds);
+    int64_t smallFolowTime() const { return smallFolowTime_; }
+    // True starts a new period unless the current one is younger than the
+    // sampling time; false ends it.
+    void setIsSmallFlow(bool isSmallFlow);
+    bool isSmallFlow() const { return isSmallFlow_; }
+
+    void resetForTesting();
+
+private:
+    friend class MXPSingleton<ZQCPerformanceHelper>;
+    ZQCPerformanceHelper() = default;
+
+    int64_t smallFolowTime_ = 0;
+    bool isSmallFlow_ = false;
+};
