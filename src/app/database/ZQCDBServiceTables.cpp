@@ -25,8 +25,8 @@ std::string secretsAccount(const std::string& uid) {
 }
 
 std::optional<std::string> secretText(const base::Dictionary& secrets, std::string_view key) {
-    if (const std::string* text = secrets.get(key).string())
-        return *text;
+    if (const base::Value* value = secrets.find(key); value && value->isString())
+        return *value->string();
     return std::nullopt;
 }
 

@@ -84,9 +84,6 @@ protected:
     virtual void handleUnParsedData(const std::shared_ptr<base::Dictionary>& data);
     virtual void onNetError();
 
-    // The class's name: the default cache namespace.
-    virtual std::string className() const = 0;
-
 private:
     void onParseData(const std::shared_ptr<base::Dictionary>& data);
     void runCompletion();

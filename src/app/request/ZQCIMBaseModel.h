@@ -24,14 +24,11 @@ public:
     // The answer of a command, or its send failure; main thread.
     virtual void handleMessage(const std::shared_ptr<ZQCMessageData>& message);
 
+    // The model's cache, namespace the class name, files only.
     MXPCache& mxpCache();
     void setMxpCache(std::unique_ptr<MXPCache> cache);
     void setCacheItems(const base::Value& value, const std::string& key);
     base::Value getItemsFromCache(const std::string& key);
-
-protected:
-    // The class's name, the cache namespace.
-    virtual std::string className() const = 0;
 
 private:
     int64_t modelID_ = 0;

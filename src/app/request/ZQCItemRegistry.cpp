@@ -62,6 +62,7 @@
 #include "app/items/ZQCNewUserRecommendForumsItem.h"
 #include "app/items/ZQCPBAddPostItem.h"
 #include "app/items/ZQCPBCellItem.h"
+#include "app/items/ZQCPBListItem.h"
 #include "app/items/ZQCPBNewsInfoItem.h"
 #include "app/items/ZQCPBSignatureItem.h"
 #include "app/items/ZQCPBTailInfoItem.h"
@@ -109,7 +110,7 @@ void registerItemClasses() {
         ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL, ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem,
         ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem, ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem,
         ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL, ZQCNewFriendReplyItem,
-        ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBNewsInfoItem, ZQCPBSignatureItem,
+        ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem, ZQCPBNewsInfoItem, ZQCPBSignatureItem,
         ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem, ZQCPersonRelationSuggestListItem,
         ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL, ZQCPraiseItem, ZQCPraiseListItem,
         ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem, ZQCRecommendBarItem, ZQCRecommendItem,

@@ -16,8 +16,9 @@ std::shared_ptr<ErrorInfo> errorFrom(const base::Dictionary& reply) {
         error->errorCode = number->int32Value();
     else if (const std::string* text = code.string())
         error->errorCode = base::integerValue(*text);
-    if (const std::string* message = reply.get("error_msg").string())
-        error->errorContent = *message;
+    base::Value message = reply.get("error_msg");
+    if (const std::string* text = message.string())
+        error->errorContent = *text;
     return error;
 }
 

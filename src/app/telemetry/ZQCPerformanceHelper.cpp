@@ -12,11 +12,15 @@ void ZQCPerformanceHelper::setIsSmallFlow(bool isSmallFlow) {
     isSmallFlow_ = isSmallFlow;
     auto cache = MXPCache::sharedCache();
     if (!isSmallFlow) {
+        endedInThisRun_ = true;
         cache->removeObjcetForKey(kSmallFlowStartKey);
         return;
     }
     double now = base::Clock::current().unixTime();
-    base::Value started = cache->objectForKey(kSmallFlowStartKey);
+    // The cache forgets on disk later than in memory, so a period ended in
+    // this run must not be found there again.
+    base::Value started = endedInThisRun_ ? base::Value() : cache->objectForKey(kSmallFlowStartKey);
+    endedInThisRun_ = false;
     if (started.isNumber() && now - started.doubleValue() < static_cast<double>(smallFolowTime_))
         return;
     cache->setObj(base::Value(now), kSmallFlowStartKey);
@@ -25,4 +29,5 @@ void ZQCPerformanceHelper::setIsSmallFlow(bool isSmallFlow) {
 void ZQCPerformanceHelper::resetForTesting() {
     smallFolowTime_ = 0;
     isSmallFlow_ = false;
+    endedInThisRun_ = false;
 }

@@ -27,4 +27,5 @@ private:
 
     int64_t smallFolowTime_ = 0;
     bool isSmallFlow_ = false;
+    bool endedInThisRun_ = false;
 };

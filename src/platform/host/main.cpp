@@ -1,5 +1,8 @@
 // The process entry.
 #include "platform/host/Host.h"
+#include "platform/host/Settings.h"
+
+#include "app/request/ZQCServerConfig.h"
 
 #include <cstdio>
 
@@ -14,5 +17,11 @@ int main(int argc, char** argv) {
         std::fputs(host::HostOptions::usage(), stdout);
         return 0;
     }
-    return host::Host(std::move(options).value()).run();
+    // The settings file is read by the time the application is made: hand the
+    // service's addresses and keys to the application layer.
+    auto makeDelegate = []() -> std::shared_ptr<ui::ApplicationDelegate> {
+        ZQCServerConfig::setCurrent(host::Settings::current());
+        return nullptr;
+    };
+    return host::Host(std::move(options).value(), makeDelegate).run();
 }

@@ -3,9 +3,9 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Window.h"
 
+#include "platform/base/TypeName.h"
+
 #include <algorithm>
-#include <cxxabi.h>
-#include <cstdlib>
 #include <sstream>
 #include <typeinfo>
 
@@ -104,13 +104,8 @@ bool View::endEditing(bool force) {
 }
 
 std::string View::description() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::ostringstream out;
-    out << '<' << (status == 0 && demangled ? demangled : mangled) << ' ' << static_cast<const void*>(this)
-        << "; frame = " << frame();
-    std::free(demangled);
+    out << '<' << base::typeName(typeid(*this)) << ' ' << static_cast<const void*>(this) << "; frame = " << frame();
     if (!transform_.isIdentity())
         out << "; transform = [" << transform_.a << ", " << transform_.b << ", " << transform_.c << ", " << transform_.d
             << ", " << transform_.tx << ", " << transform_.ty << ']';

@@ -205,13 +205,20 @@ TEST_F(ZQCSyncSettingsTest, SamplingPeriodLastsAtLeastTheSamplingTime) {
     settings->setPerformanceSmallFlow(data);
     EXPECT_EQ(cache->objectForKey(ZQCPerformanceHelper::kSmallFlowStartKey).doubleValue(), started + 110);
 
-    // A time of 0 is ignored; switching off ends the period.
+    // A time of 0 is ignored; switching off ends the period, so the next
+    // switch on starts a new one at once.
     data->smallFlowTime = 0;
     data->smallFlowSwitch = false;
     settings->setPerformanceSmallFlow(data);
     EXPECT_EQ(helper->smallFolowTime(), 100);
     EXPECT_FALSE(helper->isSmallFlow());
-    EXPECT_FALSE(cache->objectForKey(ZQCPerformanceHelper::kSmallFlowStartKey).hasValue());
+    EXPECT_FALSE(cache->objectForKeyOnlyInMemory(ZQCPerformanceHelper::kSmallFlowStartKey).hasValue());
+
+    home_.clock().advance(10);
+    data->smallFlowSwitch = true;
+    settings->setPerformanceSmallFlow(data);
+    EXPECT_TRUE(helper->isSmallFlow());
+    EXPECT_EQ(cache->objectForKey(ZQCPerformanceHelper::kSmallFlowStartKey).doubleValue(), started + 120);
     settings->setPerformanceSmallFlow(nullptr);
 }
 

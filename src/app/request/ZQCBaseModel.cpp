@@ -1,0 +1,327 @@
+#include "app/request/ZQCBaseModel.h"
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/imtransport/ZQCMessageCenter.h"
+#include "app/request/ZQCBaseItem.h"
+#include "app/telemetry/ZQCMonitorManager.h"
+#include "app/widgets/ZQCProgressHUD.h"
+
+#include "mxp/core/MXPLog.h"
+#include "mxp/core/network/MXPHttpRequest.h"
+#include "mxp/core/storage/MXPCache.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/StringNumbers.h"
+#include "platform/base/TypeName.h"
+
+namespace {
+
+constexpr const char* kNetworkProblemText = "你的网络有些问题，请重新再试试!";
+constexpr const char* kUnstableText = "网络不稳定，请稍后再试";
+constexpr const char* kNoMoreText = "没有更多";
+// Answers of the long connection that the base handles without a toast.
+constexpr int64_t kTicketExpired = 1;
+constexpr int64_t kLoginRequired = 320022;
+constexpr int64_t kNotOnline = 110004;
+
+double now() {
+    return base::Clock::current().absoluteTime();
+}
+
+double secondsFromText(const std::optional<std::string>& text) {
+    return text ? base::doubleValue(*text) : 0;
+}
+
+} // namespace
+
+ZQCBaseModel::ZQCBaseModel()
+    : serverApi_(ZQCServerAPI::create()), viewLogData_(std::make_shared<ZQCPerfViewLogData>()) {
+}
+
+ZQCBaseModel::~ZQCBaseModel() {
+    viewLogData_.reset();
+    cancel();
+}
+
+void ZQCBaseModel::loadInner() {
+    if (isLoading())
+        return;
+    messageRequestType_ = kHttp;
+    loadInnerWithShotConnection();
+}
+
+void ZQCBaseModel::loadWithLongConnection(int32_t type) {
+    requestStartTime_ = now();
+    messageRequestType_ = type;
+    if (type == kHttpOnly) {
+        if (!isLoading())
+            loadInnerWithShotConnection();
+        return;
+    }
+    if (type == kLongConnection) {
+        if (isLongConnectLoading_)
+            return;
+    } else if (type == kLongThenHttp) {
+        if (isLongConnectLoading_ || isLoading())
+            return;
+    } else {
+        return;
+    }
+    isLongConnectLoading_ = true;
+    ++loadGeneration_;
+    ZQCMessageCenter::sharedInstance()->sendMessage(requestCMD_, shared_from_this(),
+                                                    params_ ? base::Value(params_) : base::Value(), base::Value());
+}
+
+void ZQCBaseModel::loadInnerWithShotConnection() {
+    isLongConnectLoading_ = false;
+    if (!address_) {
+        MXP_WARNING(-1, "address is nil");
+        return;
+    }
+    if (!params_)
+        MXP_WARNING(-1, "params is nil");
+    std::string path = *address_;
+    if (messageRequestType_ == kLongThenHttp) {
+        path += "?cmd=" + std::to_string(requestCMD_);
+        serverApi_->setRequestCMD(static_cast<int32_t>(requestCMD_));
+    } else {
+        serverApi_->setRequestCMD(0);
+    }
+    auto generation = ++loadGeneration_;
+    std::weak_ptr<ZQCBaseModel> weak = weak_from_this();
+    serverApi_->accessAPI(path, params_, nullptr, [weak, generation](MXPServerAPI& api) {
+        auto self = weak.lock();
+        // A call that a newer load or a cancel replaced reports nothing.
+        if (self && self->loadGeneration_ == generation)
+            self->handleMxpBlcok(api);
+    });
+}
+
+bool ZQCBaseModel::isLoading() const {
+    const bool httpRunning = serverApi_->state() == 1 || serverApi_->state() == 2;
+    if (messageRequestType_ == kLongConnection)
+        return isLongConnectLoading_;
+    if (messageRequestType_ == kLongThenHttp)
+        return isLongConnectLoading_ || httpRunning;
+    return httpRunning;
+}
+
+void ZQCBaseModel::cancel() {
+    setCompletionBlock(nullptr);
+    ++loadGeneration_;
+    serverApi_->cancel();
+    serverApi_->cancelRequests();
+    ZQCMessageCenter::sharedInstance()->cancelMessages(this);
+    // No answer can reach a detached request: the model may load again.
+    isLongConnectLoading_ = false;
+}
+
+bool ZQCBaseModel::isNetworkRequestSuccessful() const {
+    if (error())
+        return false;
+    if (messageRequestType_ == kHttpOnly)
+        return procState() == 3 && serverApi_->state() == 3;
+    return true;
+}
+
+MXPCache& ZQCBaseModel::mxpCache() {
+    if (!mxpCache_)
+        mxpCache_ =
+            std::make_unique<MXPCache>(getMXPCacheName().value_or(base::typeName(typeid(*this))), kMXPCacheFileOnly);
+    return *mxpCache_;
+}
+
+void ZQCBaseModel::setCacheItems(const base::Value& value, const std::string& key) {
+    mxpCache().setObj(value, key);
+}
+
+base::Value ZQCBaseModel::getItemsFromCache(const std::string& key) {
+    return mxpCache().objectForKey(key);
+}
+
+void ZQCBaseModel::showErrorProgress() {
+    base::Value message;
+    base::Value number;
+    if (error()) {
+        message = error()->userInfoValue("errmsg");
+        number = error()->userInfoValue("errno");
+    }
+    const std::string* text = message.string();
+    if (text && text->find(kNoMoreText) != std::string::npos) {
+        ZQCProgressHUD::showAttentionWithStatus(*text);
+        return;
+    }
+    if (!number.isNothing()) {
+        const int64_t code = number.string() ? base::longLongValue(*number.string()) : number.int64Value();
+        if (code == 5)
+            return;
+        ZQCProgressHUD::showErrorWithStatus(text && !text->empty() ? *text : kUnstableText);
+        return;
+    }
+    if (showToastOnInternetNotAccessible_)
+        ZQCProgressHUD::showErrorWithStatus(kNetworkProblemText);
+}
+
+void ZQCBaseModel::handleMxpBlcok(MXPServerAPI& api) {
+    httpCost_ = now() - requestStartTime_;
+    if (messageRequestType_ == kLongThenHttp) {
+        viewLogData_->isHttp = true;
+        if (const auto& request = api.httpClient()) {
+            viewLogData_->netConTime = request->timeCostConnect();
+            viewLogData_->netRWTime = request->timeCostRecving();
+        }
+        viewLogData_->dataDeCompressTime = api.dataCompressTime();
+        viewLogData_->dataParseTime = api.parseCost();
+        viewLogData_->httpSize = api.downSize();
+        sendNetLog(true, serverApi_->result(), static_cast<uint64_t>(api.downSize()));
+    }
+    socketCost_ = 0;
+    httpCost_ = 0;
+    setError(api.error());
+    setProcState(api.state());
+
+    if (api.state() == MXPServerAPI::kSucceeded && !error()) {
+        if (messageRequestType_ == kLongThenHttp) {
+            handleParsedData(api.protobufParserData().objectAs<ZQCBaseItem>());
+            runCompletion();
+            dismissHud();
+        } else if (parseDataClassType_) {
+            onParseData(api.parsedData().dictionary());
+            dismissHud();
+        } else {
+            handleUnParsedData(api.parsedData().dictionary());
+            runCompletion();
+            dismissHud();
+        }
+        return;
+    }
+    if (api.state() == MXPServerAPI::kFailed || error()) {
+        if (showToastOnError_) {
+            if (error())
+                showErrorProgress();
+            else
+                ZQCProgressHUD::showErrorWithStatus(kNetworkProblemText);
+        }
+        onNetError();
+    } else {
+        ZQCProgressHUD::dismiss();
+    }
+    runCompletion();
+}
+
+void ZQCBaseModel::onParseData(const std::shared_ptr<base::Dictionary>& data) {
+    modelParseCost_ = 0;
+    const double start = now();
+    const base::ClassInfo* cls = parseDataClassType_;
+    if (!cls || !cls->isSubclassOf(ZQCBaseItem::staticClassInfo())) {
+        MXP_WARNING(-1, "parseDataType is not ZQCBaseItem class");
+        return;
+    }
+    base::Value copy = data ? base::Value(data).copy() : base::Value(base::Dictionary::create());
+    auto self = shared_from_this();
+    const auto generation = loadGeneration_;
+    base::DispatchQueue::global()->async(
+        [self = std::move(self), cls, copy = std::move(copy), generation, start]() mutable {
+            auto item = std::dynamic_pointer_cast<ZQCBaseItem>(cls->create());
+            if (item)
+                item->setData(copy);
+            base::DispatchQueue::main()->async(
+                [self = std::move(self), item = std::move(item), generation, start]() mutable {
+                    // The parse's own reference being the last one means the owner let
+                    // the model go; a cancel or a newer load supersedes the result.
+                    if (self.use_count() > 1 && self->loadGeneration_ == generation) {
+                        self->handleParsedData(item);
+                        self->modelParseCost_ = now() - start;
+                        self->runCompletion();
+                    }
+                    item.reset();
+                    self.reset();
+                });
+        });
+}
+
+void ZQCBaseModel::handleMessage(const std::shared_ptr<ZQCMessageData>& message) {
+    isLongConnectLoading_ = false;
+    socketCost_ = now() - requestStartTime_;
+    viewLogData_->queneTime = message->sendStartTime - message->queueStartTime;
+    viewLogData_->netRWTime = message->dataArrivalTime - message->sendStartTime;
+    viewLogData_->dataDeCompressTime = secondsFromText(message->dataDecompressTime);
+    viewLogData_->dataParseTime = secondsFromText(message->dataParseTime);
+    viewLogData_->socketSize = static_cast<double>(message->downloadSize);
+    viewLogData_->isHttp = false;
+
+    int32_t result = 0;
+    if (message->error) {
+        const auto& failure = *message->error;
+        auto info =
+            failure.userInfo() ? base::Value(failure.userInfo()).copy().dictionary() : base::Dictionary::create();
+        info->set("errno", std::to_string(failure.code()));
+        setError(base::Error(failure.domain(), failure.code(), info));
+        // The transport's own failures: the HTTP resend answers instead.
+        if (failure.code() >= -4 && failure.code() <= -1)
+            return;
+        result = static_cast<int32_t>(failure.code());
+        if (messageRequestType_ == kLongConnection || messageRequestType_ == kLongThenHttp) {
+            auto account = ZQCAccountSettings::sharedSettings();
+            if (failure.code() == kTicketExpired)
+                account->onNXUSSInvalid();
+            else if (failure.code() == kLoginRequired)
+                account->showLogin();
+            else if (failure.code() != kNotOnline && showToastOnError_)
+                showErrorProgress();
+            onNetError();
+            runCompletion();
+        }
+    } else {
+        setError(std::nullopt);
+        setProcState(3);
+        const double start = now();
+        handleParsedData(message->rspItem);
+        modelParseCost_ = now() - start;
+        runCompletion();
+        dismissHud();
+    }
+    sendNetLog(false, result, message->downloadSize);
+    socketCost_ = 0;
+}
+
+void ZQCBaseModel::handleParsedData(const std::shared_ptr<ZQCBaseItem>&) {
+}
+
+void ZQCBaseModel::handleUnParsedData(const std::shared_ptr<base::Dictionary>&) {
+}
+
+void ZQCBaseModel::onNetError() {
+}
+
+void ZQCBaseModel::runCompletion() {
+    // The block may replace itself or release the model.
+    if (auto block = completionBlock())
+        block();
+}
+
+void ZQCBaseModel::dismissHud() const {
+    if (showToastOnError_)
+        ZQCProgressHUD::dismiss();
+}
+
+void ZQCBaseModel::sendNetLog(bool isHttp, int32_t result, uint64_t downSize) {
+    auto item = std::make_shared<ZQCNetLogItem>();
+    item->isHttp = isHttp;
+    item->result = result;
+    item->cmd = static_cast<int32_t>(requestCMD_);
+    if (address_)
+        item->interface = address_->starts_with('/') ? address_->substr(1) : *address_;
+    if (error()) {
+        auto message = error()->userInfoValue("errmsg");
+        if (const auto* text = message.string())
+            item->errMsg = *text;
+    }
+    item->downSize = static_cast<int32_t>(downSize);
+    item->operationKey = "";
+    item->httpCost = isHttp ? httpCost_ : 0;
+    item->socketCost = socketCost_;
+    ZQCMonitorManager::sharedInstance()->sendNetLogWithItem(item);
+}

@@ -1,0 +1,216 @@
+#include "app/request/ModelTestSupport.h"
+#include "app/request/ItemTestSupport.h"
+
+#include "app/items/ZQCPageItem.h"
+#include "app/request/ZQCIMBaseModel.h"
+#include "app/widgets/ZQCProgressHUD.h"
+
+#include "mxp/core/storage/MXPCache.h"
+
+#include "platform/base/DispatchQueue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zqtest::RecordingModel;
+using Events = std::vector<std::string>;
+
+std::shared_ptr<base::Dictionary> dict(std::initializer_list<base::Dictionary::Entry> entries) {
+    return base::Dictionary::create(entries);
+}
+
+std::shared_ptr<ZQCMessageData> answer(std::optional<base::Error> error) {
+    auto message = std::make_shared<ZQCMessageData>();
+    message->error = std::move(error);
+    message->rspItem = std::make_shared<ZQCPageItem>();
+    message->downloadSize = 42;
+    return message;
+}
+
+class ZQCBaseModelTest : public zqtest::ForumPeerFixture {
+protected:
+    void TearDown() override {
+        ZQCProgressHUD::dismiss();
+        zqtest::ForumPeerFixture::TearDown();
+    }
+
+    std::shared_ptr<RecordingModel> pageModel(const std::string& path) {
+        auto model = RecordingModel::create();
+        model->setAddress(path);
+        model->setParams(dict({{"kw", "forum"}}));
+        return model;
+    }
+
+    void replyJson(const std::string& path, std::string body) {
+        server_.route(path, [body](const peer::Request&) { return peer::Response::json(body); });
+    }
+};
+
+TEST_F(ZQCBaseModelTest, ParseDeliveredAfterTheOwnerLetGoIsDropped) {
+    replyJson("/c/f/page", R"({"error_code": "0", "current_page": "1"})");
+    base::DispatchQueue::setManualForTesting(true);
+    auto model = pageModel("/c/f/page");
+    model->setParseDataClassType(&ZQCPageItem::staticClassInfo());
+    std::weak_ptr<RecordingModel> weak = model;
+    model->loadInner();
+    ASSERT_TRUE(runUntil([&] { return model->serverApi()->state() == MXPServerAPI::kSucceeded; }));
+    auto* events = &model->events;
+    EXPECT_TRUE(events->empty());
+    model.reset();
+    EXPECT_FALSE(weak.expired()) << "the parse holds the model";
+    base::DispatchQueue::drainAllForTesting();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(weak.expired());
+    base::DispatchQueue::setManualForTesting(false);
+}
+
+TEST_F(ZQCBaseModelTest, CancelledOrSupersededParseDeliversNothing) {
+    replyJson("/c/f/page", R"({"error_code": "0", "current_page": "1"})");
+    base::DispatchQueue::setManualForTesting(true);
+    auto model = pageModel("/c/f/page");
+    model->setParseDataClassType(&ZQCPageItem::staticClassInfo());
+    model->loadInner();
+    ASSERT_TRUE(runUntil([&] { return model->serverApi()->state() == MXPServerAPI::kSucceeded; }));
+    model->cancel();
+    base::DispatchQueue::drainAllForTesting();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(model->events.empty());
+    base::DispatchQueue::setManualForTesting(false);
+}
+
+TEST_F(ZQCBaseModelTest, MissingAddressSendsNothingAndCallsNoHook) {
+    zqtest::WarningRecorder warnings;
+    auto model = RecordingModel::create();
+    model->loadInner();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(model->events.empty());
+    EXPECT_EQ(warnings.messages(), std::vector<std::string>{"address is nil"});
+    EXPECT_TRUE(server_.requests().empty());
+}
+
+TEST_F(ZQCBaseModelTest, LongConnectionFallsBackToHttpWithTheCommandOnThePath) {
+    std::string target;
+    server_.routePrefix("/c/f/frs/page", [&](const peer::Request& request) {
+        target = request.target;
+        return peer::Response::json(R"({"error_code": "0"})");
+    });
+    auto model = pageModel("/c/f/frs/page");
+    model->setRequestCMD(301001);
+    model->loadWithLongConnection(ZQCBaseModel::kLongConnection);
+    EXPECT_FALSE(model->isLongConnectLoading());
+    ASSERT_TRUE(runUntil([&] { return !model->events.empty(); }));
+    EXPECT_EQ(target, "/c/f/frs/page") << "a type 2 load over HTTP is a plain form post";
+}
+
+TEST_F(ZQCBaseModelTest, OtherTransportTypesOnlyStampTheLoad) {
+    for (int32_t type : {0, 4, -1}) {
+        SCOPED_TRACE(type);
+        auto model = pageModel("/c/f/page");
+        model->loadWithLongConnection(type);
+        EXPECT_EQ(model->messageRequestType(), type);
+        EXPECT_GT(model->requestStartTime(), 0);
+        EXPECT_FALSE(model->isLoading());
+    }
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(server_.requests().empty());
+}
+
+TEST_F(ZQCBaseModelTest, LongConnectionAnswers) {
+    struct Case {
+        const char* name;
+        int32_t type;
+        std::optional<int64_t> code;
+        Events events;
+        ZQCProgressHUD::Kind hud;
+    };
+    const Case kCases[] = {
+        {"success", ZQCBaseModel::kLongThenHttp, std::nullopt, {"parsed", "completion"}, ZQCProgressHUD::Kind::Hidden},
+        {"transport failure waits for HTTP", ZQCBaseModel::kLongThenHttp, -2, {}, ZQCProgressHUD::Kind::Spinner},
+        {"server error", ZQCBaseModel::kLongConnection, 7, {"error", "completion"}, ZQCProgressHUD::Kind::Error},
+        {"not online shows nothing",
+         ZQCBaseModel::kLongConnection,
+         110004,
+         {"error", "completion"},
+         ZQCProgressHUD::Kind::Spinner},
+        {"error of an HTTP load reaches nobody", ZQCBaseModel::kHttpOnly, 7, {}, ZQCProgressHUD::Kind::Spinner},
+    };
+    zqtest::WarningRecorder warnings; // the loads have no address: nothing goes out
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ZQCProgressHUD::show();
+        auto model = RecordingModel::create();
+        model->loadWithLongConnection(c.type);
+        std::optional<base::Error> error;
+        if (c.code)
+            error = base::Error("im", *c.code, dict({{"errmsg", "不能发送"}}));
+        model->handleMessage(answer(error));
+        EXPECT_EQ(model->events, c.events);
+        EXPECT_EQ(ZQCProgressHUD::current().kind, c.hud);
+        if (c.code) {
+            EXPECT_EQ(model->error()->userInfoValue("errno").stringOr(), std::to_string(*c.code));
+        }
+        EXPECT_FALSE(model->isLongConnectLoading());
+        EXPECT_EQ(model->viewLogData()->socketSize, 42);
+        ZQCProgressHUD::dismiss();
+    }
+}
+
+TEST_F(ZQCBaseModelTest, ErrorToastRules) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<base::Dictionary> info;
+        bool internetToast;
+        ZQCProgressHUD::Kind kind;
+        const char* text;
+    };
+    const Case kCases[] = {
+        {"no more is an attention", dict({{"errmsg", "没有更多了"}, {"errno", "3"}}), true,
+         ZQCProgressHUD::Kind::Attention, "没有更多了"},
+        {"number 5 shows nothing", dict({{"errmsg", "验证码"}, {"errno", "5"}}), true, ZQCProgressHUD::Kind::Hidden,
+         ""},
+        {"server message", dict({{"errmsg", "吧不存在"}, {"errno", 3}}), true, ZQCProgressHUD::Kind::Error, "吧不存在"},
+        {"empty message", dict({{"errmsg", ""}, {"errno", "3"}}), true, ZQCProgressHUD::Kind::Error,
+         "网络不稳定，请稍后再试"},
+        {"message not text", dict({{"errmsg", 12}, {"errno", "3"}}), true, ZQCProgressHUD::Kind::Error,
+         "网络不稳定，请稍后再试"},
+        {"network failure", dict({}), true, ZQCProgressHUD::Kind::Error, "你的网络有些问题，请重新再试试!"},
+        {"network failure, toast off", dict({}), false, ZQCProgressHUD::Kind::Hidden, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ZQCProgressHUD::dismiss();
+        auto model = RecordingModel::create();
+        model->setShowToastOnInternetNotAccessible(c.internetToast);
+        model->setError(base::Error("com.mxp.serverapi", 3, c.info));
+        model->showErrorProgress();
+        EXPECT_EQ(ZQCProgressHUD::current().kind, c.kind);
+        EXPECT_EQ(ZQCProgressHUD::current().text, c.text);
+    }
+}
+
+TEST_F(ZQCBaseModelTest, ModelsOfOneClassShareTheirCacheNamespace) {
+    auto first = RecordingModel::create();
+    first->setCacheItems(base::Value("kept"), "k");
+    auto second = RecordingModel::create();
+    EXPECT_EQ(second->getItemsFromCache("k").stringOr(), "kept");
+    EXPECT_EQ(second->mxpCache().nameSpace(), "zqtest::RecordingModel");
+    second->cacheName = "named_v1";
+    auto third = RecordingModel::create();
+    third->cacheName = "named_v1";
+    EXPECT_TRUE(third->getItemsFromCache("k").isNothing());
+}
+
+class GroupListModel : public ZQCIMBaseModel {};
+class GroupMessagesModel : public ZQCIMBaseModel {};
+
+TEST_F(ZQCBaseModelTest, IMModelsKeepOneCacheNamespacePerClass) {
+    GroupListModel first;
+    first.setCacheItems(base::Value("groups"), "42_usergroupList");
+    GroupListModel second;
+    EXPECT_EQ(second.getItemsFromCache("42_usergroupList").stringOr(), "groups");
+    GroupMessagesModel other;
+    EXPECT_TRUE(other.getItemsFromCache("42_usergroupList").isNothing());
+}
+
+} // namespace
