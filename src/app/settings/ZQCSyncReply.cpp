@@ -6,6 +6,7 @@
 #include "app/telemetry/ZQCCDNProblemUploader.h"
 #include "app/telemetry/ZQCCdnLogSyncItem.h"
 #include "app/telemetry/ZQCCdnTimeData.h"
+#include "app/utils/NSStringUtils.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 
@@ -29,17 +30,21 @@ using MXPExtension::boolAtPath;
 using MXPExtension::dictAtPath;
 using MXPExtension::stringAtPath;
 
-int32_t intAt(const DictPtr& dict, std::string_view key) {
-    const auto number = MXPExtension::numberAtPath(dict, key);
-    return number ? number->int32Value() : 0;
+// The reply's loose readings of one key.
+base::Value valueAt(const DictPtr& dict, std::string_view key) {
+    return dict ? dict->get(key) : base::Value();
 }
-
-// Only a text, never a number's text.
+int32_t intAt(const DictPtr& dict, std::string_view key) {
+    return NSStringUtils::getIntValue(valueAt(dict, key));
+}
+bool boolAt(const DictPtr& dict, std::string_view key) {
+    return NSStringUtils::getBoolValue(valueAt(dict, key));
+}
 std::optional<std::string> textAt(const DictPtr& dict, std::string_view key) {
-    const auto value = MXPExtension::objectAtPath(dict, key);
-    if (const std::string* text = value.string())
-        return *text;
-    return std::nullopt;
+    return NSStringUtils::getStrValue(valueAt(dict, key));
+}
+bool textIsTrue(const std::optional<std::string>& text) {
+    return NSStringUtils::getBoolValue(base::Value(text));
 }
 
 // The first element of an array when it is a dictionary.
@@ -79,7 +84,7 @@ void readWlConfig(const DictPtr& wl, SyncData& data) {
     data.frsMaxCache = textAt(wl, "ios_frs_max_cache");
     data.tailLink = stringAtPath(wl, "tail_link");
     data.pbPaoPaoH5Url = stringAtPath(wl, "post_bubble_link");
-    data.isHotReplyOpen = boolAtPath(wl, "hotreply");
+    data.isHotReplyOpen = textIsTrue(stringAtPath(wl, "hotreply"));
     data.xiaoYingDuration = stringAtPath(wl, "xiaoying_time");
     ZQCXiaoYingManager::sharedInstance()->setXiaoYingDuration(
         data.xiaoYingDuration ? base::longLongValue(*data.xiaoYingDuration) : 0);
@@ -101,7 +106,7 @@ using SwitchRule = std::pair<std::string_view, std::function<void(const DictPtr&
 
 std::function<void(const DictPtr&, SyncData&)> flag(bool SyncData::*field, bool inverted = false) {
     return [field, inverted](const DictPtr& element, SyncData& data) {
-        data.*field = boolAtPath(element, "type") != inverted;
+        data.*field = boolAt(element, "type") != inverted;
     };
 }
 
@@ -121,12 +126,12 @@ const std::vector<SwitchRule>& switchRules() {
         {"xiaoying_write",
          [](const DictPtr& element, SyncData& data) {
              data.enableXiaoYingWrite = stringAtPath(element, "type");
-             ZQCXiaoYingManager::sharedInstance()->setEnableXiaoYingWrite(boolAtPath(element, "type"));
+             ZQCXiaoYingManager::sharedInstance()->setEnableXiaoYingWrite(textIsTrue(data.enableXiaoYingWrite));
          }},
         {"xiaoying_show",
          [](const DictPtr& element, SyncData& data) {
              data.enableXiaoYingShow = stringAtPath(element, "type");
-             ZQCXiaoYingManager::sharedInstance()->setEnableXiaoYingShow(boolAtPath(element, "type"));
+             ZQCXiaoYingManager::sharedInstance()->setEnableXiaoYingShow(textIsTrue(data.enableXiaoYingShow));
          }},
     };
     return *rules;
@@ -148,7 +153,7 @@ void readSwitches(const std::shared_ptr<base::Array>& switches, SyncData& data) 
 }
 
 void readConfig(const DictPtr& config, SyncData& data) {
-    data.recommendSwitch = boolAtPath(config, "app_recommend");
+    data.recommendSwitch = boolAt(config, "app_recommend");
     data.voteCdTime = textAt(config, "reviviv_vote_cd");
     data.voteFactor = textAt(config, "reviviv_vote_rate");
     data.voteMaxNum = textAt(config, "reviviv_vote_max");
@@ -252,7 +257,7 @@ bool fillSyncData(const std::shared_ptr<base::Dictionary>& reply, SyncData& data
     if (const auto faceshopVersion = textAt(reply, "faceshop_version"))
         readFaceshopVersion(*faceshopVersion, data);
     if (const auto mainbar = dictAtPath(reply, "mainbar")) {
-        data.revivivOffline = boolAtPath(mainbar, "offline");
+        data.revivivOffline = boolAt(mainbar, "offline");
         data.revivivTitle = textAt(mainbar, "title");
         data.revivivLink = textAt(mainbar, "link");
     }
