@@ -1,6 +1,10 @@
 // zequa-peer: the sandbox server as a process, for the run command.
 
+#include "peer/ForumApi.h"
 #include "peer/Server.h"
+
+#include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -8,19 +12,34 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: zequa-peer [--port N] [--fixtures DIR]\n");
+    std::fprintf(stderr, "usage: zequa-peer [--port N] [--fixtures DIR] [--settings FILE]\n");
     return 2;
+}
+
+// The service's secret "signSuffix" from a JSON settings file, kept off the
+// command line; empty when the file does not name one.
+std::string readSignSuffix(const char* path) {
+    auto bytes = base::FileManager::readFile(path);
+    if (!bytes.ok())
+        return {};
+    const auto& data = bytes.value();
+    auto settings = base::Json::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    auto dictionary = settings.dictionary();
+    return dictionary ? dictionary->get("signSuffix").stringOr() : std::string();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     peer::Options options;
+    options.fixtureFolder = peer::ForumApi::bundledFixtureFolder();
+    std::string signSuffix;
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
         if (i + 1 >= argc)
@@ -32,6 +51,12 @@ int main(int argc, char** argv) {
                 return usage();
         } else if (option == "--fixtures") {
             options.fixtureFolder = std::string(value);
+        } else if (option == "--settings") {
+            signSuffix = readSignSuffix(argv[i]);
+            if (signSuffix.empty()) {
+                std::fprintf(stderr, "zequa-peer: no signSuffix in %s\n", argv[i]);
+                return 1;
+            }
         } else {
             return usage();
         }
@@ -47,6 +72,7 @@ int main(int argc, char** argv) {
 
     peer::Server server;
     server.route("/peer/ping", [](const peer::Request&) { return peer::Response::text("pong"); });
+    peer::ForumApi::install(server, signSuffix);
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());
         return 1;

@@ -1,5 +1,65 @@
 #include "app/telemetry/ZQCMonitorManager.h"
 
-void ZQCMonitorManager::sendHttpNetLog(const HttpNetLog&) {}
+#include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/utils/NSStringUtils.h"
 
-void ZQCMonitorManager::sendNetLogWithItem(const std::shared_ptr<ZQCNetLogItem>&) {}
+#include "mxp/core/MXPExtensionQuery.h"
+
+#include "platform/base/StringFormat.h"
+
+namespace {
+
+// Network and crash records are error records of this type.
+constexpr int32_t kMonitorErrorType = 4;
+
+std::string wholeNumber(double value) {
+    return base::format("%d", static_cast<int64_t>(value));
+}
+
+} // namespace
+
+void ZQCMonitorManager::sendHttpNetLog(const HttpNetLog& log) {
+    if (!log.api || !log.operationKey || !log.sid)
+        return;
+    auto record = base::Dictionary::create({
+        {"module", "net"},
+        {"net", NSStringUtils::netTypeForReport().value_or("")},
+        {"interface", *log.api},
+        {"size_d", base::format("%d", log.downloadBytes)},
+        {"size_u", base::format("%d", log.uploadBytes)},
+        {"logid", base::format("%llu", log.logID)},
+        {"op_key", *log.operationKey},
+        {"cost", wholeNumber(log.timeCost)},
+        {"dns_cost", wholeNumber(log.dnsCost)},
+        {"con_cost", wholeNumber(log.conCost)},
+        {"rsp_cost", wholeNumber(log.rspCost)},
+        {"result", base::format("%d", log.result)},
+        {"retry", base::format("%d", log.retry)},
+        {"sid", *log.sid},
+    });
+    ZQCNewStatisticLogService::sharedInstance()->logError(kMonitorErrorType,
+                                                          MXPExtension::queryStringFromDictionary(record));
+}
+
+void ZQCMonitorManager::sendNetLogWithItem(const std::shared_ptr<ZQCNetLogItem>& item) {
+    if (!item)
+        return;
+    auto path = item->interface.value_or("");
+    if (path.starts_with('/'))
+        path.erase(0, 1);
+    auto record = base::Dictionary::create({
+        {"module", "net_perform"},
+        {"op_key", item->operationKey.value_or("")},
+        {"net", NSStringUtils::netTypeForReport().value_or("")},
+        {"result", base::format("%d", item->result)},
+        {"isHttp", item->isHttp ? "1" : "0"},
+        {"cmd", base::format("%d", item->cmd)},
+        {"interface", path},
+        {"err_msg", item->errMsg.value_or("")},
+        {"size_d", base::format("%d", item->downSize)},
+        {"http_cost", wholeNumber(item->httpCost)},
+        {"sckt_cost", wholeNumber(item->socketCost)},
+    });
+    ZQCNewStatisticLogService::sharedInstance()->logError(kMonitorErrorType,
+                                                          MXPExtension::queryStringFromDictionary(record));
+}

@@ -77,6 +77,13 @@ bool MXPServerAPI::accessAPI(const std::string& api, const std::shared_ptr<base:
     rawData_.reset();
     rawString_.reset();
 
+    if (auto refused = errorBeforeSending()) {
+        state_ = kFailed;
+        error_ = std::move(refused);
+        MXP_WARNING(-1, "call refused before sending");
+        finish();
+        return false;
+    }
     const auto protobufBody = getProtobufRequest();
     const auto formValues = protobufBody ? nullptr : addExtraParams();
     MXPServerAPIHelper::sharedInstance()->reqApiName(api_);
@@ -199,6 +206,10 @@ void MXPServerAPI::dropRequest() {
     cancel();
     httpClient_->setResponder({});
     httpClient_.reset();
+}
+
+std::optional<base::Error> MXPServerAPI::errorBeforeSending() {
+    return std::nullopt;
 }
 
 std::optional<base::Data> MXPServerAPI::getProtobufRequest() {

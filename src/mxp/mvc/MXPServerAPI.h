@@ -89,6 +89,9 @@ public:
 protected:
     MXPServerAPI(const std::string& server, double timeout);
 
+    // Asked first when a call is made: an error ends the call as failed
+    // (block, notification) before any other hook runs or anything is sent.
+    virtual std::optional<base::Error> errorBeforeSending();
     // Hooks, called when a call is made; a protobuf body replaces the form
     // values and goes as the multipart part "data".
     virtual std::optional<base::Data> getProtobufRequest();

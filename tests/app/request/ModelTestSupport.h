@@ -6,7 +6,7 @@
 
 #include "mxp/core/network/MXPQueueFixture.h"
 
-#include "mxp/core/storage/StorageTestHome.h"
+#include "app/support/AppTestHome.h"
 
 #include <memory>
 #include <optional>
@@ -66,7 +66,7 @@ protected:
         mxptest::MXPQueueFixture::TearDown();
     }
 
-    StorageTestHome home_;
+    AppTestHome home_;
 };
 
 } // namespace zqtest

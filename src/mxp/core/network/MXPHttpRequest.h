@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Error.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
@@ -40,6 +41,9 @@ public:
     int32_t state() const { return state_; }
     // -1 once the transfer failed; a reply of any status leaves it at 0.
     int64_t errorCode() const { return errorCode_; }
+    // The client's failure (domain net::HttpError::kDomain) once the
+    // transfer failed; nothing for a reply of any status.
+    const std::optional<base::Error>& libraryError() const { return libraryError_; }
     // Not kept alive by the request; told of every state change.
     std::shared_ptr<MXPRequestResponder> responder() const { return responder_.lock(); }
     void setResponder(std::weak_ptr<MXPRequestResponder> responder) { responder_ = std::move(responder); }
@@ -114,6 +118,7 @@ private:
 
     int32_t state_ = kCreated;
     int64_t errorCode_ = 0;
+    std::optional<base::Error> libraryError_;
     std::weak_ptr<MXPRequestResponder> responder_;
     Callback blockReqCallback_;
     std::string sid_;

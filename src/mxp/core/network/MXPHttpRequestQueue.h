@@ -130,7 +130,7 @@ private:
     void onConnected(MXPHttpRequest& request);
     void onReceivedHeaders(const net::HttpResponseHead& head);
     void onFinished(MXPHttpRequest& request, net::HttpResponse response);
-    void onFailed(MXPHttpRequest& request);
+    void onFailed(MXPHttpRequest& request, base::Error error);
     bool contains(const MXPHttpRequest& request) const;
     void remove(const MXPHttpRequest& request);
 

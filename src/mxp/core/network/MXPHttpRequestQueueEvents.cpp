@@ -67,8 +67,9 @@ void MXPHttpRequestQueue::startAsynchronously(const std::shared_ptr<MXPHttpReque
     events.finished = bind([](MXPHttpRequestQueue& queue, MXPHttpRequest& request, net::HttpResponse response) {
         queue.onFinished(request, std::move(response));
     });
-    events.failed =
-        bind([](MXPHttpRequestQueue& queue, MXPHttpRequest& request, const base::Error&) { queue.onFailed(request); });
+    events.failed = bind([](MXPHttpRequestQueue& queue, MXPHttpRequest& request, const base::Error& error) {
+        queue.onFailed(request, error);
+    });
     request->handle_ = client().start(request->request(), std::move(events));
 }
 
@@ -82,7 +83,7 @@ void MXPHttpRequestQueue::startSynchronously(const std::shared_ptr<MXPHttpReques
     if (!contains(*request))
         return;
     if (!reply.ok()) {
-        onFailed(*request);
+        onFailed(*request, std::move(reply).error());
         return;
     }
     onConnected(*request);
@@ -116,10 +117,11 @@ void MXPHttpRequestQueue::onFinished(MXPHttpRequest& request, net::HttpResponse 
     remove(request);
 }
 
-void MXPHttpRequestQueue::onFailed(MXPHttpRequest& request) {
+void MXPHttpRequestQueue::onFailed(MXPHttpRequest& request, base::Error error) {
     if (!contains(request))
         return;
     request.errorCode_ = -1;
+    request.libraryError_ = std::move(error);
     request.changeState(MXPHttpRequest::kFailed);
     remove(request);
 }

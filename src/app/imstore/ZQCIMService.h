@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/imstore/ZQCIMServiceDelegate.h"
+#include "app/imstore/ZQCIMStoreTables.h"
+
+#include "mxp/core/MXPSingleton.h"
+
+#include "platform/base/Value.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The facade of the current account's IM store. Every request takes a
+// delegate (held weakly) and a user info, does its work at once and answers
+// later on the main queue through handleIMDBResult() with that same user
+// info; a delegate gone by then hears nothing. Main thread only.
+class ZQCIMService : public MXPSingleton<ZQCIMService> {
+public:
+    using Delegate = std::weak_ptr<ZQCIMServiceDelegate>;
+    using UserInfo = std::shared_ptr<base::Dictionary>;
+
+    // The notice record's counters as strings under "atme", "fans",
+    // "replyme", "zan", "feed" and "gift" ("0" for each one missing).
+    void getNewMessagesCount(Delegate delegate, UserInfo userInfo);
+    // Unread messages by kind: "strangerUnreadCount", "userUnreadCount",
+    // "messageUnreadCount", "newsUnreadCount", "forumUnreadCount",
+    // "outForumUnreadCount", "knewFriendUnreadCount", "applyUnreadCount".
+    // Group news and official-forum chats the user hid are left out.
+    void queryAllUnreadMessagesCount(Delegate delegate, UserInfo userInfo);
+
+    // Writes the notice record back with one counter set to 0; answers the
+    // record written.
+    void resetUnreadReplyCount(const std::shared_ptr<base::Dictionary>& record, Delegate delegate, UserInfo userInfo);
+    void resetUnreadAtCount(const std::shared_ptr<base::Dictionary>& record, Delegate delegate, UserInfo userInfo);
+    void resetUnreadFansCount(const std::shared_ptr<base::Dictionary>& record, Delegate delegate, UserInfo userInfo);
+    void resetGiftNum(const std::shared_ptr<base::Dictionary>& record, Delegate delegate, UserInfo userInfo);
+
+    // Writes below answer true when done and nothing when refused.
+    void clearNewFriendUnRead(Delegate delegate, UserInfo userInfo);
+    // Updates the new-friend row with the row's "uid" from the row's values.
+    void updateNewFriendInfo(const base::Value& row, Delegate delegate, UserInfo userInfo);
+    // Hides the user's private chat.
+    void hideUserItemInUserList(const std::optional<std::string>& userId, Delegate delegate, UserInfo userInfo);
+    void resetUnreadCountInUserList(const std::optional<std::string>& userId, Delegate delegate, UserInfo userInfo);
+    // Drops the forum account's messages, hides its chat and clears its
+    // unread count, all at once.
+    void delAllMsgInForumUser(const std::optional<std::string>& userId, Delegate delegate, UserInfo userInfo);
+
+    ZQCIMStoreTables& tables() { return tables_; }
+    const ZQCIMStoreTables& tables() const { return tables_; }
+
+    void resetForTesting() { tables_ = {}; }
+
+private:
+    friend class MXPSingleton<ZQCIMService>;
+    ZQCIMService() = default;
+
+    void resetNoticeCounter(const std::shared_ptr<base::Dictionary>& record, const char* key, Delegate delegate,
+                            UserInfo userInfo);
+    static void answer(Delegate delegate, base::Value result, UserInfo userInfo);
+
+    ZQCIMStoreTables tables_;
+};

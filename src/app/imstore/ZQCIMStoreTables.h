@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/base/Value.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One conversation row of the private-chat list ("zq_user_list") or of the
+// forum-account list ("zq_forumuser_list").
+struct ZQCIMChatRow {
+    int64_t unread_count = 0;
+    // 1 hides the conversation from the list.
+    int32_t ustatus = 0;
+    // Messages kept in the conversation's own table.
+    int64_t messageCount = 0;
+    // Private chats: a stranger rather than a friend. Forum accounts: an
+    // official forum rather than another forum account.
+    bool isStranger = false;
+    bool isOfficial = false;
+};
+
+// The current account's IM tables as far as the counters and the
+// relationship screens read and change them. The transport and the chat
+// screens write here; the facade answers from it.
+struct ZQCIMStoreTables {
+    // Last content of the notice row (group type 8 of "zq_group_list"): JSON
+    // text of an object, or of an array whose first element is one.
+    std::optional<std::string> noticeContent;
+    // By user id.
+    std::map<std::string, ZQCIMChatRow, std::less<>> userList;
+    std::map<std::string, ZQCIMChatRow, std::less<>> forumUserList;
+    // Unread group-chat messages, group news and group applications.
+    int64_t groupMessageUnread = 0;
+    int64_t groupNewsUnread = 0;
+    int64_t applyUnread = 0;
+    // Rows of "zq_newfriend_list": "uid", "unread" (1 while not seen) and
+    // what the server told about the request.
+    std::vector<std::shared_ptr<base::Dictionary>> newFriendList;
+};

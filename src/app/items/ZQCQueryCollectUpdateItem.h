@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/request/ZQCIMBaseMessageItem.h"
+
+#include <optional>
+
+// The answer of the bookmark update query: how many bookmarked threads have
+// new floors.
+class ZQCQueryCollectUpdateItem : public ZQCIMBaseMessageItem {
+public:
+    ZQCQueryCollectUpdateItem() { addMappingRuleProperty("collectionUpdateNum", "collect_update_num"); }
+
+    std::optional<base::Number> collectionUpdateNum;
+
+    BASE_OBJECT(ZQCQueryCollectUpdateItem, ZQCIMBaseMessageItem, collectionUpdateNum)
+};

@@ -1,0 +1,198 @@
+// Reading a forum-API reply into the call's result fields and outcome code.
+
+#include "app/request/ZQCServerAPI.h"
+
+#include "app/imtransport/ZQCMsgDecodeAndEncode.h"
+#include "app/request/ZQCServerAPINetworkProfiler.h"
+#include "app/telemetry/ZQCMonitorManager.h"
+
+#include "mxp/core/MXPExtensionKeyPath.h"
+#include "mxp/core/MXPLog.h"
+#include "mxp/core/network/MXPHttpRequest.h"
+#include "mxp/mvc/MXPExtensionJSON.h"
+#include "mxp/mvc/MXPServerAPIError.h"
+
+#include "platform/base/ClassInfo.h"
+#include "platform/base/StringNumbers.h"
+#include "platform/net/HttpError.h"
+
+namespace {
+
+constexpr const char* kEmptyBody = "server return empty body";
+constexpr const char* kNotJsonDict = "body is not json dict";
+constexpr const char* kNoErrorCode = "error code not found";
+constexpr const char* kBadProtobuf = "protobuf data is Error";
+constexpr int64_t kBadProtobufErrno = 2;
+
+// A field of a decoded reply's error record, which is an item or a
+// dictionary.
+std::optional<std::string> errorField(const base::Value& record, std::string_view name) {
+    base::Value value;
+    if (auto dictionary = record.dictionary())
+        value = dictionary->get(name);
+    else if (auto object = record.object())
+        value = base::valueForKey(*object, name);
+    if (const auto* text = value.string())
+        return *text;
+    if (auto number = value.number())
+        return number->stringValue();
+    return std::nullopt;
+}
+
+// The reply's keys without their values, which may hold account data.
+std::string keysOf(const base::Dictionary& reply) {
+    std::string keys;
+    for (const auto& key : reply.keys())
+        keys += (keys.empty() ? "" : ", ") + key;
+    return "[" + keys + "]";
+}
+
+uint64_t logidOf(const base::Value& value) {
+    if (const auto* text = value.string())
+        return static_cast<uint64_t>(base::longLongValue(*text));
+    if (auto number = value.number())
+        return number->uint64Value();
+    return 0;
+}
+
+uint32_t clampToUint32(uint64_t value) {
+    return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
+}
+
+} // namespace
+
+void ZQCServerAPI::parseBodyIsProtobuf(bool isProtobuf) {
+    recordCosts();
+    if (state() != kSucceeded) {
+        recordTransportOutcome();
+        sendLog(isProtobuf);
+        return;
+    }
+    auto& profiler = *ZQCServerAPINetworkProfiler::sharedInstance();
+    profiler.uploadBytes = clampToUint32(httpClient()->transSendBytes());
+    profiler.downloadBytes = clampToUint32(httpClient()->transReceiveBytes());
+    if (!rawData() || rawData()->empty()) {
+        failWithReason(kEmptyBody, kEmptyBody);
+        sendLog(isProtobuf);
+        return;
+    }
+    std::string message;
+    const auto errorNumber = isProtobuf ? parseProtobuf(message) : parseJson(message);
+    if (errorNumber && *errorNumber != 0)
+        failWithServerError(*errorNumber, message);
+    sendLog(isProtobuf);
+}
+
+void ZQCServerAPI::recordCosts() {
+    auto& profiler = *ZQCServerAPINetworkProfiler::sharedInstance();
+    profiler.api = api().substr(1);
+    profiler.cost = netCost() * 1000;
+    profiler.dnsCost = httpClient()->timeCostOverDNS() * 1000;
+    profiler.conCost = httpClient()->timeCostConnect() * 1000;
+    profiler.rspCost = httpClient()->timeCostRecving() * 1000;
+    profiler.result = kResultAccepted;
+    result_ = kResultAccepted;
+}
+
+void ZQCServerAPI::recordTransportOutcome() {
+    int32_t outcome = kResultHttpFailed;
+    if (state() == kCancelled) {
+        outcome = kResultCancelled;
+    } else if (const auto& error = httpClient()->libraryError();
+               error && error->domain() == net::HttpError::kDomain && error->code() == net::HttpError::kTimedOut) {
+        outcome = kResultTimedOut;
+    }
+    ZQCServerAPINetworkProfiler::sharedInstance()->result = outcome;
+    result_ = outcome;
+}
+
+std::optional<int64_t> ZQCServerAPI::parseProtobuf(std::string& message) {
+    if (requestCMD_ <= 0) {
+        failWithReason(kNotJsonDict, kNotJsonDict);
+        return std::nullopt;
+    }
+    auto decoded = ZQCMsgDecodeAndEncode::decodeDataWith(*rawData(), requestCMD_);
+    if (!decoded) {
+        setState(kFailed);
+        setError(MXPServerAPIError::unusableReply(kBadProtobuf, kBadProtobufErrno));
+        setProtobufParserData({});
+        MXP_WARNING(-1, kBadProtobuf);
+        ZQCServerAPINetworkProfiler::sharedInstance()->result = kResultUnusableReply;
+        result_ = kResultUnusableReply;
+        return std::nullopt;
+    }
+    const auto error = decoded->get("error");
+    const int64_t errorNumber = base::longLongValue(errorField(error, "errorNum").value_or(""));
+    if (errorNumber < 1) {
+        setProtobufParserData(decoded->get("data"));
+        return 0;
+    }
+    message = errorField(error, "errorMsg").value_or("");
+    return errorNumber;
+}
+
+std::optional<int64_t> ZQCServerAPI::parseJson(std::string& message) {
+    auto parsed = MXPExtension::JSONValue(*rawData());
+    auto reply = parsed.dictionary();
+    if (!reply) {
+        failWithReason(kNotJsonDict, kNotJsonDict);
+        return std::nullopt;
+    }
+    setParsedData(parsed);
+    const auto errorCode = MXPExtension::stringAtPath(reply, "error_code");
+    const auto errorNo = MXPExtension::stringAtPath(reply, "error/errno");
+    if (!errorCode && !errorNo) {
+        failWithReason(kNoErrorCode, std::string("error code not found in server ret: keys ") + keysOf(*reply));
+        return std::nullopt;
+    }
+    int64_t errorNumber = 0;
+    if (errorCode && base::longLongValue(*errorCode) != 0) {
+        errorNumber = base::longLongValue(*errorCode);
+        message = MXPExtension::stringAtPath(reply, "error_msg").value_or("");
+    } else if (errorNo && base::longLongValue(*errorNo) != 0) {
+        errorNumber = base::longLongValue(*errorNo);
+        auto text = MXPExtension::stringAtPath(reply, "error/usermsg");
+        message = (text ? text : MXPExtension::stringAtPath(reply, "error/errmsg")).value_or("");
+    }
+    if (auto logid = MXPExtension::objectAtPath(reply, "logid"); logid.hasValue())
+        ZQCServerAPINetworkProfiler::sharedInstance()->logid = logidOf(logid);
+    return errorNumber;
+}
+
+void ZQCServerAPI::failWithReason(const std::string& reason, const std::string& warning) {
+    setState(kFailed);
+    setError(MXPServerAPIError::unusableReply(reason));
+    MXP_WARNING(-1, "%@", warning);
+    ZQCServerAPINetworkProfiler::sharedInstance()->result = kResultUnusableReply;
+    result_ = kResultUnusableReply;
+}
+
+void ZQCServerAPI::failWithServerError(int64_t errorNumber, const std::string& message) {
+    setState(kFailed);
+    setError(MXPServerAPIError::serverError(errorNumber, message));
+    MXP_WARNING(-1, "server return non-zero error_code[%d] with message[%@]", errorNumber, message);
+    // The server-API's own outcome stays 0: only the log and the next request
+    // carry the server's number.
+    ZQCServerAPINetworkProfiler::sharedInstance()->result = static_cast<int32_t>(errorNumber);
+}
+
+void ZQCServerAPI::sendLog(bool isProtobuf) {
+    if (isProtobuf)
+        return;
+    const auto& profiler = *ZQCServerAPINetworkProfiler::sharedInstance();
+    ZQCMonitorManager::HttpNetLog log;
+    log.api = profiler.api;
+    log.downloadBytes = profiler.downloadBytes;
+    log.uploadBytes = profiler.uploadBytes;
+    log.logID = profiler.logid;
+    log.operationKey = std::string();
+    log.timeCost = profiler.cost;
+    log.dnsCost = profiler.dnsCost;
+    log.conCost = profiler.conCost;
+    log.rspCost = profiler.rspCost;
+    log.result = profiler.result;
+    log.retry = 0;
+    if (httpClient() && !httpClient()->sid().empty())
+        log.sid = httpClient()->sid();
+    ZQCMonitorManager::sharedInstance()->sendHttpNetLog(log);
+}

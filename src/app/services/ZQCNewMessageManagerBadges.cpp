@@ -1,0 +1,137 @@
+// Publishing the counts: the message tab, the icon badge, red points and the
+// lowering of chat counts.
+
+#include "app/services/ZQCNewMessageManager.h"
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/shell/ZQCTabBarController.h"
+#include "app/shell/ZQClientAppDelegate.h"
+
+#include "mxp/core/storage/MXPConfig.h"
+
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/StringNumbers.h"
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kMessageTab = ZQCTabBarController::kMessagesTab;
+
+MXPConfig settingBadgeConfig() {
+    return MXPConfig("UpdateInfo");
+}
+constexpr const char* kSettingBadgeKey = "setup_update";
+MXPConfig vipCenterBadgeConfig() {
+    return MXPConfig("ZQCMoreItemsVCDataSource");
+}
+constexpr const char* kVIPCenterBadgeKey = "VIPIntroductionAccessed";
+
+void lower(int64_t& field, int64_t count) {
+    field = std::max<int64_t>(field - count, 0);
+}
+
+} // namespace
+
+void ZQCNewMessageManager::notifyUnreadCount() {
+    setApplicationIconBadgeNumber();
+    base::NotificationCenter::defaultCenter().post(kNewMessageNotification);
+
+    auto tabBar = tabbarController();
+    if (replymeNum_ > 0 || atmeNum_ > 0 || !isOnlyGroupNewsInChatNum()) {
+        lastNewsNum_ = 0;
+        if (tabBar) {
+            tabBar->dismissBadgeAtIndex(kMessageTab);
+            tabBar->setBadgeNumberAtIndex(kMessageTab, std::to_string(chatNumWithoutNews()));
+        }
+        return;
+    }
+    // Group news alone earns a dot, once for each news count.
+    if (lastNewsNum_ == newsNum_)
+        return;
+    if (tabBar)
+        tabBar->dismissBadgeAtIndex(kMessageTab);
+    lastNewsNum_ = newsNum_;
+    if (tabBar)
+        tabBar->setBadgeDotAtIndex(kMessageTab);
+}
+
+void ZQCNewMessageManager::setApplicationIconBadgeNumber() {
+    auto delegate = ZQClientAppDelegate::getAppDelegate();
+    if (!delegate || !delegate->isActiveStatus())
+        return;
+    ui::Application::shared().setApplicationIconBadgeNumber(chatNumWithoutNews() + atmeNum_ + replymeNum_);
+}
+
+void ZQCNewMessageManager::setBookmarkNum(int64_t count) {
+    if (count == bookmarkNum_)
+        return;
+    bookmarkNum_ = std::max<int64_t>(count, 0);
+    base::NotificationCenter::defaultCenter().post(kBookMarkUpdateNotification);
+}
+
+void ZQCNewMessageManager::reduceChatNumWith(int64_t count) {
+    chatNum_ -= count;
+    if (chatNum_ < 0)
+        chatNum_ = newsNum_ = privateChatNum_ = officalForumNum_ = strangerChatNum_ = 0;
+    notifyUnreadCount();
+}
+
+void ZQCNewMessageManager::reduceStrangeNumWith(int64_t count) {
+    lower(strangerChatNum_, count);
+}
+void ZQCNewMessageManager::reduceNewsNumWith(int64_t count) {
+    lower(newsNum_, count);
+}
+void ZQCNewMessageManager::reducePrivateChatNumWith(int64_t count) {
+    lower(privateChatNum_, count);
+}
+void ZQCNewMessageManager::reduceOfficalForumNumWith(int64_t count) {
+    lower(officalForumNum_, count);
+}
+
+void ZQCNewMessageManager::cleanMessageTabRedBadge() {
+    if (chatNumWithoutNews() >= 1)
+        return;
+    if (auto tabBar = tabbarController())
+        tabBar->dismissBadgeAtIndex(kMessageTab);
+}
+
+bool ZQCNewMessageManager::checkBookMarkNumAndShowRedPoint() {
+    return ZQCAccountSettings::checkLogin() && getInstance()->bookmarkNum_ > 0;
+}
+
+bool ZQCNewMessageManager::checkPersonalCellRedPoint() const {
+    return ZQCAccountSettings::checkLogin() && (giftNum_ > 0 || (isMasterReminderOpen() && fansNum_ > 0));
+}
+
+bool ZQCNewMessageManager::checkNewFriendRedPoint() {
+    return ZQCAccountSettings::checkLogin() && getInstance()->myNewFriendNum_ > 0;
+}
+
+bool ZQCNewMessageManager::isShowSettingBadge() {
+    auto seen = settingBadgeConfig().stringForKey(kSettingBadgeKey);
+    return seen && !seen->empty() && base::longLongValue(*seen) == 0;
+}
+
+void ZQCNewMessageManager::updateSettingBadge() {
+    settingBadgeConfig().setObject("1", kSettingBadgeKey).ensureOk();
+}
+
+bool ZQCNewMessageManager::isShowVIPCenterBadge() {
+    auto accessed = vipCenterBadgeConfig().objectForKey(kVIPCenterBadgeKey);
+    if (const auto* text = accessed.string())
+        return base::longLongValue(*text) == 0;
+    return accessed.isNumber() && accessed.int64Value() == 0;
+}
+
+void ZQCNewMessageManager::updateVIPCenterBadge() {
+    vipCenterBadgeConfig().setObject("1", kVIPCenterBadgeKey).ensureOk();
+}
+
+std::shared_ptr<ZQCTabBarController> ZQCNewMessageManager::tabbarController() {
+    auto delegate = ZQClientAppDelegate::getAppDelegate();
+    return delegate ? delegate->getTabBarController() : nullptr;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ui/ApplicationDelegate.h"
+
+#include <memory>
+
+class ZQCTabBarController;
+
+// The application delegate: owns the main tab bar and follows whether the
+// application is active. Main thread only.
+class ZQClientAppDelegate : public ui::ApplicationDelegate {
+public:
+    ZQClientAppDelegate();
+    ~ZQClientAppDelegate() override;
+
+    // The shared application's delegate, or nullptr when the application was
+    // not launched with this delegate.
+    static std::shared_ptr<ZQClientAppDelegate> getAppDelegate();
+
+    const std::shared_ptr<ZQCTabBarController>& getTabBarController() const { return tabBarController_; }
+    // Set on becoming active, cleared on resigning.
+    bool isActiveStatus() const { return activeStatus_; }
+    // True while the intro pages are on screen; the intro view clears it.
+    bool isShowingIntroView() const { return showingIntroView_; }
+    void setShowingIntroView(bool showing) { showingIntroView_ = showing; }
+
+    void applicationWillResignActive(ui::Application& application) override;
+    void applicationDidBecomeActive(ui::Application& application) override;
+
+private:
+    std::shared_ptr<ZQCTabBarController> tabBarController_;
+    bool activeStatus_ = false;
+    bool showingIntroView_ = false;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/imstore/ZQCIMService.h"
+#include "app/imtransport/ZQCIMSettings.h"
+#include "app/services/ZQCNewMessageManager.h"
+#include "app/shell/ZQCTabBarController.h"
+#include "app/shell/ZQClientAppDelegate.h"
+
+#include "platform/base/NotificationCenter.h"
+#include "mxp/core/storage/StorageTestHome.h"
+
+#include "platform/ui/Application.h"
+
+#include "support/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zqtest {
+
+// Records the names of the given notifications in the order they are posted.
+class NotificationLog {
+public:
+    explicit NotificationLog(const std::vector<std::string>& names) {
+        for (const auto& name : names) {
+            tokens_.push_back(base::NotificationCenter::defaultCenter().addObserver(
+                name, nullptr, [this](const base::Notification& note) { posted_.push_back(note.name()); }));
+        }
+    }
+
+    const std::vector<std::string>& posted() const { return posted_; }
+    size_t count(const std::string& name) const { return std::count(posted_.begin(), posted_.end(), name); }
+    void clear() { posted_.clear(); }
+
+private:
+    std::vector<std::shared_ptr<base::ObserverToken>> tokens_;
+    std::vector<std::string> posted_;
+};
+
+// A launched application with the client's delegate, an empty IM store and
+// settings, and a fresh counters manager, on virtual time.
+class CountersFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ZQCNewMessageManager::resetForTesting();
+        ZQCIMService::sharedInstance()->resetForTesting();
+        ZQCIMSettings::sharedInstance()->resetForTesting();
+        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+        ui::Application::shared().resetForTesting();
+        delegate_ = std::make_shared<ZQClientAppDelegate>();
+        ASSERT_TRUE(ui::Application::shared().launch(delegate_));
+        time_.runUntilIdle();
+    }
+
+    void TearDown() override {
+        ZQCNewMessageManager::resetForTesting();
+        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+        ui::Application::shared().resetForTesting();
+    }
+
+    ZQCNewMessageManager& manager() { return *ZQCNewMessageManager::getInstance(); }
+    ZQCIMStoreTables& store() { return ZQCIMService::sharedInstance()->tables(); }
+    ZQCIMSettings& imSettings() { return *ZQCIMSettings::sharedInstance(); }
+    ZQCTabBarController& tabBar() { return *delegate_->getTabBarController(); }
+    // The store answers on the main queue.
+    void deliverAnswers() { time_.runUntilIdle(); }
+
+    StorageTestHome home_;
+    VirtualTime time_;
+    std::shared_ptr<ZQClientAppDelegate> delegate_;
+};
+
+} // namespace zqtest

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/account/ZQCAccountSettings.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zqtest {
+
+// Logs `uid` in as the current account for the object's lifetime (nothing
+// logs nobody in).
+class TestLogin {
+public:
+    explicit TestLogin(std::optional<std::string> uid = std::nullopt) { logInAs(std::move(uid)); }
+    ~TestLogin() { logInAs(std::nullopt); }
+    TestLogin(const TestLogin&) = delete;
+    TestLogin& operator=(const TestLogin&) = delete;
+
+    void logInAs(std::optional<std::string> uid) {
+        auto settings = ZQCAccountSettings::sharedSettings();
+        if (uid_)
+            settings->removeUserLogin(*uid_);
+        uid_ = std::move(uid);
+        if (!uid_)
+            return;
+        auto account = std::make_shared<UserAccountData>();
+        account->uID = uid_;
+        settings->addUserLogin(account);
+    }
+
+private:
+    std::optional<std::string> uid_;
+};
+
+} // namespace zqtest
