@@ -5,10 +5,10 @@
 #include "app/request/ZQCServerAPI.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCCDNProblemUploader.h"
+#include "app/support/AppTestHome.h"
 #include "app/themes/ZQCRefreshImgManager.h"
 
 #include "mxp/core/network/MXPHttpRequestQueue.h"
-#include "mxp/core/storage/StorageTestHome.h"
 #include "mxp/mvc/MXPServerAPIError.h"
 
 #include "platform/base/Json.h"
@@ -77,7 +77,7 @@ protected:
     }
 
     static void resetServices() {
-        ZQCSyncSettings::resetForTesting();
+        zqtest::AppTestHome::restart();
         ZQCXiaoYingManager::sharedInstance()->resetForTesting();
         ZQCCDNProblemUploader::sharedInstance()->resetForTesting();
         ZQCIMReliabilityMonitorManager::sharedInstance()->resetForTesting();
@@ -95,7 +95,7 @@ protected:
         settings()->syncSuccess();
     }
 
-    zqtest::StorageTestHome home_;
+    zqtest::AppTestHome home_;
 };
 
 } // namespace synctest
