@@ -86,11 +86,15 @@ ZQCSyncSettings::ZQCSyncSettings() {
     }
     isNeedUpdateVersion = false;
 
-    std::string portraitPrefix = ZQCServerConfig::portraitServer() + kPortraitPath;
+    const std::string portraitPrefix = defaultPortraitHost();
     if (!syncData->userBigPhotoHost)
         syncData->userBigPhotoHost = portraitPrefix;
     if (!syncData->userSmallPhotoHost)
         syncData->userSmallPhotoHost = portraitPrefix;
+}
+
+std::string ZQCSyncSettings::defaultPortraitHost() {
+    return ZQCServerConfig::portraitServer() + kPortraitPath;
 }
 
 void ZQCSyncSettings::loadSyncData() {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class ZQCLaunchImageCache;
 class ZQCServerAPI;
 
 // The process-wide holder of the application's settings: the synchronised
@@ -60,6 +61,10 @@ public:
     void syncSuccess();
     void checkForVersionUpdate();
     static bool checkNewVersion(bool unused);
+    // The launch advert downloader calls this when it has finished or failed.
+    void downloadRelease();
+    // The portrait address prefix while the server names none.
+    static std::string defaultPortraitHost();
 
     std::shared_ptr<SyncData> syncData;
     std::shared_ptr<ConfigData> configInfo;
@@ -71,6 +76,8 @@ public:
     bool isNeedUpdateVersion = false;
     // The sync request in flight or last sent.
     std::shared_ptr<ZQCServerAPI> syncHandler;
+    // The launch advert download the last sync started, until it is done.
+    std::shared_ptr<ZQCLaunchImageCache> lauchImage;
 
     ZQCSyncSettings(const ZQCSyncSettings&) = delete;
     ZQCSyncSettings& operator=(const ZQCSyncSettings&) = delete;

@@ -1,0 +1,40 @@
+#include "app/themes/ZQCRefreshImgManager.h"
+
+#include "app/services/ZQCReachabilityService.h"
+#include "app/widgets/ZQCProgressHUD.h"
+
+#include "mxp/core/network/MXPHttpRequest.h"
+
+void ZQCRefreshImgManager::downloadRefreshImgWithRefreshImgURL(const std::optional<std::string>& url) {
+    if (!url || url->empty())
+        return;
+    if (!ZQCReachabilityService::sharedInstance()->isReachable()) {
+        ZQCProgressHUD::showAttentionWithStatus(kNoNetworkText);
+        return;
+    }
+    cancelRequests();
+    requestURL_ = *url;
+    request_ = GET(*url, nullptr, {});
+}
+
+void ZQCRefreshImgManager::handleRequest(const std::shared_ptr<MXPHttpRequest>& request) {
+    if (!request || request != request_)
+        return;
+    const int32_t state = request->state();
+    if (state != MXPHttpRequest::kSucceeded && state != MXPHttpRequest::kFailed && state != MXPHttpRequest::kCancelled)
+        return;
+    request_.reset();
+    const auto& response = request->response();
+    if (state != MXPHttpRequest::kSucceeded || !response || response->head.statusCode != 200)
+        return;
+    packURL_ = requestURL_;
+    packData_ = response->body;
+}
+
+void ZQCRefreshImgManager::resetForTesting() {
+    cancelRequests();
+    request_.reset();
+    requestURL_.clear();
+    packURL_.reset();
+    packData_.reset();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "mxp/core/MXPSingleton.h"
+#include "mxp/core/network/MXPRequestResponder.h"
+
+#include "platform/base/Value.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// Fetches the pull-to-refresh picture pack the settings sync names. Main
+// thread only.
+class ZQCRefreshImgManager : public MXPRequestResponder, public MXPSingleton<ZQCRefreshImgManager> {
+public:
+    using MXPSingleton<ZQCRefreshImgManager>::sharedInstance;
+    static constexpr const char* kNoNetworkText = "当前网络不可用，请检查你的网络设置";
+
+    // Nothing without an address; offline, a toast says so; otherwise the
+    // pack starts downloading (a download already running is replaced).
+    void downloadRefreshImgWithRefreshImgURL(const std::optional<std::string>& url);
+
+    bool isDownloading() const { return request_ != nullptr; }
+    // The address and bytes of the last pack that arrived whole.
+    const std::optional<std::string>& packURL() const { return packURL_; }
+    const std::optional<base::Data>& packData() const { return packData_; }
+
+    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request) override;
+
+    void resetForTesting();
+
+private:
+    friend class MXPSingleton<ZQCRefreshImgManager>;
+    ZQCRefreshImgManager() = default;
+
+    std::shared_ptr<MXPHttpRequest> request_;
+    std::string requestURL_;
+    std::optional<std::string> packURL_;
+    std::optional<base::Data> packData_;
+};
