@@ -49,7 +49,7 @@ void renewClientId(ZQCSyncSettings& settings) {
         settings.client_id = newId;
     };
     auto stamp = [&] {
-        notice.versionStr = ZQCSyncSettings::kAppVersion;
+        notice.versionStr = kZQCAppVersion;
         db->saveNoticeConfig(*settings.noticeConfig);
     };
     if ((!settings.client_id || *settings.client_id == "0") && newId) {
@@ -65,7 +65,7 @@ void renewClientId(ZQCSyncSettings& settings) {
         if (settings.client_id && newId)
             renew();
     }
-    if (settings.client_id && notice.versionStr != ZQCSyncSettings::kAppVersion && newId) {
+    if (settings.client_id && notice.versionStr != kZQCAppVersion && newId) {
         renew();
         stamp();
     }
@@ -119,9 +119,9 @@ void ZQCSyncSettings::sync() {
     params->set("manager_model", "0");
     MXPConfig launchConfig(kLaunchConfigNameSpace);
     const auto lastLaunch = launchConfig.stringForKey(kLastLaunchVersionKey);
-    if (lastLaunch != kAppVersion) {
+    if (lastLaunch != kZQCAppVersion) {
         params->set("_active", lastLaunch.value_or("0"));
-        launchConfig.setObject(kAppVersion, kLastLaunchVersionKey).ensureOk();
+        launchConfig.setObject(kZQCAppVersion, kLastLaunchVersionKey).ensureOk();
     }
     // The block lives inside syncHandler, which this object owns, so it never
     // outlives `this`.
@@ -196,7 +196,7 @@ void ZQCSyncSettings::downloadRelease() {
 void ZQCSyncSettings::checkForVersionUpdate() {
     const auto& data = *syncData;
     // Compared as plain text, character by character, as the server expects.
-    if (!data.version_new || !(*data.version_new > kAppVersion) || !data.newVersionRemind)
+    if (!data.version_new || !(*data.version_new > kZQCAppVersion) || !data.newVersionRemind)
         return;
     isNeedUpdateVersion = true;
     auto& center = base::NotificationCenter::defaultCenter();

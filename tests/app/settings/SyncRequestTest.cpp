@@ -152,6 +152,8 @@ TEST_F(SyncRequestTest, SyncedSettingsSurviveARestart) {
     ASSERT_TRUE(data.blackList);
     EXPECT_EQ((*data.blackList)[0].stringOr(), "103012");
     EXPECT_EQ(data.timeoutForWifiLongCon, "10");
+    ASSERT_TRUE(data.lcsHeartbeatStrategy);
+    EXPECT_EQ((*data.lcsHeartbeatStrategy)[1].stringOr(), "120");
     EXPECT_TRUE(data.cdnPortraitSwitch);
     EXPECT_EQ(data.faceshopVersion, "12");
     // The stored client id belongs to this version.
