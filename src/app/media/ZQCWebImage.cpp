@@ -35,7 +35,7 @@ std::map<const ui::ImageView*, std::shared_ptr<ImageDownload>>& downloads() {
 }
 
 void ImageDownload::handleRequest(const std::shared_ptr<MXPHttpRequest>& request) {
-    if (request->state() < MXPHttpRequest::kSucceeded)
+    if (!request->hasEnded())
         return;
     auto self = std::static_pointer_cast<ImageDownload>(shared_from_this());
     auto it = downloads().find(key_);

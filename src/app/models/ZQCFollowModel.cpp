@@ -2,8 +2,6 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/imtransport/ZQCIMSettings.h"
-#include "app/models/ZQCModelErrors.h"
-#include "app/widgets/ZQCProgressHUD.h"
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringNumbers.h"
@@ -11,8 +9,6 @@
 namespace {
 
 constexpr const char* kServerErrorText = "服务器出错了，过几分钟再来看看吧!";
-constexpr const char* kNetworkProblemText = "你的网络有些问题，请重新再试试!";
-constexpr const char* kNoMoreText = "没有更多";
 
 bool readsAsOne(const base::Value& value) {
     return (value.string() ? base::integerValue(*value.string()) : value.int64Value()) == 1;
@@ -90,17 +86,5 @@ void ZQCFollowModel::handleUnParsedData(const std::shared_ptr<base::Dictionary>&
 
 void ZQCFollowModel::onNetError() {
     followState_ = kNone;
-    const auto message = error() ? error()->userInfoValue("errmsg") : base::Value();
-    const std::string* text = message.string();
-    if (text && text->find(kNoMoreText) != std::string::npos) {
-        ZQCProgressHUD::showAttentionWithStatus(*text);
-        return;
-    }
-    if (const auto number = errorNumberOf(error())) {
-        if (*number != 5)
-            ZQCProgressHUD::showErrorWithStatus(text && !text->empty() ? *text : kServerErrorText);
-        return;
-    }
-    if (showToastOnInternetNotAccessible())
-        ZQCProgressHUD::showErrorWithStatus(kNetworkProblemText);
+    showErrorProgress(kServerErrorText);
 }

@@ -1,7 +1,7 @@
 #include "app/models/ZQCFrsCommitModule.h"
 
 #include "app/imtransport/ZQCIMSettings.h"
-#include "app/models/ZQCModelErrors.h"
+#include "app/request/ZQCModelErrors.h"
 
 #include "platform/base/NotificationCenter.h"
 

@@ -3,6 +3,7 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/request/ZQCBaseItem.h"
+#include "app/request/ZQCModelErrors.h"
 #include "app/telemetry/ZQCMonitorManager.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
@@ -24,6 +25,8 @@ constexpr const char* kNoMoreText = "没有更多";
 constexpr int64_t kTicketExpired = 1;
 constexpr int64_t kLoginRequired = 320022;
 constexpr int64_t kNotOnline = 110004;
+// The tab bar asks for the verification code itself.
+constexpr int64_t kVerificationNeeded = 5;
 
 double now() {
     return base::Clock::current().absoluteTime();
@@ -142,22 +145,19 @@ base::Value ZQCBaseModel::getItemsFromCache(const std::string& key) {
 }
 
 void ZQCBaseModel::showErrorProgress() {
-    base::Value message;
-    base::Value number;
-    if (error()) {
-        message = error()->userInfoValue("errmsg");
-        number = error()->userInfoValue("errno");
-    }
+    showErrorProgress(kUnstableText);
+}
+
+void ZQCBaseModel::showErrorProgress(std::string_view unknownServerMessage) {
+    const auto message = error() ? error()->userInfoValue("errmsg") : base::Value();
     const std::string* text = message.string();
     if (text && text->find(kNoMoreText) != std::string::npos) {
         ZQCProgressHUD::showAttentionWithStatus(*text);
         return;
     }
-    if (!number.isNothing()) {
-        const int64_t code = number.string() ? base::longLongValue(*number.string()) : number.int64Value();
-        if (code == 5)
-            return;
-        ZQCProgressHUD::showErrorWithStatus(text && !text->empty() ? *text : kUnstableText);
+    if (const auto number = errorNumberOf(error())) {
+        if (*number != kVerificationNeeded)
+            ZQCProgressHUD::showErrorWithStatus(text && !text->empty() ? *text : std::string(unknownServerMessage));
         return;
     }
     if (showToastOnInternetNotAccessible_)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class MXPCache;
 class ZQCBaseItem;
@@ -79,6 +80,9 @@ public:
     const std::shared_ptr<ZQCPerfViewLogData>& viewLogData() const { return viewLogData_; }
 
 protected:
+    // The error toast with another text for a server error without message.
+    void showErrorProgress(std::string_view unknownServerMessage);
+
     // Result hooks, main thread; empty here.
     virtual void handleParsedData(const std::shared_ptr<ZQCBaseItem>& item);
     virtual void handleUnParsedData(const std::shared_ptr<base::Dictionary>& data);

@@ -20,9 +20,9 @@ void ZQCRefreshImgManager::downloadRefreshImgWithRefreshImgURL(const std::option
 void ZQCRefreshImgManager::handleRequest(const std::shared_ptr<MXPHttpRequest>& request) {
     if (!request || request != request_)
         return;
-    const int32_t state = request->state();
-    if (state != MXPHttpRequest::kSucceeded && state != MXPHttpRequest::kFailed && state != MXPHttpRequest::kCancelled)
+    if (!request->hasEnded())
         return;
+    const int32_t state = request->state();
     request_.reset();
     const auto& response = request->response();
     if (state != MXPHttpRequest::kSucceeded || !response || response->head.statusCode != 200)

@@ -97,6 +97,8 @@ public:
     int responseStatusCode() const { return response_ ? response_->head.statusCode : 0; }
     // Waiting for its delayed start.
     bool isStartPending() const { return startTimer_ != nullptr; }
+    // Succeeded, failed or cancelled: no further state follows.
+    bool hasEnded() const { return state_ >= kSucceeded; }
 
     // Stores the state, stamps its time and tells the responder, then the
     // callback; a change to the present state does nothing.

@@ -53,7 +53,7 @@ protected:
         server_.route(path, [body](const peer::Request&) { return peer::Response::text(body); });
     }
     static bool ended(const std::shared_ptr<MXPHttpRequest>& request) {
-        return request->state() >= MXPHttpRequest::kSucceeded;
+        return request->hasEnded();
     }
     static bool runUntilEnded(const std::shared_ptr<MXPHttpRequest>& request, bool holdTime = false) {
         return runUntil([&] { return ended(request); }, holdTime);

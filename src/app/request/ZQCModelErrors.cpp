@@ -1,4 +1,4 @@
-#include "app/models/ZQCModelErrors.h"
+#include "app/request/ZQCModelErrors.h"
 
 #include "platform/base/StringNumbers.h"
 
