@@ -26,8 +26,8 @@ bool PropertyInfo::set(Object& object, const Value& value) const {
     return write(address(object), value);
 }
 
-ClassInfo::ClassInfo(std::string name, const ClassInfo* superclass, Factory factory, const PropertySpec* ownProperties)
-    : name_(std::move(name)), superclass_(superclass), factory_(factory), specs_(ownProperties) {
+ClassInfo::ClassInfo(std::string name, const ClassInfo* superclass, Factory factory, const PropertyEntry* ownProperties)
+    : name_(std::move(name)), superclass_(superclass), factory_(factory), entries_(ownProperties) {
 }
 
 bool ClassInfo::isSubclassOf(const ClassInfo& other) const {
@@ -43,9 +43,9 @@ std::shared_ptr<Object> ClassInfo::create() const {
 }
 
 void ClassInfo::buildTable() const {
-    for (const PropertySpec* entry = specs_; entry != nullptr && entry->name != nullptr; ++entry) {
-        properties_.push_back(
-            PropertyInfo{entry->name, entry->kind, entry->objectClass, entry->address, entry->read, entry->write, this});
+    for (const PropertyEntry* entry = entries_; entry != nullptr && entry->name != nullptr; ++entry) {
+        properties_.push_back(PropertyInfo{entry->name, entry->kind, entry->objectClass, entry->address, entry->read,
+                                           entry->write, this});
     }
     byName_.resize(properties_.size());
     for (uint32_t i = 0; i < byName_.size(); ++i)

@@ -65,7 +65,7 @@ struct PropertyInfo {
 
 // A property as a class declares it: constant data, which the class's table
 // turns into PropertyInfo on first use. The declaration macros write these.
-struct PropertySpec {
+struct PropertyEntry {
     const char* name = nullptr; // null ends a list
     PropertyKind kind = PropertyKind::Any;
     const ClassInfo& (*objectClass)() = nullptr;
@@ -82,7 +82,7 @@ public:
 
     // `ownProperties` is a list ended by an entry without a name, or null for
     // a class that declares none; it must outlive the class.
-    ClassInfo(std::string name, const ClassInfo* superclass, Factory factory, const PropertySpec* ownProperties);
+    ClassInfo(std::string name, const ClassInfo* superclass, Factory factory, const PropertyEntry* ownProperties);
     ClassInfo(const ClassInfo&) = delete;
     ClassInfo& operator=(const ClassInfo&) = delete;
 
@@ -107,7 +107,7 @@ private:
     std::string name_;
     const ClassInfo* superclass_;
     Factory factory_;
-    const PropertySpec* specs_;
+    const PropertyEntry* entries_;
     mutable std::once_flag once_;
     mutable std::vector<PropertyInfo> properties_;
     // Indexes into properties_, sorted by name, for look-ups in large tables.
@@ -185,11 +185,11 @@ public:                                                                         
 
 // The class's one ClassInfo, a function-local static (thread-safe to start).
 #define BASE_OBJECT_INFO_(Class, Super, factory, ...)                                                                  \
-    static constexpr ::base::PropertySpec properties[] = {                                                             \
+    static constexpr ::base::PropertyEntry properties[] = {                                                            \
         BASE_PP_FOR_EACH(BASE_OBJECT_PROPERTY_, Class, __VA_ARGS__){}};                                                \
     static const ::base::ClassInfo info(#Class, &Super::staticClassInfo(), factory, properties);                       \
     return info;
 
 #define BASE_OBJECT_PROPERTY_(Class, member)                                                                           \
-    ::base::detail::propertySpec<decltype(Class::member)>(#member,                                                     \
-                                                          &::base::detail::memberAddress<Class, &Class::member>),
+    ::base::detail::propertyEntry<decltype(Class::member)>(#member,                                                    \
+                                                           &::base::detail::memberAddress<Class, &Class::member>),

@@ -101,9 +101,9 @@ template <class Class, auto member> void* memberAddress(Object& object) {
     return &(static_cast<Class&>(object).*member);
 }
 
-template <class T> constexpr PropertySpec propertySpec(const char* name, PropertyInfo::Address address) {
+template <class T> constexpr PropertyEntry propertyEntry(const char* name, PropertyInfo::Address address) {
     using Slot = PropertySlot<T>;
-    PropertySpec declared{name, Slot::kKind, nullptr, address, &Slot::read, &Slot::write};
+    PropertyEntry declared{name, Slot::kKind, nullptr, address, &Slot::read, &Slot::write};
     if constexpr (Slot::kKind == PropertyKind::Object)
         declared.objectClass = &Slot::objectClass;
     return declared;

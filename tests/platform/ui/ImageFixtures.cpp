@@ -75,8 +75,9 @@ ui::Bitmap noiseBitmap(int width, int height) {
     return std::move(*bitmap);
 }
 
-GifFrameSpec gifFrame(int left, int top, int width, int height, uint8_t color, std::optional<int> delay, int disposal) {
-    GifFrameSpec frame;
+GifFrameDescription gifFrame(int left, int top, int width, int height, uint8_t color, std::optional<int> delay,
+                             int disposal) {
+    GifFrameDescription frame;
     frame.left = left;
     frame.top = top;
     frame.width = width;
@@ -87,7 +88,8 @@ GifFrameSpec gifFrame(int left, int top, int width, int height, uint8_t color, s
     return frame;
 }
 
-base::Data makeGif(int width, int height, const std::vector<GifFrameSpec>& frames, std::optional<int> loopCount) {
+base::Data makeGif(int width, int height, const std::vector<GifFrameDescription>& frames,
+                   std::optional<int> loopCount) {
     base::Data out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, writeGif, &error);

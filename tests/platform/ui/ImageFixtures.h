@@ -17,7 +17,7 @@ ui::Bitmap solidBitmap(int width, int height, uint32_t argb);
 // bytes of a file made from it spread evenly over its rows.
 ui::Bitmap noiseBitmap(int width, int height);
 
-struct GifFrameSpec {
+struct GifFrameDescription {
     int left = 0, top = 0, width = 0, height = 0;
     uint8_t colorIndex = 1;                   // colours: 0 black, 1 red, 2 blue, 3 green
     std::optional<int> delayCentiseconds = 0; // nothing: no control block
@@ -27,12 +27,12 @@ struct GifFrameSpec {
     std::optional<uint8_t> firstPixelIndex;
 };
 
-GifFrameSpec gifFrame(int left, int top, int width, int height, uint8_t color, std::optional<int> delay = 10,
-                      int disposal = 0);
+GifFrameDescription gifFrame(int left, int top, int width, int height, uint8_t color, std::optional<int> delay = 10,
+                             int disposal = 0);
 
 // A GIF with the given canvas, frames and optional looping block, written
 // with giflib.
-base::Data makeGif(int width, int height, const std::vector<GifFrameSpec>& frames,
+base::Data makeGif(int width, int height, const std::vector<GifFrameDescription>& frames,
                    std::optional<int> loopCount = std::nullopt);
 
 // A still lossless WebP, and an animated one from lossless frames covering
