@@ -174,9 +174,9 @@ ZQCBaseItem::RenderCache& ZQCBaseItem::renderCache() {
 }
 
 void ZQCBaseItem::encodeWithCoder(base::KeyedArchiver& coder) const {
-    // Every declared property can be read by name, so none is skipped here.
     for (const base::PropertyInfo& property : classInfo().ownProperties())
-        coder.encode(property.name, property.get(*this));
+        if (!isTransientProperty(property.name))
+            coder.encode(property.name, property.get(*this));
     coder.encode("cellHeight", base::Value(static_cast<float>(cellHeight)));
 }
 

@@ -75,6 +75,12 @@ public:
     // at single precision. A restored item has no mapping rules.
     bool supportsCoding() const override { return true; }
     void encodeWithCoder(base::KeyedArchiver& coder) const override;
+    // A property never written to an archive, such as a token that must not
+    // rest in a cache file; none here.
+    virtual bool isTransientProperty(std::string_view name) const {
+        (void)name;
+        return false;
+    }
     void initWithCoder(const base::KeyedUnarchiver& coder) override;
 
     BASE_OBJECT(ZQCBaseItem, base::Object)

@@ -47,6 +47,10 @@ public:
     std::optional<base::Number> ifAddition;
     std::optional<std::string> zqs;
 
+    // The anti-forgery token is taken fresh from each reply, never kept in an
+    // archived copy.
+    bool isTransientProperty(std::string_view name) const override { return name == "zqs"; }
+
     BASE_OBJECT(ZQCAntiStatItem, ZQCIMBaseMessageItem, ifPost, ifPosta, forbidFlag, forbidInfo, blockStat, hideStat,
                 vcodeStat, daysTofree, hasChance, ifVoice, voiceMessage, ifAddition, zqs)
 };

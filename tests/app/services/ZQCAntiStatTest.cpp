@@ -1,12 +1,14 @@
 #include "app/services/ZQCAntiStat.h"
 
-#include "app/support/TestLogin.h"
+#include "app/items/ZQCUserProfileItem.h"
+#include "app/request/ZQCItemRegistry.h"
 #include "app/services/ZQCAntiStatItem.h"
 #include "app/support/AppTestHome.h"
+#include "app/support/TestLogin.h"
 #include "mxp/mvc/MXPExtensionJSON.h"
-
 #include "mxp/ui/controls/MXPAlertView.h"
 
+#include "platform/base/Archive.h"
 #include "platform/base/UserDefaults.h"
 #include "support/UiTestFixture.h"
 
@@ -43,6 +45,19 @@ protected:
 };
 
 } // namespace
+
+TEST(ZQCAntiStatItem, ArchivedCopiesLeaveTheTokenOut) {
+    registerItemClasses();
+    auto profile = std::make_shared<ZQCUserProfileItem>();
+    profile->antiStat = itemFrom(R"({"forbid_info": "请先注册", "zqs": "TOKEN-4f2a"})");
+    auto bytes = base::Archive::encode(base::Value(profile));
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(std::string(bytes.value().begin(), bytes.value().end()).find("TOKEN-4f2a"), std::string::npos);
+    auto restored = base::Archive::decode(bytes.value()).objectAs<ZQCUserProfileItem>();
+    ASSERT_TRUE(restored && restored->antiStat);
+    EXPECT_EQ(restored->antiStat->forbidInfo, "请先注册");
+    EXPECT_FALSE(restored->antiStat->zqs);
+}
 
 TEST(ZQCAntiStatItem, MapsTheBlockAndAnswersTheScreensQuestions) {
     auto item = itemFrom(R"({"ifpost":1,"ifposta":0,"forbid_flag":1,"forbid_info":"请先注册","block_stat":2,
