@@ -2,17 +2,13 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/imtransport/ZQCIMSettings.h"
+#include "app/utils/NSStringUtils.h"
 
 #include "platform/base/NotificationCenter.h"
-#include "platform/base/StringNumbers.h"
 
 namespace {
 
 constexpr const char* kServerErrorText = "服务器出错了，过几分钟再来看看吧!";
-
-bool readsAsOne(const base::Value& value) {
-    return (value.string() ? base::integerValue(*value.string()) : value.int64Value()) == 1;
-}
 
 } // namespace
 
@@ -44,14 +40,15 @@ void ZQCFollowModel::follow(const std::optional<std::string>& fid, const std::op
     followState_ = kLikeSent;
     barID_ = fid;
     auto params = base::Dictionary::create({{"fid", *fid}, {"kw", *name}, {"zqs", *zqs}});
-    const bool gameFollow = extraParam && readsAsOne(extraParam->get("st_type")) && extraParam->contains("dev_id");
+    const bool gameFollow =
+        extraParam && NSStringUtils::getIntValue(extraParam->get("st_type")) == 1 && extraParam->contains("dev_id");
     if (gameFollow) {
         params->set("st_type", "game_follow");
         params->set("dev_id", extraParam->get("dev_id"));
     }
     if (from)
         params->set("pagefrom", *from);
-    send("/c/c/forum/like", std::move(params));
+    loadInner("/c/c/forum/like", std::move(params));
 }
 
 void ZQCFollowModel::unfollow(const std::optional<std::string>& fid, const std::optional<std::string>& name,
@@ -61,14 +58,7 @@ void ZQCFollowModel::unfollow(const std::optional<std::string>& fid, const std::
         return;
     followState_ = kUnlikeSent;
     barID_ = fid;
-    send("/c/c/forum/unfavolike", base::Dictionary::create({{"fid", *fid}, {"zqs", *zqs}, {"kw", *name}}));
-}
-
-void ZQCFollowModel::send(const char* path, std::shared_ptr<base::Dictionary> params) {
-    setAddress(path);
-    setParams(std::move(params));
-    setParseDataClassType(nullptr);
-    loadInner();
+    loadInner("/c/c/forum/unfavolike", base::Dictionary::create({{"fid", *fid}, {"zqs", *zqs}, {"kw", *name}}));
 }
 
 void ZQCFollowModel::handleUnParsedData(const std::shared_ptr<base::Dictionary>&) {

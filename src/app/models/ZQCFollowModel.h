@@ -41,7 +41,6 @@ private:
     // missing (which forgets the forum) or no token.
     std::optional<std::string> tokenForRequest(const std::optional<std::string>& fid,
                                                const std::optional<std::string>& name);
-    void send(const char* path, std::shared_ptr<base::Dictionary> params);
 
     std::optional<std::string> barID_;
     int32_t followState_ = kNone;

@@ -19,8 +19,9 @@ void ZQCFrsCommitModule::getLikeWithFid(const std::optional<std::string>& fid, c
                                         const std::optional<std::string>& stType) {
     if (!fid || !zqs || !kw || !stType)
         return;
-    send("/c/c/forum/like", base::Dictionary::create({{"fid", *fid}, {"zqs", *zqs}, {"kw", *kw}, {"st_type", *stType}}),
-         ZQCLikeItem::staticClassInfo());
+    loadInner("/c/c/forum/like",
+              base::Dictionary::create({{"fid", *fid}, {"zqs", *zqs}, {"kw", *kw}, {"st_type", *stType}}),
+              &ZQCLikeItem::staticClassInfo());
 }
 
 void ZQCFrsCommitModule::getLikeFromFrsWithFid(const std::optional<std::string>& fid,
@@ -30,31 +31,23 @@ void ZQCFrsCommitModule::getLikeFromFrsWithFid(const std::optional<std::string>&
                                                const std::optional<std::string>& stType) {
     if (!fid || !userName || !zqs || !kw || !stType)
         return;
-    send("/c/c/forum/like",
-         base::Dictionary::create(
-             {{"fid", *fid}, {"zqs", *zqs}, {"kw", *kw}, {"st_type", *stType}, {"user_name", *userName}}),
-         ZQCLikeItem::staticClassInfo());
+    loadInner("/c/c/forum/like",
+              base::Dictionary::create(
+                  {{"fid", *fid}, {"zqs", *zqs}, {"kw", *kw}, {"st_type", *stType}, {"user_name", *userName}}),
+              &ZQCLikeItem::staticClassInfo());
 }
 
 void ZQCFrsCommitModule::getSignWithFid(const std::optional<std::string>& uid, const std::optional<std::string>& zqs,
                                         const std::optional<std::string>& kw, const std::optional<std::string>& baid) {
     if (!uid || !zqs || !kw || !baid)
         return;
-    send("/c/c/forum/sign", base::Dictionary::create({{"uid", *uid}, {"zqs", *zqs}, {"kw", *kw}, {"fid", *baid}}),
-         ZQCSignItem::staticClassInfo());
+    loadInner("/c/c/forum/sign", base::Dictionary::create({{"uid", *uid}, {"zqs", *zqs}, {"kw", *kw}, {"fid", *baid}}),
+              &ZQCSignItem::staticClassInfo());
 }
 
 void ZQCFrsCommitModule::cancel() {
     dismiss_ = nullptr;
     ZQCBaseModel::cancel();
-}
-
-void ZQCFrsCommitModule::send(const char* path, std::shared_ptr<base::Dictionary> params,
-                              const base::ClassInfo& resultClass) {
-    setAddress(path);
-    setParams(std::move(params));
-    setParseDataClassType(&resultClass);
-    loadInner();
 }
 
 void ZQCFrsCommitModule::handleParsedData(const std::shared_ptr<ZQCBaseItem>& item) {

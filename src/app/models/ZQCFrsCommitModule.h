@@ -40,7 +40,6 @@ protected:
     void onNetError() override;
 
 private:
-    void send(const char* path, std::shared_ptr<base::Dictionary> params, const base::ClassInfo& resultClass);
     void callDismiss(bool succeeded);
 
     DismissBlock dismiss_;

@@ -34,22 +34,22 @@ void ZQCPersonRelationModel::load(int64_t page) {
         params->set("friend_uid", *userID_);
         params->set("is_guest", "1");
     }
-    send("/c/r/friend/listFriend", std::move(params), ZQCPersonRelationItem::staticClassInfo());
+    loadInner("/c/r/friend/listFriend", std::move(params), &ZQCPersonRelationItem::staticClassInfo());
 }
 
 void ZQCPersonRelationModel::loadNum(int64_t count) {
     if (!canLoad())
         return;
     isRefresh_ = true;
-    send("/c/r/friend/listFriend", base::Dictionary::create({{"page_num", "1"}, {"res_num", count}}),
-         ZQCPersonRelationItem::staticClassInfo());
+    loadInner("/c/r/friend/listFriend", base::Dictionary::create({{"page_num", "1"}, {"res_num", count}}),
+              &ZQCPersonRelationItem::staticClassInfo());
 }
 
 void ZQCPersonRelationModel::loadContactsAndFollows() {
     if (!canLoad())
         return;
     isRefresh_ = true;
-    send("/c/u/follow/list", base::Dictionary::create({{"rn", 1000}}), ZQCPersonRelationItem::staticClassInfo());
+    loadInner("/c/u/follow/list", base::Dictionary::create({{"rn", 1000}}), &ZQCPersonRelationItem::staticClassInfo());
 }
 
 void ZQCPersonRelationModel::loadSuggest(const std::optional<std::string>& query) {
@@ -57,16 +57,8 @@ void ZQCPersonRelationModel::loadSuggest(const std::optional<std::string>& query
         return;
     if (isLoading())
         cancel();
-    send("/c/u/follow/sug", base::Dictionary::create({{"uid", *userID_}, {"q", *query}}),
-         ZQCPersonRelationSuggestListItem::staticClassInfo());
-}
-
-void ZQCPersonRelationModel::send(const char* path, std::shared_ptr<base::Dictionary> params,
-                                  const base::ClassInfo& resultClass) {
-    setAddress(path);
-    setParams(std::move(params));
-    setParseDataClassType(&resultClass);
-    loadInner();
+    loadInner("/c/u/follow/sug", base::Dictionary::create({{"uid", *userID_}, {"q", *query}}),
+              &ZQCPersonRelationSuggestListItem::staticClassInfo());
 }
 
 void ZQCPersonRelationModel::handleParsedData(const std::shared_ptr<ZQCBaseItem>& item) {

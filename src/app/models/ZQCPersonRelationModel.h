@@ -43,7 +43,6 @@ protected:
 
 private:
     bool canLoad() const { return userID_ && !isLoading(); }
-    void send(const char* path, std::shared_ptr<base::Dictionary> params, const base::ClassInfo& resultClass);
 
     std::optional<std::string> userID_;
     bool isOwner_;

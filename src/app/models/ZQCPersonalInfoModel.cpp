@@ -101,11 +101,8 @@ void ZQCPersonalInfoModel::unFollow(const std::optional<std::string>& portrait, 
 }
 
 void ZQCPersonalInfoModel::sendUnparsed(const char* path, std::shared_ptr<base::Dictionary> params) {
-    setAddress(path);
     setRequestCMD(0);
-    setParams(std::move(params));
-    setParseDataClassType(nullptr);
-    loadInner();
+    loadInner(path, std::move(params));
 }
 
 void ZQCPersonalInfoModel::savePhoto(const std::shared_ptr<const ui::Image>& image, int32_t fromType,

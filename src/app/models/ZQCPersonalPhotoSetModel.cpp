@@ -23,7 +23,7 @@ void ZQCPersonalPhotoSetModel::resetForTesting() {
 void ZQCPersonalPhotoSetModel::setHeaderPhoto(const std::optional<std::string>& url) {
     if (!url || isLoading())
         return;
-    send("/c/c/img/changeportrait", base::Dictionary::create({{"pic_url", *url}}));
+    loadInner("/c/c/img/changeportrait", base::Dictionary::create({{"pic_url", *url}}));
 }
 
 void ZQCPersonalPhotoSetModel::setPhotoOrder(const std::shared_ptr<base::Array>& photos) {
@@ -36,12 +36,5 @@ void ZQCPersonalPhotoSetModel::setPhotoOrder(const std::shared_ptr<base::Array>&
     } else {
         params->set("pic_list", MXPExtension::JSONRepresentation(photos).value_or(""));
     }
-    send("/c/c/img/setuserpic", std::move(params));
-}
-
-void ZQCPersonalPhotoSetModel::send(const char* path, std::shared_ptr<base::Dictionary> params) {
-    setAddress(path);
-    setParams(std::move(params));
-    setParseDataClassType(nullptr);
-    loadInner();
+    loadInner("/c/c/img/setuserpic", std::move(params));
 }

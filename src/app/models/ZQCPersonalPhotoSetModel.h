@@ -23,5 +23,4 @@ protected:
     ZQCPersonalPhotoSetModel() = default;
 
 private:
-    void send(const char* path, std::shared_ptr<base::Dictionary> params);
 };

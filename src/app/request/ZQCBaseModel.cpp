@@ -54,6 +54,14 @@ void ZQCBaseModel::loadInner() {
     loadInnerWithShotConnection();
 }
 
+void ZQCBaseModel::loadInner(std::string path, std::shared_ptr<base::Dictionary> params,
+                             const base::ClassInfo* resultClass) {
+    address_ = std::move(path);
+    params_ = std::move(params);
+    parseDataClassType_ = resultClass;
+    loadInner();
+}
+
 void ZQCBaseModel::loadWithLongConnection(int32_t type) {
     requestStartTime_ = now();
     messageRequestType_ = type;

@@ -80,6 +80,11 @@ public:
     const std::shared_ptr<ZQCPerfViewLogData>& viewLogData() const { return viewLogData_; }
 
 protected:
+    // Sets the path, the parameters and the result item class (none: the
+    // raw reply goes to handleUnParsedData) and starts a plain HTTP load.
+    void loadInner(std::string path, std::shared_ptr<base::Dictionary> params,
+                   const base::ClassInfo* resultClass = nullptr);
+
     // The error toast with another text for a server error without message.
     void showErrorProgress(std::string_view unknownServerMessage);
 
