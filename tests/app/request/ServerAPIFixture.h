@@ -12,11 +12,13 @@
 #include "mxp/core/MXPLog.h"
 #include "mxp/mvc/MXPServerAPIHelper.h"
 
+#include "platform/base/Digest.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace apptest {
@@ -42,6 +44,29 @@ inline ZQCRequestFacts fullFacts() {
     facts.smallFlow = true;
     facts.unixMillis = 1481200120398;
     return facts;
+}
+
+// The common parameters fullFacts() gives, in the order they are added.
+inline std::vector<std::pair<std::string, std::string>> fullFactsParameters() {
+    const std::string imei = base::md5HexUpper("02:00:00:00:00:00");
+    return {
+        {"_client_id", "wappc_1481200120398_716"},
+        {"_client_type", "1"},
+        {"_client_version", "6.8.0.1"},
+        {"_os_version", "9.3.5"},
+        {"brand", "iPad"},
+        {"brand_type", "iPad 3 (GSM+CDMA)"},
+        {"from", "1001"},
+        {"net_type", "1"},
+        {"_phone_imei", imei},
+        {"_phone_newimei", base::md5HexUpper("C0FFEE-0001")},
+        {"NXUSS", "TICKET-secret-0001"},
+        {"cuid", imei},
+        {"_timestamp", "1481200120398"},
+        {"ka", "open"},
+        {"smallflow", "open"},
+        {"subapp_type", "ipad"},
+    };
 }
 
 // The client with the facts a test gives it.

@@ -24,9 +24,6 @@ Pairs pairsOf(const base::Dictionary& params) {
     return pairs;
 }
 
-const std::string kImei = base::md5HexUpper("02:00:00:00:00:00");
-const std::string kNewImei = base::md5HexUpper("C0FFEE-0001");
-
 } // namespace
 
 TEST(ZQCCommonParameters, PresentAndAbsentEntries) {
@@ -37,25 +34,7 @@ TEST(ZQCCommonParameters, PresentAndAbsentEntries) {
         Pairs expected;
     };
     const Case kCases[] = {
-        {"everything known",
-         [](ZQCRequestFacts&) {},
-         nullptr,
-         {{"_client_id", "wappc_1481200120398_716"},
-          {"_client_type", "1"},
-          {"_client_version", "6.8.0.1"},
-          {"_os_version", "9.3.5"},
-          {"brand", "iPad"},
-          {"brand_type", "iPad 3 (GSM+CDMA)"},
-          {"from", "1001"},
-          {"net_type", "1"},
-          {"_phone_imei", kImei},
-          {"_phone_newimei", kNewImei},
-          {"NXUSS", "TICKET-secret-0001"},
-          {"cuid", kImei},
-          {"_timestamp", "1481200120398"},
-          {"ka", "open"},
-          {"smallflow", "open"},
-          {"subapp_type", "ipad"}}},
+        {"everything known", [](ZQCRequestFacts&) {}, nullptr, apptest::fullFactsParameters()},
         {"nothing known",
          [](ZQCRequestFacts& facts) { facts = ZQCRequestFacts{}; },
          nullptr,

@@ -5,8 +5,6 @@
 
 #include "peer/ForumApi.h"
 
-#include "platform/base/Digest.h"
-
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -18,30 +16,6 @@ namespace {
 
 std::shared_ptr<base::Dictionary> dict(std::initializer_list<base::Dictionary::Entry> entries) {
     return base::Dictionary::create(entries);
-}
-
-const std::string kImei = base::md5HexUpper("02:00:00:00:00:00");
-
-// What a full client sends ahead of the caller's parameters.
-peer::NameValueList commonValues() {
-    return {
-        {"_client_id", "wappc_1481200120398_716"},
-        {"_client_type", "1"},
-        {"_client_version", "6.8.0.1"},
-        {"_os_version", "9.3.5"},
-        {"brand", "iPad"},
-        {"brand_type", "iPad 3 (GSM+CDMA)"},
-        {"from", "1001"},
-        {"net_type", "1"},
-        {"_phone_imei", kImei},
-        {"_phone_newimei", base::md5HexUpper("C0FFEE-0001")},
-        {"NXUSS", "TICKET-secret-0001"},
-        {"cuid", kImei},
-        {"_timestamp", "1481200120398"},
-        {"ka", "open"},
-        {"smallflow", "open"},
-        {"subapp_type", "ipad"},
-    };
 }
 
 peer::NameValueList without(peer::NameValueList values, std::string_view key) {
@@ -69,7 +43,7 @@ TEST_F(ZQCServerAPIRequestTest, SignedFormCallPassesThePeersCheck) {
     ASSERT_EQ(received.size(), 1u);
     const auto& request = received[0];
     EXPECT_EQ(request.target, "/c/f/forum/list");
-    auto expected = commonValues();
+    auto expected = apptest::fullFactsParameters();
     expected.emplace_back("kw", "天气");
     expected.emplace_back("pn", "1");
     auto sent = request.formValues;
@@ -239,7 +213,7 @@ TEST_F(ZQCServerAPIRequestTest, CommandCallSendsItsMessageWithTheCommonBlock) {
     peer::NameValueList signedOver;
     for (const auto& [key, value] : *common)
         signedOver.emplace_back(key, value.stringOr());
-    EXPECT_EQ(without(signedOver, "sign"), commonValues());
+    EXPECT_EQ(without(signedOver, "sign"), apptest::fullFactsParameters());
     signedOver.emplace_back("kw", "a");
     EXPECT_EQ(common->get("sign").stringOr(), peer::ForumApi::signatureOf(signedOver, kSignSuffix));
 
