@@ -1,10 +1,10 @@
 #include "mxp/ui/MXPExtensionImageBlur.h"
 #include "mxp/ui/MXPExtensionImageScaling.h"
 
-#include "platform/ui/Bitmap.h"
-#include "platform/ui/Blur.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/image/Bitmap.h"
+#include "platform/ui/image/Blur.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/view/Screen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #include "app/items/ZQCPBListItem.h"
-#include "app/request/ZQCItemRegistry.h"
+#include "app/items/ZQCItemRegistry.h"
 
 #include "platform/base/Json.h"
 

@@ -2,10 +2,10 @@
 
 #include "support/UiTestFixture.h"
 
-#include "platform/ui/AnimationValue.h"
-#include "platform/ui/LayerPresentation.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/animation/AnimationValue.h"
+#include "platform/ui/view/LayerPresentation.h"
+#include "platform/ui/view/View.h"
+#include "platform/ui/animation/ViewAnimation.h"
 
 #include <gtest/gtest.h>
 

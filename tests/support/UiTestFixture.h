@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ui/Screen.h"
-#include "platform/ui/TouchInjector.h"
-#include "platform/ui/View.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/WindowList.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/view/TouchInjector.h"
+#include "platform/ui/view/View.h"
+#include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "app/items/ZQCCommonSignForumItem.h"
 #include "app/items/ZQCCommonSignUserItem.h"
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include <memory>
 

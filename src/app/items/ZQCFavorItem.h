@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/items/ZQCFavorerItem.h"
-#include "app/request/ZQCBaseItem.h"
+#include "app/items/ZQCBaseItem.h"
 
 #include <cstdint>
 #include <memory>

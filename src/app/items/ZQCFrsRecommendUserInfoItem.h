@@ -3,7 +3,7 @@
 #include "app/items/ZQCFrsRecommendUserBarInfo.h"
 #include "app/items/ZQCFrsRecommendUserPostInfo.h"
 #include "app/items/ZQCFrsUserInfoItem.h"
-#include "app/request/ZQCBaseItem.h"
+#include "app/items/ZQCBaseItem.h"
 
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "app/items/ZQCIMGroupListItem.h"
 #include "app/items/ZQCIMGroupPermItem.h"
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 // The result of a group-message pull. Its messages are read by the chat
 // code; the counters only care that a pull arrived.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include <optional>
 #include <string>

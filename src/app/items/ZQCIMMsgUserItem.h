@@ -2,7 +2,7 @@
 
 #include "app/items/ZQCIMGroupUserPermission.h"
 #include "app/items/ZQCIMUserShowInfo.h"
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/request/ZQCBaseItem.h"
+#include "app/items/ZQCBaseItem.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "app/items/ZQCAbstractItem.h"
 #include "app/items/ZQCMediaItem.h"
 #include "app/items/ZQCMyReplyItem.h"
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include <memory>
 #include <optional>

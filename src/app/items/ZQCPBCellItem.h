@@ -7,7 +7,7 @@
 #include "app/items/ZQCPBTailInfoItem.h"
 #include "app/items/ZQCPBTopViewItem.h"
 #include "app/items/ZQCUserItem.h"
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "app/items/ZQCPBNewsInfoItem.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/items/ZQCUserItem.h"
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include <memory>
 

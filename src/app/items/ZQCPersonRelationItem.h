@@ -2,7 +2,7 @@
 
 #include "app/items/ZQCPageItem.h"
 #include "app/items/ZQCUserItem.h"
-#include "app/request/ZQCBaseItem.h"
+#include "app/items/ZQCBaseItem.h"
 
 #include <memory>
 #include <optional>

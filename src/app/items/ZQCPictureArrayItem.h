@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/items/ZQCPictureItem.h"
-#include "app/request/ZQCBaseItem.h"
+#include "app/items/ZQCBaseItem.h"
 
 #include <memory>
 

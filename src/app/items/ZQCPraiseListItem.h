@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/items/ZQCPraiseItem.h"
-#include "app/request/ZQCBaseItem.h"
+#include "app/items/ZQCBaseItem.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/items/ZQCDailyForumItem.h"
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include <memory>
 #include <optional>

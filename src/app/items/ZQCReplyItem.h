@@ -2,7 +2,7 @@
 
 #include "app/items/ZQCFavorItem.h"
 #include "app/items/ZQCUserItem.h"
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "app/items/ZQCNewFriendReplyItem.h"
 #include "app/items/ZQCUserDistanceItem.h"
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include <memory>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "app/items/ZQCPrivateSetsItem.h"
 #include "app/items/ZQCUserGiftItem.h"
 #include "app/items/ZQCUserLikeForumItem.h"
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include "platform/base/Timer.h"
 

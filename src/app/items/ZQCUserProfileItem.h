@@ -3,8 +3,8 @@
 #include "app/items/ZQCMyPostAndReplyItem.h"
 #include "app/items/ZQCTAUserInfoItem.h"
 #include "app/items/ZQCUserItem.h"
-#include "app/request/ZQCIMBaseMessageItem.h"
-#include "app/services/ZQCAntiStatItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCAntiStatItem.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 #include "mxp/core/network/MXPHttpRequest.h"
 #include "mxp/core/network/MXPRequestResponder.h"
 
-#include "platform/ui/ImageDecoder.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/image/ImageDecoder.h"
+#include "platform/ui/image/ImageView.h"
 
 #include <map>
 

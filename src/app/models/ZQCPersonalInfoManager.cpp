@@ -10,8 +10,8 @@
 #include "mxp/core/storage/MXPCache.h"
 
 #include "platform/base/NotificationCenter.h"
-#include "platform/ui/ImageEncoder.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/image/ImageEncoder.h"
+#include "platform/ui/image/ImageView.h"
 
 namespace {
 

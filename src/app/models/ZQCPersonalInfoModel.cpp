@@ -16,7 +16,7 @@
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
-#include "platform/ui/ImageEncoder.h"
+#include "platform/ui/image/ImageEncoder.h"
 
 namespace {
 

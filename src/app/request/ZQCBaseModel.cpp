@@ -2,7 +2,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/imtransport/ZQCMessageCenter.h"
-#include "app/request/ZQCBaseItem.h"
+#include "app/items/ZQCBaseItem.h"
 #include "app/request/ZQCModelErrors.h"
 #include "app/telemetry/ZQCMonitorManager.h"
 #include "app/widgets/ZQCProgressHUD.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ZQCAppVersion.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "app/request/ZQCRequestFacts.h"
 
 #include "platform/base/Value.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/request/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 #include "platform/base/Error.h"
 #include "platform/base/Value.h"
 

@@ -9,7 +9,7 @@
 #include "mxp/ui/Hardware.h"
 
 #include "platform/base/Clock.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/view/Screen.h"
 
 namespace {
 

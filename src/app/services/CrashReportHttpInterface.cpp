@@ -4,7 +4,7 @@
 #include "app/settings/ZQCSyncSettings.h"
 
 #include "platform/base/Compression.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/view/Screen.h"
 
 namespace {
 

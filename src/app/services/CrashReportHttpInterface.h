@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ZQCAppVersion.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "app/request/ZQCServerAPI.h"
 
 #include "platform/base/Value.h"

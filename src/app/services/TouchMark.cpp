@@ -4,12 +4,12 @@
 #include "app/services/ZQCUILog.h"
 
 #include "platform/base/StringFormat.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Control.h"
+#include "platform/ui/view/GestureRecognizer.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/view/Window.h"
 
 namespace TouchMark {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Touch.h"
+#include "platform/ui/view/Touch.h"
 
 #include <memory>
 #include <string>

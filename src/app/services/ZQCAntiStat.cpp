@@ -1,7 +1,7 @@
 #include "app/services/ZQCAntiStat.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/services/ZQCAntiStatItem.h"
+#include "app/items/ZQCAntiStatItem.h"
 
 #include "mxp/ui/controls/MXPAlertView.h"
 

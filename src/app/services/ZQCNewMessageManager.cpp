@@ -12,7 +12,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/base/Timer.h"
-#include "platform/ui/ApplicationNotifications.h"
+#include "platform/ui/application/ApplicationNotifications.h"
 
 #include <mutex>
 

@@ -11,7 +11,7 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringNumbers.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 #include "mxp/core/MXPExtensionCollections.h"
 
 #include "platform/services/CrashReporter.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/application/ViewController.h"
 
 ZQCUILog& ZQCUILog::sharedInstance() {
     static auto* instance = new ZQCUILog();

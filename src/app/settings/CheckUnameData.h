@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/request/ErrorInfo.h"
+#include "app/items/ErrorInfo.h"
 #include "platform/base/ClassInfo.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ZQCAppVersion.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "app/settings/AppConfigData.h"
 #include "app/settings/ConfigData.h"
 #include "app/settings/NoticeConfig.h"

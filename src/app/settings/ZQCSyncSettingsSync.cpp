@@ -17,7 +17,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/view/Screen.h"
 
 #include <cstdint>
 #include <string>

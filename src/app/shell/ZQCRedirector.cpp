@@ -3,7 +3,7 @@
 #include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/application/NavigationController.h"
 
 namespace {
 

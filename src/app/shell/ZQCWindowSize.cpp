@@ -1,7 +1,7 @@
 #include "app/shell/ZQCWindowSize.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/view/Window.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/shell/ZQCTabBarController.h"
 
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
 
 ZQClientAppDelegate::ZQClientAppDelegate() : tabBarController_(std::make_shared<ZQCTabBarController>()) {
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/application/ApplicationDelegate.h"
 
 #include <memory>
 

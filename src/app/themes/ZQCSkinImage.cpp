@@ -1,6 +1,6 @@
 #include "app/themes/ZQCSkinImage.h"
 
-#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/image/ImageLibrary.h"
 
 namespace ZQCSkinImage {
 

@@ -2,9 +2,9 @@
 
 #include "platform/base/Url.h"
 #include "platform/base/StringUtils.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/web/WebView.h"
 
 std::shared_ptr<ZQCWebViewController> ZQCWebViewController::create(std::string url) {
     if (!isWebURL(url))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/application/ViewController.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include "app/request/ZQCServerConfig.h"
 
 #include "platform/base/StringFormat.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
 
 std::optional<base::Url> AddToScreenHelper::addToScreenURL(const std::string& forumName, const std::string& iconURL) {
     return base::Url::parse(base::format("%@/c/s/mainscreen?tname=%@&icon=%@", ZQCServerConfig::forumServer(),

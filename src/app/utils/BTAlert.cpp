@@ -3,7 +3,7 @@
 #include "mxp/ui/controls/MXPAlertView.h"
 
 #include "platform/net/HttpError.h"
-#include "platform/ui/WebLoader.h"
+#include "platform/ui/web/WebLoader.h"
 
 #include <string_view>
 

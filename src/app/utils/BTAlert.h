@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/request/ErrorInfo.h"
+#include "app/items/ErrorInfo.h"
 
 #include "platform/base/Error.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/controls/AlertView.h"
 
 #include <memory>
 #include <string>

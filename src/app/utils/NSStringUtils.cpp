@@ -7,8 +7,8 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/base/Utf16.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/TextEngine.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/text/TextEngine.h"
 
 #include <cctype>
 

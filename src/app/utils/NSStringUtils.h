@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ZQCAppVersion.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "platform/base/Number.h"
 #include "platform/base/Value.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/view/Geometry.h"
 
 #include <cstdint>
 #include <memory>

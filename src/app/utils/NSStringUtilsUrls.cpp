@@ -10,7 +10,7 @@
 #include "mxp/ui/Hardware.h"
 #include "platform/base/StringUtils.h"
 #include "platform/base/Url.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/view/Screen.h"
 
 namespace NSStringUtils {
 

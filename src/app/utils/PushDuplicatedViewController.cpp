@@ -1,6 +1,6 @@
 #include "app/utils/PushDuplicatedViewController.h"
 
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/application/NavigationController.h"
 
 #include <algorithm>
 #include <vector>

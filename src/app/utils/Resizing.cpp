@@ -5,8 +5,8 @@
 #include "mxp/ui/Hardware.h"
 #include "mxp/ui/Resolutions.h"
 
-#include "platform/ui/BitmapContext.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/image/BitmapContext.h"
+#include "platform/ui/view/Screen.h"
 
 #include <algorithm>
 #include <cmath>

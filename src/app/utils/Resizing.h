@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/StatusBar.h"
+#include "platform/ui/view/Geometry.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/application/StatusBar.h"
 
 #include <cstdint>
 #include <memory>

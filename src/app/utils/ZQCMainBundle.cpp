@@ -1,7 +1,7 @@
 #include "app/utils/ZQCMainBundle.h"
 
 #include "platform/base/FileManager.h"
-#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/image/ImageLibrary.h"
 
 #include <mutex>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "platform/base/StringUtils.h"
 #include "platform/base/Url.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/application/NavigationController.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include "mxp/core/storage/MXPCache.h"
 
-#include "platform/ui/ApplicationNotifications.h"
+#include "platform/ui/application/ApplicationNotifications.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 

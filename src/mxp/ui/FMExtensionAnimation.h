@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/Geometry.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/view/Geometry.h"
+#include "platform/ui/view/View.h"
+#include "platform/ui/animation/ViewAnimation.h"
 
 #include <cstdint>
 #include <memory>

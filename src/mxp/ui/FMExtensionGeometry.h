@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Geometry.h"
-#include "platform/ui/View.h"
+#include "platform/ui/view/Geometry.h"
+#include "platform/ui/view/View.h"
 
 // Edge and size accessors on a view's frame and bounds. Each setter keeps
 // the other values of the frame or bounds as they are.

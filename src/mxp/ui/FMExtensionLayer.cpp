@@ -2,7 +2,7 @@
 
 #include "mxp/ui/GradientLayerView.h"
 
-#include "platform/ui/Renderer.h"
+#include "platform/ui/image/Renderer.h"
 
 namespace FMExtension {
 

@@ -1,6 +1,6 @@
 #include "mxp/ui/Hardware.h"
 
-#include "platform/ui/Screen.h"
+#include "platform/ui/view/Screen.h"
 
 #include <array>
 #include <atomic>

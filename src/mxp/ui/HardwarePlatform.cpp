@@ -2,7 +2,7 @@
 
 #include "mxp/ui/Resolutions.h"
 
-#include "platform/ui/Screen.h"
+#include "platform/ui/view/Screen.h"
 
 #include <array>
 

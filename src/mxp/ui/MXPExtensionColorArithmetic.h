@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Color.h"
+#include "platform/ui/image/Color.h"
 
 // Colour arithmetic on the four components.
 namespace MXPExtension {

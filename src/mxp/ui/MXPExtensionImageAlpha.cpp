@@ -1,6 +1,6 @@
 #include "mxp/ui/MXPExtensionImageAlpha.h"
 
-#include "platform/ui/BitmapContext.h"
+#include "platform/ui/image/BitmapContext.h"
 
 namespace MXPExtension {
 

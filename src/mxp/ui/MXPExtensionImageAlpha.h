@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/Bitmap.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/image/Bitmap.h"
+#include "platform/ui/view/Geometry.h"
+#include "platform/ui/image/Image.h"
 
 #include <memory>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "mxp/ui/MXPExtensionImageBlur.h"
 
-#include "platform/ui/BitmapContext.h"
-#include "platform/ui/Blur.h"
-#include "platform/ui/ColorMatrix.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/image/BitmapContext.h"
+#include "platform/ui/image/Blur.h"
+#include "platform/ui/image/ColorMatrix.h"
+#include "platform/ui/view/Screen.h"
 
 #include <cmath>
 #include <limits>

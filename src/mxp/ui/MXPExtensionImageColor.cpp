@@ -1,6 +1,6 @@
 #include "mxp/ui/MXPExtensionImageColor.h"
 
-#include "platform/ui/ImageTransforms.h"
+#include "platform/ui/image/ImageTransforms.h"
 
 namespace MXPExtension {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Color.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/image/Color.h"
+#include "platform/ui/image/Image.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "mxp/ui/MXPExtensionImageGray.h"
 
 #include "platform/base/Random.h"
-#include "platform/ui/BitmapContext.h"
-#include "platform/ui/ColorMatrix.h"
+#include "platform/ui/image/BitmapContext.h"
+#include "platform/ui/image/ColorMatrix.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "mxp/ui/MXPExtensionImageLoading.h"
 
-#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/image/ImageLibrary.h"
 
 #include <string>
 

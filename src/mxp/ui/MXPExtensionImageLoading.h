@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Image.h"
+#include "platform/ui/image/Image.h"
 
 #include <memory>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "mxp/ui/MXPExtensionImageScaling.h"
 
-#include "platform/ui/ImageTransforms.h"
+#include "platform/ui/image/ImageTransforms.h"
 
 #include <numbers>
 

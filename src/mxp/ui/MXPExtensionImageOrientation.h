@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/view/Geometry.h"
+#include "platform/ui/image/Image.h"
 
 #include <memory>
 

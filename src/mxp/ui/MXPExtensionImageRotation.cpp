@@ -2,8 +2,8 @@
 
 #include "mxp/ui/MXPExtensionImageGray.h"
 
-#include "platform/ui/Bitmap.h"
-#include "platform/ui/BitmapContext.h"
+#include "platform/ui/image/Bitmap.h"
+#include "platform/ui/image/BitmapContext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 
 #include "platform/base/Error.h"
 #include "platform/base/StringFormat.h"
-#include "platform/ui/ImageTransforms.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/image/ImageTransforms.h"
+#include "platform/ui/view/Screen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/base/Result.h"
-#include "platform/ui/BitmapContext.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/View.h"
+#include "platform/ui/image/BitmapContext.h"
+#include "platform/ui/view/Geometry.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/view/View.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "mxp/ui/Resolutions.h"
 
-#include "platform/ui/Screen.h"
+#include "platform/ui/view/Screen.h"
 
 #include <algorithm>
 #include <array>

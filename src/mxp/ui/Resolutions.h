@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/view/Geometry.h"
 
 #include <cstdint>
 

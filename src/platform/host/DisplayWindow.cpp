@@ -3,11 +3,11 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Timer.h"
 #include "platform/base/Utf16.h"
-#include "platform/ui/Bitmap.h"
-#include "platform/ui/Keyboard.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/image/Bitmap.h"
+#include "platform/ui/text/Keyboard.h"
+#include "platform/ui/image/Renderer.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/view/TouchInjector.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -2,8 +2,8 @@
 
 #include "platform/base/Result.h"
 #include "platform/host/ScreenChangeTrigger.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Touch.h"
+#include "platform/ui/view/Geometry.h"
+#include "platform/ui/view/Touch.h"
 
 #include <functional>
 #include <memory>

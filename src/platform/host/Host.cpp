@@ -12,11 +12,11 @@
 #include "platform/host/Settings.h"
 #include "platform/host/SnapshotWriter.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ApplicationDelegate.h"
-#include "platform/ui/PangoTextEngine.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/WebLoaderHttp.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/ApplicationDelegate.h"
+#include "platform/ui/text/PangoTextEngine.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/web/WebLoaderHttp.h"
 
 #include <csignal>
 #include <cstdio>

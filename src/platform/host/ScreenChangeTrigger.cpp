@@ -2,7 +2,7 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/view/Window.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 #include "platform/host/SnapshotWriter.h"
 
 #include "platform/base/FileManager.h"
-#include "platform/ui/Renderer.h"
+#include "platform/ui/image/Renderer.h"
 
 #include <cstdio>
 

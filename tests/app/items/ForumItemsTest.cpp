@@ -1,6 +1,6 @@
 #include "app/items/ZQCFrsBannerItem.h"
 #include "app/items/ZQCLikeBarListDataItem.h"
-#include "app/request/ItemTestSupport.h"
+#include "app/items/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/request/ItemTestSupport.h"
+#include "app/items/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/items/ZQCPBListItem.h"
-#include "app/request/ItemTestSupport.h"
+#include "app/items/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
 

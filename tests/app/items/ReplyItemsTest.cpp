@@ -1,7 +1,7 @@
 #include "app/items/ZQCFavorItem.h"
 #include "app/items/ZQCReplyItem.h"
 #include "app/items/ZQCUserItem.h"
-#include "app/request/ItemTestSupport.h"
+#include "app/items/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
 

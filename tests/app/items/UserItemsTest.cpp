@@ -1,7 +1,7 @@
 #include "app/items/ZQCUserHistoryItem.h"
 #include "app/items/ZQCUserItem.h"
-#include "app/request/ItemTestSupport.h"
-#include "app/request/ZQCItemRegistry.h"
+#include "app/items/ItemTestSupport.h"
+#include "app/items/ZQCItemRegistry.h"
 
 #include "platform/base/Archive.h"
 

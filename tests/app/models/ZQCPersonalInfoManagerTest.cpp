@@ -4,9 +4,9 @@
 #include "app/personal/ZQCPersonalPageNotifications.h"
 #include "app/themes/ZQCSkinImage.h"
 
-#include "platform/ui/ImageEncoder.h"
-#include "platform/ui/ImageLibrary.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/image/ImageEncoder.h"
+#include "platform/ui/image/ImageLibrary.h"
+#include "platform/ui/image/ImageView.h"
 
 #include <gtest/gtest.h>
 

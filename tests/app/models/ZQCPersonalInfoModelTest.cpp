@@ -7,8 +7,8 @@
 
 #include "mxp/core/storage/MXPConfig.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/image/ImageLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/request/ModelTestSupport.h"
-#include "app/request/ItemTestSupport.h"
+#include "app/items/ItemTestSupport.h"
 
 #include "app/items/ZQCPageItem.h"
 #include "app/request/ZQCIMBaseModel.h"

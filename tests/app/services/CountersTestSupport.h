@@ -9,7 +9,7 @@
 #include "app/support/AppTestHome.h"
 
 #include "platform/base/NotificationCenter.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
 
 #include "support/VirtualTime.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/services/LocationManager.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/view/Screen.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "app/services/ZQCAntiStat.h"
 
 #include "app/items/ZQCUserProfileItem.h"
-#include "app/request/ZQCItemRegistry.h"
-#include "app/services/ZQCAntiStatItem.h"
+#include "app/items/ZQCItemRegistry.h"
+#include "app/items/ZQCAntiStatItem.h"
 #include "app/support/AppTestHome.h"
 #include "app/support/TestLogin.h"
 #include "mxp/mvc/MXPExtensionJSON.h"

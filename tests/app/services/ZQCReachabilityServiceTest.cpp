@@ -12,7 +12,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/net/Resolver.h"
 #include "platform/net/Telephony.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/view/Screen.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "app/support/AppTestHome.h"
 #include "app/support/TestLogin.h"
 
-#include "platform/ui/Button.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/application/ViewController.h"
 #include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 
 #include "mxp/message/MXPMessageManager.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/web/WebView.h"
 #include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>

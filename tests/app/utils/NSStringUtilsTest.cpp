@@ -1,8 +1,8 @@
 #include "app/utils/NSStringUtils.h"
 
 #include "platform/base/FileManager.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/TextEngine.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/text/TextEngine.h"
 #include "support/TempAppHome.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "mxp/ui/controls/MXPAlertView.h"
 
 #include "platform/net/HttpError.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/WebLoader.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/web/WebLoader.h"
 #include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>

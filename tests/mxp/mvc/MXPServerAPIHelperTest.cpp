@@ -5,7 +5,7 @@
 #include "mxp/mvc/MXPServerAPI.h"
 #include "mxp/mvc/MXPServerAPIHelper.h"
 
-#include "platform/ui/ApplicationNotifications.h"
+#include "platform/ui/application/ApplicationNotifications.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/Reachability.h"

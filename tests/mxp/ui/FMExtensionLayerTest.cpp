@@ -3,7 +3,7 @@
 
 #include "PictureFixtures.h"
 
-#include "platform/ui/Screen.h"
+#include "platform/ui/view/Screen.h"
 
 #include <gtest/gtest.h>
 

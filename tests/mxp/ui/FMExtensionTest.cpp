@@ -5,9 +5,9 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/WindowList.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "PictureFixtures.h"
 
 #include "platform/base/FileManager.h"
-#include "platform/ui/ImageEncoder.h"
-#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/image/ImageEncoder.h"
+#include "platform/ui/image/ImageLibrary.h"
 #include "support/TempAppHome.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "PictureFixtures.h"
 
-#include "platform/ui/BitmapContext.h"
+#include "platform/ui/image/BitmapContext.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "mxp/ui/Hardware.h"
 #include "mxp/ui/Resolutions.h"
 
-#include "platform/ui/Bitmap.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/image/Bitmap.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/view/Screen.h"
 
 #include <gtest/gtest.h>
 

@@ -40,9 +40,9 @@ TEST_F(HttpClientTest, FormPostArrivesWithItsHeadersCookiesAndValues) {
 
     auto post = request("/api", "POST");
     post.bodyFormat = net::HttpRequest::BodyFormat::UrlEncoded;
-    post.formValues = {{"kw", "贴吧 a&b=c+d"}, {"empty", ""}, {"kw", "second"}};
+    post.formValues = {{"kw", "论坛 a&b=c+d"}, {"empty", ""}, {"kw", "second"}};
     post.headers = {{"sid", "12ab"}, {"net", "1"}, {"User-Agent", "zequa-test"}};
-    post.cookies = {cookie("BDUSS", "ticket"), cookie("shadowed", "new")};
+    post.cookies = {cookie("NXUSS", "ticket"), cookie("shadowed", "new")};
     auto log = start(post);
     ASSERT_TRUE(runUntil([&] { return log->ended(); }));
 
@@ -57,13 +57,13 @@ TEST_F(HttpClientTest, FormPostArrivesWithItsHeadersCookiesAndValues) {
     ASSERT_EQ(received.size(), 1u);
     const auto& got = received[0];
     EXPECT_EQ(got.method, "POST");
-    EXPECT_EQ(got.formValues, (peer::NameValueList{{"kw", "贴吧 a&b=c+d"}, {"empty", ""}, {"kw", "second"}}));
+    EXPECT_EQ(got.formValues, (peer::NameValueList{{"kw", "论坛 a&b=c+d"}, {"empty", ""}, {"kw", "second"}}));
     EXPECT_EQ(got.headers.get("sid"), "12ab");
     EXPECT_EQ(got.headers.get("net"), "1");
     EXPECT_EQ(got.headers.get("User-Agent"), "zequa-test");
     EXPECT_EQ(got.headers.getAll("User-Agent").size(), 1u);
     EXPECT_EQ(got.headers.get("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
-    EXPECT_EQ(got.cookies, (peer::NameValueList{{"stored", "s1"}, {"BDUSS", "ticket"}, {"shadowed", "new"}}));
+    EXPECT_EQ(got.cookies, (peer::NameValueList{{"stored", "s1"}, {"NXUSS", "ticket"}, {"shadowed", "new"}}));
     EXPECT_GT(client_->averageBandwidth(), 0);
 }
 
@@ -134,7 +134,7 @@ TEST_F(HttpClientTest, CompressedRepliesAreDecoded) {
 TEST_F(HttpClientTest, CookiesSetByARepliesGoWithLaterRequests) {
     server_.route("/login", [](const peer::Request&) {
         auto response = peer::Response::text("ok");
-        response.headers.add("Set-Cookie", "BDUSS=t0ken; Path=/; HttpOnly");
+        response.headers.add("Set-Cookie", "NXUSS=t0ken; Path=/; HttpOnly");
         response.headers.add("Set-Cookie", "theme=dark; Path=/login");
         return response;
     });
@@ -143,7 +143,7 @@ TEST_F(HttpClientTest, CookiesSetByARepliesGoWithLaterRequests) {
     ASSERT_TRUE(runUntil([&] { return login->ended(); }));
     auto home = start(request("/home"));
     ASSERT_TRUE(runUntil([&] { return home->ended(); }));
-    EXPECT_EQ(server_.requestsTo("/home")[0].cookies, (peer::NameValueList{{"BDUSS", "t0ken"}}));
+    EXPECT_EQ(server_.requestsTo("/home")[0].cookies, (peer::NameValueList{{"NXUSS", "t0ken"}}));
     EXPECT_EQ(cookies_.allCookies().size(), 2u);
 }
 

@@ -3,7 +3,7 @@
 // Small pictures made in the tests themselves.
 
 #include "platform/base/Value.h"
-#include "platform/ui/Bitmap.h"
+#include "platform/ui/image/Bitmap.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TextEngine.h"
+#include "platform/ui/text/TextEngine.h"
 
 #include <memory>
 #include <utility>

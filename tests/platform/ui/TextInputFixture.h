@@ -2,8 +2,8 @@
 
 #include "support/UiTestFixture.h"
 
-#include "platform/ui/FixedTextEngine.h"
-#include "platform/ui/Keyboard.h"
+#include "platform/ui/text/FixedTextEngine.h"
+#include "platform/ui/text/Keyboard.h"
 #include "platform/ui/TextEngineScope.h"
 
 #include "platform/base/NotificationCenter.h"

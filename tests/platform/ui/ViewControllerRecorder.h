@@ -1,9 +1,9 @@
 #pragma once
 
 #include "support/UiTestFixture.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/ViewController.h"
+#include "platform/ui/view/Window.h"
 
 #include <gtest/gtest.h>
 

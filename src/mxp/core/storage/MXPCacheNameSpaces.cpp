@@ -3,7 +3,7 @@
 #include "mxp/core/MXPLog.h"
 #include "mxp/core/storage/MXPStorage.h"
 #include "mxp/core/storage/MXPStorageMemoryInner.h"
-#include "platform/ui/ApplicationNotifications.h"
+#include "platform/ui/application/ApplicationNotifications.h"
 #include "platform/base/NotificationCenter.h"
 
 #include <mutex>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/ClassInfo.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/image/Image.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "mxp/core/storage/MXPImageObject.h"
 #include "mxp/core/storage/MXPStorageQueues.h"
-#include "platform/ui/ImageDecoder.h"
-#include "platform/ui/ImageEncoder.h"
+#include "platform/ui/image/ImageDecoder.h"
+#include "platform/ui/image/ImageEncoder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "mxp/ui/animation/MXPAnimation.h"
 
-#include "platform/ui/AnimationGroup.h"
-#include "platform/ui/BasicAnimation.h"
-#include "platform/ui/LayerTransition.h"
+#include "platform/ui/animation/AnimationGroup.h"
+#include "platform/ui/animation/BasicAnimation.h"
+#include "platform/ui/animation/LayerTransition.h"
 
 #include <limits>
 #include <numbers>

@@ -1,6 +1,6 @@
 #include "mxp/ui/animation/MXPAnimationBlockDelegate.h"
 
-#include "platform/ui/Animation.h"
+#include "platform/ui/animation/Animation.h"
 
 void MXPAnimationBlockDelegate::animationDidStart(ui::Animation& animation) {
     if (animation.delegate().get() != this)

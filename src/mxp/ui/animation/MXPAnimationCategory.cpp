@@ -2,14 +2,14 @@
 
 #include "mxp/ui/MXPExtensionImageBlur.h"
 
-#include "platform/ui/BasicAnimation.h"
-#include "platform/ui/ImageDecoder.h"
-#include "platform/ui/ImageEncoder.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/animation/BasicAnimation.h"
+#include "platform/ui/image/ImageDecoder.h"
+#include "platform/ui/image/ImageEncoder.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/image/Renderer.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/view/View.h"
+#include "platform/ui/animation/ViewAnimation.h"
 
 namespace MXPAnimationCategory {
 

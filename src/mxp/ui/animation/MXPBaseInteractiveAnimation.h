@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/PercentDrivenInteractiveTransition.h"
+#include "platform/ui/animation/PercentDrivenInteractiveTransition.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "mxp/ui/animation/MXPBaseTransitionAnimation.h"
 
-#include "platform/ui/TransitionContext.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/animation/TransitionContext.h"
+#include "platform/ui/application/ViewController.h"
 
 std::shared_ptr<MXPBaseTransitionAnimation> MXPBaseTransitionAnimation::create() {
     return std::shared_ptr<MXPBaseTransitionAnimation>(new MXPBaseTransitionAnimation());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ViewControllerAnimatedTransitioning.h"
+#include "platform/ui/animation/ViewControllerAnimatedTransitioning.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "mxp/ui/animation/MXPBounceTransitionAnimation.h"
 
-#include "platform/ui/Screen.h"
-#include "platform/ui/TransitionContext.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/animation/TransitionContext.h"
+#include "platform/ui/view/View.h"
+#include "platform/ui/animation/ViewAnimation.h"
 
 std::shared_ptr<MXPBounceTransitionAnimation> MXPBounceTransitionAnimation::create() {
     return std::shared_ptr<MXPBounceTransitionAnimation>(new MXPBounceTransitionAnimation());

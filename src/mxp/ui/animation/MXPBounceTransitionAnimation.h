@@ -2,7 +2,7 @@
 
 #include "mxp/ui/animation/MXPBaseTransitionAnimation.h"
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/view/Geometry.h"
 
 // The coming screen springs in from one edge of the screen over the leaving
 // one, at 500 points a second with a lively bounce.

@@ -1,8 +1,8 @@
 #include "mxp/ui/animation/MXPCrossFadeTransitionAnimation.h"
 
-#include "platform/ui/TransitionContext.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/animation/TransitionContext.h"
+#include "platform/ui/view/View.h"
+#include "platform/ui/animation/ViewAnimation.h"
 
 std::shared_ptr<MXPCrossFadeTransitionAnimation> MXPCrossFadeTransitionAnimation::create() {
     return std::shared_ptr<MXPCrossFadeTransitionAnimation>(new MXPCrossFadeTransitionAnimation());

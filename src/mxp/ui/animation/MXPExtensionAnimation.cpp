@@ -2,7 +2,7 @@
 
 #include "mxp/ui/animation/MXPAnimationBlockDelegate.h"
 
-#include "platform/ui/Animation.h"
+#include "platform/ui/animation/Animation.h"
 
 namespace MXPExtension {
 

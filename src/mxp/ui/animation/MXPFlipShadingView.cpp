@@ -1,7 +1,7 @@
 #include "mxp/ui/animation/MXPFlipShadingView.h"
 
-#include "platform/ui/BitmapContext.h"
-#include "platform/ui/DrawingContext.h"
+#include "platform/ui/image/BitmapContext.h"
+#include "platform/ui/image/DrawingContext.h"
 
 #include <algorithm>
 #include <cmath>

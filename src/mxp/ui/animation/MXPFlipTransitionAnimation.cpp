@@ -2,13 +2,13 @@
 
 #include "mxp/ui/animation/MXPFlipShadingView.h"
 
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TransitionContext.h"
-#include "platform/ui/ViewAnimation.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/image/Renderer.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/animation/TransitionContext.h"
+#include "platform/ui/animation/ViewAnimation.h"
+#include "platform/ui/application/ViewController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "mxp/ui/animation/MXPBaseTransitionAnimation.h"
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/view/Geometry.h"
 
 #include <memory>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "mxp/ui/controls/MXPSafeDelegateProxy.h"
 
 #include "platform/base/Value.h"
-#include "platform/ui/ActionSheet.h"
+#include "platform/ui/controls/ActionSheet.h"
 
 #include <memory>
 #include <string>

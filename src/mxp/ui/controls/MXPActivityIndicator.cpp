@@ -1,8 +1,8 @@
 #include "mxp/ui/controls/MXPActivityIndicator.h"
 
 #include "platform/base/Timer.h"
-#include "platform/ui/BitmapContext.h"
-#include "platform/ui/DrawingContext.h"
+#include "platform/ui/image/BitmapContext.h"
+#include "platform/ui/image/DrawingContext.h"
 
 #include <cmath>
 #include <numbers>

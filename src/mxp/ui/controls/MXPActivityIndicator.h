@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Color.h"
-#include "platform/ui/View.h"
+#include "platform/ui/image/Color.h"
+#include "platform/ui/view/View.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "mxp/ui/controls/MXPSafeDelegateProxy.h"
 
 #include "platform/base/Value.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/controls/AlertView.h"
 
 #include <memory>
 #include <string>

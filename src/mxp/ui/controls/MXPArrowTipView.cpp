@@ -1,7 +1,7 @@
 #include "mxp/ui/controls/MXPArrowTipView.h"
 
-#include "platform/ui/ImageLibrary.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/image/ImageLibrary.h"
+#include "platform/ui/view/TapGestureRecognizer.h"
 
 #include <numbers>
 

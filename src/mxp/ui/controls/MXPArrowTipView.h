@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/View.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/text/Label.h"
+#include "platform/ui/view/View.h"
 
 #include <cstdint>
 #include <memory>

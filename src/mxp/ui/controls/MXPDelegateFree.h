@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/AlertView.h"
+#include "platform/ui/controls/AlertView.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "mxp/ui/controls/MXPImageView.h"
 
 #include "platform/base/Timer.h"
-#include "platform/ui/BitmapContext.h"
+#include "platform/ui/image/BitmapContext.h"
 
 #include <algorithm>
 #include <cmath>

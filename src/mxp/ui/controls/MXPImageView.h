@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/View.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/view/View.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "mxp/ui/controls/MXPLabel.h"
 
-#include "platform/ui/TextEngine.h"
+#include "platform/ui/text/TextEngine.h"
 
 std::shared_ptr<MXPLabel> MXPLabel::create(const ui::Rect& frame) {
     return std::shared_ptr<MXPLabel>(new MXPLabel(frame));

@@ -1,6 +1,6 @@
 #include "mxp/ui/controls/MXPPageControl.h"
 
-#include "platform/ui/DrawingContext.h"
+#include "platform/ui/image/DrawingContext.h"
 
 #include <algorithm>
 #include <cmath>

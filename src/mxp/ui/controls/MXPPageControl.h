@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Image.h"
-#include "platform/ui/PageControl.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/controls/PageControl.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "mxp/ui/controls/MXPSearchBar.h"
 
-#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/animation/ViewAnimation.h"
 
 namespace {
 

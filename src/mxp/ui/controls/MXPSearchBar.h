@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/SearchBar.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/controls/SearchBar.h"
 
 #include <memory>
 #include <optional>

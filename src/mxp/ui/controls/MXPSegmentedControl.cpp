@@ -1,6 +1,6 @@
 #include "mxp/ui/controls/MXPSegmentedControl.h"
 
-#include "platform/ui/Font.h"
+#include "platform/ui/text/Font.h"
 
 namespace {
 

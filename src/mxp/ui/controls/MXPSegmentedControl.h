@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/View.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/image/Color.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/view/View.h"
 
 #include <cstdint>
 #include <map>

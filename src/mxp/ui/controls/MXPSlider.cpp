@@ -1,6 +1,6 @@
 #include "mxp/ui/controls/MXPSlider.h"
 
-#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/image/ImageLibrary.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ui/Color.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ProgressView.h"
-#include "platform/ui/Slider.h"
+#include "platform/ui/image/Color.h"
+#include "platform/ui/controls/Control.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/controls/ProgressView.h"
+#include "platform/ui/controls/Slider.h"
 
 #include <memory>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "mxp/ui/controls/MXPSwitch.h"
 
 #include "platform/base/Clock.h"
-#include "platform/ui/ImageLibrary.h"
-#include "platform/ui/Touch.h"
-#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/image/ImageLibrary.h"
+#include "platform/ui/view/Touch.h"
+#include "platform/ui/animation/ViewAnimation.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/Color.h"
-#include "platform/ui/Control.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/image/Color.h"
+#include "platform/ui/controls/Control.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/image/ImageView.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "mxp/ui/controls/MXPTextField.h"
 
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/DrawingContext.h"
+#include "platform/ui/text/AttributedString.h"
+#include "platform/ui/image/DrawingContext.h"
 
 std::shared_ptr<MXPTextField> MXPTextField::create(const ui::Rect& frame) {
     return std::shared_ptr<MXPTextField>(new MXPTextField(frame));

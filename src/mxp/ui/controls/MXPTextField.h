@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/Color.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/TextField.h"
+#include "platform/ui/image/Color.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/text/TextField.h"
 
 #include <memory>
 #include <optional>

@@ -132,14 +132,14 @@ TEST_F(MXPHttpRequestQueueTest, HeadersCookiesFormValuesAndTheParamHook) {
     queue()->setParamHookBlock([](const std::shared_ptr<MXPHttpRequest>&) { return dict({{"hooked", "yes"}}); });
     const auto headers = dict({{"X-Kept", "1"}, {"X-Number", 2}});
     std::vector<net::HttpCookie> cookies(1);
-    cookies[0].name = "BDUSS";
+    cookies[0].name = "NXUSS";
     cookies[0].value = "c1";
 
     auto post = sendAndRecord(queue()->POST(url("/f"), dict({{"kw", "中文 a&b"}, {"pn", 2}}), false, headers, cookies));
     ASSERT_TRUE(post);
     EXPECT_EQ(post->headers.get("X-Kept"), "1");
     EXPECT_FALSE(post->headers.has("X-Number"));
-    EXPECT_EQ(post->cookie("BDUSS"), "c1");
+    EXPECT_EQ(post->cookie("NXUSS"), "c1");
     EXPECT_EQ(post->formValues, (peer::NameValueList{{"kw", "中文 a&b"}, {"pn", "2"}, {"hooked", "yes"}}));
 
     auto get = sendAndRecord(queue()->GET(url("/f"), false, headers, cookies));
@@ -147,7 +147,7 @@ TEST_F(MXPHttpRequestQueueTest, HeadersCookiesFormValuesAndTheParamHook) {
     EXPECT_EQ(get->method, "GET");
     EXPECT_TRUE(get->body.empty());
     EXPECT_TRUE(get->queryItems.empty());
-    EXPECT_EQ(get->cookie("BDUSS"), "c1");
+    EXPECT_EQ(get->cookie("NXUSS"), "c1");
 }
 
 TEST_F(MXPHttpRequestQueueTest, MultipartSendsDataEntriesAsFileParts) {

@@ -5,10 +5,10 @@
 #include "mxp/core/storage/MXPImageObject.h"
 #include "mxp/core/storage/MXPStorage.h"
 #include "mxp/core/storage/StorageTestHome.h"
-#include "platform/ui/ApplicationNotifications.h"
+#include "platform/ui/application/ApplicationNotifications.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/image/Image.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "platform/base/ClassInfo.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/SqliteDatabase.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/image/Image.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "support/AnimationTestSupport.h"
 
-#include "platform/ui/ImageView.h"
-#include "platform/ui/LayerPresentation.h"
-#include "platform/ui/Renderer.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/view/LayerPresentation.h"
+#include "platform/ui/image/Renderer.h"
 
 #include <gtest/gtest.h>
 

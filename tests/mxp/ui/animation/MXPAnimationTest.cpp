@@ -2,9 +2,9 @@
 
 #include "support/AnimationTestSupport.h"
 
-#include "platform/ui/AnimationGroup.h"
-#include "platform/ui/BasicAnimation.h"
-#include "platform/ui/LayerTransition.h"
+#include "platform/ui/animation/AnimationGroup.h"
+#include "platform/ui/animation/BasicAnimation.h"
+#include "platform/ui/animation/LayerTransition.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "support/UiTestFixture.h"
 
-#include "platform/ui/AnimationDelegate.h"
-#include "platform/ui/BasicAnimation.h"
+#include "platform/ui/animation/AnimationDelegate.h"
+#include "platform/ui/animation/BasicAnimation.h"
 
 #include <gtest/gtest.h>
 

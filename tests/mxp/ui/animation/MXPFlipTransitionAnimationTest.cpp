@@ -3,7 +3,7 @@
 #include "mxp/ui/animation/MXPFlipTransitionAnimation.h"
 #include "MXPTransitionTestFixture.h"
 
-#include "platform/ui/ImageView.h"
+#include "platform/ui/image/ImageView.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "mxp/ui/animation/MXPFlipTransitionAnimation.h"
 #include "MXPTransitionTestFixture.h"
 
-#include "platform/ui/Screen.h"
+#include "platform/ui/view/Screen.h"
 
 #include <gtest/gtest.h>
 

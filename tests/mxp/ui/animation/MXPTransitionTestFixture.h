@@ -2,8 +2,8 @@
 
 #include "support/AnimationTestSupport.h"
 
-#include "platform/ui/TransitionContext.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/animation/TransitionContext.h"
+#include "platform/ui/application/ViewController.h"
 
 #include <memory>
 #include <vector>

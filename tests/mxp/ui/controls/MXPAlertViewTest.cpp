@@ -3,7 +3,7 @@
 #include "mxp/ui/controls/MXPDelegateFree.h"
 
 #include "platform/base/NotificationCenter.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/view/Window.h"
 #include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "mxp/ui/controls/MXPArrowTipView.h"
 
 #include "platform/base/FileManager.h"
-#include "platform/ui/ImageEncoder.h"
-#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/image/ImageEncoder.h"
+#include "platform/ui/image/ImageLibrary.h"
 #include "support/TempAppHome.h"
 #include "support/UiTestFixture.h"
 

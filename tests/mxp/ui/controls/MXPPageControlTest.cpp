@@ -1,7 +1,7 @@
 #include "mxp/ui/controls/MXPPageControl.h"
 
-#include "platform/ui/BitmapContext.h"
-#include "platform/ui/DrawingContext.h"
+#include "platform/ui/image/BitmapContext.h"
+#include "platform/ui/image/DrawingContext.h"
 #include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "mxp/ui/controls/MXPSegmentedControl.h"
 
-#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/image/ImageLibrary.h"
 #include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>

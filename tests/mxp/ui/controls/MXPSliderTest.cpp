@@ -1,7 +1,7 @@
 #include "mxp/ui/controls/MXPProgressView.h"
 #include "mxp/ui/controls/MXPSlider.h"
 
-#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/image/ImageLibrary.h"
 #include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>

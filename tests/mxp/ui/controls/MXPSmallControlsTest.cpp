@@ -3,9 +3,9 @@
 #include "mxp/ui/controls/MXPTableViewCell.h"
 #include "mxp/ui/controls/MXPTextField.h"
 
-#include "platform/ui/BitmapContext.h"
-#include "platform/ui/DrawingContext.h"
-#include "platform/ui/ImageLibrary.h"
+#include "platform/ui/image/BitmapContext.h"
+#include "platform/ui/image/DrawingContext.h"
+#include "platform/ui/image/ImageLibrary.h"
 
 #include <gtest/gtest.h>
 

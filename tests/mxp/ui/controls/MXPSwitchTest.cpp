@@ -1,6 +1,6 @@
 #include "mxp/ui/controls/MXPSwitch.h"
 
-#include "platform/ui/Touch.h"
+#include "platform/ui/view/Touch.h"
 #include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/base/ClassInfo.h"
+#include "platform/base/Object.h"
+#include "platform/base/Value.h"
+#include "platform/ui/view/Geometry.h"
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+
+// Base of every result item. An item class declares its fields with
+// BASE_OBJECT and registers, in its constructor, the key path each field is
+// read from; parseData() then fills the object-typed fields from a reply
+// dictionary through the class's property table.
+class ZQCBaseItem : public base::Object {
+public:
+    using RuleMap = std::map<std::string, std::string, std::less<>>;
+    using RenderValue = std::variant<ui::Rect, ui::Point, ui::Size, float, int64_t>;
+    using RenderCache = std::unordered_map<std::string, RenderValue>;
+
+    ZQCBaseItem() = default;
+    ~ZQCBaseItem() override;
+
+    // A new item of class T, filled from `data` when it is a dictionary.
+    template <class T> static std::shared_ptr<T> initWithData(const base::Value& data) {
+        auto item = std::make_shared<T>();
+        item->setData(data);
+        return item;
+    }
+
+    // Fills from `data` unless it is nothing; returns the item.
+    ZQCBaseItem& setData(const base::Value& data);
+    // False, with nothing done, unless `data` is a dictionary.
+    bool parseData(const base::Value& data);
+
+    void addMappingRuleProperty(std::string property, std::string pathInJson);
+    // Several rules at once: {property, key path} pairs.
+    void addMappingRules(std::initializer_list<std::pair<std::string_view, std::string_view>> rules);
+    // Element class of an array property. A class given by name is looked up
+    // in base::ClassRegistry when a reply is mapped, so a rule may name a
+    // class registered later.
+    void addMappingRuleArrayProperty(std::string property, const base::ClassInfo& cls);
+    void addMappingRuleArrayProperty(std::string property, std::string className);
+    std::optional<std::string> getPahtForDataMapWithKey(std::string_view property) const;
+    std::optional<std::string> mappingRuleWithKey(std::string_view property) const;
+    const RuleMap& jsonDataMap() const { return jsonDataMap_; }
+
+    // Converts `value` (found at the property's path) to the declared kind
+    // and assigns it; leaves the field alone when it does not fit.
+    void setfieldName(const base::PropertyInfo& property, const base::Value& value);
+
+    // Hook for rules added by the wire transforms before they fill an item.
+    virtual void setOtherConfig() {}
+    // Called after every successful parseData(); subclasses derive fields.
+    virtual void handleDataAfterParse() {}
+
+    RenderCache& renderCache();
+    void addRenderCache(const std::string& key, ui::Rect rect) { renderCache()[key] = rect; }
+    void addRenderCache(const std::string& key, ui::Point point) { renderCache()[key] = point; }
+    void addRenderCache(const std::string& key, ui::Size size) { renderCache()[key] = size; }
+    void addRenderCache(const std::string& key, float value) { renderCache()[key] = value; }
+    void addRenderCache(const std::string& key, int64_t value) { renderCache()[key] = value; }
+
+    // Height of the cell that shows the item; -1 until measured.
+    double cellHeight = -1;
+
+    // Archives the properties the item's own class declares, then cellHeight
+    // at single precision. A restored item has no mapping rules.
+    bool supportsCoding() const override { return true; }
+    void encodeWithCoder(base::KeyedArchiver& coder) const override;
+    // A property never written to an archive, such as a token that must not
+    // rest in a cache file; none here.
+    virtual bool isTransientProperty(std::string_view name) const {
+        (void)name;
+        return false;
+    }
+    void initWithCoder(const base::KeyedUnarchiver& coder) override;
+
+    BASE_OBJECT(ZQCBaseItem, base::Object)
+
+private:
+    void fillArrayOfItems(const base::PropertyInfo& property, const std::string& path, const base::Array& elements);
+
+    // An element class given as a class needs no registry look-up.
+    struct ElementClass {
+        std::string name;
+        const base::ClassInfo* cls = nullptr;
+    };
+
+    RuleMap jsonDataMap_;
+    std::map<std::string, ElementClass, std::less<>> jsonArrayClassMap_;
+    std::unique_ptr<RenderCache> renderCache_;
+};

@@ -1,0 +1,131 @@
+#include "app/items/ZQCItemRegistry.h"
+
+#include "app/items/ZQCAbstractItem.h"
+#include "app/items/ZQCActivityItem.h"
+#include "app/items/ZQCBannerItem.h"
+#include "app/items/ZQCBarDataItem.h"
+#include "app/items/ZQCBarSquareTopicItem.h"
+#include "app/items/ZQCChatLBSInfoIDL.h"
+#include "app/items/ZQCColorEggItem.h"
+#include "app/items/ZQCCommonFansItem.h"
+#include "app/items/ZQCCommonGameItem.h"
+#include "app/items/ZQCCommonGroupItem.h"
+#include "app/items/ZQCCommonLotteryItem.h"
+#include "app/items/ZQCCommonNewsItem.h"
+#include "app/items/ZQCCommonPKItem.h"
+#include "app/items/ZQCCommonRankInfoItem.h"
+#include "app/items/ZQCCommonSignForumItem.h"
+#include "app/items/ZQCCommonSignInfoItem.h"
+#include "app/items/ZQCCommonSignUserItem.h"
+#include "app/items/ZQCCommonTagInfoItem.h"
+#include "app/items/ZQCCommonTeamItem.h"
+#include "app/items/ZQCCommonTicketItem.h"
+#include "app/items/ZQCContactsIDL.h"
+#include "app/items/ZQCContactsListIDL.h"
+#include "app/items/ZQCDailyForumItem.h"
+#include "app/items/ZQCFavorItem.h"
+#include "app/items/ZQCFavorerItem.h"
+#include "app/items/ZQCFavoriteForumBannerItem.h"
+#include "app/items/ZQCFloorItem.h"
+#include "app/items/ZQCForumCategoryItem.h"
+#include "app/items/ZQCForumCategoryListItem.h"
+#include "app/items/ZQCForumCategorySubtitleItem.h"
+#include "app/items/ZQCForumItem.h"
+#include "app/items/ZQCForumLevelItem.h"
+#include "app/items/ZQCForumLevelListIDL.h"
+#include "app/items/ZQCFrsBannerItem.h"
+#include "app/items/ZQCFrsRecommendUserBarInfo.h"
+#include "app/items/ZQCFrsRecommendUserInfoItem.h"
+#include "app/items/ZQCFrsRecommendUserPostInfo.h"
+#include "app/items/ZQCFrsUserInfoItem.h"
+#include "app/items/ZQCGetUserInfoIDL.h"
+#include "app/items/ZQCGroupListIDL.h"
+#include "app/items/ZQCGroupMsgIDL.h"
+#include "app/items/ZQCIMGroupListItem.h"
+#include "app/items/ZQCIMGroupPermItem.h"
+#include "app/items/ZQCIMGroupUserListItem.h"
+#include "app/items/ZQCIMGroupUserPermission.h"
+#include "app/items/ZQCIMMsgUserItem.h"
+#include "app/items/ZQCIMUserShowInfo.h"
+#include "app/items/ZQCIconInfo.h"
+#include "app/items/ZQCLBSInfoIDL.h"
+#include "app/items/ZQCLikeBarListDataItem.h"
+#include "app/items/ZQCLikeForumItem.h"
+#include "app/items/ZQCLikeItem.h"
+#include "app/items/ZQCLocationItem.h"
+#include "app/items/ZQCMarkAuthorItem.h"
+#include "app/items/ZQCMedalItem.h"
+#include "app/items/ZQCMediaItem.h"
+#include "app/items/ZQCMemberInfo.h"
+#include "app/items/ZQCMyFriendItem.h"
+#include "app/items/ZQCMyPostAndReplyItem.h"
+#include "app/items/ZQCMyReplyItem.h"
+#include "app/items/ZQCNewFriendPassIDL.h"
+#include "app/items/ZQCNewFriendReplyItem.h"
+#include "app/items/ZQCNewUserRecommendForumsItem.h"
+#include "app/items/ZQCPBAddPostItem.h"
+#include "app/items/ZQCPBCellItem.h"
+#include "app/items/ZQCPBListItem.h"
+#include "app/items/ZQCPBNewsInfoItem.h"
+#include "app/items/ZQCPBSignatureItem.h"
+#include "app/items/ZQCPBTailInfoItem.h"
+#include "app/items/ZQCPBTopViewItem.h"
+#include "app/items/ZQCPageItem.h"
+#include "app/items/ZQCPersonRelationItem.h"
+#include "app/items/ZQCPersonRelationSuggestListItem.h"
+#include "app/items/ZQCPictureArrayItem.h"
+#include "app/items/ZQCPictureItem.h"
+#include "app/items/ZQCPostContentItem.h"
+#include "app/items/ZQCPostStateIDL.h"
+#include "app/items/ZQCPraiseItem.h"
+#include "app/items/ZQCPraiseListItem.h"
+#include "app/items/ZQCPrivateSetsItem.h"
+#include "app/items/ZQCPromotionGoodsItem.h"
+#include "app/items/ZQCPromotionItem.h"
+#include "app/items/ZQCQueryCollectUpdateItem.h"
+#include "app/items/ZQCQueryGroupPlaceItem.h"
+#include "app/items/ZQCRecommendBarItem.h"
+#include "app/items/ZQCRecommendItem.h"
+#include "app/items/ZQCReplyItem.h"
+#include "app/items/ZQCSignItem.h"
+#include "app/items/ZQCStarActivityItem.h"
+#include "app/items/ZQCTAUserInfoItem.h"
+#include "app/items/ZQCTableViewItem.h"
+#include "app/items/ZQCUserDistanceItem.h"
+#include "app/items/ZQCUserGiftItem.h"
+#include "app/items/ZQCUserGroupItem.h"
+#include "app/items/ZQCUserHistoryItem.h"
+#include "app/items/ZQCUserItem.h"
+#include "app/items/ZQCUserLikeForumItem.h"
+#include "app/items/ZQCUserPicsItem.h"
+#include "app/items/ZQCUserProfileItem.h"
+#include "app/items/ErrorInfo.h"
+#include "app/items/ZQCAntiStatItem.h"
+#include "app/items/ZQCBaseItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
+
+#include "platform/base/ClassInfo.h"
+
+void registerItemClasses() {
+    base::ClassRegistry::add<
+        ZQCBaseItem, ZQCIMBaseMessageItem, ErrorInfo, ZQCAbstractItem, ZQCActivityItem, ZQCBannerItem, ZQCBarDataItem,
+        ZQCBarSquareTopicItem, ZQCChatLBSInfoIDL, ZQCColorEggItem, ZQCCommonFansItem, ZQCCommonGameItem,
+        ZQCCommonGroupItem, ZQCCommonLotteryItem, ZQCCommonNewsItem, ZQCCommonPKItem, ZQCCommonRankInfoItem,
+        ZQCCommonSignForumItem, ZQCCommonSignInfoItem, ZQCCommonSignUserItem, ZQCCommonTagInfoItem, ZQCCommonTeamItem,
+        ZQCCommonTicketItem, ZQCContactsIDL, ZQCContactsListIDL, ZQCDailyForumItem, ZQCFavorItem, ZQCFavorerItem,
+        ZQCFavoriteForumBannerItem, ZQCFloorItem, ZQCForumCategoryItem, ZQCForumCategoryListItem,
+        ZQCForumCategorySubtitleItem, ZQCForumItem, ZQCForumLevelItem, ZQCForumLevelListIDL, ZQCFrsBannerItem,
+        ZQCFrsRecommendUserBarInfo, ZQCFrsRecommendUserInfoItem, ZQCFrsRecommendUserPostInfo, ZQCFrsUserInfoItem,
+        ZQCGroupListIDL, ZQCGroupMsgIDL, ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem,
+        ZQCIMGroupUserPermission, ZQCIMMsgUserItem, ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL,
+        ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem,
+        ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL,
+        ZQCNewFriendReplyItem, ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem,
+        ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,
+        ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL,
+        ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem,
+        ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem, ZQCRecommendItem, ZQCReplyItem,
+        ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem,
+        ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem, ZQCUserGroupItem,
+        ZQCUserPicsItem, ZQCUserProfileItem>();
+}

@@ -1,9 +1,0 @@
-#include "platform/ui/SearchBarBackground.h"
-
-namespace ui {
-
-std::shared_ptr<SearchBarBackground> SearchBarBackground::create(const Rect& frame) {
-    return std::shared_ptr<SearchBarBackground>(new SearchBarBackground(frame));
-}
-
-} // namespace ui

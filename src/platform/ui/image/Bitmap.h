@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/ui/image/Color.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+// A grid of 8-bit RGBA pixels with premultiplied alpha. Each pixel is one
+// 32-bit word holding alpha in the top byte, then red, green and blue
+// (cairo's ARGB32); in memory on a little-endian machine the bytes run blue,
+// green, red, alpha, as the platform's premultiplied-first bitmaps do. Rows
+// are `stride()` bytes apart with no padding.
+//
+// Sizes usually come from outside data, so a bitmap is only ever made through
+// `create()`, which refuses anything over the limits before allocating.
+class Bitmap {
+public:
+    static constexpr int kMaxSide = 16384;
+    static constexpr int64_t kMaxPixels = int64_t{64} * 1024 * 1024;
+
+    static bool fitsLimits(int64_t width, int64_t height);
+    // A transparent bitmap; nothing when a side is not positive or the size
+    // is over the limits.
+    static std::optional<Bitmap> create(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int stride() const { return width_ * 4; }
+    uint8_t* data() { return reinterpret_cast<uint8_t*>(pixels_.data()); }
+    const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(pixels_.data()); }
+    uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+
+    // The stored (premultiplied) word.
+    uint32_t premultipliedAt(int x, int y) const { return row(y)[x]; }
+    void setPremultiplied(int x, int y, uint32_t value) { row(y)[x] = value; }
+    // 0xAARRGGBB without premultiplication.
+    uint32_t argb(int x, int y) const { return unpremultiply(premultipliedAt(x, y)); }
+    void setArgb(int x, int y, uint32_t argb) { setPremultiplied(x, y, premultiply(argb)); }
+    Color pixel(int x, int y) const;
+    void setPixel(int x, int y, const Color& color) { setArgb(x, y, color.argb32()); }
+    void fill(const Color& color);
+
+    static uint32_t premultiply(uint32_t argb);
+    static uint32_t unpremultiply(uint32_t premultiplied);
+
+    bool operator==(const Bitmap&) const = default;
+
+private:
+    Bitmap(int width, int height);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint32_t> pixels_;
+};
+
+} // namespace ui

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/image/Bitmap.h"
+
+#include <optional>
+
+namespace ui {
+
+// Box convolution over the four 8-bit channels of each pixel word, each
+// channel on its own: every output is the rounded mean of the
+// `kernelWidth` × `kernelHeight` neighbourhood centred on it, with pixels
+// beyond the edges taken from the nearest edge pixel. Kernel sides must be
+// odd, at least 1 and at most kMaxKernel; `destination` must be another
+// bitmap of the source's size. Returns false (leaving `destination` alone) otherwise.
+class Blur {
+public:
+    static constexpr int kMaxKernel = 1023;
+
+    static bool boxConvolve(const Bitmap& source, Bitmap& destination, int kernelWidth, int kernelHeight);
+    // `passes` rounds of a square kernel; zero passes give the source back.
+    static std::optional<Bitmap> boxBlur(const Bitmap& source, int kernel, int passes);
+};
+
+} // namespace ui

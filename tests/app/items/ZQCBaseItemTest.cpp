@@ -1,0 +1,238 @@
+#include "app/items/ErrorInfo.h"
+#include "app/items/ItemTestSupport.h"
+#include "app/items/ZQCBaseItem.h"
+#include "app/items/ZQCCoder.h"
+
+#include "platform/base/Archive.h"
+#include "platform/base/ClassInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+class TestNestedItem : public ZQCBaseItem {
+public:
+    TestNestedItem() { addMappingRules({{"text", "t"}, {"number", "n"}}); }
+
+    std::optional<std::string> text;
+    std::optional<base::Number> number;
+
+    BASE_OBJECT(TestNestedItem, ZQCBaseItem, text, number)
+};
+
+class TestItem : public ZQCBaseItem {
+public:
+    TestItem() {
+        addMappingRules({
+            {"text", "reply/text"},
+            {"number", "number"},
+            {"nested", "nested"},
+            {"items", "items"},
+            {"raw", "raw"},
+            {"count", "count"},
+            {"dict", "dict"},
+            {"missingClass", "missingClass"},
+            {"foreignClass", "foreignClass"},
+        });
+        addMappingRuleArrayProperty("items", TestNestedItem::staticClassInfo());
+        addMappingRuleArrayProperty("missingClass", "TestNoSuchItem");
+        addMappingRuleArrayProperty("foreignClass", ErrorInfo::staticClassInfo());
+    }
+
+    void handleDataAfterParse() override { ++afterParseCalls; }
+
+    std::optional<std::string> text;
+    std::optional<base::Number> number;
+    std::shared_ptr<TestNestedItem> nested;
+    std::shared_ptr<base::Array> items;
+    std::shared_ptr<base::Array> raw;
+    int32_t count = 0;
+    std::shared_ptr<base::Dictionary> dict;
+    std::shared_ptr<base::Array> missingClass;
+    std::shared_ptr<base::Array> foreignClass;
+    int afterParseCalls = 0;
+
+    BASE_OBJECT(TestItem, ZQCBaseItem, text, number, nested, items, raw, count, dict, missingClass, foreignClass)
+};
+
+class TestDerivedItem : public TestItem {
+public:
+    TestDerivedItem() { addMappingRuleProperty("extra", "extra"); }
+
+    std::optional<std::string> extra;
+
+    BASE_OBJECT(TestDerivedItem, TestItem, extra)
+};
+
+class ZQCBaseItemTest : public testing::Test {
+protected:
+    ZQCBaseItemTest() { base::ClassRegistry::add<TestNestedItem, TestItem, TestDerivedItem, ErrorInfo>(); }
+
+    zqtest::WarningRecorder warnings_;
+};
+
+TEST_F(ZQCBaseItemTest, ConvertsOrSkipsEachFieldByItsDeclaredKind) {
+    struct Case {
+        const char* name;
+        const char* reply;
+        const char* property;
+        const char* expected; // JSON of the field after the fill; null: left unset
+        const char* warning;  // the one warning expected, or null
+    };
+    static const Case kCases[] = {
+        {"null for text", R"({"reply": {"text": null}})", "text", nullptr,
+         "json at reply/text is dismatch field text type"},
+        {"null for number", R"({"number": null})", "number", nullptr, "json at number is dismatch field number type"},
+        {"null for item gives a fresh item", R"({"nested": null})", "nested", R"({"@class": "TestNestedItem"})",
+         nullptr},
+        {"nested item filled by its own rules", R"({"nested": {"t": "x", "n": "5"}})", "nested",
+         R"({"@class": "TestNestedItem", "text": "x", "number": 5})", nullptr},
+        {"text without a dictionary gives a fresh item", R"({"nested": "x"})", "nested",
+         R"({"@class": "TestNestedItem"})", nullptr},
+        {"leading digits for number", R"({"number": "12abc"})", "number", "12", nullptr},
+        {"no digits for number", R"({"number": "abc"})", "number", "0", nullptr},
+        {"signed text for number", R"({"number": " -7"})", "number", "-7", nullptr},
+        {"number for text", R"({"reply": {"text": 3}})", "text", R"("3")", nullptr},
+        {"fraction for text", R"({"reply": {"text": 2.5}})", "text", R"("2.5")", nullptr},
+        {"true for text", R"({"reply": {"text": true}})", "text", R"("1")", nullptr},
+        {"dictionary for text", R"({"reply": {"text": {}}})", "text", nullptr,
+         "json at reply/text is dismatch field text type"},
+        {"path through a non-dictionary", R"({"reply": "text"})", "text", nullptr, nullptr},
+        {"missing key", R"({})", "text", nullptr, nullptr},
+        {"empty text for item", R"({"nested": ""})", "nested", nullptr, nullptr},
+        {"empty array for item", R"({"nested": []})", "nested", nullptr, nullptr},
+        {"non-dictionary element", R"({"items": [{}, 5]})", "items", nullptr,
+         "json at items class dict in Array is dict type field items type"},
+        {"dictionary elements become items", R"({"items": [{"t": "a"}, {}]})", "items",
+         R"([{"@class": "TestNestedItem", "text": "a"}, {"@class": "TestNestedItem"}])", nullptr},
+        {"empty array with element rule", R"({"items": []})", "items", "[]", nullptr},
+        {"array without element rule kept as is", R"({"raw": [1, "a", {"b": null}]})", "raw",
+         R"([1, "a", {"b": null}])", nullptr},
+        {"integer is never filled", R"({"count": 5})", "count", "0", nullptr},
+        {"dictionary kept", R"({"dict": {"a": [1]}})", "dict", R"({"a": [1]})", nullptr},
+        {"array for dictionary", R"({"dict": [1]})", "dict", nullptr, "json at dict is dismatch field dict type"},
+        {"element class not registered", R"({"missingClass": [{}]})", "missingClass", nullptr,
+         "json at missingClass class TestNoSuchItem is not exist field missingClass type"},
+        {"element class not an item", R"({"foreignClass": [{}]})", "foreignClass", nullptr,
+         "json at foreignClass class ErrorInfo is not subclass of ZQCBaseItem field foreignClass type"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        zqtest::WarningRecorder warnings;
+        auto item = ZQCBaseItem::initWithData<TestItem>(zqtest::json(c.reply));
+        base::Value actual = zqtest::plainTree(base::valueForKey(*item, c.property));
+        EXPECT_EQ(actual, c.expected ? zqtest::json(c.expected) : base::Value()) << actual.description();
+        if (c.warning) {
+            EXPECT_EQ(warnings.messages(), std::vector<std::string>{c.warning});
+        } else {
+            EXPECT_TRUE(warnings.messages().empty());
+        }
+        EXPECT_EQ(item->afterParseCalls, 1);
+    }
+}
+
+TEST_F(ZQCBaseItemTest, OnlyDictionariesAreParsed) {
+    struct Case {
+        const char* name;
+        base::Value data;
+        bool parsed;
+    };
+    const Case kCases[] = {
+        {"dictionary", zqtest::json(R"({"number": 1})"), true},
+        {"array", zqtest::json(R"([{"number": 1}])"), false},
+        {"text", base::Value("x"), false},
+        {"null marker", base::Value::null(), false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto item = ZQCBaseItem::initWithData<TestItem>(c.data);
+        EXPECT_EQ(item->afterParseCalls, c.parsed ? 1 : 0);
+        EXPECT_EQ(item->number.has_value(), c.parsed);
+        EXPECT_EQ(item->cellHeight, -1);
+        EXPECT_EQ(item->parseData(c.data), c.parsed);
+    }
+    auto item = std::make_shared<TestItem>();
+    item->setData(base::Value());
+    EXPECT_EQ(item->afterParseCalls, 0);
+}
+
+TEST_F(ZQCBaseItemTest, RefillOverwritesOnlyFieldsThatReceiveAValue) {
+    auto item = ZQCBaseItem::initWithData<TestItem>(zqtest::json(R"({"number": 1, "reply": {"text": "a"}})"));
+    item->setData(zqtest::json(R"({"number": 2, "reply": {"text": null}})"));
+    EXPECT_EQ(item->number, base::Number(2));
+    EXPECT_EQ(item->text, "a");
+    EXPECT_EQ(item->afterParseCalls, 2);
+}
+
+TEST_F(ZQCBaseItemTest, SubclassFillsTheWholeClassChainWithTheRulesOfEveryConstructor) {
+    auto item = ZQCBaseItem::initWithData<TestDerivedItem>(
+        zqtest::json(R"({"extra": "e", "number": "4", "items": [{"n": 1}]})"));
+    EXPECT_EQ(item->extra, "e");
+    EXPECT_EQ(item->number, base::Number(4));
+    ASSERT_TRUE(item->items);
+    ASSERT_EQ(item->items->count(), 1u);
+    EXPECT_EQ((*item->items)[0].objectAs<TestNestedItem>()->number, base::Number(1));
+    EXPECT_EQ(item->getPahtForDataMapWithKey("text"), "reply/text");
+    EXPECT_EQ(item->getPahtForDataMapWithKey("extra"), "extra");
+}
+
+TEST_F(ZQCBaseItemTest, RulesAreReadAndReplacedByPropertyName) {
+    TestItem item;
+    EXPECT_EQ(item.getPahtForDataMapWithKey("nothing"), std::nullopt);
+    EXPECT_EQ(item.mappingRuleWithKey("items"), "TestNestedItem");
+    EXPECT_EQ(item.mappingRuleWithKey("text"), std::nullopt);
+    item.addMappingRuleProperty("text", "other");
+    item.parseData(zqtest::json(R"({"other": "o", "reply": {"text": "r"}})"));
+    EXPECT_EQ(item.text, "o");
+}
+
+TEST_F(ZQCBaseItemTest, ArchiveKeepsOwnPropertiesAndCellHeightAtSinglePrecisionButNoRules) {
+    auto item = ZQCBaseItem::initWithData<TestItem>(
+        zqtest::json(R"({"reply": {"text": "t"}, "number": 9, "nested": {"t": "n"}, "items": [{"t": "a"}]})"));
+    item->cellHeight = 0.1;
+    auto bytes = base::Archive::encode(base::Value(item));
+    ASSERT_TRUE(bytes.ok());
+    auto restored = base::Archive::decode(bytes.value()).objectAs<TestItem>();
+    ASSERT_TRUE(restored);
+
+    EXPECT_EQ(zqtest::plainTree(base::Value(restored)), zqtest::plainTree(base::Value(item)));
+    EXPECT_EQ(restored->cellHeight, static_cast<double>(0.1f));
+    EXPECT_NE(restored->cellHeight, 0.1);
+    EXPECT_TRUE(restored->jsonDataMap().empty());
+    EXPECT_EQ(restored->mappingRuleWithKey("items"), std::nullopt);
+    restored->parseData(zqtest::json(R"({"number": 1})"));
+    EXPECT_EQ(restored->number, base::Number(9));
+}
+
+TEST_F(ZQCBaseItemTest, DictionaryCodingCopiesOwnPropertiesByName) {
+    TestItem item;
+    item.text = "t";
+    item.count = 3;
+    auto dict = ZQCCoder::encodeToDict(item);
+    EXPECT_EQ(base::Value(dict), zqtest::json(R"({"text": "t", "count": 3})"));
+
+    TestItem copy;
+    dict->set("number", base::Value("not a number"));
+    ZQCCoder::decodeFromDict(dict, copy);
+    EXPECT_EQ(copy.text, "t");
+    EXPECT_EQ(copy.count, 3);
+    EXPECT_EQ(copy.number, std::nullopt);
+    EXPECT_EQ(warnings_.messages(), std::vector<std::string>{"proprty is not KVC compliant: number"});
+}
+
+TEST_F(ZQCBaseItemTest, RenderCacheKeepsLayoutValuesByKey) {
+    TestItem item;
+    item.addRenderCache("frame", ui::Rect(1, 2, 3, 4));
+    item.addRenderCache("scale", 0.1f);
+    item.addRenderCache("lines", int64_t{2});
+    EXPECT_EQ(std::get<ui::Rect>(item.renderCache().at("frame")), ui::Rect(1, 2, 3, 4));
+    EXPECT_EQ(std::get<float>(item.renderCache().at("scale")), 0.1f);
+    EXPECT_EQ(std::get<int64_t>(item.renderCache().at("lines")), 2);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include "support/UiTestFixture.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/controls/MenuController.h"
+#include "platform/ui/application/Pasteboard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using ui::MenuController;
+using ui::MenuItem;
+
+namespace {
+
+// A text bubble that can copy its text and nothing else.
+class BubbleView : public ui::View, public ui::MenuActionTarget {
+public:
+    static std::shared_ptr<BubbleView> create(const ui::Rect& frame) {
+        return std::shared_ptr<BubbleView>(new BubbleView(frame));
+    }
+    bool canPerformMenuAction(std::string_view action) const override { return action == "copyText:"; }
+    void performMenuAction(std::string_view) override { ui::Pasteboard::general().setString("楼主说得对"); }
+
+protected:
+    using View::View;
+};
+
+class MenuControllerTest : public zqtest::UiTest {
+protected:
+    MenuControllerTest() {
+        MenuController::shared().resetForTesting();
+        ui::Pasteboard::general().resetForTesting();
+        for (const char* name :
+             {MenuController::kWillShowMenuNotification, MenuController::kWillHideMenuNotification}) {
+            tokens_.push_back(base::NotificationCenter::defaultCenter().addObserver(
+                name, nullptr, [this](const base::Notification& n) { posted_.push_back(n.name()); }));
+        }
+        window_->addSubview(bubble_);
+        menu().setMenuItems({{"复制", "copyText:"}, {"举报", "report:"}});
+    }
+    ~MenuControllerTest() override { MenuController::shared().resetForTesting(); }
+
+    static MenuController& menu() { return MenuController::shared(); }
+
+    std::shared_ptr<BubbleView> bubble_ = BubbleView::create(ui::Rect(10, 10, 200, 40));
+    std::vector<std::shared_ptr<base::ObserverToken>> tokens_;
+    std::vector<std::string> posted_;
+};
+
+TEST_F(MenuControllerTest, ShowsWhatTheResponderCanDoAndCopiesOnTap) {
+    menu().setTargetRect(bubble_->bounds(), bubble_);
+    menu().setMenuVisible(true, true);
+    ASSERT_TRUE(menu().isMenuVisible());
+    EXPECT_EQ(menu().visibleItems(), (std::vector<MenuItem>{{"复制", "copyText:"}}));
+    // Showing again changes nothing.
+    menu().setMenuVisible(true, true);
+    EXPECT_EQ(posted_, std::vector<std::string>{MenuController::kWillShowMenuNotification});
+
+    auto before = ui::Pasteboard::general().changeCount();
+    EXPECT_FALSE(menu().tapItem(1));
+    ASSERT_TRUE(menu().tapItem(0));
+    EXPECT_FALSE(menu().isMenuVisible());
+    EXPECT_EQ(ui::Pasteboard::general().string(), "楼主说得对");
+    EXPECT_GT(ui::Pasteboard::general().changeCount(), before);
+    EXPECT_EQ(posted_, (std::vector<std::string>{MenuController::kWillShowMenuNotification,
+                                                 MenuController::kWillHideMenuNotification}));
+}
+
+TEST_F(MenuControllerTest, StaysHiddenWithoutATargetItCanServe) {
+    struct Case {
+        const char* name;
+        bool inWindow;
+        std::vector<MenuItem> items;
+    };
+    const std::vector<Case> kCases = {
+        {"view outside any window", false, {{"复制", "copyText:"}}},
+        {"no item the chain can perform", true, {{"举报", "report:"}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto bubble = BubbleView::create(ui::Rect(0, 0, 50, 20));
+        if (c.inWindow)
+            window_->addSubview(bubble);
+        menu().setMenuItems(c.items);
+        menu().setTargetRect(bubble->bounds(), bubble);
+        menu().setMenuVisible(true, false);
+        EXPECT_FALSE(menu().isMenuVisible());
+        EXPECT_TRUE(posted_.empty());
+    }
+}
+
+TEST_F(MenuControllerTest, TargetViewIsHeldWeakly) {
+    auto bubble = BubbleView::create(ui::Rect(0, 0, 50, 20));
+    menu().setTargetRect(bubble->bounds(), bubble);
+    bubble.reset();
+    EXPECT_EQ(menu().targetView(), nullptr);
+    EXPECT_TRUE(menu().visibleItems().empty());
+}
+
+} // namespace
