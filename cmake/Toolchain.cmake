@@ -15,9 +15,11 @@ endif()
 
 # Every layer is one static library; an upward include fails because the
 # lower target never sees the higher one's include path.
-# A folder that holds no source yet makes no target.
+# A folder that holds no source yet makes no target. A program's entry
+# (main.cpp) is never part of a layer.
 function(zq_add_layer target folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
     return()
   endif()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/UserAccountData.h"
+#include "app/database/UserAccountData.h"
 #include "platform/base/Value.h"
 
 #include <memory>

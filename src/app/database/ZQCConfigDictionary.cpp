@@ -1,6 +1,6 @@
 #include "app/database/ZQCConfigDictionary.h"
 
-#include "app/items/ZQCCoder.h"
+#include "app/utils/ZQCCoder.h"
 #include "platform/base/ClassInfo.h"
 #include "platform/base/StringNumbers.h"
 

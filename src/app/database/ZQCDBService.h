@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/settings/AppConfigData.h"
-#include "app/settings/ConfigData.h"
-#include "app/settings/EditorDraftData.h"
-#include "app/settings/NoticeConfig.h"
-#include "app/settings/UserAccountData.h"
+#include "app/database/AppConfigData.h"
+#include "app/database/ConfigData.h"
+#include "app/database/EditorDraftData.h"
+#include "app/database/NoticeConfig.h"
+#include "app/database/UserAccountData.h"
 #include "platform/base/Result.h"
 #include "platform/base/SqliteDatabase.h"
 #include "platform/base/Value.h"

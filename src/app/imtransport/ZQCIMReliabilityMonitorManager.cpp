@@ -1,6 +1,6 @@
 #include "app/imtransport/ZQCIMReliabilityMonitorManager.h"
 
-#include "app/services/ZQCReachabilityService.h"
+#include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCSyncSettings.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"

@@ -2,6 +2,10 @@
 
 #include "app/request/ZQCBaseModel.h"
 
+void ZQCMessageCenter::install() {
+    ZQCMessageChannel::install(sharedInstance());
+}
+
 bool ZQCMessageCenter::sendMessage(int64_t, const std::shared_ptr<ZQCBaseModel>& model, const base::Value&,
                                    const base::Value&) {
     if (model)

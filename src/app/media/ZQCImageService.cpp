@@ -1,7 +1,7 @@
 #include "app/media/ZQCImageService.h"
 
-#include "app/request/ZQCServerConfig.h"
-#include "app/services/ZQCReachabilityService.h"
+#include "app/network/ZQCReachabilityService.h"
+#include "app/settings/ZQCServerConfig.h"
 #include "app/settings/ZQCSyncSettings.h"
 
 #include "mxp/core/MXPExtensionString.h"

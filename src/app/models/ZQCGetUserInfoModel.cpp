@@ -1,7 +1,7 @@
 #include "app/models/ZQCGetUserInfoModel.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/guides/ZQCMemberInfoReminder.h"
+#include "app/models/ZQCMemberInfoReminder.h"
 #include "app/models/ZQCPersonalInfoManager.h"
 #include "app/models/ZQCPersonalInfoModel.h"
 

@@ -3,8 +3,8 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/media/ZQCWebImage.h"
 #include "app/models/ZQCPersonalInfoModel.h"
-#include "app/personal/ZQCPersonalPageNotifications.h"
-#include "app/services/ZQCReachabilityService.h"
+#include "app/models/ZQCPersonalPageNotifications.h"
+#include "app/network/ZQCReachabilityService.h"
 #include "app/themes/ZQCSkinImage.h"
 
 #include "mxp/core/storage/MXPCache.h"

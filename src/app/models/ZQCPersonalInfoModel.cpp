@@ -1,13 +1,12 @@
 #include "app/models/ZQCPersonalInfoModel.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/guides/ZQCMemberInfoReminder.h"
 #include "app/media/ZQCWebImageCache.h"
+#include "app/models/ZQCMemberInfoReminder.h"
 #include "app/models/ZQCPersonalInfoManager.h"
-#include "app/settings/ZQCPermissionManager.h"
+#include "app/request/ZQCToastPresenter.h"
+#include "app/services/ZQCPermissionManager.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
-#include "app/widgets/ZQCProgressHUD.h"
-#include "app/widgets/ZQCStatusBarOverlay.h"
 
 #include "mxp/core/MXPLog.h"
 #include "mxp/core/storage/MXPCache.h"
@@ -26,12 +25,11 @@ constexpr const char* kUploadSucceeded = "上传成功";
 constexpr const char* kUploadFailed = "上传失败";
 
 void showUploadOutcome(bool succeeded) {
-    auto& overlay = ZQCStatusBarOverlay::sharedInstance();
-    overlay.setZequaMessageType(ZQCStatusBarOverlay::kNone);
+    auto& presenter = ZQCToastPresenter::current();
     if (succeeded)
-        overlay.postImmediateFinishMessage(kUploadSucceeded, kOverlayDuration, true);
+        presenter.postFinishMessage(kUploadSucceeded, kOverlayDuration);
     else
-        overlay.postImmediateErrorMessage(kUploadFailed, kOverlayDuration, true);
+        presenter.postErrorMessage(kUploadFailed, kOverlayDuration);
 }
 
 void postPersonInfoChanged() {
@@ -123,12 +121,12 @@ void ZQCPersonalInfoModel::savePhoto(const std::shared_ptr<const ui::Image>& ima
 void ZQCPersonalInfoModel::saveProfile(const std::shared_ptr<const ui::Image>& image, int32_t fromType,
                                        const std::optional<std::string>& sex, const std::optional<std::string>& intro,
                                        const std::optional<std::string>& zqs) {
-    ZQCProgressHUD::show();
+    ZQCToastPresenter::current().showSpinner();
     if (!image) {
         if (sex)
             saveProfileSex(sex, intro, zqs);
         else
-            ZQCProgressHUD::dismiss();
+            ZQCToastPresenter::current().dismiss();
         return;
     }
     ZQCNewStatisticLogService::sharedInstance()->logStat("Change_photo_count", 2);
@@ -140,7 +138,7 @@ void ZQCPersonalInfoModel::saveProfile(const std::shared_ptr<const ui::Image>& i
             self->saveProfileSex(sex, intro, zqs);
             return;
         }
-        ZQCProgressHUD::dismiss();
+        ZQCToastPresenter::current().dismiss();
         showUploadOutcome(false);
     });
 }
@@ -149,7 +147,7 @@ void ZQCPersonalInfoModel::saveProfileSex(const std::optional<std::string>& sex,
                                           const std::optional<std::string>& intro,
                                           const std::optional<std::string>& zqs) {
     if (!sex || !intro || !zqs) {
-        ZQCProgressHUD::dismiss();
+        ZQCToastPresenter::current().dismiss();
         // A change that could not be sent (no token, or half of the pair) is
         // a failure; only an edit with nothing left to send succeeded.
         if (sex || intro) {
@@ -180,7 +178,7 @@ void ZQCPersonalInfoModel::handleProfileSaved(MXPServerAPI& api, const std::stri
     } else {
         showUploadOutcome(false);
     }
-    ZQCProgressHUD::dismiss();
+    ZQCToastPresenter::current().dismiss();
 }
 
 void ZQCPersonalInfoModel::reportUserSource(const std::optional<std::string>& source,

@@ -1,11 +1,11 @@
 #include "app/request/ZQCBaseModel.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCBaseItem.h"
+#include "app/request/ZQCMessageChannel.h"
 #include "app/request/ZQCModelErrors.h"
+#include "app/request/ZQCToastPresenter.h"
 #include "app/telemetry/ZQCMonitorManager.h"
-#include "app/widgets/ZQCProgressHUD.h"
 
 #include "mxp/core/MXPLog.h"
 #include "mxp/core/network/MXPHttpRequest.h"
@@ -81,8 +81,8 @@ void ZQCBaseModel::loadWithLongConnection(int32_t type) {
     }
     isLongConnectLoading_ = true;
     ++loadGeneration_;
-    ZQCMessageCenter::sharedInstance()->sendMessage(requestCMD_, shared_from_this(),
-                                                    params_ ? base::Value(params_) : base::Value(), base::Value());
+    ZQCMessageChannel::current().sendMessage(requestCMD_, shared_from_this(),
+                                             params_ ? base::Value(params_) : base::Value(), base::Value());
 }
 
 void ZQCBaseModel::loadInnerWithShotConnection() {
@@ -124,7 +124,7 @@ void ZQCBaseModel::cancel() {
     ++loadGeneration_;
     serverApi_->cancel();
     serverApi_->cancelRequests();
-    ZQCMessageCenter::sharedInstance()->cancelMessages(this);
+    ZQCMessageChannel::current().cancelMessages(this);
     // No answer can reach a detached request: the model may load again.
     isLongConnectLoading_ = false;
 }
@@ -160,16 +160,16 @@ void ZQCBaseModel::showErrorProgress(std::string_view unknownServerMessage) {
     const auto message = error() ? error()->userInfoValue("errmsg") : base::Value();
     const std::string* text = message.string();
     if (text && text->find(kNoMoreText) != std::string::npos) {
-        ZQCProgressHUD::showAttentionWithStatus(*text);
+        ZQCToastPresenter::current().showAttention(*text);
         return;
     }
     if (const auto number = errorNumberOf(error())) {
         if (*number != kVerificationNeeded)
-            ZQCProgressHUD::showErrorWithStatus(text && !text->empty() ? *text : std::string(unknownServerMessage));
+            ZQCToastPresenter::current().showError(text && !text->empty() ? *text : std::string(unknownServerMessage));
         return;
     }
     if (showToastOnInternetNotAccessible_)
-        ZQCProgressHUD::showErrorWithStatus(kNetworkProblemText);
+        ZQCToastPresenter::current().showError(kNetworkProblemText);
 }
 
 void ZQCBaseModel::handleMxpBlcok(MXPServerAPI& api) {
@@ -210,11 +210,11 @@ void ZQCBaseModel::handleMxpBlcok(MXPServerAPI& api) {
             if (error())
                 showErrorProgress();
             else
-                ZQCProgressHUD::showErrorWithStatus(kNetworkProblemText);
+                ZQCToastPresenter::current().showError(kNetworkProblemText);
         }
         onNetError();
     } else {
-        ZQCProgressHUD::dismiss();
+        ZQCToastPresenter::current().dismiss();
     }
     runCompletion();
 }
@@ -312,7 +312,7 @@ void ZQCBaseModel::runCompletion() {
 
 void ZQCBaseModel::dismissHud() const {
     if (showToastOnError_)
-        ZQCProgressHUD::dismiss();
+        ZQCToastPresenter::current().dismiss();
 }
 
 void ZQCBaseModel::sendNetLog(bool isHttp, int32_t result, uint64_t downSize) {

@@ -1,7 +1,9 @@
 #include "app/request/ZQCRequestFacts.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/services/ZQCReachabilityService.h"
+#include "app/database/NSStringUtilsDevice.h"
+#include "app/network/NSStringUtilsNetType.h"
+#include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCSmallFlowStrategy.h"
 #include "app/utils/NSStringUtils.h"

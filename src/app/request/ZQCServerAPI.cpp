@@ -1,9 +1,9 @@
 #include "app/request/ZQCServerAPI.h"
 
-#include "app/imtransport/ZQCMsgDecodeAndEncode.h"
 #include "app/request/ZQCCommonParameters.h"
 #include "app/request/ZQCServerAPINetworkProfiler.h"
-#include "app/request/ZQCServerConfig.h"
+#include "app/settings/ZQCServerConfig.h"
+#include "app/wire/ZQCMsgDecodeAndEncode.h"
 
 #include "mxp/core/MXPLog.h"
 #include "mxp/mvc/MXPServerAPIError.h"

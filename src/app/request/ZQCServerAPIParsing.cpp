@@ -2,9 +2,9 @@
 
 #include "app/request/ZQCServerAPI.h"
 
-#include "app/imtransport/ZQCMsgDecodeAndEncode.h"
 #include "app/request/ZQCServerAPINetworkProfiler.h"
 #include "app/telemetry/ZQCMonitorManager.h"
+#include "app/wire/ZQCMsgDecodeAndEncode.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/MXPLog.h"

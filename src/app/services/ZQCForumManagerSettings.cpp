@@ -2,7 +2,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/request/ZQCServerAPI.h"
-#include "app/request/ZQCServerConfig.h"
+#include "app/settings/ZQCServerConfig.h"
 
 #include "mxp/core/MXPExtensionCollections.h"
 

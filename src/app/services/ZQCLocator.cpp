@@ -1,7 +1,7 @@
 #include "app/services/ZQCLocator.h"
 
 #include "app/services/ZQCLocatorMessage.h"
-#include "app/settings/ZQCPermissionManager.h"
+#include "app/services/ZQCPermissionManager.h"
 
 #include "mxp/ui/Hardware.h"
 

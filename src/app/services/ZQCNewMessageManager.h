@@ -14,13 +14,13 @@ class Timer;
 } // namespace base
 
 class ZQCCollectUpdateModel;
-class ZQCTabBarController;
 
 // How many unread things the logged-in user has: replies, mentions, fans,
 // gifts, new friends, unread chats by kind and updated bookmarks. The counts
 // come from the IM store and the bookmark query; the manager turns them into
 // the message tab's badge and the icon badge and announces each change with
-// a notification that carries no values: observers read the manager.
+// a notification that carries no values: observers read the manager. The
+// badges themselves belong to the shell, which hears them by notification.
 // Main thread only.
 class ZQCNewMessageManager final : public ZQCIMServiceDelegate,
                                    public std::enable_shared_from_this<ZQCNewMessageManager> {
@@ -32,6 +32,15 @@ public:
     static constexpr const char* kNewAppMsgNotification = "ZQCIMNewAppMsgNotification";
     static constexpr const char* kGroupChatUnReadChangedNotification = "ZQCIMGroupChatUnReadChangedNotification";
     static constexpr const char* kAppWillEnterForgroundNotification = "kZQClientAppWillEnterForground";
+    // The message tab's badge: a number under kBadgeNumberKey, a dot when
+    // kBadgeDotKey is true, neither to take the badge away.
+    static constexpr const char* kMessageTabBadgeNotification = "kZQCMessageTabBadgeNotification";
+    static constexpr const char* kBadgeNumberKey = "number";
+    static constexpr const char* kBadgeDotKey = "dot";
+    // The icon badge count under kBadgeCountKey; shown while the application
+    // is active.
+    static constexpr const char* kIconBadgeNotification = "kZQCIconBadgeNotification";
+    static constexpr const char* kBadgeCountKey = "count";
     // At most one bookmark query per half hour, across launches.
     static constexpr double kCollectUpdateInterval = 1800;
     // The per-conversation switch that stands for every conversation of a kind.
@@ -116,7 +125,6 @@ public:
     static void updateSettingBadge();
     static bool isShowVIPCenterBadge();
     static void updateVIPCenterBadge();
-    static std::shared_ptr<ZQCTabBarController> tabbarController();
 
     // Reminder switches, kept by the IM settings
     // (ZQCNewMessageManagerReminders.cpp).

@@ -4,21 +4,16 @@
 #include "app/services/ZQCNewMessageManager.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/shell/ZQCTabBarController.h"
-#include "app/shell/ZQClientAppDelegate.h"
 
 #include "mxp/core/storage/MXPConfig.h"
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringNumbers.h"
-#include "platform/ui/application/Application.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
-
-constexpr int kMessageTab = ZQCTabBarController::kMessagesTab;
 
 MXPConfig settingBadgeConfig() {
     return MXPConfig("UpdateInfo");
@@ -33,36 +28,33 @@ void lower(int64_t& field, int64_t count) {
     field = std::max<int64_t>(field - count, 0);
 }
 
+void postMessageTabBadge(std::shared_ptr<base::Dictionary> badge) {
+    base::NotificationCenter::defaultCenter().post(ZQCNewMessageManager::kMessageTabBadgeNotification, nullptr,
+                                                   std::move(badge));
+}
+
 } // namespace
 
 void ZQCNewMessageManager::notifyUnreadCount() {
     setApplicationIconBadgeNumber();
     base::NotificationCenter::defaultCenter().post(kNewMessageNotification);
 
-    auto tabBar = tabbarController();
     if (replymeNum_ > 0 || atmeNum_ > 0 || !isOnlyGroupNewsInChatNum()) {
         lastNewsNum_ = 0;
-        if (tabBar) {
-            tabBar->dismissBadgeAtIndex(kMessageTab);
-            tabBar->setBadgeNumberAtIndex(kMessageTab, std::to_string(chatNumWithoutNews()));
-        }
+        postMessageTabBadge(base::Dictionary::create({{kBadgeNumberKey, std::to_string(chatNumWithoutNews())}}));
         return;
     }
     // Group news alone earns a dot, once for each news count.
     if (lastNewsNum_ == newsNum_)
         return;
-    if (tabBar)
-        tabBar->dismissBadgeAtIndex(kMessageTab);
     lastNewsNum_ = newsNum_;
-    if (tabBar)
-        tabBar->setBadgeDotAtIndex(kMessageTab);
+    postMessageTabBadge(base::Dictionary::create({{kBadgeDotKey, true}}));
 }
 
 void ZQCNewMessageManager::setApplicationIconBadgeNumber() {
-    auto delegate = ZQClientAppDelegate::getAppDelegate();
-    if (!delegate || !delegate->isActiveStatus())
-        return;
-    ui::Application::shared().setApplicationIconBadgeNumber(chatNumWithoutNews() + atmeNum_ + replymeNum_);
+    base::NotificationCenter::defaultCenter().post(
+        kIconBadgeNotification, nullptr,
+        base::Dictionary::create({{kBadgeCountKey, chatNumWithoutNews() + atmeNum_ + replymeNum_}}));
 }
 
 void ZQCNewMessageManager::setBookmarkNum(int64_t count) {
@@ -95,8 +87,7 @@ void ZQCNewMessageManager::reduceOfficalForumNumWith(int64_t count) {
 void ZQCNewMessageManager::cleanMessageTabRedBadge() {
     if (chatNumWithoutNews() >= 1)
         return;
-    if (auto tabBar = tabbarController())
-        tabBar->dismissBadgeAtIndex(kMessageTab);
+    postMessageTabBadge(base::Dictionary::create());
 }
 
 bool ZQCNewMessageManager::checkBookMarkNumAndShowRedPoint() {
@@ -129,9 +120,4 @@ bool ZQCNewMessageManager::isShowVIPCenterBadge() {
 
 void ZQCNewMessageManager::updateVIPCenterBadge() {
     vipCenterBadgeConfig().setObject("1", kVIPCenterBadgeKey).ensureOk();
-}
-
-std::shared_ptr<ZQCTabBarController> ZQCNewMessageManager::tabbarController() {
-    auto delegate = ZQClientAppDelegate::getAppDelegate();
-    return delegate ? delegate->getTabBarController() : nullptr;
 }

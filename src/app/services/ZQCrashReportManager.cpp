@@ -1,9 +1,9 @@
 #include "app/services/ZQCrashReportManager.h"
 
-#include "app/request/ZQCServerConfig.h"
+#include "app/network/ZQCReachabilityService.h"
 #include "app/services/CrashReportHttpInterface.h"
-#include "app/services/ZQCReachabilityService.h"
 #include "app/services/ZQCUILog.h"
+#include "app/settings/ZQCServerConfig.h"
 #include "app/telemetry/ZQCMonitorManager.h"
 #include "app/utils/NSStringUtils.h"
 

@@ -2,15 +2,13 @@
 
 #include "app/utils/ZQCMainBundle.h"
 
-#include "app/account/ZQCAccountSettings.h"
 #include "app/database/ZQCDBService.h"
-#include "app/request/ZQCServerConfig.h"
-#include "app/telemetry/ZQCCDNIPDirectConnect.h"
-#include "app/telemetry/ZQCPerformanceHelper.h"
+#include "app/settings/ZQCServerConfig.h"
 #include "mxp/core/storage/MXPStorage.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/ClassInfo.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/StringFormat.h"
 #include "platform/base/StringNumbers.h"
 
@@ -105,8 +103,10 @@ void ZQCSyncSettings::loadSyncData() {
     if (!stored)
         return;
     syncData = stored;
-    setPerformanceSmallFlow(stored);
-    ZQCCDNIPDirectConnect::sharedInstance()->setProtraitCdnSwitch(stored->cdnPortraitSwitch);
+    // The services the record configures hear it from the notification: they
+    // stand above the holder. Observers take the record from the notification,
+    // never from getInstance(), which is still making this holder.
+    base::NotificationCenter::defaultCenter().post(kSyncDataLoadedNotification, stored);
 }
 
 const std::optional<std::string>& ZQCSyncSettings::getChannelID() {
@@ -161,7 +161,8 @@ void ZQCSyncSettings::setAppConfigInfo(const AppConfigData& config) {
 }
 
 void ZQCSyncSettings::repairCurrentUser() {
-    const auto& logins = ZQCAccountSettings::sharedSettings()->userLoginList();
+    // The stored logins, as the account settings hold them.
+    const auto logins = ZQCDBService::sharedInstance()->loadUserLoginData();
     if (logins.empty() || appConfig->currUserID)
         return;
     auto usable = std::find_if(logins.begin(), logins.end(),
@@ -218,12 +219,4 @@ void ZQCSyncSettings::setFrsRspTime(const std::optional<std::string>& time) {
 
 void ZQCSyncSettings::setPbRspTime(const std::optional<std::string>& time) {
     pbRspTime_ = cappedRspTime(time);
-}
-
-void ZQCSyncSettings::setPerformanceSmallFlow(const std::shared_ptr<SyncData>& data) {
-    if (!data)
-        return;
-    auto helper = ZQCPerformanceHelper::sharedInstance();
-    helper->setSmallFolowTime(data->smallFlowTime);
-    helper->setIsSmallFlow(data->smallFlowSwitch);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/utils/ZQCAppVersion.h"
-#include "app/settings/AppConfigData.h"
-#include "app/settings/ConfigData.h"
-#include "app/settings/NoticeConfig.h"
+#include "app/database/AppConfigData.h"
+#include "app/database/ConfigData.h"
+#include "app/database/NoticeConfig.h"
 #include "app/settings/SyncData.h"
 
 #include <functional>
@@ -25,6 +25,8 @@ public:
     // Where the synchronised switches are archived (SQLite engine).
     static constexpr const char* kSyncStorageNameSpace = "sync";
     static constexpr const char* kSyncStorageKey = "sync";
+    // Posted with the record when a stored one is loaded at creation.
+    static constexpr const char* kSyncDataLoadedNotification = "kZQCSyncDataLoadedNotification";
     // Response times above this many milliseconds are capped.
     static constexpr double kMaxRspTime = 30000;
 
@@ -52,11 +54,12 @@ public:
     void setFrsRspTime(const std::optional<std::string>& time);
     void setPbRspTime(const std::optional<std::string>& time);
 
+    // The settings sync and what the record configures in other services:
+    // defined in app/sync/, above the request layer and those services.
+    //
     // Hands the sampling time and switch of `data` to the performance helper.
     void setPerformanceSmallFlow(const std::shared_ptr<SyncData>& data);
-
-    // The settings sync: sends "/c/s/sync", handles its reply, announces new
-    // versions (defined in ZQCSyncSettingsSync.cpp).
+    // Sends "/c/s/sync", handles its reply, announces new versions.
     void sync();
     void syncSuccess();
     void checkForVersionUpdate();

@@ -1,7 +1,7 @@
 #include "app/telemetry/ZQCMonitorManager.h"
 
+#include "app/network/NSStringUtilsNetType.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
-#include "app/utils/NSStringUtils.h"
 
 #include "mxp/core/MXPExtensionQuery.h"
 

@@ -1,7 +1,7 @@
 #include "app/themes/ZQCRefreshImgManager.h"
 
-#include "app/services/ZQCReachabilityService.h"
-#include "app/widgets/ZQCProgressHUD.h"
+#include "app/network/ZQCReachabilityService.h"
+#include "app/request/ZQCToastPresenter.h"
 
 #include "mxp/core/network/MXPHttpRequest.h"
 
@@ -9,7 +9,7 @@ void ZQCRefreshImgManager::downloadRefreshImgWithRefreshImgURL(const std::option
     if (!url || url->empty())
         return;
     if (!ZQCReachabilityService::sharedInstance()->isReachable()) {
-        ZQCProgressHUD::showAttentionWithStatus(kNoNetworkText);
+        ZQCToastPresenter::current().showAttention(kNoNetworkText);
         return;
     }
     cancelRequests();

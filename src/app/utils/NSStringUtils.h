@@ -74,34 +74,6 @@ std::string chatTimestamp(int64_t time);
 // Message times: "N 秒前", "N 分钟前", "今天H:MM", "昨天H:MM", else as chats.
 std::string timestamp(int64_t time);
 
-// Device ids. The stored default id, made on first use.
-std::optional<std::string> defaultGuid();
-// The maker's device id, else the device identifier shared by all
-// applications, else the default id.
-std::optional<std::string> uniqueId();
-std::optional<std::string> macAddressNew();
-// The same choice, kept in the keychain item "ZQClient"/"OldIMEI" whenever
-// it changes.
-std::optional<std::string> macaddress();
-
-// Image-proxy and page URLs. Values are escaped one by one; no address built
-// here carries the session ticket.
-std::optional<std::string> launchImageUrl(const std::optional<std::string>& url);
-std::optional<std::string> imageUrl(const std::optional<std::string>& url, int32_t width, int32_t height);
-std::optional<std::string> changeUrl(const std::optional<std::string>& url);
-std::optional<std::string> changeUrl(const std::optional<std::string>& url, const std::optional<std::string>& fname,
-                                     const std::optional<std::string>& fid, const std::optional<std::string>& tid);
-std::optional<std::string> changeUrlHasGif(const std::optional<std::string>& url,
-                                           const std::optional<std::string>& fname,
-                                           const std::optional<std::string>& fid,
-                                           const std::optional<std::string>& tid);
-// Whether the URL's host is the forum-API server's (letter case aside).
-bool isZequaHost(std::string_view url);
-// The "net_type" request value for the present network; nothing offline.
-std::optional<std::string> netTypeForReport();
-// A page of the service's own host with the client's common parameters.
-std::string appendCommParamForUrl(const std::string& url);
-
 // Loose readings of parsed JSON values: numbers, or strings read from their
 // start ("12abc" is 12); anything else 0 or false.
 int32_t getIntValue(const base::Value& value);

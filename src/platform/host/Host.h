@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace ui {
 class ApplicationDelegate;
@@ -65,5 +66,11 @@ private:
     std::unique_ptr<DisplayWindow> display_;
     std::atomic<bool> stopped_ = false;
 };
+
+// The process entry of an application: parses the command line, answers
+// --help and unusable options, then runs a Host whose application gets the
+// delegate `makeDelegate` makes once the settings file is read. Returns the
+// exit status.
+int runApplication(std::span<const char* const> arguments, Host::DelegateFactory makeDelegate);
 
 } // namespace host

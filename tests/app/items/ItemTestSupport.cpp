@@ -1,8 +1,8 @@
 #include "app/items/ItemTestSupport.h"
 
 #include "app/items/ZQCBaseItem.h"
-#include "app/items/ZQCCoder.h"
 #include "app/items/ZQCItemRegistry.h"
+#include "app/utils/ZQCCoder.h"
 #include "platform/base/ClassInfo.h"
 #include "platform/base/Json.h"
 

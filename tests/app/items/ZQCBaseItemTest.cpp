@@ -1,7 +1,7 @@
 #include "app/items/ErrorInfo.h"
 #include "app/items/ItemTestSupport.h"
 #include "app/items/ZQCBaseItem.h"
-#include "app/items/ZQCCoder.h"
+#include "app/utils/ZQCCoder.h"
 
 #include "platform/base/Archive.h"
 #include "platform/base/ClassInfo.h"

@@ -7,7 +7,6 @@
 #include "app/media/ZQCWebImageCache.h"
 #include "app/models/ZQCPersonalInfoManager.h"
 #include "app/models/ZQCPersonalPhotoSetModel.h"
-#include "app/items/ZQCItemRegistry.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -49,7 +48,6 @@ protected:
 
     void SetUp() override {
         ForumPeerFixture::SetUp();
-        registerItemClasses();
         resetSingletons();
     }
 

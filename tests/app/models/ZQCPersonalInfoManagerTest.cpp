@@ -1,7 +1,7 @@
 #include "app/models/UserModelFixture.h"
 
 #include "app/models/ZQCPersonalInfoModel.h"
-#include "app/personal/ZQCPersonalPageNotifications.h"
+#include "app/models/ZQCPersonalPageNotifications.h"
 #include "app/themes/ZQCSkinImage.h"
 
 #include "platform/ui/image/ImageEncoder.h"

@@ -1,6 +1,6 @@
 #include "app/models/UserModelFixture.h"
 
-#include "app/guides/ZQCMemberInfoReminder.h"
+#include "app/models/ZQCMemberInfoReminder.h"
 #include "app/models/ZQCPersonalInfoModel.h"
 #include "app/models/ZQCPersonalPhotoSetModel.h"
 #include "app/shell/ZQClientAppDelegate.h"

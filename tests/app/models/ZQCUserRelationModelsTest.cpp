@@ -1,9 +1,9 @@
 #include "app/models/UserModelFixture.h"
 
-#include "app/guides/ZQCMemberInfoReminder.h"
 #include "app/items/ZQCPersonRelationItem.h"
 #include "app/items/ZQCPersonRelationSuggestListItem.h"
 #include "app/models/ZQCGetUserInfoModel.h"
+#include "app/models/ZQCMemberInfoReminder.h"
 #include "app/models/ZQCPersonRelationModel.h"
 #include "app/models/ZQCPersonalInfoModel.h"
 #include "app/models/ZQCUserGroupListModel.h"

@@ -2,7 +2,7 @@
 
 #include "app/items/ZQCBaseItem.h"
 #include "app/request/ZQCBaseModel.h"
-#include "app/request/ZQCServerConfig.h"
+#include "app/settings/ZQCServerConfig.h"
 
 #include "mxp/core/network/MXPQueueFixture.h"
 

@@ -3,11 +3,11 @@
 #include "mxp/core/network/MXPQueueFixture.h"
 #include "mxp/core/storage/StorageTestHome.h"
 
-#include "app/imtransport/ZQCIDLTransform.h"
 #include "app/request/ZQCServerAPI.h"
 #include "app/request/ZQCServerAPINetworkProfiler.h"
-#include "app/request/ZQCServerConfig.h"
+#include "app/settings/ZQCServerConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/wire/ZQCIDLTransform.h"
 
 #include "mxp/core/MXPLog.h"
 #include "mxp/mvc/MXPServerAPIHelper.h"

@@ -1,6 +1,6 @@
 #include "ServerAPIFixture.h"
 
-#include "app/imtransport/ZQCIDLTransformFactory.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
 
 #include "mxp/mvc/MXPExtensionJSON.h"
 

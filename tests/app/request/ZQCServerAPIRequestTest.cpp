@@ -1,7 +1,7 @@
 #include "ServerAPIFixture.h"
 
-#include "app/imtransport/ZQCIDLTransformFactory.h"
 #include "app/request/ZQCCommonParameters.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
 
 #include "peer/ForumApi.h"
 

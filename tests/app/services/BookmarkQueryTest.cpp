@@ -3,9 +3,9 @@
 #include "app/services/CountersTestSupport.h"
 #include "app/support/TestLogin.h"
 
-#include "app/imtransport/ZQCIDLTransformFactory.h"
 #include "app/services/ZQCCollectUpdateModel.h"
 #include "app/services/ZQCNewMessageManager.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/storage/MXPConfig.h"

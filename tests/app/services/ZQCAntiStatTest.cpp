@@ -1,8 +1,7 @@
 #include "app/services/ZQCAntiStat.h"
 
-#include "app/items/ZQCUserProfileItem.h"
-#include "app/items/ZQCItemRegistry.h"
 #include "app/items/ZQCAntiStatItem.h"
+#include "app/items/ZQCUserProfileItem.h"
 #include "app/support/AppTestHome.h"
 #include "app/support/TestLogin.h"
 #include "mxp/mvc/MXPExtensionJSON.h"
@@ -47,7 +46,6 @@ protected:
 } // namespace
 
 TEST(ZQCAntiStatItem, ArchivedCopiesLeaveTheTokenOut) {
-    registerItemClasses();
     auto profile = std::make_shared<ZQCUserProfileItem>();
     profile->antiStat = itemFrom(R"({"forbid_info": "请先注册", "zqs": "TOKEN-4f2a"})");
     auto bytes = base::Archive::encode(base::Value(profile));

@@ -1,7 +1,7 @@
 #include "app/services/ZQCForumManagerSettings.h"
 
 #include "app/request/ZQCServerAPI.h"
-#include "app/request/ZQCServerConfig.h"
+#include "app/settings/ZQCServerConfig.h"
 #include "app/support/TestLogin.h"
 #include "mxp/core/network/MXPQueueFixture.h"
 #include "app/support/AppTestHome.h"

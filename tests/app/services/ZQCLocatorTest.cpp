@@ -3,8 +3,8 @@
 #include "LocationTestSupport.h"
 
 #include "app/items/ZQCPrivateSetsItem.h"
+#include "app/services/ZQCPermissionManager.h"
 #include "app/settings/SettingsTestHome.h"
-#include "app/settings/ZQCPermissionManager.h"
 
 #include <functional>
 #include <string>

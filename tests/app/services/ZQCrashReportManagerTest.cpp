@@ -1,10 +1,10 @@
 #include "app/services/ZQCrashReportManager.h"
 
-#include "app/request/ZQCServerConfig.h"
+#include "app/network/ZQCReachabilityService.h"
 #include "app/services/CrashReportHttpInterface.h"
-#include "app/support/TestLogin.h"
-#include "app/services/ZQCReachabilityService.h"
 #include "app/services/ZQCUILog.h"
+#include "app/settings/ZQCServerConfig.h"
+#include "app/support/TestLogin.h"
 #include "mxp/core/network/MXPQueueFixture.h"
 #include "app/support/AppTestHome.h"
 

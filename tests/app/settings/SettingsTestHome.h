@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/request/ZQCServerConfig.h"
+#include "app/settings/ZQCServerConfig.h"
 #include "app/support/AppTestHome.h"
 #include "platform/base/Clock.h"
 

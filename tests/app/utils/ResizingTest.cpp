@@ -1,6 +1,6 @@
 #include "app/utils/Resizing.h"
 
-#include "app/shell/ZQCWindowSize.h"
+#include "app/utils/ZQCWindowSize.h"
 
 #include "mxp/ui/Hardware.h"
 #include "mxp/ui/Resolutions.h"

@@ -1,4 +1,4 @@
-#include "app/utils/BTAlert.h"
+#include "app/widgets/BTAlert.h"
 #include "app/utils/FrsReaderRecord.h"
 #include "app/utils/PushDuplicatedViewController.h"
 

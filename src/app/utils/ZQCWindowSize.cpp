@@ -1,0 +1,33 @@
+#include "app/utils/ZQCWindowSize.h"
+
+#include "platform/ui/application/Application.h"
+#include "platform/ui/view/Window.h"
+
+namespace {
+
+int64_t keptWidth = 0;
+int64_t keptHeight = 0;
+
+ui::Size windowSize() {
+    auto window = ui::Application::shared().keyWindow();
+    return window ? window->frame().size : ui::Size{};
+}
+
+} // namespace
+
+int64_t getZQCWindowWidth() {
+    if (keptWidth == 0)
+        keptWidth = static_cast<int64_t>(windowSize().width);
+    return keptWidth;
+}
+
+int64_t getZQCWindowHeight() {
+    if (keptHeight == 0)
+        keptHeight = static_cast<int64_t>(windowSize().height);
+    return keptHeight;
+}
+
+void resetZQCWindowSizeForTesting() {
+    keptWidth = 0;
+    keptHeight = 0;
+}
