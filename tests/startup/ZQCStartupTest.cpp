@@ -1,0 +1,90 @@
+// The program's start-up root, run as the program runs it: each run is a
+// child process of a test that never registered anything itself, so what the
+// child finds registered is what the start-up root did.
+#include "app/imtransport/ZQCMessageCenter.h"
+#include "app/items/ZQCUserItem.h"
+#include "app/request/ZQCBaseModel.h"
+#include "app/request/ZQCMessageChannel.h"
+#include "app/request/ZQCToastPresenter.h"
+#include "app/shell/ZQCStartup.h"
+#include "app/shell/ZQClientAppDelegate.h"
+#include "app/support/AppTestHome.h"
+#include "app/widgets/ZQCHUDToastPresenter.h"
+
+#include "platform/base/ClassInfo.h"
+#include "platform/services/CrashReporter.h"
+#include "support/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+base::Value serverSettings() {
+    return base::Value(base::Dictionary::create({{"forumServer", "https://forum.example.com"}}));
+}
+
+// A model whose cache holds the logged-in user, as the personal page's does.
+class ProfileCacheModel final : public ZQCBaseModel {
+public:
+    std::optional<std::string> getMXPCacheName() const override { return "ZQCStartupTestProfile"; }
+};
+
+// Ends a child run: 0 when `ok`, else 1 after saying what was wrong.
+[[noreturn]] void endRun(bool ok, const char* what) {
+    if (!ok)
+        std::fprintf(stderr, "%s\n", what);
+    std::fflush(stderr);
+    std::_Exit(ok ? 0 : 1);
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    zqtest::VirtualTime time_;
+    zqtest::AppTestHome home_;
+};
+
+TEST_F(StartupTest, TheProgramRegistersEveryAreaAndStartsTheCrashReporter) {
+    ASSERT_EQ(base::ClassRegistry::find("ZQCUserItem"), nullptr) << "the test itself must register nothing";
+    EXPECT_EXIT(
+        {
+            auto delegate = ZQCStartup::start(serverSettings());
+            if (!std::dynamic_pointer_cast<ZQClientAppDelegate>(delegate))
+                endRun(false, "no application delegate");
+            if (!base::ClassRegistry::find("ZQCUserItem") || !base::ClassRegistry::find("ZQCPBListItem"))
+                endRun(false, "item classes not registered");
+            if (!dynamic_cast<ZQCHUDToastPresenter*>(&ZQCToastPresenter::current()))
+                endRun(false, "the HUD does not present the models' feedback");
+            if (!dynamic_cast<ZQCMessageCenter*>(&ZQCMessageChannel::current()))
+                endRun(false, "the message centre is not the models' channel");
+            std::abort();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_TRUE(services::CrashReporter::hasPendingReport(services::CrashReporter::defaultReportFolder()));
+}
+
+TEST_F(StartupTest, AnArchivedModelCacheWrittenInOneRunReadsBackInTheNext) {
+    EXPECT_EXIT(
+        {
+            ZQCStartup::start(serverSettings());
+            auto user = std::make_shared<ZQCUserItem>();
+            user->uID = "42";
+            user->uName = "小明";
+            ProfileCacheModel().setCacheItems(base::Value(user), "profile");
+            time_.runUntilIdle();
+            endRun(true, "");
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            ZQCStartup::start(serverSettings());
+            auto cached = ProfileCacheModel().getItemsFromCache("profile").objectAs<ZQCUserItem>();
+            endRun(cached && cached->uID == "42" && cached->uName == "小明", "the cached profile did not read back");
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
