@@ -6,15 +6,8 @@
 
 namespace {
 
-struct FillCase {
-    const char* name;
-    const char* itemClass;
-    const char* reply;
-    const char* expected;
-};
-
 TEST(ForumItems, FillEveryFieldFromItsKeyPath) {
-    static const FillCase kCases[] = {
+    static const zqtest::FillCase kCases[] = {
         {"directory forum", "ZQCForumItem",
          R"({"forum_name": "f", "forum_id": 81570, "avatar": "http://a.example/f.png", "slogan": "s",
              "member_count": 100, "thread_count": "200", "is_like": 1, "mbr_inter_rank": 3})",
@@ -97,11 +90,7 @@ TEST(ForumItems, FillEveryFieldFromItsKeyPath) {
         {"festive decoration", "ZQCColorEggItem", R"({"holiday_words": ["春节", "元宵"], "style_flag": 2})",
          R"({"@class": "ZQCColorEggItem", "holidayWords": ["春节", "元宵"], "styleFlag": "2"})"},
     };
-    for (const FillCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        base::Value actual = zqtest::filledTree(c.itemClass, c.reply);
-        EXPECT_EQ(actual, zqtest::json(c.expected)) << actual.description();
-    }
+    zqtest::expectFills(kCases);
 }
 
 TEST(ForumItems, ResetEmptiesListsInPlace) {
