@@ -2,6 +2,7 @@
 
 #include "app/items/ZQCDailyForumItem.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCRecommendForumItem.h"
 
 #include <memory>
 #include <optional>
@@ -16,7 +17,7 @@ public:
 
     BASE_MAPPING_RULES({
         {"dailyItem", "daily_forum"},
-        {"recommendItemList", "recommed_forum", "ZQCRecommendForumItem"},
+        {"recommendItemList", "recommed_forum", &ZQCRecommendForumItem::staticClassInfo},
         {"tagName", "tag_name"},
     })
     BASE_OBJECT(ZQCRecommendBarItem, ZQCIMBaseMessageItem, dailyItem, recommendItemList, tagName)
