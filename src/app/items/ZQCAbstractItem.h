@@ -8,15 +8,12 @@
 // One part of a record's abstract.
 class ZQCAbstractItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCAbstractItem() {
-        addMappingRules({
-            {"type", "type"},
-            {"text", "text"},
-        });
-    }
-
     std::optional<std::string> type;
     std::optional<std::string> text;
 
+    BASE_MAPPING_RULES({
+        {"type", "type"},
+        {"text", "text"},
+    })
     BASE_OBJECT(ZQCAbstractItem, ZQCIMBaseMessageItem, type, text)
 };

@@ -8,17 +8,6 @@
 // One activity record of a thread.
 class ZQCActivityItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCActivityItem() {
-        addMappingRules({
-            {"activityType", "activity_type"},
-            {"status", "status"},
-            {"beginTime", "begin_time"},
-            {"endTime", "end_time"},
-            {"url", "url"},
-            {"totalNum", "total_num"},
-        });
-    }
-
     std::optional<std::string> activityType;
     std::optional<std::string> status;
     std::optional<std::string> beginTime;
@@ -26,5 +15,13 @@ public:
     std::optional<std::string> url;
     std::optional<std::string> totalNum;
 
+    BASE_MAPPING_RULES({
+        {"activityType", "activity_type"},
+        {"status", "status"},
+        {"beginTime", "begin_time"},
+        {"endTime", "end_time"},
+        {"url", "url"},
+        {"totalNum", "total_num"},
+    })
     BASE_OBJECT(ZQCActivityItem, ZQCIMBaseMessageItem, activityType, status, beginTime, endTime, url, totalNum)
 };

@@ -11,24 +11,6 @@
 // several replies ("anti" / "anti_stat").
 class ZQCAntiStatItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCAntiStatItem() {
-        addMappingRules({
-            {"ifPost", "ifpost"},
-            {"ifPosta", "ifposta"},
-            {"forbidFlag", "forbid_flag"},
-            {"forbidInfo", "forbid_info"},
-            {"blockStat", "block_stat"},
-            {"hideStat", "hide_stat"},
-            {"vcodeStat", "vcode_stat"},
-            {"daysTofree", "days_tofree"},
-            {"hasChance", "has_chance"},
-            {"ifVoice", "ifvoice"},
-            {"voiceMessage", "voice_message"},
-            {"ifAddition", "ifaddition"},
-            {"zqs", "zqs"},
-        });
-    }
-
     std::optional<base::Number> ifPost;
     std::optional<base::Number> ifPosta;
     // 1: the account must register before posting.
@@ -51,6 +33,21 @@ public:
     // archived copy.
     bool isTransientProperty(std::string_view name) const override { return name == "zqs"; }
 
+    BASE_MAPPING_RULES({
+        {"ifPost", "ifpost"},
+        {"ifPosta", "ifposta"},
+        {"forbidFlag", "forbid_flag"},
+        {"forbidInfo", "forbid_info"},
+        {"blockStat", "block_stat"},
+        {"hideStat", "hide_stat"},
+        {"vcodeStat", "vcode_stat"},
+        {"daysTofree", "days_tofree"},
+        {"hasChance", "has_chance"},
+        {"ifVoice", "ifvoice"},
+        {"voiceMessage", "voice_message"},
+        {"ifAddition", "ifaddition"},
+        {"zqs", "zqs"},
+    })
     BASE_OBJECT(ZQCAntiStatItem, ZQCIMBaseMessageItem, ifPost, ifPosta, forbidFlag, forbidInfo, blockStat, hideStat,
                 vcodeStat, daysTofree, hasChance, ifVoice, voiceMessage, ifAddition, zqs)
 };

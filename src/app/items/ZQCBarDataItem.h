@@ -8,22 +8,6 @@
 // One forum of the user's liked-forums list.
 class ZQCBarDataItem : public ZQCTableViewItem {
 public:
-    ZQCBarDataItem() {
-        addMappingRules({
-            {"barID", "id"},
-            {"barName", "name"},
-            {"desc", "desc"},
-            {"avatar", "avatar"},
-            {"bIsLike", "is_like"},
-            {"uLevel", "level_id"},
-            {"favoType", "favo_type"},
-            {"member_count", "member_count"},
-            {"slogan", "slogan"},
-            {"levelup_score", "levelup_score"},
-            {"curr_score", "cur_score"},
-        });
-    }
-
     std::optional<std::string> barID;
     std::optional<std::string> barName;
     std::optional<std::string> desc;
@@ -39,6 +23,19 @@ public:
     // Came from an official list; set by the model that merges pages.
     bool isOfficialForum = false;
 
+    BASE_MAPPING_RULES({
+        {"barID", "id"},
+        {"barName", "name"},
+        {"desc", "desc"},
+        {"avatar", "avatar"},
+        {"bIsLike", "is_like"},
+        {"uLevel", "level_id"},
+        {"favoType", "favo_type"},
+        {"member_count", "member_count"},
+        {"slogan", "slogan"},
+        {"levelup_score", "levelup_score"},
+        {"curr_score", "cur_score"},
+    })
     BASE_OBJECT(ZQCBarDataItem, ZQCTableViewItem, barID, barName, desc, avatar, bIsLike, uLevel, favoType, member_count,
                 slogan, levelup_score, curr_score, isOfficialForum)
 };

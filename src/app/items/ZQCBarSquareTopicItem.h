@@ -8,15 +8,12 @@
 // A topic picture of the forum square.
 class ZQCBarSquareTopicItem : public ZQCBaseItem {
 public:
-    ZQCBarSquareTopicItem() {
-        addMappingRules({
-            {"imageUrl", "img_url"},
-            {"link", "link"},
-        });
-    }
-
     std::optional<std::string> imageUrl;
     std::optional<std::string> link;
 
+    BASE_MAPPING_RULES({
+        {"imageUrl", "img_url"},
+        {"link", "link"},
+    })
     BASE_OBJECT(ZQCBarSquareTopicItem, ZQCBaseItem, imageUrl, link)
 };

@@ -5,8 +5,6 @@
 #include "platform/base/Archive.h"
 #include "platform/base/StringNumbers.h"
 
-#include <vector>
-
 namespace {
 
 // Whether the value is already of the property's declared kind.
@@ -44,6 +42,15 @@ std::shared_ptr<ZQCBaseItem> makeItem(const base::ClassInfo& cls) {
 
 } // namespace
 
+// The rules that fill one property.
+struct ZQCBaseItem::AppliedRules {
+    std::optional<std::string_view> path;
+    bool hasElementClass = false;
+    // Null for a class given by name, which is looked up when used.
+    const base::ClassInfo* elementClass = nullptr;
+    std::string_view elementClassName;
+};
+
 ZQCBaseItem::~ZQCBaseItem() = default;
 
 ZQCBaseItem& ZQCBaseItem::setData(const base::Value& data) {
@@ -56,57 +63,81 @@ bool ZQCBaseItem::parseData(const base::Value& data) {
     auto dict = data.dictionary();
     if (!dict)
         return false;
-    const base::ClassInfo& root = ZQCBaseItem::staticClassInfo();
-    for (const base::ClassInfo* cls = &classInfo(); cls != nullptr && cls != &root; cls = cls->superclass()) {
-        for (const base::PropertyInfo& property : cls->ownProperties()) {
-            if (!base::isClassTyped(property.kind))
-                continue;
-            auto rule = jsonDataMap_.find(property.name);
-            if (rule == jsonDataMap_.end())
-                continue;
-            setfieldName(property, MXPExtension::objectAtPath(dict, rule->second));
-        }
+    for (const base::MappedProperty& mapped : classInfo().mappedProperties()) {
+        AppliedRules rules = rulesFor(mapped);
+        if (rules.path)
+            setfieldName(*mapped.property, MXPExtension::objectAtPath(dict, *rules.path), rules);
     }
     handleDataAfterParse();
     return true;
 }
 
-void ZQCBaseItem::addMappingRuleProperty(std::string property, std::string pathInJson) {
-    jsonDataMap_.insert_or_assign(std::move(property), std::move(pathInJson));
+ZQCBaseItem::AppliedRules ZQCBaseItem::rulesFor(const base::MappedProperty& mapped) const {
+    AppliedRules rules;
+    if (mapped.path != nullptr)
+        rules.path = mapped.path->keyPath;
+    if (mapped.element != nullptr) {
+        rules.hasElementClass = true;
+        if (mapped.element->elementClass != nullptr)
+            rules.elementClass = &mapped.element->elementClass();
+        else
+            rules.elementClassName = mapped.element->elementClassName;
+    }
+    if (!instanceRules_)
+        return rules;
+    const std::string& name = mapped.property->name;
+    if (auto path = instanceRules_->paths.find(name); path != instanceRules_->paths.end())
+        rules.path = path->second;
+    if (auto element = instanceRules_->elements.find(name); element != instanceRules_->elements.end()) {
+        rules.hasElementClass = true;
+        rules.elementClass = element->second.cls;
+        rules.elementClassName = element->second.name;
+    }
+    return rules;
 }
 
-void ZQCBaseItem::addMappingRules(std::initializer_list<std::pair<std::string_view, std::string_view>> rules) {
-    for (const auto& [property, path] : rules)
-        addMappingRuleProperty(std::string(property), std::string(path));
+ZQCBaseItem::InstanceRules& ZQCBaseItem::instanceRules() {
+    if (!instanceRules_)
+        instanceRules_ = std::make_unique<InstanceRules>();
+    return *instanceRules_;
+}
+
+void ZQCBaseItem::addMappingRuleProperty(std::string property, std::string pathInJson) {
+    instanceRules().paths.insert_or_assign(std::move(property), std::move(pathInJson));
 }
 
 void ZQCBaseItem::addMappingRuleArrayProperty(std::string property, const base::ClassInfo& cls) {
-    jsonArrayClassMap_.insert_or_assign(std::move(property), ElementClass{cls.name(), &cls});
+    instanceRules().elements.insert_or_assign(std::move(property), ElementClass{cls.name(), &cls});
 }
 
 void ZQCBaseItem::addMappingRuleArrayProperty(std::string property, std::string className) {
-    jsonArrayClassMap_.insert_or_assign(std::move(property), ElementClass{std::move(className), nullptr});
+    instanceRules().elements.insert_or_assign(std::move(property), ElementClass{std::move(className), nullptr});
 }
 
 std::optional<std::string> ZQCBaseItem::getPahtForDataMapWithKey(std::string_view property) const {
-    auto it = jsonDataMap_.find(property);
-    if (it == jsonDataMap_.end())
-        return std::nullopt;
-    return it->second;
+    if (instanceRules_) {
+        if (auto it = instanceRules_->paths.find(property); it != instanceRules_->paths.end())
+            return it->second;
+    }
+    if (const base::MappingRule* rule = classInfo().findMappingRule(property))
+        return rule->keyPath;
+    return std::nullopt;
 }
 
 std::optional<std::string> ZQCBaseItem::mappingRuleWithKey(std::string_view property) const {
-    auto it = jsonArrayClassMap_.find(property);
-    if (it == jsonArrayClassMap_.end())
-        return std::nullopt;
-    return it->second.name;
+    if (instanceRules_) {
+        if (auto it = instanceRules_->elements.find(property); it != instanceRules_->elements.end())
+            return it->second.name;
+    }
+    if (const base::MappingRule* rule = classInfo().findElementRule(property))
+        return std::string(rule->elementName());
+    return std::nullopt;
 }
 
-void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::Value& value) {
+void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::Value& value,
+                               const AppliedRules& rules) {
     if (value.isNothing())
         return;
-    const std::string& name = property.name;
-    std::string path = getPahtForDataMapWithKey(name).value_or(std::string());
     const base::ClassInfo& itemClass = ZQCBaseItem::staticClassInfo();
 
     if (property.kind == base::PropertyKind::Object && property.objectClass().isSubclassOf(itemClass)) {
@@ -121,8 +152,8 @@ void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::V
     }
 
     if (isInstanceOf(value, property)) {
-        if (property.kind == base::PropertyKind::Array && jsonArrayClassMap_.contains(name)) {
-            fillArrayOfItems(property, path, *value.array());
+        if (property.kind == base::PropertyKind::Array && rules.hasElementClass) {
+            fillArrayOfItems(property, rules, *value.array());
             return;
         }
         property.set(*this, value);
@@ -137,14 +168,16 @@ void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::V
         property.set(*this, base::Value(value.number()->stringValue()));
         return;
     }
-    MXP_WARNING(-1, "json at %@ is dismatch field %@ type", path, name);
+    MXP_WARNING(-1, "json at %@ is dismatch field %@ type", rules.path.value_or(""), property.name);
 }
 
-void ZQCBaseItem::fillArrayOfItems(const base::PropertyInfo& property, const std::string& path,
+void ZQCBaseItem::fillArrayOfItems(const base::PropertyInfo& property, const AppliedRules& rules,
                                    const base::Array& elements) {
-    const ElementClass& element = jsonArrayClassMap_.find(property.name)->second;
-    const std::string& className = element.name;
-    const base::ClassInfo* cls = element.cls ? element.cls : base::ClassRegistry::find(className);
+    std::string_view path = rules.path.value_or("");
+    const base::ClassInfo* cls = rules.elementClass;
+    if (cls == nullptr)
+        cls = base::ClassRegistry::find(rules.elementClassName);
+    std::string_view className = rules.elementClass ? std::string_view(cls->name()) : rules.elementClassName;
     if (cls == nullptr || cls->isAbstract()) {
         MXP_WARNING(-1, "json at %@ class %@ is not exist field %@ type", path, className, property.name);
         return;
@@ -181,10 +214,6 @@ void ZQCBaseItem::encodeWithCoder(base::KeyedArchiver& coder) const {
 }
 
 void ZQCBaseItem::initWithCoder(const base::KeyedUnarchiver& coder) {
-    // A restored item is a plain record: the rules its constructor made are
-    // not part of what was archived.
-    jsonDataMap_.clear();
-    jsonArrayClassMap_.clear();
     for (const base::PropertyInfo& property : classInfo().ownProperties()) {
         base::Value value = coder.decode(property.name);
         if (value.hasValue() && !property.set(*this, value))

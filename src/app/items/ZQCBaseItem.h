@@ -5,23 +5,22 @@
 #include "platform/base/Value.h"
 #include "platform/ui/view/Geometry.h"
 
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <variant>
 
-// Base of every result item. An item class declares its fields with
-// BASE_OBJECT and registers, in its constructor, the key path each field is
-// read from; parseData() then fills the object-typed fields from a reply
-// dictionary through the class's property table.
+// Base of every result item. An item class declares its fields and, once as
+// class data beside them, the key path each is read from (BASE_MAPPING_RULES
+// next to BASE_OBJECT); parseData() then fills the object-typed fields from a
+// reply dictionary through the class chain's tables. Rules added to a live
+// item (setOtherConfig(), initWithMessageData()) stay with that item and win
+// over its class's.
 class ZQCBaseItem : public base::Object {
 public:
-    using RuleMap = std::map<std::string, std::string, std::less<>>;
     using RenderValue = std::variant<ui::Rect, ui::Point, ui::Size, float, int64_t>;
     using RenderCache = std::unordered_map<std::string, RenderValue>;
 
@@ -40,21 +39,17 @@ public:
     // False, with nothing done, unless `data` is a dictionary.
     bool parseData(const base::Value& data);
 
+    // Rules for this item alone, added at run time.
     void addMappingRuleProperty(std::string property, std::string pathInJson);
-    // Several rules at once: {property, key path} pairs.
-    void addMappingRules(std::initializer_list<std::pair<std::string_view, std::string_view>> rules);
     // Element class of an array property. A class given by name is looked up
     // in base::ClassRegistry when a reply is mapped, so a rule may name a
     // class registered later.
     void addMappingRuleArrayProperty(std::string property, const base::ClassInfo& cls);
     void addMappingRuleArrayProperty(std::string property, std::string className);
+    // The key path, and the element class's name, that fill the property:
+    // the item's own rule, else its class chain's.
     std::optional<std::string> getPahtForDataMapWithKey(std::string_view property) const;
     std::optional<std::string> mappingRuleWithKey(std::string_view property) const;
-    const RuleMap& jsonDataMap() const { return jsonDataMap_; }
-
-    // Converts `value` (found at the property's path) to the declared kind
-    // and assigns it; leaves the field alone when it does not fit.
-    void setfieldName(const base::PropertyInfo& property, const base::Value& value);
 
     // Hook for rules added by the wire transforms before they fill an item.
     virtual void setOtherConfig() {}
@@ -72,7 +67,8 @@ public:
     double cellHeight = -1;
 
     // Archives the properties the item's own class declares, then cellHeight
-    // at single precision. A restored item has no mapping rules.
+    // at single precision. Rules added to the item are not archived: a
+    // restored item maps by its class's rules.
     bool supportsCoding() const override { return true; }
     void encodeWithCoder(base::KeyedArchiver& coder) const override;
     // A property never written to an archive, such as a token that must not
@@ -86,15 +82,26 @@ public:
     BASE_OBJECT(ZQCBaseItem, base::Object)
 
 private:
-    void fillArrayOfItems(const base::PropertyInfo& property, const std::string& path, const base::Array& elements);
-
     // An element class given as a class needs no registry look-up.
     struct ElementClass {
         std::string name;
         const base::ClassInfo* cls = nullptr;
     };
+    // Rules added at run time; most items have none, so they cost a null
+    // pointer until the first one.
+    struct InstanceRules {
+        std::map<std::string, std::string, std::less<>> paths;
+        std::map<std::string, ElementClass, std::less<>> elements;
+    };
+    struct AppliedRules;
 
-    RuleMap jsonDataMap_;
-    std::map<std::string, ElementClass, std::less<>> jsonArrayClassMap_;
+    InstanceRules& instanceRules();
+    AppliedRules rulesFor(const base::MappedProperty& mapped) const;
+    // Converts `value` (found at the property's path) to the declared kind
+    // and assigns it; leaves the field alone when it does not fit.
+    void setfieldName(const base::PropertyInfo& property, const base::Value& value, const AppliedRules& rules);
+    void fillArrayOfItems(const base::PropertyInfo& property, const AppliedRules& rules, const base::Array& elements);
+
+    std::unique_ptr<InstanceRules> instanceRules_;
     std::unique_ptr<RenderCache> renderCache_;
 };

@@ -6,7 +6,8 @@
 // flag comes under the IM schema's own name.
 class ZQCChatLBSInfoIDL : public ZQCLBSInfoIDL {
 public:
-    ZQCChatLBSInfoIDL() { addMappingRuleProperty("isHide", "isHide"); }
-
+    BASE_MAPPING_RULES({
+        {"isHide", "isHide"},
+    })
     BASE_OBJECT(ZQCChatLBSInfoIDL, ZQCLBSInfoIDL)
 };

@@ -9,16 +9,13 @@
 // A festive decoration rule of the forum page.
 class ZQCColorEggItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCColorEggItem() {
-        addMappingRules({
-            {"holidayWords", "holiday_words"},
-            {"styleFlag", "style_flag"},
-        });
-    }
-
     // Words that mark a thread title for the decoration.
     std::shared_ptr<base::Array> holidayWords;
     std::optional<std::string> styleFlag;
 
+    BASE_MAPPING_RULES({
+        {"holidayWords", "holiday_words"},
+        {"styleFlag", "style_flag"},
+    })
     BASE_OBJECT(ZQCColorEggItem, ZQCIMBaseMessageItem, holidayWords, styleFlag)
 };

@@ -10,20 +10,16 @@
 // A game of a sports-event feature.
 class ZQCCommonGameItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCCommonGameItem() {
-        addMappingRules({
-            {"title", "title"},
-            {"status", "status"},
-            {"url", "url"},
-            {"team", "team"},
-        });
-        addMappingRuleArrayProperty("team", ZQCCommonTeamItem::staticClassInfo());
-    }
-
     std::optional<std::string> title;
     std::optional<std::string> status;
     std::optional<std::string> url;
     std::shared_ptr<base::Array> team;
 
+    BASE_MAPPING_RULES({
+        {"title", "title"},
+        {"status", "status"},
+        {"url", "url"},
+        {"team", "team", &ZQCCommonTeamItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCCommonGameItem, ZQCIMBaseMessageItem, title, status, url, team)
 };

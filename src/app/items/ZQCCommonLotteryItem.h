@@ -8,9 +8,10 @@
 // The lottery of a sports-event feature.
 class ZQCCommonLotteryItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCCommonLotteryItem() { addMappingRuleProperty("url", "url"); }
-
     std::optional<std::string> url;
 
+    BASE_MAPPING_RULES({
+        {"url", "url"},
+    })
     BASE_OBJECT(ZQCCommonLotteryItem, ZQCIMBaseMessageItem, url)
 };

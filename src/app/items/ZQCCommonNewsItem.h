@@ -8,15 +8,12 @@
 // A news link of a sports-event feature.
 class ZQCCommonNewsItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCCommonNewsItem() {
-        addMappingRules({
-            {"title", "title"},
-            {"url", "url"},
-        });
-    }
-
     std::optional<std::string> title;
     std::optional<std::string> url;
 
+    BASE_MAPPING_RULES({
+        {"title", "title"},
+        {"url", "url"},
+    })
     BASE_OBJECT(ZQCCommonNewsItem, ZQCIMBaseMessageItem, title, url)
 };

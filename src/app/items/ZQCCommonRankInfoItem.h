@@ -8,19 +8,16 @@
 // A sign-in ranking of a forum for one period.
 class ZQCCommonRankInfoItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCCommonRankInfoItem() {
-        addMappingRules({
-            {"signCount", "sign_count"},
-            {"signRank", "sign_rank"},
-            {"memberCount", "member_count"},
-            {"dirRate", "dir_rate"},
-        });
-    }
-
     std::optional<std::string> signCount;
     std::optional<std::string> signRank;
     std::optional<std::string> memberCount;
     std::optional<std::string> dirRate;
 
+    BASE_MAPPING_RULES({
+        {"signCount", "sign_count"},
+        {"signRank", "sign_rank"},
+        {"memberCount", "member_count"},
+        {"dirRate", "dir_rate"},
+    })
     BASE_OBJECT(ZQCCommonRankInfoItem, ZQCIMBaseMessageItem, signCount, signRank, memberCount, dirRate)
 };

@@ -10,20 +10,6 @@
 // A forum's sign-in state with its rankings.
 class ZQCCommonSignForumItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCCommonSignForumItem() {
-        addMappingRules({
-            {"isOn", "is_on"},
-            {"isFilter", "is_filter"},
-            {"currentRankInfo", "current_rank_info"},
-            {"yesterdayRankInfo", "yesterday_rank_info"},
-            {"weeklyRankInfo", "weekly_rank_info"},
-            {"level1DirName", "level1_dir_name"},
-            {"level2DirName", "level2_dir_name"},
-            {"monthlyRankInfo", "monthly_rank_info"},
-            {"forumId", "forum_id"},
-        });
-    }
-
     std::optional<std::string> isOn;
     std::optional<std::string> isFilter;
     std::shared_ptr<ZQCCommonRankInfoItem> currentRankInfo;
@@ -34,6 +20,17 @@ public:
     std::shared_ptr<ZQCCommonRankInfoItem> monthlyRankInfo;
     std::optional<std::string> forumId;
 
+    BASE_MAPPING_RULES({
+        {"isOn", "is_on"},
+        {"isFilter", "is_filter"},
+        {"currentRankInfo", "current_rank_info"},
+        {"yesterdayRankInfo", "yesterday_rank_info"},
+        {"weeklyRankInfo", "weekly_rank_info"},
+        {"level1DirName", "level1_dir_name"},
+        {"level2DirName", "level2_dir_name"},
+        {"monthlyRankInfo", "monthly_rank_info"},
+        {"forumId", "forum_id"},
+    })
     BASE_OBJECT(ZQCCommonSignForumItem, ZQCIMBaseMessageItem, isOn, isFilter, currentRankInfo, yesterdayRankInfo,
                 weeklyRankInfo, level1DirName, level2DirName, monthlyRankInfo, forumId)
 };

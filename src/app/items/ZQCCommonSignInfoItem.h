@@ -9,15 +9,12 @@
 // The user's and the forum's sign-in state.
 class ZQCCommonSignInfoItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCCommonSignInfoItem() {
-        addMappingRules({
-            {"userInfo", "user_info"},
-            {"forumInfo", "forum_info"},
-        });
-    }
-
     std::shared_ptr<ZQCCommonSignUserItem> userInfo;
     std::shared_ptr<ZQCCommonSignForumItem> forumInfo;
 
+    BASE_MAPPING_RULES({
+        {"userInfo", "user_info"},
+        {"forumInfo", "forum_info"},
+    })
     BASE_OBJECT(ZQCCommonSignInfoItem, ZQCIMBaseMessageItem, userInfo, forumInfo)
 };

@@ -8,15 +8,12 @@
 // A team of a sports-event game.
 class ZQCCommonTeamItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCCommonTeamItem() {
-        addMappingRules({
-            {"name", "name"},
-            {"logo_url", "logo_url"},
-        });
-    }
-
     std::optional<std::string> name;
     std::optional<std::string> logo_url;
 
+    BASE_MAPPING_RULES({
+        {"name", "name"},
+        {"logo_url", "logo_url"},
+    })
     BASE_OBJECT(ZQCCommonTeamItem, ZQCIMBaseMessageItem, name, logo_url)
 };

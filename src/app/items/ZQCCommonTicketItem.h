@@ -8,15 +8,12 @@
 // The ticket offer of a celebrity forum.
 class ZQCCommonTicketItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCCommonTicketItem() {
-        addMappingRules({
-            {"ticketUrl", "url"},
-            {"ticketTime", "time"},
-        });
-    }
-
     std::optional<std::string> ticketUrl;
     std::optional<std::string> ticketTime;
 
+    BASE_MAPPING_RULES({
+        {"ticketUrl", "url"},
+        {"ticketTime", "time"},
+    })
     BASE_OBJECT(ZQCCommonTicketItem, ZQCIMBaseMessageItem, ticketUrl, ticketTime)
 };

@@ -10,16 +10,12 @@
 // One section of the contact list.
 class ZQCContactsIDL : public ZQCIMBaseMessageItem {
 public:
-    ZQCContactsIDL() {
-        addMappingRules({
-            {"groupTitle", "key"},
-            {"contactsList", "friend_list"},
-        });
-        addMappingRuleArrayProperty("contactsList", ZQCMyFriendItem::staticClassInfo());
-    }
-
     std::optional<std::string> groupTitle;
     std::shared_ptr<base::Array> contactsList;
 
+    BASE_MAPPING_RULES({
+        {"groupTitle", "key"},
+        {"contactsList", "friend_list", &ZQCMyFriendItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCContactsIDL, ZQCIMBaseMessageItem, groupTitle, contactsList)
 };

@@ -11,23 +11,17 @@
 // accounts.
 class ZQCContactsListIDL : public ZQCIMBaseMessageItem {
 public:
-    ZQCContactsListIDL() {
-        addMappingRules({
-            {"addContactsGroupList", "address_list"},
-            {"deleteContactsGroupList", "deleted_list"},
-            {"officialAccountList", "robots_list"},
-            {"contactsTime", "timestamp"},
-        });
-        addMappingRuleArrayProperty("addContactsGroupList", ZQCContactsIDL::staticClassInfo());
-        addMappingRuleArrayProperty("deleteContactsGroupList", ZQCContactsIDL::staticClassInfo());
-        addMappingRuleArrayProperty("officialAccountList", ZQCContactsIDL::staticClassInfo());
-    }
-
     std::shared_ptr<base::Array> addContactsGroupList;
     std::shared_ptr<base::Array> deleteContactsGroupList;
     std::shared_ptr<base::Array> officialAccountList;
     std::optional<std::string> contactsTime;
 
+    BASE_MAPPING_RULES({
+        {"addContactsGroupList", "address_list", &ZQCContactsIDL::staticClassInfo},
+        {"deleteContactsGroupList", "deleted_list", &ZQCContactsIDL::staticClassInfo},
+        {"officialAccountList", "robots_list", &ZQCContactsIDL::staticClassInfo},
+        {"contactsTime", "timestamp"},
+    })
     BASE_OBJECT(ZQCContactsListIDL, ZQCIMBaseMessageItem, addContactsGroupList, deleteContactsGroupList,
                 officialAccountList, contactsTime)
 };

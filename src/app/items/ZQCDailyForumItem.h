@@ -8,18 +8,6 @@
 // The forum of the day.
 class ZQCDailyForumItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCDailyForumItem() {
-        addMappingRules({
-            {"forumId", "forum_id"},
-            {"forumName", "forum_name"},
-            {"avatar", "avatar"},
-            {"starLevel", "star_level"},
-            {"recommendReason", "recommend_reason"},
-            {"memberCount", "member_count"},
-            {"threadCount", "thread_count"},
-        });
-    }
-
     std::optional<std::string> forumId;
     std::optional<std::string> forumName;
     std::optional<std::string> avatar;
@@ -28,6 +16,15 @@ public:
     std::optional<base::Number> memberCount;
     std::optional<base::Number> threadCount;
 
+    BASE_MAPPING_RULES({
+        {"forumId", "forum_id"},
+        {"forumName", "forum_name"},
+        {"avatar", "avatar"},
+        {"starLevel", "star_level"},
+        {"recommendReason", "recommend_reason"},
+        {"memberCount", "member_count"},
+        {"threadCount", "thread_count"},
+    })
     BASE_OBJECT(ZQCDailyForumItem, ZQCIMBaseMessageItem, forumId, forumName, avatar, starLevel, recommendReason,
                 memberCount, threadCount)
 };

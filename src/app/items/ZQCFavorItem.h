@@ -12,16 +12,6 @@
 // it.
 class ZQCFavorItem : public ZQCBaseItem {
 public:
-    ZQCFavorItem() {
-        addMappingRules({
-            {"favorerCount", "num"},
-            {"favoredByMyself", "is_liked"},
-            {"favorerList", "liker_list"},
-            {"favorerIdList", "liker_id"},
-        });
-        addMappingRuleArrayProperty("favorerList", ZQCFavorerItem::staticClassInfo());
-    }
-
     std::optional<base::Number> favorerCount;
     std::optional<base::Number> favoredByMyself;
     // Created empty; else built from favorerIdList.
@@ -47,6 +37,12 @@ public:
     // same map again changes nothing.
     void setUserInfoMap(std::shared_ptr<base::Dictionary> map);
 
+    BASE_MAPPING_RULES({
+        {"favorerCount", "num"},
+        {"favoredByMyself", "is_liked"},
+        {"favorerList", "liker_list", &ZQCFavorerItem::staticClassInfo},
+        {"favorerIdList", "liker_id"},
+    })
     BASE_OBJECT(ZQCFavorItem, ZQCBaseItem, favorerCount, favoredByMyself, favorerList, favorerIdList, postId, threadId,
                 postTitle, type, commentCount, needToShowAnimation, isLocallyChanged, userInfoMap)
 };

@@ -8,18 +8,6 @@
 // A user who liked a post.
 class ZQCFavorerItem : public ZQCBaseItem {
 public:
-    ZQCFavorerItem() {
-        addMappingRules({
-            {"uId", "id"},
-            {"uNameShow", "name_show"},
-            {"portrait", "portrait"},
-            {"userType", "user_type"},
-            {"verifyed", "is_verify"},
-            {"isFriend", "is_friend"},
-            {"zanTime", "zan_time"},
-        });
-    }
-
     std::optional<std::string> uId;
     std::optional<std::string> uNameShow;
     std::optional<std::string> portrait;
@@ -28,5 +16,14 @@ public:
     std::optional<base::Number> isFriend;
     std::optional<std::string> zanTime;
 
+    BASE_MAPPING_RULES({
+        {"uId", "id"},
+        {"uNameShow", "name_show"},
+        {"portrait", "portrait"},
+        {"userType", "user_type"},
+        {"verifyed", "is_verify"},
+        {"isFriend", "is_friend"},
+        {"zanTime", "zan_time"},
+    })
     BASE_OBJECT(ZQCFavorerItem, ZQCBaseItem, uId, uNameShow, portrait, userType, verifyed, isFriend, zanTime)
 };

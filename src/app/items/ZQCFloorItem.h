@@ -12,16 +12,6 @@ class ZQRichTextVO;
 // One floor-in-floor reply, or one post appended to a first floor.
 class ZQCFloorItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCFloorItem() {
-        addMappingRules({
-            {"iFloorId", "id"},
-            {"uIdAuthor", "author_id"},
-            {"authorInfo", "author"},
-            {"iReplayTime", "time"},
-            {"contentArray", "content"},
-        });
-    }
-
     std::optional<std::string> iFloorId;
     std::optional<std::string> uIdAuthor;
     // Completed from the user map of the floor that holds it.
@@ -35,6 +25,13 @@ public:
     // The laid-out reply, set by the thread page or the floor page.
     std::shared_ptr<ZQRichTextVO> iRichTextVO;
 
+    BASE_MAPPING_RULES({
+        {"iFloorId", "id"},
+        {"uIdAuthor", "author_id"},
+        {"authorInfo", "author"},
+        {"iReplayTime", "time"},
+        {"contentArray", "content"},
+    })
     BASE_OBJECT(ZQCFloorItem, ZQCIMBaseMessageItem, iFloorId, uIdAuthor, authorInfo, iReplayTime, contentArray,
                 isFloorOwner, isCurrentUserAuthor, isManager)
 };

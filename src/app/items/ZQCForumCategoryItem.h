@@ -10,18 +10,6 @@
 // A first-level category of the forum directory.
 class ZQCForumCategoryItem : public ZQCTableViewItem {
 public:
-    ZQCForumCategoryItem() {
-        addMappingRules({
-            {"menuID", "menu_id"},
-            {"menuName", "menu_name"},
-            {"menuType", "menu_type"},
-            {"menuLevel", "menu_level"},
-            {"defaultLogoUrl", "default_logo_url"},
-            {"childMenuList", "child_menu_list"},
-        });
-        addMappingRuleArrayProperty("childMenuList", ZQCForumCategorySubtitleItem::staticClassInfo());
-    }
-
     std::optional<std::string> menuID;
     std::optional<std::string> menuName;
     std::optional<std::string> menuType;
@@ -29,6 +17,14 @@ public:
     std::optional<std::string> defaultLogoUrl;
     std::shared_ptr<base::Array> childMenuList;
 
+    BASE_MAPPING_RULES({
+        {"menuID", "menu_id"},
+        {"menuName", "menu_name"},
+        {"menuType", "menu_type"},
+        {"menuLevel", "menu_level"},
+        {"defaultLogoUrl", "default_logo_url"},
+        {"childMenuList", "child_menu_list", &ZQCForumCategorySubtitleItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCForumCategoryItem, ZQCTableViewItem, menuID, menuName, menuType, menuLevel, defaultLogoUrl,
                 childMenuList)
 };

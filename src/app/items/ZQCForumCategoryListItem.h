@@ -8,12 +8,10 @@
 // The forum directory.
 class ZQCForumCategoryListItem : public ZQCTableViewItem {
 public:
-    ZQCForumCategoryListItem() {
-        addMappingRuleProperty("forumDir", "forum_dir");
-        addMappingRuleArrayProperty("forumDir", ZQCForumCategoryItem::staticClassInfo());
-    }
-
     std::shared_ptr<base::Array> forumDir;
 
+    BASE_MAPPING_RULES({
+        {"forumDir", "forum_dir", &ZQCForumCategoryItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCForumCategoryListItem, ZQCTableViewItem, forumDir)
 };

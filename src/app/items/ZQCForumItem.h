@@ -9,19 +9,6 @@
 // A forum in the directory's lists and the square's interest forums.
 class ZQCForumItem : public ZQCTableViewItem {
 public:
-    ZQCForumItem() {
-        addMappingRules({
-            {"forumName", "forum_name"},
-            {"forumID", "forum_id"},
-            {"avatarURLAddress", "avatar"},
-            {"slogan", "slogan"},
-            {"memberCount", "member_count"},
-            {"threadCount", "thread_count"},
-            {"like", "is_like"},
-            {"rising", "mbr_inter_rank"},
-        });
-    }
-
     std::optional<std::string> forumName;
     std::optional<std::string> forumID;
     std::optional<std::string> avatarURLAddress;
@@ -36,6 +23,16 @@ public:
     // Set once the user liked the forum from the interest-forum view.
     bool isFocus = false;
 
+    BASE_MAPPING_RULES({
+        {"forumName", "forum_name"},
+        {"forumID", "forum_id"},
+        {"avatarURLAddress", "avatar"},
+        {"slogan", "slogan"},
+        {"memberCount", "member_count"},
+        {"threadCount", "thread_count"},
+        {"like", "is_like"},
+        {"rising", "mbr_inter_rank"},
+    })
     BASE_OBJECT(ZQCForumItem, ZQCTableViewItem, forumName, forumID, avatarURLAddress, slogan, memberCount, threadCount,
                 like, rising, ranking, isFocus)
 };

@@ -8,15 +8,12 @@
 // One level title of a forum.
 class ZQCForumLevelItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCForumLevelItem() {
-        addMappingRules({
-            {"levelId", "id"},
-            {"levelName", "name"},
-        });
-    }
-
     std::optional<std::string> levelId;
     std::optional<std::string> levelName;
 
+    BASE_MAPPING_RULES({
+        {"levelId", "id"},
+        {"levelName", "name"},
+    })
     BASE_OBJECT(ZQCForumLevelItem, ZQCIMBaseMessageItem, levelId, levelName)
 };

@@ -8,12 +8,10 @@
 // The level titles of a forum.
 class ZQCForumLevelListIDL : public ZQCIMBaseMessageItem {
 public:
-    ZQCForumLevelListIDL() {
-        addMappingRuleProperty("forumLevelInfo", "forum_level_info");
-        addMappingRuleArrayProperty("forumLevelInfo", ZQCForumLevelItem::staticClassInfo());
-    }
-
     std::shared_ptr<base::Array> forumLevelInfo;
 
+    BASE_MAPPING_RULES({
+        {"forumLevelInfo", "forum_level_info", &ZQCForumLevelItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCForumLevelListIDL, ZQCIMBaseMessageItem, forumLevelInfo)
 };

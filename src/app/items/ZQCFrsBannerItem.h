@@ -8,16 +8,6 @@
 // The banner in a forum's header.
 class ZQCFrsBannerItem : public ZQCBaseItem {
 public:
-    ZQCFrsBannerItem() {
-        addMappingRules({
-            {"bannerUrl", "banner_url"},
-            {"bannerType", "banner_type"},
-            {"value", "value"},
-            {"type", "type"},
-            {"desc", "desc"},
-        });
-    }
-
     std::optional<std::string> bannerUrl;
     std::optional<std::string> bannerType;
     std::optional<std::string> value;
@@ -29,5 +19,12 @@ public:
     // link with an empty value opens nothing.
     TapTarget tapTarget() const;
 
+    BASE_MAPPING_RULES({
+        {"bannerUrl", "banner_url"},
+        {"bannerType", "banner_type"},
+        {"value", "value"},
+        {"type", "type"},
+        {"desc", "desc"},
+    })
     BASE_OBJECT(ZQCFrsBannerItem, ZQCBaseItem, bannerUrl, bannerType, value, type, desc)
 };

@@ -8,9 +8,10 @@
 // A forum the viewer and a recommended user have in common.
 class ZQCFrsRecommendUserBarInfo : public ZQCBaseItem {
 public:
-    ZQCFrsRecommendUserBarInfo() { addMappingRuleProperty("commonForum", "common_forum"); }
-
     std::optional<std::string> commonForum;
 
+    BASE_MAPPING_RULES({
+        {"commonForum", "common_forum"},
+    })
     BASE_OBJECT(ZQCFrsRecommendUserBarInfo, ZQCBaseItem, commonForum)
 };

@@ -12,18 +12,6 @@
 // The recommended user shown in a forum's information.
 class ZQCFrsRecommendUserInfoItem : public ZQCBaseItem {
 public:
-    ZQCFrsRecommendUserInfoItem() {
-        addMappingRules({
-            {"userInfoItem", "user_info"},
-            {"forumInfo", "common_forum"},
-            {"postInfo", "post_info"},
-            {"posName", "pos_name"},
-            {"message", "message"},
-        });
-        addMappingRuleArrayProperty("forumInfo", ZQCFrsRecommendUserBarInfo::staticClassInfo());
-        addMappingRuleArrayProperty("postInfo", ZQCFrsRecommendUserPostInfo::staticClassInfo());
-    }
-
     std::shared_ptr<ZQCFrsUserInfoItem> userInfoItem;
     std::shared_ptr<base::Array> forumInfo;
     std::shared_ptr<base::Array> postInfo;
@@ -32,6 +20,13 @@ public:
     // Row height, written by the recommendation cell.
     double recommendUserItemHeight = 0;
 
+    BASE_MAPPING_RULES({
+        {"userInfoItem", "user_info"},
+        {"forumInfo", "common_forum", &ZQCFrsRecommendUserBarInfo::staticClassInfo},
+        {"postInfo", "post_info", &ZQCFrsRecommendUserPostInfo::staticClassInfo},
+        {"posName", "pos_name"},
+        {"message", "message"},
+    })
     BASE_OBJECT(ZQCFrsRecommendUserInfoItem, ZQCBaseItem, userInfoItem, forumInfo, postInfo, posName, message,
                 recommendUserItemHeight)
 };

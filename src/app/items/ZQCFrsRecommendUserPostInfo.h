@@ -8,15 +8,12 @@
 // A post picture of a recommended user.
 class ZQCFrsRecommendUserPostInfo : public ZQCBaseItem {
 public:
-    ZQCFrsRecommendUserPostInfo() {
-        addMappingRules({
-            {"commonPostPic", "common_post_pic"},
-            {"largePostPic", "large_post_pic"},
-        });
-    }
-
     std::optional<std::string> commonPostPic;
     std::optional<std::string> largePostPic;
 
+    BASE_MAPPING_RULES({
+        {"commonPostPic", "common_post_pic"},
+        {"largePostPic", "large_post_pic"},
+    })
     BASE_OBJECT(ZQCFrsRecommendUserPostInfo, ZQCBaseItem, commonPostPic, largePostPic)
 };

@@ -8,9 +8,10 @@
 // The short user record of the get-user-info command.
 class ZQCGetUserInfoIDL : public ZQCIMBaseMessageItem {
 public:
-    ZQCGetUserInfoIDL() { addMappingRuleProperty("user", "user"); }
-
     std::shared_ptr<ZQCUserItem> user;
 
+    BASE_MAPPING_RULES({
+        {"user", "user"},
+    })
     BASE_OBJECT(ZQCGetUserInfoIDL, ZQCIMBaseMessageItem, user)
 };

@@ -11,23 +11,18 @@
 // The groups of a forum (only groupList and groupPerm) or of a user.
 class ZQCGroupListIDL : public ZQCIMBaseMessageItem {
 public:
-    ZQCGroupListIDL() {
-        addMappingRules({
-            {"groupList", "groups"},
-            {"commonGroupList", "commonGroups"},
-            {"groupPerm", "groupPerm"},
-            {"groupNum", "groupnum"},
-            {"commonGroupNum", "commongroupnum"},
-        });
-        addMappingRuleArrayProperty("groupList", ZQCIMGroupListItem::staticClassInfo());
-        addMappingRuleArrayProperty("commonGroupList", ZQCIMGroupListItem::staticClassInfo());
-    }
-
     std::shared_ptr<base::Array> groupList;
     std::shared_ptr<base::Array> commonGroupList;
     std::shared_ptr<ZQCIMGroupPermItem> groupPerm;
     std::optional<std::string> groupNum;
     std::optional<std::string> commonGroupNum;
 
+    BASE_MAPPING_RULES({
+        {"groupList", "groups", &ZQCIMGroupListItem::staticClassInfo},
+        {"commonGroupList", "commonGroups", &ZQCIMGroupListItem::staticClassInfo},
+        {"groupPerm", "groupPerm"},
+        {"groupNum", "groupnum"},
+        {"commonGroupNum", "commongroupnum"},
+    })
     BASE_OBJECT(ZQCGroupListIDL, ZQCIMBaseMessageItem, groupList, commonGroupList, groupPerm, groupNum, commonGroupNum)
 };

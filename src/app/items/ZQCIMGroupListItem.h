@@ -8,23 +8,6 @@
 // One group of a group list.
 class ZQCIMGroupListItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCIMGroupListItem() {
-        addMappingRules({
-            {"groupID", "groupId"},
-            {"forumID", "forumId"},
-            {"groupName", "name"},
-            {"groupInfo", "intro"},
-            {"groupPortrait", "portrait"},
-            {"maxMemberNum", "maxMemberNum"},
-            {"memberNum", "memberNum"},
-            {"groupOwnerID", "authorId"},
-            {"groupOwnerName", "authorName"},
-            {"groupGrade", "grade"},
-            {"isGroupManager", "isGroupManager"},
-            {"groupType", "groupType"},
-        });
-    }
-
     std::optional<std::string> groupID;
     std::optional<std::string> forumID;
     std::optional<std::string> groupName;
@@ -38,6 +21,20 @@ public:
     std::optional<std::string> isGroupManager;
     std::optional<std::string> groupType;
 
+    BASE_MAPPING_RULES({
+        {"groupID", "groupId"},
+        {"forumID", "forumId"},
+        {"groupName", "name"},
+        {"groupInfo", "intro"},
+        {"groupPortrait", "portrait"},
+        {"maxMemberNum", "maxMemberNum"},
+        {"memberNum", "memberNum"},
+        {"groupOwnerID", "authorId"},
+        {"groupOwnerName", "authorName"},
+        {"groupGrade", "grade"},
+        {"isGroupManager", "isGroupManager"},
+        {"groupType", "groupType"},
+    })
     BASE_OBJECT(ZQCIMGroupListItem, ZQCIMBaseMessageItem, groupID, forumID, groupName, groupInfo, groupPortrait,
                 maxMemberNum, memberNum, groupOwnerID, groupOwnerName, groupGrade, isGroupManager, groupType)
 };

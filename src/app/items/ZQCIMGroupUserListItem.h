@@ -11,23 +11,6 @@
 // One member in the member list of a group.
 class ZQCIMGroupUserListItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCIMGroupUserListItem() {
-        addMappingRules({
-            {"userId", "userId"},
-            {"userName", "userName"},
-            {"nickName", "nickName"},
-            {"portrait", "portrait"},
-            {"sex", "sex"},
-            {"position", "position"},
-            {"lng", "lng"},
-            {"lat", "lat"},
-            {"inTime", "inTime"},
-            {"loginTime", "loginTime"},
-            {"lastReplyTime", "lastReplyTime"},
-            {"permission", "permission"},
-        });
-    }
-
     std::optional<std::string> userId;
     std::optional<std::string> userName;
     std::optional<std::string> nickName;
@@ -44,6 +27,20 @@ public:
     // Ticked in a multi-selection of members.
     bool isChecked = false;
 
+    BASE_MAPPING_RULES({
+        {"userId", "userId"},
+        {"userName", "userName"},
+        {"nickName", "nickName"},
+        {"portrait", "portrait"},
+        {"sex", "sex"},
+        {"position", "position"},
+        {"lng", "lng"},
+        {"lat", "lat"},
+        {"inTime", "inTime"},
+        {"loginTime", "loginTime"},
+        {"lastReplyTime", "lastReplyTime"},
+        {"permission", "permission"},
+    })
     BASE_OBJECT(ZQCIMGroupUserListItem, ZQCIMBaseMessageItem, userId, userName, nickName, portrait, sex, position, lng,
                 lat, inTime, loginTime, lastReplyTime, permission, itemSeparatorLocation, isChecked)
 };

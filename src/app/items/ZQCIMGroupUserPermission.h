@@ -8,15 +8,12 @@
 // A user's rights in a group, each a flag as decimal text.
 class ZQCIMGroupUserPermission : public ZQCIMBaseMessageItem {
 public:
-    ZQCIMGroupUserPermission() {
-        addMappingRules({
-            {"isGroupOwner", "isGroupOwner"},
-            {"isGroupManager", "isGroupManager"},
-        });
-    }
-
     std::optional<std::string> isGroupOwner;
     std::optional<std::string> isGroupManager;
 
+    BASE_MAPPING_RULES({
+        {"isGroupOwner", "isGroupOwner"},
+        {"isGroupManager", "isGroupManager"},
+    })
     BASE_OBJECT(ZQCIMGroupUserPermission, ZQCIMBaseMessageItem, isGroupOwner, isGroupManager)
 };

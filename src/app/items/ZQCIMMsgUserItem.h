@@ -11,28 +11,6 @@
 // The sender or receiver of a chat message, or a member of a group or room.
 class ZQCIMMsgUserItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCIMMsgUserItem() {
-        addMappingRules({
-            {"userId", "userId"},
-            {"userName", "userName"},
-            {"portrait", "portrait"},
-            {"sex", "sex"},
-            {"userDistance", "userDistance"},
-            {"nickName", "nickName"},
-            {"position", "position"},
-            {"lng", "lng"},
-            {"lat", "lat"},
-            {"inTime", "inTime"},
-            {"loginTime", "loginTime"},
-            {"lastReplyTime", "lastReplyTime"},
-            {"sysGroupId", "sysGroupId"},
-            {"permission", "permission"},
-            {"userType", "userType"},
-            {"zshowIcon", "zshowIcon"},
-        });
-        addMappingRuleArrayProperty("zshowIcon", ZQCIMUserShowInfo::staticClassInfo());
-    }
-
     std::optional<std::string> userId;
     std::optional<std::string> userName;
     std::optional<std::string> portrait;
@@ -50,6 +28,24 @@ public:
     std::optional<std::string> userType;
     std::shared_ptr<base::Array> zshowIcon;
 
+    BASE_MAPPING_RULES({
+        {"userId", "userId"},
+        {"userName", "userName"},
+        {"portrait", "portrait"},
+        {"sex", "sex"},
+        {"userDistance", "userDistance"},
+        {"nickName", "nickName"},
+        {"position", "position"},
+        {"lng", "lng"},
+        {"lat", "lat"},
+        {"inTime", "inTime"},
+        {"loginTime", "loginTime"},
+        {"lastReplyTime", "lastReplyTime"},
+        {"sysGroupId", "sysGroupId"},
+        {"permission", "permission"},
+        {"userType", "userType"},
+        {"zshowIcon", "zshowIcon", &ZQCIMUserShowInfo::staticClassInfo},
+    })
     BASE_OBJECT(ZQCIMMsgUserItem, ZQCIMBaseMessageItem, userId, userName, portrait, sex, userDistance, nickName,
                 position, lng, lat, inTime, loginTime, lastReplyTime, sysGroupId, permission, userType, zshowIcon)
 };

@@ -8,9 +8,10 @@
 // An icon shown beside a user's name.
 class ZQCIconInfo : public ZQCBaseItem {
 public:
-    ZQCIconInfo() { addMappingRuleProperty("icon", "icon"); }
-
     std::optional<std::string> icon;
 
+    BASE_MAPPING_RULES({
+        {"icon", "icon"},
+    })
     BASE_OBJECT(ZQCIconInfo, ZQCBaseItem, icon)
 };

@@ -85,6 +85,7 @@
 #include "app/items/ZQCQueryCollectUpdateItem.h"
 #include "app/items/ZQCQueryGroupPlaceItem.h"
 #include "app/items/ZQCRecommendBarItem.h"
+#include "app/items/ZQCRecommendForumItem.h"
 #include "app/items/ZQCRecommendItem.h"
 #include "app/items/ZQCReplyItem.h"
 #include "app/items/ZQCSignItem.h"
@@ -106,8 +107,17 @@
 
 #include "platform/base/ClassInfo.h"
 
-void registerItemClasses() {
-    base::ClassRegistry::add<
+namespace {
+
+template <class... T> std::span<const base::ClassInfo* const> classesOf() {
+    static const base::ClassInfo* const classes[] = {&T::staticClassInfo()...};
+    return classes;
+}
+
+} // namespace
+
+std::span<const base::ClassInfo* const> itemClasses() {
+    return classesOf<
         ZQCBaseItem, ZQCIMBaseMessageItem, ErrorInfo, ZQCAbstractItem, ZQCActivityItem, ZQCBannerItem, ZQCBarDataItem,
         ZQCBarSquareTopicItem, ZQCChatLBSInfoIDL, ZQCColorEggItem, ZQCCommonFansItem, ZQCCommonGameItem,
         ZQCCommonGroupItem, ZQCCommonLotteryItem, ZQCCommonNewsItem, ZQCCommonPKItem, ZQCCommonRankInfoItem,
@@ -124,8 +134,13 @@ void registerItemClasses() {
         ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,
         ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL,
         ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem,
-        ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem, ZQCRecommendItem, ZQCReplyItem,
-        ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem,
-        ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem, ZQCUserGroupItem,
-        ZQCUserPicsItem, ZQCUserProfileItem>();
+        ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem, ZQCRecommendForumItem, ZQCRecommendItem,
+        ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem,
+        ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem,
+        ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem>();
+}
+
+void registerItemClasses() {
+    for (const base::ClassInfo* cls : itemClasses())
+        base::ClassRegistry::add(*cls);
 }

@@ -8,14 +8,6 @@
 // Where another user was last seen: distance text, report time, hidden flag.
 class ZQCLBSInfoIDL : public ZQCIMBaseMessageItem {
 public:
-    ZQCLBSInfoIDL() {
-        addMappingRules({
-            {"distance", "distance"},
-            {"updateTimestamp", "time"},
-            {"isHide", "is_hide"},
-        });
-    }
-
     std::optional<std::string> distance;
     std::optional<std::string> updateTimestamp;
     std::optional<std::string> isHide;
@@ -27,5 +19,10 @@ public:
     // distance and the report time, or nothing when either is missing.
     std::string description() const override;
 
+    BASE_MAPPING_RULES({
+        {"distance", "distance"},
+        {"updateTimestamp", "time"},
+        {"isHide", "is_hide"},
+    })
     BASE_OBJECT(ZQCLBSInfoIDL, ZQCIMBaseMessageItem, distance, updateTimestamp, isHide)
 };

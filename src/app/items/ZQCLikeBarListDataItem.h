@@ -11,24 +11,6 @@
 // forums, with the forums liked in common with a viewed user.
 class ZQCLikeBarListDataItem : public ZQCBaseItem {
 public:
-    ZQCLikeBarListDataItem() {
-        addMappingRules({
-            {"barList", "forum_list"},
-            {"officialForumList", "forum_list/gconforum"},
-            {"nonOfficialForumList", "forum_list/non-gconforum"},
-            {"commonBarList", "common_forum_list"},
-            {"commonOfficialForumList", "common_forum_list/gconforum"},
-            {"commonNonOfficialForumList", "common_forum_list/non-gconforum"},
-            {"hasMore", "has_more"},
-        });
-        addMappingRuleArrayProperty("barList", ZQCBarDataItem::staticClassInfo());
-        addMappingRuleArrayProperty("officialForumList", ZQCBarDataItem::staticClassInfo());
-        addMappingRuleArrayProperty("nonOfficialForumList", ZQCBarDataItem::staticClassInfo());
-        addMappingRuleArrayProperty("commonBarList", ZQCBarDataItem::staticClassInfo());
-        addMappingRuleArrayProperty("commonOfficialForumList", ZQCBarDataItem::staticClassInfo());
-        addMappingRuleArrayProperty("commonNonOfficialForumList", ZQCBarDataItem::staticClassInfo());
-    }
-
     std::shared_ptr<base::Array> barList;
     std::shared_ptr<base::Array> officialForumList;
     std::shared_ptr<base::Array> nonOfficialForumList;
@@ -43,6 +25,15 @@ public:
     // clears hasMore.
     void reset();
 
+    BASE_MAPPING_RULES({
+        {"barList", "forum_list", &ZQCBarDataItem::staticClassInfo},
+        {"officialForumList", "forum_list/gconforum", &ZQCBarDataItem::staticClassInfo},
+        {"nonOfficialForumList", "forum_list/non-gconforum", &ZQCBarDataItem::staticClassInfo},
+        {"commonBarList", "common_forum_list", &ZQCBarDataItem::staticClassInfo},
+        {"commonOfficialForumList", "common_forum_list/gconforum", &ZQCBarDataItem::staticClassInfo},
+        {"commonNonOfficialForumList", "common_forum_list/non-gconforum", &ZQCBarDataItem::staticClassInfo},
+        {"hasMore", "has_more"},
+    })
     BASE_OBJECT(ZQCLikeBarListDataItem, ZQCBaseItem, barList, officialForumList, nonOfficialForumList, commonBarList,
                 commonOfficialForumList, commonNonOfficialForumList, hasMore, barIDDict)
 };

@@ -9,17 +9,6 @@
 // notifications carry.
 class ZQCLikeForumItem : public ZQCBaseItem {
 public:
-    ZQCLikeForumItem() {
-        addMappingRules({
-            {"forumId", "forum_id"},
-            {"forumName", "forum_name"},
-            {"barImage", "avatar"},
-            {"signFlag", "is_sign"},
-            {"levelId", "level_id"},
-            {"isMember", "is_mem"},
-        });
-    }
-
     std::optional<std::string> forumId;
     std::optional<std::string> forumName;
     std::optional<std::string> barImage;
@@ -29,5 +18,13 @@ public:
     // Class of the notification's poster, which ignores its own.
     std::optional<std::string> senderClass;
 
+    BASE_MAPPING_RULES({
+        {"forumId", "forum_id"},
+        {"forumName", "forum_name"},
+        {"barImage", "avatar"},
+        {"signFlag", "is_sign"},
+        {"levelId", "level_id"},
+        {"isMember", "is_mem"},
+    })
     BASE_OBJECT(ZQCLikeForumItem, ZQCBaseItem, forumId, forumName, barImage, signFlag, levelId, isMember, senderClass)
 };

@@ -10,21 +10,17 @@
 // The answer of liking a forum.
 class ZQCLikeItem : public ZQCBaseItem {
 public:
-    ZQCLikeItem() {
-        addMappingRules({
-            {"errorCode", "error_code"},
-            {"errMsg", "error_msg"},
-            {"info", "info"},
-            {"feed_forum", "feed_forum"},
-        });
-        addMappingRuleArrayProperty("feed_forum", ZQCRecommendItem::staticClassInfo());
-    }
-
     // 0 success; 22 already liked.
     std::optional<base::Number> errorCode;
     std::optional<std::string> errMsg;
     std::shared_ptr<base::Dictionary> info;
     std::shared_ptr<base::Array> feed_forum;
 
+    BASE_MAPPING_RULES({
+        {"errorCode", "error_code"},
+        {"errMsg", "error_msg"},
+        {"info", "info"},
+        {"feed_forum", "feed_forum", &ZQCRecommendItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCLikeItem, ZQCBaseItem, errorCode, errMsg, info, feed_forum)
 };

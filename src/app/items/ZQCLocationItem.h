@@ -8,16 +8,6 @@
 // A place: a row of the place picker and the place a post was sent from.
 class ZQCLocationItem : public ZQCTableViewItem {
 public:
-    ZQCLocationItem() {
-        addMappingRules({
-            {"lat", "lat"},
-            {"lng", "lng"},
-            {"name", "name"},
-            {"addr", "addr"},
-            {"sn", "sn"},
-        });
-    }
-
     std::optional<std::string> lat;
     std::optional<std::string> lng;
     std::optional<std::string> name;
@@ -29,5 +19,12 @@ public:
     // Whether the place is to be shown with the post.
     bool showLocation = true;
 
+    BASE_MAPPING_RULES({
+        {"lat", "lat"},
+        {"lng", "lng"},
+        {"name", "name"},
+        {"addr", "addr"},
+        {"sn", "sn"},
+    })
     BASE_OBJECT(ZQCLocationItem, ZQCTableViewItem, lat, lng, name, addr, sn, isChecked, showLocation)
 };

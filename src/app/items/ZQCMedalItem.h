@@ -8,17 +8,14 @@
 // A medal or member decoration icon of a user.
 class ZQCMedalItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCMedalItem() {
-        addMappingRules({
-            {"iconURL", "icon"},
-            {"iconName", "name"},
-            {"linkURL", "url"},
-        });
-    }
-
     std::optional<std::string> iconURL;
     std::optional<std::string> iconName;
     std::optional<std::string> linkURL;
 
+    BASE_MAPPING_RULES({
+        {"iconURL", "icon"},
+        {"iconName", "name"},
+        {"linkURL", "url"},
+    })
     BASE_OBJECT(ZQCMedalItem, ZQCIMBaseMessageItem, iconURL, iconName, linkURL)
 };

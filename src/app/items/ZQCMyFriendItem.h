@@ -10,17 +10,6 @@
 // One friend of the contact list.
 class ZQCMyFriendItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCMyFriendItem() {
-        addMappingRules({
-            {"protrait", "portrait"},
-            {"userID", "user_id"},
-            {"userName", "user_name"},
-            {"namePinYin", "quanpin"},
-            {"sectionTitle", "key"},
-            {"lbsInfo", "location"},
-        });
-    }
-
     std::optional<std::string> protrait;
     std::optional<std::string> userID;
     std::optional<std::string> userName;
@@ -29,6 +18,14 @@ public:
     std::optional<std::string> type;
     std::shared_ptr<ZQCLBSInfoIDL> lbsInfo;
 
+    BASE_MAPPING_RULES({
+        {"protrait", "portrait"},
+        {"userID", "user_id"},
+        {"userName", "user_name"},
+        {"namePinYin", "quanpin"},
+        {"sectionTitle", "key"},
+        {"lbsInfo", "location"},
+    })
     BASE_OBJECT(ZQCMyFriendItem, ZQCIMBaseMessageItem, protrait, userID, userName, namePinYin, sectionTitle, type,
                 lbsInfo)
 };

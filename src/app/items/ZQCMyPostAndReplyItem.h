@@ -12,28 +12,6 @@
 // One entry of a user's post list, with the user's replies inside it.
 class ZQCMyPostAndReplyItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCMyPostAndReplyItem() {
-        addMappingRules({
-            {"barName", "forum_name"},
-            {"title", "title"},
-            {"threadId", "thread_id"},
-            {"postId", "post_id"},
-            {"postCreateTime", "create_time"},
-            {"threadPostNum", "reply_num"},
-            {"replyCount", "reply_num"},
-            {"authorName", "user_name"},
-            {"authorPortrait", "user_portrait"},
-            {"quotePostID", "quote/post_id"},
-            {"quoteContent", "quote/content"},
-            {"replyContent", "content"},
-            {"mediaArray", "media"},
-            {"abstract", "abstract_thread"},
-        });
-        addMappingRuleArrayProperty("replyContent", ZQCMyReplyItem::staticClassInfo());
-        addMappingRuleArrayProperty("mediaArray", ZQCMediaItem::staticClassInfo());
-        addMappingRuleArrayProperty("abstract", ZQCAbstractItem::staticClassInfo());
-    }
-
     std::optional<std::string> barName;
     std::optional<std::string> title;
     std::optional<std::string> threadId;
@@ -49,6 +27,22 @@ public:
     std::shared_ptr<base::Array> mediaArray;
     std::shared_ptr<base::Array> abstract;
 
+    BASE_MAPPING_RULES({
+        {"barName", "forum_name"},
+        {"title", "title"},
+        {"threadId", "thread_id"},
+        {"postId", "post_id"},
+        {"postCreateTime", "create_time"},
+        {"threadPostNum", "reply_num"},
+        {"replyCount", "reply_num"},
+        {"authorName", "user_name"},
+        {"authorPortrait", "user_portrait"},
+        {"quotePostID", "quote/post_id"},
+        {"quoteContent", "quote/content"},
+        {"replyContent", "content", &ZQCMyReplyItem::staticClassInfo},
+        {"mediaArray", "media", &ZQCMediaItem::staticClassInfo},
+        {"abstract", "abstract_thread", &ZQCAbstractItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCMyPostAndReplyItem, ZQCIMBaseMessageItem, barName, title, threadId, postId, postCreateTime,
                 threadPostNum, replyCount, authorName, authorPortrait, quotePostID, quoteContent, replyContent,
                 mediaArray, abstract)

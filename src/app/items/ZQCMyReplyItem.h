@@ -12,16 +12,6 @@ class ZQRichTextVO;
 // One reply of the user inside a post-list entry.
 class ZQCMyReplyItem : public ZQCBaseItem {
 public:
-    ZQCMyReplyItem() {
-        addMappingRules({
-            {"postID", "post_id"},
-            {"type", "post_type"},
-            {"createTime", "create_time"},
-            {"contentArray", "post_content"},
-        });
-        addMappingRuleArrayProperty("contentArray", ZQCPostContentItem::staticClassInfo());
-    }
-
     std::optional<std::string> postID;
     std::optional<base::Number> type;
     std::optional<std::string> createTime;
@@ -29,5 +19,11 @@ public:
     // The laid-out reply, set by the list screen.
     std::shared_ptr<ZQRichTextVO> richTextV0;
 
+    BASE_MAPPING_RULES({
+        {"postID", "post_id"},
+        {"type", "post_type"},
+        {"createTime", "create_time"},
+        {"contentArray", "post_content", &ZQCPostContentItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCMyReplyItem, ZQCBaseItem, postID, type, createTime, contentArray)
 };

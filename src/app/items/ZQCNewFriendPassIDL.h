@@ -8,9 +8,10 @@
 // The answer to accepting a friend request: the new friend.
 class ZQCNewFriendPassIDL : public ZQCIMBaseMessageItem {
 public:
-    ZQCNewFriendPassIDL() { addMappingRuleProperty("myFriendItem", "friend_info"); }
-
     std::shared_ptr<ZQCMyFriendItem> myFriendItem;
 
+    BASE_MAPPING_RULES({
+        {"myFriendItem", "friend_info"},
+    })
     BASE_OBJECT(ZQCNewFriendPassIDL, ZQCIMBaseMessageItem, myFriendItem)
 };

@@ -8,9 +8,10 @@
 // The item form of an older bookmark count.
 class ZQCNewsMessageItem : public ZQCBaseItem {
 public:
-    ZQCNewsMessageItem() { addMappingRuleProperty("bookmarkNum", "message/bookmark"); }
-
     std::optional<std::string> bookmarkNum;
 
+    BASE_MAPPING_RULES({
+        {"bookmarkNum", "message/bookmark"},
+    })
     BASE_OBJECT(ZQCNewsMessageItem, ZQCBaseItem, bookmarkNum)
 };

@@ -20,27 +20,6 @@ class ZQRichTextVO;
 // posts, signature, tail, place and bubble background.
 class ZQCPBCellItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCPBCellItem() {
-        addMappingRules({
-            {"iPostID", "id"},
-            {"iFloorNum", "floor"},
-            {"iTime", "time"},
-            {"iReplayNum", "sub_post_number"},
-            {"authorInfo", "author"},
-            {"uIdAuthor", "author_id"},
-            {"locationItem", "lbs_info"},
-            {"contentArray", "content"},
-            {"replyFloorArray", "sub_post_list/sub_post_list"},
-            {"bimg_url", "bimg_url"},
-            {"bimg_format", "ios_bimg_format"},
-            {"addPostList", "add_post_list/add_post_list"},
-            {"tailInfoItem", "tail_info"},
-            {"signatureItem", "signature"},
-        });
-        addMappingRuleArrayProperty("replyFloorArray", ZQCFloorItem::staticClassInfo());
-        addMappingRuleArrayProperty("addPostList", ZQCFloorItem::staticClassInfo());
-    }
-
     std::optional<std::string> iPostID;
     // "1" is the thread's first floor.
     std::optional<std::string> iFloorNum;
@@ -87,6 +66,22 @@ public:
     // posts'. The same map again changes nothing.
     void setUserInfoMap(std::shared_ptr<base::Dictionary> map);
 
+    BASE_MAPPING_RULES({
+        {"iPostID", "id"},
+        {"iFloorNum", "floor"},
+        {"iTime", "time"},
+        {"iReplayNum", "sub_post_number"},
+        {"authorInfo", "author"},
+        {"uIdAuthor", "author_id"},
+        {"locationItem", "lbs_info"},
+        {"contentArray", "content"},
+        {"replyFloorArray", "sub_post_list/sub_post_list", &ZQCFloorItem::staticClassInfo},
+        {"bimg_url", "bimg_url"},
+        {"bimg_format", "ios_bimg_format"},
+        {"addPostList", "add_post_list/add_post_list", &ZQCFloorItem::staticClassInfo},
+        {"tailInfoItem", "tail_info"},
+        {"signatureItem", "signature"},
+    })
     BASE_OBJECT(ZQCPBCellItem, ZQCIMBaseMessageItem, iPostID, iFloorNum, iTime, iReplayNum, authorInfo, uIdAuthor,
                 locationItem, contentArray, replyFloorArray, bimg_url, bimg_format, addPostList, tailInfoItem,
                 signatureItem, userInfoMap, topViewItem, isFloorOwner, isDisPlayFloor, isFavoriate,

@@ -14,20 +14,6 @@
 // the thread's likes, promotions and the users the page names.
 class ZQCPBListItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCPBListItem() {
-        addMappingRules({
-            {"items", "post_list"},
-            {"addPostItem", "add_post"},
-            {"newsInfoItem", "news_info"},
-            {"favorInfo", "thread/zan"},
-            {"appList", "banner_list/app"},
-            {"userListArray", "user_list"},
-        });
-        addMappingRuleArrayProperty("items", ZQCPBCellItem::staticClassInfo());
-        addMappingRuleArrayProperty("appList", ZQCPromotionItem::staticClassInfo());
-        addMappingRuleArrayProperty("userListArray", ZQCUserItem::staticClassInfo());
-    }
-
     std::shared_ptr<base::Array> items;
     std::shared_ptr<ZQCPBAddPostItem> addPostItem;
     std::shared_ptr<ZQCPBNewsInfoItem> newsInfoItem;
@@ -41,6 +27,14 @@ public:
     // every floor.
     void handleDataAfterParse() override;
 
+    BASE_MAPPING_RULES({
+        {"items", "post_list", &ZQCPBCellItem::staticClassInfo},
+        {"addPostItem", "add_post"},
+        {"newsInfoItem", "news_info"},
+        {"favorInfo", "thread/zan"},
+        {"appList", "banner_list/app", &ZQCPromotionItem::staticClassInfo},
+        {"userListArray", "user_list", &ZQCUserItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCPBListItem, ZQCIMBaseMessageItem, items, addPostItem, newsInfoItem, favorInfo, appList,
                 userListArray, userInfoMap)
 };

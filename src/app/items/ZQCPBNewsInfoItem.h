@@ -8,17 +8,14 @@
 // The news link of a thread.
 class ZQCPBNewsInfoItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCPBNewsInfoItem() {
-        addMappingRules({
-            {"newsLink", "news_link"},
-            {"summary", "summary"},
-            {"position", "position"},
-        });
-    }
-
     std::optional<std::string> newsLink;
     std::optional<std::string> summary;
     std::optional<std::string> position;
 
+    BASE_MAPPING_RULES({
+        {"newsLink", "news_link"},
+        {"summary", "summary"},
+        {"position", "position"},
+    })
     BASE_OBJECT(ZQCPBNewsInfoItem, ZQCIMBaseMessageItem, newsLink, summary, position)
 };

@@ -10,18 +10,6 @@
 // integers and flags on demand.
 class ZQCPageItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCPageItem() {
-        addMappingRules({
-            {"pCurrentPage", "current_page"},
-            {"pHasMore", "has_more"},
-            {"pHasPrev", "has_prev"},
-            {"pOffset", "offset"},
-            {"pPageSize", "page_size"},
-            {"pTotalCount", "total_count"},
-            {"pTotalPage", "total_page"},
-        });
-    }
-
     std::optional<std::string> pCurrentPage;
     std::optional<std::string> pHasMore;
     std::optional<std::string> pHasPrev;
@@ -40,6 +28,15 @@ public:
     int32_t totalCount() const;
     int32_t totalPage() const;
 
+    BASE_MAPPING_RULES({
+        {"pCurrentPage", "current_page"},
+        {"pHasMore", "has_more"},
+        {"pHasPrev", "has_prev"},
+        {"pOffset", "offset"},
+        {"pPageSize", "page_size"},
+        {"pTotalCount", "total_count"},
+        {"pTotalPage", "total_page"},
+    })
     BASE_OBJECT(ZQCPageItem, ZQCIMBaseMessageItem, pCurrentPage, pHasMore, pHasPrev, pOffset, pPageSize, pTotalCount,
                 pTotalPage)
 };

@@ -7,9 +7,10 @@
 // The names the server suggests for a query.
 class ZQCPersonRelationSuggestListItem : public ZQCBaseItem {
 public:
-    ZQCPersonRelationSuggestListItem() { addMappingRuleProperty("suggestList", "uname"); }
-
     std::shared_ptr<base::Array> suggestList;
 
+    BASE_MAPPING_RULES({
+        {"suggestList", "uname"},
+    })
     BASE_OBJECT(ZQCPersonRelationSuggestListItem, ZQCBaseItem, suggestList)
 };

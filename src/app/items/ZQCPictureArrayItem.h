@@ -8,12 +8,10 @@
 // The answer of the picture-address conversion.
 class ZQCPictureArrayItem : public ZQCBaseItem {
 public:
-    ZQCPictureArrayItem() {
-        addMappingRuleProperty("pictures", "pics");
-        addMappingRuleArrayProperty("pictures", ZQCPictureItem::staticClassInfo());
-    }
-
     std::shared_ptr<base::Array> pictures;
 
+    BASE_MAPPING_RULES({
+        {"pictures", "pics", &ZQCPictureItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCPictureArrayItem, ZQCBaseItem, pictures)
 };

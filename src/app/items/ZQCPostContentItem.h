@@ -8,18 +8,6 @@
 // One content element of a user's reply.
 class ZQCPostContentItem : public ZQCBaseItem {
 public:
-    ZQCPostContentItem() {
-        addMappingRules({
-            {"type", "type"},
-            {"text", "text"},
-            {"link", "link"},
-            {"src", "src"},
-            {"un", "un"},
-            {"voice", "voice_md5"},
-            {"duringTime", "during_time"},
-        });
-    }
-
     std::optional<std::string> type;
     std::optional<std::string> text;
     std::optional<std::string> link;
@@ -29,5 +17,14 @@ public:
     std::optional<std::string> voice;
     std::optional<std::string> duringTime;
 
+    BASE_MAPPING_RULES({
+        {"type", "type"},
+        {"text", "text"},
+        {"link", "link"},
+        {"src", "src"},
+        {"un", "un"},
+        {"voice", "voice_md5"},
+        {"duringTime", "during_time"},
+    })
     BASE_OBJECT(ZQCPostContentItem, ZQCBaseItem, type, text, link, src, un, voice, duringTime)
 };

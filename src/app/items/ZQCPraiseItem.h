@@ -8,17 +8,6 @@
 // One liker of a like block, with their user fields.
 class ZQCPraiseItem : public ZQCBaseItem {
 public:
-    ZQCPraiseItem() {
-        addMappingRules({
-            {"userID", "id"},
-            {"userName", "name"},
-            {"userNameShow", "name_show"},
-            {"userPortrait", "portrait"},
-            {"userType", "user_type"},
-            {"isVerify", "is_verify"},
-        });
-    }
-
     std::optional<std::string> userID;
     std::optional<std::string> userName;
     std::optional<std::string> userNameShow;
@@ -26,5 +15,13 @@ public:
     std::optional<std::string> userType;
     std::optional<std::string> isVerify;
 
+    BASE_MAPPING_RULES({
+        {"userID", "id"},
+        {"userName", "name"},
+        {"userNameShow", "name_show"},
+        {"userPortrait", "portrait"},
+        {"userType", "user_type"},
+        {"isVerify", "is_verify"},
+    })
     BASE_OBJECT(ZQCPraiseItem, ZQCBaseItem, userID, userName, userNameShow, userPortrait, userType, isVerify)
 };

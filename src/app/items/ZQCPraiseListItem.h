@@ -10,18 +10,14 @@
 // A like block read as a count, a flag and a list of likers.
 class ZQCPraiseListItem : public ZQCBaseItem {
 public:
-    ZQCPraiseListItem() {
-        addMappingRules({
-            {"praiseNum", "num"},
-            {"selfIsPraise", "is_liked"},
-            {"praiseItem", "liker_list"},
-        });
-        addMappingRuleArrayProperty("praiseItem", ZQCPraiseItem::staticClassInfo());
-    }
-
     std::optional<std::string> praiseNum;
     std::optional<std::string> selfIsPraise;
     std::shared_ptr<base::Array> praiseItem;
 
+    BASE_MAPPING_RULES({
+        {"praiseNum", "num"},
+        {"selfIsPraise", "is_liked"},
+        {"praiseItem", "liker_list", &ZQCPraiseItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCPraiseListItem, ZQCBaseItem, praiseNum, selfIsPraise, praiseItem)
 };

@@ -10,31 +10,6 @@
 // One advert of a forum-page or thread-page reply.
 class ZQCPromotionItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCPromotionItem() {
-        addMappingRules({
-            {"adId", "id"},
-            {"adName", "name"},
-            {"urlType", "url_type"},
-            {"url", "url"},
-            {"iosUrl", "ios_url"},
-            {"position", "pos_name"},
-            {"adFirstName", "first_name"},
-            {"adSecondName", "second_name"},
-            {"cpId", "cpid"},
-            {"adTest", "abtest"},
-            {"strategyReason", "strategy_reason"},
-            {"adPrice", "price"},
-            {"adType", "advert_type"},
-            {"planId", "plan_id"},
-            {"advertiserId", "user_id"},
-            {"adVerify", "verify"},
-            {"extInfo", "ext_info"},
-            {"appTime", "app_time"},
-            {"goodsInfo", "goods_info"},
-        });
-        addMappingRuleArrayProperty("goodsInfo", ZQCPromotionGoodsItem::staticClassInfo());
-    }
-
     std::optional<std::string> adId;
     std::optional<std::string> adName;
     // 1 the web page `url` in the app; 2 the store address `iosUrl`.
@@ -63,6 +38,27 @@ public:
     // adId when it is present and not empty.
     std::optional<std::string> getGUID() const { return adId && !adId->empty() ? adId : std::nullopt; }
 
+    BASE_MAPPING_RULES({
+        {"adId", "id"},
+        {"adName", "name"},
+        {"urlType", "url_type"},
+        {"url", "url"},
+        {"iosUrl", "ios_url"},
+        {"position", "pos_name"},
+        {"adFirstName", "first_name"},
+        {"adSecondName", "second_name"},
+        {"cpId", "cpid"},
+        {"adTest", "abtest"},
+        {"strategyReason", "strategy_reason"},
+        {"adPrice", "price"},
+        {"adType", "advert_type"},
+        {"planId", "plan_id"},
+        {"advertiserId", "user_id"},
+        {"adVerify", "verify"},
+        {"extInfo", "ext_info"},
+        {"appTime", "app_time"},
+        {"goodsInfo", "goods_info", &ZQCPromotionGoodsItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCPromotionItem, ZQCIMBaseMessageItem, adId, adName, urlType, url, iosUrl, position, adFirstName,
                 adSecondName, cpId, adTest, strategyReason, adPrice, adType, planId, advertiserId, adVerify, extInfo,
                 appTime, goodsInfo, isNewAd, promotionItemHeight)

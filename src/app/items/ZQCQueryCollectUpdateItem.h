@@ -8,9 +8,10 @@
 // new floors.
 class ZQCQueryCollectUpdateItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCQueryCollectUpdateItem() { addMappingRuleProperty("collectionUpdateNum", "collect_update_num"); }
-
     std::optional<base::Number> collectionUpdateNum;
 
+    BASE_MAPPING_RULES({
+        {"collectionUpdateNum", "collect_update_num"},
+    })
     BASE_OBJECT(ZQCQueryCollectUpdateItem, ZQCIMBaseMessageItem, collectionUpdateNum)
 };

@@ -9,13 +9,6 @@
 // The place at a position and the business zones around it, for a new group.
 class ZQCQueryGroupPlaceItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCQueryGroupPlaceItem() {
-        addMappingRules({
-            {"position", "position"},
-            {"business", "business"},
-        });
-    }
-
     // The place name.
     std::optional<std::string> position;
     // Names of the business zones near the place.
@@ -23,5 +16,9 @@ public:
     // The zone the user picked; set by the group-creation screens.
     std::optional<std::string> currentBusinessZone;
 
+    BASE_MAPPING_RULES({
+        {"position", "position"},
+        {"business", "business"},
+    })
     BASE_OBJECT(ZQCQueryGroupPlaceItem, ZQCIMBaseMessageItem, position, business, currentBusinessZone)
 };

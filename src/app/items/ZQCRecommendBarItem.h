@@ -2,6 +2,7 @@
 
 #include "app/items/ZQCDailyForumItem.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCRecommendForumItem.h"
 
 #include <memory>
 #include <optional>
@@ -10,18 +11,14 @@
 // The recommendation block of the forum square.
 class ZQCRecommendBarItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCRecommendBarItem() {
-        addMappingRules({
-            {"dailyItem", "daily_forum"},
-            {"recommendItemList", "recommed_forum"},
-            {"tagName", "tag_name"},
-        });
-        addMappingRuleArrayProperty("recommendItemList", "ZQCRecommendForumItem");
-    }
-
     std::shared_ptr<ZQCDailyForumItem> dailyItem;
     std::shared_ptr<base::Array> recommendItemList;
     std::optional<std::string> tagName;
 
+    BASE_MAPPING_RULES({
+        {"dailyItem", "daily_forum"},
+        {"recommendItemList", "recommed_forum", &ZQCRecommendForumItem::staticClassInfo},
+        {"tagName", "tag_name"},
+    })
     BASE_OBJECT(ZQCRecommendBarItem, ZQCIMBaseMessageItem, dailyItem, recommendItemList, tagName)
 };

@@ -8,18 +8,6 @@
 // A forum recommended after the user liked a forum.
 class ZQCRecommendItem : public ZQCBaseItem {
 public:
-    ZQCRecommendItem() {
-        addMappingRules({
-            {"forumId", "forum_id"},
-            {"forumName", "forum_name"},
-            {"avatar", "avatar"},
-            {"isLike", "is_like"},
-            {"memberCount", "member_count"},
-            {"postNum", "post_num"},
-            {"reason", "reason"},
-        });
-    }
-
     std::optional<std::string> forumId;
     std::optional<std::string> forumName;
     std::optional<std::string> avatar;
@@ -28,5 +16,14 @@ public:
     std::optional<std::string> postNum;
     std::optional<std::string> reason;
 
+    BASE_MAPPING_RULES({
+        {"forumId", "forum_id"},
+        {"forumName", "forum_name"},
+        {"avatar", "avatar"},
+        {"isLike", "is_like"},
+        {"memberCount", "member_count"},
+        {"postNum", "post_num"},
+        {"reason", "reason"},
+    })
     BASE_OBJECT(ZQCRecommendItem, ZQCBaseItem, forumId, forumName, avatar, isLike, memberCount, postNum, reason)
 };

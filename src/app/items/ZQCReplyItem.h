@@ -13,26 +13,6 @@
 // notice.
 class ZQCReplyItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCReplyItem() {
-        addMappingRules({
-            {"fname", "fname"},
-            {"isFloor", "is_floor"},
-            {"threadID", "thread_id"},
-            {"postID", "post_id"},
-            {"quoteContent", "quote_content"},
-            {"quotePID", "quote_pid"},
-            {"quoteUser", "quote_user"},
-            {"replyer", "replyer"},
-            {"title", "title"},
-            {"content", "content"},
-            {"time", "time"},
-            {"type", "type"},
-            {"unread", "unread"},
-            {"item_type", "item_type"},
-            {"favorItem", "zan"},
-        });
-    }
-
     std::optional<std::string> fname;
     // Non-zero for a floor-in-floor reply.
     std::optional<std::string> isFloor;
@@ -67,6 +47,23 @@ public:
     // none of its own.
     void handleDataAfterParse() override;
 
+    BASE_MAPPING_RULES({
+        {"fname", "fname"},
+        {"isFloor", "is_floor"},
+        {"threadID", "thread_id"},
+        {"postID", "post_id"},
+        {"quoteContent", "quote_content"},
+        {"quotePID", "quote_pid"},
+        {"quoteUser", "quote_user"},
+        {"replyer", "replyer"},
+        {"title", "title"},
+        {"content", "content"},
+        {"time", "time"},
+        {"type", "type"},
+        {"unread", "unread"},
+        {"item_type", "item_type"},
+        {"favorItem", "zan"},
+    })
     BASE_OBJECT(ZQCReplyItem, ZQCIMBaseMessageItem, fname, isFloor, threadID, postID, quoteContent, quotePID, quoteUser,
                 replyer, title, content, time, type, unread, item_type, favorItem, zanContent, itemSeparatorLocation)
 };

@@ -11,24 +11,6 @@
 // What the reader shares with the user of another personal page.
 class ZQCTAUserInfoItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCTAUserInfoItem() {
-        addMappingRules({
-            {"groupInfo", "groupinfo"},
-            {"forumInfo", "foruminfo"},
-            {"friendInfo", "friendinfo"},
-            {"distanceItem", "distanceinfo"},
-            {"isFriend", "is_friend"},
-            {"userClientVersionIsLower", "userClientVersionIsLower"},
-            {"groupNum", "groupnum"},
-            {"friendNum", "friendnum"},
-            {"replyList", "reply_list"},
-            {"isHidden", "hide_user_feed"},
-            {"distance", "location/distance"},
-            {"time", "location/time"},
-        });
-        addMappingRuleArrayProperty("replyList", ZQCNewFriendReplyItem::staticClassInfo());
-    }
-
     // Names of the groups, forums and friends both users have.
     std::shared_ptr<base::Array> groupInfo;
     std::shared_ptr<base::Array> forumInfo;
@@ -44,6 +26,20 @@ public:
     std::optional<std::string> distance;
     std::optional<std::string> time;
 
+    BASE_MAPPING_RULES({
+        {"groupInfo", "groupinfo"},
+        {"forumInfo", "foruminfo"},
+        {"friendInfo", "friendinfo"},
+        {"distanceItem", "distanceinfo"},
+        {"isFriend", "is_friend"},
+        {"userClientVersionIsLower", "userClientVersionIsLower"},
+        {"groupNum", "groupnum"},
+        {"friendNum", "friendnum"},
+        {"replyList", "reply_list", &ZQCNewFriendReplyItem::staticClassInfo},
+        {"isHidden", "hide_user_feed"},
+        {"distance", "location/distance"},
+        {"time", "location/time"},
+    })
     BASE_OBJECT(ZQCTAUserInfoItem, ZQCIMBaseMessageItem, groupInfo, forumInfo, friendInfo, distanceItem, isFriend,
                 userClientVersionIsLower, groupNum, friendNum, replyList, isHidden, distance, time)
 };

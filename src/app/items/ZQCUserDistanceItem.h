@@ -8,13 +8,6 @@
 // Distance and last-seen time of another user.
 class ZQCUserDistanceItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCUserDistanceItem() {
-        addMappingRules({
-            {"distance", "distance"},
-            {"time", "time"},
-        });
-    }
-
     std::optional<std::string> distance;
     // Seconds since 1970, as text.
     std::optional<std::string> time;
@@ -23,5 +16,9 @@ public:
     // The relative time text of `time` ("3分钟前").
     std::string displayTimeString() const;
 
+    BASE_MAPPING_RULES({
+        {"distance", "distance"},
+        {"time", "time"},
+    })
     BASE_OBJECT(ZQCUserDistanceItem, ZQCIMBaseMessageItem, distance, time)
 };

@@ -8,15 +8,12 @@
 // One kind of gift a user received.
 class ZQCUserGiftItem : public ZQCBaseItem {
 public:
-    ZQCUserGiftItem() {
-        addMappingRules({
-            {"icon", "icon"},
-            {"num", "num"},
-        });
-    }
-
     std::optional<std::string> icon;
     std::optional<std::string> num;
 
+    BASE_MAPPING_RULES({
+        {"icon", "icon"},
+        {"num", "num"},
+    })
     BASE_OBJECT(ZQCUserGiftItem, ZQCBaseItem, icon, num)
 };

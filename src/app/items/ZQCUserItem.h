@@ -5,7 +5,9 @@
 #include "app/items/ZQCMemberInfo.h"
 #include "app/items/ZQCPrivateSetsItem.h"
 #include "app/items/ZQCUserGiftItem.h"
+#include "app/items/ZQCUserGroupItem.h"
 #include "app/items/ZQCUserLikeForumItem.h"
+#include "app/items/ZQCUserPicsItem.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
 
 #include "platform/base/Timer.h"
@@ -19,52 +21,6 @@
 // personal page, a friend in a list, the logged-in user's own profile.
 class ZQCUserItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCUserItem() {
-        addMappingRules({
-            {"userIconInfoArray", "iconinfo"},
-            {"uID", "id"},
-            {"uName", "name"},
-            {"uNameShow", "name_show"},
-            {"uPortrait", "portrait"},
-            {"uIP", "ip"},
-            {"uIntro", "intro"},
-            {"uType", "type"},
-            {"uLevel", "level_id"},
-            {"gender", "gender"},
-            {"isManager", "is_bawu"},
-            {"managerType", "bawu_type"},
-            {"uFansNum", "fans_num"},
-            {"uConcernNum", "concern_num"},
-            {"uSex", "sex"},
-            {"uLikeForumNum", "my_like_num"},
-            {"uHasConcerned", "has_concerned"},
-            {"medals", "iconinfo"},
-            {"uBigPortrait", "portraith"},
-            {"zshowIcon", "zshow_icon"},
-            {"uZQAge", "zq_age"},
-            {"isMask", "is_mask"},
-            {"uPostNum", "post_num"},
-            {"verifyed", "is_verify"},
-            {"userPicsItemArray", "user_pics"},
-            {"privateSetsItem", "priv_sets"},
-            {"isFriend", "is_friend"},
-            {"isMem", "is_mem"},
-            {"payMemberInfo", "pay_member_info"},
-            {"giftArray", "gift_list"},
-            {"giftNum", "gift_num"},
-            {"likeForumArray", "likeForum"},
-            {"groupArray", "groupList"},
-            {"isOfficialAccount", "is_guanfang"},
-        });
-        addMappingRuleArrayProperty("userIconInfoArray", ZQCIconInfo::staticClassInfo());
-        addMappingRuleArrayProperty("medals", ZQCMedalItem::staticClassInfo());
-        addMappingRuleArrayProperty("zshowIcon", ZQCMedalItem::staticClassInfo());
-        addMappingRuleArrayProperty("userPicsItemArray", "ZQCUserPicsItem");
-        addMappingRuleArrayProperty("giftArray", ZQCUserGiftItem::staticClassInfo());
-        addMappingRuleArrayProperty("likeForumArray", ZQCUserLikeForumItem::staticClassInfo());
-        addMappingRuleArrayProperty("groupArray", "ZQCUserGroupItem");
-    }
-
     std::shared_ptr<base::Array> userIconInfoArray;
     std::optional<std::string> uID;
     std::optional<std::string> uName;
@@ -120,6 +76,42 @@ public:
     // run loop.
     void startLockTimer();
 
+    BASE_MAPPING_RULES({
+        {"userIconInfoArray", "iconinfo", &ZQCIconInfo::staticClassInfo},
+        {"uID", "id"},
+        {"uName", "name"},
+        {"uNameShow", "name_show"},
+        {"uPortrait", "portrait"},
+        {"uIP", "ip"},
+        {"uIntro", "intro"},
+        {"uType", "type"},
+        {"uLevel", "level_id"},
+        {"gender", "gender"},
+        {"isManager", "is_bawu"},
+        {"managerType", "bawu_type"},
+        {"uFansNum", "fans_num"},
+        {"uConcernNum", "concern_num"},
+        {"uSex", "sex"},
+        {"uLikeForumNum", "my_like_num"},
+        {"uHasConcerned", "has_concerned"},
+        {"medals", "iconinfo", &ZQCMedalItem::staticClassInfo},
+        {"uBigPortrait", "portraith"},
+        {"zshowIcon", "zshow_icon", &ZQCMedalItem::staticClassInfo},
+        {"uZQAge", "zq_age"},
+        {"isMask", "is_mask"},
+        {"uPostNum", "post_num"},
+        {"verifyed", "is_verify"},
+        {"userPicsItemArray", "user_pics", &ZQCUserPicsItem::staticClassInfo},
+        {"privateSetsItem", "priv_sets"},
+        {"isFriend", "is_friend"},
+        {"isMem", "is_mem"},
+        {"payMemberInfo", "pay_member_info"},
+        {"giftArray", "gift_list", &ZQCUserGiftItem::staticClassInfo},
+        {"giftNum", "gift_num"},
+        {"likeForumArray", "likeForum", &ZQCUserLikeForumItem::staticClassInfo},
+        {"groupArray", "groupList", &ZQCUserGroupItem::staticClassInfo},
+        {"isOfficialAccount", "is_guanfang"},
+    })
     BASE_OBJECT(ZQCUserItem, ZQCIMBaseMessageItem, userIconInfoArray, uID, uName, uNameShow, uPortrait, uIP, uIntro,
                 uType, uLevel, gender, isManager, managerType, uFansNum, uConcernNum, uSex, uLikeForumNum,
                 uHasConcerned, medals, uBigPortrait, zshowIcon, uZQAge, isMask, uPostNum, verifyed, userPicsItemArray,

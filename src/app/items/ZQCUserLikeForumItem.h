@@ -8,15 +8,12 @@
 // A forum a user likes.
 class ZQCUserLikeForumItem : public ZQCBaseItem {
 public:
-    ZQCUserLikeForumItem() {
-        addMappingRules({
-            {"forumId", "forum_id"},
-            {"forumName", "forum_name"},
-        });
-    }
-
     std::optional<std::string> forumId;
     std::optional<std::string> forumName;
 
+    BASE_MAPPING_RULES({
+        {"forumId", "forum_id"},
+        {"forumName", "forum_name"},
+    })
     BASE_OBJECT(ZQCUserLikeForumItem, ZQCBaseItem, forumId, forumName)
 };

@@ -8,15 +8,12 @@
 // One picture of a user's photo wall.
 class ZQCUserPicsItem : public ZQCBaseItem {
 public:
-    ZQCUserPicsItem() {
-        addMappingRules({
-            {"bigPhotoURL", "big"},
-            {"smallPhotoURL", "small"},
-        });
-    }
-
     std::optional<std::string> bigPhotoURL;
     std::optional<std::string> smallPhotoURL;
 
+    BASE_MAPPING_RULES({
+        {"bigPhotoURL", "big"},
+        {"smallPhotoURL", "small"},
+    })
     BASE_OBJECT(ZQCUserPicsItem, ZQCBaseItem, bigPhotoURL, smallPhotoURL)
 };

@@ -12,20 +12,16 @@
 // recent posts and, on another user's page, what the two share.
 class ZQCUserProfileItem : public ZQCIMBaseMessageItem {
 public:
-    ZQCUserProfileItem() {
-        addMappingRules({
-            {"user", "user"},
-            {"antiStat", "anti_stat"},
-            {"taUserInfoItem", "tainfo"},
-            {"postItemList", "post_list"},
-        });
-        addMappingRuleArrayProperty("postItemList", ZQCMyPostAndReplyItem::staticClassInfo());
-    }
-
     std::shared_ptr<ZQCUserItem> user;
     std::shared_ptr<ZQCAntiStatItem> antiStat;
     std::shared_ptr<ZQCTAUserInfoItem> taUserInfoItem;
     std::shared_ptr<base::Array> postItemList;
 
+    BASE_MAPPING_RULES({
+        {"user", "user"},
+        {"antiStat", "anti_stat"},
+        {"taUserInfoItem", "tainfo"},
+        {"postItemList", "post_list", &ZQCMyPostAndReplyItem::staticClassInfo},
+    })
     BASE_OBJECT(ZQCUserProfileItem, ZQCIMBaseMessageItem, user, antiStat, taUserInfoItem, postItemList)
 };

@@ -26,8 +26,21 @@ bool PropertyInfo::set(Object& object, const Value& value) const {
     return write(address(object), value);
 }
 
-ClassInfo::ClassInfo(std::string name, const ClassInfo* superclass, Factory factory, const PropertyEntry* ownProperties)
-    : name_(std::move(name)), superclass_(superclass), factory_(factory), entries_(ownProperties) {
+std::string_view MappingRule::elementName() const {
+    if (elementClass != nullptr)
+        return elementClass().name();
+    return elementClassName != nullptr ? elementClassName : std::string_view();
+}
+
+const ClassInfo* MappingRule::resolveElementClass() const {
+    if (elementClass != nullptr)
+        return &elementClass();
+    return elementClassName != nullptr ? ClassRegistry::find(elementClassName) : nullptr;
+}
+
+ClassInfo::ClassInfo(std::string name, const ClassInfo* superclass, Factory factory, const PropertyEntry* ownProperties,
+                     std::span<const MappingRule> ownRules)
+    : name_(std::move(name)), superclass_(superclass), factory_(factory), entries_(ownProperties), rules_(ownRules) {
 }
 
 bool ClassInfo::isSubclassOf(const ClassInfo& other) const {
@@ -74,6 +87,46 @@ const PropertyInfo* ClassInfo::findProperty(std::string_view name) const {
             return property;
     }
     return nullptr;
+}
+
+namespace {
+
+// The most-derived rule naming `property` that `wanted` accepts; within one
+// class the later rule wins, as a later declaration replaces an earlier one.
+template <class Wanted>
+const MappingRule* findRuleInChain(const ClassInfo* cls, std::string_view property, Wanted wanted) {
+    for (; cls != nullptr; cls = cls->superclass()) {
+        std::span<const MappingRule> rules = cls->ownMappingRules();
+        for (auto rule = rules.rbegin(); rule != rules.rend(); ++rule) {
+            if (rule->property == property && wanted(*rule))
+                return &*rule;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const MappingRule* ClassInfo::findMappingRule(std::string_view property) const {
+    return findRuleInChain(this, property, [](const MappingRule&) { return true; });
+}
+
+const MappingRule* ClassInfo::findElementRule(std::string_view property) const {
+    return findRuleInChain(this, property, [](const MappingRule& rule) { return rule.hasElementClass(); });
+}
+
+void ClassInfo::buildMapping() const {
+    for (const ClassInfo* cls = this; cls != nullptr; cls = cls->superclass_) {
+        for (const PropertyInfo& property : cls->ownProperties()) {
+            if (isClassTyped(property.kind))
+                mapped_.push_back({&property, findMappingRule(property.name), findElementRule(property.name)});
+        }
+    }
+}
+
+const std::vector<MappedProperty>& ClassInfo::mappedProperties() const {
+    std::call_once(mappingOnce_, [this] { buildMapping(); });
+    return mapped_;
 }
 
 namespace {

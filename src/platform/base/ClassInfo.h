@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,15 +75,51 @@ struct PropertyEntry {
     PropertyInfo::Writer write = nullptr;
 };
 
-// One class of the object model: its name, superclass, factory and the
-// properties it declares itself.
+// Where a dictionary mapped onto an object of the class holds a property's
+// value (a key path through nested dictionaries, "user/name"), and for an
+// array of objects the class of its elements. Constant class data, declared
+// once beside the properties (BASE_MAPPING_RULES).
+struct MappingRule {
+    const char* property = nullptr;
+    const char* keyPath = nullptr;
+    // The element class of an array property: the class itself, or its name
+    // where the class is declared later or the classes refer to each other
+    // (looked up in ClassRegistry when used). Neither for other properties.
+    const ClassInfo& (*elementClass)() = nullptr;
+    const char* elementClassName = nullptr;
+
+    constexpr MappingRule(const char* name, const char* path) : property(name), keyPath(path) {}
+    constexpr MappingRule(const char* name, const char* path, const ClassInfo& (*element)())
+        : property(name), keyPath(path), elementClass(element) {}
+    constexpr MappingRule(const char* name, const char* path, const char* elementName)
+        : property(name), keyPath(path), elementClassName(elementName) {}
+
+    bool hasElementClass() const { return elementClass != nullptr || elementClassName != nullptr; }
+    // Empty without an element class.
+    std::string_view elementName() const;
+    // Null without an element class, or for a name nothing registered.
+    const ClassInfo* resolveElementClass() const;
+};
+
+// A property that mapping may fill, with the class rules that apply to it.
+struct MappedProperty {
+    const PropertyInfo* property = nullptr;
+    // The rule giving its key path, and the one giving its element class;
+    // null where no class of the chain has one.
+    const MappingRule* path = nullptr;
+    const MappingRule* element = nullptr;
+};
+
+// One class of the object model: its name, superclass, factory, the
+// properties it declares itself and its mapping rules.
 class ClassInfo {
 public:
     using Factory = std::shared_ptr<Object> (*)();
 
     // `ownProperties` is a list ended by an entry without a name, or null for
-    // a class that declares none; it must outlive the class.
-    ClassInfo(std::string name, const ClassInfo* superclass, Factory factory, const PropertyEntry* ownProperties);
+    // a class that declares none; it and `ownRules` must outlive the class.
+    ClassInfo(std::string name, const ClassInfo* superclass, Factory factory, const PropertyEntry* ownProperties,
+              std::span<const MappingRule> ownRules = {});
     ClassInfo(const ClassInfo&) = delete;
     ClassInfo& operator=(const ClassInfo&) = delete;
 
@@ -101,17 +138,35 @@ public:
     // This class's property of that name, or one of its superclasses'.
     const PropertyInfo* findProperty(std::string_view name) const;
 
+    // Mapping rules declared by this class alone, in declaration order.
+    std::span<const MappingRule> ownMappingRules() const { return rules_; }
+    // The rule that gives `property` its key path: the most-derived class's
+    // that names it (within one class, the later one), so a subclass can
+    // re-map a property of its superclass. Null when no class names it.
+    const MappingRule* findMappingRule(std::string_view property) const;
+    // The rule that gives `property` its element class, found the same way
+    // among the rules that give one.
+    const MappingRule* findElementRule(std::string_view property) const;
+    // Every class-typed property of the class chain, this class's own first,
+    // each with the rules that apply to it: what mapping walks. Built once,
+    // on first use, thread-safely.
+    const std::vector<MappedProperty>& mappedProperties() const;
+
 private:
     void buildTable() const;
+    void buildMapping() const;
 
     std::string name_;
     const ClassInfo* superclass_;
     Factory factory_;
     const PropertyEntry* entries_;
+    std::span<const MappingRule> rules_;
     mutable std::once_flag once_;
     mutable std::vector<PropertyInfo> properties_;
     // Indexes into properties_, sorted by name, for look-ups in large tables.
     mutable std::vector<uint32_t> byName_;
+    mutable std::once_flag mappingOnce_;
+    mutable std::vector<MappedProperty> mapped_;
 };
 
 // Class look-up by name. Filled by registration lists at start-up (static
@@ -152,6 +207,22 @@ bool setValueForKey(Object& object, std::string_view name, const Value& value);
 // Classes whose properties hold each other split the declaration: the class
 // body says BASE_OBJECT_DECLARE() and one source file, where both classes are
 // complete, says BASE_OBJECT_DEFINE(Class, Super, properties...).
+//
+// A class whose objects are filled from dictionaries declares its mapping
+// rules once, as class data, right beside the declaration; BASE_OBJECT picks
+// them up:
+//
+//       BASE_MAPPING_RULES({
+//           {"userName", "name"},
+//           {"forums", "forum_list", &ZQCForumItem::staticClassInfo},
+//       })
+//       BASE_OBJECT(ZQCUserItem, ZQCBaseItem, userName, userType, forums)
+//
+// Rules of the superclasses apply too (see ClassInfo::findMappingRule).
+#define BASE_MAPPING_RULES(...)                                                                                        \
+public:                                                                                                                \
+    static constexpr ::base::MappingRule kMappingRules[] = __VA_ARGS__;
+
 #define BASE_OBJECT(Class, Super, ...)                                                                                 \
 public:                                                                                                                \
     static const ::base::ClassInfo& staticClassInfo() {                                                                \
@@ -187,7 +258,8 @@ public:                                                                         
 #define BASE_OBJECT_INFO_(Class, Super, factory, ...)                                                                  \
     static constexpr ::base::PropertyEntry properties[] = {                                                            \
         BASE_PP_FOR_EACH(BASE_OBJECT_PROPERTY_, Class, __VA_ARGS__){}};                                                \
-    static const ::base::ClassInfo info(#Class, &Super::staticClassInfo(), factory, properties);                       \
+    static const ::base::ClassInfo info(#Class, &Super::staticClassInfo(), factory, properties,                        \
+                                        ::base::detail::ownMappingRules<Class, Super>());                              \
     return info;
 
 #define BASE_OBJECT_PROPERTY_(Class, member)                                                                           \

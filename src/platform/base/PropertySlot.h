@@ -5,6 +5,7 @@
 #include <concepts>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -107,6 +108,20 @@ template <class T> constexpr PropertyEntry propertyEntry(const char* name, Prope
     if constexpr (Slot::kKind == PropertyKind::Object)
         declared.objectClass = &Slot::objectClass;
     return declared;
+}
+
+// The rules a class declares with BASE_MAPPING_RULES. A class that declares
+// none sees its superclass's table under the same name, which is not its own.
+template <class Class, class Super> constexpr std::span<const MappingRule> ownMappingRules() {
+    if constexpr (requires { Class::kMappingRules; }) {
+        if constexpr (requires { Super::kMappingRules; }) {
+            if (static_cast<const void*>(Class::kMappingRules) == static_cast<const void*>(Super::kMappingRules))
+                return {};
+        }
+        return Class::kMappingRules;
+    } else {
+        return {};
+    }
 }
 
 // One shared_ptr constructor serves every class (the virtual destructor

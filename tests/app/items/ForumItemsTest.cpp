@@ -6,15 +6,8 @@
 
 namespace {
 
-struct FillCase {
-    const char* name;
-    const char* itemClass;
-    const char* reply;
-    const char* expected;
-};
-
 TEST(ForumItems, FillEveryFieldFromItsKeyPath) {
-    static const FillCase kCases[] = {
+    static const zqtest::FillCase kCases[] = {
         {"directory forum", "ZQCForumItem",
          R"({"forum_name": "f", "forum_id": 81570, "avatar": "http://a.example/f.png", "slogan": "s",
              "member_count": 100, "thread_count": "200", "is_like": 1, "mbr_inter_rank": 3})",
@@ -59,6 +52,13 @@ TEST(ForumItems, FillEveryFieldFromItsKeyPath) {
              "dailyItem": {"@class": "ZQCDailyForumItem", "forumId": "1", "forumName": "f", "avatar": "a",
                            "starLevel": 4, "recommendReason": "r", "memberCount": 10, "threadCount": 20},
              "tagName": "t"})"},
+        {"square recommended forums, a member count as text read as its integer", "ZQCRecommendBarItem",
+         R"({"recommed_forum": [{"forum_name": "f", "avatar": "a", "slogan": "s", "forum_id": 81570,
+                                 "member_count": "120", "thread_count": 30}, {"member_count": 7}]})",
+         R"({"@class": "ZQCRecommendBarItem",
+             "recommendItemList": [{"@class": "ZQCRecommendForumItem", "forumName": "f", "avatar": "a", "slogan": "s",
+                                    "forumId": "81570", "memberCount": 120, "threadCount": "30"},
+                                   {"@class": "ZQCRecommendForumItem", "memberCount": 7}]})"},
         {"forum directory", "ZQCForumCategoryListItem",
          R"({"forum_dir": [{"menu_id": 1, "menu_name": "m", "menu_type": 2, "menu_level": 1,
                             "default_logo_url": "http://l.example/1.png",
@@ -97,11 +97,7 @@ TEST(ForumItems, FillEveryFieldFromItsKeyPath) {
         {"festive decoration", "ZQCColorEggItem", R"({"holiday_words": ["春节", "元宵"], "style_flag": 2})",
          R"({"@class": "ZQCColorEggItem", "holidayWords": ["春节", "元宵"], "styleFlag": "2"})"},
     };
-    for (const FillCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        base::Value actual = zqtest::filledTree(c.itemClass, c.reply);
-        EXPECT_EQ(actual, zqtest::json(c.expected)) << actual.description();
-    }
+    zqtest::expectFills(kCases);
 }
 
 TEST(ForumItems, ResetEmptiesListsInPlace) {

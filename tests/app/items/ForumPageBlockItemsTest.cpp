@@ -4,17 +4,10 @@
 
 namespace {
 
-struct FillCase {
-    const char* name;
-    const char* itemClass;
-    const char* reply;
-    const char* expected;
-};
-
 // The blocks of the forum page's answer: fan club, group entry, tag, sign-in
 // and the sports-event feature.
 TEST(ForumPageBlockItems, FillEveryFieldFromItsKeyPath) {
-    static const FillCase kCases[] = {
+    static const zqtest::FillCase kCases[] = {
         {"fan club", "ZQCCommonFansItem",
          R"({"start_time": 1500000000, "left_time": "30", "open": 1, "is_get": 0, "num": 12})",
          R"({"@class": "ZQCCommonFansItem", "startTime": "1500000000", "leftTime": "30", "open": "1",
@@ -67,11 +60,7 @@ TEST(ForumPageBlockItems, FillEveryFieldFromItsKeyPath) {
         {"lottery", "ZQCCommonLotteryItem", R"({"url": "http://l.example"})",
          R"({"@class": "ZQCCommonLotteryItem", "url": "http://l.example"})"},
     };
-    for (const FillCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        base::Value actual = zqtest::filledTree(c.itemClass, c.reply);
-        EXPECT_EQ(actual, zqtest::json(c.expected)) << actual.description();
-    }
+    zqtest::expectFills(kCases);
 }
 
 } // namespace

@@ -5,15 +5,9 @@
 
 namespace {
 
-struct FillCase {
-    const char* name;
-    const char* reply;
-    const char* expected;
-};
-
 TEST(GroupListItems, FillEveryFieldFromItsKeyPath) {
-    static const FillCase kCases[] = {
-        {"groups of a user",
+    static const zqtest::FillCase kCases[] = {
+        {"groups of a user", "ZQCGroupListIDL",
          R"({"groups": [{"groupId": 12345, "forumId": 81570, "name": "g", "intro": "i", "portrait": "p",
                          "maxMemberNum": 500, "memberNum": "20", "authorId": 7, "authorName": "a", "grade": 2,
                          "isGroupManager": 0, "groupType": 4}],
@@ -25,15 +19,11 @@ TEST(GroupListItems, FillEveryFieldFromItsKeyPath) {
                             "isGroupManager": "0", "groupType": "4"}],
              "commonGroupList": [{"@class": "ZQCIMGroupListItem", "groupID": "1"}],
              "groupPerm": {"@class": "ZQCIMGroupPermItem"}, "groupNum": "1", "commonGroupNum": "1"})"},
-        {"groups of a forum", R"({"groups": [], "groupPerm": {}})",
+        {"groups of a forum", "ZQCGroupListIDL", R"({"groups": [], "groupPerm": {}})",
          R"({"@class": "ZQCGroupListIDL", "groupList": [], "groupPerm": {"@class": "ZQCIMGroupPermItem"}})"},
-        {"no groups at all", R"({})", R"({"@class": "ZQCGroupListIDL"})"},
+        {"no groups at all", "ZQCGroupListIDL", R"({})", R"({"@class": "ZQCGroupListIDL"})"},
     };
-    for (const FillCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        base::Value actual = zqtest::filledTree("ZQCGroupListIDL", c.reply);
-        EXPECT_EQ(actual, zqtest::json(c.expected)) << actual.description();
-    }
+    zqtest::expectFills(kCases);
 }
 
 TEST(GroupListItems, RecommendationTabChoosesTheListType) {

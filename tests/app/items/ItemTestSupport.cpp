@@ -48,6 +48,15 @@ base::Value filledTree(std::string_view className, std::string_view reply) {
     return plainTree(base::Value(item));
 }
 
+void expectFills(std::span<const FillCase> cases, const std::function<std::string(std::string)>& expand) {
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string expected = expand ? expand(c.expected) : c.expected;
+        base::Value actual = filledTree(c.itemClass, c.reply);
+        EXPECT_EQ(actual, json(expected)) << actual.description();
+    }
+}
+
 base::Value json(std::string_view text) {
     base::Value value = base::Json::parse(text);
     EXPECT_TRUE(value.hasValue()) << "not JSON: " << text;

@@ -3,6 +3,8 @@
 #include "mxp/core/MXPLog.h"
 #include "platform/base/Value.h"
 
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,19 @@ base::Value plainTree(const base::Value& value);
 // A new item of the registered class, filled from the JSON reply, as a
 // plain tree (registers the item classes first).
 base::Value filledTree(std::string_view className, std::string_view reply);
+
+// One reply mapped onto a registered item class, and the plain tree (as
+// JSON text) the fill must give.
+struct FillCase {
+    const char* name;
+    const char* itemClass;
+    const char* reply;
+    const char* expected;
+};
+
+// Checks every case, each under its name. `expand`, when given, rewrites the
+// expected text first, for cases that share long runs of fields.
+void expectFills(std::span<const FillCase> cases, const std::function<std::string(std::string)>& expand = {});
 
 // JSON text as values; fails the test when the text is not JSON.
 base::Value json(std::string_view text);

@@ -5,13 +5,6 @@
 
 namespace {
 
-struct FillCase {
-    const char* name;
-    const char* itemClass;
-    const char* reply;
-    const char* expected;
-};
-
 constexpr const char* kUserScalars =
     R"("isMemberSelected": false, "clickLock": false, "roundStyleHeadImage": false, "itemSeparatorLocation": 0)";
 
@@ -27,7 +20,7 @@ constexpr const char* kCellScalars =
        "isFinePost": false, "isLivePost": false, "isActivity": false)";
 
 TEST(PostItems, FillEveryFieldFromItsKeyPath) {
-    static const FillCase kCases[] = {
+    static const zqtest::FillCase kCases[] = {
         {"floor", "ZQCPBCellItem",
          R"({"id": 9001, "floor": 2, "time": 1400000000, "sub_post_number": 1,
              "author": {"id": 7, "name_show": "A"}, "author_id": 7,
@@ -74,14 +67,12 @@ TEST(PostItems, FillEveryFieldFromItsKeyPath) {
         {"post check", "ZQCPostStateIDL", R"({"postState": 1, "forumId": 2, "quoteId": 3, "repostId": 4})",
          R"({"@class": "ZQCPostStateIDL", "postState": "1", "forumId": "2", "quoteId": "3", "repostId": "4"})"},
     };
-    for (const FillCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        std::string expected = withUserScalars(c.expected);
+    zqtest::expectFills(kCases, [](std::string expected) {
+        expected = withUserScalars(std::move(expected));
         if (auto at = expected.find("$CELL"); at != std::string::npos)
             expected.replace(at, 5, kCellScalars);
-        base::Value actual = zqtest::filledTree(c.itemClass, c.reply);
-        EXPECT_EQ(actual, zqtest::json(expected)) << actual.description();
-    }
+        return expected;
+    });
 }
 
 class PostUserMapTest : public testing::Test {

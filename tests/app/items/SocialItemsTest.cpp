@@ -4,16 +4,9 @@
 
 namespace {
 
-struct FillCase {
-    const char* name;
-    const char* itemClass;
-    const char* reply;
-    const char* expected;
-};
-
 // Chat users, group members, recommended users, contacts and relations.
 TEST(SocialItems, FillEveryFieldFromItsKeyPath) {
-    static const FillCase kCases[] = {
+    static const zqtest::FillCase kCases[] = {
         {"chat user", "ZQCIMMsgUserItem",
          R"({"userId": 7, "userName": "u", "portrait": "p", "sex": 1, "userDistance": "0.5km", "nickName": "nick",
              "position": "here", "lng": 116.25, "lat": "39.9", "inTime": 1400000000, "loginTime": 1400000001,
@@ -93,11 +86,7 @@ TEST(SocialItems, FillEveryFieldFromItsKeyPath) {
          R"({"@class": "ZQCNewFriendPassIDL",
              "myFriendItem": {"@class": "ZQCMyFriendItem", "userID": "3", "userName": "li"}})"},
     };
-    for (const FillCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        base::Value actual = zqtest::filledTree(c.itemClass, c.reply);
-        EXPECT_EQ(actual, zqtest::json(c.expected)) << actual.description();
-    }
+    zqtest::expectFills(kCases);
 }
 
 } // namespace

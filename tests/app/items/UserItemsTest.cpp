@@ -15,15 +15,8 @@
 
 namespace {
 
-struct FillCase {
-    const char* name;
-    const char* itemClass;
-    const char* reply;
-    const char* expected;
-};
-
 TEST(UserItems, FillEveryFieldFromItsKeyPath) {
-    static const FillCase kCases[] = {
+    static const zqtest::FillCase kCases[] = {
         {"full user", "ZQCUserItem",
          R"({"iconinfo": [{"icon": "http://i.example/1.png", "name": "m1", "url": "http://i.example/1"},
                           {"icon": "http://i.example/2.png", "name": "m2"}],
@@ -77,11 +70,7 @@ TEST(UserItems, FillEveryFieldFromItsKeyPath) {
         {"distance", "ZQCUserDistanceItem", R"({"distance": "1.2km", "time": 1400000000})",
          R"({"@class": "ZQCUserDistanceItem", "distance": "1.2km", "time": "1400000000"})"},
     };
-    for (const FillCase& c : kCases) {
-        SCOPED_TRACE(c.name);
-        base::Value actual = zqtest::filledTree(c.itemClass, c.reply);
-        EXPECT_EQ(actual, zqtest::json(c.expected)) << actual.description();
-    }
+    zqtest::expectFills(kCases);
 }
 
 TEST(UserItems, ArchivedUserComesBackWithItsNestedRecords) {

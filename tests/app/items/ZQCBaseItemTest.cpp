@@ -17,33 +17,15 @@ namespace {
 
 class TestNestedItem : public ZQCBaseItem {
 public:
-    TestNestedItem() { addMappingRules({{"text", "t"}, {"number", "n"}}); }
-
     std::optional<std::string> text;
     std::optional<base::Number> number;
 
+    BASE_MAPPING_RULES({{"text", "t"}, {"number", "n"}})
     BASE_OBJECT(TestNestedItem, ZQCBaseItem, text, number)
 };
 
 class TestItem : public ZQCBaseItem {
 public:
-    TestItem() {
-        addMappingRules({
-            {"text", "reply/text"},
-            {"number", "number"},
-            {"nested", "nested"},
-            {"items", "items"},
-            {"raw", "raw"},
-            {"count", "count"},
-            {"dict", "dict"},
-            {"missingClass", "missingClass"},
-            {"foreignClass", "foreignClass"},
-        });
-        addMappingRuleArrayProperty("items", TestNestedItem::staticClassInfo());
-        addMappingRuleArrayProperty("missingClass", "TestNoSuchItem");
-        addMappingRuleArrayProperty("foreignClass", ErrorInfo::staticClassInfo());
-    }
-
     void handleDataAfterParse() override { ++afterParseCalls; }
 
     std::optional<std::string> text;
@@ -57,21 +39,48 @@ public:
     std::shared_ptr<base::Array> foreignClass;
     int afterParseCalls = 0;
 
+    BASE_MAPPING_RULES({
+        {"text", "reply/text"},
+        {"number", "number"},
+        {"nested", "nested"},
+        {"items", "items", &TestNestedItem::staticClassInfo},
+        {"raw", "raw"},
+        {"count", "count"},
+        {"dict", "dict"},
+        {"missingClass", "missingClass", "TestNoSuchItem"},
+        {"foreignClass", "foreignClass", &ErrorInfo::staticClassInfo},
+    })
     BASE_OBJECT(TestItem, ZQCBaseItem, text, number, nested, items, raw, count, dict, missingClass, foreignClass)
 };
 
 class TestDerivedItem : public TestItem {
 public:
-    TestDerivedItem() { addMappingRuleProperty("extra", "extra"); }
-
     std::optional<std::string> extra;
 
+    BASE_MAPPING_RULES({{"extra", "extra"}})
     BASE_OBJECT(TestDerivedItem, TestItem, extra)
+};
+
+// Re-maps two of its superclass's properties; the element class of `items`
+// still comes from the superclass.
+class TestRemappedItem : public TestItem {
+public:
+    BASE_MAPPING_RULES({{"text", "title"}, {"items", "list"}})
+    BASE_OBJECT(TestRemappedItem, TestItem)
+};
+
+// Declares no rules of its own: maps exactly as its superclass.
+class TestPlainSubItem : public TestItem {
+public:
+    BASE_OBJECT(TestPlainSubItem, TestItem)
 };
 
 class ZQCBaseItemTest : public testing::Test {
 protected:
-    ZQCBaseItemTest() { base::ClassRegistry::add<TestNestedItem, TestItem, TestDerivedItem, ErrorInfo>(); }
+    ZQCBaseItemTest() {
+        base::ClassRegistry::add<TestNestedItem, TestItem, TestDerivedItem, TestRemappedItem, TestPlainSubItem,
+                                 ErrorInfo>();
+    }
 
     zqtest::WarningRecorder warnings_;
 };
@@ -169,7 +178,7 @@ TEST_F(ZQCBaseItemTest, RefillOverwritesOnlyFieldsThatReceiveAValue) {
     EXPECT_EQ(item->afterParseCalls, 2);
 }
 
-TEST_F(ZQCBaseItemTest, SubclassFillsTheWholeClassChainWithTheRulesOfEveryConstructor) {
+TEST_F(ZQCBaseItemTest, SubclassFillsTheWholeClassChainWithTheRulesOfEveryClass) {
     auto item = ZQCBaseItem::initWithData<TestDerivedItem>(
         zqtest::json(R"({"extra": "e", "number": "4", "items": [{"n": 1}]})"));
     EXPECT_EQ(item->extra, "e");
@@ -181,17 +190,57 @@ TEST_F(ZQCBaseItemTest, SubclassFillsTheWholeClassChainWithTheRulesOfEveryConstr
     EXPECT_EQ(item->getPahtForDataMapWithKey("extra"), "extra");
 }
 
+TEST_F(ZQCBaseItemTest, SubclassRuleReplacesTheKeyPathOfItsSuperclassAndKeepsTheElementClass) {
+    const char* reply = R"({"title": "t", "reply": {"text": "r"}, "list": [{"t": "l"}], "items": [{"t": "i"}]})";
+    auto remapped = ZQCBaseItem::initWithData<TestRemappedItem>(zqtest::json(reply));
+    EXPECT_EQ(remapped->text, "t");
+    EXPECT_EQ(zqtest::plainTree(base::Value(remapped->items)),
+              zqtest::json(R"([{"@class": "TestNestedItem", "text": "l"}])"));
+    EXPECT_EQ(remapped->getPahtForDataMapWithKey("items"), "list");
+    EXPECT_EQ(remapped->mappingRuleWithKey("items"), "TestNestedItem");
+
+    auto plain = ZQCBaseItem::initWithData<TestPlainSubItem>(zqtest::json(reply));
+    EXPECT_EQ(plain->text, "r");
+    EXPECT_EQ(zqtest::plainTree(base::Value(plain->items)),
+              zqtest::json(R"([{"@class": "TestNestedItem", "text": "i"}])"));
+}
+
 TEST_F(ZQCBaseItemTest, RulesAreReadAndReplacedByPropertyName) {
     TestItem item;
     EXPECT_EQ(item.getPahtForDataMapWithKey("nothing"), std::nullopt);
+    EXPECT_EQ(item.getPahtForDataMapWithKey("text"), "reply/text");
     EXPECT_EQ(item.mappingRuleWithKey("items"), "TestNestedItem");
+    EXPECT_EQ(item.mappingRuleWithKey("missingClass"), "TestNoSuchItem");
     EXPECT_EQ(item.mappingRuleWithKey("text"), std::nullopt);
     item.addMappingRuleProperty("text", "other");
     item.parseData(zqtest::json(R"({"other": "o", "reply": {"text": "r"}})"));
     EXPECT_EQ(item.text, "o");
+    EXPECT_EQ(item.getPahtForDataMapWithKey("text"), "other");
 }
 
-TEST_F(ZQCBaseItemTest, ArchiveKeepsOwnPropertiesAndCellHeightAtSinglePrecisionButNoRules) {
+TEST_F(ZQCBaseItemTest, RulesAddedToAnItemWinOverItsClassForThatItemOnly) {
+    const char* reply = R"({"raw": [{"t": "a"}], "items": [{"t": "i"}], "title": "t", "reply": {"text": "r"}})";
+    auto item = std::make_shared<TestItem>();
+    item->addMappingRuleArrayProperty("raw", TestNestedItem::staticClassInfo());
+    item->addMappingRuleArrayProperty("items", "TestNoSuchItem");
+    item->addMappingRuleProperty("text", "title");
+    item->parseData(zqtest::json(reply));
+    EXPECT_EQ(zqtest::plainTree(base::Value(item->raw)),
+              zqtest::json(R"([{"@class": "TestNestedItem", "text": "a"}])"));
+    EXPECT_EQ(item->items, nullptr);
+    EXPECT_EQ(item->text, "t");
+    EXPECT_EQ(warnings_.messages(),
+              std::vector<std::string>{"json at items class TestNoSuchItem is not exist field items type"});
+
+    auto other = ZQCBaseItem::initWithData<TestItem>(zqtest::json(reply));
+    EXPECT_EQ(zqtest::plainTree(base::Value(other->raw)), zqtest::json(R"([{"t": "a"}])"));
+    EXPECT_EQ(zqtest::plainTree(base::Value(other->items)),
+              zqtest::json(R"([{"@class": "TestNestedItem", "text": "i"}])"));
+    EXPECT_EQ(other->text, "r");
+    EXPECT_EQ(warnings_.messages().size(), 1u);
+}
+
+TEST_F(ZQCBaseItemTest, ArchiveKeepsOwnPropertiesAndCellHeightAtSinglePrecisionAndTheClassKeepsTheRules) {
     auto item = ZQCBaseItem::initWithData<TestItem>(
         zqtest::json(R"({"reply": {"text": "t"}, "number": 9, "nested": {"t": "n"}, "items": [{"t": "a"}]})"));
     item->cellHeight = 0.1;
@@ -203,10 +252,9 @@ TEST_F(ZQCBaseItemTest, ArchiveKeepsOwnPropertiesAndCellHeightAtSinglePrecisionB
     EXPECT_EQ(zqtest::plainTree(base::Value(restored)), zqtest::plainTree(base::Value(item)));
     EXPECT_EQ(restored->cellHeight, static_cast<double>(0.1f));
     EXPECT_NE(restored->cellHeight, 0.1);
-    EXPECT_TRUE(restored->jsonDataMap().empty());
-    EXPECT_EQ(restored->mappingRuleWithKey("items"), std::nullopt);
+    EXPECT_EQ(restored->mappingRuleWithKey("items"), "TestNestedItem");
     restored->parseData(zqtest::json(R"({"number": 1})"));
-    EXPECT_EQ(restored->number, base::Number(9));
+    EXPECT_EQ(restored->number, base::Number(1));
 }
 
 TEST_F(ZQCBaseItemTest, DictionaryCodingCopiesOwnPropertiesByName) {

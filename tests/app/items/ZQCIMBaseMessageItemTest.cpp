@@ -14,13 +14,12 @@ namespace {
 
 class TestCommandItem : public ZQCIMBaseMessageItem {
 public:
-    TestCommandItem() { addMappingRuleProperty("name", "name"); }
-
     std::optional<std::string> name;
     std::shared_ptr<TestCommandItem> child;
     std::shared_ptr<base::Array> list;
     int32_t flag = 0;
 
+    BASE_MAPPING_RULES({{"name", "name"}})
     BASE_OBJECT(TestCommandItem, ZQCIMBaseMessageItem, name, child, list, flag)
 };
 
