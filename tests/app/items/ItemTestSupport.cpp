@@ -1,7 +1,6 @@
 #include "app/items/ItemTestSupport.h"
 
 #include "app/items/ZQCBaseItem.h"
-#include "app/items/ZQCItemRegistry.h"
 #include "app/utils/ZQCCoder.h"
 #include "platform/base/ClassInfo.h"
 #include "platform/base/Json.h"
@@ -35,7 +34,6 @@ base::Value plainTree(const base::Value& value) {
 }
 
 base::Value filledTree(std::string_view className, std::string_view reply) {
-    registerItemClasses();
     const base::ClassInfo* cls = base::ClassRegistry::find(className);
     EXPECT_TRUE(cls) << className;
     if (!cls)

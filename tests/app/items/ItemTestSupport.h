@@ -17,7 +17,7 @@ namespace zqtest {
 base::Value plainTree(const base::Value& value);
 
 // A new item of the registered class, filled from the JSON reply, as a
-// plain tree (registers the item classes first).
+// plain tree (the start-up list registers the item classes).
 base::Value filledTree(std::string_view className, std::string_view reply);
 
 // One reply mapped onto a registered item class, and the plain tree (as

@@ -1,7 +1,6 @@
 #include "app/items/ZQCUserHistoryItem.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/items/ItemTestSupport.h"
-#include "app/items/ZQCItemRegistry.h"
 
 #include "platform/base/Archive.h"
 
@@ -74,7 +73,6 @@ TEST(UserItems, FillEveryFieldFromItsKeyPath) {
 }
 
 TEST(UserItems, ArchivedUserComesBackWithItsNestedRecords) {
-    registerItemClasses();
     auto user = ZQCBaseItem::initWithData<ZQCUserItem>(zqtest::json(R"({"id": 1, "iconinfo": [{"icon": "i"}],
         "priv_sets": {"like": 1}, "pay_member_info": {"props_id": 2}, "gift_list": [{"num": 3}]})"));
     auto bytes = base::Archive::encode(base::Value(user));

@@ -46,7 +46,6 @@ std::vector<std::string> ruleProblemsOf(const base::ClassInfo& cls) {
 }
 
 TEST(ZQCItemRegistry, EveryRuleNamesADeclaredPropertyAndARegisteredItemClass) {
-    registerItemClasses();
     std::vector<std::string> problems;
     size_t rules = 0;
     for (const base::ClassInfo* cls : itemClasses()) {
@@ -85,7 +84,6 @@ public:
 };
 
 TEST(ZQCItemRegistry, RuleCheckNamesEveryKindOfFault) {
-    registerItemClasses();
     const std::vector<std::string> expected = {
         "TestMisruledItem.missing: not a property of the class chain",
         "TestMisruledItem.count: a property that mapping never fills",
