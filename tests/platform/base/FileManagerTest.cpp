@@ -76,6 +76,17 @@ TEST_F(FileManagerTest, AtomicWriteIntoAMissingFolderFailsCleanly) {
     EXPECT_FALSE(FileManager::exists(path("Documents/missing")));
 }
 
+TEST_F(FileManagerTest, AtomicWriteThatCannotRenameRemovesItsTemporaryFile) {
+    write("Documents/taken/inside", "kept");
+    auto status = FileManager::writeFileAtomically(path("Documents/taken"), "x");
+    ASSERT_FALSE(status.ok());
+    EXPECT_TRUE(status.error().is(Error::kDomain, Error::kIo));
+    EXPECT_NE(status.error().localizedDescription().find("write " + path("Documents/taken").string()),
+              std::string::npos);
+    EXPECT_EQ(FileManager::contentsOfDirectory(path("Documents")).value(), std::vector<std::string>{"taken"});
+    EXPECT_EQ(read("Documents/taken/inside"), "kept");
+}
+
 TEST_F(FileManagerTest, ReadHonoursTheSizeBound) {
     write("Documents/ten", "0123456789");
     struct Case {
