@@ -97,9 +97,9 @@ public:
 class HostRunTest : public ::testing::Test {
 protected:
     ~HostRunTest() override {
-        ui::Keyboard::shared().resetForTesting();
+        ui::Keyboard::resetForTesting();
         ui::Application::shared().resetForTesting();
-        ui::WindowList::shared().resetForTesting();
+        ui::WindowList::resetForTesting();
         ui::TextEngine::setCurrent(nullptr);
         ui::WebLoader::setShared(nullptr);
         ui::Screen::resetForTesting();

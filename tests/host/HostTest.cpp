@@ -50,7 +50,7 @@ class HostTest : public ::testing::Test {
 protected:
     ~HostTest() override {
         ui::Application::shared().resetForTesting();
-        ui::WindowList::shared().resetForTesting();
+        ui::WindowList::resetForTesting();
         ui::TextEngine::setCurrent(nullptr);
         ui::WebLoader::setShared(nullptr);
         ui::Screen::resetForTesting();

@@ -41,7 +41,7 @@ TEST(MXPExtensionImageColor, OnePixelOfAColour) {
 class MXPExtensionImageLoading : public ::testing::Test {
 protected:
     MXPExtensionImageLoading() { ui::ImageLibrary::shared().setFolder(home_.root()); }
-    ~MXPExtensionImageLoading() override { ui::ImageLibrary::shared().resetForTesting(); }
+    ~MXPExtensionImageLoading() override { ui::ImageLibrary::resetForTesting(); }
 
     void write(const std::string& name, uint32_t argb) {
         auto png = ui::ImageEncoder::png(zqtest::filledBitmap(2, 2, argb));

@@ -29,8 +29,8 @@ protected:
 class MenuControllerTest : public zqtest::UiTest {
 protected:
     MenuControllerTest() {
-        MenuController::shared().resetForTesting();
-        ui::Pasteboard::general().resetForTesting();
+        MenuController::resetForTesting();
+        ui::Pasteboard::resetForTesting();
         for (const char* name :
              {MenuController::kWillShowMenuNotification, MenuController::kWillHideMenuNotification}) {
             tokens_.push_back(base::NotificationCenter::defaultCenter().addObserver(
@@ -39,7 +39,7 @@ protected:
         window_->addSubview(bubble_);
         menu().setMenuItems({{"复制", "copyText:"}, {"举报", "report:"}});
     }
-    ~MenuControllerTest() override { MenuController::shared().resetForTesting(); }
+    ~MenuControllerTest() override { MenuController::resetForTesting(); }
 
     static MenuController& menu() { return MenuController::shared(); }
 

@@ -16,7 +16,7 @@ protected:
         folder_ = home_.root() / "images";
         ImageLibrary::shared().setFolder(folder_);
     }
-    void TearDown() override { ImageLibrary::shared().resetForTesting(); }
+    void TearDown() override { ImageLibrary::resetForTesting(); }
 
     // Writes a 2 × 2 picture of `argb`, as PNG or JPEG by the name's type.
     void write(const std::string& name, uint32_t argb) {
