@@ -3,12 +3,12 @@
 #include "platform/base/AppHome.h"
 #include "platform/base/Clock.h"
 #include "support/TempAppHome.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
-#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <vector>
 
@@ -16,6 +16,7 @@ using base::Data;
 using base::Date;
 using base::Error;
 using base::FileManager;
+using zqtest::permissionsOf;
 
 namespace {
 
@@ -23,10 +24,7 @@ class FileManagerTest : public testing::Test {
 protected:
     std::filesystem::path path(const std::string& relative) const { return home_.root() / relative; }
 
-    void write(const std::string& relative, std::string_view text) {
-        ASSERT_TRUE(FileManager::createDirectory(path(relative).parent_path()).ok());
-        ASSERT_TRUE(FileManager::writeFileAtomically(path(relative), text).ok());
-    }
+    void write(const std::string& relative, std::string_view text) { zqtest::writeFile(path(relative), text); }
 
     std::string read(const std::string& relative) {
         auto bytes = FileManager::readFile(path(relative));
@@ -36,12 +34,6 @@ protected:
 
     zqtest::TempAppHome home_;
 };
-
-unsigned permissionsOf(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0);
-    return info.st_mode & 07777;
-}
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #include "../ImageFixtures.h"
-#include "platform/base/FileManager.h"
 #include "platform/ui/image/ImageEncoder.h"
 #include "platform/ui/image/ImageLibrary.h"
 #include "support/TempAppHome.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,7 @@ protected:
         auto bitmap = zqtest::solidBitmap(2, 2, argb);
         bool jpeg = name.ends_with(".jpg");
         auto bytes = jpeg ? ui::ImageEncoder::jpeg(bitmap, 1).ensureOk() : ui::ImageEncoder::png(bitmap).ensureOk();
-        auto path = folder_ / name;
-        ASSERT_TRUE(base::FileManager::createDirectory(path.parent_path()).ok());
-        ASSERT_TRUE(base::FileManager::writeFileAtomically(path, bytes).ok());
+        zqtest::writeFile(folder_ / name, bytes);
     }
 
     zqtest::TempAppHome home_;
