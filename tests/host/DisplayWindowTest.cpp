@@ -1,21 +1,11 @@
+#include "host/HostRunTest.h"
 #include "host/XvfbServer.h"
 #include "platform/host/DisplayWindow.h"
-#include "platform/host/Host.h"
-#include "platform/host/Settings.h"
-#include "platform/net/Reachability.h"
-#include "platform/ui/application/Application.h"
 #include "platform/ui/application/ApplicationDelegate.h"
 #include "platform/ui/controls/Control.h"
-#include "platform/ui/text/Keyboard.h"
-#include "platform/ui/view/Screen.h"
-#include "platform/ui/text/TextEngine.h"
 #include "platform/ui/text/TextField.h"
 #include "platform/ui/text/TextFieldDelegate.h"
-#include "platform/ui/web/WebLoader.h"
 #include "platform/ui/view/Window.h"
-#include "platform/ui/view/WindowList.h"
-#include "support/TempAppHome.h"
-#include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its names.
@@ -93,31 +83,7 @@ public:
     int returns = 0;
 };
 
-// Resets what a run of the host leaves in the process.
-class HostRunTest : public ::testing::Test {
-protected:
-    ~HostRunTest() override {
-        ui::Keyboard::shared().resetForTesting();
-        ui::Application::shared().resetForTesting();
-        ui::WindowList::shared().resetForTesting();
-        ui::TextEngine::setCurrent(nullptr);
-        ui::WebLoader::setShared(nullptr);
-        ui::Screen::resetForTesting();
-        net::Reachability::resetForTesting();
-        host::Settings::resetForTesting();
-    }
-
-    host::HostOptions windowOptions() {
-        std::vector<const char*> arguments{"zequa", "--home", root_.c_str(), "--window"};
-        auto parsed = host::HostOptions::parse(arguments);
-        EXPECT_TRUE(parsed);
-        return parsed.value();
-    }
-
-    zqtest::VirtualTime time_;
-    zqtest::TempAppHome home_;
-    std::string root_ = home_.root().string();
-};
+using zqtest::HostRunTest;
 
 TEST(DisplayWindowScaleTest, KeepsTheScreenScaleUnlessTheDisplayIsTooSmall) {
     struct Case {
@@ -159,7 +125,7 @@ TEST_F(DisplayWindowFallbackTest, WindowWithoutADisplayRunsHeadless) {
             << opened.error().localizedDescription();
 
         auto delegate = std::make_shared<ScreenDelegate>();
-        host::Host host(windowOptions(), [delegate] { return delegate; });
+        host::Host host(options({"--window"}), [delegate] { return delegate; });
         ASSERT_TRUE(host.start());
         EXPECT_EQ(host.displayWindow(), nullptr);
         EXPECT_TRUE(ui::Application::shared().isLaunched());
@@ -191,7 +157,7 @@ protected:
         observer_ = XOpenDisplay(server_->name().c_str());
         ASSERT_NE(observer_, nullptr);
 
-        host_ = std::make_unique<host::Host>(windowOptions(), [this] { return delegate_; });
+        host_ = std::make_unique<host::Host>(options({"--window"}), [this] { return delegate_; });
         ASSERT_TRUE(host_->start());
         window_ = host_->displayWindow();
         ASSERT_NE(window_, nullptr);

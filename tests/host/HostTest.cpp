@@ -1,20 +1,11 @@
+#include "host/HostRunTest.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
-#include "platform/host/Host.h"
-#include "platform/host/Settings.h"
 #include "platform/host/SnapshotWriter.h"
-#include "platform/net/Reachability.h"
-#include "platform/ui/application/Application.h"
 #include "platform/ui/application/ApplicationDelegate.h"
 #include "platform/ui/image/ImageDecoder.h"
-#include "platform/ui/view/Screen.h"
-#include "platform/ui/text/TextEngine.h"
-#include "platform/ui/web/WebLoader.h"
 #include "platform/ui/view/Window.h"
-#include "platform/ui/view/WindowList.h"
-#include "support/TempAppHome.h"
-#include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -46,30 +37,7 @@ public:
     std::shared_ptr<ui::Window> window;
 };
 
-class HostTest : public ::testing::Test {
-protected:
-    ~HostTest() override {
-        ui::Application::shared().resetForTesting();
-        ui::WindowList::shared().resetForTesting();
-        ui::TextEngine::setCurrent(nullptr);
-        ui::WebLoader::setShared(nullptr);
-        ui::Screen::resetForTesting();
-        net::Reachability::resetForTesting();
-        host::Settings::resetForTesting();
-    }
-
-    host::HostOptions options(std::vector<const char*> extra = {}) {
-        std::vector<const char*> arguments{"zequa", "--home", root_.c_str()};
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        auto parsed = host::HostOptions::parse(arguments);
-        EXPECT_TRUE(parsed);
-        return parsed.value();
-    }
-
-    zqtest::VirtualTime time_;
-    zqtest::TempAppHome home_;
-    std::string root_ = home_.root().string();
-};
+using HostTest = zqtest::HostRunTest;
 
 TEST_F(HostTest, EmptyDelegateRunsFromLaunchToTerminate) {
     host::Host host(options({"--network", "none"}));

@@ -1,8 +1,7 @@
 #include "peer/Server.h"
 
 #include "support/TempAppHome.h"
-
-#include "platform/base/FileManager.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +15,12 @@ class PeerFixtures : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::path folder = home_.root() / "fixtures";
-        write(folder / "top.txt", "top");
-        write(folder / "forums" / "list.json", R"({"list":[]})");
-        write(home_.root() / "secret.txt", "secret");
+        zqtest::writeFile(folder / "top.txt", "top");
+        zqtest::writeFile(folder / "forums" / "list.json", R"({"list":[]})");
+        zqtest::writeFile(home_.root() / "secret.txt", "secret");
         fs::create_symlink(home_.root() / "secret.txt", folder / "link.txt");
         fs::create_directory_symlink(home_.root(), folder / "outside");
         options_.fixtureFolder = folder.string();
-    }
-
-    static void write(const fs::path& path, std::string_view text) {
-        ASSERT_TRUE(base::FileManager::createDirectory(path.parent_path()).ok());
-        ASSERT_TRUE(base::FileManager::writeFileAtomically(path, text).ok());
     }
 
     zqtest::TempAppHome home_;

@@ -8,13 +8,13 @@
 #include "platform/net/HttpClient.h"
 
 #include "peer/Server.h"
+#include "support/MainLoopWait.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace zqtest {
 
@@ -45,21 +45,9 @@ protected:
         client_ = std::make_shared<net::HttpClient>(options);
     }
 
-    // Runs the main loop until `done` holds; false after 10 s of real time,
-    // so a broken client fails the test instead of hanging it. With
-    // holdTime the loop only takes what arrived and never moves a virtual
-    // clock, so a test on virtual time keeps its stamps where it put them.
+    // zqtest::runUntil, for the suites' fixtures and tests.
     static bool runUntil(const std::function<bool()>& done, bool holdTime = false) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            if (!holdTime)
-                base::RunLoop::main().runOnce(0.05);
-            else if (!base::RunLoop::main().runOnce(0))
-                std::this_thread::yield();
-        }
-        return true;
+        return zqtest::runUntil(done, holdTime);
     }
 
     peer::Server server_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/AppHome.h"
+#include "support/TestFiles.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@ public:
     const std::filesystem::path& root() const { return home_->root(); }
 
 private:
+    TempFolder folder_;
     std::shared_ptr<const base::AppHome> home_;
 };
 

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 namespace zqtest {
 
@@ -17,16 +15,12 @@ void TestEnvironment::SetUp() {
     base::TimeZone::setDefaultZone(*zone);
     base::Locale::setCurrent(base::Locale(kLocale));
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "zequa-data-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data())) << "cannot make " << pattern;
-    dataHome_ = pattern;
-    setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+    dataHome_.emplace("zequa-data");
+    setenv("XDG_DATA_HOME", dataHome_->path().c_str(), 1);
 }
 
 void TestEnvironment::TearDown() {
-    std::error_code ignored;
-    if (!dataHome_.empty())
-        std::filesystem::remove_all(dataHome_, ignored);
+    dataHome_.reset();
 }
 
 ScopedDefaults::ScopedDefaults(const base::TimeZone& zone, const base::Locale& locale)

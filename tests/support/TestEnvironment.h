@@ -2,10 +2,11 @@
 
 #include "platform/base/Locale.h"
 #include "platform/base/TimeZone.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <optional>
 
 namespace zqtest {
 
@@ -22,7 +23,7 @@ public:
 private:
     // Stands in for the user's data folder, so a test that uses the default
     // app home without making its own never writes into the real one.
-    std::string dataHome_;
+    std::optional<TempFolder> dataHome_;
 };
 
 // Changes the process's default time zone and locale for one test and puts

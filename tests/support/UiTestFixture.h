@@ -20,11 +20,11 @@ class UiTest : public ::testing::Test {
 protected:
     UiTest() {
         ui::Screen::resetForTesting();
-        ui::WindowList::shared().resetForTesting();
+        ui::WindowList::resetForTesting();
         window_ = ui::Window::create();
         window_->makeKeyAndVisible();
     }
-    ~UiTest() override { ui::WindowList::shared().resetForTesting(); }
+    ~UiTest() override { ui::WindowList::resetForTesting(); }
 
     VirtualTime time_;
     std::shared_ptr<ui::Window> window_;

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::shared_ptr<ZQCAccountSettings>& instanceSlot() {
-    static auto* slot = new std::shared_ptr<ZQCAccountSettings>();
-    return *slot;
-}
-
 std::optional<std::string> nonEmpty(const std::optional<std::string>& text) {
     if (!text || text->empty())
         return std::nullopt;
@@ -21,17 +16,6 @@ std::optional<std::string> nonEmpty(const std::optional<std::string>& text) {
 }
 
 } // namespace
-
-const std::shared_ptr<ZQCAccountSettings>& ZQCAccountSettings::sharedSettings() {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot.reset(new ZQCAccountSettings());
-    return slot;
-}
-
-void ZQCAccountSettings::resetForTesting() {
-    instanceSlot().reset();
-}
 
 ZQCAccountSettings::ZQCAccountSettings() {
     reloadLogins();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/database/UserAccountData.h"
+#include "platform/base/Singleton.h"
 #include "platform/base/Value.h"
 
 #include <memory>
@@ -12,7 +13,7 @@
 // first is the current one), their tickets and tokens, visitor mode. The
 // logins live in the application database; their secrets in the keychain.
 // Main thread only.
-class ZQCAccountSettings {
+class ZQCAccountSettings : private base::Singleton<ZQCAccountSettings> {
 public:
     static constexpr const char* kAccountInfoUpdateNotification = "kZQCAccountInfoUpdateNotification";
     static constexpr const char* kVisitorModeChangedNotification = "kVisitorModeChangedNotification";
@@ -21,9 +22,9 @@ public:
     // Asks the application shell to present the login screen.
     static constexpr const char* kShowLoginNotification = "kZQCAccountShowLoginNotification";
 
-    static const std::shared_ptr<ZQCAccountSettings>& sharedSettings();
+    static const std::shared_ptr<ZQCAccountSettings>& sharedSettings() { return sharedInstance(); }
     // Drops the shared settings; the next caller reads the logins afresh.
-    static void resetForTesting();
+    using base::Singleton<ZQCAccountSettings>::resetForTesting;
     // True when an account is logged in and the current user id is not empty.
     static bool checkLogin();
 
@@ -54,10 +55,8 @@ public:
     // kShowLoginNotification.
     void showLogin();
 
-    ZQCAccountSettings(const ZQCAccountSettings&) = delete;
-    ZQCAccountSettings& operator=(const ZQCAccountSettings&) = delete;
-
 private:
+    friend class base::Singleton<ZQCAccountSettings>;
     ZQCAccountSettings();
 
     // Stores `logins` and reloads them; tells observers when the current

@@ -17,11 +17,6 @@ constexpr const char* kSecretAppConfigKeys[] = {"currUserNXUSS", "currZQS", "cur
 // A notice switch that was never set reads as 2.
 constexpr int32_t kUnsetNoticeSwitch = 2;
 
-std::shared_ptr<ZQCDBService>& instanceSlot() {
-    static auto* slot = new std::shared_ptr<ZQCDBService>();
-    return *slot;
-}
-
 MXPConfig appConfigNameSpace() {
     return MXPConfig(ZQCDBService::kConfigNameSpace);
 }
@@ -73,17 +68,6 @@ std::shared_ptr<base::Dictionary> appConfigSecrets(const std::shared_ptr<base::D
 }
 
 } // namespace
-
-const std::shared_ptr<ZQCDBService>& ZQCDBService::sharedInstance() {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot.reset(new ZQCDBService());
-    return slot;
-}
-
-void ZQCDBService::resetForTesting() {
-    instanceSlot().reset();
-}
 
 std::shared_ptr<ConfigData> ZQCDBService::loadConfigData() {
     auto config = std::make_shared<ConfigData>();

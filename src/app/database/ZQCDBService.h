@@ -6,6 +6,7 @@
 #include "app/database/NoticeConfig.h"
 #include "app/database/UserAccountData.h"
 #include "platform/base/Result.h"
+#include "platform/base/Singleton.h"
 #include "platform/base/SqliteDatabase.h"
 #include "platform/base/Value.h"
 
@@ -18,19 +19,15 @@
 // the configuration namespace "ZQCAppConfigNameSpace", the logins and the
 // thread drafts in SQLite. Tickets, tokens and passwords go to the keychain
 // only (ZQCSecretStore); the dictionaries and rows keep everything else.
-// Main thread only.
-class ZQCDBService {
+// Main thread only. resetForTesting() drops the instance and its database, so
+// the next use opens the one of the app home then current.
+class ZQCDBService : public base::Singleton<ZQCDBService> {
 public:
     static constexpr const char* kConfigNameSpace = "ZQCAppConfigNameSpace";
     static constexpr const char* kConfigDataKey = "ZQCConfigDataKey";
     static constexpr const char* kAppConfigKey = "ZQCAppConfigKey";
     static constexpr const char* kNoticeConfigKey = "ZQCNoticeConfigKey";
     static constexpr const char* kClientIdKey = "ZQCClientIdKey";
-
-    static const std::shared_ptr<ZQCDBService>& sharedInstance();
-    // Drops the instance and its database, so the next use opens the one of
-    // the app home then current.
-    static void resetForTesting();
 
     std::shared_ptr<ConfigData> loadConfigData();
     void saveConfigData(const ConfigData& config);
@@ -56,10 +53,8 @@ public:
     std::vector<std::shared_ptr<EditorDraftData>> loadForumDraft();
     bool deleteForumDraftByFid(const std::optional<std::string>& fid);
 
-    ZQCDBService(const ZQCDBService&) = delete;
-    ZQCDBService& operator=(const ZQCDBService&) = delete;
-
 private:
+    friend class base::Singleton<ZQCDBService>;
     ZQCDBService() = default;
 
     // The open database with its tables, or why it could not be opened.

@@ -24,13 +24,10 @@ std::optional<base::Data> pngOf(const std::shared_ptr<const ui::Image>& image) {
 
 } // namespace
 
-const std::shared_ptr<ZQCPersonalInfoManager>& ZQCPersonalInfoManager::sharedInstance() {
-    static auto* instance = [] {
-        auto* slot = new std::shared_ptr<ZQCPersonalInfoManager>(new ZQCPersonalInfoManager());
-        (*slot)->observeNotifications();
-        return slot;
-    }();
-    return *instance;
+std::shared_ptr<ZQCPersonalInfoManager> ZQCPersonalInfoManager::makeSharedInstance() {
+    std::shared_ptr<ZQCPersonalInfoManager> manager(new ZQCPersonalInfoManager());
+    manager->observeNotifications();
+    return manager;
 }
 
 ZQCPersonalInfoManager::~ZQCPersonalInfoManager() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mxp/core/MXPSingleton.h"
 #include "platform/base/Notification.h"
 #include "platform/base/Timer.h"
 
@@ -20,12 +21,12 @@ class View;
 // The logged-in user's profile and portrait, for the screens that show the
 // portrait. Views that ask before the profile is known wait in a queue that
 // one load fills. Main thread only.
-class ZQCPersonalInfoManager : public std::enable_shared_from_this<ZQCPersonalInfoManager> {
+class ZQCPersonalInfoManager : public std::enable_shared_from_this<ZQCPersonalInfoManager>,
+                               public MXPSingleton<ZQCPersonalInfoManager> {
 public:
     // The default avatar's skin key.
     static constexpr const char* kDefaultAvatarKey = "avatar_poto_defaul140";
 
-    static const std::shared_ptr<ZQCPersonalInfoManager>& sharedInstance();
     ~ZQCPersonalInfoManager();
 
     // Created on first use.
@@ -62,7 +63,11 @@ private:
         std::shared_ptr<const ui::Image> placeHolderImage;
     };
 
+    friend class MXPSingleton<ZQCPersonalInfoManager>;
+    friend class base::Singleton<ZQCPersonalInfoManager>;
     ZQCPersonalInfoManager() = default;
+    // Listens for account and portrait changes once a shared_ptr owns it.
+    static std::shared_ptr<ZQCPersonalInfoManager> makeSharedInstance();
 
     void observeNotifications();
     void handleDataSuccess();

@@ -2,24 +2,6 @@
 
 #include "mxp/mvc/MXPExtensionJSON.h"
 
-namespace {
-std::shared_ptr<ZQCPersonalPhotoSetModel>& instanceSlot() {
-    static auto* slot = new std::shared_ptr<ZQCPersonalPhotoSetModel>();
-    return *slot;
-}
-} // namespace
-
-const std::shared_ptr<ZQCPersonalPhotoSetModel>& ZQCPersonalPhotoSetModel::sharedInstance() {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot.reset(new ZQCPersonalPhotoSetModel());
-    return slot;
-}
-
-void ZQCPersonalPhotoSetModel::resetForTesting() {
-    instanceSlot().reset();
-}
-
 void ZQCPersonalPhotoSetModel::setHeaderPhoto(const std::optional<std::string>& url) {
     if (!url || isLoading())
         return;

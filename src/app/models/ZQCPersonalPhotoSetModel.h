@@ -1,18 +1,17 @@
 #pragma once
 
 #include "app/request/ZQCBaseModel.h"
+#include "platform/base/Singleton.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
 // Changes the logged-in user's header photo and the order of the photo wall.
-class ZQCPersonalPhotoSetModel : public ZQCBaseModel {
+// resetForTesting() makes the next shared model talk to the forum server set
+// then.
+class ZQCPersonalPhotoSetModel : public ZQCBaseModel, public base::Singleton<ZQCPersonalPhotoSetModel> {
 public:
-    static const std::shared_ptr<ZQCPersonalPhotoSetModel>& sharedInstance();
-    // A new shared model, talking to the forum server set now.
-    static void resetForTesting();
-
     // The photo at the address becomes the portrait.
     void setHeaderPhoto(const std::optional<std::string>& url);
     // The photo wall in the new order (photo addresses); an empty list
@@ -23,4 +22,5 @@ protected:
     ZQCPersonalPhotoSetModel() = default;
 
 private:
+    friend class base::Singleton<ZQCPersonalPhotoSetModel>;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Singleton.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,11 +10,9 @@
 // The measures of the last forum-API reply, shared by every client in the
 // process: the next request carries them to the server once (the "m_"
 // parameters) and JSON replies also send them to the monitor log. Main
-// thread only, like every call.
-class ZQCServerAPINetworkProfiler {
+// thread only, like every call. resetForTesting() starts a fresh record.
+class ZQCServerAPINetworkProfiler : public base::Singleton<ZQCServerAPINetworkProfiler> {
 public:
-    static const std::shared_ptr<ZQCServerAPINetworkProfiler>& sharedInstance();
-
     // The path of the last answered call without its leading "/"; nothing
     // once reported.
     std::optional<std::string> api;
@@ -30,9 +30,7 @@ public:
     double conCost = 0;
     double rspCost = 0;
 
-    // Back to a fresh record.
-    void resetForTesting();
-
 private:
+    friend class base::Singleton<ZQCServerAPINetworkProfiler>;
     ZQCServerAPINetworkProfiler() = default;
 };

@@ -14,19 +14,7 @@
 #include "platform/base/Timer.h"
 #include "platform/ui/application/ApplicationNotifications.h"
 
-#include <mutex>
-
 namespace {
-
-std::shared_ptr<ZQCNewMessageManager>& instanceSlot() {
-    static auto* slot = new std::shared_ptr<ZQCNewMessageManager>();
-    return *slot;
-}
-
-std::mutex& instanceLock() {
-    static auto* lock = new std::mutex();
-    return *lock;
-}
 
 // The notice record's counters are texts; anything else counts as missing.
 const std::string* noticeText(const base::Dictionary& record, std::string_view key) {
@@ -41,20 +29,11 @@ int64_t noticeCount(const base::Dictionary& record, std::string_view key) {
 
 } // namespace
 
-const std::shared_ptr<ZQCNewMessageManager>& ZQCNewMessageManager::getInstance() {
-    std::lock_guard guard(instanceLock());
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new ZQCNewMessageManager());
-        slot->registerObservers();
-        slot->makeCollectUpdateModel();
-    }
-    return slot;
-}
-
-void ZQCNewMessageManager::resetForTesting() {
-    std::lock_guard guard(instanceLock());
-    instanceSlot().reset();
+std::shared_ptr<ZQCNewMessageManager> ZQCNewMessageManager::makeSharedInstance() {
+    std::shared_ptr<ZQCNewMessageManager> manager(new ZQCNewMessageManager());
+    manager->registerObservers();
+    manager->makeCollectUpdateModel();
+    return manager;
 }
 
 ZQCNewMessageManager::~ZQCNewMessageManager() {

@@ -2,6 +2,7 @@
 
 #include "app/imstore/ZQCIMServiceDelegate.h"
 
+#include "platform/base/Singleton.h"
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -23,7 +24,8 @@ class ZQCCollectUpdateModel;
 // badges themselves belong to the shell, which hears them by notification.
 // Main thread only.
 class ZQCNewMessageManager final : public ZQCIMServiceDelegate,
-                                   public std::enable_shared_from_this<ZQCNewMessageManager> {
+                                   public std::enable_shared_from_this<ZQCNewMessageManager>,
+                                   private base::Singleton<ZQCNewMessageManager> {
 public:
     static constexpr const char* kNewMessageNotification = "kZQCNewMessageNotication";
     static constexpr const char* kBookMarkUpdateNotification = "kZQCBookMarkUpdateNotication";
@@ -46,9 +48,9 @@ public:
     // The per-conversation switch that stands for every conversation of a kind.
     static constexpr const char* kAllConversationsId = "-1000000";
 
-    static const std::shared_ptr<ZQCNewMessageManager>& getInstance();
+    static const std::shared_ptr<ZQCNewMessageManager>& getInstance() { return sharedInstance(); }
     // A fresh manager for the next getInstance(); the old one stops listening.
-    static void resetForTesting();
+    using base::Singleton<ZQCNewMessageManager>::resetForTesting;
 
     ~ZQCNewMessageManager() override;
 
@@ -165,7 +167,10 @@ private:
     static constexpr const char* kCountUnreadMessagesMethod = "countUnreadMessages";
     static constexpr const char* kAllUnreadNumMethod = "allUnreadNum";
 
+    friend class base::Singleton<ZQCNewMessageManager>;
     ZQCNewMessageManager() = default;
+    // Listens and makes its bookmark query once a shared_ptr owns it.
+    static std::shared_ptr<ZQCNewMessageManager> makeSharedInstance();
 
     static std::shared_ptr<base::Dictionary> methodInfo(const char* method);
 

@@ -32,11 +32,6 @@ std::optional<std::vector<std::string>> namesIn(const std::filesystem::path& fol
 
 } // namespace
 
-const std::shared_ptr<ZQCrashReportManager>& ZQCrashReportManager::sharedReporterManger() {
-    static auto* instance = new std::shared_ptr<ZQCrashReportManager>(new ZQCrashReportManager());
-    return *instance;
-}
-
 void ZQCrashReportManager::InitCrashReporterEnv() {
     const auto folder = services::CrashReporter::defaultReportFolder();
     if (services::CrashReporter::hasPendingReport(folder))

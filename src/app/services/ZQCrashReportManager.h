@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mxp/core/MXPSingleton.h"
 #include "platform/base/Value.h"
 
 #include <filesystem>
@@ -19,14 +20,14 @@ class CrashReportHttpInterface;
 // uploads and removes the whole "crash" folder: reports beyond the first
 // three are deleted unsent, and filed reports are gone whether or not their
 // uploads succeed. Without network nothing is uploaded or removed.
-class ZQCrashReportManager {
+class ZQCrashReportManager : public MXPSingleton<ZQCrashReportManager> {
 public:
     // An upload run takes at most this many reports, the oldest first.
     static constexpr size_t kMaxReportsPerUpload = 3;
     // Filed reports are read back up to this size.
     static constexpr uint64_t kMaxReportSize = 1 << 20;
 
-    static const std::shared_ptr<ZQCrashReportManager>& sharedReporterManger();
+    static const std::shared_ptr<ZQCrashReportManager>& sharedReporterManger() { return sharedInstance(); }
 
     // At start-up: files a pending report, uploads what is filed, then
     // switches the crash reporter on with the trail as its text.
@@ -49,6 +50,7 @@ public:
     void resetForTesting();
 
 private:
+    friend class MXPSingleton<ZQCrashReportManager>;
     ZQCrashReportManager() = default;
 
     std::vector<std::shared_ptr<CrashReportHttpInterface>> uploads_;

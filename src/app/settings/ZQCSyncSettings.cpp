@@ -13,7 +13,6 @@
 #include "platform/base/StringNumbers.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -22,16 +21,6 @@ constexpr const char* kChannelResource = "sourceid";
 constexpr const char* kChannelResourceType = "dat";
 // The channel file is a short name; anything larger is not one.
 constexpr uint64_t kMaxChannelFileSize = 4096;
-
-std::mutex& creationLock() {
-    static auto* lock = new std::mutex();
-    return *lock;
-}
-
-std::shared_ptr<ZQCSyncSettings>& instanceSlot() {
-    static auto* slot = new std::shared_ptr<ZQCSyncSettings>();
-    return *slot;
-}
 
 std::optional<std::string> cappedRspTime(const std::optional<std::string>& time) {
     if (time && base::doubleValue(*time) > ZQCSyncSettings::kMaxRspTime)
@@ -42,27 +31,16 @@ std::optional<std::string> cappedRspTime(const std::optional<std::string>& time)
 } // namespace
 
 const std::shared_ptr<ZQCSyncSettings>& ZQCSyncSettings::getInstanceAndOnDismiss(DismissBlock block) {
-    std::shared_ptr<ZQCSyncSettings>* slot = nullptr;
-    {
-        std::lock_guard lock(creationLock());
-        slot = &instanceSlot();
-        if (!*slot)
-            slot->reset(new ZQCSyncSettings());
-    }
+    const auto& instance = sharedInstance();
     if (block)
-        (*slot)->dismiss = std::move(block);
-    return *slot;
+        instance->dismiss = std::move(block);
+    return instance;
 }
 
 const std::shared_ptr<ZQCSyncSettings>& ZQCSyncSettings::getInstance() {
     const auto& instance = getInstanceAndOnDismiss(nullptr);
     instance->dismiss = nullptr;
     return instance;
-}
-
-void ZQCSyncSettings::resetForTesting() {
-    std::lock_guard lock(creationLock());
-    instanceSlot().reset();
 }
 
 ZQCSyncSettings::ZQCSyncSettings() {

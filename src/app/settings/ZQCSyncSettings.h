@@ -5,6 +5,7 @@
 #include "app/database/ConfigData.h"
 #include "app/database/NoticeConfig.h"
 #include "app/settings/SyncData.h"
+#include "platform/base/Singleton.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,7 @@ class ZQCServerAPI;
 // switches, the local settings and flags, the notice settings, the client id
 // and the channel id. Created by the first caller; its creation loads every
 // record. Main thread only.
-class ZQCSyncSettings {
+class ZQCSyncSettings : private base::Singleton<ZQCSyncSettings> {
 public:
     using DismissBlock = std::function<void(bool handled)>;
 
@@ -35,7 +36,7 @@ public:
     // The shared instance; a block that is set becomes `dismiss`.
     static const std::shared_ptr<ZQCSyncSettings>& getInstanceAndOnDismiss(DismissBlock block);
     // Drops the shared instance; the next caller loads the records afresh.
-    static void resetForTesting();
+    using base::Singleton<ZQCSyncSettings>::resetForTesting;
 
     // The channel id: the resource "sourceid.dat" of the application's
     // resource folder, without line breaks, read on first use.
@@ -82,10 +83,9 @@ public:
     // The launch advert download the last sync started, until it is done.
     std::shared_ptr<ZQCLaunchImageCache> lauchImage;
 
-    ZQCSyncSettings(const ZQCSyncSettings&) = delete;
-    ZQCSyncSettings& operator=(const ZQCSyncSettings&) = delete;
-
 private:
+    friend class base::Singleton<ZQCSyncSettings>;
+
     // The start-up load.
     ZQCSyncSettings();
 

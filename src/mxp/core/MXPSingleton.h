@@ -1,29 +1,31 @@
 #pragma once
 
+#include "platform/base/Singleton.h"
+
 #include <memory>
 
-// Base of the process-wide singletons:
+// Base of the framework's process-wide singletons:
 //
 //   class ZQCExampleService : public MXPSingleton<ZQCExampleService> {
 //       friend class MXPSingleton<ZQCExampleService>;
 //       ZQCExampleService() = default;
 //   };
 //
-// The one instance is made on first use (thread-safe) and lives until the
-// process ends: holding or dropping references to it never destroys it, and
-// it is not torn down at exit, where objects being destroyed may still reach
-// it. A subclass that keeps state offers its own resetForTesting().
-template <class T> class MXPSingleton {
+// base::Singleton without the dropping reset: the one instance is made on
+// first use (thread-safe) and lives until the process ends, so callers may
+// keep it as `this` in their callbacks. A subclass that keeps state offers its
+// own resetForTesting(), which clears that state in place.
+template <class T> class MXPSingleton : protected base::Singleton<T> {
 public:
-    static const std::shared_ptr<T>& sharedInstance() {
-        static auto* instance = new std::shared_ptr<T>(new T);
-        return *instance;
-    }
-
-    MXPSingleton(const MXPSingleton&) = delete;
-    MXPSingleton& operator=(const MXPSingleton&) = delete;
+    using base::Singleton<T>::sharedInstance;
 
 protected:
     MXPSingleton() = default;
     ~MXPSingleton() = default;
+
+private:
+    friend class base::Singleton<T>;
+
+    // Here, so that a subclass befriends MXPSingleton alone.
+    static std::shared_ptr<T> makeSharedInstance() { return std::shared_ptr<T>(new T); }
 };

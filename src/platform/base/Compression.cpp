@@ -20,6 +20,23 @@ uInt piece(size_t available) {
     return static_cast<uInt>(std::min<size_t>(available, UINT_MAX));
 }
 
+// Hands zlib the next piece of `bytes` once it has taken the last one.
+void feedInput(z_stream& stream, std::span<const uint8_t> bytes, size_t& consumed) {
+    if (stream.avail_in != 0 || consumed == bytes.size())
+        return;
+    stream.next_in = const_cast<Bytef*>(bytes.data() + consumed);
+    stream.avail_in = piece(bytes.size() - consumed);
+    consumed += stream.avail_in;
+}
+
+// Points zlib at the free part of `out` and says how large it is.
+uInt offerRoom(z_stream& stream, Data& out, size_t produced) {
+    uInt room = piece(out.size() - produced);
+    stream.next_out = out.data() + produced;
+    stream.avail_out = room;
+    return room;
+}
+
 Error zlibError(Error::Code code, std::string what, const z_stream& stream) {
     if (stream.msg)
         what += std::string(": ") + stream.msg;
@@ -34,16 +51,10 @@ Result<Data> deflateAll(std::span<const uint8_t> bytes, int windowBits) {
     size_t consumed = 0;
     size_t produced = 0;
     for (;;) {
-        if (stream.avail_in == 0 && consumed < bytes.size()) {
-            stream.next_in = const_cast<Bytef*>(bytes.data() + consumed);
-            stream.avail_in = piece(bytes.size() - consumed);
-            consumed += stream.avail_in;
-        }
+        feedInput(stream, bytes, consumed);
         if (produced == out.size())
             out.resize(out.size() * 2);
-        uInt room = piece(out.size() - produced);
-        stream.next_out = out.data() + produced;
-        stream.avail_out = room;
+        uInt room = offerRoom(stream, out, produced);
         int status = deflate(&stream, consumed == bytes.size() ? Z_FINISH : Z_NO_FLUSH);
         produced += room - stream.avail_out;
         if (status == Z_STREAM_END)
@@ -77,16 +88,10 @@ Result<Data> inflateAll(std::span<const uint8_t> bytes, int windowBits, size_t m
         return error;
     };
     for (;;) {
-        if (stream.avail_in == 0 && consumed < bytes.size()) {
-            stream.next_in = const_cast<Bytef*>(bytes.data() + consumed);
-            stream.avail_in = piece(bytes.size() - consumed);
-            consumed += stream.avail_in;
-        }
+        feedInput(stream, bytes, consumed);
         if (produced == out.size())
             out.resize(std::min(capacity, std::max(kFirstOutputChunk, out.size() * 2)));
-        uInt room = piece(out.size() - produced);
-        stream.next_out = out.data() + produced;
-        stream.avail_out = room;
+        uInt room = offerRoom(stream, out, produced);
         int status = inflate(&stream, Z_NO_FLUSH);
         produced += room - stream.avail_out;
         if (produced > maxSize)

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/FileDescriptor.h"
+#include "platform/base/FileIo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,25 +26,6 @@ Error fileError(std::string_view operation, const fs::path& path, std::error_cod
 
 Error errnoError(std::string_view operation, const fs::path& path, int error = errno) {
     return fileError(operation, path, std::error_code(error, std::generic_category()));
-}
-
-bool writeAll(int fd, std::span<const uint8_t> bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-Status syncFolder(const fs::path& folder) {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid() || ::fsync(fd.get()) != 0)
-        return errnoError("sync", folder);
-    return okStatus();
 }
 
 Status enumerateInto(const fs::path& folder, std::vector<fs::path>& out) {
@@ -94,23 +76,12 @@ Status FileManager::createDirectory(const Path& path, unsigned mode) {
 }
 
 Status FileManager::writeFileAtomically(const Path& path, std::span<const uint8_t> bytes, unsigned mode) {
-    Path folder = path.has_parent_path() ? path.parent_path() : Path(".");
-    std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (!fd.valid())
-        return errnoError("write", path);
-    int error = 0;
-    if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0 || !writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0)
-        error = errno;
-    if (!fd.close() && !error)
-        error = errno;
-    if (!error && ::rename(temp.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error) {
-        ::unlink(temp.c_str());
-        return errnoError("write", path, error);
-    }
-    return syncFolder(folder);
+    auto failure = FileIo::replaceFile(path, bytes, mode);
+    if (!failure)
+        return okStatus();
+    if (failure->step == FileIo::ReplaceFailure::Step::SyncFolder)
+        return errnoError("sync", failure->file, failure->error);
+    return errnoError("write", path, failure->error);
 }
 
 Status FileManager::writeFileAtomically(const Path& path, std::string_view text, unsigned mode) {

@@ -1,6 +1,8 @@
 #include "platform/base/UserDefaultsJournal.h"
 
 #include "platform/base/Archive.h"
+#include "platform/base/FileDescriptor.h"
+#include "platform/base/FileIo.h"
 
 #include <zlib.h>
 
@@ -32,36 +34,16 @@ uint32_t crcOf(const uint8_t* p, size_t size) {
     return static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(size)));
 }
 
-Error ioError(const std::string& what, const std::string& path) {
-    return Error::make(Error::kIo, what + " " + path + ": " + std::strerror(errno));
-}
-
-Status writeAll(int fd, std::span<const uint8_t> bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return Error::make(Error::kIo, std::string("write: ") + std::strerror(errno));
-        bytes = bytes.subspan(static_cast<size_t>(n));
-    }
-    return okStatus();
+Error ioError(const std::string& what, int error) {
+    return Error::make(Error::kIo, what + ": " + std::strerror(error));
 }
 
 Status writeAndSync(int fd, std::span<const uint8_t> bytes) {
-    BASE_TRY(writeAll(fd, bytes));
+    if (!FileIo::writeAll(fd, bytes))
+        return ioError("write", errno);
     if (::fsync(fd) != 0)
-        return Error::make(Error::kIo, std::string("fsync: ") + std::strerror(errno));
+        return ioError("fsync", errno);
     return okStatus();
-}
-
-// A rename is durable only once the folder holding it is synced.
-void syncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -124,31 +106,35 @@ Contents read(const std::string& path) {
 }
 
 Status append(const std::string& path, std::span<const uint8_t> bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0)
-        return ioError("cannot open", path);
-    Status status = writeAndSync(fd, bytes);
-    ::close(fd);
-    return status;
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (!fd.valid()) {
+        int error = errno;
+        return ioError("cannot open " + path, error);
+    }
+    return writeAndSync(fd.get(), bytes);
 }
 
 Status replace(const std::string& path, std::span<const uint8_t> bytes) {
-    std::filesystem::path target(path);
     std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return ioError("cannot create", temp);
-    Status status = writeAndSync(fd, bytes);
-    ::close(fd);
-    if (status && ::rename(temp.c_str(), path.c_str()) != 0)
-        status = ioError("cannot rename onto", path);
-    if (!status) {
-        ::unlink(temp.c_str());
-        return status;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    using Step = FileIo::ReplaceFailure::Step;
+    auto failure = FileIo::replaceFile(path, bytes, 0600);
+    if (!failure)
+        return okStatus();
+    switch (failure->step) {
+    case Step::CreateTemporary:
+        return ioError("cannot create " + failure->file.string(), failure->error);
+    case Step::Write:
+        return ioError("write", failure->error);
+    case Step::Sync:
+        return ioError("fsync", failure->error);
+    case Step::Rename:
+        return ioError("cannot rename onto " + path, failure->error);
+    case Step::SyncFolder:
+        break;
     }
-    syncFolder(target.parent_path());
+    // The rename is what counts: a folder that cannot be synced leaves the
+    // new file in place.
     return okStatus();
 }
 

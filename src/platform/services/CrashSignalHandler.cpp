@@ -1,11 +1,11 @@
 #include "platform/services/CrashSignalHandler.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/FileIo.h"
 #include "platform/services/CrashReport.h"
 #include "platform/services/CrashReporter.h"
 
 #include <atomic>
-#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -102,15 +102,8 @@ public:
         bytes(digits, 18);
     }
     void flush() {
-        size_t done = 0;
-        while (done < used_) {
-            ssize_t wrote = ::write(fd_, buffer_ + done, used_ - done);
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            if (wrote <= 0)
-                break;
-            done += static_cast<size_t>(wrote);
-        }
+        // A report that cannot be written is lost; nothing else can be done here.
+        base::FileIo::writeAll(fd_, {reinterpret_cast<const uint8_t*>(buffer_), used_});
         used_ = 0;
     }
 

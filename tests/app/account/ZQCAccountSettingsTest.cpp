@@ -1,7 +1,7 @@
 #include "app/account/ZQCAccountSettings.h"
 
 #include "app/settings/SettingsTestHome.h"
-#include "platform/base/NotificationCenter.h"
+#include "support/NotificationRecorder.h"
 
 #include <string>
 #include <vector>
@@ -12,11 +12,6 @@ namespace {
 
 class ZQCAccountSettingsTest : public ::testing::Test {
 protected:
-    ZQCAccountSettingsTest() {
-        token_ = base::NotificationCenter::defaultCenter().addObserver(
-            "", nullptr, [this](const base::Notification& note) { posted_.push_back(note); });
-    }
-
     static std::shared_ptr<UserAccountData> account(const char* uid, const char* ticket, const char* zqs) {
         auto login = std::make_shared<UserAccountData>();
         login->uID = uid;
@@ -26,16 +21,8 @@ protected:
         return login;
     }
 
-    int postsOf(const std::string& name) const {
-        int count = 0;
-        for (const auto& note : posted_)
-            count += note.name() == name;
-        return count;
-    }
-
     zqtest::SettingsTestHome home_;
-    std::vector<base::Notification> posted_;
-    std::shared_ptr<base::ObserverToken> token_;
+    zqtest::NotificationRecorder posted_;
 };
 
 TEST_F(ZQCAccountSettingsTest, NobodyLoggedInAtFirst) {
@@ -55,20 +42,20 @@ TEST_F(ZQCAccountSettingsTest, LoggingInMakesTheAccountCurrentEverywhere) {
     EXPECT_EQ(settings->getUserUID(), "1");
     EXPECT_EQ(settings->getUserNXUSS(), "ticket-1");
     EXPECT_EQ(settings->getUserZQS(), "zqs-1");
-    EXPECT_EQ(postsOf(ZQCAccountSettings::kAccountInfoUpdateNotification), 1);
+    EXPECT_EQ(posted_.count(ZQCAccountSettings::kAccountInfoUpdateNotification), 1u);
     EXPECT_EQ(ZQCSyncSettings::getInstance()->appConfig->currUserID, "1");
     EXPECT_EQ(ZQCSyncSettings::getInstance()->appConfig->currZQS, "zqs-1");
 
     // A second login becomes current; the first stays in the list.
     ASSERT_TRUE(settings->addUserLogin(account("2", "ticket-2", "zqs-2")));
-    EXPECT_EQ(postsOf(ZQCAccountSettings::kAccountInfoUpdateNotification), 2);
+    EXPECT_EQ(posted_.count(ZQCAccountSettings::kAccountInfoUpdateNotification), 2u);
     ASSERT_EQ(settings->userLoginList().size(), 2u);
     EXPECT_EQ(settings->userLoginList()[1]->uID, "1");
     EXPECT_EQ(ZQCSyncSettings::getInstance()->appConfig->currUserID, "2");
 
     // The same account again changes nothing observers care about.
     ASSERT_TRUE(settings->addUserLogin(account("2", "ticket-2b", "zqs-2")));
-    EXPECT_EQ(postsOf(ZQCAccountSettings::kAccountInfoUpdateNotification), 2);
+    EXPECT_EQ(posted_.count(ZQCAccountSettings::kAccountInfoUpdateNotification), 2u);
     EXPECT_EQ(settings->userLoginList().size(), 2u);
 
     // Everything survives a restart.
@@ -85,7 +72,7 @@ TEST_F(ZQCAccountSettingsTest, LoginWithoutUserIdIsRefused) {
     auto noId = std::make_shared<UserAccountData>();
     EXPECT_FALSE(settings->addUserLogin(noId));
     EXPECT_FALSE(ZQCAccountSettings::checkLogin());
-    EXPECT_EQ(postsOf(ZQCAccountSettings::kAccountInfoUpdateNotification), 0);
+    EXPECT_EQ(posted_.count(ZQCAccountSettings::kAccountInfoUpdateNotification), 0u);
 }
 
 TEST_F(ZQCAccountSettingsTest, RemovingTheCurrentLoginMovesToTheNext) {
@@ -98,7 +85,7 @@ TEST_F(ZQCAccountSettingsTest, RemovingTheCurrentLoginMovesToTheNext) {
     ASSERT_TRUE(settings->removeUserLogin("2"));
     EXPECT_EQ(settings->getUserUID(), "1");
     EXPECT_EQ(ZQCSyncSettings::getInstance()->appConfig->currUserID, "1");
-    EXPECT_EQ(postsOf(ZQCAccountSettings::kAccountInfoUpdateNotification), 1);
+    EXPECT_EQ(posted_.count(ZQCAccountSettings::kAccountInfoUpdateNotification), 1u);
 
     ASSERT_TRUE(settings->removeUserLogin("1"));
     EXPECT_FALSE(ZQCAccountSettings::checkLogin());
@@ -128,11 +115,11 @@ TEST_F(ZQCAccountSettingsTest, EmptyTicketOrTokenReadsAsNothing) {
 TEST_F(ZQCAccountSettingsTest, VisitorModeChangesAreAnnounced) {
     auto settings = ZQCAccountSettings::sharedSettings();
     settings->setIsVisitorMode(false);
-    EXPECT_EQ(postsOf(ZQCAccountSettings::kVisitorModeChangedNotification), 0);
+    EXPECT_EQ(posted_.count(ZQCAccountSettings::kVisitorModeChangedNotification), 0u);
 
     settings->setIsVisitorMode(true);
-    ASSERT_EQ(postsOf(ZQCAccountSettings::kVisitorModeChangedNotification), 1);
-    const auto& info = posted_.back().userInfo();
+    ASSERT_EQ(posted_.count(ZQCAccountSettings::kVisitorModeChangedNotification), 1u);
+    const auto& info = posted_.posts().back().userInfo();
     ASSERT_TRUE(info);
     EXPECT_EQ(info->get(ZQCAccountSettings::kVisitorModeChangedFromModeKey), base::Value(false));
     EXPECT_EQ(info->get(ZQCAccountSettings::kVisitorModeChangedEndModeKey), base::Value(true));
@@ -150,7 +137,7 @@ TEST_F(ZQCAccountSettingsTest, MembershipFlagIsKeptWithTheCurrentLogin) {
 
 TEST_F(ZQCAccountSettingsTest, ShowLoginAsksTheShell) {
     ZQCAccountSettings::sharedSettings()->showLogin();
-    EXPECT_EQ(postsOf(ZQCAccountSettings::kShowLoginNotification), 1);
+    EXPECT_EQ(posted_.count(ZQCAccountSettings::kShowLoginNotification), 1u);
 }
 
 } // namespace

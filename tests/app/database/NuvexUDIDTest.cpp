@@ -5,10 +5,9 @@
 
 #include "platform/base/Archive.h"
 #include "platform/base/FileManager.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -71,9 +70,7 @@ TEST_F(NuvexUDIDTest, SharedIdentifierIsMadeOnceAndKeptPrivate) {
     EXPECT_EQ(SharedDeviceIdentifier::value(), first);
 
     auto file = home_.home().library() / SharedDeviceIdentifier::kFileName;
-    struct stat info {};
-    ASSERT_EQ(stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(zqtest::permissionsOf(file), 0600u);
 
     // A damaged file gives way to a new identifier.
     ASSERT_TRUE(base::FileManager::writeFileAtomically(file, std::string_view("not an id")));

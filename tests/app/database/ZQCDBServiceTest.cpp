@@ -4,8 +4,7 @@
 
 #include "app/settings/SettingsTestHome.h"
 #include "mxp/core/storage/MXPConfig.h"
-
-#include <sys/stat.h>
+#include "support/TestFiles.h"
 
 #include <string>
 
@@ -167,11 +166,8 @@ TEST_F(ZQCDBServiceTest, SecretsNeverReachTheDefaultsOrTheDatabase) {
 
     // The keychain holds them, privately.
     auto folder = services::Keychain::shared()->folder();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        struct stat info {};
-        ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, entry.is_directory() ? 0700u : 0600u) << entry.path();
-    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        EXPECT_EQ(zqtest::permissionsOf(entry.path()), entry.is_directory() ? 0700u : 0600u) << entry.path();
     auto logins = database_->loadUserLoginData();
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0]->NXUSS, kTicket);

@@ -15,7 +15,7 @@
 #include "mxp/core/storage/MXPStorageQueues.h"
 #include "mxp/mvc/MXPExtensionJSON.h"
 
-#include "platform/base/NotificationCenter.h"
+#include "support/NotificationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +26,6 @@
 #include <vector>
 
 namespace zqtest {
-
-// Notes every post of one name while it lives.
-class PostRecorder {
-public:
-    explicit PostRecorder(std::string name)
-        : token_(base::NotificationCenter::defaultCenter().addObserver(
-              std::move(name), nullptr, [this](const base::Notification& note) { posts.push_back(note); })) {}
-
-    std::vector<base::Notification> posts;
-
-private:
-    std::shared_ptr<base::ObserverToken> token_;
-};
 
 // The forum peer, a fresh account and fresh user-model singletons.
 class UserModelFixture : public ForumPeerFixture {

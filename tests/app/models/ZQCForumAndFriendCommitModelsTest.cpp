@@ -13,7 +13,7 @@
 
 namespace {
 
-using zqtest::PostRecorder;
+using zqtest::NotificationRecorder;
 using Form = std::vector<std::pair<std::string, std::string>>;
 
 // A follow model whose failure hook the test calls with an error of its own.
@@ -59,7 +59,7 @@ TEST_F(ZQCForumAndFriendCommitModelsTest, ForumPageCommits) {
 }
 
 TEST_F(ZQCForumAndFriendCommitModelsTest, ForumPageCommitOutcomes) {
-    PostRecorder switched(ZQCFrsCommitModule::kChatSwitchChangedNotification);
+    NotificationRecorder switched({ZQCFrsCommitModule::kChatSwitchChangedNotification});
     std::vector<bool> outcomes;
     auto model = ZQCFrsCommitModule::initWithBlock([&](bool ok) { outcomes.push_back(ok); });
     model->getLikeWithFid(std::nullopt, "t", "kw", "3");
@@ -68,7 +68,7 @@ TEST_F(ZQCForumAndFriendCommitModelsTest, ForumPageCommitOutcomes) {
 
     model->handleMessage(answer(nullptr));
     EXPECT_EQ(outcomes, std::vector<bool>{true});
-    EXPECT_TRUE(switched.posts.empty());
+    EXPECT_TRUE(switched.posts().empty());
 
     server_.stop();
     model->getSignWithFid("1001", "t", "kw", "12");
@@ -135,16 +135,16 @@ TEST_F(ZQCForumAndFriendCommitModelsTest, FollowOutcomesAnnounceTheForum) {
     login();
     replyJson("/c/c/forum/like");
     replyJson("/c/c/forum/unfavolike");
-    PostRecorder switched(ZQCFollowModel::kChatSwitchChangedNotification);
-    PostRecorder liked(ZQCFollowModel::kLikeForumsInfoUpdateNotification);
-    PostRecorder unliked(ZQCFollowModel::kLikeForumsInfoDeletedNotification);
+    NotificationRecorder switched({ZQCFollowModel::kChatSwitchChangedNotification});
+    NotificationRecorder liked({ZQCFollowModel::kLikeForumsInfoUpdateNotification});
+    NotificationRecorder unliked({ZQCFollowModel::kLikeForumsInfoDeletedNotification});
     auto& imSettings = *ZQCIMSettings::sharedInstance();
     imSettings.setOfficalForumLetterId("12", false);
     auto model = ZQCFollowModel::create();
     model->follow(std::string("12"), std::string("forum"), std::nullopt);
-    ASSERT_TRUE(runUntil([&] { return !liked.posts.empty(); }));
-    EXPECT_EQ(*liked.posts[0].objectAs<std::string>(), "12");
-    EXPECT_EQ(switched.posts.size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return !liked.posts().empty(); }));
+    EXPECT_EQ(*liked.posts()[0].objectAs<std::string>(), "12");
+    EXPECT_EQ(switched.posts().size(), 1u);
     EXPECT_TRUE(imSettings.isOfficalForumLetterReminderOpen("12"));
 
     model->unfollow(std::string("13"), std::string("other"), std::string("ignored"));
@@ -152,9 +152,9 @@ TEST_F(ZQCForumAndFriendCommitModelsTest, FollowOutcomesAnnounceTheForum) {
     auto request = requestTo("/c/c/forum/unfavolike");
     expectForm(request, {{"fid", "13"}, {"kw", "other"}, {"zqs", kToken}});
     EXPECT_FALSE(request.formValue("pagefrom"));
-    ASSERT_TRUE(runUntil([&] { return !unliked.posts.empty(); }));
-    EXPECT_EQ(*unliked.posts[0].objectAs<std::string>(), "13");
-    EXPECT_EQ(liked.posts.size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return !unliked.posts().empty(); }));
+    EXPECT_EQ(*unliked.posts()[0].objectAs<std::string>(), "13");
+    EXPECT_EQ(liked.posts().size(), 1u);
 
     server_.stop();
     model->follow(std::string("14"), std::string("f"), std::nullopt);
@@ -167,7 +167,7 @@ TEST_F(ZQCForumAndFriendCommitModelsTest, LikeFromTheForumPageReopensTheForumsLe
     replyJson("/c/c/forum/like", R"({"error_code": "0", "info": {"member_sum": "3"}})");
     auto& imSettings = *ZQCIMSettings::sharedInstance();
     imSettings.setOfficalForumLetterId("12", false);
-    PostRecorder switched(ZQCFrsCommitModule::kChatSwitchChangedNotification);
+    NotificationRecorder switched({ZQCFrsCommitModule::kChatSwitchChangedNotification});
     std::vector<bool> outcomes;
     auto model = ZQCFrsCommitModule::initWithBlock([&](bool ok) { outcomes.push_back(ok); });
     model->getLikeWithFid("12", "t", "kw", "3");
@@ -175,7 +175,7 @@ TEST_F(ZQCForumAndFriendCommitModelsTest, LikeFromTheForumPageReopensTheForumsLe
     EXPECT_EQ(outcomes, std::vector<bool>{true});
     ASSERT_TRUE(model->likeItem());
     EXPECT_EQ(model->likeItem()->info->get("member_sum").stringOr(), "3");
-    EXPECT_EQ(switched.posts.size(), 1u);
+    EXPECT_EQ(switched.posts().size(), 1u);
     EXPECT_TRUE(imSettings.isOfficalForumLetterReminderOpen("12"));
 }
 

@@ -4,6 +4,7 @@
 #include "app/models/ZQCPersonalPageNotifications.h"
 #include "app/themes/ZQCSkinImage.h"
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/image/ImageEncoder.h"
 #include "platform/ui/image/ImageLibrary.h"
 #include "platform/ui/image/ImageView.h"

@@ -14,7 +14,7 @@
 
 namespace {
 
-using zqtest::PostRecorder;
+using zqtest::NotificationRecorder;
 
 constexpr const char* kOwnProfile = R"({
     "user": {"id": "1001", "name": "me", "portrait": "p1001", "is_mem": "1",
@@ -87,17 +87,17 @@ TEST_F(ZQCPersonalInfoModelTest, SecondLoadWhileTheFirstRunsIsDropped) {
 
 TEST_F(ZQCPersonalInfoModelTest, OwnProfileReplyReachesAccountManagerAndReminder) {
     login();
-    PostRecorder updated(ZQCPersonalInfoModel::kProfileUpdatedNotification);
-    PostRecorder member(ZQCMemberInfoReminder::kPostMemberInfoNotification);
+    NotificationRecorder updated({ZQCPersonalInfoModel::kProfileUpdatedNotification});
+    NotificationRecorder member({ZQCMemberInfoReminder::kPostMemberInfoNotification});
     auto profile = item<ZQCUserProfileItem>(kOwnProfile);
     model_->handleMessage(answer(profile));
 
     EXPECT_EQ(model_->profile(), profile);
-    ASSERT_EQ(updated.posts.size(), 1u);
-    EXPECT_EQ(updated.posts[0].objectAs<ZQCUserProfileItem>(), profile);
-    ASSERT_EQ(member.posts.size(), 1u);
+    ASSERT_EQ(updated.posts().size(), 1u);
+    EXPECT_EQ(updated.posts()[0].objectAs<ZQCUserProfileItem>(), profile);
+    ASSERT_EQ(member.posts().size(), 1u);
     // No picture address in the membership: the key is left out.
-    EXPECT_EQ(base::Value(member.posts[0].objectAs<base::Dictionary>()),
+    EXPECT_EQ(base::Value(member.posts()[0].objectAs<base::Dictionary>()),
               MXPExtension::JSONValue(R"({"propsId": "7", "endTime": "1700000000", "expireRemind": "soon"})"));
     const auto& config = *ZQCSyncSettings::getInstance()->appConfig;
     EXPECT_EQ(std::vector<int32_t>({config.myLikePermission, config.myLocationPermission, config.myPostPermission,
@@ -117,12 +117,12 @@ TEST_F(ZQCPersonalInfoModelTest, OwnProfileReplyReachesAccountManagerAndReminder
 TEST_F(ZQCPersonalInfoModelTest, OtherUsersProfileOnlyUpdatesCacheAndListeners) {
     login();
     ZQCSyncSettings::getInstance()->appConfig->myLikePermission = 9;
-    PostRecorder updated(ZQCPersonalInfoModel::kProfileUpdatedNotification);
-    PostRecorder member(ZQCMemberInfoReminder::kPostMemberInfoNotification);
+    NotificationRecorder updated({ZQCPersonalInfoModel::kProfileUpdatedNotification});
+    NotificationRecorder member({ZQCMemberInfoReminder::kPostMemberInfoNotification});
     model_->handleMessage(answer(item<ZQCUserProfileItem>(kOtherProfile)));
 
-    EXPECT_EQ(updated.posts.size(), 1u);
-    EXPECT_TRUE(member.posts.empty());
+    EXPECT_EQ(updated.posts().size(), 1u);
+    EXPECT_TRUE(member.posts().empty());
     EXPECT_EQ(ZQCSyncSettings::getInstance()->appConfig->myLikePermission, 9);
     EXPECT_FALSE(ZQCPersonalInfoManager::sharedInstance()->cachedProfile());
     auto fresh = ZQCPersonalInfoModel::create();
@@ -137,15 +137,15 @@ TEST_F(ZQCPersonalInfoModelTest, MemberReminderWaitsForTheIntroPages) {
     auto delegate = std::make_shared<ZQClientAppDelegate>();
     ASSERT_TRUE(ui::Application::shared().launch(delegate));
     delegate->setShowingIntroView(true);
-    PostRecorder member(ZQCMemberInfoReminder::kPostMemberInfoNotification);
+    NotificationRecorder member({ZQCMemberInfoReminder::kPostMemberInfoNotification});
     model_->handleMessage(answer(item<ZQCUserProfileItem>(kOwnProfile)));
-    EXPECT_TRUE(member.posts.empty());
+    EXPECT_TRUE(member.posts().empty());
     MXPConfig config(ZQCMemberInfoReminder::kNameSpace);
     ASSERT_TRUE(config.dictionaryForKey(ZQCMemberInfoReminder::kMemberInfoKey));
 
     ZQCMemberInfoReminder::postParkedMemberInfo();
-    ASSERT_EQ(member.posts.size(), 1u);
-    EXPECT_EQ(member.posts[0].objectAs<base::Dictionary>()->get("propsId").stringOr(), "7");
+    ASSERT_EQ(member.posts().size(), 1u);
+    EXPECT_EQ(member.posts()[0].objectAs<base::Dictionary>()->get("propsId").stringOr(), "7");
     EXPECT_FALSE(config.dictionaryForKey(ZQCMemberInfoReminder::kMemberInfoKey));
     ui::Application::shared().resetForTesting();
 }
@@ -208,11 +208,11 @@ TEST_F(ZQCPersonalInfoModelTest, ProfileSaveSendsSexAndIntroductionAndUpdatesThe
     login();
     const auto& managerModel = ZQCPersonalInfoManager::sharedInstance()->personalInfoModel();
     managerModel->setProfile(item<ZQCUserProfileItem>(kOwnProfile));
-    PostRecorder changed(ZQCPersonalInfoModel::kPersonInfoChangedNotification);
+    NotificationRecorder changed({ZQCPersonalInfoModel::kPersonInfoChangedNotification});
     model_->saveProfile(nullptr, 0, std::string("2"), std::string("hello"), std::string(kToken));
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner);
     expectForm(requestTo("/c/c/profile/modify"), {{"sex", "2"}, {"intro", "hello"}, {"zqs", kToken}});
-    ASSERT_TRUE(runUntil([&] { return !changed.posts.empty(); }));
+    ASSERT_TRUE(runUntil([&] { return !changed.posts().empty(); }));
     EXPECT_EQ(managerModel->profile()->user->uSex, "2");
     EXPECT_EQ(managerModel->profile()->user->uIntro, "hello");
     const auto& overlay = ZQCStatusBarOverlay::sharedInstance();
@@ -248,16 +248,16 @@ TEST_F(ZQCPersonalInfoModelTest, ProfileSaveWithoutTokenReportsFailureUnlessNoth
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         ZQCStatusBarOverlay::sharedInstance().resetForTesting();
-        PostRecorder changed(ZQCPersonalInfoModel::kPersonInfoChangedNotification);
+        NotificationRecorder changed({ZQCPersonalInfoModel::kPersonInfoChangedNotification});
         ZQCProgressHUD::show();
         model_->saveProfileSex(c.sex, c.intro, c.zqs);
         const auto& overlay = ZQCStatusBarOverlay::sharedInstance();
         EXPECT_EQ(overlay.zequaMessageType(), c.type);
         EXPECT_EQ(overlay.message(), c.text);
         EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Hidden);
-        EXPECT_TRUE(changed.posts.empty());
+        EXPECT_TRUE(changed.posts().empty());
         if (c.changedPosted) {
-            EXPECT_TRUE(runUntil([&] { return !changed.posts.empty(); }));
+            EXPECT_TRUE(runUntil([&] { return !changed.posts().empty(); }));
         }
     }
     EXPECT_TRUE(server_.requests().empty());
@@ -290,7 +290,7 @@ TEST_F(ZQCPersonalInfoModelTest, SourceReportUploadsTheChosenPortrait) {
     replyJson("/c/c/img/portrait");
     int completions = 0;
     model_->setCompletionBlock([&] { ++completions; });
-    PostRecorder changed(ZQCPersonalInfoModel::kPersonInfoChangedNotification);
+    NotificationRecorder changed({ZQCPersonalInfoModel::kPersonInfoChangedNotification});
     model_->reportUserSource(std::string(""), nullptr);
     model_->reportUserSource(std::string("weibo"), ui::ImageLibrary::placeholder("head", {10, 10}, 1));
     expectForm(requestTo("/c/c/user/addUserAttr"), {{"type", "1"}, {"type_val", "weibo"}});
@@ -298,7 +298,7 @@ TEST_F(ZQCPersonalInfoModelTest, SourceReportUploadsTheChosenPortrait) {
     ASSERT_TRUE(upload.part("pic_type"));
     EXPECT_EQ(upload.part("pic_type")->bytes, "1");
     ASSERT_TRUE(runUntil([&] { return completions == 1; }));
-    EXPECT_EQ(changed.posts.size(), 1u);
+    EXPECT_EQ(changed.posts().size(), 1u);
     EXPECT_EQ(ZQCStatusBarOverlay::sharedInstance().message(), "上传成功");
 }
 

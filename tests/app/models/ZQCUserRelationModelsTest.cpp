@@ -14,7 +14,7 @@
 
 namespace {
 
-using zqtest::PostRecorder;
+using zqtest::NotificationRecorder;
 
 std::vector<std::string> namesOf(const std::shared_ptr<base::Array>& users) {
     std::vector<std::string> names;
@@ -173,12 +173,12 @@ TEST_F(ZQCUserRelationModelsTest, UserRecordRequest) {
 
 TEST_F(ZQCUserRelationModelsTest, UserRecordReplyFreshensTheCachedProfile) {
     login();
-    PostRecorder member(ZQCMemberInfoReminder::kPostMemberInfoNotification);
+    NotificationRecorder member({ZQCMemberInfoReminder::kPostMemberInfoNotification});
     auto model = ZQCGetUserInfoModel::create();
     model->handleMessage(answer(item<ZQCGetUserInfoIDL>(
         R"({"user": {"id": "2002", "name": "you", "portrait": "p2", "sex": "2", "intro": "not kept"}})")));
     ASSERT_TRUE(model->userInfoIDL());
-    EXPECT_TRUE(member.posts.empty());
+    EXPECT_TRUE(member.posts().empty());
 
     auto profiles = ZQCPersonalInfoModel::create();
     waitForCache(*profiles, ZQCPersonalInfoModel::profileCacheKey("2002"));
@@ -191,8 +191,8 @@ TEST_F(ZQCUserRelationModelsTest, UserRecordReplyFreshensTheCachedProfile) {
 
     model->handleMessage(answer(item<ZQCGetUserInfoIDL>(
         R"({"user": {"id": "1001", "pay_member_info": {"end_time": "9", "expire_remind": "r", "url": "u"}}})")));
-    ASSERT_EQ(member.posts.size(), 1u);
-    EXPECT_EQ(member.posts[0].objectAs<base::Dictionary>()->get("picURL").stringOr(), "u");
+    ASSERT_EQ(member.posts().size(), 1u);
+    EXPECT_EQ(member.posts()[0].objectAs<base::Dictionary>()->get("picURL").stringOr(), "u");
 }
 
 TEST_F(ZQCUserRelationModelsTest, UserRecordFromCache) {

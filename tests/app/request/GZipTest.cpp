@@ -1,17 +1,16 @@
 #include "app/request/GZip.h"
 
 #include "platform/base/Compression.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-namespace {
+using zqtest::bytes;
 
-base::Data bytes(std::string_view text) {
-    return base::Data(text.begin(), text.end());
-}
+namespace {
 
 base::Data prefixed(uint32_t declared, const base::Data& zlibStream) {
     base::Data out{static_cast<uint8_t>(declared >> 24), static_cast<uint8_t>(declared >> 16),

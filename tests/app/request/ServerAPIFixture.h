@@ -110,7 +110,7 @@ protected:
         queue()->setSidGenerator([] { return std::string("5eed"); });
         ZQCServerConfig::setCurrent(base::Value(base::Dictionary::create(
             {{ZQCServerConfig::kSignSuffixKey, kSignSuffix}, {ZQCServerConfig::kCookieDomainKey, "127.0.0.1"}})));
-        ZQCServerAPINetworkProfiler::sharedInstance()->resetForTesting();
+        ZQCServerAPINetworkProfiler::resetForTesting();
         ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
         MXPServerAPIHelper::sharedInstance()->resetForTesting();
         failures_ = base::NotificationCenter::defaultCenter().addObserver(
@@ -122,7 +122,7 @@ protected:
         MXPSetLogHandlerForTesting(nullptr);
         failures_.reset();
         ZQCServerConfig::setCurrent(base::Value());
-        ZQCServerAPINetworkProfiler::sharedInstance()->resetForTesting();
+        ZQCServerAPINetworkProfiler::resetForTesting();
         ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
         MXPQueueFixture::TearDown();
     }

@@ -11,20 +11,20 @@
 #include "platform/base/DispatchQueue.h"
 
 #include "peer/ForumApi.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using zqtest::RecordingModel;
 using Events = std::vector<std::string>;
-
-std::shared_ptr<base::Dictionary> dict(std::initializer_list<base::Dictionary::Entry> entries) {
-    return base::Dictionary::create(entries);
-}
+using zqtest::dict;
+using zqtest::RecordingModel;
 
 // Cache files are written on the storage's background queue.
-void finishCacheWrites() { MXPStorageQueues::asyncQueue()->sync([] {}); }
+void finishCacheWrites() {
+    MXPStorageQueues::asyncQueue()->sync([] {});
+}
 
 std::shared_ptr<ZQCMessageData> answer(std::optional<base::Error> error) {
     auto message = std::make_shared<ZQCMessageData>();

@@ -82,15 +82,15 @@ TEST(ZQCCommonParameters, PresentAndAbsentEntries) {
         SCOPED_TRACE(c.name);
         auto facts = apptest::fullFacts();
         c.change(facts);
-        ZQCServerAPINetworkProfiler::sharedInstance()->resetForTesting();
+        ZQCServerAPINetworkProfiler::resetForTesting();
         auto params = ZQCCommonParameters::build(facts, c.callerParams, *ZQCServerAPINetworkProfiler::sharedInstance());
         EXPECT_EQ(pairsOf(*params), c.expected);
     }
 }
 
 TEST(ZQCCommonParameters, LastMeasuresAreReportedOnce) {
+    ZQCServerAPINetworkProfiler::resetForTesting();
     auto& profiler = *ZQCServerAPINetworkProfiler::sharedInstance();
-    profiler.resetForTesting();
     profiler.api = "c/f/frs/page";
     profiler.logid = 18446744073709551615u;
     profiler.cost = 12.5;
@@ -125,7 +125,7 @@ TEST(ZQCCommonParameters, LastMeasuresAreReportedOnce) {
     EXPECT_EQ(third->get("m_cost").stringOr(), "0.000000");
     for (const char* key : {"m_logid", "m_result", "m_size_u", "m_size_d"})
         EXPECT_FALSE(third->contains(key)) << key;
-    profiler.resetForTesting();
+    ZQCServerAPINetworkProfiler::resetForTesting();
 }
 
 TEST(ZQCCommonParameters, SignSortsKeysByCodeUnit) {

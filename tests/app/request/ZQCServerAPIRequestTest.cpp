@@ -5,18 +5,16 @@
 
 #include "peer/ForumApi.h"
 
+#include "support/TestValues.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
 using apptest::kSignSuffix;
 using apptest::kTestCommand;
+using zqtest::dict;
 
 namespace {
-
-std::shared_ptr<base::Dictionary> dict(std::initializer_list<base::Dictionary::Entry> entries) {
-    return base::Dictionary::create(entries);
-}
 
 peer::NameValueList without(peer::NameValueList values, std::string_view key) {
     std::erase_if(values, [&](const auto& item) { return item.first == key; });

@@ -129,7 +129,7 @@ TEST_F(BookmarkQueryTest, AnsweredQueryKeepsTheCountAndItsTimeAndAFailureKeepsNe
         stampConfig().removeObjectForKey("CollectionUpdateTime");
         replyWith(c.reply);
         manager().setBookmarkNum(2);
-        zqtest::NotificationLog log({Manager::kBookMarkUpdateNotification});
+        zqtest::NotificationRecorder log({Manager::kBookMarkUpdateNotification});
 
         manager().sendQueryCollectMessage();
         ASSERT_TRUE(queryEnded());

@@ -11,35 +11,16 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/Application.h"
 
+#include "support/NotificationRecorder.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zqtest {
-
-// Records the names of the given notifications in the order they are posted.
-class NotificationLog {
-public:
-    explicit NotificationLog(const std::vector<std::string>& names) {
-        for (const auto& name : names) {
-            tokens_.push_back(base::NotificationCenter::defaultCenter().addObserver(
-                name, nullptr, [this](const base::Notification& note) { posted_.push_back(note.name()); }));
-        }
-    }
-
-    const std::vector<std::string>& posted() const { return posted_; }
-    size_t count(const std::string& name) const { return std::count(posted_.begin(), posted_.end(), name); }
-    void clear() { posted_.clear(); }
-
-private:
-    std::vector<std::shared_ptr<base::ObserverToken>> tokens_;
-    std::vector<std::string> posted_;
-};
 
 // A launched application with the client's delegate, an empty IM store and
 // settings, and a fresh counters manager, on virtual time.

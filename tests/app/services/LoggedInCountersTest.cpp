@@ -5,7 +5,7 @@
 
 namespace {
 
-using zqtest::NotificationLog;
+using zqtest::NotificationRecorder;
 using Manager = ZQCNewMessageManager;
 
 // The counters of a logged-in account, whose reminders the fixture turned on.
@@ -37,14 +37,14 @@ TEST_F(LoggedInCountersTest, FullRefreshAsksTheStoreAndTheMasterReminderGatesNot
         manager().setMessageCounts(base::Json::parse(R"({"replyme":"7","atme":"7","fans":"7","gift":"7"})"));
         deliverAnswers();
         manager().updateChatNumNotice(9, 0, 9, 0, 0, 0);
-        NotificationLog log({Manager::kFansOrGiftUpdateNotification, Manager::kNewMessageNotification});
+        NotificationRecorder log({Manager::kFansOrGiftUpdateNotification, Manager::kNewMessageNotification});
 
         manager().getIMUnreadCount();
         // Zeroed at once; the store answers later.
         EXPECT_EQ(manager().chatNum(), 0);
         EXPECT_EQ(manager().replymeNum(), 0);
         EXPECT_EQ(manager().fansNum(), 0);
-        EXPECT_TRUE(log.posted().empty());
+        EXPECT_TRUE(log.names().empty());
         deliverAnswers();
 
         EXPECT_EQ(manager().replymeNum(), c.replyme);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using zqtest::NotificationLog;
+using zqtest::NotificationRecorder;
 using Manager = ZQCNewMessageManager;
 
 class NewMessageManagerTest : public zqtest::CountersFixture {};
@@ -42,7 +42,7 @@ TEST_F(NewMessageManagerTest, NoticeRecordCountsFollowTheReminders) {
         imSettings().setReplyMeReminder(c.replyMe);
         imSettings().setAtMeReminder(c.atMe);
         imSettings().setNewFansReminder(c.newFans);
-        NotificationLog log({Manager::kFansOrGiftUpdateNotification});
+        NotificationRecorder log({Manager::kFansOrGiftUpdateNotification});
 
         manager().setMessageCounts(base::Json::parse(c.record));
         deliverAnswers();
@@ -66,11 +66,11 @@ TEST_F(NewMessageManagerTest, ChatCountsComeFromTheStoreWithoutOfficialForums) {
     store().newFriendList = {base::Dictionary::create({{"uid", "31"}, {"unread", 1}}),
                              base::Dictionary::create({{"uid", "32"}, {"unread", 1}}),
                              base::Dictionary::create({{"uid", "33"}, {"unread", 0}})};
-    NotificationLog log(
+    NotificationRecorder log(
         {Manager::kNewAppMsgNotification, Manager::kNewFriendNotification, Manager::kNewMessageNotification});
 
     manager().countUnreadMessages();
-    EXPECT_TRUE(log.posted().empty());
+    EXPECT_TRUE(log.names().empty());
     deliverAnswers();
 
     EXPECT_EQ(manager().privateChatNum(), 2);
@@ -82,8 +82,8 @@ TEST_F(NewMessageManagerTest, ChatCountsComeFromTheStoreWithoutOfficialForums) {
     EXPECT_EQ(manager().applyNum(), 1);
     EXPECT_EQ(manager().myNewFriendNum(), 2);
     EXPECT_EQ(manager().chatNum(), 2 + 1 + 3 + 2 + 1 + 5);
-    EXPECT_EQ(log.posted(), (std::vector<std::string>{Manager::kNewAppMsgNotification, Manager::kNewFriendNotification,
-                                                      Manager::kNewMessageNotification}));
+    EXPECT_EQ(log.names(), (std::vector<std::string>{Manager::kNewAppMsgNotification, Manager::kNewFriendNotification,
+                                                     Manager::kNewMessageNotification}));
     EXPECT_EQ(tabBar().badgeValueAtIndex(ZQCTabBarController::kMessagesTab), "12");
 
     imSettings().setNewsHidden(true);
@@ -97,7 +97,7 @@ TEST_F(NewMessageManagerTest, FullRefreshWithoutAnAccountPublishesZerosWithoutAs
     ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->userLoginList().empty());
     manager().updateChatNumNotice(6, 1, 2, 1, 1, 1);
     store().userList = {{"11", {.unread_count = 9}}};
-    NotificationLog log({Manager::kNewMessageNotification});
+    NotificationRecorder log({Manager::kNewMessageNotification});
 
     manager().getIMUnreadCount();
     EXPECT_EQ(log.count(Manager::kNewMessageNotification), 1u);
@@ -173,7 +173,7 @@ TEST_F(NewMessageManagerTest, LoweringNeverGoesBelowZero) {
 }
 
 TEST_F(NewMessageManagerTest, BookmarkCountAnnouncesOnlyChanges) {
-    NotificationLog log({Manager::kBookMarkUpdateNotification});
+    NotificationRecorder log({Manager::kBookMarkUpdateNotification});
     manager().setBookmarkNum(2);
     manager().setBookmarkNum(2);
     EXPECT_EQ(log.count(Manager::kBookMarkUpdateNotification), 1u);
@@ -205,11 +205,11 @@ TEST_F(NewMessageManagerTest, ClearingWritesTheNoticeRecordBackThenPublishes) {
         store().noticeContent = record;
         manager().setMessageCounts(base::Json::parse(record));
         deliverAnswers();
-        NotificationLog log({Manager::kNewMessageNotification});
+        NotificationRecorder log({Manager::kNewMessageNotification});
 
         (manager().*c.clear)();
         EXPECT_EQ((manager().*c.count)(), 0);
-        EXPECT_TRUE(log.posted().empty());
+        EXPECT_TRUE(log.names().empty());
         deliverAnswers();
 
         auto stored = base::Json::parse(store().noticeContent.value_or("")).dictionary();
@@ -226,14 +226,14 @@ TEST_F(NewMessageManagerTest, ClearingNewFriendsClearsTheListAndAnnouncesIt) {
     manager().countUnreadMessages();
     deliverAnswers();
     ASSERT_EQ(manager().myNewFriendNum(), 1);
-    NotificationLog log({Manager::kNewFriendNotification, Manager::kNewMessageNotification});
+    NotificationRecorder log({Manager::kNewFriendNotification, Manager::kNewMessageNotification});
 
     manager().resetNewFriendNum();
     EXPECT_EQ(manager().myNewFriendNum(), 0);
     deliverAnswers();
 
     EXPECT_FALSE(MXPExtension::boolAtPath(store().newFriendList[0], "unread"));
-    EXPECT_EQ(log.posted(),
+    EXPECT_EQ(log.names(),
               (std::vector<std::string>{Manager::kNewFriendNotification, Manager::kNewMessageNotification}));
 }
 
@@ -258,7 +258,7 @@ TEST_F(NewMessageManagerTest, StoreAnswersAreToldApartByMethod) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        NotificationLog log({Manager::kNewMessageNotification});
+        NotificationRecorder log({Manager::kNewMessageNotification});
         manager().handleIMDBResult(c.result, c.userInfo.dictionary());
         EXPECT_EQ(log.count(Manager::kNewMessageNotification), c.publishes ? 1u : 0u);
     }

@@ -13,9 +13,11 @@
 #include "platform/base/Digest.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
-#include "platform/base/StringFormat.h"
 #include "platform/net/Reachability.h"
+#include "platform/services/CrashReportSample.h"
 #include "platform/services/CrashReporter.h"
+#include "support/TestFiles.h"
+#include "support/TestValues.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -23,53 +25,24 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 using base::FileManager;
 using services::CrashReport;
 using services::CrashReporter;
+using zqtest::bytesOf;
+using zqtest::permissionsOf;
+using zqtest::text;
 
 namespace {
 
 // A report in the reporter's format, crashed at `unixSeconds`.
 std::string reportText(int64_t unixSeconds, const std::vector<std::string>& frames = {"0x00005555deadbeef"}) {
-    std::string text = base::format("zequa-crash-report 1\n"
-                                    "signal 11 SIGSEGV\n"
-                                    "code 1\n"
-                                    "address 0x0000000000000010\n"
-                                    "time %lld.000000000\n"
-                                    "system-name Linux\n"
-                                    "system-version 6.1.0\n"
-                                    "system-build #1 SMP Debian\n"
-                                    "machine x86_64\n"
-                                    "application-identifier com.zequa.hd\n"
-                                    "application-version 6.8.0.1\n"
-                                    "text 5\n"
-                                    "A=>42\n"
-                                    "frames %zu\n",
-                                    unixSeconds, frames.size());
-    for (const auto& frame : frames)
-        text += frame + "\n";
-    return text + "end\n";
-}
-
-std::span<const uint8_t> bytesOf(const std::string& text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-std::string textOf(const base::Data& data) {
-    return {data.begin(), data.end()};
+    return zqtest::crashReportText(std::to_string(unixSeconds) + ".000000000", "A=>42", frames);
 }
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     return FileManager::contentsOfDirectory(folder).valueOr({});
-}
-
-unsigned modeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
 }
 
 constexpr int64_t kJune1 = 1433147400; // 2015-06-01 08:30:00 +0000
@@ -128,8 +101,8 @@ TEST_F(ZQCrashReportFilingTest, CrashOfAnEarlierRunIsFiledWithItsTrail) {
     ASSERT_TRUE(report);
     EXPECT_EQ(names[0], "zqcrash_" + base::DateFormatter::standard()->string(report->time) + ".plcrash");
     EXPECT_EQ(report->customText, "ZQCForumViewController->s-/c/f/frs/page=>UnknowUser");
-    EXPECT_EQ(modeOf(folder), 0700u);
-    EXPECT_EQ(modeOf(folder / names[0]), 0600u);
+    EXPECT_EQ(permissionsOf(folder), 0700u);
+    EXPECT_EQ(permissionsOf(folder / names[0]), 0600u);
     EXPECT_TRUE(manager().hasReportToSend());
 }
 
@@ -270,7 +243,7 @@ TEST_F(ZQCrashReportUploadTest, UploadsTheThreeOldestAndForgetsEveryFiledReport)
             ASSERT_TRUE(pic);
             auto unpacked = base::gzipDecompress(bytesOf(pic->bytes));
             ASSERT_TRUE(unpacked);
-            EXPECT_EQ(textOf(unpacked.value()), report);
+            EXPECT_EQ(text(unpacked.value()), report);
         }
         std::vector<std::string> copies;
         for (auto time : c.chosen)

@@ -5,13 +5,9 @@
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCCDNIPDirectConnect.h"
 #include "app/telemetry/ZQCPerformanceHelper.h"
-#include "mxp/core/storage/MXPCache.h"
-#include "mxp/core/storage/MXPStorageMemoryInner.h"
-#include "mxp/core/storage/MXPStorageSqliteConnection.h"
+#include "mxp/core/storage/StorageTestHome.h"
 #include "platform/base/FileManager.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/services/Keychain.h"
-#include "support/TempAppHome.h"
 
 #include <filesystem>
 #include <memory>
@@ -25,9 +21,8 @@ namespace zqtest {
 class AppTestHome {
 public:
     AppTestHome() {
-        base::UserDefaults::openStandard(preferences().string());
         services::KeychainOptions options;
-        options.folder = home_.home().library() / "Keychain";
+        options.folder = storage_.home().library() / "Keychain";
         services::Keychain::setShared(std::make_shared<services::Keychain>(options));
         restart();
     }
@@ -43,17 +38,15 @@ public:
         ZQCSyncSettings::resetForTesting();
         ZQCAccountSettings::resetForTesting();
         ZQCDBService::resetForTesting();
-        MXPStorageSqliteConnection::resetForTesting();
-        MXPStorageMemoryInner::resetForTesting();
-        MXPCache::resetSharedCacheForTesting();
+        StorageTestHome::restart();
         ZQCPerformanceHelper::sharedInstance()->resetForTesting();
         ZQCCDNIPDirectConnect::sharedInstance()->resetForTesting();
     }
 
-    const base::AppHome& home() const { return home_.home(); }
-    const std::filesystem::path& root() const { return home_.root(); }
-    std::filesystem::path preferences() const { return home_.home().library() / "Preferences"; }
-    std::filesystem::path defaultsFile() const { return preferences() / "standard.defaults"; }
+    const base::AppHome& home() const { return storage_.home(); }
+    const std::filesystem::path& root() const { return storage_.root(); }
+    std::filesystem::path preferences() const { return storage_.preferences(); }
+    std::filesystem::path defaultsFile() const { return storage_.defaultsFile(); }
     std::shared_ptr<services::Keychain> keychain() const { return services::Keychain::shared(); }
 
     // Every byte under the app home except the keychain's own folder.
@@ -71,7 +64,7 @@ public:
     }
 
 private:
-    TempAppHome home_;
+    StorageTestHome storage_;
 };
 
 } // namespace zqtest

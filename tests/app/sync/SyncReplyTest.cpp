@@ -33,7 +33,7 @@ TEST_F(SyncSettingsTest, FailedRequestOnlyTellsDismiss) {
     EXPECT_EQ(dismissed, std::vector<bool>{false});
     EXPECT_EQ(settings()->syncData.get(), before);
     EXPECT_EQ(settings()->syncData->pbImageBigWidth, 0);
-    EXPECT_TRUE(posted.names.empty());
+    EXPECT_TRUE(posted.names().empty());
     EXPECT_FALSE(storedSyncRecord().hasValue());
 }
 
@@ -49,7 +49,7 @@ TEST_F(SyncSettingsTest, ErrorCodeStopsAfterRecordingIt) {
     EXPECT_EQ(data.errorContent, "busy");
     EXPECT_EQ(data.pbImageBigWidth, 0);
     EXPECT_TRUE(dismissed.empty());
-    EXPECT_TRUE(posted.names.empty());
+    EXPECT_TRUE(posted.names().empty());
     EXPECT_FALSE(storedSyncRecord().hasValue());
 }
 

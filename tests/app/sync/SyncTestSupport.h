@@ -12,7 +12,7 @@
 #include "mxp/mvc/MXPServerAPIError.h"
 
 #include "platform/base/Json.h"
-#include "platform/base/NotificationCenter.h"
+#include "support/NotificationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,22 +44,19 @@ private:
     FinishedSyncCall() : ZQCServerAPI("127.0.0.1", 0) {}
 };
 
-// Every notification name posted while it lives, in order.
+// The application's notification names ("k...") posted while it lives, in
+// order.
 class PostedNames {
 public:
-    PostedNames() {
-        token_ =
-            base::NotificationCenter::defaultCenter().addObserver("", nullptr, [this](const base::Notification& note) {
-                if (note.name().rfind("k", 0) == 0)
-                    names.push_back(note.name());
-            });
+    std::vector<std::string> names() const {
+        auto names = recorder_.names();
+        std::erase_if(names, [](const std::string& name) { return !name.starts_with("k"); });
+        return names;
     }
-    int count(const std::string& name) const { return static_cast<int>(std::count(names.begin(), names.end(), name)); }
-
-    std::vector<std::string> names;
+    int count(const std::string& name) const { return static_cast<int>(recorder_.count(name)); }
 
 private:
-    std::shared_ptr<base::ObserverToken> token_;
+    zqtest::NotificationRecorder recorder_;
 };
 
 // A fresh app home, a fresh settings holder over it and the services the

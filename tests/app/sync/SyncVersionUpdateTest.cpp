@@ -94,7 +94,7 @@ TEST_F(SyncSettingsTest, VersionUpdateRules) {
 
         synctest::PostedNames posted;
         settings()->checkForVersionUpdate();
-        EXPECT_EQ(posted.names, c.posted);
+        EXPECT_EQ(posted.names(), c.posted);
         EXPECT_EQ(updateInfo.stringForKey("setup_update"), c.setupAfter);
         if (!c.posted.empty()) {
             EXPECT_EQ(updateInfo.stringForKey("new_version"), c.offer.version);
@@ -103,13 +103,8 @@ TEST_F(SyncSettingsTest, VersionUpdateRules) {
 }
 
 TEST_F(SyncSettingsTest, UpdateNotificationsCarryMessageAndAddress) {
-    std::vector<base::Notification> seen;
-    auto watch = [&](const char* name) {
-        return base::NotificationCenter::defaultCenter().addObserver(
-            name, nullptr, [&](const base::Notification& note) { seen.push_back(note); });
-    };
-    auto ordinary = watch(kZQCUpdateNoticeNotification);
-    auto forced = watch(kZQCForceUpdateNotification);
+    zqtest::NotificationRecorder recorder({kZQCUpdateNoticeNotification, kZQCForceUpdateNotification});
+    const auto& seen = recorder.posts();
 
     offer(*settings()->syncData, {"6.9"});
     settings()->checkForVersionUpdate();
@@ -130,8 +125,9 @@ TEST_F(SyncSettingsTest, HandledReplyRunsTheVersionRule) {
     handle(R"({"version":{"new_version":"6.9.0.0","new_version_remind":1,"new_version_url":"u"}})");
     EXPECT_TRUE(settings()->isNeedUpdateVersion);
     // The default message applies before the rule runs.
-    EXPECT_EQ(posted.names, (std::vector<std::string>{kZQCSettingUpdateNoticeNotification, kZQCUpdateNoticeNotification,
-                                                      kSyncSettiongsChangeNotification}));
+    EXPECT_EQ(posted.names(),
+              (std::vector<std::string>{kZQCSettingUpdateNoticeNotification, kZQCUpdateNoticeNotification,
+                                        kSyncSettiongsChangeNotification}));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "app/wire/ZQCIDLTransform.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "app/wire/ZQCMsgDecodeAndEncode.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
+
+using zqtest::bytes;
 
 namespace {
 
@@ -25,10 +28,6 @@ public:
             {{"data", "item"}, {"error", base::Dictionary::create({{"errorNum", "0"}, {"errorMsg", ""}})}});
     }
 };
-
-base::Data bytes(std::string_view text) {
-    return base::Data(text.begin(), text.end());
-}
 
 } // namespace
 

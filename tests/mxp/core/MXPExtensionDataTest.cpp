@@ -1,6 +1,7 @@
 #include "mxp/core/MXPExtensionData.h"
 
 #include "mxp/core/MXPBase64.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+using zqtest::bytes;
 
-base::Data bytes(std::string_view text) {
-    return base::Data(text.begin(), text.end());
-}
+namespace {
 
 TEST(MXPBase64, EncodeWithPadding) {
     struct Case {

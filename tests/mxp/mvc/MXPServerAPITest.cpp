@@ -8,6 +8,7 @@
 #include "mxp/mvc/MXPServerAPIHelper.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,10 @@
 #include <vector>
 
 using mxptest::MXPQueueFixture;
+using zqtest::bytes;
+using zqtest::dict;
 
 namespace {
-
-std::shared_ptr<base::Dictionary> dict(std::initializer_list<base::Dictionary::Entry> entries) {
-    return base::Dictionary::create(entries);
-}
-
-base::Data bytes(const std::string& text) {
-    return base::Data(text.begin(), text.end());
-}
 
 // A client of a JSON API: adds a parameter of its own, may send a protobuf
 // body, and reads {"error_code", "error_msg", ...} replies.

@@ -65,7 +65,7 @@ TEST_F(PluginLibraryTest, OnlyRegularFilesInsideTheInstallFolderOutsideTheAppHom
     fs::create_symlink(downloaded_, folder / "link-to-documents.so");
     fs::create_symlink("../beside.so", folder / "link-beside.so");
     fs::create_symlink("libanswer.so", folder / "link-inside.so");
-    write(folder / "notalibrary.so", "text");
+    zqtest::writeFile(folder / "notalibrary.so", "text");
 
     struct Case {
         const char* name;

@@ -120,9 +120,9 @@ TEST_F(PluginTest, MissingOrDamagedDeclarationsLeaveWhatCouldBeRead) {
         std::filesystem::remove_all(install_);
         std::filesystem::create_directories(install_);
         if (c.points)
-            write(install_ / "ExtensionPoints.json", c.points);
+            zqtest::writeFile(install_ / "ExtensionPoints.json", c.points);
         if (c.plugins)
-            write(install_ / "Plugins.json", c.plugins);
+            zqtest::writeFile(install_ / "Plugins.json", c.plugins);
         auto manager = load();
         ASSERT_TRUE(manager);
         EXPECT_EQ(manager->getAllExtensions().size(), c.pointCount);

@@ -26,12 +26,12 @@ class FMExtensionAnimationTest : public ::testing::Test {
 protected:
     FMExtensionAnimationTest() {
         ui::Screen::resetForTesting();
-        ui::WindowList::shared().resetForTesting();
+        ui::WindowList::resetForTesting();
         window_ = ui::Window::create();
         window_->makeKeyAndVisible();
         start_ = time_.uptime();
     }
-    ~FMExtensionAnimationTest() override { ui::WindowList::shared().resetForTesting(); }
+    ~FMExtensionAnimationTest() override { ui::WindowList::resetForTesting(); }
 
     ui::ViewAnimation::Completion log() {
         return [this](bool finished) {

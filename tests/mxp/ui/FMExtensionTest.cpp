@@ -146,7 +146,7 @@ TEST(FMExtensionSearch, FindsByType) {
 
 TEST(FMExtensionSearch, FindsTheFirstResponder) {
     ui::Screen::resetForTesting();
-    ui::WindowList::shared().resetForTesting();
+    ui::WindowList::resetForTesting();
     auto window = ui::Window::create();
     window->makeKeyAndVisible();
     Tree tree;
@@ -155,7 +155,7 @@ TEST(FMExtensionSearch, FindsTheFirstResponder) {
     ASSERT_TRUE(tree.b->becomeFirstResponder());
     EXPECT_EQ(FMExtension::firstResponder(tree.root), tree.b);
     EXPECT_EQ(FMExtension::firstResponder(tree.a), nullptr);
-    ui::WindowList::shared().resetForTesting();
+    ui::WindowList::resetForTesting();
 }
 
 TEST(FMExtensionLayer, CornersClipAndShadowsDoNot) {

@@ -3,10 +3,10 @@
 
 #include "PictureFixtures.h"
 
-#include "platform/base/FileManager.h"
 #include "platform/ui/image/ImageEncoder.h"
 #include "platform/ui/image/ImageLibrary.h"
 #include "support/TempAppHome.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +41,12 @@ TEST(MXPExtensionImageColor, OnePixelOfAColour) {
 class MXPExtensionImageLoading : public ::testing::Test {
 protected:
     MXPExtensionImageLoading() { ui::ImageLibrary::shared().setFolder(home_.root()); }
-    ~MXPExtensionImageLoading() override { ui::ImageLibrary::shared().resetForTesting(); }
+    ~MXPExtensionImageLoading() override { ui::ImageLibrary::resetForTesting(); }
 
     void write(const std::string& name, uint32_t argb) {
         auto png = ui::ImageEncoder::png(zqtest::filledBitmap(2, 2, argb));
         ASSERT_TRUE(png.ok());
-        auto path = home_.root() / name;
-        ASSERT_TRUE(base::FileManager::createDirectory(path.parent_path()).ok());
-        ASSERT_TRUE(base::FileManager::writeFileAtomically(path, png.value()).ok());
+        zqtest::writeFile(home_.root() / name, png.value());
     }
 
     zqtest::TempAppHome home_;

@@ -1,18 +1,13 @@
 #include "platform/base/Base64.h"
 
+#include "support/TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 using base::Data;
-
-namespace {
-
-std::string text(const Data& data) {
-    return std::string(data.begin(), data.end());
-}
-
-} // namespace
+using zqtest::text;
 
 TEST(Base64, EncodesRfc4648Vectors) {
     struct Case {

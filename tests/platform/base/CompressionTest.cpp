@@ -1,6 +1,7 @@
 #include "platform/base/Compression.h"
 
 #include "platform/base/Random.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,9 @@
 #include <string>
 
 using base::Data;
+using zqtest::bytes;
 
 namespace {
-
-Data bytes(std::string_view text) {
-    return Data(text.begin(), text.end());
-}
 
 Data repeated(size_t length) {
     Data out(length);

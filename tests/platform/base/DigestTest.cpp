@@ -1,19 +1,14 @@
 #include "platform/base/Digest.h"
 
+#include "support/TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 using base::Data;
 using base::DigestKind;
-
-namespace {
-
-Data bytes(std::string_view text) {
-    return Data(text.begin(), text.end());
-}
-
-} // namespace
+using zqtest::bytes;
 
 TEST(Digest, KnownVectors) {
     struct Case {

@@ -3,12 +3,12 @@
 #include "platform/base/AppHome.h"
 #include "platform/base/Clock.h"
 #include "support/TempAppHome.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
-#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <vector>
 
@@ -16,6 +16,7 @@ using base::Data;
 using base::Date;
 using base::Error;
 using base::FileManager;
+using zqtest::permissionsOf;
 
 namespace {
 
@@ -23,10 +24,7 @@ class FileManagerTest : public testing::Test {
 protected:
     std::filesystem::path path(const std::string& relative) const { return home_.root() / relative; }
 
-    void write(const std::string& relative, std::string_view text) {
-        ASSERT_TRUE(FileManager::createDirectory(path(relative).parent_path()).ok());
-        ASSERT_TRUE(FileManager::writeFileAtomically(path(relative), text).ok());
-    }
+    void write(const std::string& relative, std::string_view text) { zqtest::writeFile(path(relative), text); }
 
     std::string read(const std::string& relative) {
         auto bytes = FileManager::readFile(path(relative));
@@ -36,12 +34,6 @@ protected:
 
     zqtest::TempAppHome home_;
 };
-
-unsigned permissionsOf(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0);
-    return info.st_mode & 07777;
-}
 
 } // namespace
 
@@ -74,6 +66,17 @@ TEST_F(FileManagerTest, AtomicWriteIntoAMissingFolderFailsCleanly) {
     ASSERT_FALSE(status.ok());
     EXPECT_TRUE(status.error().is(Error::kDomain, Error::kNotFound));
     EXPECT_FALSE(FileManager::exists(path("Documents/missing")));
+}
+
+TEST_F(FileManagerTest, AtomicWriteThatCannotRenameRemovesItsTemporaryFile) {
+    write("Documents/taken/inside", "kept");
+    auto status = FileManager::writeFileAtomically(path("Documents/taken"), "x");
+    ASSERT_FALSE(status.ok());
+    EXPECT_TRUE(status.error().is(Error::kDomain, Error::kIo));
+    EXPECT_NE(status.error().localizedDescription().find("write " + path("Documents/taken").string()),
+              std::string::npos);
+    EXPECT_EQ(FileManager::contentsOfDirectory(path("Documents")).value(), std::vector<std::string>{"taken"});
+    EXPECT_EQ(read("Documents/taken/inside"), "kept");
 }
 
 TEST_F(FileManagerTest, ReadHonoursTheSizeBound) {

@@ -1,5 +1,7 @@
 #include "platform/base/RsaKey.h"
 
+#include "support/TestValues.h"
+
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
@@ -11,12 +13,9 @@
 using base::Data;
 using base::RsaKey;
 using PemForm = RsaKey::PublicPemForm;
+using zqtest::bytes;
 
 namespace {
-
-Data bytes(std::string_view text) {
-    return Data(text.begin(), text.end());
-}
 
 // A self-signed certificate for the key pair, made the way a test CA would.
 Data selfSignedCertificate(const RsaKey& pair) {

@@ -1,8 +1,9 @@
 #include "platform/base/UserDefaults.h"
 
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -22,18 +23,10 @@ namespace {
 
 class UserDefaultsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zq-defaults-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        path_ = (folder_ / "suite.defaults").string();
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::unique_ptr<UserDefaults> open() { return std::make_unique<UserDefaults>(path_); }
 
-    fs::path folder_;
-    std::string path_;
+    zqtest::TempFolder folder_{"zq-defaults"};
+    std::string path_ = (folder_.path() / "suite.defaults").string();
 };
 
 TEST_F(UserDefaultsTest, SynchronizedValuesSurviveReopenWithTheirKinds) {
@@ -268,11 +261,11 @@ TEST_F(UserDefaultsTest, ConcurrentWritersAllLand) {
 }
 
 TEST_F(UserDefaultsTest, StandardDefaultsLiveInTheGivenFolder) {
-    fs::path preferences = folder_ / "Library" / "Preferences";
+    fs::path preferences = folder_.path() / "Library" / "Preferences";
     UserDefaults::openStandard(preferences.string());
     ASSERT_TRUE(UserDefaults::standard().setObject("UserIsMem>_<flag", true).ok());
     ASSERT_TRUE(UserDefaults::standard().synchronize());
-    UserDefaults::openStandard((folder_ / "other").string());
+    UserDefaults::openStandard((folder_.path() / "other").string());
     EXPECT_TRUE(UserDefaults::standard().object("UserIsMem>_<flag").isNothing());
     UserDefaults::openStandard(preferences.string());
     EXPECT_TRUE(UserDefaults::standard().boolean("UserIsMem>_<flag"));

@@ -1,6 +1,7 @@
 #include "platform/base/ZipArchive.h"
 
 #include "platform/base/Random.h"
+#include "support/TestFiles.h"
 
 #include <minizip/zip.h>
 #include <sys/stat.h>
@@ -13,14 +14,10 @@
 
 using base::Data;
 using base::ZipArchive;
+using zqtest::writeFile;
 namespace fs = std::filesystem;
 
 namespace {
-
-void writeFile(const fs::path& path, std::string_view content) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,17 +59,10 @@ std::vector<std::string> listTree(const fs::path& root) {
 
 class ZipArchiveTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "zip-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        // The target sits one level down, so an escape would land in root_.
-        target_ = root_ / "box" / "out";
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    fs::path root_;
-    fs::path target_;
+    zqtest::TempFolder folder_{"zip-test"};
+    const fs::path root_ = folder_.path();
+    // The target sits one level down, so an escape would land in root_.
+    const fs::path target_ = root_ / "box" / "out";
 };
 
 } // namespace
@@ -81,7 +71,7 @@ TEST_F(ZipArchiveTest, FolderRoundTrips) {
     const Data binary = base::randomBytes(100 * 1024);
     const fs::path source = root_ / "source";
     writeFile(source / "a.txt", "alpha");
-    writeFile(source / "sub" / "b.bin", std::string(binary.begin(), binary.end()));
+    writeFile(source / "sub" / "b.bin", binary);
     writeFile(source / "sub" / "deeper" / "c.txt", "");
     fs::create_directories(source / "empty");
     fs::create_symlink("/etc/passwd", source / "link");

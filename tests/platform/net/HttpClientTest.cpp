@@ -3,6 +3,7 @@
 #include "platform/net/HttpError.h"
 
 #include "platform/base/Compression.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,10 @@
 #include <vector>
 
 using nettest::HttpPeerFixture;
+using zqtest::bytes;
+using zqtest::text;
 
 namespace {
-
-base::Data bytes(std::string_view text) {
-    return base::Data(text.begin(), text.end());
-}
-
-std::string text(const base::Data& data) {
-    return std::string(data.begin(), data.end());
-}
 
 net::HttpCookie cookie(std::string name, std::string value) {
     net::HttpCookie cookie;

@@ -2,7 +2,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpError.h"
 
-#include "platform/base/RunLoop.h"
+#include "support/MainLoopWait.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -12,7 +12,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,9 +101,6 @@ TEST(HttpClientTls, UntrustedCertificateIsRefused) {
     };
     client.start(request, std::move(events));
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!error && std::chrono::steady_clock::now() < deadline)
-        base::RunLoop::main().runOnce(0.05);
-    ASSERT_TRUE(error);
+    ASSERT_TRUE(zqtest::runUntil([&] { return error.has_value(); }));
     EXPECT_TRUE(error->is(net::HttpError::kDomain, net::HttpError::kTlsFailed)) << *error;
 }

@@ -3,6 +3,7 @@
 #include "peer/Server.h"
 
 #include "platform/base/RunLoop.h"
+#include "support/MainLoopWait.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -29,6 +30,7 @@ namespace {
 using net::WebSocket;
 using ReadyState = WebSocket::ReadyState;
 using namespace std::chrono_literals;
+using zqtest::runUntil;
 
 // Bounds every wait on the network; a passing test never comes near it.
 constexpr auto kPatience = 10s;
@@ -87,17 +89,6 @@ private:
         return event;
     }
 };
-
-// Runs the main loop until `done`, within kPatience of real time.
-bool runUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        base::RunLoop::main().runOnce(0.05);
-    }
-    return true;
-}
 
 // A loopback port that accepts TCP connections and never answers: a
 // handshake to it stays under way for as long as the test wants.

@@ -2,7 +2,10 @@
 
 #include "platform/base/DateFormatter.h"
 #include "platform/base/FileManager.h"
+#include "platform/services/CrashReportSample.h"
 #include "support/TempAppHome.h"
+#include "support/TestFiles.h"
+#include "support/TestValues.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -11,36 +14,20 @@
 #include <cstdlib>
 #include <string>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 using services::CrashReport;
 using services::CrashReporter;
+using zqtest::permissionsOf;
 
 namespace {
 
-// A well-formed report in the reporter's format.
-constexpr std::string_view kSample = "zequa-crash-report 1\n"
-                                     "signal 11 SIGSEGV\n"
-                                     "code 1\n"
-                                     "address 0x0000000000000010\n"
-                                     "time 1433147400.250000000\n"
-                                     "system-name Linux\n"
-                                     "system-version 6.1.0\n"
-                                     "system-build #1 SMP Debian\n"
-                                     "machine x86_64\n"
-                                     "application-identifier com.zequa.hd\n"
-                                     "application-version 6.8.0.1\n"
-                                     "text 10\n"
-                                     "A->B\nC=>42\n"
-                                     "frames 2\n"
-                                     "0x00005555deadbeef\n"
-                                     "0x00005555000000aa\n"
-                                     "end\n";
+const std::string kSample =
+    zqtest::crashReportText("1433147400.250000000", "A->B\nC=>42", {"0x00005555deadbeef", "0x00005555000000aa"});
 
 std::optional<CrashReport> parse(std::string_view text) {
-    return CrashReport::parse(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return CrashReport::parse(zqtest::bytesOf(text));
 }
 
 std::string replaced(std::string_view text, std::string_view from, std::string_view to) {
@@ -48,12 +35,6 @@ std::string replaced(std::string_view text, std::string_view from, std::string_v
     auto at = result.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return result.replace(at, from.size(), to);
-}
-
-unsigned modeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
 }
 
 // A page nothing may touch: writing to it faults at a known address.
@@ -182,7 +163,7 @@ TEST_F(CrashReporterTest, FatalSignalLeavesAReportWithTheCustomText) {
         EXPECT_EXIT(crash(c.die, text), testing::KilledBySignal(c.signal), "");
 
         ASSERT_TRUE(CrashReporter::hasPendingReport(folder_));
-        EXPECT_EQ(modeOf(folder_), 0700u);
+        EXPECT_EQ(permissionsOf(folder_), 0700u);
         auto report = CrashReporter::loadPendingReport(folder_);
         ASSERT_TRUE(report);
         EXPECT_EQ(report->signal, c.signal);

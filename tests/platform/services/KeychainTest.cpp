@@ -2,6 +2,8 @@
 
 #include "platform/base/FileManager.h"
 #include "support/TempAppHome.h"
+#include "support/TestFiles.h"
+#include "support/TestValues.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -18,25 +20,14 @@ using services::KeychainChanges;
 using services::KeychainItem;
 using services::KeychainQuery;
 using services::KeychainStatus;
+using zqtest::bytes;
+using zqtest::permissionsOf;
+using zqtest::text;
 
 namespace {
 
 constexpr const char* kOwnGroup = "TEAM123.com.zequa.hd";
 constexpr const char* kSharedGroup = "TEAM123.com.nuvex.shareLoginAccount";
-
-base::Data bytes(std::string_view text) {
-    return base::Data(text.begin(), text.end());
-}
-
-std::string text(const base::Data& data) {
-    return std::string(data.begin(), data.end());
-}
-
-unsigned modeOf(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
 
 KeychainItem item(std::string service, std::string account, std::string_view data, std::string group = {}) {
     KeychainItem item;
@@ -196,7 +187,7 @@ TEST_F(KeychainTest, StoresPrivateFilesNamedByDigests) {
     ASSERT_EQ(keychain_->add(item("ZQClient", "OldIMEI", "secret")), KeychainStatus::Success);
     ASSERT_EQ(keychain_->add(item("ZQClient", "OldIMEI", "shared", kSharedGroup)), KeychainStatus::Success);
 
-    EXPECT_EQ(modeOf(folder()), 0700u);
+    EXPECT_EQ(permissionsOf(folder()), 0700u);
     auto entries = base::FileManager::enumerate(folder());
     ASSERT_TRUE(entries.ok());
     int files = 0;
@@ -206,9 +197,9 @@ TEST_F(KeychainTest, StoresPrivateFilesNamedByDigests) {
         for (const char* plain : {"ZQClient", "OldIMEI", "TEAM123", "shareLoginAccount", "com."})
             EXPECT_EQ(name.find(plain), std::string::npos);
         if (base::FileManager::isDirectory(entry))
-            EXPECT_EQ(modeOf(entry), 0700u);
+            EXPECT_EQ(permissionsOf(entry), 0700u);
         else {
-            EXPECT_EQ(modeOf(entry), 0600u);
+            EXPECT_EQ(permissionsOf(entry), 0600u);
             ++files;
         }
     }
@@ -223,9 +214,9 @@ TEST_F(KeychainTest, NarrowsOpenModesAndRefusesALinkedFolder) {
     ASSERT_EQ(::chmod(folder().c_str(), 0777), 0);
 
     EXPECT_EQ(read(*keychain_, query("svc", "acct")), "secret");
-    EXPECT_EQ(modeOf(folder()), 0700u);
+    EXPECT_EQ(permissionsOf(folder()), 0700u);
     for (const auto& entry : entries)
-        EXPECT_EQ(modeOf(entry), base::FileManager::isDirectory(entry) ? 0700u : 0600u) << entry;
+        EXPECT_EQ(permissionsOf(entry), base::FileManager::isDirectory(entry) ? 0700u : 0600u) << entry;
 
     auto elsewhere = home_.root() / "elsewhere";
     ASSERT_EQ(::rename(folder().c_str(), elsewhere.c_str()), 0);

@@ -25,8 +25,8 @@ inline std::string rangeText(const std::optional<base::Utf16Range>& range) {
 // starts down, and a log of the notifications a test observes.
 class TextInputTest : public UiTest {
 protected:
-    TextInputTest() : engine_(std::make_shared<ui::FixedTextEngine>()) { ui::Keyboard::shared().resetForTesting(); }
-    ~TextInputTest() override { ui::Keyboard::shared().resetForTesting(); }
+    TextInputTest() : engine_(std::make_shared<ui::FixedTextEngine>()) { ui::Keyboard::resetForTesting(); }
+    ~TextInputTest() override { ui::Keyboard::resetForTesting(); }
 
     ui::Keyboard& keyboard() { return ui::Keyboard::shared(); }
 

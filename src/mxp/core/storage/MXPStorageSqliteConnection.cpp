@@ -3,13 +3,6 @@
 #include "mxp/core/MXPLog.h"
 #include "platform/base/AppHome.h"
 
-namespace {
-
-std::mutex sharedMutex;
-std::shared_ptr<MXPStorageSqliteConnection> shared;
-
-} // namespace
-
 MXPStorageSqliteConnection::MXPStorageSqliteConnection() {
     auto opened = base::SqliteDatabase::open(getDatabasePath());
     if (opened.ok()) {
@@ -20,18 +13,6 @@ MXPStorageSqliteConnection::MXPStorageSqliteConnection() {
     openError_.emplace(std::move(opened).error());
 }
 
-std::shared_ptr<MXPStorageSqliteConnection> MXPStorageSqliteConnection::sharedInstance() {
-    std::lock_guard lock(sharedMutex);
-    if (!shared)
-        shared.reset(new MXPStorageSqliteConnection);
-    return shared;
-}
-
 std::filesystem::path MXPStorageSqliteConnection::getDatabasePath() {
     return base::AppHome::current()->documents() / "data.db";
-}
-
-void MXPStorageSqliteConnection::resetForTesting() {
-    std::lock_guard lock(sharedMutex);
-    shared.reset();
 }

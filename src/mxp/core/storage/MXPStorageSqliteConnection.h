@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/base/Singleton.h"
 #include "platform/base/SqliteDatabase.h"
 
 #include <filesystem>
@@ -12,14 +13,11 @@
 // The one connection to Documents/data.db that every SQLite namespace shares.
 // It opens on first use and stays open for the process. Callers on any
 // thread take turns through withDatabase(), so the connection is never used
-// by two threads at once.
-class MXPStorageSqliteConnection {
+// by two threads at once. resetForTesting() drops the shared connection, so
+// the next use opens the database of the app home then current.
+class MXPStorageSqliteConnection : public base::Singleton<MXPStorageSqliteConnection> {
 public:
-    static std::shared_ptr<MXPStorageSqliteConnection> sharedInstance();
     static std::filesystem::path getDatabasePath();
-    // Drops the shared connection so the next use opens the database of the
-    // app home then current.
-    static void resetForTesting();
 
     // Runs `work` with the open database while no other caller uses it; when
     // the file could not be opened, returns that failure instead.
@@ -30,10 +28,8 @@ public:
         return work(*database_);
     }
 
-    MXPStorageSqliteConnection(const MXPStorageSqliteConnection&) = delete;
-    MXPStorageSqliteConnection& operator=(const MXPStorageSqliteConnection&) = delete;
-
 private:
+    friend class base::Singleton<MXPStorageSqliteConnection>;
     MXPStorageSqliteConnection();
 
     std::mutex mutex_;

@@ -2,11 +2,6 @@
 
 namespace ui {
 
-Pasteboard& Pasteboard::general() {
-    static Pasteboard pasteboard;
-    return pasteboard;
-}
-
 std::optional<std::string> Pasteboard::string() const {
     std::lock_guard lock(mutex_);
     return string_;
@@ -27,12 +22,6 @@ void Pasteboard::clear() {
 uint64_t Pasteboard::changeCount() const {
     std::lock_guard lock(mutex_);
     return changeCount_;
-}
-
-void Pasteboard::resetForTesting() {
-    std::lock_guard lock(mutex_);
-    string_.reset();
-    changeCount_ = 0;
 }
 
 } // namespace ui

@@ -13,11 +13,6 @@ void post(const char* name) {
 
 } // namespace
 
-MenuController& MenuController::shared() {
-    static MenuController controller;
-    return controller;
-}
-
 void MenuController::setTargetRect(const Rect& rect, const std::shared_ptr<View>& view) {
     targetRect_ = rect;
     targetView_ = view;
@@ -78,13 +73,6 @@ bool MenuController::tapItem(size_t index) {
     if (auto* target = dynamic_cast<MenuActionTarget*>(responder.get()))
         target->performMenuAction(shown[index].action);
     return true;
-}
-
-void MenuController::resetForTesting() {
-    items_.clear();
-    targetRect_ = Rect();
-    targetView_.reset();
-    visible_ = false;
 }
 
 } // namespace ui

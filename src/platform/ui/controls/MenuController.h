@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Singleton.h"
 #include "platform/ui/view/Geometry.h"
 
 #include <memory>
@@ -33,14 +34,14 @@ struct MenuItem {
 // The shared edit menu: items shown in a bubble pointing at a rectangle of a
 // view. Showing and hiding post the will/did notifications below (no object,
 // no user info).
-class MenuController {
+class MenuController : private base::Singleton<MenuController> {
 public:
     static constexpr const char* kWillShowMenuNotification = "UIMenuControllerWillShowMenuNotification";
     static constexpr const char* kDidShowMenuNotification = "UIMenuControllerDidShowMenuNotification";
     static constexpr const char* kWillHideMenuNotification = "UIMenuControllerWillHideMenuNotification";
     static constexpr const char* kDidHideMenuNotification = "UIMenuControllerDidHideMenuNotification";
 
-    static MenuController& shared();
+    static MenuController& shared() { return *sharedInstance(); }
 
     const std::vector<MenuItem>& menuItems() const { return items_; }
     void setMenuItems(std::vector<MenuItem> items) { items_ = std::move(items); }
@@ -62,9 +63,12 @@ public:
     // no such item.
     bool tapItem(size_t index);
 
-    void resetForTesting();
+    using base::Singleton<MenuController>::resetForTesting;
 
 private:
+    friend class base::Singleton<MenuController>;
+    MenuController() = default;
+
     std::shared_ptr<Responder> responderFor(std::string_view action) const;
 
     std::vector<MenuItem> items_;

@@ -66,11 +66,6 @@ Color nameColor(std::string_view name) {
 
 } // namespace
 
-ImageLibrary& ImageLibrary::shared() {
-    static ImageLibrary library;
-    return library;
-}
-
 ImageLibrary::ImageLibrary() : folder_(defaultFolder()) {
 }
 
@@ -132,12 +127,6 @@ std::shared_ptr<const Image> ImageLibrary::imageOrPlaceholder(std::string_view n
 
 void ImageLibrary::clearCache() {
     std::lock_guard lock(mutex_);
-    cache_.clear();
-}
-
-void ImageLibrary::resetForTesting() {
-    std::lock_guard lock(mutex_);
-    folder_ = defaultFolder();
     cache_.clear();
 }
 

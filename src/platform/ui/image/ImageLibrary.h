@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Singleton.h"
 #include "platform/ui/view/Geometry.h"
 #include "platform/ui/image/Image.h"
 
@@ -13,9 +14,9 @@
 namespace ui {
 
 // Named pictures from the program's own resource folder.
-class ImageLibrary {
+class ImageLibrary : private base::Singleton<ImageLibrary> {
 public:
-    static ImageLibrary& shared();
+    static ImageLibrary& shared() { return *sharedInstance(); }
 
     // By default "resources/images" beside the executable or in a folder
     // above it (a build tree inside the repository finds the repository's).
@@ -32,13 +33,15 @@ public:
     // The named picture, or a generated placeholder of `size` points.
     std::shared_ptr<const Image> imageOrPlaceholder(std::string_view name, Size size);
     void clearCache();
-    void resetForTesting();
+    // Back to the default folder, with nothing cached.
+    using base::Singleton<ImageLibrary>::resetForTesting;
 
     // A picture for a name without artwork: a solid colour chosen by the
     // name, a darker border and a ring in the middle.
     static std::shared_ptr<const Image> placeholder(std::string_view name, Size size, double scale = 2);
 
 private:
+    friend class base::Singleton<ImageLibrary>;
     ImageLibrary();
 
     mutable std::mutex mutex_;

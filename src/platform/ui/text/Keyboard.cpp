@@ -18,23 +18,14 @@ double keyboardHeight(const Screen& screen) {
     return upright ? 216 : 162;
 }
 
-const base::PerformKey& animationKey() {
-    static const base::PerformKey key(&Keyboard::shared(), "keyboardAnimation");
-    return key;
-}
-
 } // namespace
 
-Keyboard& Keyboard::shared() {
-    static Keyboard keyboard;
-    return keyboard;
+Keyboard::~Keyboard() {
+    base::RunLoop::main().cancelPerforms(animationKey());
 }
 
-void Keyboard::resetForTesting() {
-    base::RunLoop::main().cancelPerforms(animationKey());
-    input_.reset();
-    visible_ = false;
-    focusChanges_ = 0;
+base::PerformKey Keyboard::animationKey() const {
+    return base::PerformKey(this, "keyboardAnimation");
 }
 
 Rect Keyboard::shownFrame() {

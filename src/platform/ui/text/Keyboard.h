@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Singleton.h"
 #include "platform/ui/view/Geometry.h"
 
 #include <memory>
@@ -8,7 +9,8 @@
 
 namespace base {
 class Notification;
-}
+struct PerformKey;
+} // namespace base
 
 namespace ui {
 
@@ -34,7 +36,7 @@ class View;
 // duration and the animation curve. A change of direction halfway (hiding
 // before the keyboard is fully up) drops the did-notifications of the
 // animation it cut short.
-class Keyboard {
+class Keyboard : private base::Singleton<Keyboard> {
 public:
     static constexpr const char* kWillShowNotification = "UIKeyboardWillShowNotification";
     static constexpr const char* kDidShowNotification = "UIKeyboardDidShowNotification";
@@ -50,9 +52,11 @@ public:
     // The curve the platform's keyboard moves with.
     static constexpr int kAnimationCurve = 7;
 
-    static Keyboard& shared();
+    static Keyboard& shared() { return *sharedInstance(); }
     // Down at once, with nothing pending and no input.
-    void resetForTesting();
+    using base::Singleton<Keyboard>::resetForTesting;
+    // Only a reset drops the keyboard: what it had pending goes with it.
+    ~Keyboard();
 
     // Up from the moment it starts to come up until it starts to go down.
     bool isVisible() const { return visible_; }
@@ -104,7 +108,11 @@ public:
     };
 
 private:
+    friend class base::Singleton<Keyboard>;
     Keyboard() = default;
+
+    // The pending did-notifications of the running animation.
+    base::PerformKey animationKey() const;
 
     TextInput* editingInput() const;
     void show();

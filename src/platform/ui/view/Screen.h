@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Singleton.h"
 #include "platform/ui/view/Geometry.h"
 
 #include <string>
@@ -24,13 +25,13 @@ struct DeviceProfile {
 };
 
 // The display: its bounds in points, pixels per point and idiom.
-class Screen {
+class Screen : private base::Singleton<Screen> {
 public:
-    static const Screen& main();
+    static const Screen& main() { return *sharedInstance(); }
     // The host sets the profile before it makes the first window.
     static void setMainProfile(const DeviceProfile& profile);
     // Back to the default pad profile.
-    static void resetForTesting();
+    using base::Singleton<Screen>::resetForTesting;
 
     const DeviceProfile& profile() const { return profile_; }
     Rect bounds() const { return Rect(Point{}, profile_.size); }
@@ -40,8 +41,8 @@ public:
     double hairline() const { return 1 / profile_.scale; }
 
 private:
+    friend class base::Singleton<Screen>;
     Screen() = default;
-    static Screen& mutableMain();
 
     DeviceProfile profile_;
 };

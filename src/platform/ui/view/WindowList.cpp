@@ -6,11 +6,6 @@
 
 namespace ui {
 
-WindowList& WindowList::shared() {
-    static WindowList list;
-    return list;
-}
-
 void WindowList::prune() {
     std::erase_if(windows_, [](const std::weak_ptr<Window>& window) { return window.expired(); });
 }
@@ -62,11 +57,6 @@ void WindowList::setKeyWindow(const std::shared_ptr<Window>& window) {
         previous->resignKeyWindow();
     if (window)
         window->becomeKeyWindow();
-}
-
-void WindowList::resetForTesting() {
-    windows_.clear();
-    key_.reset();
 }
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Singleton.h"
+
 #include <memory>
 #include <vector>
 
@@ -8,9 +10,9 @@ namespace ui {
 class Window;
 
 // Every window of the process, weakly, and which one is key.
-class WindowList {
+class WindowList : private base::Singleton<WindowList> {
 public:
-    static WindowList& shared();
+    static WindowList& shared() { return *sharedInstance(); }
 
     // Living windows, oldest first.
     std::vector<std::shared_ptr<Window>> windows() const;
@@ -19,10 +21,12 @@ public:
     std::vector<std::shared_ptr<Window>> visibleWindowsFrontToBack() const;
     std::shared_ptr<Window> keyWindow() const { return key_.lock(); }
 
-    void resetForTesting();
+    using base::Singleton<WindowList>::resetForTesting;
 
 private:
     friend class Window;
+    friend class base::Singleton<WindowList>;
+    WindowList() = default;
 
     void add(const std::shared_ptr<Window>& window);
     // Moves `window` in front of the others of its level.

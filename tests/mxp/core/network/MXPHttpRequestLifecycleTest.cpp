@@ -1,6 +1,7 @@
 #include "MXPQueueFixture.h"
 
 #include "platform/base/RunLoop.h"
+#include "support/TestValues.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,12 @@
 
 using mxptest::MXPQueueFixture;
 using mxptest::RecordingResponder;
+using zqtest::dict;
 
 namespace {
 
 // Absolute stamps near 8e8 seconds hold about seven decimals.
 constexpr double kStamp = 1e-6;
-
-std::shared_ptr<base::Dictionary> dict(std::initializer_list<base::Dictionary::Entry> entries) {
-    return base::Dictionary::create(entries);
-}
 
 } // namespace
 

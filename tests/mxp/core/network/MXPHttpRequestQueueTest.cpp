@@ -1,6 +1,7 @@
 #include "MXPQueueFixture.h"
 
 #include "platform/base/RunLoop.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,8 @@
 
 using mxptest::MXPQueueFixture;
 using mxptest::RecordingResponder;
-
-namespace {
-
-std::shared_ptr<base::Dictionary> dict(std::initializer_list<base::Dictionary::Entry> entries) {
-    return base::Dictionary::create(entries);
-}
-
-base::Data bytes(const std::string& text) {
-    return base::Data(text.begin(), text.end());
-}
-
-} // namespace
+using zqtest::bytes;
+using zqtest::dict;
 
 class MXPHttpRequestQueueTest : public MXPQueueFixture {
 protected:

@@ -1,15 +1,15 @@
 #include "mxp/core/storage/MXPMurmurHash.h"
 
+#include "support/TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-namespace {
+using zqtest::bytesOf;
 
-std::span<const uint8_t> bytesOf(std::string_view text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
+namespace {
 
 // Values worked out separately from the published algorithm; together they
 // reach every tail length and both word lanes.

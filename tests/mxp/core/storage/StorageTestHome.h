@@ -17,21 +17,27 @@ class StorageTestHome {
 public:
     StorageTestHome() {
         base::UserDefaults::openStandard(preferences().string());
-        reset();
+        restart();
     }
-    ~StorageTestHome() { reset(); }
+    ~StorageTestHome() { restart(); }
+    StorageTestHome(const StorageTestHome&) = delete;
+    StorageTestHome& operator=(const StorageTestHome&) = delete;
 
-    std::filesystem::path documents() const { return home_.home().documents(); }
-    std::filesystem::path preferences() const { return home_.home().library() / "Preferences"; }
-    std::filesystem::path defaultsFile() const { return preferences() / "standard.defaults"; }
-
-private:
-    static void reset() {
+    // Forgets the storage's process-wide state, as a restart of the
+    // application does.
+    static void restart() {
         MXPStorageSqliteConnection::resetForTesting();
         MXPStorageMemoryInner::resetForTesting();
         MXPCache::resetSharedCacheForTesting();
     }
 
+    const base::AppHome& home() const { return home_.home(); }
+    const std::filesystem::path& root() const { return home_.root(); }
+    std::filesystem::path documents() const { return home_.home().documents(); }
+    std::filesystem::path preferences() const { return home_.home().library() / "Preferences"; }
+    std::filesystem::path defaultsFile() const { return preferences() / "standard.defaults"; }
+
+private:
     TempAppHome home_;
 };
 

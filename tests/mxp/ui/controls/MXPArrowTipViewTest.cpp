@@ -24,7 +24,7 @@ protected:
         write(MXPArrowTipView::kArrowImageName, 14, 8);
         write(MXPArrowTipView::kBubbleImageName, 40, 40);
     }
-    ~MXPArrowTipViewTest() override { ui::ImageLibrary::shared().resetForTesting(); }
+    ~MXPArrowTipViewTest() override { ui::ImageLibrary::resetForTesting(); }
 
     void write(const std::string& name, int width, int height) {
         auto bitmap = ui::Bitmap::create(width, height);

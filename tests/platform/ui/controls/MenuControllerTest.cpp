@@ -1,5 +1,5 @@
 #include "support/UiTestFixture.h"
-#include "platform/base/NotificationCenter.h"
+#include "support/NotificationRecorder.h"
 #include "platform/ui/controls/MenuController.h"
 #include "platform/ui/application/Pasteboard.h"
 
@@ -29,23 +29,18 @@ protected:
 class MenuControllerTest : public zqtest::UiTest {
 protected:
     MenuControllerTest() {
-        MenuController::shared().resetForTesting();
-        ui::Pasteboard::general().resetForTesting();
-        for (const char* name :
-             {MenuController::kWillShowMenuNotification, MenuController::kWillHideMenuNotification}) {
-            tokens_.push_back(base::NotificationCenter::defaultCenter().addObserver(
-                name, nullptr, [this](const base::Notification& n) { posted_.push_back(n.name()); }));
-        }
+        MenuController::resetForTesting();
+        ui::Pasteboard::resetForTesting();
         window_->addSubview(bubble_);
         menu().setMenuItems({{"复制", "copyText:"}, {"举报", "report:"}});
     }
-    ~MenuControllerTest() override { MenuController::shared().resetForTesting(); }
+    ~MenuControllerTest() override { MenuController::resetForTesting(); }
 
     static MenuController& menu() { return MenuController::shared(); }
 
     std::shared_ptr<BubbleView> bubble_ = BubbleView::create(ui::Rect(10, 10, 200, 40));
-    std::vector<std::shared_ptr<base::ObserverToken>> tokens_;
-    std::vector<std::string> posted_;
+    zqtest::NotificationRecorder posted_{
+        {MenuController::kWillShowMenuNotification, MenuController::kWillHideMenuNotification}};
 };
 
 TEST_F(MenuControllerTest, ShowsWhatTheResponderCanDoAndCopiesOnTap) {
@@ -55,7 +50,7 @@ TEST_F(MenuControllerTest, ShowsWhatTheResponderCanDoAndCopiesOnTap) {
     EXPECT_EQ(menu().visibleItems(), (std::vector<MenuItem>{{"复制", "copyText:"}}));
     // Showing again changes nothing.
     menu().setMenuVisible(true, true);
-    EXPECT_EQ(posted_, std::vector<std::string>{MenuController::kWillShowMenuNotification});
+    EXPECT_EQ(posted_.names(), std::vector<std::string>{MenuController::kWillShowMenuNotification});
 
     auto before = ui::Pasteboard::general().changeCount();
     EXPECT_FALSE(menu().tapItem(1));
@@ -63,8 +58,8 @@ TEST_F(MenuControllerTest, ShowsWhatTheResponderCanDoAndCopiesOnTap) {
     EXPECT_FALSE(menu().isMenuVisible());
     EXPECT_EQ(ui::Pasteboard::general().string(), "楼主说得对");
     EXPECT_GT(ui::Pasteboard::general().changeCount(), before);
-    EXPECT_EQ(posted_, (std::vector<std::string>{MenuController::kWillShowMenuNotification,
-                                                 MenuController::kWillHideMenuNotification}));
+    EXPECT_EQ(posted_.names(), (std::vector<std::string>{MenuController::kWillShowMenuNotification,
+                                                         MenuController::kWillHideMenuNotification}));
 }
 
 TEST_F(MenuControllerTest, StaysHiddenWithoutATargetItCanServe) {
@@ -86,7 +81,7 @@ TEST_F(MenuControllerTest, StaysHiddenWithoutATargetItCanServe) {
         menu().setTargetRect(bubble->bounds(), bubble);
         menu().setMenuVisible(true, false);
         EXPECT_FALSE(menu().isMenuVisible());
-        EXPECT_TRUE(posted_.empty());
+        EXPECT_TRUE(posted_.posts().empty());
     }
 }
 

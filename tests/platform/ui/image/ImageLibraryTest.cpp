@@ -1,8 +1,8 @@
 #include "../ImageFixtures.h"
-#include "platform/base/FileManager.h"
 #include "platform/ui/image/ImageEncoder.h"
 #include "platform/ui/image/ImageLibrary.h"
 #include "support/TempAppHome.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,14 @@ protected:
         folder_ = home_.root() / "images";
         ImageLibrary::shared().setFolder(folder_);
     }
-    void TearDown() override { ImageLibrary::shared().resetForTesting(); }
+    void TearDown() override { ImageLibrary::resetForTesting(); }
 
     // Writes a 2 × 2 picture of `argb`, as PNG or JPEG by the name's type.
     void write(const std::string& name, uint32_t argb) {
         auto bitmap = zqtest::solidBitmap(2, 2, argb);
         bool jpeg = name.ends_with(".jpg");
         auto bytes = jpeg ? ui::ImageEncoder::jpeg(bitmap, 1).ensureOk() : ui::ImageEncoder::png(bitmap).ensureOk();
-        auto path = folder_ / name;
-        ASSERT_TRUE(base::FileManager::createDirectory(path.parent_path()).ok());
-        ASSERT_TRUE(base::FileManager::writeFileAtomically(path, bytes).ok());
+        zqtest::writeFile(folder_ / name, bytes);
     }
 
     zqtest::TempAppHome home_;

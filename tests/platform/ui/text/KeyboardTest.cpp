@@ -2,6 +2,7 @@
 
 #include "platform/ui/text/TextField.h"
 #include "platform/ui/text/TextView.h"
+#include "support/NotificationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,8 @@ TEST_F(KeyboardTest, ComesUpAndGoesDownWithTheFrameNotifications) {
 }
 
 TEST_F(KeyboardTest, UserInfoCarriesTheDurationAndCurve) {
-    std::vector<base::Notification> seen;
-    auto token = base::NotificationCenter::defaultCenter().addObserver(
-        Keyboard::kWillShowNotification, nullptr, [&](const base::Notification& note) { seen.push_back(note); });
+    zqtest::NotificationRecorder recorder({Keyboard::kWillShowNotification});
+    const auto& seen = recorder.posts();
     ASSERT_TRUE(first_->becomeFirstResponder());
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].userInfoValue(Keyboard::kAnimationDurationUserInfoKey), base::Value(0.25));

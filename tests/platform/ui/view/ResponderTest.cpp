@@ -102,5 +102,5 @@ TEST(Screen, WindowsFollowTheDeviceProfile) {
     ui::Screen::setMainProfile(ui::DeviceProfile{"broken", {320, 480}, 0, ui::UserInterfaceIdiom::Phone});
     EXPECT_EQ(ui::Screen::main().scale(), 1);
     ui::Screen::resetForTesting();
-    ui::WindowList::shared().resetForTesting();
+    ui::WindowList::resetForTesting();
 }

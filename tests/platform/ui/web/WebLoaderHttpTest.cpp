@@ -5,11 +5,9 @@
 #include "platform/ui/web/WebView.h"
 
 #include "peer/Server.h"
+#include "support/MainLoopWait.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <functional>
 
 using ui::WebView;
 
@@ -53,13 +51,7 @@ protected:
     // The loop until the load ends; false after 10 s of real time, so a
     // broken loader fails the test instead of hanging it.
     bool runUntilEnded() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!delegate_->ended()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            base::RunLoop::main().runOnce(0.05);
-        }
-        return true;
+        return zqtest::runUntil([this] { return delegate_->ended(); });
     }
 
     peer::Server server_;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/base/Value.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace zqtest {
+
+// A fresh folder under the system's temporary folder, named `prefix` and a
+// unique tail, removed with everything in it when the helper goes.
+class TempFolder {
+public:
+    explicit TempFolder(std::string_view prefix = "zequa-test");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes the file whole, making the folders on the way; a failure fails the
+// test.
+void writeFile(const std::filesystem::path& path, std::string_view text);
+void writeFile(const std::filesystem::path& path, const base::Data& bytes);
+
+// The permission bits (mode & 07777) of a file or folder itself: a link is
+// not followed.
+unsigned permissionsOf(const std::filesystem::path& path);
+
+} // namespace zqtest
