@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Notification.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Timer.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ class View;
 // The logged-in user's profile and portrait, for the screens that show the
 // portrait. Views that ask before the profile is known wait in a queue that
 // one load fills. Main thread only.
-class ZQCPersonalInfoManager : public std::enable_shared_from_this<ZQCPersonalInfoManager> {
+class ZQCPersonalInfoManager : public base::SharedRoot {
 public:
     // The default avatar's skin key.
     static constexpr const char* kDefaultAvatarKey = "avatar_poto_defaul140";

@@ -9,6 +9,7 @@
 
 #include "mxp/core/MXPLog.h"
 #include "mxp/core/network/MXPHttpRequest.h"
+#include "mxp/core/network/MXPRequestResponder.h"
 #include "mxp/core/storage/MXPCache.h"
 
 #include "platform/base/Clock.h"
@@ -81,7 +82,7 @@ void ZQCBaseModel::loadWithLongConnection(int32_t type) {
     }
     isLongConnectLoading_ = true;
     ++loadGeneration_;
-    ZQCMessageCenter::sharedInstance()->sendMessage(requestCMD_, shared_from_this(),
+    ZQCMessageCenter::sharedInstance()->sendMessage(requestCMD_, base::sharedFrom(*this),
                                                     params_ ? base::Value(params_) : base::Value(), base::Value());
 }
 
@@ -101,7 +102,7 @@ void ZQCBaseModel::loadInnerWithShotConnection() {
         serverApi_->setRequestCMD(0);
     }
     auto generation = ++loadGeneration_;
-    std::weak_ptr<ZQCBaseModel> weak = weak_from_this();
+    std::weak_ptr<ZQCBaseModel> weak = base::weakFrom(*this);
     serverApi_->accessAPI(path, params_, nullptr, [weak, generation](MXPServerAPI& api) {
         auto self = weak.lock();
         // A call that a newer load or a cancel replaced reports nothing.
@@ -123,7 +124,7 @@ void ZQCBaseModel::cancel() {
     setCompletionBlock(nullptr);
     ++loadGeneration_;
     serverApi_->cancel();
-    serverApi_->cancelRequests();
+    serverApi_->responder().cancelRequests();
     ZQCMessageCenter::sharedInstance()->cancelMessages(this);
     // No answer can reach a detached request: the model may load again.
     isLongConnectLoading_ = false;
@@ -228,7 +229,7 @@ void ZQCBaseModel::onParseData(const std::shared_ptr<base::Dictionary>& data) {
         return;
     }
     base::Value copy = data ? base::Value(data).copy() : base::Value(base::Dictionary::create());
-    auto self = shared_from_this();
+    auto self = base::sharedFrom(*this);
     const auto generation = loadGeneration_;
     base::DispatchQueue::global()->async(
         [self = std::move(self), cls, copy = std::move(copy), generation, start]() mutable {

@@ -2,6 +2,7 @@
 
 #include "app/imstore/ZQCIMServiceDelegate.h"
 
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -22,8 +23,7 @@ class ZQCTabBarController;
 // the message tab's badge and the icon badge and announces each change with
 // a notification that carries no values: observers read the manager.
 // Main thread only.
-class ZQCNewMessageManager final : public ZQCIMServiceDelegate,
-                                   public std::enable_shared_from_this<ZQCNewMessageManager> {
+class ZQCNewMessageManager final : public ZQCIMServiceDelegate, public base::SharedRoot {
 public:
     static constexpr const char* kNewMessageNotification = "kZQCNewMessageNotication";
     static constexpr const char* kBookMarkUpdateNotification = "kZQCBookMarkUpdateNotication";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Error.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
@@ -21,7 +22,7 @@ class MXPHttpRequestQueue;
 
 // One request of the framework queue: what is sent, where it is in its life
 // and what came back. States only move forward; 3, 4 and 5 are final.
-class MXPHttpRequest final : public std::enable_shared_from_this<MXPHttpRequest> {
+class MXPHttpRequest final : public base::SharedRoot {
 public:
     enum State : int32_t {
         kCreated = 0,
