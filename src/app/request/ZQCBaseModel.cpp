@@ -112,7 +112,7 @@ void ZQCBaseModel::loadInnerWithShotConnection() {
 }
 
 bool ZQCBaseModel::isLoading() const {
-    const bool httpRunning = serverApi_->state() == 1 || serverApi_->state() == 2;
+    const bool httpRunning = serverApi_->state() == MXPServerAPI::kSent;
     if (messageRequestType_ == kLongConnection)
         return isLongConnectLoading_;
     if (messageRequestType_ == kLongThenHttp)
@@ -134,7 +134,7 @@ bool ZQCBaseModel::isNetworkRequestSuccessful() const {
     if (error())
         return false;
     if (messageRequestType_ == kHttpOnly)
-        return procState() == 3 && serverApi_->state() == 3;
+        return procState() == MXPServerAPI::kSucceeded && serverApi_->state() == MXPServerAPI::kSucceeded;
     return true;
 }
 
@@ -285,7 +285,7 @@ void ZQCBaseModel::handleMessage(const std::shared_ptr<ZQCMessageData>& message)
         }
     } else {
         setError(std::nullopt);
-        setProcState(3);
+        setProcState(MXPServerAPI::kSucceeded);
         const double start = now();
         handleParsedData(message->rspItem);
         modelParseCost_ = now() - start;

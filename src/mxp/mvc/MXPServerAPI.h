@@ -73,7 +73,7 @@ public:
     const std::shared_ptr<base::Dictionary>& files() const { return files_; }
     const std::shared_ptr<MXPHttpRequest>& httpClient() const { return httpClient_; }
 
-    int32_t state() const { return state_; }
+    State state() const { return state_; }
     const std::optional<base::Error>& error() const { return error_; }
     const base::Value& parsedData() const { return parsedData_; }
     const base::Value& protobufParserData() const { return protobufParserData_; }
@@ -106,7 +106,7 @@ protected:
     // protobuf; may set the state to failed with its own error.
     virtual void parseBodyIsProtobuf(bool isProtobuf);
 
-    void setState(int32_t state) { state_ = state; }
+    void setState(State state) { state_ = state; }
     void setError(std::optional<base::Error> error) { error_ = std::move(error); }
     void setParsedData(base::Value data) { parsedData_ = std::move(data); }
     void setProtobufParserData(base::Value data) { protobufParserData_ = std::move(data); }
@@ -127,7 +127,7 @@ private:
     std::shared_ptr<MXPRequestResponder> responder_;
     std::shared_ptr<MXPHttpRequest> httpClient_;
 
-    int32_t state_ = kIdle;
+    State state_ = kIdle;
     std::optional<base::Error> error_;
     base::Value parsedData_;
     base::Value protobufParserData_;

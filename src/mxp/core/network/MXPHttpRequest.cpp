@@ -46,7 +46,7 @@ std::string MXPHttpRequest::description() const {
                         static_cast<int>(uploadBytes()), static_cast<int>(downloadBytes()));
 }
 
-void MXPHttpRequest::changeState(int32_t state) {
+void MXPHttpRequest::changeState(State state) {
     if (state == state_)
         return;
     state_ = state;

@@ -39,7 +39,7 @@ public:
     MXPHttpRequest(const MXPHttpRequest&) = delete;
     MXPHttpRequest& operator=(const MXPHttpRequest&) = delete;
 
-    int32_t state() const { return state_; }
+    State state() const { return state_; }
     // -1 once the transfer failed; a reply of any status leaves it at 0.
     int64_t errorCode() const { return errorCode_; }
     // The client's failure (domain net::HttpError::kDomain) once the
@@ -103,7 +103,7 @@ public:
 
     // Stores the state, stamps its time and tells the responder, then the
     // callback; a change to the present state does nothing.
-    void changeState(int32_t state);
+    void changeState(State state);
     // Tells the responder and the callback that reply bytes came in.
     void updateRecvProgress();
 
@@ -119,7 +119,7 @@ private:
     net::HttpHandle handle_ = 0;
     std::shared_ptr<base::Timer> startTimer_;
 
-    int32_t state_ = kCreated;
+    State state_ = kCreated;
     int64_t errorCode_ = 0;
     std::optional<base::Error> libraryError_;
     std::weak_ptr<MXPRequestResponder> responder_;
