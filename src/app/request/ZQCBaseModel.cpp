@@ -229,26 +229,23 @@ void ZQCBaseModel::onParseData(const std::shared_ptr<base::Dictionary>& data) {
         return;
     }
     base::Value copy = data ? base::Value(data).copy() : base::Value(base::Dictionary::create());
-    auto self = base::sharedFrom(*this);
+    // The parse holds the model weakly: a model its owner let go is gone, and
+    // a cancel or a newer load supersedes the result.
+    std::weak_ptr<ZQCBaseModel> weak = base::weakFrom(*this);
     const auto generation = loadGeneration_;
-    base::DispatchQueue::global()->async(
-        [self = std::move(self), cls, copy = std::move(copy), generation, start]() mutable {
-            auto item = std::dynamic_pointer_cast<ZQCBaseItem>(cls->create());
-            if (item)
-                item->setData(copy);
-            base::DispatchQueue::main()->async(
-                [self = std::move(self), item = std::move(item), generation, start]() mutable {
-                    // The parse's own reference being the last one means the owner let
-                    // the model go; a cancel or a newer load supersedes the result.
-                    if (self.use_count() > 1 && self->loadGeneration_ == generation) {
-                        self->handleParsedData(item);
-                        self->modelParseCost_ = now() - start;
-                        self->runCompletion();
-                    }
-                    item.reset();
-                    self.reset();
-                });
+    base::DispatchQueue::global()->async([weak, cls, copy = std::move(copy), generation, start] {
+        auto item = std::dynamic_pointer_cast<ZQCBaseItem>(cls->create());
+        if (item)
+            item->setData(copy);
+        base::DispatchQueue::main()->async([weak, item = std::move(item), generation, start] {
+            auto self = weak.lock();
+            if (!self || self->loadGeneration_ != generation)
+                return;
+            self->handleParsedData(item);
+            self->modelParseCost_ = now() - start;
+            self->runCompletion();
         });
+    });
 }
 
 void ZQCBaseModel::handleMessage(const std::shared_ptr<ZQCMessageData>& message) {
