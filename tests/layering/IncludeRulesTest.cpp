@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kRoot = ZQ_SOURCE_ROOT;
+const fs::path kRoot = ZQ_SOURCE_DIR;
 
 // One table: each name in the order of its rows, with the names it may include.
 struct Rules {

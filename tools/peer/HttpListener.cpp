@@ -5,6 +5,7 @@
 #include "peer/WebSocketSession.h"
 
 #include "platform/base/Compression.h"
+#include "platform/base/SharedRoot.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -38,14 +39,14 @@ Response refusal(int status, std::string text) {
 }
 
 // One HTTP connection: requests are read, recorded and answered in turn.
-class HttpSession final : public LiveConnection, public std::enable_shared_from_this<HttpSession> {
+class HttpSession final : public LiveConnection, public base::SharedRoot {
 public:
     HttpSession(tcp::socket socket, ServerContext& context)
         : socket_(std::move(socket)), timer_(socket_.get_executor()), context_(context),
           id_(context.nextConnectionId++) {}
 
     void start() {
-        context_.live.add(weak_from_this());
+        context_.live.add(base::weakFrom(*this));
         readHeader();
     }
 
@@ -65,7 +66,7 @@ private:
         parser_->body_limit(context_.options.maxRequestSize);
         http::async_read_header(
             socket_, buffer_, *parser_,
-            [self = shared_from_this()](beast::error_code error, size_t) { self->onHeader(error); });
+            [self = base::sharedFrom(*this)](beast::error_code error, size_t) { self->onHeader(error); });
     }
 
     void onHeader(beast::error_code error) {
@@ -74,7 +75,7 @@ private:
         // Clients that wait for the go-ahead before a large body get it at once.
         if (beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
             asio::async_write(socket_, asio::buffer(kContinue.data(), kContinue.size()),
-                              [self = shared_from_this()](beast::error_code error, size_t) {
+                              [self = base::sharedFrom(*this)](beast::error_code error, size_t) {
                                   if (error)
                                       return self->shutdown();
                                   self->readBody();
@@ -87,7 +88,7 @@ private:
     void readBody() {
         if (parser_->is_done())
             return onRequest();
-        http::async_read(socket_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, size_t) {
+        http::async_read(socket_, buffer_, *parser_, [self = base::sharedFrom(*this)](beast::error_code error, size_t) {
             if (error)
                 return self->onReadError(error);
             self->onRequest();
@@ -147,7 +148,7 @@ private:
         if (script_.delay.count() <= 0)
             return passGate();
         timer_.expires_after(script_.delay);
-        timer_.async_wait([self = shared_from_this()](beast::error_code) {
+        timer_.async_wait([self = base::sharedFrom(*this)](beast::error_code) {
             if (!self->closed_)
                 self->passGate();
         });
@@ -157,11 +158,11 @@ private:
         if (!script_.gate)
             return finishScript();
         timer_.expires_at(asio::steady_timer::time_point::max());
-        timer_.async_wait([self = shared_from_this()](beast::error_code) {
+        timer_.async_wait([self = base::sharedFrom(*this)](beast::error_code) {
             if (!self->closed_)
                 self->finishScript();
         });
-        script_.gate->whenReleased([weak = weak_from_this()] {
+        script_.gate->whenReleased([weak = base::weakFrom(*this)] {
             if (auto self = weak.lock())
                 asio::post(self->timer_.get_executor(), [self] { self->timer_.cancel(); });
         });
@@ -195,7 +196,7 @@ private:
             reply->body().clear(); // the length stays as a GET would have it
         if (!response.headers.has("Connection"))
             reply->keep_alive(keepAlive);
-        http::async_write(socket_, *reply, [self = shared_from_this(), reply](beast::error_code error, size_t) {
+        http::async_write(socket_, *reply, [self = base::sharedFrom(*this), reply](beast::error_code error, size_t) {
             if (error || self->closed_)
                 return self->shutdown();
             if (reply->keep_alive())
@@ -215,7 +216,7 @@ private:
 
     void drain() {
         socket_.async_read_some(
-            asio::buffer(drainBuffer_), [self = shared_from_this()](beast::error_code error, size_t count) {
+            asio::buffer(drainBuffer_), [self = base::sharedFrom(*this)](beast::error_code error, size_t count) {
                 self->drained_ += count;
                 if (error || self->closed_ || self->drained_ > self->context_.options.maxRequestSize + kHeaderLimit)
                     return self->shutdown();
@@ -238,14 +239,14 @@ private:
     size_t drained_ = 0;
 };
 
-class Listener final : public LiveConnection, public std::enable_shared_from_this<Listener> {
+class Listener final : public LiveConnection, public base::SharedRoot {
 public:
     Listener(asio::io_context& io, ServerContext& context) : acceptor_(io), context_(context) {}
 
     tcp::acceptor& acceptor() { return acceptor_; }
 
     void accept() {
-        acceptor_.async_accept([self = shared_from_this()](beast::error_code error, tcp::socket socket) {
+        acceptor_.async_accept([self = base::sharedFrom(*this)](beast::error_code error, tcp::socket socket) {
             if (!self->acceptor_.is_open())
                 return;
             if (!error)

@@ -3,6 +3,8 @@
 #include "peer/ServerContext.h"
 #include "peer/WebSocketConnection.h"
 
+#include "platform/base/SharedRoot.h"
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -32,9 +34,7 @@ struct Outgoing {
     WebSocketCloseFrame close;
 };
 
-class WebSocketSession final : public LiveConnection,
-                               public WebSocketChannel,
-                               public std::enable_shared_from_this<WebSocketSession> {
+class WebSocketSession final : public LiveConnection, public WebSocketChannel, public base::SharedRoot {
 public:
     WebSocketSession(tcp::socket socket, Request upgrade, ServerContext& context)
         : ws_(std::move(socket)), handshake_(std::move(upgrade)), context_(context) {}
@@ -45,7 +45,7 @@ public:
     }
 
     void start() {
-        context_.live.add(weak_from_this());
+        context_.live.add(base::weakFrom(*this));
         upgrade_.method_string(handshake_.method);
         upgrade_.target(handshake_.target);
         upgrade_.version(11);
@@ -58,7 +58,8 @@ public:
             }));
         ws_.read_message_max(context_.options.maxWebSocketMessageSize);
         ws_.auto_fragment(false);
-        ws_.async_accept(upgrade_, [self = shared_from_this()](beast::error_code error) { self->onAccepted(error); });
+        ws_.async_accept(upgrade_,
+                         [self = base::sharedFrom(*this)](beast::error_code error) { self->onAccepted(error); });
     }
 
     void shutdown() override {
@@ -70,19 +71,19 @@ public:
     }
 
     void send(WebSocketMessage message) override {
-        asio::post(ws_.get_executor(), [self = shared_from_this(), message = std::move(message)]() mutable {
+        asio::post(ws_.get_executor(), [self = base::sharedFrom(*this), message = std::move(message)]() mutable {
             self->enqueue({std::move(message), {}});
         });
     }
 
     void close(uint16_t code, std::string reason) override {
-        asio::post(ws_.get_executor(), [self = shared_from_this(), code, reason = std::move(reason)]() mutable {
+        asio::post(ws_.get_executor(), [self = base::sharedFrom(*this), code, reason = std::move(reason)]() mutable {
             self->enqueue({std::nullopt, {code, std::move(reason)}});
         });
     }
 
     void drop() override {
-        asio::post(ws_.get_executor(), [self = shared_from_this()] { self->shutdown(); });
+        asio::post(ws_.get_executor(), [self = base::sharedFrom(*this)] { self->shutdown(); });
     }
 
 private:
@@ -90,13 +91,14 @@ private:
         if (error || closed_)
             return shutdown();
         int64_t id = handshake_.connectionId;
-        record_ = std::make_shared<WebSocketConnection>(id, std::move(handshake_), weak_from_this());
+        record_ = std::make_shared<WebSocketConnection>(id, std::move(handshake_), base::weakFrom(*this));
         context_.webSockets.add(record_);
         read();
     }
 
     void read() {
-        ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, size_t) { self->onRead(error); });
+        ws_.async_read(buffer_,
+                       [self = base::sharedFrom(*this)](beast::error_code error, size_t) { self->onRead(error); });
     }
 
     void onRead(beast::error_code error) {
@@ -141,7 +143,7 @@ private:
         writing_ = true;
         current_ = std::move(outbox_.front());
         outbox_.pop_front();
-        auto done = [self = shared_from_this()](beast::error_code error, size_t = 0) {
+        auto done = [self = base::sharedFrom(*this)](beast::error_code error, size_t = 0) {
             if (error)
                 return self->shutdown();
             self->writeNext();
@@ -149,7 +151,7 @@ private:
         if (!current_.message) {
             ws_.async_close(
                 websocket::close_reason(static_cast<websocket::close_code>(current_.close.code), current_.close.reason),
-                [self = shared_from_this()](beast::error_code error) { self->finish(!error); });
+                [self = base::sharedFrom(*this)](beast::error_code error) { self->finish(!error); });
             return;
         }
         ws_.binary(current_.message->binary);

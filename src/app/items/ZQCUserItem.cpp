@@ -19,7 +19,7 @@ void ZQCUserItem::startLockTimer() {
     clickLock = true;
     if (lockTimer)
         lockTimer->invalidate();
-    std::weak_ptr<base::Object> weakSelf = weak_from_this();
+    std::weak_ptr<base::Object> weakSelf = base::weakFrom(*this);
     lockTimer = MXPExtension::scheduledTimerWithTimeInterval(
         1.0,
         [weakSelf] {

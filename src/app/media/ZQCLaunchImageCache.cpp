@@ -4,6 +4,7 @@
 #include "app/settings/ZQCSyncSettings.h"
 
 #include "mxp/core/network/MXPHttpRequest.h"
+#include "mxp/core/network/MXPRequestResponder.h"
 #include "mxp/core/storage/MXPCache.h"
 
 std::shared_ptr<ZQCLaunchImageCache> ZQCLaunchImageCache::initWithUrl(std::string url,
@@ -16,6 +17,7 @@ std::shared_ptr<ZQCLaunchImageCache> ZQCLaunchImageCache::initWithUrl(std::strin
     cache->startTime_ = startTime;
     cache->endTime_ = endTime;
     cache->duration_ = duration;
+    cache->responder_ = MXPRequestResponder::create(base::bindWeak(*cache, &ZQCLaunchImageCache::handleRequest));
     return cache;
 }
 
@@ -28,7 +30,7 @@ void ZQCLaunchImageCache::startDownloadADImage() {
         holder->configInfo->adImageDownloaded = false;
         ZQCDBService::sharedInstance()->saveConfigData(*holder->configInfo);
     }
-    request_ = GET(url_, nullptr, {});
+    request_ = responder_->GET(url_, nullptr, {});
     if (!request_)
         finish();
 }
@@ -38,7 +40,7 @@ void ZQCLaunchImageCache::handleRequest(const std::shared_ptr<MXPHttpRequest>& r
         return;
     if (!request->hasEnded())
         return;
-    const int32_t state = request->state();
+    const auto state = request->state();
     request_.reset();
     const auto& response = request->response();
     if (state == MXPHttpRequest::kSucceeded && response && response->head.statusCode == 200 &&
@@ -55,7 +57,7 @@ void ZQCLaunchImageCache::handleRequest(const std::shared_ptr<MXPHttpRequest>& r
 
 void ZQCLaunchImageCache::finish() {
     // The holder drops its reference here; stay alive until we return.
-    auto self = shared_from_this();
+    auto self = base::sharedFrom(*this);
     if (auto holder = delegate_.lock())
         holder->downloadRelease();
 }

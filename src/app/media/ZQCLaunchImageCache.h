@@ -1,16 +1,18 @@
 #pragma once
 
-#include "mxp/core/network/MXPRequestResponder.h"
+#include "platform/base/SharedRoot.h"
 
 #include <memory>
 #include <string>
 
+class MXPHttpRequest;
+class MXPRequestResponder;
 class ZQCSyncSettings;
 
 // Downloads the launch advert picture the settings sync names into the
 // launch cache, then tells the settings holder it is done with it. Main
 // thread only.
-class ZQCLaunchImageCache : public MXPRequestResponder {
+class ZQCLaunchImageCache : public base::SharedRoot {
 public:
     // The cache namespace the pictures are kept in, by address.
     static constexpr const char* kCacheNameSpace = "launch";
@@ -29,10 +31,9 @@ public:
     double endTime() const { return endTime_; }
     double duration() const { return duration_; }
 
-    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request) override;
-
 private:
     ZQCLaunchImageCache() = default;
+    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request);
     void finish();
 
     std::string url_;
@@ -40,5 +41,6 @@ private:
     double startTime_ = 0;
     double endTime_ = 0;
     double duration_ = 0;
+    std::shared_ptr<MXPRequestResponder> responder_;
     std::shared_ptr<MXPHttpRequest> request_;
 };

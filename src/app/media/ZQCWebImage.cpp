@@ -5,6 +5,7 @@
 #include "mxp/core/network/MXPHttpRequest.h"
 #include "mxp/core/network/MXPRequestResponder.h"
 
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/image/ImageDecoder.h"
 #include "platform/ui/image/ImageView.h"
 
@@ -13,14 +14,26 @@
 namespace {
 
 // One download for one view; the view is not kept alive by it.
-class ImageDownload final : public MXPRequestResponder {
+class ImageDownload final : public base::SharedRoot {
 public:
+    static std::shared_ptr<ImageDownload> create(const std::shared_ptr<ui::ImageView>& view, std::string url,
+                                                 bool toDisk) {
+        std::shared_ptr<ImageDownload> download(new ImageDownload(view, std::move(url), toDisk));
+        download->responder_ = MXPRequestResponder::create(base::bindWeak(*download, &ImageDownload::handleRequest));
+        return download;
+    }
+
+    // False when the queue could not take the request.
+    bool start() { return responder_->GET(url_, nullptr, {}) != nullptr; }
+    void cancel() { responder_->cancelRequests(); }
+
+private:
     ImageDownload(const std::shared_ptr<ui::ImageView>& view, std::string url, bool toDisk)
         : key_(view.get()), view_(view), url_(std::move(url)), toDisk_(toDisk) {}
 
-    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request) override;
+    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request);
 
-private:
+    std::shared_ptr<MXPRequestResponder> responder_;
     // The view's entry in the table of loads; the view itself may be gone.
     const ui::ImageView* key_;
     std::weak_ptr<ui::ImageView> view_;
@@ -37,7 +50,7 @@ std::map<const ui::ImageView*, std::shared_ptr<ImageDownload>>& downloads() {
 void ImageDownload::handleRequest(const std::shared_ptr<MXPHttpRequest>& request) {
     if (!request->hasEnded())
         return;
-    auto self = std::static_pointer_cast<ImageDownload>(shared_from_this());
+    auto self = base::sharedFrom(*this);
     auto it = downloads().find(key_);
     if (it != downloads().end() && it->second == self)
         downloads().erase(it);
@@ -62,7 +75,7 @@ void setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::stri
     if (auto it = downloads().find(view.get()); it != downloads().end()) {
         auto earlier = it->second;
         downloads().erase(it);
-        earlier->cancelRequests();
+        earlier->cancel();
     }
     view->setImage(std::move(placeholder));
     if (url.empty())
@@ -76,8 +89,8 @@ void setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::stri
         return;
     }
     const bool toDisk = !options || options->get(kCacheOptionsKey).int64Value() != kCacheMemoryOnly;
-    auto download = std::make_shared<ImageDownload>(view, url, toDisk);
-    if (download->GET(url, nullptr, {}))
+    auto download = ImageDownload::create(view, url, toDisk);
+    if (download->start())
         downloads()[view.get()] = download;
 }
 

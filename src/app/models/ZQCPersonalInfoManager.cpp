@@ -39,7 +39,7 @@ void ZQCPersonalInfoManager::observeNotifications() {
     auto& center = base::NotificationCenter::defaultCenter();
     for (const char* name : {ZQCAccountSettings::kAccountInfoUpdateNotification,
                              ZQCPersonalInfoModel::kPersonInfoChangedNotification, kZQCSetHeaderPhotoNotification}) {
-        center.addObserver(weak_from_this(), name, nullptr,
+        center.addObserver(base::weakFrom(*this), name, nullptr,
                            [this](const base::Notification& notification) { notificationReceived(notification); });
     }
 }
@@ -68,7 +68,7 @@ void ZQCPersonalInfoManager::fillMyBigPhoto(const std::shared_ptr<ui::ImageView>
         return;
     imageViewArray_.push_back({imageView, placeholder});
     const auto& model = personalInfoModel();
-    model->setCompletionBlock([weak = weak_from_this()] {
+    model->setCompletionBlock([weak = base::weakFrom(*this)] {
         auto self = weak.lock();
         if (!self)
             return;
@@ -140,7 +140,7 @@ void ZQCPersonalInfoManager::setupTimer() {
         timer_->invalidate();
     timer_ = base::Timer::scheduled(
         kRefreshInterval, true,
-        [weak = weak_from_this()](base::Timer&) {
+        [weak = base::weakFrom(*this)](base::Timer&) {
             if (auto self = weak.lock())
                 self->refreshPhoto();
         },

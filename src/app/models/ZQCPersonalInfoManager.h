@@ -2,6 +2,7 @@
 
 #include "mxp/core/MXPSingleton.h"
 #include "platform/base/Notification.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Timer.h"
 
 #include <memory>
@@ -21,8 +22,7 @@ class View;
 // The logged-in user's profile and portrait, for the screens that show the
 // portrait. Views that ask before the profile is known wait in a queue that
 // one load fills. Main thread only.
-class ZQCPersonalInfoManager : public std::enable_shared_from_this<ZQCPersonalInfoManager>,
-                               public MXPSingleton<ZQCPersonalInfoManager> {
+class ZQCPersonalInfoManager : public base::SharedRoot, public MXPSingleton<ZQCPersonalInfoManager> {
 public:
     // The default avatar's skin key.
     static constexpr const char* kDefaultAvatarKey = "avatar_poto_defaul140";

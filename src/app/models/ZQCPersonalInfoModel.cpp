@@ -55,7 +55,7 @@ std::string ZQCPersonalInfoModel::profileCacheKey(const std::string& userID) {
 }
 
 std::weak_ptr<ZQCPersonalInfoModel> ZQCPersonalInfoModel::weakSelf() {
-    return std::static_pointer_cast<ZQCPersonalInfoModel>(shared_from_this());
+    return base::weakFrom(*this);
 }
 
 void ZQCPersonalInfoModel::load(const std::optional<std::string>& userID) {

@@ -9,6 +9,7 @@
 
 #include "mxp/core/MXPLog.h"
 #include "mxp/core/network/MXPHttpRequest.h"
+#include "mxp/core/network/MXPRequestResponder.h"
 #include "mxp/core/storage/MXPCache.h"
 
 #include "platform/base/Clock.h"
@@ -81,7 +82,7 @@ void ZQCBaseModel::loadWithLongConnection(int32_t type) {
     }
     isLongConnectLoading_ = true;
     ++loadGeneration_;
-    ZQCMessageChannel::current().sendMessage(requestCMD_, shared_from_this(),
+    ZQCMessageChannel::current().sendMessage(requestCMD_, base::sharedFrom(*this),
                                              params_ ? base::Value(params_) : base::Value(), base::Value());
 }
 
@@ -101,7 +102,7 @@ void ZQCBaseModel::loadInnerWithShotConnection() {
         serverApi_->setRequestCMD(0);
     }
     auto generation = ++loadGeneration_;
-    std::weak_ptr<ZQCBaseModel> weak = weak_from_this();
+    std::weak_ptr<ZQCBaseModel> weak = base::weakFrom(*this);
     serverApi_->accessAPI(path, params_, nullptr, [weak, generation](MXPServerAPI& api) {
         auto self = weak.lock();
         // A call that a newer load or a cancel replaced reports nothing.
@@ -111,7 +112,7 @@ void ZQCBaseModel::loadInnerWithShotConnection() {
 }
 
 bool ZQCBaseModel::isLoading() const {
-    const bool httpRunning = serverApi_->state() == 1 || serverApi_->state() == 2;
+    const bool httpRunning = serverApi_->state() == MXPServerAPI::kSent;
     if (messageRequestType_ == kLongConnection)
         return isLongConnectLoading_;
     if (messageRequestType_ == kLongThenHttp)
@@ -123,7 +124,7 @@ void ZQCBaseModel::cancel() {
     setCompletionBlock(nullptr);
     ++loadGeneration_;
     serverApi_->cancel();
-    serverApi_->cancelRequests();
+    serverApi_->responder().cancelRequests();
     ZQCMessageChannel::current().cancelMessages(this);
     // No answer can reach a detached request: the model may load again.
     isLongConnectLoading_ = false;
@@ -133,7 +134,7 @@ bool ZQCBaseModel::isNetworkRequestSuccessful() const {
     if (error())
         return false;
     if (messageRequestType_ == kHttpOnly)
-        return procState() == 3 && serverApi_->state() == 3;
+        return procState() == MXPServerAPI::kSucceeded && serverApi_->state() == MXPServerAPI::kSucceeded;
     return true;
 }
 
@@ -228,26 +229,23 @@ void ZQCBaseModel::onParseData(const std::shared_ptr<base::Dictionary>& data) {
         return;
     }
     base::Value copy = data ? base::Value(data).copy() : base::Value(base::Dictionary::create());
-    auto self = shared_from_this();
+    // The parse holds the model weakly: a model its owner let go is gone, and
+    // a cancel or a newer load supersedes the result.
+    std::weak_ptr<ZQCBaseModel> weak = base::weakFrom(*this);
     const auto generation = loadGeneration_;
-    base::DispatchQueue::global()->async(
-        [self = std::move(self), cls, copy = std::move(copy), generation, start]() mutable {
-            auto item = std::dynamic_pointer_cast<ZQCBaseItem>(cls->create());
-            if (item)
-                item->setData(copy);
-            base::DispatchQueue::main()->async(
-                [self = std::move(self), item = std::move(item), generation, start]() mutable {
-                    // The parse's own reference being the last one means the owner let
-                    // the model go; a cancel or a newer load supersedes the result.
-                    if (self.use_count() > 1 && self->loadGeneration_ == generation) {
-                        self->handleParsedData(item);
-                        self->modelParseCost_ = now() - start;
-                        self->runCompletion();
-                    }
-                    item.reset();
-                    self.reset();
-                });
+    base::DispatchQueue::global()->async([weak, cls, copy = std::move(copy), generation, start] {
+        auto item = std::dynamic_pointer_cast<ZQCBaseItem>(cls->create());
+        if (item)
+            item->setData(copy);
+        base::DispatchQueue::main()->async([weak, item = std::move(item), generation, start] {
+            auto self = weak.lock();
+            if (!self || self->loadGeneration_ != generation)
+                return;
+            self->handleParsedData(item);
+            self->modelParseCost_ = now() - start;
+            self->runCompletion();
         });
+    });
 }
 
 void ZQCBaseModel::handleMessage(const std::shared_ptr<ZQCMessageData>& message) {
@@ -284,7 +282,7 @@ void ZQCBaseModel::handleMessage(const std::shared_ptr<ZQCMessageData>& message)
         }
     } else {
         setError(std::nullopt);
-        setProcState(3);
+        setProcState(MXPServerAPI::kSucceeded);
         const double start = now();
         handleParsedData(message->rspItem);
         modelParseCost_ = now() - start;

@@ -7,6 +7,7 @@
 #include "mxp/mvc/MXPBaseModel.h"
 
 #include "platform/base/ClassInfo.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class ZQCBaseItem;
 // and receives the result in one of the hooks; the base hides whether the
 // request went over HTTP or the long connection. Models are owned through
 // std::shared_ptr; main thread only.
-class ZQCBaseModel : public MXPBaseModel, public std::enable_shared_from_this<ZQCBaseModel> {
+class ZQCBaseModel : public MXPBaseModel, public base::SharedRoot {
 public:
     // Transports of a load.
     enum RequestType : int32_t { kHttp = 0, kHttpOnly = 1, kLongConnection = 2, kLongThenHttp = 3 };

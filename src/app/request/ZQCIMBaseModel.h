@@ -2,6 +2,7 @@
 
 #include "app/request/ZQCMessageData.h"
 
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class MXPCache;
 
 // Base of the models that work only over the long connection: a model id,
 // the answer hook and a cache namespace named after the class.
-class ZQCIMBaseModel : public std::enable_shared_from_this<ZQCIMBaseModel> {
+class ZQCIMBaseModel : public base::SharedRoot {
 public:
     ZQCIMBaseModel();
     explicit ZQCIMBaseModel(int64_t modelID);

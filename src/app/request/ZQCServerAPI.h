@@ -4,6 +4,8 @@
 
 #include "mxp/mvc/MXPServerAPI.h"
 
+#include "platform/base/Result.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,14 +67,22 @@ protected:
     void parseBodyIsProtobuf(bool isProtobuf) override;
 
 private:
+    // What a readable reply says: the server's error number (0 when it
+    // accepted the call) and its text.
+    struct ServerAnswer {
+        int64_t errorNumber = 0;
+        std::string message;
+    };
+
     void recordCosts();
     void recordTransportOutcome();
-    // The server's error number (0 when accepted), or nothing once the call
-    // has failed as unusable; `message` receives the server's text.
-    std::optional<int64_t> parseProtobuf(std::string& message);
-    std::optional<int64_t> parseJson(std::string& message);
-    void failWithReason(const std::string& reason, const std::string& warning);
-    void failWithServerError(int64_t errorNumber, const std::string& message);
+    // The reply's answer, or the error of a reply that cannot be read. The
+    // parsers keep what they decoded (parsedData, protobufParserData).
+    base::Result<ServerAnswer> parseReply(bool isProtobuf);
+    base::Result<ServerAnswer> parseProtobuf();
+    base::Result<ServerAnswer> parseJson();
+    void failAsUnusable(base::Error error);
+    void failWithServerError(const ServerAnswer& answer);
 
     int32_t requestCMD_ = 0;
     int32_t result_ = 0;

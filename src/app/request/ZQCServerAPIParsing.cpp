@@ -59,6 +59,16 @@ uint32_t clampToUint32(uint64_t value) {
     return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
 }
 
+// The failure of a reply that cannot be read, with the line that says why.
+base::Error unusable(base::Error error, const std::string& warning) {
+    MXP_WARNING(-1, "%@", warning);
+    return error;
+}
+
+base::Error unusable(const char* reason) {
+    return unusable(MXPServerAPIError::unusableReply(reason), reason);
+}
+
 } // namespace
 
 void ZQCServerAPI::parseBodyIsProtobuf(bool isProtobuf) {
@@ -71,15 +81,11 @@ void ZQCServerAPI::parseBodyIsProtobuf(bool isProtobuf) {
     auto& profiler = *ZQCServerAPINetworkProfiler::sharedInstance();
     profiler.uploadBytes = clampToUint32(httpClient()->transSendBytes());
     profiler.downloadBytes = clampToUint32(httpClient()->transReceiveBytes());
-    if (!rawData() || rawData()->empty()) {
-        failWithReason(kEmptyBody, kEmptyBody);
-        sendLog(isProtobuf);
-        return;
-    }
-    std::string message;
-    const auto errorNumber = isProtobuf ? parseProtobuf(message) : parseJson(message);
-    if (errorNumber && *errorNumber != 0)
-        failWithServerError(*errorNumber, message);
+    auto answer = parseReply(isProtobuf);
+    if (!answer.ok())
+        failAsUnusable(std::move(answer).error());
+    else if (answer.value().errorNumber != 0)
+        failWithServerError(answer.value());
     sendLog(isProtobuf);
 }
 
@@ -106,74 +112,68 @@ void ZQCServerAPI::recordTransportOutcome() {
     result_ = outcome;
 }
 
-std::optional<int64_t> ZQCServerAPI::parseProtobuf(std::string& message) {
-    if (requestCMD_ <= 0) {
-        failWithReason(kNotJsonDict, kNotJsonDict);
-        return std::nullopt;
-    }
+base::Result<ZQCServerAPI::ServerAnswer> ZQCServerAPI::parseReply(bool isProtobuf) {
+    if (!rawData() || rawData()->empty())
+        return unusable(kEmptyBody);
+    return isProtobuf ? parseProtobuf() : parseJson();
+}
+
+base::Result<ZQCServerAPI::ServerAnswer> ZQCServerAPI::parseProtobuf() {
+    if (requestCMD_ <= 0)
+        return unusable(kNotJsonDict);
     auto decoded = ZQCMsgDecodeAndEncode::decodeDataWith(*rawData(), requestCMD_);
     if (!decoded) {
-        setState(kFailed);
-        setError(MXPServerAPIError::unusableReply(kBadProtobuf, kBadProtobufErrno));
         setProtobufParserData({});
-        MXP_WARNING(-1, kBadProtobuf);
-        ZQCServerAPINetworkProfiler::sharedInstance()->result = kResultUnusableReply;
-        result_ = kResultUnusableReply;
-        return std::nullopt;
+        return unusable(MXPServerAPIError::unusableReply(kBadProtobuf, kBadProtobufErrno), kBadProtobuf);
     }
     const auto error = decoded->get("error");
     const int64_t errorNumber = base::longLongValue(errorField(error, "errorNum").value_or(""));
     if (errorNumber < 1) {
         setProtobufParserData(decoded->get("data"));
-        return 0;
+        return ServerAnswer{};
     }
-    message = errorField(error, "errorMsg").value_or("");
-    return errorNumber;
+    return ServerAnswer{errorNumber, errorField(error, "errorMsg").value_or("")};
 }
 
-std::optional<int64_t> ZQCServerAPI::parseJson(std::string& message) {
+base::Result<ZQCServerAPI::ServerAnswer> ZQCServerAPI::parseJson() {
     auto parsed = MXPExtension::JSONValue(*rawData());
     auto reply = parsed.dictionary();
-    if (!reply) {
-        failWithReason(kNotJsonDict, kNotJsonDict);
-        return std::nullopt;
-    }
+    if (!reply)
+        return unusable(kNotJsonDict);
     setParsedData(parsed);
     const auto errorCode = MXPExtension::stringAtPath(reply, "error_code");
     const auto errorNo = MXPExtension::stringAtPath(reply, "error/errno");
-    if (!errorCode && !errorNo) {
-        failWithReason(kNoErrorCode, std::string("error code not found in server ret: keys ") + keysOf(*reply));
-        return std::nullopt;
-    }
-    int64_t errorNumber = 0;
+    if (!errorCode && !errorNo)
+        return unusable(MXPServerAPIError::unusableReply(kNoErrorCode),
+                        std::string("error code not found in server ret: keys ") + keysOf(*reply));
+    ServerAnswer answer;
     if (errorCode && base::longLongValue(*errorCode) != 0) {
-        errorNumber = base::longLongValue(*errorCode);
-        message = MXPExtension::stringAtPath(reply, "error_msg").value_or("");
+        answer.errorNumber = base::longLongValue(*errorCode);
+        answer.message = MXPExtension::stringAtPath(reply, "error_msg").value_or("");
     } else if (errorNo && base::longLongValue(*errorNo) != 0) {
-        errorNumber = base::longLongValue(*errorNo);
+        answer.errorNumber = base::longLongValue(*errorNo);
         auto text = MXPExtension::stringAtPath(reply, "error/usermsg");
-        message = (text ? text : MXPExtension::stringAtPath(reply, "error/errmsg")).value_or("");
+        answer.message = (text ? text : MXPExtension::stringAtPath(reply, "error/errmsg")).value_or("");
     }
     if (auto logid = MXPExtension::objectAtPath(reply, "logid"); logid.hasValue())
         ZQCServerAPINetworkProfiler::sharedInstance()->logid = logidOf(logid);
-    return errorNumber;
+    return answer;
 }
 
-void ZQCServerAPI::failWithReason(const std::string& reason, const std::string& warning) {
+void ZQCServerAPI::failAsUnusable(base::Error error) {
     setState(kFailed);
-    setError(MXPServerAPIError::unusableReply(reason));
-    MXP_WARNING(-1, "%@", warning);
+    setError(std::move(error));
     ZQCServerAPINetworkProfiler::sharedInstance()->result = kResultUnusableReply;
     result_ = kResultUnusableReply;
 }
 
-void ZQCServerAPI::failWithServerError(int64_t errorNumber, const std::string& message) {
+void ZQCServerAPI::failWithServerError(const ServerAnswer& answer) {
     setState(kFailed);
-    setError(MXPServerAPIError::serverError(errorNumber, message));
-    MXP_WARNING(-1, "server return non-zero error_code[%d] with message[%@]", errorNumber, message);
+    setError(MXPServerAPIError::serverError(answer.errorNumber, answer.message));
+    MXP_WARNING(-1, "server return non-zero error_code[%d] with message[%@]", answer.errorNumber, answer.message);
     // The server-API's own outcome stays 0: only the log and the next request
     // carry the server's number.
-    ZQCServerAPINetworkProfiler::sharedInstance()->result = static_cast<int32_t>(errorNumber);
+    ZQCServerAPINetworkProfiler::sharedInstance()->result = static_cast<int32_t>(answer.errorNumber);
 }
 
 void ZQCServerAPI::sendLog(bool isProtobuf) {

@@ -140,7 +140,7 @@ void ZQCForumManagerSettings::send(const char* path, const std::shared_ptr<base:
     serverHandlerKeepAlive_ = std::make_shared<std::shared_ptr<ZQCServerAPI>>();
     auto call = serverHandler_;
     call->accessAPI(path, params, nullptr,
-                    [weak = weak_from_this(), keepAlive = serverHandlerKeepAlive_, event = std::move(event),
+                    [weak = base::weakFrom(*this), keepAlive = serverHandlerKeepAlive_, event = std::move(event),
                      setFlag = std::move(setFlag)](MXPServerAPI& done) {
                         // The call's last reference may be the one let go here.
                         auto released = std::move(*keepAlive);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Notification.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
 // reports, except that a thread deletion leaves the tracked call to finish
 // and report. Destroying the settings cancels the tracked call silently.
 // Main thread only.
-class ZQCForumManagerSettings : public std::enable_shared_from_this<ZQCForumManagerSettings> {
+class ZQCForumManagerSettings : public base::SharedRoot {
 public:
     using Text = std::optional<std::string>;
 

@@ -9,7 +9,7 @@ std::shared_ptr<ZQCIMServiceBridge> ZQCIMServiceBridge::create() {
 }
 
 void ZQCIMServiceBridge::updateNewFriendInfo(const base::Value& row, std::shared_ptr<base::Dictionary> userInfo) {
-    ZQCIMService::sharedInstance()->updateNewFriendInfo(row, weak_from_this(), std::move(userInfo));
+    ZQCIMService::sharedInstance()->updateNewFriendInfo(row, base::weakFrom(*this), std::move(userInfo));
 }
 
 void ZQCIMServiceBridge::hideUserItemInUserList(const std::optional<std::string>& userId,
@@ -19,12 +19,12 @@ void ZQCIMServiceBridge::hideUserItemInUserList(const std::optional<std::string>
 
 void ZQCIMServiceBridge::resetUnreadCountInUserList(const std::optional<std::string>& userId,
                                                     std::shared_ptr<base::Dictionary> userInfo) {
-    ZQCIMService::sharedInstance()->resetUnreadCountInUserList(userId, weak_from_this(), std::move(userInfo));
+    ZQCIMService::sharedInstance()->resetUnreadCountInUserList(userId, base::weakFrom(*this), std::move(userInfo));
 }
 
 void ZQCIMServiceBridge::delAllMsgInForumUser(const std::optional<std::string>& userId,
                                               std::shared_ptr<base::Dictionary> userInfo) {
-    ZQCIMService::sharedInstance()->delAllMsgInForumUser(userId, weak_from_this(), std::move(userInfo));
+    ZQCIMService::sharedInstance()->delAllMsgInForumUser(userId, base::weakFrom(*this), std::move(userInfo));
 }
 
 void ZQCIMServiceBridge::handleIMDBResult(const base::Value& /*result*/,

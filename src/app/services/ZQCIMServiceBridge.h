@@ -2,6 +2,7 @@
 
 #include "app/imstore/ZQCIMServiceDelegate.h"
 
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 
 #include <functional>
@@ -14,7 +15,7 @@
 // bridge; a block call means the write is over, not that it succeeded. The
 // store holds the bridge weakly, so an answer after the owner let the bridge
 // go calls nothing. Main thread only.
-class ZQCIMServiceBridge final : public ZQCIMServiceDelegate, public std::enable_shared_from_this<ZQCIMServiceBridge> {
+class ZQCIMServiceBridge final : public ZQCIMServiceDelegate, public base::SharedRoot {
 public:
     using UpdateNewFriendInfoBlock = std::function<void(const std::shared_ptr<base::Dictionary>& param)>;
     using DoneBlock = std::function<void()>;

@@ -42,11 +42,11 @@ void ZQCLBSService::retryPlaceInfoQuery() {
 
 void ZQCLBSService::beginLocating() {
     auto& center = base::NotificationCenter::defaultCenter();
-    center.removeObserver(weak_from_this());
+    center.removeObserver(base::weakFrom(*this));
     auto locator = locator_.lock();
     if (!locator)
         return;
-    center.addObserver(weak_from_this(), ZQCLocator::kEventNotification, nullptr,
+    center.addObserver(base::weakFrom(*this), ZQCLocator::kEventNotification, nullptr,
                        [this](const base::Notification& notification) { locatorEventHandler(notification); });
     setState(kLocating);
     if (locator->locationAvailable()) {
@@ -89,7 +89,8 @@ void ZQCLBSService::beginQueryingPlaceInfo() {
     input->set("lng", base::format("%f", location_.longitude));
     // The answer comes to handleMessage(); a send the connection refuses
     // fails the query at once, and a retry sends it again.
-    if (!ZQCMessageCenter::sharedInstance()->sendMessage(kQueryPlaceCommand, 0, base::Value(input), weak_from_this()))
+    if (!ZQCMessageCenter::sharedInstance()->sendMessage(kQueryPlaceCommand, 0, base::Value(input),
+                                                         base::weakFrom(*this)))
         setState(kPlaceQueryFailed);
 }
 

@@ -5,6 +5,7 @@
 #include "app/services/ZQCLBSServiceDelegate.h"
 
 #include "platform/base/Notification.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/services/Location.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class ZQCLocator;
 // for a new group: a position from the locator, then the place query over
 // the long connection. Its progress is a small state machine reported to the
 // delegate. Main thread only.
-class ZQCLBSService final : public std::enable_shared_from_this<ZQCLBSService> {
+class ZQCLBSService final : public base::SharedRoot {
 public:
     enum State : int32_t {
         kNotStarted = 0,

@@ -60,7 +60,7 @@ void ZQCLocator::startLocator() {
         return;
     }
     locationManager_ = services::LocationManager::create();
-    locationManager_->setDelegate(weak_from_this());
+    locationManager_->setDelegate(base::weakFrom(*this));
     locationManager_->setDesiredAccuracy(services::kLocationAccuracyBest);
     locationManager_->setDistanceFilter(kDistanceFilterMetres);
     // Nearby people and location reports keep working in the background.

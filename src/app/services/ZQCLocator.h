@@ -2,6 +2,7 @@
 
 #include "mxp/core/MXPSingleton.h"
 
+#include "platform/base/SharedRoot.h"
 #include "platform/services/LocationManagerDelegate.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class LocationManager;
 // platform's answer. Main thread only.
 class ZQCLocator final : public MXPSingleton<ZQCLocator>,
                          public services::LocationManagerDelegate,
-                         public std::enable_shared_from_this<ZQCLocator> {
+                         public base::SharedRoot {
 public:
     static constexpr const char* kEventNotification = "ZQCLocatorEventNotification";
     static constexpr int64_t kNotFound = std::numeric_limits<int64_t>::max();

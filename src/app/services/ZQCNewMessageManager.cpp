@@ -47,7 +47,7 @@ std::shared_ptr<base::Dictionary> ZQCNewMessageManager::methodInfo(const char* m
 
 void ZQCNewMessageManager::registerObservers() {
     auto& center = base::NotificationCenter::defaultCenter();
-    std::weak_ptr<void> owner = weak_from_this();
+    std::weak_ptr<void> owner = base::weakFrom(*this);
     center.addObserver(owner, ZQCAccountSettings::kAccountInfoUpdateNotification, nullptr,
                        [this](const base::Notification& note) { onAccountInfoUpdate(note); });
     center.addObserver(owner, kAppWillEnterForgroundNotification, nullptr,
@@ -64,7 +64,7 @@ void ZQCNewMessageManager::registerObservers() {
 
 void ZQCNewMessageManager::makeCollectUpdateModel() {
     collectUpdateModel_ = std::make_shared<ZQCCollectUpdateModel>();
-    collectUpdateModel_->setCompletionBlock([weak = weak_from_this()] {
+    collectUpdateModel_->setCompletionBlock([weak = base::weakFrom(*this)] {
         auto self = weak.lock();
         if (self && self->collectUpdateModel_->isNetworkRequestSuccessful())
             self->collectUpdateSuccess();
@@ -112,7 +112,7 @@ void ZQCNewMessageManager::getIMUnreadCount() {
 }
 
 void ZQCNewMessageManager::requestNoticeRecord(const char* method) {
-    ZQCIMService::sharedInstance()->getNewMessagesCount(weak_from_this(), methodInfo(method));
+    ZQCIMService::sharedInstance()->getNewMessagesCount(base::weakFrom(*this), methodInfo(method));
 }
 
 void ZQCNewMessageManager::setMessageCounts(const base::Value& counts) {
@@ -144,7 +144,7 @@ void ZQCNewMessageManager::setMessageCounts(const base::Value& counts) {
 void ZQCNewMessageManager::countUnreadMessages() {
     if (ZQCAccountSettings::sharedSettings()->isVisitorMode())
         return;
-    ZQCIMService::sharedInstance()->queryAllUnreadMessagesCount(weak_from_this(),
+    ZQCIMService::sharedInstance()->queryAllUnreadMessagesCount(base::weakFrom(*this),
                                                                 methodInfo(kCountUnreadMessagesMethod));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/imstore/ZQCIMServiceDelegate.h"
 
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Singleton.h"
 #include "platform/base/Value.h"
 
@@ -24,7 +25,7 @@ class ZQCCollectUpdateModel;
 // badges themselves belong to the shell, which hears them by notification.
 // Main thread only.
 class ZQCNewMessageManager final : public ZQCIMServiceDelegate,
-                                   public std::enable_shared_from_this<ZQCNewMessageManager>,
+                                   public base::SharedRoot,
                                    private base::Singleton<ZQCNewMessageManager> {
 public:
     static constexpr const char* kNewMessageNotification = "kZQCNewMessageNotication";

@@ -38,7 +38,7 @@ void ZQCNewMessageManager::queryCollectionUpdate() {
     }
     if (!collectUpdateTimer_) {
         collectUpdateTimer_ =
-            base::Timer::create(kCollectUpdateInterval, true, [weak = weak_from_this()](base::Timer&) {
+            base::Timer::create(kCollectUpdateInterval, true, [weak = base::weakFrom(*this)](base::Timer&) {
                 if (auto self = weak.lock())
                     self->queryCollectionUpdate();
             });
@@ -51,7 +51,7 @@ void ZQCNewMessageManager::queryCollectionUpdate() {
         sendQueryCollectMessage();
         return;
     }
-    base::RunLoop::main().performAfter(kOfflineSendDelay, [weak = weak_from_this()] {
+    base::RunLoop::main().performAfter(kOfflineSendDelay, [weak = base::weakFrom(*this)] {
         if (auto self = weak.lock())
             self->sendQueryCollectMessage();
     });

@@ -69,7 +69,7 @@ void ZQCNewMessageManager::resetFansNumCount() {
 
 void ZQCNewMessageManager::resetNewFriendNum() {
     myNewFriendNum_ = 0;
-    ZQCIMService::sharedInstance()->clearNewFriendUnRead(weak_from_this(), methodInfo(kResetNewFriendNum));
+    ZQCIMService::sharedInstance()->clearNewFriendUnRead(base::weakFrom(*this), methodInfo(kResetNewFriendNum));
 }
 
 void ZQCNewMessageManager::resetAllNumCount() {
@@ -82,7 +82,7 @@ void ZQCNewMessageManager::writeBackNoticeRecord(const std::string& method,
                                                  const std::shared_ptr<base::Dictionary>& record) {
     const auto* entry = writeBackReading(method);
     auto& store = *ZQCIMService::sharedInstance();
-    (store.*entry->write)(record, weak_from_this(), methodInfo(entry->writeMethod));
+    (store.*entry->write)(record, base::weakFrom(*this), methodInfo(entry->writeMethod));
 }
 
 void ZQCNewMessageManager::handleIMDBResult(const base::Value& result,

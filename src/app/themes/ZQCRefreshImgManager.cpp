@@ -4,6 +4,12 @@
 #include "app/request/ZQCToastPresenter.h"
 
 #include "mxp/core/network/MXPHttpRequest.h"
+#include "mxp/core/network/MXPRequestResponder.h"
+
+// The one instance is never destroyed, so its responder may call it directly.
+ZQCRefreshImgManager::ZQCRefreshImgManager()
+    : responder_(MXPRequestResponder::create([this](const auto& request) { handleRequest(request); })) {
+}
 
 void ZQCRefreshImgManager::downloadRefreshImgWithRefreshImgURL(const std::optional<std::string>& url) {
     if (!url || url->empty())
@@ -12,9 +18,9 @@ void ZQCRefreshImgManager::downloadRefreshImgWithRefreshImgURL(const std::option
         ZQCToastPresenter::current().showAttention(kNoNetworkText);
         return;
     }
-    cancelRequests();
+    responder_->cancelRequests();
     requestURL_ = *url;
-    request_ = GET(*url, nullptr, {});
+    request_ = responder_->GET(*url, nullptr, {});
 }
 
 void ZQCRefreshImgManager::handleRequest(const std::shared_ptr<MXPHttpRequest>& request) {
@@ -22,7 +28,7 @@ void ZQCRefreshImgManager::handleRequest(const std::shared_ptr<MXPHttpRequest>& 
         return;
     if (!request->hasEnded())
         return;
-    const int32_t state = request->state();
+    const auto state = request->state();
     request_.reset();
     const auto& response = request->response();
     if (state != MXPHttpRequest::kSucceeded || !response || response->head.statusCode != 200)
@@ -32,7 +38,7 @@ void ZQCRefreshImgManager::handleRequest(const std::shared_ptr<MXPHttpRequest>& 
 }
 
 void ZQCRefreshImgManager::resetForTesting() {
-    cancelRequests();
+    responder_->cancelRequests();
     request_.reset();
     requestURL_.clear();
     packURL_.reset();

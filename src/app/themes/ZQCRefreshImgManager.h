@@ -1,7 +1,6 @@
 #pragma once
 
 #include "mxp/core/MXPSingleton.h"
-#include "mxp/core/network/MXPRequestResponder.h"
 
 #include "platform/base/Value.h"
 
@@ -9,9 +8,12 @@
 #include <optional>
 #include <string>
 
+class MXPHttpRequest;
+class MXPRequestResponder;
+
 // Fetches the pull-to-refresh picture pack the settings sync names. Main
 // thread only.
-class ZQCRefreshImgManager : public MXPRequestResponder, public MXPSingleton<ZQCRefreshImgManager> {
+class ZQCRefreshImgManager : public MXPSingleton<ZQCRefreshImgManager> {
 public:
     using MXPSingleton<ZQCRefreshImgManager>::sharedInstance;
     static constexpr const char* kNoNetworkText = "当前网络不可用，请检查你的网络设置";
@@ -25,14 +27,15 @@ public:
     const std::optional<std::string>& packURL() const { return packURL_; }
     const std::optional<base::Data>& packData() const { return packData_; }
 
-    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request) override;
-
     void resetForTesting();
 
 private:
     friend class MXPSingleton<ZQCRefreshImgManager>;
-    ZQCRefreshImgManager() = default;
+    ZQCRefreshImgManager();
 
+    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request);
+
+    std::shared_ptr<MXPRequestResponder> responder_;
     std::shared_ptr<MXPHttpRequest> request_;
     std::string requestURL_;
     std::optional<std::string> packURL_;

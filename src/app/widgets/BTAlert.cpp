@@ -51,7 +51,7 @@ void BTAlert::alertWithNetworkError(const base::Error& error) {
     if (showingNetworkError_)
         return;
     showingNetworkError_ = true;
-    show(isNetworkError(error) ? kNetworkErrorTitle : "", "", weak_from_this(), kConfirm);
+    show(isNetworkError(error) ? kNetworkErrorTitle : "", "", base::weakFrom(*this), kConfirm);
 }
 
 void BTAlert::alertWithError(const base::Error& error, std::weak_ptr<ui::AlertViewDelegate> delegate) {

@@ -3,6 +3,7 @@
 #include "app/items/ErrorInfo.h"
 
 #include "platform/base/Error.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/controls/AlertView.h"
 
 #include <memory>
@@ -11,7 +12,7 @@
 // Turns errors and messages into alerts with the application's fixed texts.
 // Every alert is shown at once; its delegate is held weakly. "确定" is the
 // single confirming button unless the caller names others.
-class BTAlert final : public ui::AlertViewDelegate, public std::enable_shared_from_this<BTAlert> {
+class BTAlert final : public ui::AlertViewDelegate, public base::SharedRoot {
 public:
     // Error domains the alerts tell apart.
     static constexpr const char* kReachabilityDomain = "ReachabilityDomin";

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "mxp/mvc/MXPServerAPI.h"
+
 #include "platform/base/Date.h"
 #include "platform/base/Error.h"
 #include "platform/base/Value.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,10 +32,9 @@ public:
     // The last load's failure; nothing after a success.
     const std::optional<base::Error>& error() const { return error_; }
     void setError(std::optional<base::Error> error) { error_ = std::move(error); }
-    // The state of the last call: 0 idle, 1 loading, 3 succeeded, 4 failed,
-    // 5 cancelled.
-    int32_t procState() const { return procState_; }
-    void setProcState(int32_t state) { procState_ = state; }
+    // The state of the last call, whichever transport carried it.
+    MXPServerAPI::State procState() const { return procState_; }
+    void setProcState(MXPServerAPI::State state) { procState_ = state; }
     bool hasData() const { return hasData_; }
     void setHasData(bool hasData) { hasData_ = hasData; }
     bool isNeedCache() const { return isNeedCache_; }
@@ -55,7 +55,7 @@ protected:
 private:
     CompletionBlock completionBlock_;
     std::optional<base::Error> error_;
-    int32_t procState_ = 0;
+    MXPServerAPI::State procState_ = MXPServerAPI::kIdle;
     bool hasData_ = false;
     bool isNeedCache_ = false;
     std::optional<base::Date> updateTime_;

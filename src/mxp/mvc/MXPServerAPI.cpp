@@ -7,6 +7,7 @@
 #include "mxp/core/MXPLog.h"
 #include "mxp/core/network/MXPHttpRequest.h"
 #include "mxp/core/network/MXPHttpRequestQueue.h"
+#include "mxp/core/network/MXPRequestResponder.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
@@ -116,7 +117,7 @@ void MXPServerAPI::cancel() {
     if (requestState != MXPHttpRequest::kSending && requestState != MXPHttpRequest::kReceiving)
         return;
     MXPServerAPIHelper::sharedInstance()->manualCancelApi(api_);
-    cancelRequests();
+    responder().cancelRequests();
 }
 
 bool MXPServerAPI::refresh() {
@@ -126,6 +127,14 @@ bool MXPServerAPI::refresh() {
     auto files = files_;
     auto block = userBlock_;
     return accessAPI(api, params, files, std::move(block));
+}
+
+MXPRequestResponder& MXPServerAPI::responder() {
+    // Made on first use: in the constructor the call is not owned yet, so it
+    // could not be held weakly.
+    if (!responder_)
+        responder_ = MXPRequestResponder::create(base::bindWeak(*this, &MXPServerAPI::handleRequest));
+    return *responder_;
 }
 
 const std::optional<std::string>& MXPServerAPI::rawString() const {
@@ -144,13 +153,13 @@ std::shared_ptr<MXPHttpRequest> MXPServerAPI::send(int32_t requestMethod, const 
     const auto cookies = addExtraCookieParams();
     // A GET carries only what its path holds.
     if (requestMethod == kMethodGET)
-        return GET(url, headers, cookies);
+        return responder().GET(url, headers, cookies);
     auto parts = files_ ? files_->copy() : base::Dictionary::create();
     if (protobufBody)
         parts->set(kProtobufPartName, *protobufBody);
     if (!parts->empty())
-        return POST(url, parts, params, headers, cookies);
-    return POST(url, params, headers, cookies);
+        return responder().POST(url, parts, params, headers, cookies);
+    return responder().POST(url, params, headers, cookies);
 }
 
 void MXPServerAPI::handleRequest(const std::shared_ptr<MXPHttpRequest>& request) {
@@ -193,7 +202,7 @@ void MXPServerAPI::handleRequest(const std::shared_ptr<MXPHttpRequest>& request)
 
 void MXPServerAPI::finish() {
     // The block may drop the caller's last reference or start a new call.
-    auto self = std::static_pointer_cast<MXPServerAPI>(shared_from_this());
+    auto self = base::sharedFrom(*this);
     if (state_ == kFailed)
         base::NotificationCenter::defaultCenter().post(kFailedNotification, self);
     if (auto block = userBlock_)

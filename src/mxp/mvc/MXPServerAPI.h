@@ -1,8 +1,7 @@
 #pragma once
 
-#include "mxp/core/network/MXPRequestResponder.h"
-
 #include "platform/base/Error.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 #include "platform/net/HttpCookie.h"
 
@@ -14,16 +13,20 @@
 #include <vector>
 
 class MXPHttpRequest;
+class MXPRequestResponder;
 
 // One call of a server API: joins the server address and a path, lets a
 // subclass add parameters, headers, cookies or a protobuf body, sends the
-// request through the shared queue as its responder, hands the reply to the
-// subclass's parser and calls the completion block once when the request
-// ends. Main thread only.
+// request through the shared queue, hands the reply to the subclass's parser
+// and calls the completion block once when the request ends. Main thread
+// only.
+//
+// Its requests name its responder(), which it holds and gives out for
+// look-ups and cancels by responder.
 //
 // A server written without a scheme is taken as "http://"; a server written
 // with "http://" is a setting that allows plain http to it.
-class MXPServerAPI : public MXPRequestResponder {
+class MXPServerAPI : public base::SharedRoot {
 public:
     using Block = std::function<void(MXPServerAPI& api)>;
     enum State : int32_t {
@@ -44,7 +47,7 @@ public:
     // A time-out of 0 or less is taken as 20 seconds.
     static std::shared_ptr<MXPServerAPI> create(const std::string& server, double timeout);
     // Ends a call in flight without telling anyone.
-    ~MXPServerAPI() override;
+    virtual ~MXPServerAPI();
 
     // Sends a call (method kMethodGET or any other value for POST); a call in
     // flight ends first as cancelled. False when nothing could be sent: the
@@ -60,7 +63,8 @@ public:
     // Sends the last call again, as a POST.
     bool refresh();
 
-    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request) override;
+    // The responder of this call's requests.
+    MXPRequestResponder& responder();
 
     const std::string& server() const { return server_; }
     const std::string& api() const { return api_; }
@@ -69,7 +73,7 @@ public:
     const std::shared_ptr<base::Dictionary>& files() const { return files_; }
     const std::shared_ptr<MXPHttpRequest>& httpClient() const { return httpClient_; }
 
-    int32_t state() const { return state_; }
+    State state() const { return state_; }
     const std::optional<base::Error>& error() const { return error_; }
     const base::Value& parsedData() const { return parsedData_; }
     const base::Value& protobufParserData() const { return protobufParserData_; }
@@ -102,12 +106,13 @@ protected:
     // protobuf; may set the state to failed with its own error.
     virtual void parseBodyIsProtobuf(bool isProtobuf);
 
-    void setState(int32_t state) { state_ = state; }
+    void setState(State state) { state_ = state; }
     void setError(std::optional<base::Error> error) { error_ = std::move(error); }
     void setParsedData(base::Value data) { parsedData_ = std::move(data); }
     void setProtobufParserData(base::Value data) { protobufParserData_ = std::move(data); }
 
 private:
+    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request);
     std::shared_ptr<MXPHttpRequest> send(int32_t requestMethod, const std::optional<base::Data>& protobufBody,
                                          const std::shared_ptr<base::Dictionary>& params);
     void finish();
@@ -119,9 +124,10 @@ private:
     std::shared_ptr<base::Dictionary> reqParams_;
     std::shared_ptr<base::Dictionary> files_;
     Block userBlock_;
+    std::shared_ptr<MXPRequestResponder> responder_;
     std::shared_ptr<MXPHttpRequest> httpClient_;
 
-    int32_t state_ = kIdle;
+    State state_ = kIdle;
     std::optional<base::Error> error_;
     base::Value parsedData_;
     base::Value protobufParserData_;

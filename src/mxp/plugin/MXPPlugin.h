@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 
 #include <filesystem>
@@ -13,7 +14,7 @@ class MXPPluginManager;
 
 // One declared plug-in: its version, the plug-ins it needs, its optional
 // native library and its extensions.
-class MXPPlugin : public std::enable_shared_from_this<MXPPlugin> {
+class MXPPlugin : public base::SharedRoot {
 public:
     // From a declaration ("name", "version", "requires", "dylibname",
     // "extensions"): each extension is linked to the manager's extension point

@@ -23,10 +23,6 @@ ui::AnimationOptions transitionOption(ViewTransition transition) {
     return ui::AnimationOption::TransitionNone;
 }
 
-std::shared_ptr<ui::View> shared(ui::View& view) {
-    return std::static_pointer_cast<ui::View>(view.shared_from_this());
-}
-
 } // namespace
 
 uint32_t animationOptionsForCurve(int curve) {
@@ -55,7 +51,7 @@ void setAlpha(ui::View& view, float alpha, float duration, ui::ViewAnimation::Co
 void removeWithTransition(ui::View& view, ViewTransition transition, double duration,
                           ui::ViewAnimation::Completion completion) {
     // The superview may hold the last reference.
-    auto self = shared(view);
+    auto self = base::sharedFrom(view);
     ui::ViewAnimation::transition(
         view.superview(), duration, transitionOption(transition), [&] { self->removeFromSuperview(); },
         std::move(completion));
@@ -64,7 +60,8 @@ void removeWithTransition(ui::View& view, ViewTransition transition, double dura
 void addSubviewWithTransition(ui::View& view, const std::shared_ptr<ui::View>& subview, ViewTransition transition,
                               double duration, ui::ViewAnimation::Completion completion) {
     ui::ViewAnimation::transition(
-        shared(view), duration, transitionOption(transition), [&] { view.addSubview(subview); }, std::move(completion));
+        base::sharedFrom(view), duration, transitionOption(transition), [&] { view.addSubview(subview); },
+        std::move(completion));
 }
 
 void flyOut(ui::View& view, double duration, const std::shared_ptr<FlyOutDelegate>& delegate) {

@@ -80,7 +80,7 @@ std::shared_ptr<DispatchQueue> DispatchQueue::createConcurrent(std::string label
 
 std::shared_ptr<DispatchQueue> DispatchQueue::current() {
     if (!runningQueues.empty())
-        return runningQueues.back()->shared_from_this();
+        return sharedFrom(*runningQueues.back());
     return RunLoop::isMainThread() ? main() : nullptr;
 }
 
@@ -99,7 +99,7 @@ void DispatchQueue::async(Function function) {
         RunLoop::main().dispatch(std::move(function));
         return;
     }
-    auto self = shared_from_this();
+    auto self = sharedFrom(*this);
     if (ManualDispatch::shared().isEnabled()) {
         ManualDispatch::shared().enqueue(this,
                                          [self, function = std::move(function)] { self->runItem(function, true); });
@@ -147,7 +147,7 @@ void DispatchQueue::after(double delay, Function function) {
     }
     DelayedDispatch::shared().schedule(
         Clock::current().uptime() + delay,
-        [self = shared_from_this(), function = std::move(function)]() mutable { self->async(std::move(function)); });
+        [self = sharedFrom(*this), function = std::move(function)]() mutable { self->async(std::move(function)); });
 }
 
 void DispatchQueue::setSpecific(const void* key, Value value) {
@@ -209,7 +209,7 @@ void DispatchQueue::runItem(const Function& function, bool asWorker) {
 }
 
 void DispatchQueue::submitDrain() {
-    ThreadPool::shared().submit(priority_, [self = shared_from_this()] { self->drainSerial(); });
+    ThreadPool::shared().submit(priority_, [self = sharedFrom(*this)] { self->drainSerial(); });
 }
 
 // Runs the serial queue's items until it is empty or a sync() caller's turn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 
 #include <condition_variable>
@@ -32,7 +33,7 @@ namespace base {
 // the main loop's passes) then run it on the calling thread in submission
 // order, with current(), isCurrent() and queue-specific values as on a
 // worker, and RunLoop::current() answering a worker's loop that never runs.
-class DispatchQueue final : public std::enable_shared_from_this<DispatchQueue> {
+class DispatchQueue final : public SharedRoot {
 public:
     using Function = std::function<void()>;
 

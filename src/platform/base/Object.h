@@ -1,6 +1,7 @@
 #pragma once
 
-#include <memory>
+#include "platform/base/SharedRoot.h"
+
 #include <string>
 
 namespace base {
@@ -14,7 +15,7 @@ class KeyedUnarchiver;
 //
 // Classes declare themselves with the macros of ClassInfo.h, which give them
 // staticClassInfo() and the classInfo() override.
-class Object : public std::enable_shared_from_this<Object> {
+class Object : public SharedRoot {
 public:
     virtual ~Object() = default;
 

@@ -104,7 +104,7 @@ void RunLoop::schedule(const std::shared_ptr<Timer>& timer, RunLoopMode modes) {
         return;
     {
         std::lock_guard lock(mutex_);
-        if (!timer->attach(shared_from_this(), nextOrder_))
+        if (!timer->attach(sharedFrom(*this), nextOrder_))
             return;
         auto it = std::find_if(timers_.begin(), timers_.end(), [&](auto& entry) { return entry.timer == timer; });
         if (it != timers_.end()) {

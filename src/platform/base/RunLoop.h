@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/RunLoopMode.h"
+#include "platform/base/SharedRoot.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -50,7 +51,7 @@ struct PerformKey {
 // clock from deadline to deadline and runs what is due at each, and a loop
 // that would wait for a deadline (runOnce(), run()) moves the virtual clock to
 // it instead.
-class RunLoop final : public std::enable_shared_from_this<RunLoop> {
+class RunLoop final : public SharedRoot {
 public:
     using Function = std::function<void()>;
 

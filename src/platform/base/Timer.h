@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/RunLoopMode.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ class RunLoop;
 //
 // Deadlines are uptime seconds of Clock::current(). A scheduled timer may be
 // invalidated or re-dated from any thread; its callback runs on its loop.
-class Timer final : public std::enable_shared_from_this<Timer> {
+class Timer final : public SharedRoot {
 public:
     using Callback = std::function<void(Timer&)>;
 

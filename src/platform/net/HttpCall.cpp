@@ -55,7 +55,7 @@ void HttpCall::notifyProgress(uint64_t received, std::optional<uint64_t> total) 
     if (progressQueued_.exchange(true))
         return;
     deliver(
-        [self = shared_from_this()](HttpClient::Events& events) {
+        [self = base::sharedFrom(*this)](HttpClient::Events& events) {
             self->progressQueued_ = false;
             std::optional<uint64_t> total;
             if (self->progressTotalKnown_)
@@ -96,7 +96,7 @@ bool HttpCall::cancel(bool report) {
         }
     }
     // The events go away on the main loop, which alone touches them.
-    base::RunLoop::main().dispatch([self = shared_from_this(), report] {
+    base::RunLoop::main().dispatch([self = base::sharedFrom(*this), report] {
         auto events = std::move(self->events_);
         self->events_ = {};
         if (report && events.failed)
@@ -108,7 +108,7 @@ bool HttpCall::cancel(bool report) {
 void HttpCall::deliver(Delivery delivery, bool final) {
     if (synchronous_)
         return;
-    base::RunLoop::main().dispatch([self = shared_from_this(), delivery = std::move(delivery), final] {
+    base::RunLoop::main().dispatch([self = base::sharedFrom(*this), delivery = std::move(delivery), final] {
         {
             std::lock_guard lock(self->mutex_);
             if (self->closed_)

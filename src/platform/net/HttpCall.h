@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/net/HttpClient.h"
 
 #include <atomic>
@@ -13,7 +14,7 @@ namespace net {
 // One request from start to its single end, shared by the caller's thread,
 // the worker and the main loop. It alone decides which event may still be
 // delivered: once closed (ended, cancelled) nothing more gets through.
-class HttpCall final : public std::enable_shared_from_this<HttpCall> {
+class HttpCall final : public base::SharedRoot {
 public:
     using Promise = std::promise<base::Result<HttpResponse>>;
 

@@ -41,7 +41,7 @@ void HttpDownload::start() {
     if (auto folder = temporaryPath_.parent_path(); !folder.empty())
         (void)base::FileManager::createDirectory(folder);
 
-    std::weak_ptr<HttpDownload> weak = weak_from_this();
+    std::weak_ptr<HttpDownload> weak = base::weakFrom(*this);
     HttpClient::Events events;
     events.started = [weak](uint64_t) {
         auto self = weak.lock();

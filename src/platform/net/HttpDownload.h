@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 
@@ -16,7 +17,7 @@ namespace net {
 // request; a server that answers with the whole file makes it start over.
 //
 // Used from the main thread; every callback runs on the main run loop.
-class HttpDownload final : public std::enable_shared_from_this<HttpDownload> {
+class HttpDownload final : public base::SharedRoot {
 public:
     struct Callbacks {
         std::function<void()> started;

@@ -43,21 +43,21 @@ std::shared_ptr<Reachability> Reachability::forInternetConnection() {
 bool Reachability::startNotifier() {
     auto& state = network();
     std::lock_guard lock(state.mutex);
-    if (!isStartedLocked(state, weak_from_this()))
-        state.started.push_back(weak_from_this());
+    if (!isStartedLocked(state, base::weakFrom(*this)))
+        state.started.push_back(base::weakFrom(*this));
     return true;
 }
 
 void Reachability::stopNotifier() {
     auto& state = network();
     std::lock_guard lock(state.mutex);
-    std::erase_if(state.started, [&](const auto& entry) { return sameNotifier(entry, weak_from_this()); });
+    std::erase_if(state.started, [&](const auto& entry) { return sameNotifier(entry, base::weakFrom(*this)); });
 }
 
 bool Reachability::isNotifying() const {
     auto& state = network();
     std::lock_guard lock(state.mutex);
-    return isStartedLocked(state, weak_from_this());
+    return isStartedLocked(state, base::weakFrom(*this));
 }
 
 NetworkStatus Reachability::currentStatus() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -24,7 +26,7 @@ inline constexpr const char* kReachabilityChangedNotification = "kNetworkReachab
 // that runs the client is normally online. Each caller creates its own
 // notifier; only started notifiers announce changes, each as itself, on the
 // main loop.
-class Reachability final : public std::enable_shared_from_this<Reachability> {
+class Reachability final : public base::SharedRoot {
 public:
     static std::shared_ptr<Reachability> forInternetConnection();
     Reachability(const Reachability&) = delete;

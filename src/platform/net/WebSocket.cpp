@@ -142,7 +142,7 @@ void WebSocket::open() {
     std::lock_guard lock(mutex_);
     if (connection_ || state_.load() != ReadyState::Connecting)
         return;
-    auto listener = std::make_unique<Listener>(weak_from_this(), base::RunLoop::main().shared_from_this());
+    auto listener = std::make_unique<Listener>(base::weakFrom(*this), base::sharedFrom(base::RunLoop::main()));
     connection_ = WebSocketConnection::start(request_, maximumMessageSize_, std::move(listener));
 }
 
@@ -206,7 +206,7 @@ void WebSocket::didOpen(Headers headers) {
         state_ = ReadyState::Open;
     }
     if (auto delegate = delegate_.lock())
-        delegate->webSocketDidOpen(shared_from_this());
+        delegate->webSocketDidOpen(base::sharedFrom(*this));
 }
 
 void WebSocket::didReceive(std::variant<std::string, base::Data> message) {
@@ -216,23 +216,23 @@ void WebSocket::didReceive(std::variant<std::string, base::Data> message) {
     if (!delegate)
         return;
     if (auto* text = std::get_if<std::string>(&message))
-        delegate->webSocketDidReceiveText(shared_from_this(), *text);
+        delegate->webSocketDidReceiveText(base::sharedFrom(*this), *text);
     else
-        delegate->webSocketDidReceiveData(shared_from_this(), std::get<base::Data>(message));
+        delegate->webSocketDidReceiveData(base::sharedFrom(*this), std::get<base::Data>(message));
 }
 
 void WebSocket::didFail(base::Error error) {
     if (!finish())
         return;
     if (auto delegate = delegate_.lock())
-        delegate->webSocketDidFail(shared_from_this(), error);
+        delegate->webSocketDidFail(base::sharedFrom(*this), error);
 }
 
 void WebSocket::didClose(int64_t code, std::string reason, bool wasClean) {
     if (!finish())
         return;
     if (auto delegate = delegate_.lock())
-        delegate->webSocketDidClose(shared_from_this(), code, reason, wasClean);
+        delegate->webSocketDidClose(base::sharedFrom(*this), code, reason, wasClean);
 }
 
 bool WebSocket::finish() {

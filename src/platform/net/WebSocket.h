@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 
 #include <atomic>
@@ -55,7 +56,7 @@ public:
 //
 // TLS ("wss") verifies the server's certificate against the system's trust
 // store and its host name.
-class WebSocket : public std::enable_shared_from_this<WebSocket> {
+class WebSocket : public base::SharedRoot {
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
 

@@ -153,7 +153,7 @@ void LocationManager::startUpdatingLocation() {
         std::lock_guard lock(mutex_);
         updating_ = true;
     }
-    base::RunLoop::main().dispatch([weak = weak_from_this()] {
+    base::RunLoop::main().dispatch([weak = base::weakFrom(*this)] {
         if (auto self = weak.lock())
             self->deliverStart();
     });

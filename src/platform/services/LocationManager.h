@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/services/Location.h"
 #include "platform/services/LocationManagerDelegate.h"
 
@@ -17,7 +18,7 @@ namespace services {
 // arrive and which errors occur. Every event reaches the delegate on the main
 // loop, and only while the manager and its delegate are alive; fixes reach
 // only managers that are updating while the application is authorised.
-class LocationManager final : public std::enable_shared_from_this<LocationManager> {
+class LocationManager final : public base::SharedRoot {
 public:
     enum class AuthorizationRequest { WhenInUse, Always };
     // How the user answers a permission request; NotDetermined leaves it

@@ -103,21 +103,22 @@ TEST_F(ZQCBaseModelTest, ServerErrorShowsItsMessageThenCallsErrorHookAndCompleti
     EXPECT_FALSE(model->isNetworkRequestSuccessful());
 }
 
-TEST_F(ZQCBaseModelTest, ParseDeliveredAfterTheOwnerLetGoIsDropped) {
+TEST_F(ZQCBaseModelTest, ModelReleasedDuringTheParseIsDestroyedAndDeliversNothing) {
     replyJson("/c/f/page", R"({"error_code": "0", "current_page": "1"})");
     base::DispatchQueue::setManualForTesting(true);
     auto model = pageModel("/c/f/page");
     model->setParseDataClassType(&ZQCPageItem::staticClassInfo());
+    auto completions = std::make_shared<int>(0);
+    model->setCompletionBlock([completions] { ++*completions; });
     std::weak_ptr<RecordingModel> weak = model;
     model->loadInner();
     ASSERT_TRUE(runUntil([&] { return model->serverApi()->state() == MXPServerAPI::kSucceeded; }));
-    auto* events = &model->events;
-    EXPECT_TRUE(events->empty());
+    EXPECT_TRUE(model->events.empty()) << "the parse is still waiting on its queue";
     model.reset();
-    EXPECT_FALSE(weak.expired()) << "the parse holds the model";
+    EXPECT_TRUE(weak.expired()) << "the parse does not hold the model";
     base::DispatchQueue::drainAllForTesting();
     base::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(*completions, 0);
     base::DispatchQueue::setManualForTesting(false);
 }
 

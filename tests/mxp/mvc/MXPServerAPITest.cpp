@@ -262,6 +262,22 @@ TEST_F(MXPServerAPITest, CancelEndsOnlyACallOnTheWire) {
     EXPECT_FALSE(MXPHttpRequestQueue::isNetworkInUse());
 }
 
+TEST_F(MXPServerAPITest, CallIsFoundAndCancelledThroughTheResponderItGivesOut) {
+    auto api = JsonAPI::create(server_.baseUrl());
+    auto other = JsonAPI::create(server_.baseUrl());
+    std::vector<int32_t> seen;
+    ASSERT_TRUE(api->accessAPI("/c/s/msg", dict({}), [&seen](MXPServerAPI& done) { seen.push_back(done.state()); }));
+    EXPECT_EQ(queue()->requests({}, &api->responder()), (MXPHttpRequestQueue::Requests{api->httpClient()}));
+    EXPECT_FALSE(other->responder().requestingURL());
+
+    queue()->cancelRequestByResponder(&other->responder());
+    EXPECT_TRUE(seen.empty());
+    queue()->cancelRequestByResponder(&api->responder());
+    EXPECT_EQ(seen, (std::vector<int32_t>{5}));
+    EXPECT_EQ(api->state(), MXPServerAPI::kCancelled);
+    EXPECT_FALSE(api->responder().requestingURL());
+}
+
 TEST_F(MXPServerAPITest, NewCallEndsTheOneOnTheWireFirst) {
     auto gate = server_.stallUntilReleased("/c/s/a");
     server_.route("/c/s/b",

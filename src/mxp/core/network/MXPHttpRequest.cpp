@@ -46,7 +46,7 @@ std::string MXPHttpRequest::description() const {
                         static_cast<int>(uploadBytes()), static_cast<int>(downloadBytes()));
 }
 
-void MXPHttpRequest::changeState(int32_t state) {
+void MXPHttpRequest::changeState(State state) {
     if (state == state_)
         return;
     state_ = state;
@@ -69,7 +69,7 @@ void MXPHttpRequest::updateRecvProgress() {
 void MXPHttpRequest::notifyListeners() {
     // A listener may drop the last outside reference (a cancel removes the
     // request from the queue's list): keep it for the whole call.
-    auto self = shared_from_this();
+    auto self = base::sharedFrom(*this);
     if (auto responder = responder_.lock())
         responder->handleRequest(self);
     if (auto callback = blockReqCallback_)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Error.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
@@ -21,7 +22,7 @@ class MXPHttpRequestQueue;
 
 // One request of the framework queue: what is sent, where it is in its life
 // and what came back. States only move forward; 3, 4 and 5 are final.
-class MXPHttpRequest final : public std::enable_shared_from_this<MXPHttpRequest> {
+class MXPHttpRequest final : public base::SharedRoot {
 public:
     enum State : int32_t {
         kCreated = 0,
@@ -38,7 +39,7 @@ public:
     MXPHttpRequest(const MXPHttpRequest&) = delete;
     MXPHttpRequest& operator=(const MXPHttpRequest&) = delete;
 
-    int32_t state() const { return state_; }
+    State state() const { return state_; }
     // -1 once the transfer failed; a reply of any status leaves it at 0.
     int64_t errorCode() const { return errorCode_; }
     // The client's failure (domain net::HttpError::kDomain) once the
@@ -102,7 +103,7 @@ public:
 
     // Stores the state, stamps its time and tells the responder, then the
     // callback; a change to the present state does nothing.
-    void changeState(int32_t state);
+    void changeState(State state);
     // Tells the responder and the callback that reply bytes came in.
     void updateRecvProgress();
 
@@ -118,7 +119,7 @@ private:
     net::HttpHandle handle_ = 0;
     std::shared_ptr<base::Timer> startTimer_;
 
-    int32_t state_ = kCreated;
+    State state_ = kCreated;
     int64_t errorCode_ = 0;
     std::optional<base::Error> libraryError_;
     std::weak_ptr<MXPRequestResponder> responder_;

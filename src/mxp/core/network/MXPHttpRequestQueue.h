@@ -3,6 +3,7 @@
 #include "mxp/core/MXPSingleton.h"
 #include "mxp/core/network/MXPHttpRequest.h"
 
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 #include "platform/net/HttpCookie.h"
 
@@ -38,8 +39,7 @@ struct MXPHttpRequestTimeouts {
 //
 // Plain http is refused unless the URL belongs to a server that was allowed
 // it (a server setting written with "http://").
-class MXPHttpRequestQueue final : public MXPSingleton<MXPHttpRequestQueue>,
-                                  public std::enable_shared_from_this<MXPHttpRequestQueue> {
+class MXPHttpRequestQueue final : public MXPSingleton<MXPHttpRequestQueue>, public base::SharedRoot {
 public:
     using Headers = std::shared_ptr<base::Dictionary>;
     using Cookies = std::vector<net::HttpCookie>;

@@ -26,7 +26,7 @@ void MXPHttpRequestQueue::start(const std::shared_ptr<MXPHttpRequest>& request, 
                                                                                       : base::RunLoopMode::Default;
     request->startTimer_ = loop.performAfter(
         delay_,
-        [weakQueue = weak_from_this(), weakRequest = std::weak_ptr(request)] {
+        [weakQueue = base::weakFrom(*this), weakRequest = std::weak_ptr(request)] {
             auto queue = weakQueue.lock();
             auto request = weakRequest.lock();
             if (queue && request)
@@ -39,7 +39,7 @@ void MXPHttpRequestQueue::startAsynchronously(const std::shared_ptr<MXPHttpReque
     request->startTimer_.reset();
     if (!contains(*request))
         return;
-    const std::weak_ptr<MXPHttpRequestQueue> weakQueue = weak_from_this();
+    const std::weak_ptr<MXPHttpRequestQueue> weakQueue = base::weakFrom(*this);
     const std::weak_ptr<MXPHttpRequest> weakRequest = request;
     // Runs `handle` with the queue and the request while both are alive.
     auto bind = [weakQueue, weakRequest](auto handle) {

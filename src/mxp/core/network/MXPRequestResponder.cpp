@@ -17,7 +17,16 @@ std::shared_ptr<base::Dictionary> dictionaryOf(const MXPRequestResponder::Pairs&
 
 } // namespace
 
-void MXPRequestResponder::handleRequest(const std::shared_ptr<MXPHttpRequest>&) {
+std::shared_ptr<MXPRequestResponder> MXPRequestResponder::create(Handler handler) {
+    return std::shared_ptr<MXPRequestResponder>(new MXPRequestResponder(std::move(handler)));
+}
+
+MXPRequestResponder::MXPRequestResponder(Handler handler) : handler_(std::move(handler)) {
+}
+
+void MXPRequestResponder::handleRequest(const std::shared_ptr<MXPHttpRequest>& request) {
+    if (handler_)
+        handler_(request);
 }
 
 std::shared_ptr<MXPHttpRequest> MXPRequestResponder::GET(const std::string& url, const Headers& headers,
@@ -71,6 +80,6 @@ std::shared_ptr<MXPHttpRequest> MXPRequestResponder::adopt(std::shared_ptr<MXPHt
     // Events reach the request through the main loop, never inside the
     // builder, so the responder is in place before the first one.
     if (request)
-        request->setResponder(weak_from_this());
+        request->setResponder(base::weakFrom(*this));
     return request;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 #include "platform/net/HttpCookie.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,21 +12,27 @@
 
 class MXPHttpRequest;
 
-// An object that starts requests on the shared queue and follows them: it
-// becomes the responder of each request it builds, and the request calls its
-// handleRequest() at every state change. Requests hold their responder
-// weakly, so a responder must be owned by a std::shared_ptr before it builds
-// one.
-class MXPRequestResponder : public std::enable_shared_from_this<MXPRequestResponder> {
+// Starts requests on the shared queue for its owner and follows them: it
+// becomes the responder of each request it builds, and the request hands it
+// every state change, which it passes to the owner's handler.
+//
+// A class that answers requests holds one as a member and gives it out; it
+// is not a base class, so answering requests never adds a second root to a
+// class. Requests hold their responder weakly: once its owner drops it, they
+// tell nobody. The handler should hold the owner weakly too (base::bindWeak).
+class MXPRequestResponder final : public base::SharedRoot {
 public:
+    using Handler = std::function<void(const std::shared_ptr<MXPHttpRequest>&)>;
     using Headers = std::shared_ptr<base::Dictionary>;
     using Cookies = std::vector<net::HttpCookie>;
     using Pairs = std::vector<std::pair<std::string, base::Value>>;
 
-    virtual ~MXPRequestResponder() = default;
+    static std::shared_ptr<MXPRequestResponder> create(Handler handler);
+    MXPRequestResponder(const MXPRequestResponder&) = delete;
+    MXPRequestResponder& operator=(const MXPRequestResponder&) = delete;
 
-    // Follows a request of this responder; does nothing unless overridden.
-    virtual void handleRequest(const std::shared_ptr<MXPHttpRequest>& request);
+    // Called by a request of this responder at every state change.
+    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request);
 
     // The queue's builders with this object as the responder; each gives
     // nothing while the queue is offline.
@@ -49,9 +57,10 @@ public:
     // Cancels every request of this responder.
     void cancelRequests();
 
-protected:
-    MXPRequestResponder() = default;
-
 private:
+    explicit MXPRequestResponder(Handler handler);
+
     std::shared_ptr<MXPHttpRequest> adopt(std::shared_ptr<MXPHttpRequest> request);
+
+    Handler handler_;
 };

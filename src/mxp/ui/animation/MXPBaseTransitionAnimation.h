@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/animation/ViewControllerAnimatedTransitioning.h"
 
 #include <memory>
@@ -11,8 +12,7 @@ class ViewController;
 
 // The base of the framework's transition animators: it hands a subclass both
 // screens and both views in one call.
-class MXPBaseTransitionAnimation : public ui::ViewControllerAnimatedTransitioning,
-                                   public std::enable_shared_from_this<MXPBaseTransitionAnimation> {
+class MXPBaseTransitionAnimation : public ui::ViewControllerAnimatedTransitioning, public base::SharedRoot {
 public:
     static constexpr double kDefaultDuration = 0.6;
 

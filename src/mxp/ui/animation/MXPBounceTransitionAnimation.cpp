@@ -50,7 +50,7 @@ void MXPBounceTransitionAnimation::animateTransition(ui::TransitionContext& cont
                                                      const std::shared_ptr<ui::ViewController>& /*toVC*/,
                                                      const std::shared_ptr<ui::View>& /*fromView*/,
                                                      const std::shared_ptr<ui::View>& toView) {
-    auto shared = context.shared_from_this();
+    auto shared = base::sharedFrom(context);
     if (!toView) {
         shared->completeTransition(false);
         return;

@@ -18,7 +18,7 @@ void MXPCrossFadeTransitionAnimation::animateTransition(ui::TransitionContext& c
         container->addSubview(toView);
         container->sendSubviewToBack(toView);
     }
-    auto shared = context.shared_from_this();
+    auto shared = base::sharedFrom(context);
     ui::ViewAnimation::animate(
         transitionDuration(&context), 0, 0,
         [fromView] {

@@ -126,7 +126,7 @@ void MXPFlipTransitionAnimation::animateTransition(ui::TransitionContext& contex
                                                    const std::shared_ptr<ui::ViewController>& /*toVC*/,
                                                    const std::shared_ptr<ui::View>& fromView,
                                                    const std::shared_ptr<ui::View>& toView) {
-    auto shared = context.shared_from_this();
+    auto shared = base::sharedFrom(context);
     const auto& container = context.containerView();
     if (!container || !fromVC || !fromView || !toView) {
         shared->completeTransition(false);
@@ -155,7 +155,7 @@ void MXPFlipTransitionAnimation::animateTransition(ui::TransitionContext& contex
     // The coming half lands over the leaving view's other half.
     container->bringSubviewToFront(toSection);
 
-    auto self = std::static_pointer_cast<MXPFlipTransitionAnimation>(shared_from_this());
+    auto self = base::sharedFrom(*this);
     ui::ViewAnimation::animateKeyframes(
         transitionDuration(&context), 0, 0,
         [self, fromSection, toSection, quarter, reverse = reverse_] {

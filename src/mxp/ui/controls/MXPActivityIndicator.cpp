@@ -122,7 +122,7 @@ void MXPActivityIndicator::startAnimating() {
         timer_->invalidate();
     currentStep_ = 0;
     // The timer lets go of the view once it is released.
-    std::weak_ptr<MXPActivityIndicator> weak = std::static_pointer_cast<MXPActivityIndicator>(shared_from_this());
+    std::weak_ptr<MXPActivityIndicator> weak = base::weakFrom(*this);
     timer_ = base::Timer::scheduled(stepDuration_, true, [weak](base::Timer&) {
         if (auto self = weak.lock()) {
             self->currentStep_ += 1;

@@ -107,7 +107,7 @@ void MXPArrowTipView::layoutTip() {
         tipLabel_->setNumberOfLines(0);
         tipLabel_->setText(contentText_);
         addSubview(tipLabel_);
-        std::weak_ptr<MXPArrowTipView> weak = std::static_pointer_cast<MXPArrowTipView>(shared_from_this());
+        std::weak_ptr<MXPArrowTipView> weak = base::weakFrom(*this);
         addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer&) {
             if (auto self = weak.lock())
                 self->dismissTip();

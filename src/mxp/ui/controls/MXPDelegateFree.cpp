@@ -24,7 +24,7 @@ public:
     void setOnDismiss(OnDismiss onDismiss) {
         onDismiss_ = std::move(onDismiss);
         if (onDismiss_)
-            setDelegate(std::static_pointer_cast<AlertViewNoDelegate>(shared_from_this()));
+            setDelegate(base::sharedFrom(*this));
     }
 
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override {

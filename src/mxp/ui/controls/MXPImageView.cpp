@@ -61,7 +61,7 @@ void MXPImageView::setProgress(double progress, bool animated) {
     currentStep_ = 0;
     requiredSteps_ = static_cast<uint64_t>(std::fabs(progress - progress_) * totalAnimationDuration_ / kTickInterval);
     // The timer lets go of the view once it is released.
-    std::weak_ptr<MXPImageView> weak = std::static_pointer_cast<MXPImageView>(shared_from_this());
+    std::weak_ptr<MXPImageView> weak = base::weakFrom(*this);
     replaceTimer(base::Timer::scheduled(kTickInterval, true, [weak](base::Timer&) {
         if (auto self = weak.lock())
             self->tick();

@@ -91,7 +91,7 @@ void MXPSearchBar::layoutSubviews() {
     if (active && !cancleBtn_->superview()) {
         addSubview(cancleBtn_);
     } else if (!active && cancleBtn_->superview()) {
-        std::weak_ptr<MXPSearchBar> weak = std::static_pointer_cast<MXPSearchBar>(shared_from_this());
+        std::weak_ptr<MXPSearchBar> weak = base::weakFrom(*this);
         ui::ViewAnimation::animate(
             kCancelSlideDuration,
             [button = cancleBtn_] {

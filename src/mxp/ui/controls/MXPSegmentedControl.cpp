@@ -30,7 +30,7 @@ void MXPSegmentedControl::setItems(std::optional<std::vector<std::string>> items
         old->removeFromSuperview();
     }
     std::vector<std::shared_ptr<ui::Button>> buttons;
-    std::weak_ptr<MXPSegmentedControl> weak = std::static_pointer_cast<MXPSegmentedControl>(shared_from_this());
+    std::weak_ptr<MXPSegmentedControl> weak = base::weakFrom(*this);
     for (size_t i = 0; i < items_->size(); ++i) {
         auto button = ui::Button::create(ui::ButtonType::Custom, buttonFrameAtIndex(static_cast<int32_t>(i)));
         button->setTag(static_cast<long>(i));

@@ -44,7 +44,7 @@ void MXPSlider::addTarget(const std::weak_ptr<void>& target, Action action, ui::
     if (added == 0)
         return;
     forwarded_ |= events;
-    std::weak_ptr<MXPSlider> weak = std::static_pointer_cast<MXPSlider>(shared_from_this());
+    std::weak_ptr<MXPSlider> weak = base::weakFrom(*this);
     slider_->addTarget(
         weak,
         [weak](ui::Control& sender, const ui::Event& event) {

@@ -171,7 +171,7 @@ void MXPSwitch::present(bool animated, const std::function<void()>& changes) {
         return;
     }
     isAnimating_ = true;
-    std::weak_ptr<MXPSwitch> weak = std::static_pointer_cast<MXPSwitch>(shared_from_this());
+    std::weak_ptr<MXPSwitch> weak = base::weakFrom(*this);
     ui::ViewAnimation::animate(kAnimationDuration, 0, kKnobAnimation, changes, [weak](bool) {
         if (auto self = weak.lock())
             self->isAnimating_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/animation/TimingFunction.h"
 
 #include <functional>
@@ -28,7 +29,7 @@ enum class FillMode {
 // the group starts, for a member of a group) and plays its duration
 // `repeatCount` times (once for 0; infinity for ever), each time forwards and,
 // with `autoreverses`, back again.
-class Animation : public std::enable_shared_from_this<Animation> {
+class Animation : public base::SharedRoot {
 public:
     // The duration when none is set, as the platform has it.
     static constexpr double kDefaultDuration = 0.25;

@@ -21,7 +21,7 @@ void AnimationCompletionGroup::close() {
         return;
     closed_ = true;
     if (pending_ == 0)
-        base::RunLoop::main().post([self = shared_from_this()] { self->complete(); });
+        base::RunLoop::main().post([self = base::sharedFrom(*this)] { self->complete(); });
 }
 
 void AnimationCompletionGroup::complete() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
+
 #include <functional>
 #include <memory>
 
@@ -7,7 +9,7 @@ namespace ui {
 
 // One completion for several animations: it runs once, when the last of
 // them has stopped, with finished only when every one ran to its end.
-class AnimationCompletionGroup : public std::enable_shared_from_this<AnimationCompletionGroup> {
+class AnimationCompletionGroup : public base::SharedRoot {
 public:
     static std::shared_ptr<AnimationCompletionGroup> create(std::function<void(bool finished)> completion);
 

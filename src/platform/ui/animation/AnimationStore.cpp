@@ -22,7 +22,7 @@ void AnimationStore::add(const std::shared_ptr<Animation>& animation, std::strin
     entry->animation = animation;
     entry->addedAt = localTime(AnimationClock::now());
     entries_.push_back(std::move(entry));
-    AnimationClock::shared().add(weak_from_this());
+    AnimationClock::shared().add(base::weakFrom(*this));
 }
 
 void AnimationStore::drop(std::vector<std::shared_ptr<Entry>>::iterator position) {
@@ -147,7 +147,7 @@ void AnimationStore::resume() {
     for (auto& entry : entries_)
         entry->addedAt += shift;
     pausedAt_.reset();
-    AnimationClock::shared().add(weak_from_this());
+    AnimationClock::shared().add(base::weakFrom(*this));
     AnimationClock::shared().update();
 }
 

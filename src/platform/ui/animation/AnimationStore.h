@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/animation/AnimationClock.h"
 #include "platform/ui/view/LayerPresentation.h"
 
@@ -21,7 +22,7 @@ class Animation;
 // goes away) come on the next run-loop turn, never from inside the call that
 // removed them, so that a completion cannot run in the middle of the caller's
 // own changes.
-class AnimationStore final : public AnimationClock::Client, public std::enable_shared_from_this<AnimationStore> {
+class AnimationStore final : public AnimationClock::Client, public base::SharedRoot {
 public:
     static std::shared_ptr<AnimationStore> create();
 

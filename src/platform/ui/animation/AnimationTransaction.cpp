@@ -178,7 +178,7 @@ void AnimationTransaction::record(View& view, const char* keyPath, const Animati
         return;
     Frame& frame = stack.back();
     // A view still being made has no earlier value to animate from.
-    auto shared = std::static_pointer_cast<View>(view.weak_from_this().lock());
+    auto shared = base::weakFrom(view).lock();
     if (!shared)
         return;
     if (std::string_view(keyPath) == "bounds")

@@ -16,7 +16,7 @@ void DisplayLink::start() {
     started_ = true;
     gridStart_ = AnimationClock::now();
     gridFrames_ = 0;
-    AnimationClock::shared().add(weak_from_this());
+    AnimationClock::shared().add(base::weakFrom(*this));
 }
 
 void DisplayLink::setPaused(bool paused) {
@@ -54,7 +54,7 @@ void DisplayLink::advance(double now) {
     gridFrames_ = std::max(reached, gridFrames_ + 1);
     timestamp_ = gridStart_ + static_cast<double>(gridFrames_) * kFrameDuration;
     ++frames_;
-    auto self = shared_from_this(); // the callback may drop the last owner
+    auto self = base::sharedFrom(*this); // the callback may drop the last owner
     if (callback_) {
         auto callback = callback_;
         callback(*this);

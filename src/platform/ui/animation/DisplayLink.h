@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/animation/AnimationClock.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace ui {
 //
 // The clock holds links weakly: a link runs while its owner keeps it. The
 // callback gets the link; capture the owner weakly in it.
-class DisplayLink final : public AnimationClock::Client, public std::enable_shared_from_this<DisplayLink> {
+class DisplayLink final : public AnimationClock::Client, public base::SharedRoot {
 public:
     using Callback = std::function<void(DisplayLink&)>;
 

@@ -124,7 +124,7 @@ void PercentDrivenInteractiveTransition::cancelInteractiveTransition() {
     if (!context_ || rewind_)
         return;
     context_->cancelInteractiveTransition();
-    std::weak_ptr<PercentDrivenInteractiveTransition> weak = weak_from_this();
+    std::weak_ptr<PercentDrivenInteractiveTransition> weak = base::weakFrom(*this);
     rewind_ = DisplayLink::create([weak](DisplayLink&) {
         if (auto self = weak.lock())
             self->stepBack();

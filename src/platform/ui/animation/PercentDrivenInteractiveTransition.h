@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ class ViewControllerAnimatedTransitioning;
 // animations back to their start over the time they took to get there and
 // then stops them, so that the animator's completion puts the screens back.
 // One transition at a time; main thread only.
-class PercentDrivenInteractiveTransition : public std::enable_shared_from_this<PercentDrivenInteractiveTransition> {
+class PercentDrivenInteractiveTransition : public base::SharedRoot {
 public:
     static std::shared_ptr<PercentDrivenInteractiveTransition> create();
     virtual ~PercentDrivenInteractiveTransition();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/view/Geometry.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ class ViewController;
 // it has come, then finished or cancelled. After a cancel
 // transitionWasCancelled() is true and the animator puts the leaving view
 // back and reports that the transition did not complete.
-class TransitionContext : public std::enable_shared_from_this<TransitionContext> {
+class TransitionContext : public base::SharedRoot {
 public:
     enum class Key { From, To };
 

@@ -53,11 +53,12 @@ void NavigationController::loadView() {
     auto root = view();
     root->addSubview(navigationBar_);
     navigationBar_->backButton()->addTarget(
-        weak_from_this(), [this](Control&, const Event&) { popViewController(true); }, ControlEvent::TouchUpInside);
+        base::weakFrom(*this), [this](Control&, const Event&) { popViewController(true); },
+        ControlEvent::TouchUpInside);
     root->addGestureRecognizer(interactivePopGestureRecognizer());
     // The bar stays clear of the status bar while the two meet.
     base::NotificationCenter::defaultCenter().addObserver(
-        weak_from_this(), kApplicationDidChangeStatusBarFrameNotification, nullptr,
+        base::weakFrom(*this), kApplicationDidChangeStatusBarFrameNotification, nullptr,
         [this](const base::Notification&) { viewIfLoaded()->setNeedsLayout(); });
     layoutBar();
     placeTopView(topViewController(), nullptr);

@@ -45,7 +45,7 @@ private:
 std::shared_ptr<PanGestureRecognizer> NavigationController::interactivePopGestureRecognizer() {
     if (!popGesture_) {
         popGesture_ = EdgePan::create();
-        popGesture_->addTarget(weak_from_this(), [this](GestureRecognizer& recognizer) {
+        popGesture_->addTarget(base::weakFrom(*this), [this](GestureRecognizer& recognizer) {
             handlePopGesture(static_cast<PanGestureRecognizer&>(recognizer));
         });
         popGate_ = std::make_shared<PopGate>(*this);

@@ -48,7 +48,7 @@ void ViewController::setView(std::shared_ptr<View> view) {
         view_->setOwningResponder({});
     view_ = std::move(view);
     if (view_)
-        view_->setOwningResponder(weak_from_this());
+        view_->setOwningResponder(base::weakFrom(*this));
 }
 
 void ViewController::ownedViewWillLayout() {
@@ -61,11 +61,12 @@ void ViewController::ownedViewDidLayout() {
 }
 
 void ViewController::observeMemoryWarnings() {
-    base::NotificationCenter::defaultCenter().addObserverSafely(
-        weak_from_this(), kApplicationDidReceiveMemoryWarningNotification, nullptr, [this](const base::Notification&) {
-            if (isViewLoaded())
-                didReceiveMemoryWarning();
-        });
+    base::NotificationCenter::defaultCenter().addObserverSafely(base::weakFrom(*this),
+                                                                kApplicationDidReceiveMemoryWarningNotification,
+                                                                nullptr, [this](const base::Notification&) {
+                                                                    if (isViewLoaded())
+                                                                        didReceiveMemoryWarning();
+                                                                });
 }
 
 void ViewController::setTitle(std::string title) {

@@ -130,9 +130,7 @@ public:
 protected:
     ViewController() = default;
 
-    std::shared_ptr<ViewController> sharedController() {
-        return std::static_pointer_cast<ViewController>(shared_from_this());
-    }
+    std::shared_ptr<ViewController> sharedController() { return base::sharedFrom(*this); }
     // Containers place their children's views here; called between the two
     // layout hooks.
     virtual void layoutChildViews() {}

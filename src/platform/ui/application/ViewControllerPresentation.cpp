@@ -17,7 +17,7 @@ void warn(const char* what) {
 } // namespace
 
 std::shared_ptr<ViewController> ViewController::presentationHost() const {
-    auto self = std::static_pointer_cast<const ViewController>(shared_from_this());
+    auto self = base::sharedFrom(*this);
     auto host = std::const_pointer_cast<ViewController>(self);
     while (auto parent = host->parentViewController())
         host = parent;

@@ -57,7 +57,7 @@ bool BarButtonItem::sendAction() {
     auto owner = owner_.lock();
     if (!owner)
         return false;
-    auto protector = shared_from_this();
+    auto protector = base::sharedFrom(*this);
     auto action = action_;
     action(*this);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/controls/ToolbarItem.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ enum class BarButtonItemStyle { Plain = 0, Bordered = 1, Done = 2 };
 // A button in a navigation bar or toolbar: a title or an image, or a view of
 // the caller's own. The action's owner is held weakly: once it is gone, the
 // item does nothing when tapped.
-class BarButtonItem : public ToolbarItem, public std::enable_shared_from_this<BarButtonItem> {
+class BarButtonItem : public ToolbarItem, public base::SharedRoot {
 public:
     using Action = std::function<void(BarButtonItem&)>;
 

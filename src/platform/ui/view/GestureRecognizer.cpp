@@ -105,7 +105,7 @@ void GestureRecognizer::setState(State state) {
 }
 
 void GestureRecognizer::sendActions() {
-    auto protector = shared_from_this();
+    auto protector = base::sharedFrom(*this);
     auto targets = targets_;
     for (const auto& target : targets) {
         auto owner = target.owner.lock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/view/Geometry.h"
 #include "platform/ui/view/GestureRecognizerDelegate.h"
 #include "platform/ui/view/Touch.h"
@@ -48,7 +49,7 @@ constexpr bool isUnderWay(GestureRecognizerState state) {
 // Before beginning, a recogniser waits for the recognisers it requires to
 // fail, then asks its targets (every owner still alive), its view and its
 // delegate; any "no" makes it fail.
-class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer> {
+class GestureRecognizer : public base::SharedRoot {
 public:
     using State = GestureRecognizerState;
     using Action = std::function<void(GestureRecognizer&)>;

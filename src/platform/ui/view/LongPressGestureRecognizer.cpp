@@ -39,7 +39,7 @@ void LongPressGestureRecognizer::touchesBegan(const Touches&, const Event&) {
     if (fingers < touchesRequired_)
         return;
     start_ = locationInView(nullptr);
-    std::weak_ptr<GestureRecognizer> weak = weak_from_this();
+    std::weak_ptr<GestureRecognizer> weak = base::weakFrom(*this);
     timer_ = base::RunLoop::main().performAfter(minimumPressDuration_, [weak] {
         if (auto self = std::static_pointer_cast<LongPressGestureRecognizer>(weak.lock())) {
             self->timer_.reset();

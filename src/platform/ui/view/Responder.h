@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/view/Touch.h"
 
 #include <memory>
@@ -10,7 +11,7 @@ class Event;
 
 // An object on the responder chain: touches it does not handle go to its
 // next responder (a view's superview, or the screen that owns the view).
-class Responder : public std::enable_shared_from_this<Responder> {
+class Responder : public base::SharedRoot {
 public:
     virtual ~Responder() = default;
 

@@ -74,7 +74,7 @@ void TapGestureRecognizer::touchesEnded(const Touches& ended, const Event& event
         setState(State::Recognized);
         return;
     }
-    std::weak_ptr<GestureRecognizer> weak = weak_from_this();
+    std::weak_ptr<GestureRecognizer> weak = base::weakFrom(*this);
     timer_ = base::RunLoop::main().performAfter(kMaximumTapInterval, [weak] {
         if (auto self = std::static_pointer_cast<TapGestureRecognizer>(weak.lock())) {
             self->timer_.reset();

@@ -67,7 +67,7 @@ void TouchDispatcher::dispatch(const Event& event) {
     auto window = window_.lock();
     if (!window)
         return;
-    auto self = shared_from_this();
+    auto self = base::sharedFrom(*this);
     const Event* outer = std::exchange(event_, &event);
     for (const auto& touch : event.allTouches()) {
         if (touch->phase() == TouchPhase::Began && !find(touch.get()))
@@ -96,7 +96,7 @@ void TouchDispatcher::beginTouch(const std::shared_ptr<Window>& window, const st
             if (delegate && !delegate->gestureRecognizerShouldReceiveTouch(*recognizer, *touch))
                 continue;
             recognizer->touches_.push_back(touch);
-            recognizer->dispatcher_ = weak_from_this();
+            recognizer->dispatcher_ = base::weakFrom(*this);
             touch->recognizers_.push_back(recognizer);
             if (!isActive(*recognizer))
                 active_.push_back(recognizer);

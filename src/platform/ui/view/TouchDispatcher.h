@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/view/GestureRecognizer.h"
 #include "platform/ui/view/Touch.h"
 
@@ -15,7 +16,7 @@ class Window;
 // recognisers that receive it, which of them may begin (failure
 // requirements, simultaneous recognition, should-begin questions), and the
 // touches the views get, held back or cancelled as the recognisers decide.
-class TouchDispatcher : public std::enable_shared_from_this<TouchDispatcher> {
+class TouchDispatcher : public base::SharedRoot {
 public:
     using State = GestureRecognizerState;
 

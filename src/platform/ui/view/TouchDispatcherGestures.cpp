@@ -19,8 +19,8 @@ bool hasRecognized(State state) {
 } // namespace
 
 void TouchDispatcher::requestState(GestureRecognizer& recognizer, State state) {
-    auto protector = recognizer.shared_from_this();
-    auto self = shared_from_this();
+    auto protector = base::sharedFrom(recognizer);
+    auto self = base::sharedFrom(*this);
     if (!isActive(recognizer)) {
         if (state == State::Failed || state == State::Cancelled)
             recognizer.resetState();
@@ -55,7 +55,7 @@ void TouchDispatcher::requestState(GestureRecognizer& recognizer, State state) {
 }
 
 void TouchDispatcher::withdraw(GestureRecognizer& recognizer) {
-    auto protector = recognizer.shared_from_this();
+    auto protector = base::sharedFrom(recognizer);
     if (isActive(recognizer)) {
         requestState(recognizer, State::Cancelled);
         if (isActive(recognizer))
@@ -192,7 +192,7 @@ void TouchDispatcher::takeViewTouches(GestureRecognizer& recognizer, bool cancel
 }
 
 void TouchDispatcher::retire(GestureRecognizer& recognizer) {
-    auto protector = recognizer.shared_from_this();
+    auto protector = base::sharedFrom(recognizer);
     std::erase_if(active_, [&](const auto& r) { return r.get() == &recognizer; });
     recognizer.resetState();
 }

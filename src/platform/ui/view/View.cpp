@@ -73,7 +73,7 @@ std::shared_ptr<Window> View::window() const {
     if (!dynamic_cast<const Window*>(root))
         return nullptr;
     // Weakly, so that a window under construction answers nothing.
-    auto shared = std::const_pointer_cast<Responder>(root->weak_from_this().lock());
+    auto shared = std::const_pointer_cast<View>(base::weakFrom(*root).lock());
     return std::static_pointer_cast<Window>(shared);
 }
 

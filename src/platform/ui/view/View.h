@@ -213,8 +213,8 @@ protected:
         return true;
     }
 
-    std::shared_ptr<View> sharedView() { return std::static_pointer_cast<View>(shared_from_this()); }
-    std::shared_ptr<const View> sharedView() const { return std::static_pointer_cast<const View>(shared_from_this()); }
+    std::shared_ptr<View> sharedView() { return base::sharedFrom(*this); }
+    std::shared_ptr<const View> sharedView() const { return base::sharedFrom(*this); }
 
     // Subclasses that refuse touches for a reason of their own (a disabled
     // control) answer false.

@@ -70,7 +70,7 @@ bool View::becomeFirstResponder() {
         if (!current->resignFirstResponder())
             return false;
     }
-    root->firstResponder_ = weak_from_this();
+    root->firstResponder_ = base::weakFrom(*this);
     return true;
 }
 

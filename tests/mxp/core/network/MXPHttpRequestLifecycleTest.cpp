@@ -32,10 +32,10 @@ protected:
 
 TEST_F(MXPHttpRequestLifecycleTest, StatesAndStampsOfASuccessfulRequest) {
     auto gate = server_.stallUntilReleased("/slow", peer::Response::text("hello"));
-    auto responder = RecordingResponder::create();
+    auto owner = RecordingResponder::create();
     std::vector<int32_t> blockStates;
     const double created = time_.clock().absoluteTime();
-    auto request = responder->GET(url("/slow"), nullptr, {});
+    auto request = owner->responder().GET(url("/slow"), nullptr, {});
     request->setBlockReqCallback([&](const auto& r) { blockStates.push_back(r->state()); });
 
     EXPECT_EQ(request->state(), MXPHttpRequest::kCreated);
@@ -51,7 +51,7 @@ TEST_F(MXPHttpRequestLifecycleTest, StatesAndStampsOfASuccessfulRequest) {
     gate->release();
     ASSERT_TRUE(runUntilEnded(request, true));
 
-    EXPECT_EQ(responder->statesOf(request), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(owner->statesOf(request), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(blockStates, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_NEAR(request->sendTimeStamp(), created + 0.2, kStamp);
     EXPECT_NEAR(request->recvTimeStamp(), created + 0.2, kStamp);
@@ -132,14 +132,32 @@ TEST_F(MXPHttpRequestLifecycleTest, DelayedStartDuringAScrollWaitsExceptForFormP
 }
 
 TEST_F(MXPHttpRequestLifecycleTest, ChangingToThePresentStateTellsNobody) {
-    auto responder = RecordingResponder::create();
-    auto request = responder->GET(url("/same"), nullptr, {});
+    auto owner = RecordingResponder::create();
+    auto request = owner->responder().GET(url("/same"), nullptr, {});
     int calls = 0;
     request->setBlockReqCallback([&](const auto&) { ++calls; });
     request->changeState(MXPHttpRequest::kCreated);
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(responder->statesOf(request).empty());
+    EXPECT_TRUE(owner->statesOf(request).empty());
     request->setBlockReqCallback(nullptr);
+}
+
+TEST_F(MXPHttpRequestLifecycleTest, OwnerThatLetGoTakesItsResponderAndTheRequestEndsTellingNobody) {
+    auto gate = server_.stallUntilReleased("/gone", peer::Response::text("late"));
+    auto owner = RecordingResponder::create();
+    std::weak_ptr<RecordingResponder> weakOwner = owner;
+    auto request = owner->responder().GET(url("/gone"), nullptr, {});
+    time_.advance(0.2);
+    ASSERT_TRUE(gate->waitUntilHeld(1, kPeerWait));
+    ASSERT_TRUE(runUntilHeld([&] { return request->state() == MXPHttpRequest::kReceiving; }));
+    EXPECT_EQ(owner->statesOf(request), (std::vector<int32_t>{1, 2}));
+
+    owner.reset();
+    EXPECT_TRUE(weakOwner.expired());
+    EXPECT_FALSE(request->responder());
+    gate->release();
+    ASSERT_TRUE(runUntilEnded(request, true));
+    EXPECT_EQ(request->state(), MXPHttpRequest::kSucceeded);
 }
 
 TEST_F(MXPHttpRequestLifecycleTest, CancelsReportOnceAndOnlyToTheirRequests) {
@@ -164,11 +182,11 @@ TEST_F(MXPHttpRequestLifecycleTest, CancelsReportOnceAndOnlyToTheirRequests) {
         replyOk("/hold");
         auto a = RecordingResponder::create();
         auto b = RecordingResponder::create();
-        auto a1 = a->GET(url("/hold"), nullptr, {});
-        auto a2 = a->POST(url("/hold"), {{"x", "1"}});
-        auto b1 = b->GET(url("/hold"), nullptr, {});
+        auto a1 = a->responder().GET(url("/hold"), nullptr, {});
+        auto a2 = a->responder().POST(url("/hold"), {{"x", "1"}});
+        auto b1 = b->responder().GET(url("/hold"), nullptr, {});
         time_.advance(0.1);
-        auto a3 = a->GET(url("/hold"), nullptr, {});
+        auto a3 = a->responder().GET(url("/hold"), nullptr, {});
         ASSERT_TRUE(gate->waitUntilHeld(3, kPeerWait));
         ASSERT_TRUE(runUntilHeld([&] { return a1->state() == 2 && a2->state() == 2 && b1->state() == 2; }));
 
@@ -177,7 +195,7 @@ TEST_F(MXPHttpRequestLifecycleTest, CancelsReportOnceAndOnlyToTheirRequests) {
             queue()->cancelRequest(a1);
             break;
         case How::Responder:
-            a->cancelRequests();
+            a->responder().cancelRequests();
             break;
         case How::NullResponder:
             queue()->cancelRequestByResponder(nullptr);
@@ -194,8 +212,8 @@ TEST_F(MXPHttpRequestLifecycleTest, CancelsReportOnceAndOnlyToTheirRequests) {
             runUntilHeld([&] { return std::all_of(all.begin(), all.end(), [](const auto& r) { return ended(r); }); }));
         for (size_t i = 0; i < all.size(); ++i) {
             SCOPED_TRACE(i);
-            auto* responder = i < 3 ? a.get() : b.get();
-            const auto& states = responder->statesOf(all[i]);
+            auto* owner = i < 3 ? a.get() : b.get();
+            const auto& states = owner->statesOf(all[i]);
             if (c.cancelled[i]) {
                 EXPECT_EQ(all[i]->state(), MXPHttpRequest::kCancelled);
                 EXPECT_EQ(std::count(states.begin(), states.end(), 5), 1);

@@ -223,11 +223,11 @@ TEST_F(MXPHttpRequestQueueTest, SynchronousStartEndsBeforeReturning) {
 }
 
 TEST_F(MXPHttpRequestQueueTest, OfflineBuildsNothingAndEndsWhatWaits) {
-    auto responder = RecordingResponder::create();
-    auto waiting = responder->GET(url("/w"), nullptr, {});
+    auto owner = RecordingResponder::create();
+    auto waiting = owner->responder().GET(url("/w"), nullptr, {});
     queue()->setOnline(false);
-    EXPECT_EQ(responder->statesOf(waiting), (std::vector<int32_t>{5}));
-    EXPECT_FALSE(responder->GET(url("/w"), nullptr, {}));
+    EXPECT_EQ(owner->statesOf(waiting), (std::vector<int32_t>{5}));
+    EXPECT_FALSE(owner->responder().GET(url("/w"), nullptr, {}));
     EXPECT_FALSE(queue()->POST(url("/w"), dict({}), false, nullptr, {}));
     EXPECT_FALSE(queue()->POST(url("/w"), dict({}), "", dict({}), false, nullptr, {}));
     EXPECT_FALSE(MXPHttpRequestQueue::isNetworkInUse());
@@ -236,30 +236,30 @@ TEST_F(MXPHttpRequestQueueTest, OfflineBuildsNothingAndEndsWhatWaits) {
 TEST_F(MXPHttpRequestQueueTest, LookUpsByUrlAndResponder) {
     auto a = RecordingResponder::create();
     auto b = RecordingResponder::create();
-    auto a1 = a->GET(url("/one"), nullptr, {});
-    auto a2 = a->POST(url("/two"), {{"k", "v"}});
-    auto b1 = b->GET(url("/one"), nullptr, {});
+    auto a1 = a->responder().GET(url("/one"), nullptr, {});
+    auto a2 = a->responder().POST(url("/two"), {{"k", "v"}});
+    auto b1 = b->responder().GET(url("/one"), nullptr, {});
 
     EXPECT_TRUE(MXPHttpRequestQueue::isNetworkInUse());
     EXPECT_TRUE(queue()->requesting({}, nullptr));
     EXPECT_TRUE(queue()->requesting(url("/one")));
     EXPECT_FALSE(queue()->requesting(url("/one?x=1")));
     EXPECT_EQ(queue()->requests(url("/one")), (MXPHttpRequestQueue::Requests{a1, b1}));
-    EXPECT_EQ(queue()->requests({}, a.get()), (MXPHttpRequestQueue::Requests{a1, a2}));
-    EXPECT_FALSE(b->requestingURL(url("/two")));
-    EXPECT_TRUE(a->requestingURL(url("/two")));
-    EXPECT_EQ(b->requests(), (MXPHttpRequestQueue::Requests{b1}));
-    b->cancelRequests();
-    EXPECT_FALSE(b->requestingURL());
-    EXPECT_TRUE(a->requestingURL());
+    EXPECT_EQ(queue()->requests({}, &a->responder()), (MXPHttpRequestQueue::Requests{a1, a2}));
+    EXPECT_FALSE(b->responder().requestingURL(url("/two")));
+    EXPECT_TRUE(a->responder().requestingURL(url("/two")));
+    EXPECT_EQ(b->responder().requests(), (MXPHttpRequestQueue::Requests{b1}));
+    b->responder().cancelRequests();
+    EXPECT_FALSE(b->responder().requestingURL());
+    EXPECT_TRUE(a->responder().requestingURL());
 }
 
 TEST_F(MXPHttpRequestQueueTest, KeyValueListEndsAtTheFirstMissingValue) {
     replyOk("/kv");
-    auto responder = RecordingResponder::create();
-    auto request = responder->POST(url("/kv"), {{"a", "1"}, {"b", base::Value()}, {"c", "3"}});
+    auto owner = RecordingResponder::create();
+    auto request = owner->responder().POST(url("/kv"), {{"a", "1"}, {"b", base::Value()}, {"c", "3"}});
     auto received = sendAndRecord(request);
     ASSERT_TRUE(received);
     EXPECT_EQ(received->formValues, (peer::NameValueList{{"a", "1"}}));
-    EXPECT_EQ(responder->statesOf(request), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(owner->statesOf(request), (std::vector<int32_t>{1, 2, 3}));
 }

@@ -4,6 +4,8 @@
 #include "mxp/core/network/MXPHttpRequestQueue.h"
 #include "mxp/core/network/MXPRequestResponder.h"
 
+#include "platform/base/SharedRoot.h"
+
 #include "support/HttpPeerFixture.h"
 
 #include <map>
@@ -13,22 +15,32 @@
 
 namespace mxptest {
 
-// A responder that notes every state it is told of (progress calls, which
-// repeat the state, are left out).
-class RecordingResponder : public MXPRequestResponder {
+// Owns a responder as a class that answers requests does, and notes every
+// state it is told of (progress calls, which repeat the state, are left out).
+class RecordingResponder : public base::SharedRoot {
 public:
-    static std::shared_ptr<RecordingResponder> create() { return std::make_shared<RecordingResponder>(); }
-
-    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request) override {
-        if (!request->recvProgressed())
-            states[request.get()].push_back(request->state());
+    static std::shared_ptr<RecordingResponder> create() {
+        std::shared_ptr<RecordingResponder> owner(new RecordingResponder());
+        owner->responder_ = MXPRequestResponder::create(base::bindWeak(*owner, &RecordingResponder::record));
+        return owner;
     }
+
+    MXPRequestResponder& responder() { return *responder_; }
 
     const std::vector<int32_t>& statesOf(const std::shared_ptr<MXPHttpRequest>& request) {
-        return states[request.get()];
+        return states_[request.get()];
     }
 
-    std::map<const MXPHttpRequest*, std::vector<int32_t>> states;
+private:
+    RecordingResponder() = default;
+
+    void record(const std::shared_ptr<MXPHttpRequest>& request) {
+        if (!request->recvProgressed())
+            states_[request.get()].push_back(request->state());
+    }
+
+    std::shared_ptr<MXPRequestResponder> responder_;
+    std::map<const MXPHttpRequest*, std::vector<int32_t>> states_;
 };
 
 // The shared queue sending through a client of the test's own, which refuses
