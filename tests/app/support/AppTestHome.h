@@ -2,11 +2,14 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/database/ZQCDBService.h"
+#include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCCDNIPDirectConnect.h"
 #include "app/telemetry/ZQCPerformanceHelper.h"
 #include "mxp/core/storage/StorageTestHome.h"
 #include "platform/base/FileManager.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/Telephony.h"
 #include "platform/services/Keychain.h"
 
 #include <filesystem>
@@ -33,14 +36,18 @@ public:
     AppTestHome(const AppTestHome&) = delete;
     AppTestHome& operator=(const AppTestHome&) = delete;
 
-    // Forgets what the singletons hold, as a restart of the application does.
+    // Forgets what the singletons hold, as a restart of the application does,
+    // on a device back on its Wi-Fi.
     static void restart() {
+        net::Reachability::resetForTesting();
+        net::Telephony::resetForTesting();
         ZQCSyncSettings::resetForTesting();
         ZQCAccountSettings::resetForTesting();
         ZQCDBService::resetForTesting();
         StorageTestHome::restart();
         ZQCPerformanceHelper::sharedInstance()->resetForTesting();
         ZQCCDNIPDirectConnect::sharedInstance()->resetForTesting();
+        ZQCReachabilityService::sharedInstance()->resetForTesting();
     }
 
     const base::AppHome& home() const { return storage_.home(); }

@@ -137,6 +137,10 @@ TEST_F(MXPInteractiveTransitionTest, TheTransitionFollowsThePercentAndWaitsMeanw
     }
     EXPECT_TRUE(completions_.empty());
     EXPECT_EQ(fromView->superview(), container_);
+    // Ended here, so that its completion cannot run in a later test.
+    interaction_->cancelInteractiveTransition();
+    time_.advance(1);
+    EXPECT_EQ(completions_, std::vector<bool>{false});
 }
 
 TEST_F(MXPInteractiveTransitionTest, FinishingRunsTheRestAtItsOwnPace) {
