@@ -2,12 +2,17 @@
 
 #include "peer/Headers.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace peertest {
+
+// Only an upper bound for waits on the server's thread; passing tests never
+// come near it.
+inline constexpr std::chrono::milliseconds kBound{10000};
 
 struct HttpReply {
     int status = 0;

@@ -12,11 +12,9 @@
 using peertest::HttpReply;
 using peertest::RawHttpConnection;
 
-namespace {
+using peertest::kBound;
 
-// Only an upper bound for waits on the server's thread; passing tests never
-// come near it.
-constexpr std::chrono::milliseconds kBound{10000};
+namespace {
 
 class PeerHttp : public ::testing::Test {
 protected:

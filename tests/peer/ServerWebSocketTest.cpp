@@ -19,9 +19,9 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
-namespace {
+using peertest::kBound;
 
-constexpr std::chrono::milliseconds kBound{10000};
+namespace {
 
 // A blocking WebSocket client for the tests.
 struct Client {

@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "platform/base/Calendar.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -32,6 +34,11 @@ ScopedDefaults::ScopedDefaults(const base::TimeZone& zone, const base::Locale& l
 ScopedDefaults::~ScopedDefaults() {
     base::TimeZone::setDefaultZone(previousZone_);
     base::Locale::setCurrent(previousLocale_);
+}
+
+base::Date localDate(int year, int month, int day, int hour, int minute, double second) {
+    auto date = base::Calendar::current()->date(year, month, day, hour, minute, 0);
+    return date->addingSeconds(second);
 }
 
 } // namespace zqtest

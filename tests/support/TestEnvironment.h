@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Date.h"
 #include "platform/base/Locale.h"
 #include "platform/base/TimeZone.h"
 #include "support/TestFiles.h"
@@ -39,5 +40,9 @@ private:
     base::TimeZone previousZone_;
     base::Locale previousLocale_;
 };
+
+// A wall-clock time in the process's time zone (the fixed test zone unless a
+// test changes it).
+base::Date localDate(int year, int month, int day, int hour = 0, int minute = 0, double second = 0);
 
 } // namespace zqtest

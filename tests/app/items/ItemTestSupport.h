@@ -11,6 +11,11 @@
 
 namespace zqtest {
 
+// The scalar properties a filled user item holds at their defaults, as JSON
+// members, for expected trees that hold users.
+inline constexpr const char* kUserScalars =
+    R"("isMemberSelected": false, "clickLock": false, "roundStyleHeadImage": false, "itemSeparatorLocation": 0)";
+
 // An item tree as plain values: each item becomes a dictionary of its own
 // class's properties plus "@class", recursively through arrays, so a whole
 // fill can be compared with JSON text.

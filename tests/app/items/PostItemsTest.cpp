@@ -5,8 +5,7 @@
 
 namespace {
 
-constexpr const char* kUserScalars =
-    R"("isMemberSelected": false, "clickLock": false, "roundStyleHeadImage": false, "itemSeparatorLocation": 0)";
+using zqtest::kUserScalars;
 
 std::string withUserScalars(std::string text) {
     for (size_t at = text.find("$USER"); at != std::string::npos; at = text.find("$USER"))

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr const char* kUserScalars =
-    R"("isMemberSelected": false, "clickLock": false, "roundStyleHeadImage": false, "itemSeparatorLocation": 0)";
+using zqtest::kUserScalars;
 constexpr const char* kFavorScalars = R"("type": 0, "needToShowAnimation": false, "isLocallyChanged": false)";
 
 std::string expand(std::string text) {

@@ -1,6 +1,6 @@
 #include "app/utils/NSStringUtils.h"
 
-#include "platform/base/Calendar.h"
+#include "support/TestEnvironment.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,7 @@ namespace {
 
 // A local time (Asia/Shanghai in tests) as seconds since 1970.
 int64_t at(int year, int month, int day, int hour, int minute, int second = 0) {
-    auto date = base::Calendar::current()->date(year, month, day, hour, minute, second);
-    return static_cast<int64_t>(date->unixSeconds());
+    return static_cast<int64_t>(zqtest::localDate(year, month, day, hour, minute, second).unixSeconds());
 }
 
 class NSStringUtilsTimeTest : public testing::Test {

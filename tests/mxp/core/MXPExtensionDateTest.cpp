@@ -5,6 +5,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
+#include "support/TestEnvironment.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,14 @@
 #include <optional>
 
 using base::Date;
+using zqtest::localDate;
 
 namespace {
-
-// Local time in the test zone (Asia/Shanghai).
-Date local(int year, int month, int day, int hour = 0, int minute = 0, double second = 0) {
-    auto date = base::Calendar::current()->date(year, month, day, hour, minute, 0);
-    return date->addingSeconds(second);
-}
 
 class MXPExtensionDateTest : public testing::Test {
 protected:
     // Sunday 2025-06-15 15:20 local time.
-    zqtest::VirtualTime time_{local(2025, 6, 15, 15, 20).absoluteSeconds()};
+    zqtest::VirtualTime time_{localDate(2025, 6, 15, 15, 20).absoluteSeconds()};
 
     void setNow(Date date) { time_.clock().setAbsoluteTime(date.absoluteSeconds()); }
     Date now() const { return base::Clock::current().now(); }
@@ -59,18 +55,18 @@ TEST_F(MXPExtensionDateTest, WholeUnitsBetweenDatesCutTowardZero) {
 }
 
 TEST_F(MXPExtensionDateTest, DayQuestionsFollowTheLocalCalendar) {
-    setNow(local(2025, 6, 15, 0, 30));
+    setNow(localDate(2025, 6, 15, 0, 30));
     struct Case {
         const char* name;
         Date date;
         bool today, tomorrow, dayAfterTomorrow, yesterday;
     };
     const Case kCases[] = {
-        {"start of today", local(2025, 6, 15), true, false, false, false},
-        {"late yesterday", local(2025, 6, 14, 23, 59), false, false, false, true},
-        {"end of tomorrow", local(2025, 6, 16, 23, 59), false, true, false, false},
-        {"day after tomorrow", local(2025, 6, 17, 8), false, false, true, false},
-        {"same day last year", local(2024, 6, 15, 0, 30), false, false, false, false},
+        {"start of today", localDate(2025, 6, 15), true, false, false, false},
+        {"late yesterday", localDate(2025, 6, 14, 23, 59), false, false, false, true},
+        {"end of tomorrow", localDate(2025, 6, 16, 23, 59), false, true, false, false},
+        {"day after tomorrow", localDate(2025, 6, 17, 8), false, false, true, false},
+        {"same day last year", localDate(2024, 6, 15, 0, 30), false, false, false, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -79,11 +75,11 @@ TEST_F(MXPExtensionDateTest, DayQuestionsFollowTheLocalCalendar) {
         EXPECT_EQ(MXPExtension::isDayAfterTomorrow(c.date), c.dayAfterTomorrow);
         EXPECT_EQ(MXPExtension::isYesterday(c.date), c.yesterday);
     }
-    EXPECT_EQ(MXPExtension::dateAtStartOfDay(local(2025, 6, 15, 13, 14, 15.5)), local(2025, 6, 15));
+    EXPECT_EQ(MXPExtension::dateAtStartOfDay(localDate(2025, 6, 15, 13, 14, 15.5)), localDate(2025, 6, 15));
 }
 
 TEST_F(MXPExtensionDateTest, WeeksNeedTheSameNumberAndLessThanAWeekApart) {
-    Date date = local(2025, 6, 18, 12);
+    Date date = localDate(2025, 6, 18, 12);
     Date yearBefore = MXPExtension::dateBySubtractingDays(date, 364);
     ASSERT_EQ(MXPExtension::week(date), MXPExtension::week(yearBefore));
     EXPECT_FALSE(MXPExtension::isSameWeekAsDate(date, yearBefore));
@@ -97,17 +93,17 @@ TEST_F(MXPExtensionDateTest, WeeksNeedTheSameNumberAndLessThanAWeekApart) {
 }
 
 TEST_F(MXPExtensionDateTest, YearQuestions) {
-    EXPECT_TRUE(MXPExtension::isThisYear(local(2025, 1, 1)));
-    EXPECT_FALSE(MXPExtension::isThisYear(local(2024, 12, 31, 23, 59)));
-    EXPECT_TRUE(MXPExtension::isNextYear(local(2026, 12, 31)));
-    EXPECT_TRUE(MXPExtension::isLastYear(local(2024, 1, 1)));
-    EXPECT_FALSE(MXPExtension::isLastYear(local(2023, 12, 31)));
-    EXPECT_TRUE(MXPExtension::isSameYearAsDate(local(2020, 1, 1), local(2020, 12, 31, 23)));
+    EXPECT_TRUE(MXPExtension::isThisYear(localDate(2025, 1, 1)));
+    EXPECT_FALSE(MXPExtension::isThisYear(localDate(2024, 12, 31, 23, 59)));
+    EXPECT_TRUE(MXPExtension::isNextYear(localDate(2026, 12, 31)));
+    EXPECT_TRUE(MXPExtension::isLastYear(localDate(2024, 1, 1)));
+    EXPECT_FALSE(MXPExtension::isLastYear(localDate(2023, 12, 31)));
+    EXPECT_TRUE(MXPExtension::isSameYearAsDate(localDate(2020, 1, 1), localDate(2020, 12, 31, 23)));
 }
 
 TEST_F(MXPExtensionDateTest, CalendarComponents) {
     // Tuesday 2025-06-10, the second Tuesday of June.
-    Date date = local(2025, 6, 10, 9, 5, 7);
+    Date date = localDate(2025, 6, 10, 9, 5, 7);
     EXPECT_EQ(MXPExtension::year(date), 2025);
     EXPECT_EQ(MXPExtension::month(date), 6);
     EXPECT_EQ(MXPExtension::day(date), 10);
@@ -117,7 +113,7 @@ TEST_F(MXPExtensionDateTest, CalendarComponents) {
     EXPECT_EQ(MXPExtension::weekday(date), 3);
     EXPECT_EQ(MXPExtension::nthWeekday(date), 2);
 
-    auto offset = MXPExtension::componentsWithOffsetFromDate(local(2025, 8, 20, 10, 30, 15), local(2024, 6, 15, 8));
+    auto offset = MXPExtension::componentsWithOffsetFromDate(localDate(2025, 8, 20, 10, 30, 15), localDate(2024, 6, 15, 8));
     EXPECT_EQ(offset.year, 1);
     EXPECT_EQ(offset.month, 2);
     EXPECT_EQ(offset.day, 5);
@@ -134,13 +130,13 @@ TEST_F(MXPExtensionDateTest, NearestHourIsHalfAnHourAhead) {
     const Case kCases[] = {{15, 20, 15}, {15, 30, 16}, {23, 45, 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.hour << ":" << c.minute);
-        setNow(local(2025, 6, 15, c.hour, c.minute));
+        setNow(localDate(2025, 6, 15, c.hour, c.minute));
         EXPECT_EQ(MXPExtension::nearestHour(), c.expected);
     }
 }
 
 TEST_F(MXPExtensionDateTest, StringWithDateFormatCutsToWholeSeconds) {
-    EXPECT_EQ(MXPExtension::stringWithDateFormat(local(2025, 6, 15, 8, 1, 12.9), "yyyy-MM-dd HH:mm:ss"),
+    EXPECT_EQ(MXPExtension::stringWithDateFormat(localDate(2025, 6, 15, 8, 1, 12.9), "yyyy-MM-dd HH:mm:ss"),
               "2025-06-15 08:01:12");
     EXPECT_EQ(MXPExtension::stringWithDateFormat(Date::fromUnixSeconds(-86400.5), "yyyy-MM-dd HH:mm:ss"),
               "1970-01-01 08:00:00");

@@ -6,6 +6,7 @@
 #include "mxp/ui/Hardware.h"
 #include "mxp/ui/Resolutions.h"
 
+#include "platform/ui/ImageFixtures.h"
 #include "platform/ui/image/Bitmap.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/view/Screen.h"
@@ -16,12 +17,6 @@
 #include <memory>
 
 namespace zqtest {
-
-inline constexpr uint32_t kRed = 0xFFFF0000;
-inline constexpr uint32_t kGreen = 0xFF00FF00;
-inline constexpr uint32_t kBlue = 0xFF0000FF;
-inline constexpr uint32_t kBlack = 0xFF000000;
-inline constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 // `width` × `height` of `argb`.
 inline ui::Bitmap filledBitmap(int width, int height, uint32_t argb) {

@@ -2,6 +2,7 @@
 
 #include "platform/base/DateFormatter.h"
 #include "support/TestEnvironment.h"
+#include "platform/base/ReferenceDates.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,8 @@ namespace {
 // 2024-03-10 12:00 Shanghai, the second Sunday of March.
 const Date kSecondSundayOfMarch = Date::fromUnixSeconds(1710043200);
 const Date kAlmostAMinuteLater = kSecondSundayOfMarch.addingSeconds(59.9);
-// 2024-12-31 16:30 UTC: 2025-01-01 00:30 in Shanghai.
-const Date kNewYearInShanghai = Date::fromUnixSeconds(1735662600);
-// 2024-12-29 12:00 Shanghai, a Sunday.
-const Date kLastSundayOf2024 = Date::fromUnixSeconds(1735444800);
+using zqtest::kLastSundayOf2024;
+using zqtest::kNewYearInShanghai;
 
 TimeZone zone(const char* identifier) {
     return *TimeZone::named(identifier);

@@ -1,6 +1,7 @@
 #include "platform/base/DateFormatter.h"
 
 #include "support/TestEnvironment.h"
+#include "platform/base/ReferenceDates.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,8 @@ namespace {
 
 // 2015-06-01 08:30:00 UTC, a Monday: 16:30 in Shanghai.
 const Date kInstant = Date::fromUnixSeconds(1433147400);
-// 2024-12-31 16:30:00 UTC: already 2025-01-01 00:30 in Shanghai.
-const Date kNewYearInShanghai = Date::fromUnixSeconds(1735662600);
-// 2024-12-29 12:00 in Shanghai, a Sunday in the last days of the year.
-const Date kLastSundayOf2024 = Date::fromUnixSeconds(1735444800);
+using zqtest::kLastSundayOf2024;
+using zqtest::kNewYearInShanghai;
 
 TimeZone shanghai() {
     return *TimeZone::named("Asia/Shanghai");

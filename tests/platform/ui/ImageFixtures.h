@@ -11,6 +11,13 @@
 
 namespace zqtest {
 
+inline constexpr uint32_t kRed = 0xFFFF0000;
+inline constexpr uint32_t kGreen = 0xFF00FF00;
+inline constexpr uint32_t kBlue = 0xFF0000FF;
+inline constexpr uint32_t kBlack = 0xFF000000;
+inline constexpr uint32_t kWhite = 0xFFFFFFFF;
+inline constexpr uint32_t kClear = 0;
+
 // An opaque bitmap filled with `argb`.
 ui::Bitmap solidBitmap(int width, int height, uint32_t argb);
 // Opaque pixels of a fixed pseudo-random pattern: compresses badly, so the

@@ -14,8 +14,6 @@ namespace ui {
 
 namespace {
 
-constexpr double kEpsilon = 1e-6;
-
 // Punctuation a line may not start with, and punctuation it may not end with.
 constexpr std::u32string_view kClosing = U",.;:!?)]}%\u2019\u201D\uFF0C\u3002\u3001\uFF1B\uFF1A\uFF01\uFF1F\uFF09\u3011"
                                          U"\u300D\u300F\u300B\u3009\uFF3D\uFF5D\u3015\u3017\u3019\u301B\u2026\u2025";
@@ -164,7 +162,7 @@ std::vector<TextLayoutBuilder::LinePlan> TextLayoutBuilder::wrap(const Paragraph
         for (; j < characters.size(); ++j) {
             if (j > start && breakAllowedBefore(paragraph, j, mode))
                 breakAt = j;
-            if (j > start && !characters[j].whitespace && x + characters[j].advance > available + kEpsilon)
+            if (j > start && !characters[j].whitespace && x + characters[j].advance > available + kLayoutEpsilon)
                 break;
             x += characters[j].advance;
         }
@@ -218,7 +216,7 @@ TextLayout TextLayoutBuilder::build() {
             break;
         const ParagraphStyle& style = paragraphs_[plans[next].paragraph].style;
         TextLine line = makeLine(plans[next], limited ? Ending::None : endingOf(style.lineBreakMode), false, top);
-        if (line.top + line.height > maxHeight + kEpsilon)
+        if (line.top + line.height > maxHeight + kLayoutEpsilon)
             break;
         top = line.top + line.height + style.lineSpacing;
         lines.push_back(std::move(line));

@@ -10,6 +10,9 @@ namespace ui {
 
 class TextEngine;
 
+// Widths and heights closer than this count as equal when lines are fitted.
+inline constexpr double kLayoutEpsilon = 1e-6;
+
 // Lays an attributed string out with an engine's metrics; the rules are
 // those TextEngine describes.
 class TextLayoutBuilder {

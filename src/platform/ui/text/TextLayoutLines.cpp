@@ -7,7 +7,6 @@ namespace ui {
 
 namespace {
 
-constexpr double kEpsilon = 1e-6;
 constexpr std::string_view kEllipsis = "\u2026";
 
 } // namespace
@@ -36,7 +35,7 @@ std::vector<TextLayoutBuilder::Item> TextLayoutBuilder::endLine(const Paragraph&
                                                                 Ending ending, double width) {
     const auto& cs = paragraph.characters;
     auto fits = [&](double x) {
-        return x <= width + kEpsilon;
+        return x <= width + kLayoutEpsilon;
     };
     std::vector<Item> items;
     switch (ending) {
@@ -118,7 +117,7 @@ bool TextLayoutBuilder::justify(std::vector<Item>& items, double width) const {
         spaces += items[i].character->whitespace ? 1 : 0;
     }
     double extra = width - used;
-    if (extra <= kEpsilon || visible < 2)
+    if (extra <= kLayoutEpsilon || visible < 2)
         return false;
     // Spaces take the extra room; text without spaces spreads it between
     // all its characters.
@@ -138,7 +137,7 @@ TextLine TextLayoutBuilder::makeLine(const LinePlan& plan, Ending ending, bool m
     double available = width_ - indent;
     bool lastOfParagraph = plan.last == characters.size();
 
-    bool overflows = ending != Ending::None && visibleWidth(plan) > available + kEpsilon;
+    bool overflows = ending != Ending::None && visibleWidth(plan) > available + kLayoutEpsilon;
     bool ended = plan.first < plan.last && (overflows || (ending == Ending::Tail && moreFollows));
     auto items = endLine(paragraph, plan.first, plan.last, ended ? ending : Ending::None, available);
 

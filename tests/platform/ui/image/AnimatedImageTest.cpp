@@ -8,9 +8,9 @@ using ui::ImageDecoder;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kGreen = 0xFF00FF00;
+using zqtest::kRed;
+using zqtest::kBlue;
+using zqtest::kGreen;
 
 using zqtest::gifFrame;
 

@@ -13,9 +13,9 @@ using ui::Size;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
+using zqtest::kRed;
+using zqtest::kGreen;
+using zqtest::kBlue;
 
 } // namespace
 

@@ -22,11 +22,11 @@ using ui::View;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kClear = 0;
+using zqtest::kRed;
+using zqtest::kBlue;
+using zqtest::kWhite;
+using zqtest::kBlack;
+using zqtest::kClear;
 
 std::shared_ptr<View> coloredView(const Rect& frame, uint32_t rgb) {
     auto view = View::create(frame);
