@@ -1,4 +1,5 @@
-# Compiler launcher, warnings and sanitizers shared by every target.
+# Compiler launcher, linker, warnings, sanitizers and batching shared by every
+# target.
 
 find_program(ZQ_CCACHE ccache)
 if(ZQ_CCACHE)
@@ -13,6 +14,42 @@ if(ZQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Programs are linked by lld where the toolchain has it (it links the large
+# sanitizer test programs several times faster than the default linker), and
+# as position-dependent executables: nothing loads them at a random address,
+# and the code needs no indirection for it.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ZQ_HAVE_LLD)
+if(ZQ_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+include(CheckPIESupported)
+check_pie_supported(LANGUAGES C CXX)
+set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
+
+# Each target compiles its sources in batches of eight (one translation unit
+# per batch), so the headers are read and their inline code generated once
+# per batch instead of once per file. Names in an anonymous namespace must
+# therefore be unique within a target's folder; a shared helper belongs in a
+# header. ZQ_UNITY_BUILD=OFF compiles file by file.
+option(ZQ_UNITY_BUILD "Compile the sources of each target in batches" ON)
+if(ZQ_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+
+# Xlib's headers define macros (None, Bool, Status) that break the names of
+# whatever follows them in a batch: a source that includes them compiles on
+# its own.
+function(zq_compile_xlib_users_alone)
+  foreach(source IN LISTS ARGN)
+    file(STRINGS ${source} xlib REGEX "^#include <X11/" LIMIT_COUNT 1)
+    if(xlib)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # Every layer is one static library; an upward include fails because the
 # lower target never sees the higher one's include path.
 # A folder that holds no source yet makes no target. A program's entry
@@ -23,6 +60,7 @@ function(zq_add_layer target folder)
   if(NOT sources)
     return()
   endif()
+  zq_compile_xlib_users_alone(${sources})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
 endfunction()
