@@ -2,6 +2,8 @@
 
 #include "app/request/ZQCBaseModel.h"
 
+#include "platform/base/Installed.h"
+
 namespace {
 
 class HttpOnlyChannel final : public ZQCMessageChannel {
@@ -15,18 +17,15 @@ public:
     void cancelMessages(const void*) override {}
 };
 
-// Never destroyed: models may cancel while the process ends.
-std::shared_ptr<ZQCMessageChannel>& slot() {
-    static auto* installed = new std::shared_ptr<ZQCMessageChannel>(std::make_shared<HttpOnlyChannel>());
-    return *installed;
-}
+// Models may cancel while the process ends, so the slot outlives it.
+using InstalledChannel = base::Installed<ZQCMessageChannel, HttpOnlyChannel>;
 
 } // namespace
 
 void ZQCMessageChannel::install(std::shared_ptr<ZQCMessageChannel> channel) {
-    slot() = channel ? std::move(channel) : std::make_shared<HttpOnlyChannel>();
+    InstalledChannel::install(std::move(channel));
 }
 
 ZQCMessageChannel& ZQCMessageChannel::current() {
-    return *slot();
+    return InstalledChannel::current();
 }

@@ -1,5 +1,7 @@
 #include "app/request/ZQCToastPresenter.h"
 
+#include "platform/base/Installed.h"
+
 namespace {
 
 class SilentPresenter final : public ZQCToastPresenter {
@@ -12,18 +14,15 @@ public:
     void postErrorMessage(const std::string&, double) override {}
 };
 
-// Never destroyed: feedback may be asked for while the process ends.
-std::shared_ptr<ZQCToastPresenter>& slot() {
-    static auto* installed = new std::shared_ptr<ZQCToastPresenter>(std::make_shared<SilentPresenter>());
-    return *installed;
-}
+// Feedback may be asked for while the process ends, so the slot outlives it.
+using InstalledPresenter = base::Installed<ZQCToastPresenter, SilentPresenter>;
 
 } // namespace
 
 void ZQCToastPresenter::install(std::shared_ptr<ZQCToastPresenter> presenter) {
-    slot() = presenter ? std::move(presenter) : std::make_shared<SilentPresenter>();
+    InstalledPresenter::install(std::move(presenter));
 }
 
 ZQCToastPresenter& ZQCToastPresenter::current() {
-    return *slot();
+    return InstalledPresenter::current();
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-int32_t intAt(const std::shared_ptr<base::Dictionary>& dict, std::string_view path) {
+int32_t intAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path) {
     const auto value = MXPExtension::numberAtPath(dict, path);
     return value ? value->int32Value() : 0;
 }
@@ -16,13 +16,13 @@ int32_t intAt(const std::shared_ptr<base::Dictionary>& dict, std::string_view pa
 void ZQCCdnLogSyncItem::setDataWithDic(const std::shared_ptr<base::Dictionary>& dict) {
     if (!dict)
         return;
-    cdnSwitch = intAt(dict, "switch") == 1;
-    errNum = intAt(dict, "err/num");
-    slowNum = intAt(dict, "slow/num");
-    slowTime = intAt(dict, "slow/time");
-    succRank = intAt(dict, "rank/succ");
-    errRank = intAt(dict, "rank/err");
-    slowRank = intAt(dict, "rank/slow");
+    cdnSwitch = intAtPath(dict, "switch") == 1;
+    errNum = intAtPath(dict, "err/num");
+    slowNum = intAtPath(dict, "slow/num");
+    slowTime = intAtPath(dict, "slow/time");
+    succRank = intAtPath(dict, "rank/succ");
+    errRank = intAtPath(dict, "rank/err");
+    slowRank = intAtPath(dict, "rank/slow");
     if (slowTime < 1 || slowNum < 1 || errNum < 1)
         cdnSwitch = false;
 }

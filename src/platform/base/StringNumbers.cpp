@@ -1,5 +1,6 @@
 #include "platform/base/StringNumbers.h"
 
+#include "platform/base/StringUtils.h"
 #include "platform/base/Utf16.h"
 
 #include <unicode/uchar.h>
@@ -12,10 +13,6 @@
 
 namespace base {
 namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Offset of the first byte after the leading white space.
 size_t skipWhiteSpace(std::string_view text) {
@@ -36,7 +33,7 @@ template <class T> T leadingInteger(std::string_view text) {
         negative = text[at++] == '-';
     // Accumulated toward the sign's side so the most negative value fits.
     T value = 0;
-    for (; at < text.size() && isDigit(text[at]); ++at) {
+    for (; at < text.size() && isAsciiDigit(text[at]); ++at) {
         T digit = static_cast<T>(text[at] - '0');
         if (negative) {
             if (value < (std::numeric_limits<T>::min() + digit) / 10)
@@ -67,10 +64,10 @@ double doubleValue(std::string_view text) {
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
         ++at;
     size_t digits = 0;
-    for (; at < text.size() && isDigit(text[at]); ++at)
+    for (; at < text.size() && isAsciiDigit(text[at]); ++at)
         ++digits;
     if (at < text.size() && text[at] == '.')
-        for (++at; at < text.size() && isDigit(text[at]); ++at)
+        for (++at; at < text.size() && isAsciiDigit(text[at]); ++at)
             ++digits;
     if (digits == 0)
         return 0;
@@ -78,9 +75,9 @@ double doubleValue(std::string_view text) {
         size_t exponent = at + 1;
         if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
             ++exponent;
-        if (exponent < text.size() && isDigit(text[exponent])) {
+        if (exponent < text.size() && isAsciiDigit(text[exponent])) {
             at = exponent;
-            while (at < text.size() && isDigit(text[at]))
+            while (at < text.size() && isAsciiDigit(text[at]))
                 ++at;
         }
     }

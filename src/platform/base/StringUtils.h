@@ -6,6 +6,10 @@
 
 namespace base {
 
+inline constexpr bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // Blanks and line breaks in the Unicode sense (the White_Space property:
 // space, tab, CR, LF, no-break and ideographic spaces, ...) removed from
 // both ends.

@@ -1,6 +1,7 @@
 #include "platform/base/Url.h"
 
 #include "platform/base/StringNumbers.h"
+#include "platform/base/StringUtils.h"
 
 #include <unicode/utf8.h>
 
@@ -21,11 +22,8 @@ constexpr std::string_view kPathExtra = "!$&'()*+,;=:@";
 bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 bool isUnreserved(char c) {
-    return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+    return isAlpha(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
 bool escapeAt(std::string_view text, size_t i) {
@@ -49,7 +47,7 @@ bool consistsOf(std::string_view text, std::string_view extra) {
 
 bool isScheme(std::string_view text) {
     return !text.empty() && isAlpha(text[0]) && std::all_of(text.begin() + 1, text.end(), [](char c) {
-        return isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.';
+        return isAlpha(c) || isAsciiDigit(c) || c == '+' || c == '-' || c == '.';
     });
 }
 
@@ -71,7 +69,7 @@ bool isIPvFuture(std::string_view text) {
 }
 
 bool isPort(std::string_view text) {
-    if (!std::all_of(text.begin(), text.end(), isDigit))
+    if (!std::all_of(text.begin(), text.end(), isAsciiDigit))
         return false;
     auto digits = text.substr(std::min(text.find_first_not_of('0'), text.size()));
     return digits.size() < 5 || (digits.size() == 5 && digits <= "65535");

@@ -85,6 +85,10 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string wellFormedUtf8(std::string_view text) {
+    return isValidUtf8(text) ? std::string(text) : fromUtf16(toUtf16(text));
+}
+
 size_t utf16Length(std::string_view text) {
     size_t units = 0;
     for (size_t offset = 0; offset < text.size();)

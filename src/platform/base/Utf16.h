@@ -31,6 +31,9 @@ char32_t decodeUtf8(std::string_view text, size_t& offset);
 void appendUtf8(std::string& out, char32_t c);
 
 bool isValidUtf8(std::string_view text);
+// The text itself when it is valid UTF-8; otherwise with every ill-formed
+// sequence read as U+FFFD, as the other helpers here read it.
+std::string wellFormedUtf8(std::string_view text);
 size_t utf16Length(std::string_view text);
 std::u16string toUtf16(std::string_view text);
 // Unpaired surrogates become U+FFFD.

@@ -1,14 +1,12 @@
 #include "platform/ui/text/AttributedString.h"
 
+#include "platform/base/Utf16.h"
+
 #include <algorithm>
 
 namespace ui {
 
 namespace {
-
-std::string wellFormed(std::string_view text) {
-    return base::isValidUtf8(text) ? std::string(text) : base::fromUtf16(base::toUtf16(text));
-}
 
 const TextAttributes& noAttributes() {
     static const TextAttributes none;
@@ -18,7 +16,7 @@ const TextAttributes& noAttributes() {
 } // namespace
 
 AttributedString::AttributedString(std::string_view text, TextAttributes attributes)
-    : text_(wellFormed(text)), length_(base::utf16Length(text_)) {
+    : text_(base::wellFormedUtf8(text)), length_(base::utf16Length(text_)) {
     if (length_ > 0)
         runs_.push_back({{0, length_}, std::move(attributes)});
 }

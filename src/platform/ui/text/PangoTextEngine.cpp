@@ -12,12 +12,6 @@ namespace ui {
 
 namespace {
 
-// Pango takes valid UTF-8 only; the base helpers read ill-formed bytes as
-// U+FFFD, and so does this.
-std::string wellFormed(std::string_view text) {
-    return base::isValidUtf8(text) ? std::string(text) : base::fromUtf16(base::toUtf16(text));
-}
-
 double points(int pangoUnits) {
     return static_cast<double>(pangoUnits) / PANGO_SCALE;
 }
@@ -51,7 +45,8 @@ FontMetrics PangoTextEngine::metrics(const Font& font) const {
 }
 
 std::vector<double> PangoTextEngine::characterAdvances(std::string_view text, const Font& font) const {
-    std::string valid = wellFormed(text);
+    // Pango takes valid UTF-8 only.
+    std::string valid = base::wellFormedUtf8(text);
     auto characters = composedCharacters(valid);
     std::vector<double> advances(characters.size(), 0.0);
     if (characters.empty() || font.pointSize() <= 0)
@@ -76,7 +71,7 @@ std::vector<double> PangoTextEngine::characterAdvances(std::string_view text, co
 }
 
 std::vector<std::string> PangoTextEngine::resolvedFamilies(std::string_view text, const Font& font) const {
-    std::string valid = wellFormed(text);
+    std::string valid = base::wellFormedUtf8(text);
     std::vector<std::string> families;
     auto lock = context_->lock();
     auto layout = context_->layout(context_->context(), valid, font);

@@ -3,6 +3,8 @@
 #include "platform/ui/text/Keyboard.h"
 #include "platform/ui/view/View.h"
 
+#include "platform/base/Utf16.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -18,12 +20,6 @@ base::Utf16Range wholeCharacters(std::string_view text, base::Utf16Range range) 
     start = *std::prev(std::upper_bound(boundaries.begin(), boundaries.end(), start));
     end = *std::lower_bound(boundaries.begin(), boundaries.end(), end);
     return {start, end - start};
-}
-
-// Ill-formed bytes read as U+FFFD here as everywhere, so that the lengths
-// the owner is asked with match the text it gets.
-std::string wellFormed(std::string_view text) {
-    return base::isValidUtf8(text) ? std::string(text) : base::fromUtf16(base::toUtf16(text));
 }
 
 } // namespace
@@ -133,7 +129,9 @@ void TextInput::unmarkText() {
 
 bool TextInput::replace(base::Utf16Range range, std::string_view replacement,
                         std::optional<base::Utf16Range> markedSelection) {
-    auto inserted = wellFormed(replacement);
+    // Ill-formed bytes read as U+FFFD here as everywhere, so that the lengths
+    // the owner is asked with match the text it gets.
+    auto inserted = base::wellFormedUtf8(replacement);
     if (!shouldChangeText(range, inserted))
         return false;
     // The owner may have changed the text while it answered.

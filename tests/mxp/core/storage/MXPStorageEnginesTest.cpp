@@ -6,6 +6,7 @@
 #include "mxp/core/storage/StorageTestHome.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/SqliteDatabase.h"
+#include "support/TestValues.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,9 @@
 #include <cerrno>
 #include <string>
 
-namespace {
+using zqtest::bytes;
 
-base::Data bytes(std::string_view text) {
-    return base::Data(text.begin(), text.end());
-}
+namespace {
 
 class MXPStorageEnginesTest : public testing::Test {
 protected:
