@@ -155,10 +155,12 @@ TEST(IncludeRules, LayersIncludeOnlyTheLayersBelowThem) {
 TEST(IncludeRules, ApplicationAreasIncludeOnlyTheAreasBelowThem) {
     const auto rules = readRules("Allowed includes between application areas");
     expectAnOrder(rules);
-    for (const auto& entry : fs::directory_iterator(kRoot / "src/app"))
-        if (entry.is_directory())
+    for (const auto& entry : fs::directory_iterator(kRoot / "src/app")) {
+        if (entry.is_directory()) {
             EXPECT_TRUE(rules.allowed.contains(entry.path().filename().string()))
                 << "src/app/" << entry.path().filename().string() << " has no row in the table";
+        }
+    }
     expectIncludesFollow(rules, {"src/app"}, areaOf);
 }
 

@@ -28,8 +28,6 @@ protected:
     peer::Server server_;
 };
 
-} // namespace
-
 TEST_F(PeerFixtures, ServesFilesInsideTheFolderOnly) {
     ASSERT_TRUE(server_.start(options_).ok());
     struct Case {
@@ -72,3 +70,5 @@ TEST_F(PeerFixtures, StartFailsWithoutTheFolder) {
     EXPECT_EQ(started.error().code(), base::Error::kNotFound);
     EXPECT_FALSE(server_.isRunning());
 }
+
+} // namespace

@@ -51,8 +51,6 @@ bool isSignError(const HttpReply& reply) {
            body->get("error_msg").stringOr() == peer::ForumApi::kSignErrorMessage;
 }
 
-} // namespace
-
 TEST(ForumApiSignature, SortsKeysAndAppendsTheSuffix) {
     const peer::NameValueList params = {
         {"brand", "iPad"}, {"_client_id", "7"}, {"sign", "ignored"}, {"NXUSS", "T"}, {"brand", "iPad2"}};
@@ -159,3 +157,5 @@ TEST(ForumApiFixtures, SyncReplyCarriesEverySettingsSection) {
         EXPECT_TRUE(config->get(key).isDictionary()) << key;
     EXPECT_EQ(config->get("switch").array()->count(), 13u);
 }
+
+} // namespace

@@ -37,8 +37,6 @@ protected:
     peer::Server server_;
 };
 
-} // namespace
-
 TEST_F(PeerHttp, ListensOnLoopbackAndAnswersRoutedGetsOnOneKeptConnection) {
     EXPECT_NE(server_.port(), 0);
     EXPECT_EQ(server_.baseUrl(), "http://127.0.0.1:" + std::to_string(server_.port()));
@@ -323,3 +321,5 @@ TEST_F(PeerHttpLimit, AnswersExpectContinueByTheDeclaredLength) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 413);
 }
+
+} // namespace

@@ -83,8 +83,6 @@ std::string bytes(size_t size) {
     return out;
 }
 
-} // namespace
-
 TEST_F(PeerWebSocket, HandshakeCarriesReplyHeadersAndIsRecorded) {
     EXPECT_EQ(server_.webSocketUrl(), "ws://127.0.0.1:" + std::to_string(server_.port()) + "/ws");
     Client client;
@@ -228,3 +226,5 @@ TEST_F(PeerWebSocketLimit, FailsConnectionOnOversizeMessage) {
     ASSERT_TRUE(connection->waitUntilClosed(kBound));
     EXPECT_EQ(connection->messages().size(), 1u);
 }
+
+} // namespace

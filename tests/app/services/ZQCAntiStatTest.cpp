@@ -43,8 +43,6 @@ protected:
     std::shared_ptr<ui::AlertViewDelegate> screen_ = std::make_shared<ui::AlertViewDelegate>();
 };
 
-} // namespace
-
 TEST(ZQCAntiStatItem, ArchivedCopiesLeaveTheTokenOut) {
     auto profile = std::make_shared<ZQCUserProfileItem>();
     profile->antiStat = itemFrom(R"({"forbid_info": "请先注册", "zqs": "TOKEN-4f2a"})");
@@ -165,3 +163,5 @@ TEST_F(ZQCAntiStatTest, ChoicesNotToBeRemindedArePerUser) {
     EXPECT_FALSE(anti.hasNoVCodeAlertState());
     EXPECT_TRUE(base::UserDefaults::standard().object("ZQCNoVCodeAlert_42").isNothing());
 }
+
+} // namespace

@@ -53,8 +53,6 @@ protected:
     std::shared_ptr<ZQCLBSService> service_ = ZQCLBSService::create(locator_);
 };
 
-} // namespace
-
 TEST_F(ZQCLBSServiceTest, LocatingOutcomes) {
     struct Case {
         const char* name;
@@ -180,3 +178,5 @@ TEST_F(ZQCLBSServiceTest, AGoneDelegateIsNotCalled) {
     EXPECT_EQ(service_->state(), ZQCLBSService::kLocationRefused);
     EXPECT_EQ(service_->delegate(), nullptr);
 }
+
+} // namespace

@@ -33,8 +33,6 @@ struct Flow {
 void none() {
 }
 
-} // namespace
-
 TEST_F(ZQCLocatorTest, EachOutcomeOfAStartIsAnnounced) {
     const Flow kFlows[] = {
         {"services off", [] { LocationManager::setServicesEnabled(false); }, none, ZQCLocatorMessage::kRefused, false,
@@ -203,3 +201,5 @@ TEST_F(ZQCLocatorTest, AuthorisationAnswers) {
         EXPECT_EQ(ZQCLocator::locationAuthorize(), c.authorized);
     }
 }
+
+} // namespace

@@ -59,8 +59,6 @@ protected:
     zqtest::TestLogin login_;
 };
 
-} // namespace
-
 TEST_F(ZQCUILogTest, KeepsTheLatestEntriesAndNamesTheUser) {
     auto& trail = ZQCUILog::sharedInstance();
     EXPECT_EQ(trail.logText(), "=>UnknowUser");
@@ -123,3 +121,5 @@ TEST_F(ZQCUILogTest, ButtonWithoutParentHasAnEmptyClassName) {
     TouchMark::buttonTouchesBegan(*lone, {ui::Touch::create({3, 4.56}, 1, 0)});
     EXPECT_EQ(entries(), (std::vector<std::string>{"btn-确定--x3.0-y4.6"}));
 }
+
+} // namespace

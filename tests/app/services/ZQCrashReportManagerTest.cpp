@@ -82,8 +82,6 @@ protected:
     std::abort();
 }
 
-} // namespace
-
 TEST_F(ZQCrashReportFilingTest, CrashOfAnEarlierRunIsFiledWithItsTrail) {
     EXPECT_EXIT(startAndCrash(), testing::KilledBySignal(SIGABRT), "");
     auto pending = CrashReporter::loadPendingReportData(reporterFolder_);
@@ -301,3 +299,5 @@ TEST_F(ZQCrashReportUploadTest, WithoutNetworkReportsWaitButANewCrashIsStillFile
     net::Reachability::resetForTesting();
     base::RunLoop::main().runUntilIdle();
 }
+
+} // namespace

@@ -78,8 +78,6 @@ public:
     std::vector<std::string> urls;
 };
 
-} // namespace
-
 TEST_F(LinkTest, ThreadIDsOnlyOnTheServicesOwnHost) {
     struct Case {
         const char* url;
@@ -226,3 +224,5 @@ TEST_F(LinkTest, AddToHomeScreenEscapesEachValue) {
               "https://c.zequa.com/c/s/mainscreen?tname=lol&icon=i");
     ui::Application::shared().resetForTesting();
 }
+
+} // namespace

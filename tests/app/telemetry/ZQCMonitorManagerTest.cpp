@@ -38,8 +38,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ZQCMonitorManagerTest, NetLogOfAnHttpCall) {
     ZQCMonitorManager::sharedInstance()->sendHttpNetLog(sample());
     ASSERT_EQ(log().records().size(), 1u);
@@ -138,3 +136,5 @@ TEST(ZQCSmallFlowStrategy, OnWhenTheBundleHoldsTheMarker) {
     EXPECT_FALSE(ZQCMainBundle::pathForResource("../bundle/ios_ab_test", "txt"));
     ZQCMainBundle::resetForTesting();
 }
+
+} // namespace

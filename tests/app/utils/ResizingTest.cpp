@@ -46,8 +46,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ResizingTest, DisplaySizeWithOrientation) {
     struct Case {
         const char* name;
@@ -164,3 +162,5 @@ TEST_F(ResizingTest, OnlyIfNeededNeverEnlarges) {
     EXPECT_EQ(enlarged->size(), (Size{100, 100}));
     EXPECT_EQ(Resizing::scaleAndCropToSize(small, {100, 40}, true)->size(), (Size{100, 40}));
 }
+
+} // namespace

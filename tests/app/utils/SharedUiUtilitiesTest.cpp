@@ -44,8 +44,6 @@ public:
 
 using Stack = std::vector<std::shared_ptr<ui::ViewController>>;
 
-} // namespace
-
 TEST_F(AlertTest, OneNetworkErrorAlertAtATime) {
     auto alerter = BTAlert::create();
     auto error = net::HttpError::make(net::HttpError::kConnectionFailed, "refused");
@@ -175,3 +173,5 @@ TEST(FrsReaderRecord, RemembersReadThreadsOfThisRun) {
     record.resetForTesting();
     EXPECT_FALSE(record.hasRead("100"));
 }
+
+} // namespace

@@ -60,8 +60,6 @@ protected:
     std::vector<Ended> ended_;
 };
 
-} // namespace
-
 TEST_F(FMExtensionAnimationTest, FrameAndAlphaChangeAtOnceAndShowTheWayOverTheDuration) {
     struct Case {
         const char* name;
@@ -201,3 +199,5 @@ TEST_F(FMExtensionAnimationTest, RemovingAViewWithoutAParentPlaysNothing) {
     ASSERT_EQ(ended_.size(), 1u);
     EXPECT_TRUE(ended_[0].finished);
 }
+
+} // namespace

@@ -38,8 +38,6 @@ void expectPixels(const ui::Image& image, std::initializer_list<PixelCase> cases
     }
 }
 
-} // namespace
-
 TEST_F(FMExtensionPictures, TheScreenImageIsTheViewsBoundsAtScaleOne) {
     ASSERT_EQ(ui::Screen::main().scale(), 2) << "the default pad is a retina one";
     // Where the view sits in its window does not matter.
@@ -108,3 +106,5 @@ TEST_F(FMExtensionPictures, AScrolledViewsGradientCoversWhatItShows) {
                              {"the gradient's top row", 5, 10, 0xFFF90006},
                          });
 }
+
+} // namespace

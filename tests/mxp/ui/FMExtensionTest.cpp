@@ -59,8 +59,6 @@ struct Tree {
     }
 };
 
-} // namespace
-
 TEST(FMExtensionGeometry, EdgesAndCentre) {
     auto view = View::create({10, 20, 100, 40});
     EXPECT_EQ(FMExtension::left(*view), 10);
@@ -183,8 +181,6 @@ TEST(FMExtensionAnimation, CurveOptions) {
         EXPECT_EQ(FMExtension::animationOptionsForCurve(c.curve), c.options);
     }
 }
-
-namespace {
 
 class FlyOut : public ::testing::Test {
 protected:

@@ -13,8 +13,6 @@ namespace {
 
 class HardwareTest : public zqtest::DeviceTest {};
 
-} // namespace
-
 TEST_F(HardwareTest, EveryMachineRuleGivesItsTypeAndText) {
     struct Case {
         const char* machine;
@@ -238,3 +236,5 @@ TEST_F(HardwareTest, MacAddressOfThePrimaryPort) {
         EXPECT_TRUE(std::regex_match(*mac, std::regex("([0-9A-F]{2}:){5}[0-9A-F]{2}"))) << *mac;
     }
 }
+
+} // namespace

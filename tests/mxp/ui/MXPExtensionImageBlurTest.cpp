@@ -29,8 +29,6 @@ uint32_t red(uint32_t argb) {
     return argb >> 16 & 0xFF;
 }
 
-} // namespace
-
 TEST_F(MXPExtensionImageBlur, QuickBlurSpreadsADotAsThreeBoxPasses) {
     // Amount 0.05: a box of 3, three passes reach three pixels out.
     auto blurred = MXPExtension::blurredImage(*dot(15), 0.05);
@@ -140,3 +138,5 @@ TEST_F(MXPExtensionImageBlur, RefusesWhatItCannotBlur) {
     // Wider than the box filter allows.
     EXPECT_FALSE(MXPExtension::applyBlurWithRadius(*zqtest::filledImage(4, 4, zqtest::kRed), 1000, 3, std::nullopt, 1));
 }
+
+} // namespace

@@ -30,8 +30,6 @@ uint32_t alphaAt(const ui::Image& image, int x, int y) {
     return image.bitmap().argb(x, y) >> 24;
 }
 
-} // namespace
-
 TEST_F(MXPExtensionImageScaling, LongerSideIsCutToTheMaximum) {
     struct Case {
         const char* name;
@@ -211,3 +209,5 @@ TEST_F(MXPExtensionImageScaling, LargeReductionsMatchTheDirectDraw) {
         }
     }
 }
+
+} // namespace

@@ -18,8 +18,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ResolutionsTest, SizeTablesOfEveryType) {
     struct Case {
         uint32_t type;
@@ -100,3 +98,5 @@ TEST_F(ResolutionsTest, RetinaMeansAScaleAboveOne) {
     setProfile(phone({320, 480}, 1));
     EXPECT_FALSE(Resolutions::retinaResolution());
 }
+
+} // namespace

@@ -70,8 +70,6 @@ Value richValue() {
     return Dictionary::create({{"list", list}, {"name", "主题"}, {"empty", Array::create()}});
 }
 
-} // namespace
-
 TEST(Archive, RoundTripKeepsKindsAndContents) {
     struct Case {
         const char* name;
@@ -198,8 +196,6 @@ TEST(Archive, DamagedBytesNeverCrash) {
     }
 }
 
-namespace {
-
 struct CodedBadge : base::Object {
     std::optional<std::string> title;
     int level = 0;
@@ -270,8 +266,6 @@ std::shared_ptr<CodedMember> sampleMember() {
     return member;
 }
 
-} // namespace
-
 TEST_F(ArchiveObjects, DeclaredPropertiesRoundTripThroughTheClassChain) {
     auto original = sampleMember();
     auto back = roundTrip(original).objectAs<CodedMember>();
@@ -338,3 +332,5 @@ TEST_F(ArchiveObjects, ObjectCyclesFailInsteadOfHanging) {
     user->tags = nullptr;
     EXPECT_FALSE(result.ok());
 }
+
+} // namespace

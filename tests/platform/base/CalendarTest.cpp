@@ -44,8 +44,6 @@ protected:
     Calendar calendar_{zone("Asia/Shanghai"), Locale("zh_CN")};
 };
 
-} // namespace
-
 TEST(Calendar, Components) {
     struct Case {
         const char* name;
@@ -248,3 +246,5 @@ TEST(Calendar, CurrentFollowsTheDefaults) {
     EXPECT_EQ(utc->firstWeekday(), 1);
     EXPECT_EQ(utc->components(kNewYearInShanghai).year, 2024);
 }
+
+} // namespace

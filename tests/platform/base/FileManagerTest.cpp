@@ -35,8 +35,6 @@ protected:
     zqtest::TempAppHome home_;
 };
 
-} // namespace
-
 TEST_F(FileManagerTest, AppHomeHasItsFolders) {
     auto current = base::AppHome::current();
     EXPECT_EQ(current->root(), home_.root());
@@ -272,3 +270,5 @@ TEST(FileManagerPaths, FollowThePlatformRules) {
         EXPECT_EQ(FileManager::join(c.base, c.component), c.joined);
     }
 }
+
+} // namespace

@@ -12,7 +12,7 @@ using base::Value;
 
 namespace {
 
-std::string nested(int depth) {
+std::string nestedArrays(int depth) {
     return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
 }
 
@@ -117,13 +117,13 @@ TEST(Json, RejectsMalformedText) {
         {"invalid UTF-8 byte", "\"\xff\""},
         {"encoded surrogate bytes", "\"\xed\xa0\x80\""},
         {"raw control character", "\"a\x01\""},
-        {"too deep", nested(Json::kMaxDepth + 1)},
+        {"too deep", nestedArrays(Json::kMaxDepth + 1)},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(Json::parse(c.text).isNothing());
     }
-    EXPECT_TRUE(Json::parse(nested(Json::kMaxDepth)).isArray());
+    EXPECT_TRUE(Json::parse(nestedArrays(Json::kMaxDepth)).isArray());
 }
 
 TEST(Json, RoundTripKeepsOrderAndMutableContainers) {

@@ -114,8 +114,6 @@ std::vector<std::string> namesOf(const std::vector<PropertyInfo>& properties) {
     return names;
 }
 
-} // namespace
-
 TEST(ObjectModel, KindIsDeducedFromEveryMemberType) {
     struct Case {
         const char* name;
@@ -206,8 +204,6 @@ TEST(ObjectModel, WideClassKeepsEveryProperty) {
     EXPECT_EQ(base::valueForKey(wide, "w200"), Value(9));
 }
 
-namespace {
-
 bool sameValue(const Value& a, const Value& b) {
     return a.kind() == b.kind() && a == b;
 }
@@ -234,8 +230,6 @@ protected:
     const std::shared_ptr<ModelNode> initialNext = std::make_shared<ModelNode>();
     ModelNode node;
 };
-
-} // namespace
 
 TEST_F(ObjectModelValues, SetAcceptsOnlyItsKindAndGetReadsBack) {
     auto leaf = std::make_shared<ModelLeaf>();
@@ -415,3 +409,5 @@ TEST(ObjectModel, ConcurrentFirstUseBuildsOneTable) {
         EXPECT_TRUE(s.filled);
     }
 }
+
+} // namespace

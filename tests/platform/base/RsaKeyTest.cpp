@@ -51,8 +51,6 @@ protected:
     static inline std::optional<RsaKey> pair_;
 };
 
-} // namespace
-
 TEST_F(RsaKeyTest, PublicKeyInEitherPemFormEncryptsForThePrivateKey) {
     struct Case {
         const char* name;
@@ -135,3 +133,5 @@ TEST_F(RsaKeyTest, RefusesWhatIsNotAKey) {
     EXPECT_FALSE(publicOnly.decryptPkcs1(pair_->encryptPkcs1(bytes("x")).ensureOk()).ok());
     EXPECT_TRUE(publicOnly.privateKeyPem().empty());
 }
+
+} // namespace

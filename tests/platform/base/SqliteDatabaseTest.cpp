@@ -46,8 +46,6 @@ protected:
     std::optional<SqliteDatabase> db_;
 };
 
-} // namespace
-
 TEST_F(SqliteDatabaseTest, EveryValueKindRoundTrips) {
     struct Case {
         const char* name;
@@ -234,3 +232,5 @@ TEST(SqliteIdentifiers, OnlyPlainIdentifiersAreQuoted) {
     EXPECT_TRUE(db.exec("CREATE TABLE " + table + " (key TEXT, value BLOB)").ok());
     EXPECT_TRUE(db.prepare("SELECT value FROM " + table + " WHERE key = ?").ok());
 }
+
+} // namespace

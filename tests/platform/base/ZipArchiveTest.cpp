@@ -65,8 +65,6 @@ protected:
     const fs::path target_ = root_ / "box" / "out";
 };
 
-} // namespace
-
 TEST_F(ZipArchiveTest, FolderRoundTrips) {
     const Data binary = base::randomBytes(100 * 1024);
     const fs::path source = root_ / "source";
@@ -205,3 +203,5 @@ TEST(ZipArchive, SafeEntryPath) {
         }
     }
 }
+
+} // namespace

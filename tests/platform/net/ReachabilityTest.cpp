@@ -40,8 +40,6 @@ protected:
     std::vector<Heard> heard;
 };
 
-} // namespace
-
 TEST_F(ReachabilityTest, StartsOnWiFiWithoutConnectionRequired) {
     auto notifier = Reachability::forInternetConnection();
     EXPECT_EQ(notifier->currentStatus(), NetworkStatus::ReachableViaWiFi);
@@ -128,3 +126,5 @@ TEST_F(ReachabilityTest, StoppedOrReleasedNotifiersStaySilent) {
     EXPECT_EQ(heard[0].notifier, running);
     EXPECT_EQ(heard[1].notifier, stoppedEarly);
 }
+
+} // namespace

@@ -76,8 +76,6 @@ protected:
     std::filesystem::path folder_ = CrashReporter::defaultReportFolder();
 };
 
-} // namespace
-
 TEST(CrashReport, ReadsItsOwnFormat) {
     auto report = parse(kSample);
     ASSERT_TRUE(report);
@@ -224,3 +222,5 @@ TEST_F(CrashReporterTest, DamagedPendingReportGivesItsBytesButNoReport) {
     EXPECT_FALSE(CrashReporter::hasPendingReport(folder_));
     EXPECT_TRUE(CrashReporter::purgePendingReport(folder_).ok()) << "nothing to purge is fine";
 }
+
+} // namespace

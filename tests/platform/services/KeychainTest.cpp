@@ -62,8 +62,6 @@ protected:
     std::shared_ptr<Keychain> keychain_ = open();
 };
 
-} // namespace
-
 TEST(KeychainStatus, HasThePlatformNumbers) {
     struct Case {
         KeychainStatus status;
@@ -288,3 +286,5 @@ TEST_F(KeychainTest, ConcurrentCallersNeitherLoseNorDuplicateItems) {
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(read(*keychain_, query("race", "own" + std::to_string(t))), std::to_string(kRounds));
 }
+
+} // namespace

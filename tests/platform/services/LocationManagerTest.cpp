@@ -74,8 +74,6 @@ protected:
     std::shared_ptr<LocationManager> manager_ = LocationManager::create();
 };
 
-} // namespace
-
 TEST_F(LocationManagerTest, PermissionRequestIsAnsweredByThePolicy) {
     using Request = LocationManager::AuthorizationRequest;
     struct Case {
@@ -257,3 +255,5 @@ TEST_F(LocationManagerTest, NothingReachesAGoneDelegateOrManager) {
     LocationManager::simulateError(services::kLocationErrorNetwork);
     EXPECT_EQ(heard(), Events{});
 }
+
+} // namespace

@@ -89,11 +89,13 @@ void setColor(cairo_t* cr, const Color& color, double alpha) {
 } // namespace
 
 struct BitmapContext::Cairo {
-    Surface surface;
+    cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     ~Cairo() {
         if (cr)
             cairo_destroy(cr);
+        if (surface)
+            cairo_surface_destroy(surface);
     }
 };
 
@@ -112,8 +114,8 @@ std::unique_ptr<BitmapContext> BitmapContext::create(Size size, double scale) {
 
 BitmapContext::BitmapContext(Bitmap bitmap, Size size, double scale)
     : bitmap_(std::move(bitmap)), size_(size), scale_(scale), cairo_(std::make_unique<Cairo>()) {
-    cairo_->surface = surfaceOf(bitmap_);
-    cairo_->cr = cairo_create(cairo_->surface.get());
+    cairo_->surface = surfaceOf(bitmap_).release();
+    cairo_->cr = cairo_create(cairo_->surface);
     cairo_scale(cairo_->cr, scale, scale);
 }
 
@@ -316,7 +318,7 @@ void BitmapContext::drawSlice(const Bitmap& bitmap, const Rect& source, const Re
 }
 
 const Bitmap& BitmapContext::bitmap() const {
-    cairo_surface_flush(cairo_->surface.get());
+    cairo_surface_flush(cairo_->surface);
     return bitmap_;
 }
 

@@ -58,8 +58,6 @@ protected:
     std::shared_ptr<base::ObserverToken> token_;
 };
 
-} // namespace
-
 TEST_F(MXPAlertViewTest, LiveDelegateHearsTheButtonAndAGoneOneIsNeverCalled) {
     auto recorder = std::make_shared<AlertRecorder>();
     auto alert = MXPAlertView::create("标题", "内容", recorder, "取消", {"确定"});
@@ -238,3 +236,5 @@ TEST_F(MXPAlertViewTest, TimedAlertClosesAfterItsDelay) {
         EXPECT_EQ(ran, 1);
     }
 }
+
+} // namespace

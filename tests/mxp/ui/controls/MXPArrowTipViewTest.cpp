@@ -47,8 +47,6 @@ std::vector<std::shared_ptr<ui::Label>> rowLabels(const MXPArrowTipView& tip) {
     return labels;
 }
 
-} // namespace
-
 TEST_F(MXPArrowTipViewTest, BubbleAndArrowMeetOnTheArrowsSide) {
     struct Case {
         const char* name;
@@ -150,3 +148,5 @@ TEST_F(MXPArrowTipViewTest, RowColoursTheSecondTextAndAddsAnExistingIcon) {
     time_.advance(1);
     EXPECT_EQ(tip->superview(), window_);
 }
+
+} // namespace

@@ -23,8 +23,6 @@ protected:
     int changes_ = 0;
 };
 
-} // namespace
-
 TEST_F(MXPSwitchTest, BuildsTrackImagesAndKnobFromTheFrame) {
     struct Case {
         const char* name;
@@ -138,3 +136,5 @@ TEST_F(MXPSwitchTest, FingerDownStretchesTheKnobAndLayoutWaitsForTheAnimation) {
     EXPECT_EQ(toggle->knobView()->frame(), Rect(1, 1, 28, 28));
     EXPECT_EQ(toggle->backgroundView()->backgroundColor(), ui::Color::clear());
 }
+
+} // namespace

@@ -29,8 +29,6 @@ public:
     std::vector<double> stamps_;
 };
 
-} // namespace
-
 TEST_F(DisplayLinkTest, SixtyFramesASecondInEveryMode) {
     struct Case {
         const char* name;
@@ -101,3 +99,5 @@ TEST_F(DisplayLinkTest, NothingRunsBeforeStart) {
     EXPECT_EQ(frames, 0);
     EXPECT_FALSE(ui::AnimationClock::shared().isRunning());
 }
+
+} // namespace

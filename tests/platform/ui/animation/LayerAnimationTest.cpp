@@ -81,8 +81,6 @@ public:
     std::shared_ptr<RecordingDelegate> delegate_;
 };
 
-} // namespace
-
 TEST_F(LayerAnimationTest, DelegateHearsStartAfterTheBeginTimeAndStopAtTheEnd) {
     auto animation = fade(0.5);
     animation->setBeginTime(0.2);
@@ -363,3 +361,5 @@ TEST_F(LayerAnimationTest, AnimationsWithoutValuesUseTheModel) {
     time_.advance(ui::Animation::kDefaultDuration);
     EXPECT_EQ(delegate_->names(), (std::vector<std::string>{"start", "stop(finished)"}));
 }
+
+} // namespace

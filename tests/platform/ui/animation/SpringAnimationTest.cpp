@@ -30,8 +30,6 @@ public:
     std::shared_ptr<View> view_;
 };
 
-} // namespace
-
 TEST_F(SpringAnimationTest, FrameSpringsToItsTargetAndCompletesOnceSettled) {
     struct Case {
         const char* name;
@@ -163,3 +161,5 @@ TEST(TimingFunctionTest, EndsAreExactForEveryCurve) {
     // A curve that overshoots: control points outside 0...1 in y.
     EXPECT_GT(ui::TimingFunction::bezier(0.2, 0, 0.4, 1.8).apply(0.7), 1);
 }
+
+} // namespace

@@ -38,8 +38,6 @@ public:
     std::shared_ptr<View> view_;
 };
 
-} // namespace
-
 TEST_F(ViewAnimationTest, ModelTakesTheNewValueAtOnceWhileThePresentationMoves) {
     struct Case {
         const char* name;
@@ -363,8 +361,6 @@ TEST_F(ViewAnimationTest, AnimatedViewsRefuseTouchesUnlessAllowed) {
         EXPECT_EQ(window_->hitTest(Point{50, 50}, nullptr), view_);
     }
 }
-
-namespace {
 
 // Lays its only subview out across its whole width.
 class StretchingView : public View {

@@ -40,8 +40,6 @@ protected:
     std::shared_ptr<ui::NavigationBar> bar_ = ui::NavigationBar::create(Rect(0, 0, 320, 44));
 };
 
-} // namespace
-
 TEST_F(NavigationBarTest, ShowsTheTitleTheBackButtonAndTheItemsButtons) {
     EXPECT_EQ(bar_->titleLabel()->text(), "标题");
     EXPECT_EQ(bar_->titleLabel()->font(), ui::Font::boldSystemFont(17));
@@ -112,3 +110,5 @@ TEST_F(NavigationBarTest, TitleKeepsToTheRoomTheButtonsLeave) {
         EXPECT_EQ(shown->frame(), c.expected);
     }
 }
+
+} // namespace

@@ -40,8 +40,6 @@ protected:
     std::shared_ptr<ui::TabBar> bar_ = ui::TabBar::create(Rect(0, 968, 768, 56));
 };
 
-} // namespace
-
 TEST_F(TabBarTest, TabsShowPictureTitleAndBadgeInEqualShares) {
     struct Case {
         const char* name;
@@ -96,3 +94,5 @@ TEST_F(TabBarTest, ShownContentFollowsSelectionAndItemChanges) {
     EXPECT_TRUE(second->badgeView()->isHidden());
     EXPECT_EQ(first->titleLabel()->text(), "主页");
 }
+
+} // namespace

@@ -35,8 +35,6 @@ public:
 
 class BarsTest : public zqtest::TextInputTest {};
 
-} // namespace
-
 TEST_F(BarsTest, SearchBarViewsCanBeFoundAndRemoved) {
     auto bar = ui::SearchBar::create(Rect(0, 0, 320, 44));
     ASSERT_EQ(bar->subviews().size(), 1u);
@@ -138,3 +136,5 @@ TEST_F(BarsTest, ToolbarSpreadsItemsAroundFlexibleSpace) {
     touches_.tap({20, 1002});
     EXPECT_EQ(actions, 1);
 }
+
+} // namespace

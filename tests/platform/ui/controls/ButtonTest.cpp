@@ -42,8 +42,6 @@ protected:
     std::shared_ptr<const ui::Image> image_ = picture(20, 20);
 };
 
-} // namespace
-
 TEST_F(ButtonTest, StateWithoutItsOwnContentShowsTheNormalOne) {
     auto button = makeButton();
     auto pressedImage = picture(4, 4);
@@ -204,3 +202,5 @@ TEST_F(ButtonTest, TapSendsTouchUpInsideOnceUnlessDisabled) {
     touches_.tap({150, 120});
     EXPECT_EQ(taps, 2);
 }
+
+} // namespace

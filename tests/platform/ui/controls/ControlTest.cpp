@@ -66,8 +66,6 @@ protected:
     std::vector<std::string> log;
 };
 
-} // namespace
-
 TEST_F(ControlEvents, TapHighlightsThenFiresUpInside) {
     auto touch = touches_.touchDown(Point{150, 125});
     EXPECT_TRUE(control->isHighlighted());
@@ -198,3 +196,5 @@ TEST_F(ControlEvents, DisabledControlSendsNothing) {
     touches_.tap(Point{150, 125});
     EXPECT_TRUE(log.empty());
 }
+
+} // namespace

@@ -30,8 +30,6 @@ protected:
     int changes_ = 0;
 };
 
-} // namespace
-
 TEST_F(ControlsTest, SwitchTapTogglesAndDragEndsOnTheSideLifted) {
     auto toggle = shown(ui::Switch::create(Rect(100, 100, 300, 300)));
     EXPECT_EQ(toggle->frame(), Rect(100, 100, 51, 31));
@@ -236,3 +234,5 @@ TEST_F(ControlsTest, ActivityIndicatorHidesWhileStopped) {
     spinner->stopAnimating();
     EXPECT_FALSE(spinner->isHidden());
 }
+
+} // namespace

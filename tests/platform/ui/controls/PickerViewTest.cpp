@@ -15,7 +15,7 @@ using ui::Rect;
 
 namespace {
 
-class Rows : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+class PickerRows : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
 public:
     long numberOfComponents(PickerView&) override { return static_cast<long>(rows.size()); }
     long numberOfRows(PickerView&, long component) override { return rows[static_cast<size_t>(component)]; }
@@ -42,12 +42,10 @@ protected:
         window_->addSubview(picker_);
     }
 
-    std::shared_ptr<Rows> rows_ = std::make_shared<Rows>();
+    std::shared_ptr<PickerRows> rows_ = std::make_shared<PickerRows>();
     // Two wheels of 160; the middle row is centred at y 108, rows 32 high.
     std::shared_ptr<PickerView> picker_ = PickerView::create(Rect(0, 0, 320, 216));
 };
-
-} // namespace
 
 TEST_F(PickerViewTest, SelectingFromCodeClampsAndTellsNobody) {
     EXPECT_EQ(picker_->numberOfComponents(), 2);
@@ -106,8 +104,6 @@ TEST_F(PickerViewTest, WheelWidthsAndAGoneDataSource) {
     EXPECT_EQ(picker_->titleForRow(0, 0), std::nullopt);
 }
 
-namespace {
-
 class DatePickerTest : public zqtest::UiTest {
 protected:
     base::Date at(int year, int month, int day, int hour = 10, int minute = 0) const {
@@ -116,8 +112,6 @@ protected:
 
     std::shared_ptr<const base::Calendar> calendar_ = base::Calendar::current();
 };
-
-} // namespace
 
 TEST_F(DatePickerTest, WheelsTurnWithoutCarrying) {
     auto picker = ui::DatePicker::create(Rect(0, 0, 300, 216));
@@ -184,3 +178,5 @@ TEST_F(DatePickerTest, UserTurnSendsValueChangedWithinTheBounds) {
     EXPECT_EQ(picker->date(), at(2020, 3, 1));
     EXPECT_EQ(changes, 2);
 }
+
+} // namespace

@@ -30,8 +30,6 @@ protected:
     std::filesystem::path folder_;
 };
 
-} // namespace
-
 TEST_F(ImageLibraryTest, LooksUpDoubleScaleThenPngThenJpg) {
     write("both@2x.png", 0xFF0000FF);
     write("both.png", 0xFFFF0000);
@@ -90,3 +88,5 @@ TEST_F(ImageLibraryTest, CachedLookupAndPlaceholders) {
     EXPECT_EQ(ImageLibrary::placeholder("no_such_art", ui::Size{20, 10})->bitmap(), pixels);
     EXPECT_NE(ImageLibrary::placeholder("other", ui::Size{20, 10})->bitmap().argb(6, 3), pixels.argb(6, 3));
 }
+
+} // namespace

@@ -33,8 +33,6 @@ protected:
                                                       Image::create(bitmap(3))};
 };
 
-} // namespace
-
 TEST_F(ImageViewTest, AnimationImagesPlayTheRepeatCountThenShowTheImage) {
     auto view = ImageView::create(still_);
     view->setAnimationImages(frames_);
@@ -122,3 +120,5 @@ TEST_F(ImageViewTest, HighlightedImageAndSize) {
     view.reset();
     time_.advance(1);
 }
+
+} // namespace

@@ -18,8 +18,6 @@ protected:
     Font font_ = Font::systemFont(10);
 };
 
-} // namespace
-
 TEST_F(FixedTextEngineTest, OneLineSizesByComposedCharacter) {
     struct Case {
         const char* name;
@@ -107,3 +105,5 @@ TEST_F(FixedTextEngineTest, LineLimitTruncatesTheLastLine) {
     EXPECT_EQ(engine_->sizeOfText("ab cd ef gh", font_, {30, 15}, LineBreakMode::WordWrap), (Size{25, 10}));
     EXPECT_EQ(engine_->sizeOfText("ab cd ef gh", font_, {30, 9}, LineBreakMode::WordWrap), (Size{0, 0}));
 }
+
+} // namespace

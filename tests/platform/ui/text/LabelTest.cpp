@@ -29,8 +29,6 @@ std::string lineText(const ui::TextLayout& layout, size_t line) {
     return layout.lines().at(line).displayedText();
 }
 
-} // namespace
-
 TEST_F(LabelTest, SizeThatFitsByLinesAndWidth) {
     // Latin characters are 5 wide at 10 points, CJK 10; a line is 10 high.
     struct Case {
@@ -142,3 +140,5 @@ TEST_F(LabelTest, AttributedTextTakesTheLabelsDefaultsAndHighlight) {
     EXPECT_FALSE(label->attributedText());
     EXPECT_EQ(label->sizeThatFits({}), (Size{25, 10}));
 }
+
+} // namespace

@@ -55,8 +55,6 @@ protected:
     zqtest::TextEngineScope scope_{engine_};
 };
 
-} // namespace
-
 TEST_F(PangoTextEngineTest, MeasuresRealTextMonotonically) {
     Font font = Font::systemFont(10);
     auto hello = engine_->sizeOfText("Hello", font);
@@ -177,3 +175,5 @@ TEST_F(PangoTextEngineTest, DrawsALayoutInItsColour) {
     EXPECT_GT(redInside, 20);
     EXPECT_EQ(markedOutside, 0);
 }
+
+} // namespace

@@ -44,8 +44,6 @@ protected:
     zqtest::TextEngineScope scope_{engine_};
 };
 
-} // namespace
-
 TEST_F(TextLayoutTest, LineRangesCountUtf16AndKeepComposedCharactersWhole) {
     struct Case {
         const char* name;
@@ -223,3 +221,5 @@ TEST_F(TextLayoutTest, OriginsFromTheBottomOfATallFrame) {
     auto height = static_cast<int>(last.descent) + 100001 - static_cast<int>(laidOut.lineOriginFromBottom(1).y);
     EXPECT_EQ(height, static_cast<int>(laidOut.size().height) + 1);
 }
+
+} // namespace

@@ -76,8 +76,6 @@ public:
     bool simultaneous = false;
 };
 
-} // namespace
-
 TEST_F(Gestures, DoubleTapWaitsForTheSecondTap) {
     auto doubleTap = ui::TapGestureRecognizer::create();
     doubleTap->setNumberOfTapsRequired(2);
@@ -334,3 +332,5 @@ TEST_F(Gestures, ControlKeepsItsOwnTap) {
     touches_.tap(Point{400, 400});
     EXPECT_EQ(log, (std::vector<std::string>{"tap.ended"}));
 }
+
+} // namespace

@@ -35,8 +35,6 @@ public:
     std::shared_ptr<View> container, a, b, c;
 };
 
-} // namespace
-
 TEST_F(HitTest, SkipsWhatCannotTakeTouches) {
     struct Case {
         const char* name;
@@ -104,3 +102,5 @@ TEST_F(HitTest, InjectedTouchesGoToTheFrontWindow) {
     EXPECT_EQ(tipView->log, (std::vector<std::string>{"began", "ended"}));
     EXPECT_EQ(view->log.size(), 4u);
 }
+
+} // namespace

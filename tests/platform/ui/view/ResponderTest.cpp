@@ -35,8 +35,6 @@ public:
     int began = 0;
 };
 
-} // namespace
-
 TEST_F(Responders, UnhandledTouchesClimbTheChain) {
     auto parent = zqtest::TouchLogView::create(Rect(0, 0, 300, 300));
     auto plain = View::create(Rect(10, 10, 100, 100));
@@ -104,3 +102,5 @@ TEST(Screen, WindowsFollowTheDeviceProfile) {
     ui::Screen::resetForTesting();
     ui::WindowList::resetForTesting();
 }
+
+} // namespace

@@ -60,8 +60,6 @@ std::vector<long> tagsOf(const View& view) {
     return tags;
 }
 
-} // namespace
-
 TEST(ViewAutoresizing, MasksShareTheGrowthOfTheSuperview) {
     // The subview starts at (25, 25, 50, 50) in a 100 × 100 superview, which
     // grows to 250 × 400: 150 more across, 300 more down.
@@ -314,3 +312,5 @@ TEST(ViewHierarchy, TagsAndDescription) {
     EXPECT_NE(text.find("tag = 3"), std::string::npos) << text;
     EXPECT_NE(text.find("hidden = YES"), std::string::npos) << text;
 }
+
+} // namespace
