@@ -27,15 +27,17 @@ include(CheckPIESupported)
 check_pie_supported(LANGUAGES C CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 
-# Each target compiles its sources in batches of eight (one translation unit
+# Each target compiles its sources in batches of sixteen (one translation unit
 # per batch), so the headers are read and their inline code generated once
-# per batch instead of once per file. Names in an anonymous namespace must
-# therefore be unique within a target's folder; a shared helper belongs in a
-# header. ZQ_UNITY_BUILD=OFF compiles file by file.
+# per batch instead of once per file. A file's private names (its anonymous
+# namespace) therefore share a scope with the other files of its target: keep
+# them distinct, and put a helper that two files need in a header. A test
+# file keeps its fixtures and its tests in one anonymous namespace.
+# ZQ_UNITY_BUILD=OFF compiles file by file.
 option(ZQ_UNITY_BUILD "Compile the sources of each target in batches" ON)
 if(ZQ_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 endif()
 
 # Xlib's headers define macros (None, Bool, Status) that break the names of
