@@ -14,10 +14,9 @@ if(ZQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Programs are linked by lld where the toolchain has it (it links the large
-# sanitizer test programs several times faster than the default linker), and
-# as position-dependent executables: nothing loads them at a random address,
-# and the code needs no indirection for it.
+# Programs link with lld where the toolchain has it, and as position-dependent
+# executables (-no-pie), which start without first relocating the pointers
+# in their own data; each test program is started several times a run.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld ZQ_HAVE_LLD)
 if(ZQ_HAVE_LLD)
