@@ -75,7 +75,7 @@ TEST_F(HostHomeTest, StartRemovesWhatInterruptedWritesLeftAndNothingElse) {
     };
     const Case kCases[] = {
         {"Library/Preferences/.standard.defaults.q7Rt2x.zqtmp", true}, // the journal's compaction
-        {"Documents/.draft.txt.A1b2C3.zqtmp", true},                    // an atomic save
+        {"Documents/.draft.txt.A1b2C3.zqtmp", true},                   // an atomic save
         {"Library/Caches/deep/.page.html.zzzzzz.zqtmp", true},
         {"Documents/.draft.txt.A1b2C3", false}, // no fixed tail: could be anyone's
         {"Documents/draft.txt.A1b2C3.zqtmp", false},

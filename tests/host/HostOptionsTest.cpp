@@ -72,12 +72,9 @@ TEST(HostOptions, NeverTakesTheNextOptionAsAValue) {
         const char* option; // the one the error names
     };
     const Case kCases[] = {
-        {{"--home", "--headless"}, "--home"},
-        {{"--settings", "--window"}, "--settings"},
-        {{"--snapshots", "-h"}, "--snapshots"},
-        {{"--open-url", "--push", "{}"}, "--open-url"},
-        {{"--push", "--network", "wifi"}, "--push"},
-        {{"--network", "--home", "/tmp/h"}, "--network"},
+        {{"--home", "--headless"}, "--home"},        {{"--settings", "--window"}, "--settings"},
+        {{"--snapshots", "-h"}, "--snapshots"},      {{"--open-url", "--push", "{}"}, "--open-url"},
+        {{"--push", "--network", "wifi"}, "--push"}, {{"--network", "--home", "/tmp/h"}, "--network"},
         {{"--headless", "--home", "-x"}, "--home"},
     };
     for (const auto& c : kCases) {

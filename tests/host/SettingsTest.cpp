@@ -54,10 +54,9 @@ TEST(Settings, WarnsWithoutASignatureSuffix) {
     const Case kCases[] = {
         {"none loaded", base::Value(base::Dictionary::create()), true},
         {"empty suffix", base::Value(base::Dictionary::create({{"signSuffix", base::Value("")}})), true},
-        {"servers only",
-         base::Value(base::Dictionary::create({{"forumServer", base::Value("https://c.example.com")}})), true},
-        {"suffix given", base::Value(base::Dictionary::create({{"signSuffix", base::Value("s3cret-suffix1")}})),
-         false},
+        {"servers only", base::Value(base::Dictionary::create({{"forumServer", base::Value("https://c.example.com")}})),
+         true},
+        {"suffix given", base::Value(base::Dictionary::create({{"signSuffix", base::Value("s3cret-suffix1")}})), false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

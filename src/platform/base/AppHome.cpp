@@ -88,8 +88,8 @@ Status AppHome::tidy() const {
     };
     for (const auto& path : paths) {
         std::error_code ec;
-        if (FileIo::isTemporaryName(path.filename().string()) && std::filesystem::is_regular_file(
-                                                                     std::filesystem::symlink_status(path, ec)))
+        if (FileIo::isTemporaryName(path.filename().string()) &&
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
             keep(FileManager::remove(path));
         else
             keep(narrowToOwner(path));

@@ -49,9 +49,9 @@ bool isTemporaryName(std::string_view name) {
         return false;
     name.remove_suffix(kTemporaryTail.size());
     auto unique = name.substr(name.size() - kUniqueLength);
-    return name[name.size() - kUniqueLength - 1] == '.' &&
-           std::all_of(unique.begin(), unique.end(),
-                       [](char c) { return kUniqueCharacters.find(c) != std::string_view::npos; });
+    return name[name.size() - kUniqueLength - 1] == '.' && std::all_of(unique.begin(), unique.end(), [](char c) {
+               return kUniqueCharacters.find(c) != std::string_view::npos;
+           });
 }
 
 bool writeAll(int fd, std::span<const uint8_t> bytes) {

@@ -25,8 +25,7 @@ TEST(AppHome, LockIsHeldByOneOpenAtATime) {
     // A second open of the lock file conflicts, as another process's would.
     auto refused = home->lock();
     ASSERT_FALSE(refused);
-    EXPECT_NE(refused.error().localizedDescription().find(home->root().string()), std::string::npos)
-        << refused.error();
+    EXPECT_NE(refused.error().localizedDescription().find(home->root().string()), std::string::npos) << refused.error();
     EXPECT_TRUE(other->lock());
 
     held.value().reset();
