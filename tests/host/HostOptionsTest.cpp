@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using host::DisplayMode;
@@ -63,6 +64,31 @@ TEST(HostOptions, RefusesMissingValuesAndUnknownOptions) {
         ASSERT_FALSE(options);
         EXPECT_EQ(options.error().code(), base::Error::kInvalidArgument);
     }
+}
+
+TEST(HostOptions, NeverTakesTheNextOptionAsAValue) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* option; // the one the error names
+    };
+    const Case kCases[] = {
+        {{"--home", "--headless"}, "--home"},        {{"--settings", "--window"}, "--settings"},
+        {{"--snapshots", "-h"}, "--snapshots"},      {{"--open-url", "--push", "{}"}, "--open-url"},
+        {{"--push", "--network", "wifi"}, "--push"}, {{"--network", "--home", "/tmp/h"}, "--network"},
+        {{"--headless", "--home", "-x"}, "--home"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.arguments[0]) + " " + c.arguments[1]);
+        auto options = parse(c.arguments);
+        ASSERT_FALSE(options);
+        EXPECT_EQ(options.error().code(), base::Error::kInvalidArgument);
+        EXPECT_EQ(options.error().localizedDescription().rfind(std::string(c.option) + " needs a value", 0), 0u)
+            << options.error();
+    }
+    // A path that starts with a dash is written so that it does not.
+    auto options = parse({"--home", "./-x", "--headless"});
+    ASSERT_TRUE(options) << options.error();
+    EXPECT_EQ(options.value().home, "./-x");
 }
 
 } // namespace

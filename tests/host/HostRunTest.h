@@ -43,6 +43,9 @@ protected:
         return parsed.value();
     }
 
+    // The host narrows the umask; each test starts from the usual one and
+    // puts back what it found.
+    ScopedUmask umask_{022};
     VirtualTime time_;
     TempAppHome home_;
     std::string root_ = home_.root().string();

@@ -104,7 +104,7 @@ TEST_F(HostTest, SettingsFileIsLoadedAndBadInputStopsTheStart) {
         bool starts;
     };
     const Case kCases[] = {
-        {"object", R"({"server":"https://127.0.0.1:1","appKey":"s3cret"})", {}, true},
+        {"object", R"({"forumServer":"https://127.0.0.1:1","signSuffix":"s3cret"})", {}, true},
         {"array", R"(["s3cret"])", {}, false},
         {"not JSON", "appKey = s3cret", {}, false},
         {"push that is not an object", "{}", {"--push", "[1]"}, false},
@@ -120,7 +120,7 @@ TEST_F(HostTest, SettingsFileIsLoadedAndBadInputStopsTheStart) {
         EXPECT_EQ(started.ok(), c.starts);
         EXPECT_EQ(ui::Application::shared().isLaunched(), c.starts);
         if (started) {
-            EXPECT_EQ(host::Settings::current().dictionary()->get("appKey").stringOr(), "s3cret");
+            EXPECT_EQ(host::Settings::current().dictionary()->get("signSuffix").stringOr(), "s3cret");
             host.finish();
         } else {
             EXPECT_EQ(started.error().localizedDescription().find("s3cret"), std::string::npos);

@@ -34,6 +34,13 @@ void writeFile(const std::filesystem::path& path, const base::Data& bytes) {
     writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+ScopedUmask::ScopedUmask(unsigned mask) : saved_(::umask(static_cast<mode_t>(mask))) {
+}
+
+ScopedUmask::~ScopedUmask() {
+    ::umask(static_cast<mode_t>(saved_));
+}
+
 unsigned permissionsOf(const std::filesystem::path& path) {
     struct stat info {};
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;

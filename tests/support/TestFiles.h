@@ -27,6 +27,20 @@ private:
 void writeFile(const std::filesystem::path& path, std::string_view text);
 void writeFile(const std::filesystem::path& path, const base::Data& bytes);
 
+// Sets the process's umask for the helper's lifetime, then puts back the one
+// it found, so a test that starts a host (which narrows the umask) leaves the
+// process as it was.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(unsigned mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    unsigned saved_;
+};
+
 // The permission bits (mode & 07777) of a file or folder itself: a link is
 // not followed.
 unsigned permissionsOf(const std::filesystem::path& path);

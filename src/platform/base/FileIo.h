@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace base {
 
@@ -36,12 +37,21 @@ struct ReplaceFailure {
 };
 
 // Replaces the file at `path` as a whole: the bytes go to a temporary file of
-// `mode` in the same folder, are flushed to disk and renamed over the target,
-// then the folder is synced. A reader sees the old contents or the new, never
-// a mix; a failure before the rename removes the temporary file and leaves
-// the target as it was. Nothing on success.
+// `mode` (less the process's umask, as for any new file) in the same folder,
+// are flushed to disk and renamed over the target, then the folder is synced.
+// A reader sees the old contents or the new, never a mix; a failure before
+// the rename removes the temporary file and leaves the target as it was.
+// Nothing on success.
 std::optional<ReplaceFailure> replaceFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                                           unsigned mode);
+
+// A fresh name for replaceFile()'s temporary file beside `target`:
+// ".<name>.<six letters or digits>.zqtmp". The fixed tail sets these apart
+// from any file a user keeps, so a process killed mid-write leaves files that
+// the next start can find and remove.
+std::filesystem::path temporaryPathFor(const std::filesystem::path& target);
+// Whether a file name has exactly the shape temporaryPathFor() gives.
+bool isTemporaryName(std::string_view name);
 
 } // namespace FileIo
 } // namespace base

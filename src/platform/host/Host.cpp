@@ -2,6 +2,7 @@
 
 #include "platform/base/AppHome.h"
 #include "platform/base/Clock.h"
+#include "platform/base/FileDescriptor.h"
 #include "platform/base/Json.h"
 #include "platform/base/Locale.h"
 #include "platform/base/RunLoop.h"
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace host {
@@ -48,16 +50,27 @@ Host::Host(HostOptions options, DelegateFactory makeDelegate)
 Host::~Host() = default;
 
 base::Status Host::prepare() {
+    // Before anything is opened: every file and folder the process makes,
+    // databases and caches as much as the defaults, is the user's alone.
+    ::umask(077);
     base::RunLoop::setMainThread();
     base::TimeZone::setDefaultZone(base::TimeZone::defaultZone());
     base::Locale::setCurrent(base::Locale::current());
 
     auto root = options_.home.empty() ? base::AppHome::defaultRoot() : options_.home;
     BASE_TRY_ASSIGN(auto home, base::AppHome::open(root));
+    // One client per home: two writers of one defaults journal or database
+    // lose each other's writes.
+    BASE_TRY_ASSIGN(homeLock_, home->lock());
+    // A home that cannot be fully tidied still works.
+    if (auto tidied = home->tidy(); !tidied)
+        std::fprintf(stderr, "zequa: warning: %s\n", tidied.error().localizedDescription().c_str());
     base::AppHome::setCurrent(home);
     base::UserDefaults::openStandard((home->library() / "Preferences").string());
     if (!options_.settings.empty())
         BASE_TRY(Settings::load(options_.settings));
+    for (const auto& warning : Settings::warnings(Settings::current()))
+        std::fprintf(stderr, "zequa: warning: %s\n", warning.c_str());
     if (options_.network)
         net::Reachability::setSimulatedStatus(statusFor(*options_.network));
     return {};

@@ -7,6 +7,9 @@
 #include <memory>
 #include <span>
 
+namespace base {
+class FileDescriptor;
+}
 namespace ui {
 class ApplicationDelegate;
 }
@@ -16,7 +19,8 @@ namespace host {
 class DisplayWindow;
 class SnapshotWriter;
 
-// The process around the application: app home, defaults, time zone and
+// The process around the application: the app home (held by this process
+// alone while the host lives, private to the user), defaults, time zone and
 // locale, settings, the simulated network, real fonts, the screen (in a
 // window on the display when asked and one can be opened, else headless),
 // the application object with the delegate of the layers above, and the
@@ -62,6 +66,7 @@ private:
 
     HostOptions options_;
     DelegateFactory makeDelegate_;
+    std::unique_ptr<base::FileDescriptor> homeLock_;
     std::unique_ptr<SnapshotWriter> snapshots_;
     std::unique_ptr<DisplayWindow> display_;
     std::atomic<bool> stopped_ = false;

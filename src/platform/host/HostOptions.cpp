@@ -16,12 +16,17 @@ base::Result<HostOptions> HostOptions::parse(std::span<const char* const> argume
     HostOptions options;
     for (size_t i = 1; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
-        // The value of an option that takes one; nothing when it is missing
-        // or empty.
+        // The value of an option that takes one; nothing when it is missing,
+        // empty or the next option: `--home --headless` must not make a
+        // folder named "--headless".
         auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= arguments.size() || std::string_view(arguments[i + 1]).empty())
+            if (i + 1 >= arguments.size())
                 return std::nullopt;
-            return std::string(arguments[++i]);
+            std::string_view next = arguments[i + 1];
+            if (next.empty() || next.starts_with('-'))
+                return std::nullopt;
+            ++i;
+            return std::string(next);
         };
         if (argument == "--help" || argument == "-h") {
             options.showHelp = true;
@@ -32,20 +37,22 @@ base::Result<HostOptions> HostOptions::parse(std::span<const char* const> argume
         } else if (argument == "--home" || argument == "--settings" || argument == "--snapshots") {
             auto folder = value();
             if (!folder)
-                return invalid(std::string(argument) + " needs a path");
+                return invalid(std::string(argument) + " needs a value: a path");
             (argument == "--home"       ? options.home
              : argument == "--settings" ? options.settings
                                         : options.snapshots) = *folder;
         } else if (argument == "--open-url") {
             options.openUrl = value();
             if (!options.openUrl)
-                return invalid("--open-url needs a URL");
+                return invalid("--open-url needs a value: a URL");
         } else if (argument == "--push") {
             options.push = value();
             if (!options.push)
-                return invalid("--push needs a JSON object");
+                return invalid("--push needs a value: a JSON object");
         } else if (argument == "--network") {
-            auto status = value().value_or("");
+            auto status = value();
+            if (!status)
+                return invalid("--network needs a value: wifi, mobile or none");
             if (status == "wifi")
                 options.network = SimulatedNetwork::Wifi;
             else if (status == "mobile")
@@ -71,7 +78,8 @@ const char* HostOptions::usage() {
            "  --snapshots FOLDER    save window-NNNN.png there after each screen change\n"
            "  --open-url URL        hand a URL to the application after launch\n"
            "  --push JSON           hand a push payload to the application after launch\n"
-           "  --network STATUS      wifi, mobile or none\n";
+           "  --network STATUS      wifi, mobile or none\n"
+           "A value never starts with '-' (that is the next option): write a path -x as ./-x.\n";
 }
 
 } // namespace host

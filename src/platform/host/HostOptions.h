@@ -29,6 +29,8 @@ struct HostOptions {
     std::optional<SimulatedNetwork> network;
     bool showHelp = false;
 
+    // Fails with kInvalidArgument on an unknown option, or an option whose
+    // value is missing, empty or another option.
     static base::Result<HostOptions> parse(std::span<const char* const> arguments);
     static const char* usage();
 };

@@ -3,6 +3,9 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace host {
 
 namespace {
@@ -10,6 +13,21 @@ namespace {
 base::Value& stored() {
     static base::Value settings = base::Value(base::Dictionary::create());
     return settings;
+}
+
+// The keys a settings file may hold: the server addresses and keys the
+// layers above read.
+constexpr const char* kSettingKeys[] = {"forumServer", "imServer",     "passportServer", "portraitServer",
+                                        "signSuffix",  "cookieDomain", "proxyProbeUrl",  "webHost"};
+constexpr const char* kSignSuffixKey = "signSuffix";
+
+bool isKnownKey(std::string_view key) {
+    return std::any_of(std::begin(kSettingKeys), std::end(kSettingKeys),
+                       [key](const char* known) { return key == known; });
+}
+
+base::Error invalidSetting(const std::filesystem::path& path, const std::string& key, const char* problem) {
+    return base::Error::make(base::Error::kCorrupt, "settings file " + path.string() + ": \"" + key + "\" " + problem);
 }
 
 } // namespace
@@ -28,7 +46,23 @@ base::Result<base::Value> Settings::read(const std::filesystem::path& path) {
         base::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!settings.isDictionary())
         return base::Error::make(base::Error::kCorrupt, "settings file " + path.string() + " is not a JSON object");
+    for (const auto& [key, value] : *settings.dictionary()) {
+        if (!isKnownKey(key))
+            return invalidSetting(path, key, "is not a setting of this client");
+        if (!value.isString())
+            return invalidSetting(path, key, "must be a text");
+    }
     return settings;
+}
+
+std::vector<std::string> Settings::warnings(const base::Value& settings) {
+    std::vector<std::string> found;
+    auto dictionary = settings.dictionary();
+    const auto* suffix = dictionary ? dictionary->find(kSignSuffixKey) : nullptr;
+    if (!suffix || !suffix->string() || suffix->string()->empty())
+        found.push_back(std::string("the settings give no ") + kSignSuffixKey +
+                        ": the server will refuse the client's signed calls");
+    return found;
 }
 
 base::Status Settings::load(const std::filesystem::path& path) {
