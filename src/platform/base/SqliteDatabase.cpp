@@ -1,5 +1,7 @@
 #include "platform/base/SqliteDatabase.h"
 
+#include "platform/base/FileManager.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -12,6 +14,19 @@ namespace {
 Error closedError() {
     return Error(SqliteDatabase::kErrorDomain, SQLITE_MISUSE,
                  Dictionary::create({{Error::kLocalizedDescriptionKey, "database is closed"}}));
+}
+
+constexpr const char* kSqliteCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+std::filesystem::path sqliteCompanion(const std::filesystem::path& path, const char* suffix) {
+    return std::filesystem::path(path.native() + suffix);
+}
+
+// Free when neither the copy nor any companion of it exists.
+bool isUnusedDamagedName(const std::filesystem::path& path) {
+    return !FileManager::exists(path) &&
+           std::none_of(std::begin(kSqliteCompanionSuffixes), std::end(kSqliteCompanionSuffixes),
+                        [&](const char* suffix) { return FileManager::exists(sqliteCompanion(path, suffix)); });
 }
 
 bool isBlankTail(std::string_view tail) {
@@ -48,6 +63,7 @@ Result<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& path, M
         return error;
     }
     sqlite3_extended_result_codes(database, 1);
+    sqlite3_busy_timeout(database, static_cast<int>(kBusyTimeout.count()));
     return SqliteDatabase(database);
 }
 
@@ -151,6 +167,28 @@ Status SqliteDatabase::setUserVersion(int version) {
 void SqliteDatabase::setBusyTimeout(std::chrono::milliseconds timeout) {
     if (database_)
         sqlite3_busy_timeout(database_, static_cast<int>(timeout.count()));
+}
+
+bool SqliteDatabase::isDamage(const Error& error) {
+    return error.is(kErrorDomain, SQLITE_NOTADB) || error.is(kErrorDomain, SQLITE_CORRUPT);
+}
+
+Result<std::filesystem::path> SqliteDatabase::moveAside(const std::filesystem::path& path) {
+    std::filesystem::path target;
+    for (int n = 1;; ++n) {
+        target =
+            path.parent_path() / (path.stem().string() + "-damaged-" + std::to_string(n) + path.extension().string());
+        if (isUnusedDamagedName(target))
+            break;
+    }
+    // Companions first: a journal left behind would be played into the fresh
+    // database that takes the file's place.
+    for (const char* suffix : kSqliteCompanionSuffixes) {
+        if (FileManager::exists(sqliteCompanion(path, suffix)))
+            BASE_TRY(FileManager::move(sqliteCompanion(path, suffix), sqliteCompanion(target, suffix)));
+    }
+    BASE_TRY(FileManager::move(path, target));
+    return target;
 }
 
 bool SqliteDatabase::isValidIdentifier(std::string_view name) {

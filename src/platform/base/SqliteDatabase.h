@@ -27,6 +27,9 @@ namespace base {
 class SqliteDatabase {
 public:
     static constexpr const char* kErrorDomain = "sqlite";
+    // How long a statement waits for another connection's lock before it
+    // fails with SQLITE_BUSY. Every connection is opened with it.
+    static constexpr std::chrono::milliseconds kBusyTimeout{5000};
 
     enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly };
 
@@ -70,6 +73,16 @@ public:
     Result<int> userVersion();
     Status setUserVersion(int version);
     void setBusyTimeout(std::chrono::milliseconds timeout);
+
+    // True for the failures that mean the file itself is damaged: "file is
+    // not a database" and "database disk image is malformed". Busy, locked,
+    // read-only, full or I/O failures never are; the data may still be good.
+    static bool isDamage(const Error& error);
+    // Moves a damaged database file and its journal companions (-journal,
+    // -wal, -shm) beside it, to the first "<stem>-damaged-<n><extension>"
+    // that no earlier copy holds, companions keeping SQLite's suffixes. The
+    // file must be closed. Returns where the file went.
+    static Result<std::filesystem::path> moveAside(const std::filesystem::path& path);
 
     static bool isValidIdentifier(std::string_view name);
     // The name in double quotes, or kInvalidArgument unless it is a plain

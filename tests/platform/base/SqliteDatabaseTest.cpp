@@ -1,11 +1,15 @@
 #include "platform/base/SqliteDatabase.h"
 
 #include "platform/base/AppHome.h"
+#include "platform/base/FileManager.h"
 #include "support/TempAppHome.h"
+#include "support/TestFiles.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <string>
 
@@ -20,8 +24,14 @@ namespace {
 
 // SQLite's primary result codes the tests look for.
 constexpr int64_t kSqliteError = 1;
+constexpr int64_t kSqliteBusy = 5;
+constexpr int64_t kSqliteLocked = 6;
 constexpr int64_t kSqliteReadOnly = 8;
+constexpr int64_t kSqliteIoError = 10;
+constexpr int64_t kSqliteCorrupt = 11;
+constexpr int64_t kSqliteFull = 13;
 constexpr int64_t kSqliteCantOpen = 14;
+constexpr int64_t kSqliteNotADatabase = 26;
 constexpr int64_t kSqliteConstraint = 19;
 constexpr int64_t kSqliteMisuse = 21;
 
@@ -194,6 +204,78 @@ TEST_F(SqliteDatabaseTest, OpeningWithoutCreateNeedsAnExistingFile) {
     ASSERT_FALSE(missing.ok());
     EXPECT_TRUE(missing.error().is(SqliteDatabase::kErrorDomain, kSqliteCantOpen)) << missing.error();
     EXPECT_FALSE(std::filesystem::exists(home_.home().documents() / "none.db"));
+}
+
+TEST_F(SqliteDatabaseTest, ASecondConnectionWaitsForTheLockInsteadOfFailing) {
+    auto second = SqliteDatabase::open(path()).ensureOk();
+    for (SqliteDatabase* database : {&*db_, &second}) {
+        auto timeout = database->prepare("PRAGMA busy_timeout").ensureOk();
+        ASSERT_TRUE(timeout.step().ensureOk());
+        EXPECT_EQ(timeout.columnInt64(0), SqliteDatabase::kBusyTimeout.count());
+    }
+
+    // The first connection holds the write lock while the second starts its
+    // insert; the second gets the lock once the first commits.
+    ASSERT_TRUE(db_->begin().ok());
+    ASSERT_TRUE(db_->exec("INSERT INTO items (name) VALUES ('first')").ok());
+    std::promise<void> started;
+    auto secondInsert = std::async(std::launch::async, [&] {
+        started.set_value();
+        return second.exec("INSERT INTO items (name) VALUES ('second')");
+    });
+    started.get_future().wait();
+    ASSERT_TRUE(db_->commit().ok());
+    auto inserted = secondInsert.get();
+    EXPECT_TRUE(inserted.ok()) << inserted.error();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST(SqliteDamagedFiles, OnlyANonDatabaseOrAMalformedImageCountsAsDamage) {
+    struct Case {
+        const char* name;
+        const char* domain;
+        int64_t code;
+        bool damage;
+    };
+    const Case kCases[] = {
+        {"not a database", SqliteDatabase::kErrorDomain, kSqliteNotADatabase, true},
+        {"malformed", SqliteDatabase::kErrorDomain, kSqliteCorrupt, true},
+        {"busy", SqliteDatabase::kErrorDomain, kSqliteBusy, false},
+        {"locked", SqliteDatabase::kErrorDomain, kSqliteLocked, false},
+        {"read-only", SqliteDatabase::kErrorDomain, kSqliteReadOnly, false},
+        {"I/O", SqliteDatabase::kErrorDomain, kSqliteIoError, false},
+        {"disk full", SqliteDatabase::kErrorDomain, kSqliteFull, false},
+        {"cannot open", SqliteDatabase::kErrorDomain, kSqliteCantOpen, false},
+        {"other domain", "base", kSqliteCorrupt, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SqliteDatabase::isDamage(Error(c.domain, c.code)), c.damage);
+    }
+}
+
+TEST(SqliteDamagedFiles, MovingAsideKeepsEarlierCopiesAndTakesTheJournals) {
+    zqtest::TempFolder folder;
+    const auto file = folder.path() / "data.db";
+    zqtest::writeFile(file, "damaged");
+    zqtest::writeFile(folder.path() / "data.db-journal", "journal");
+    zqtest::writeFile(folder.path() / "data.db-wal", "wal");
+    zqtest::writeFile(folder.path() / "data-damaged-1.db", "earlier");
+    // A name whose companion alone is taken is not free either.
+    zqtest::writeFile(folder.path() / "data-damaged-2.db-wal", "earlier wal");
+
+    auto moved = SqliteDatabase::moveAside(file).ensureOk();
+    EXPECT_EQ(moved, folder.path() / "data-damaged-3.db");
+    auto contents = [](const std::filesystem::path& path) {
+        return base::FileManager::readFile(path).valueOr({});
+    };
+    EXPECT_EQ(contents(moved), zqtest::bytes("damaged"));
+    EXPECT_EQ(contents(folder.path() / "data-damaged-3.db-journal"), zqtest::bytes("journal"));
+    EXPECT_EQ(contents(folder.path() / "data-damaged-3.db-wal"), zqtest::bytes("wal"));
+    EXPECT_FALSE(base::FileManager::exists(folder.path() / "data-damaged-3.db-shm"));
+    EXPECT_EQ(contents(folder.path() / "data-damaged-1.db"), zqtest::bytes("earlier"));
+    EXPECT_EQ(contents(folder.path() / "data-damaged-2.db-wal"), zqtest::bytes("earlier wal"));
+    EXPECT_EQ(base::FileManager::contentsOfDirectory(folder.path()).ensureOk().size(), 5u);
 }
 
 TEST(SqliteIdentifiers, OnlyPlainIdentifiersAreQuoted) {

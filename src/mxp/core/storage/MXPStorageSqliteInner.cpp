@@ -42,11 +42,12 @@ std::string MXPStorageSqliteInner::tableName(std::string_view nameSpace) {
 MXPStorageSqliteInner::MXPStorageSqliteInner(std::string nameSpace)
     : nameSpace_(std::move(nameSpace)), table_(tableName(nameSpace_)),
       connection_(MXPStorageSqliteConnection::sharedInstance()) {
-    auto created = connection_->withDatabase([&](base::SqliteDatabase& database) -> base::Status {
-        BASE_TRY(database.exec("CREATE TABLE IF NOT EXISTS " + table_ + " (key TEXT, value BLOB)"));
+    // A fresh database that replaces a damaged file gets the table again.
+    auto created = connection_->setUpSchema(table_, [table = table_](base::SqliteDatabase& database) -> base::Status {
+        BASE_TRY(database.exec("CREATE TABLE IF NOT EXISTS " + table + " (key TEXT, value BLOB)"));
         // Index names are shared by the whole file, so only the first table
         // of a file gets this one; saves keep keys unique by themselves.
-        (void)database.exec("CREATE UNIQUE INDEX IF NOT EXISTS key ON " + table_ + "(key)");
+        (void)database.exec("CREATE UNIQUE INDEX IF NOT EXISTS key ON " + table + "(key)");
         return base::okStatus();
     });
     (void)logged(std::move(created), "table creation");
