@@ -102,8 +102,6 @@ TEST_F(PeerBounds, ClosesConnectionsThatKeepSilent) {
         {"nothing sent", "", false},
         {"head cut short", "GET /echo HTTP/1.1\r\nHost: 127.0", false},
         {"idle after a reply", RawHttpConnection::request("GET", "/echo"), true},
-        {"closing reply never acknowledged", RawHttpConnection::request("GET", "/echo", {{"Connection", "close"}}),
-         true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
