@@ -227,4 +227,38 @@ TEST_F(PeerWebSocketLimit, FailsConnectionOnOversizeMessage) {
     EXPECT_EQ(connection->messages().size(), 1u);
 }
 
+class PeerWebSocketBounds : public PeerWebSocket {
+protected:
+    PeerWebSocketBounds() {
+        options_.messageRecords = {2, size_t{1} << 20, 2};
+        options_.maxWebSocketQueuedBytes = 64 * 1024;
+    }
+};
+
+TEST_F(PeerWebSocketBounds, KeepsTheNewestMessagesAndDigestsLargeOnes) {
+    Client client;
+    auto connection = connect(client);
+    ASSERT_TRUE(connection);
+    for (const char* data : {"x", "y", "abc"})
+        client.sendBinary(data);
+    ASSERT_TRUE(connection->waitForMessages(3, kBound));
+    auto kept = connection->messages();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], (peer::WebSocketMessage{true, "y"}));
+    EXPECT_TRUE(kept[1].data.empty());
+    EXPECT_EQ(kept[1].elided,
+              (peer::ElidedBytes{3, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"}));
+}
+
+TEST_F(PeerWebSocketBounds, CutsAClientThatStopsReading) {
+    Client client; // never reads
+    auto connection = connect(client);
+    ASSERT_TRUE(connection);
+    const std::string chunk = bytes(64 * 1024);
+    // Far more than the socket buffers hold; the rest waits in the queue.
+    for (int i = 0; i < 1024 && connection->isOpen(); ++i)
+        connection->sendBinary(chunk);
+    EXPECT_TRUE(connection->waitUntilClosed(kBound));
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <boost/beast/websocket/rfc6455.hpp>
 
 #include <array>
+#include <cerrno>
 #include <optional>
 #include <span>
 
@@ -42,18 +43,32 @@ Response refusal(int status, std::string text) {
 class HttpSession final : public LiveConnection, public base::SharedRoot {
 public:
     HttpSession(tcp::socket socket, ServerContext& context)
-        : socket_(std::move(socket)), timer_(socket_.get_executor()), context_(context),
-          id_(context.nextConnectionId++) {}
+        : socket_(std::move(socket)), timer_(socket_.get_executor()), deadline_(socket_.get_executor()),
+          context_(context), id_(context.nextConnectionId++) {}
 
     void start() {
         context_.live.add(base::weakFrom(*this));
         readHeader();
     }
 
+    // The next request: on a kept-alive connection the client has the idle
+    // time to start it, then the header time to finish its head.
+    void awaitRequest() {
+        if (buffer_.size() > 0)
+            return readHeader();
+        closeAfter(context_.options.idleTimeout);
+        socket_.async_wait(tcp::socket::wait_read, [self = base::sharedFrom(*this)](beast::error_code error) {
+            if (error || self->closed_)
+                return self->shutdown();
+            self->readHeader();
+        });
+    }
+
     void shutdown() override {
         closed_ = true;
         beast::error_code ignored;
         timer_.cancel();
+        deadline_.cancel();
         socket_.shutdown(tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
     }
@@ -64,12 +79,14 @@ private:
         parser_.emplace();
         parser_->header_limit(kHeaderLimit);
         parser_->body_limit(context_.options.maxRequestSize);
+        closeAfter(context_.options.headerTimeout);
         http::async_read_header(
             socket_, buffer_, *parser_,
             [self = base::sharedFrom(*this)](beast::error_code error, size_t) { self->onHeader(error); });
     }
 
     void onHeader(beast::error_code error) {
+        stopDeadline();
         if (error)
             return onReadError(error);
         // Clients that wait for the go-ahead before a large body get it at once.
@@ -200,7 +217,7 @@ private:
             if (error || self->closed_)
                 return self->shutdown();
             if (reply->keep_alive())
-                return self->readHeader();
+                return self->awaitRequest();
             self->closeAfterReply();
         });
     }
@@ -211,6 +228,7 @@ private:
     void closeAfterReply() {
         beast::error_code ignored;
         socket_.shutdown(tcp::socket::shutdown_send, ignored);
+        closeAfter(context_.options.idleTimeout);
         drain();
     }
 
@@ -224,8 +242,26 @@ private:
             });
     }
 
+    // Closes the connection unless stopDeadline() or another closeAfter()
+    // comes first; a silent client cannot hold it open.
+    void closeAfter(std::chrono::milliseconds timeout) {
+        const auto generation = ++deadlineGeneration_;
+        deadline_.expires_after(timeout);
+        deadline_.async_wait([self = base::sharedFrom(*this), generation](beast::error_code error) {
+            if (!error && generation == self->deadlineGeneration_)
+                self->shutdown();
+        });
+    }
+
+    void stopDeadline() {
+        ++deadlineGeneration_;
+        deadline_.cancel();
+    }
+
     tcp::socket socket_;
     asio::steady_timer timer_;
+    asio::steady_timer deadline_;
+    uint64_t deadlineGeneration_ = 0;
     ServerContext& context_;
     const int64_t id_;
     beast::flat_buffer buffer_;
@@ -241,28 +277,66 @@ private:
 
 class Listener final : public LiveConnection, public base::SharedRoot {
 public:
-    Listener(asio::io_context& io, ServerContext& context) : acceptor_(io), context_(context) {}
+    Listener(asio::io_context& io, ServerContext& context) : acceptor_(io), retry_(io), context_(context) {}
 
     tcp::acceptor& acceptor() { return acceptor_; }
 
     void accept() {
-        acceptor_.async_accept([self = base::sharedFrom(*this)](beast::error_code error, tcp::socket socket) {
-            if (!self->acceptor_.is_open())
+        if (context_.options.acceptFault) {
+            if (int fault = context_.options.acceptFault()) {
+                asio::post(acceptor_.get_executor(), [self = base::sharedFrom(*this), fault] {
+                    self->onAccepted(beast::error_code(fault, boost::system::system_category()),
+                                     tcp::socket(self->acceptor_.get_executor()));
+                });
                 return;
-            if (!error)
-                std::make_shared<HttpSession>(std::move(socket), self->context_)->start();
-            self->accept();
+            }
+        }
+        acceptor_.async_accept([self = base::sharedFrom(*this)](beast::error_code error, tcp::socket socket) {
+            self->onAccepted(error, std::move(socket));
         });
     }
 
     void shutdown() override {
         beast::error_code ignored;
+        retry_.cancel();
         acceptor_.close(ignored);
     }
 
 private:
+    void onAccepted(beast::error_code error, tcp::socket socket) {
+        if (!acceptor_.is_open())
+            return;
+        if (!error) {
+            starved_ = false;
+            std::make_shared<HttpSession>(std::move(socket), context_)->start();
+        } else if (isOutOfDescriptors(error)) {
+            // Accepting again at once would fail at once and spin: wait for
+            // connections to close and free descriptors.
+            if (!starved_)
+                context_.warn("out of file descriptors, accepting again shortly: " + error.message());
+            starved_ = true;
+            retry_.expires_after(context_.options.acceptRetryDelay);
+            retry_.async_wait([self = base::sharedFrom(*this)](beast::error_code error) {
+                if (!error && self->acceptor_.is_open())
+                    self->accept();
+            });
+            return;
+        }
+        accept();
+    }
+
+    static bool isOutOfDescriptors(beast::error_code error) {
+        if (error.category() != boost::system::system_category())
+            return false;
+        const int code = error.value();
+        return code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM;
+    }
+
     tcp::acceptor acceptor_;
+    asio::steady_timer retry_;
     ServerContext& context_;
+    // Within a run of failed accepts, which is reported once.
+    bool starved_ = false;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "peer/Request.h"
 
+#include "platform/base/Digest.h"
+
 #include <charconv>
 
 namespace peer {
@@ -15,6 +17,11 @@ std::optional<std::string> firstValue(const NameValueList& items, std::string_vi
 }
 
 } // namespace
+
+ElidedBytes ElidedBytes::of(std::string_view bytes) {
+    auto digest = base::sha256(bytes);
+    return {bytes.size(), base::hexText(digest)};
+}
 
 std::optional<std::string> Request::queryValue(std::string_view name) const {
     return firstValue(queryItems, name);

@@ -2,6 +2,7 @@
 
 #include "peer/Headers.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,16 @@
 namespace peer {
 
 using NameValueList = std::vector<std::pair<std::string, std::string>>;
+
+// What a record keeps of bytes too large to keep: their length and digest.
+struct ElidedBytes {
+    size_t size = 0;
+    // SHA-256, lowercase hexadecimal.
+    std::string sha256;
+
+    static ElidedBytes of(std::string_view bytes);
+    bool operator==(const ElidedBytes&) const = default;
+};
 
 // One part of a multipart/form-data body.
 struct MultipartPart {
@@ -46,6 +57,9 @@ struct Request {
     std::vector<MultipartPart> parts;
     // The body after any chunked transfer coding was removed.
     std::string body;
+    // Set in the server's record of a request whose body was above the
+    // record limit; its body, form values and parts are then empty there.
+    std::optional<ElidedBytes> elidedBody;
 
     std::optional<std::string> queryValue(std::string_view name) const;
     std::optional<std::string> formValue(std::string_view name) const;

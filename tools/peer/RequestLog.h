@@ -1,5 +1,7 @@
 #pragma once
 
+#include "peer/Options.h"
+#include "peer/RecordRing.h"
 #include "peer/Request.h"
 
 #include <chrono>
@@ -11,16 +13,20 @@
 
 namespace peer {
 
-// Every request the server received, for tests to inspect. Thread-safe.
+// The newest requests the server received, for tests to inspect, within
+// the limits set (see Options). Thread-safe.
 class RequestLog {
 public:
-    void record(Request request);
+    void setLimits(RecordLimits limits);
+    // Keeps a copy of `request`, its body elided when above the limit.
+    void record(const Request& request);
     std::vector<Request> all() const;
     std::vector<Request> to(std::string_view path) const;
     void clear();
 
     // Block until `count` requests (to `path`, when given) are recorded, or
-    // `timeout` (real time) has passed; true when they are.
+    // `timeout` (real time) has passed; true when they are. Without a path
+    // the requests already dropped count; with one, only those still kept.
     bool waitFor(size_t count, std::chrono::milliseconds timeout) const;
     bool waitFor(std::string_view path, size_t count, std::chrono::milliseconds timeout) const;
 
@@ -29,7 +35,8 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable recorded_;
-    std::vector<Request> requests_;
+    RecordRing<Request> requests_{{kMaxRecordedRequests, kMaxRecordedRequestBytes}};
+    size_t maxBodySize_ = kMaxRecordedBodySize;
 };
 
 } // namespace peer

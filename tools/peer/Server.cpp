@@ -32,6 +32,7 @@ base::Status Server::start(Options options) {
     if (!options.fixtureFolder.empty())
         BASE_TRY(impl_->fixtures.load(options.fixtureFolder));
     impl_->context.options = std::move(options);
+    impl_->context.log.setLimits(impl_->context.options.requestRecords);
     impl_->io = std::make_unique<boost::asio::io_context>();
     impl_->context.io = impl_->io.get();
     auto port = startHttpListener(*impl_->io, impl_->context.options.port, impl_->context);

@@ -1,5 +1,7 @@
 #include "peer/ServerContext.h"
 
+#include <cstdio>
+
 namespace peer {
 
 void ConnectionRegistry::add(std::weak_ptr<LiveConnection> connection) {
@@ -18,6 +20,12 @@ void ConnectionRegistry::shutdownAll() {
         if (auto connection = weak.lock())
             connection->shutdown();
     }
+}
+
+void ServerContext::warn(std::string_view text) const {
+    if (options.warn)
+        return options.warn(text);
+    std::fprintf(stderr, "zequa-peer: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 } // namespace peer

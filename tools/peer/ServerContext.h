@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace boost::asio {
@@ -44,6 +45,9 @@ struct ServerContext {
     WebSocketHub webSockets;
     ConnectionRegistry live;
     std::atomic<int64_t> nextConnectionId{1};
+
+    // Through options.warn, or to stderr.
+    void warn(std::string_view text) const;
 };
 
 } // namespace peer

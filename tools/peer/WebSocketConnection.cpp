@@ -2,8 +2,10 @@
 
 namespace peer {
 
-WebSocketConnection::WebSocketConnection(int64_t id, Request handshake, std::weak_ptr<WebSocketChannel> channel)
-    : id_(id), handshake_(std::move(handshake)), channel_(std::move(channel)) {
+WebSocketConnection::WebSocketConnection(int64_t id, Request handshake, std::weak_ptr<WebSocketChannel> channel,
+                                         RecordLimits limits)
+    : id_(id), handshake_(std::move(handshake)), channel_(std::move(channel)), maxBodySize_(limits.maxBodySize),
+      messages_(limits) {
 }
 
 void WebSocketConnection::sendBinary(std::string bytes) {
@@ -28,7 +30,7 @@ void WebSocketConnection::drop() {
 
 std::vector<WebSocketMessage> WebSocketConnection::messages() const {
     std::lock_guard lock(mutex_);
-    return messages_;
+    return messages_.copy();
 }
 
 bool WebSocketConnection::isOpen() const {
@@ -43,8 +45,8 @@ std::optional<WebSocketCloseFrame> WebSocketConnection::receivedClose() const {
 
 bool WebSocketConnection::waitForMessages(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, timeout, [&] { return messages_.size() >= count || !open_; });
-    return messages_.size() >= count;
+    changed_.wait_for(lock, timeout, [&] { return messages_.pushedCount() >= count || !open_; });
+    return messages_.pushedCount() >= count;
 }
 
 bool WebSocketConnection::waitUntilClosed(std::chrono::milliseconds timeout) const {
@@ -53,9 +55,14 @@ bool WebSocketConnection::waitUntilClosed(std::chrono::milliseconds timeout) con
 }
 
 void WebSocketConnection::recordMessage(WebSocketMessage message) {
+    if (message.data.size() > maxBodySize_) {
+        message.elided = ElidedBytes::of(message.data);
+        message.data = {};
+    }
+    const size_t bytes = message.data.size() + (message.elided ? message.elided->sha256.size() : 0);
     {
         std::lock_guard lock(mutex_);
-        messages_.push_back(std::move(message));
+        messages_.push(std::move(message), bytes);
     }
     changed_.notify_all();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "peer/Options.h"
+#include "peer/RecordRing.h"
 #include "peer/Request.h"
 
 #include <chrono>
@@ -10,14 +12,20 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace peer {
 
 struct WebSocketMessage {
+    WebSocketMessage(bool binary = true, std::string data = {}) : binary(binary), data(std::move(data)) {}
+
     bool binary = true;
     // The whole message (binary-safe).
     std::string data;
+    // Set in the server's record of a message above the record limit; its
+    // data is then empty there.
+    std::optional<ElidedBytes> elided;
 
     bool operator==(const WebSocketMessage&) const = default;
 };
@@ -42,7 +50,8 @@ public:
 // connection is gone.
 class WebSocketConnection {
 public:
-    WebSocketConnection(int64_t id, Request handshake, std::weak_ptr<WebSocketChannel> channel);
+    // Keeps the newest messages within `limits`.
+    WebSocketConnection(int64_t id, Request handshake, std::weak_ptr<WebSocketChannel> channel, RecordLimits limits);
 
     // The id of the TCP connection (the handshake request carries it too).
     int64_t id() const { return id_; }
@@ -62,7 +71,7 @@ public:
     // nothing when the connection ended without one.
     std::optional<WebSocketCloseFrame> receivedClose() const;
 
-    // Block until `count` messages have arrived, or the connection has
+    // Block until `count` messages (dropped ones too) have arrived, or the connection has
     // ended, or `timeout` (real time) has passed; true when they have.
     bool waitForMessages(size_t count, std::chrono::milliseconds timeout) const;
     bool waitUntilClosed(std::chrono::milliseconds timeout) const;
@@ -75,10 +84,11 @@ private:
     const int64_t id_;
     const Request handshake_;
     const std::weak_ptr<WebSocketChannel> channel_;
+    const size_t maxBodySize_;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    std::vector<WebSocketMessage> messages_;
+    RecordRing<WebSocketMessage> messages_;
     bool open_ = true;
     std::optional<WebSocketCloseFrame> receivedClose_;
 };

@@ -91,7 +91,8 @@ private:
         if (error || closed_)
             return shutdown();
         int64_t id = handshake_.connectionId;
-        record_ = std::make_shared<WebSocketConnection>(id, std::move(handshake_), base::weakFrom(*this));
+        record_ = std::make_shared<WebSocketConnection>(id, std::move(handshake_), base::weakFrom(*this),
+                                                        context_.options.messageRecords);
         context_.webSockets.add(record_);
         read();
     }
@@ -129,6 +130,14 @@ private:
     void enqueue(Outgoing item) {
         if (closed_ || closing_ || !record_)
             return;
+        const size_t size = item.message ? item.message->data.size() : 0;
+        // A client that stops reading would otherwise hold every message
+        // sent to it here; one message alone may pass the cap.
+        if (queuedBytes_ > 0 && queuedBytes_ + size > context_.options.maxWebSocketQueuedBytes) {
+            context_.warn("cut a WebSocket client that stopped reading");
+            return shutdown();
+        }
+        queuedBytes_ += size;
         closing_ = !item.message.has_value();
         outbox_.push_back(std::move(item));
         if (!writing_)
@@ -144,6 +153,7 @@ private:
         current_ = std::move(outbox_.front());
         outbox_.pop_front();
         auto done = [self = base::sharedFrom(*this)](beast::error_code error, size_t = 0) {
+            self->queuedBytes_ -= self->current_.message->data.size();
             if (error)
                 return self->shutdown();
             self->writeNext();
@@ -166,6 +176,8 @@ private:
     beast::flat_buffer buffer_;
     std::deque<Outgoing> outbox_;
     Outgoing current_;
+    // Of the messages queued and the one being written.
+    size_t queuedBytes_ = 0;
     bool writing_ = false;
     bool closing_ = false;
     bool closed_ = false;
