@@ -1,0 +1,17 @@
+#pragma once
+
+#include "durability/CrashHarness.h"
+
+#include <memory>
+#include <vector>
+
+namespace zqtest::durability {
+
+// Every store the client keeps on disk, each behind its adapter: the user
+// defaults (a suite of its own, and the standard defaults through the
+// framework's configuration namespace), MXPStorage on both engines, MXPCache's
+// file level, the application database's login table and the atomic file
+// write.
+std::vector<std::shared_ptr<StoreAdapter>> allStores();
+
+} // namespace zqtest::durability
