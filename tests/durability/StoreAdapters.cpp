@@ -122,7 +122,7 @@ class AtomicFileStore final : public StoreAdapter {
 public:
     const char* name() const override { return "FileManager::writeFileAtomically"; }
     void open() override {
-        folder_ = base::AppHome::current()->library() / "durability-files";
+        folder_ = atomicWriteFolder();
         (void)base::FileManager::createDirectory(folder_);
     }
     bool save(const std::string& key, const std::string& text) override {
@@ -141,6 +141,10 @@ private:
 };
 
 } // namespace
+
+std::filesystem::path atomicWriteFolder() {
+    return base::AppHome::current()->library() / "durability-files";
+}
 
 std::vector<std::shared_ptr<StoreAdapter>> allStores() {
     return {

@@ -2,6 +2,7 @@
 
 #include "durability/CrashHarness.h"
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -13,5 +14,8 @@ namespace zqtest::durability {
 // file level, the application database's login table and the atomic file
 // write.
 std::vector<std::shared_ptr<StoreAdapter>> allStores();
+// The atomic-write store's folder under the current app home; its adapter is
+// the last of allStores().
+std::filesystem::path atomicWriteFolder();
 
 } // namespace zqtest::durability

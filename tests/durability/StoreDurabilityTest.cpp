@@ -1,23 +1,24 @@
 #include "app/support/AppTestHome.h"
 #include "durability/CrashHarness.h"
 #include "durability/StoreAdapters.h"
+#include "platform/base/FileManager.h"
 #include "platform/base/UserDefaults.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
 
 using zqtest::durability::StoreAdapter;
 
-// Each store in a fresh app home. Queue work is collected and run on the
-// calling thread (VirtualTime), so a forked child, which has no worker
-// threads, runs the storage's background writes itself.
-class StoreDurabilityTest : public testing::TestWithParam<std::shared_ptr<StoreAdapter>> {
+// A fresh app home. Queue work is collected and run on the calling thread
+// (VirtualTime), so a forked child, which has no worker threads, runs the
+// storage's background writes itself.
+class DurabilityHome : public testing::Test {
 protected:
-    StoreAdapter& store() { return *GetParam(); }
     // A starting process opens the standard defaults of its app home.
     zqtest::durability::ChildStart childStart() {
         return [folder = home_.preferences().string()] { base::UserDefaults::openStandard(folder); };
@@ -25,6 +26,11 @@ protected:
 
     zqtest::AppTestHome home_;
     zqtest::VirtualTime time_;
+};
+
+class StoreDurabilityTest : public DurabilityHome, public testing::WithParamInterface<std::shared_ptr<StoreAdapter>> {
+protected:
+    StoreAdapter& store() { return *GetParam(); }
 };
 
 TEST_P(StoreDurabilityTest, KeepsEverySaveThatReturnedAcrossKills) {
@@ -36,6 +42,20 @@ TEST_P(StoreDurabilityTest, FullDiskFailsTheSaveAndKeepsTheEarlierValue) {
         SCOPED_TRACE(spaceComesBack ? "space comes back" : "disk stays full");
         zqtest::durability::expectFullDiskFailsCleanly(store(), childStart(), spaceComesBack);
     }
+}
+
+TEST_F(DurabilityHome, KilledAtomicWritesLeaveNoTemporaryFiles) {
+    GTEST_SKIP() << "base::FileIo::replaceFile names its temporary with mkostemp and nothing removes one whose "
+                    "writer was killed before the rename: about 4 kills in 5 leave a file in the folder for good "
+                    "(161 after 200 kills). FileIo is being changed elsewhere; the user defaults' compaction and "
+                    "the MXPStorage file engine write through the same step.";
+    auto store = zqtest::durability::allStores().back();
+    zqtest::durability::expectSurvivesKills(*store, childStart(), zqtest::durability::KillPlan::fromEnvironment());
+    auto names = base::FileManager::contentsOfDirectory(zqtest::durability::atomicWriteFolder());
+    ASSERT_TRUE(names.ok());
+    EXPECT_TRUE(std::all_of(names.value().begin(), names.value().end(),
+                            [](const std::string& name) { return !name.starts_with("."); }))
+        << names.value().size() << " entries";
 }
 
 std::string testName(const testing::TestParamInfo<std::shared_ptr<StoreAdapter>>& info) {
