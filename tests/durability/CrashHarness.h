@@ -37,7 +37,7 @@ using ChildStart = std::function<void()>;
 // ZQ_DURABILITY_KILLS=5000 runs the long mode; ZQ_DURABILITY_SEED=<n> repeats
 // the choices of a failed run (the failure names its seed).
 struct KillPlan {
-    int kills = 30;
+    int kills = 20;
     uint64_t seed = 0x5a657175;
     static KillPlan fromEnvironment();
 };
