@@ -1,0 +1,262 @@
+#include "durability/CrashHarness.h"
+
+#include "durability/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+
+namespace zqtest::durability {
+namespace {
+
+// The writer's keys; saves go round them.
+constexpr int kKeyCount = 4;
+// Counters of run r start at r * kRunStride, so no run repeats a text.
+constexpr int64_t kRunStride = 1'000'000;
+// The writer stops by itself after this many saves, should no kill come.
+constexpr int kWriterSaveLimit = 10'000;
+// A kill comes after 0 to kMaxReportsBeforeKill reports, then a delay below
+// kMaxKillDelayMicros.
+constexpr int kMaxReportsBeforeKill = 8;
+constexpr int kMaxKillDelayMicros = 4'000;
+
+std::string keyName(int index) {
+    return "k" + std::to_string(index);
+}
+
+// The text of save `counter` of `key`: the key and the counter, then a filler
+// of a length and pattern that follow from the counter, so that a cut or a
+// mix of two saves reads as damaged.
+std::string savedText(const std::string& key, int64_t counter) {
+    std::string text = key + "#" + std::to_string(counter) + "#";
+    size_t length = 16 + static_cast<size_t>(counter * 7919 % 3000);
+    for (size_t i = 0; i < length; ++i)
+        text += static_cast<char>('a' + (static_cast<size_t>(counter) + i) % 26);
+    return text;
+}
+
+// The counter of a whole text saved under `key`; nothing for any other text.
+std::optional<int64_t> counterOf(const std::string& key, const std::string& text) {
+    std::string prefix = key + "#";
+    if (!text.starts_with(prefix))
+        return std::nullopt;
+    size_t end = text.find('#', prefix.size());
+    int64_t counter = 0;
+    if (end == std::string::npos ||
+        std::from_chars(text.data() + prefix.size(), text.data() + end, counter).ptr != text.data() + end)
+        return std::nullopt;
+    if (savedText(key, counter) != text)
+        return std::nullopt;
+    return counter;
+}
+
+// What the writer reports after each save returned.
+struct SaveReport {
+    int64_t counter;
+    int32_t key;
+    int32_t saved;
+};
+
+void writeLoop(StoreAdapter& store, const ChildStart& start, int run, int fd) {
+    start();
+    store.open();
+    for (int i = 0; i < kWriterSaveLimit; ++i) {
+        SaveReport report{run * kRunStride + i, i % kKeyCount, 0};
+        std::string key = keyName(report.key);
+        report.saved = store.save(key, savedText(key, report.counter)) ? 1 : 0;
+        sendToTest(fd, &report, sizeof report);
+    }
+}
+
+// What a reader child found under one key.
+struct Found {
+    enum Kind : uint8_t { Absent, Text, Failed };
+    Kind kind = Absent;
+    std::string text; // the text, or the error
+};
+
+void sendFound(int fd, Found::Kind kind, const std::string& text) {
+    uint32_t size = static_cast<uint32_t>(text.size());
+    sendToTest(fd, &kind, sizeof kind);
+    sendToTest(fd, &size, sizeof size);
+    sendToTest(fd, text.data(), text.size());
+}
+
+// Opens the store in a fresh child and reads every key; an empty result when
+// the child did not finish (which fails the test).
+std::vector<Found> readBack(StoreAdapter& store, const ChildStart& start, int keyCount) {
+    ChildProcess reader([&](int fd) {
+        start();
+        store.open();
+        for (int i = 0; i < keyCount; ++i) {
+            auto loaded = store.load(keyName(i));
+            if (!loaded.ok())
+                sendFound(fd, Found::Failed, loaded.error().localizedDescription());
+            else if (!loaded.value())
+                sendFound(fd, Found::Absent, {});
+            else
+                sendFound(fd, Found::Text, *loaded.value());
+        }
+    });
+    if (!reader.started()) {
+        ADD_FAILURE() << "no reader process";
+        return {};
+    }
+    std::string bytes = reader.readToEnd();
+    int status = reader.wait();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << store.name() << ": the reader " << ChildProcess::describe(status);
+        return {};
+    }
+    std::vector<Found> found;
+    size_t at = 0;
+    while (at + 5 <= bytes.size()) {
+        Found item;
+        uint32_t size = 0;
+        item.kind = static_cast<Found::Kind>(bytes[at]);
+        std::memcpy(&size, bytes.data() + at + 1, sizeof size);
+        at += 5;
+        item.text = bytes.substr(at, size);
+        at += size;
+        found.push_back(std::move(item));
+    }
+    if (found.size() != static_cast<size_t>(keyCount))
+        ADD_FAILURE() << store.name() << ": the reader sent " << found.size() << " of " << keyCount << " keys";
+    return found;
+}
+
+std::optional<long long> environmentNumber(const char* name) {
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return std::nullopt;
+    return std::strtoll(text, nullptr, 0);
+}
+
+} // namespace
+
+KillPlan KillPlan::fromEnvironment() {
+    KillPlan plan;
+    if (auto kills = environmentNumber("ZQ_DURABILITY_KILLS"); kills && *kills > 0)
+        plan.kills = static_cast<int>(*kills);
+    if (auto seed = environmentNumber("ZQ_DURABILITY_SEED"))
+        plan.seed = static_cast<uint64_t>(*seed);
+    return plan;
+}
+
+void expectSurvivesKills(StoreAdapter& store, const ChildStart& start, const KillPlan& plan) {
+    // The latest counter of each key whose save returned.
+    std::map<int, int64_t> reported;
+    for (int run = 0; run < plan.kills; ++run) {
+        uint64_t seed = plan.seed + static_cast<uint64_t>(run);
+        SCOPED_TRACE(std::string(store.name()) + ", kill " + std::to_string(run + 1) + " of " +
+                     std::to_string(plan.kills) + " (ZQ_DURABILITY_SEED=" + std::to_string(plan.seed) +
+                     " repeats the choices; this kill's seed " + std::to_string(seed) + ")");
+        std::mt19937_64 random(seed);
+        int reportsBeforeKill = static_cast<int>(random() % (kMaxReportsBeforeKill + 1));
+        auto delay = std::chrono::microseconds(random() % kMaxKillDelayMicros);
+
+        ChildProcess writer([&](int fd) { writeLoop(store, start, run, fd); });
+        ASSERT_TRUE(writer.started());
+        std::vector<SaveReport> reports;
+        SaveReport report{};
+        while (static_cast<int>(reports.size()) < reportsBeforeKill && writer.read(&report, sizeof report))
+            reports.push_back(report);
+        // The delay is what moves the kill into a save; nothing here depends
+        // on how long it really took.
+        std::this_thread::sleep_for(delay);
+        writer.kill();
+        while (writer.read(&report, sizeof report))
+            reports.push_back(report);
+        int status = writer.wait();
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+            ADD_FAILURE() << "the writer " << ChildProcess::describe(status) << " before the kill";
+        for (const SaveReport& saved : reports) {
+            if (saved.saved)
+                reported[saved.key] = saved.counter;
+            else
+                ADD_FAILURE() << "save " << saved.counter << " of " << keyName(saved.key) << " failed";
+        }
+
+        auto found = readBack(store, start, kKeyCount);
+        ASSERT_EQ(found.size(), static_cast<size_t>(kKeyCount));
+        for (int key = 0; key < kKeyCount; ++key) {
+            const Found& item = found[key];
+            std::string name = keyName(key);
+            ASSERT_NE(item.kind, Found::Failed) << name << " could not be read: " << item.text;
+            auto it = reported.find(key);
+            if (item.kind == Found::Absent) {
+                ASSERT_EQ(it, reported.end()) << name << " lost: save " << it->second << " had returned";
+                continue;
+            }
+            auto counter = counterOf(name, item.text);
+            ASSERT_TRUE(counter) << name << " reads as damaged text of " << item.text.size() << " bytes: \""
+                                 << item.text.substr(0, 40) << "...\"";
+            // A later save may have reached the disk just before the kill.
+            if (it != reported.end()) {
+                ASSERT_GE(*counter, it->second) << name << " went back to an earlier save";
+            }
+            ASSERT_EQ(*counter % kRunStride % kKeyCount, key) << name << " holds a save of another key";
+        }
+        if (testing::Test::HasFailure())
+            return;
+    }
+}
+
+void expectFullDiskFailsCleanly(StoreAdapter& store, const ChildStart& start, bool spaceComesBack) {
+    // A limit far above what the small saves write and far below the large.
+    constexpr rlim_t kFileSizeLimit = 256 * 1024;
+    const std::string key = keyName(0);
+    const std::string before = savedText(key, 1);
+    const std::string large(4 * kFileSizeLimit, 'x');
+    const std::string after = savedText(key, 3);
+
+    ChildProcess writer([&](int fd) {
+        auto report = [fd](bool saved) { sendToTest(fd, &saved, sizeof saved); };
+        start();
+        store.open();
+        report(store.save(key, before));
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        rlimit full = limit;
+        full.rlim_cur = kFileSizeLimit;
+        // Past the limit a write fails with EFBIG instead of killing the
+        // process, as on a full disk.
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        report(store.save(key, large));
+        if (!spaceComesBack)
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        report(store.save(key, after));
+    });
+    ASSERT_TRUE(writer.started());
+    std::vector<bool> saved;
+    bool report = false;
+    while (writer.read(&report, sizeof report))
+        saved.push_back(report);
+    int status = writer.wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << store.name() << ": the writer " << ChildProcess::describe(status);
+    std::vector<bool> expected = {true, false};
+    if (spaceComesBack)
+        expected.push_back(true);
+    ASSERT_EQ(saved, expected) << store.name() << ": which saves reported success";
+
+    auto found = readBack(store, start, 1);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_NE(found[0].kind, Found::Failed) << store.name() << " could not be read: " << found[0].text;
+    ASSERT_EQ(found[0].kind, Found::Text) << store.name() << " lost the last save that succeeded";
+    EXPECT_EQ(found[0].text, spaceComesBack ? after : before)
+        << store.name() << " holds \"" << found[0].text.substr(0, 40) << "...\"";
+}
+
+} // namespace zqtest::durability

@@ -1,0 +1,161 @@
+#include "durability/StoreAdapters.h"
+
+#include "app/database/ZQCDBService.h"
+#include "mxp/core/storage/MXPCache.h"
+#include "mxp/core/storage/MXPConfig.h"
+#include "mxp/core/storage/MXPStorage.h"
+#include "platform/base/AppHome.h"
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/UserDefaults.h"
+
+#include <algorithm>
+
+namespace zqtest::durability {
+namespace {
+
+using Loaded = base::Result<std::optional<std::string>>;
+
+Loaded textOf(const base::Value& value) {
+    if (const std::string* text = value.string())
+        return std::optional<std::string>(*text);
+    return std::optional<std::string>();
+}
+
+// A defaults suite in a file of its own, each save synchronised.
+class DefaultsSuiteStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "UserDefaults suite"; }
+    void open() override {
+        defaults_ = std::make_unique<base::UserDefaults>(
+            (base::AppHome::current()->library() / "Preferences" / "durability.defaults").string());
+    }
+    bool save(const std::string& key, const std::string& text) override {
+        return defaults_->setObject(key, base::Value(text)).ok() && defaults_->synchronize();
+    }
+    Loaded load(const std::string& key) override { return textOf(defaults_->object(key)); }
+
+private:
+    std::unique_ptr<base::UserDefaults> defaults_;
+};
+
+// The standard defaults under a configuration namespace, as the framework and
+// the application database keep their settings.
+class ConfigNameSpaceStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "MXPConfig standard defaults"; }
+    bool save(const std::string& key, const std::string& text) override {
+        return config_.setObject(base::Value(text), key).ok();
+    }
+    Loaded load(const std::string& key) override { return config_.stringForKey(key); }
+
+private:
+    MXPConfig config_{"durability.config"};
+};
+
+class StorageEngineStore final : public StoreAdapter {
+public:
+    StorageEngineStore(const char* name, int32_t type) : name_(name), type_(type) {}
+    const char* name() const override { return name_; }
+    void open() override { storage_ = std::make_unique<MXPStorage>("durability.storage", type_); }
+    bool save(const std::string& key, const std::string& text) override {
+        return storage_->saveString(text, key).ok();
+    }
+    Loaded load(const std::string& key) override {
+        BASE_TRY_ASSIGN(auto value, storage_->loadStringForKey(key));
+        return textOf(value);
+    }
+
+private:
+    const char* name_;
+    int32_t type_;
+    std::unique_ptr<MXPStorage> storage_;
+};
+
+// The file level writes in the background and reports nothing: a save counts
+// once the background write has run and the disk gives the text back.
+class CacheFileLevelStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "MXPCache file level"; }
+    void open() override { cache_ = std::make_unique<MXPCache>("durability.cache", kMXPCacheFileOnly); }
+    bool save(const std::string& key, const std::string& text) override {
+        cache_->setObj(base::Value(text), key);
+        base::DispatchQueue::drainAllForTesting();
+        base::Value stored = cache_->objectForKey(key);
+        return stored.string() && *stored.string() == text;
+    }
+    Loaded load(const std::string& key) override { return textOf(cache_->objectForKey(key)); }
+
+private:
+    std::unique_ptr<MXPCache> cache_;
+};
+
+// A text per login, in what the application database keeps besides the
+// account; the login is added to the table by the first save of its key.
+class LoginTableStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "ZQCDBService login table"; }
+    bool save(const std::string& key, const std::string& text) override {
+        auto& database = *ZQCDBService::sharedInstance();
+        auto logins = database.loadUserLoginData();
+        if (std::none_of(logins.begin(), logins.end(), [&](const auto& login) { return login->uID == key; })) {
+            auto login = std::make_shared<UserAccountData>();
+            login->uID = key;
+            logins.push_back(login);
+            if (!database.saveUserLoginData(logins).ok())
+                return false;
+        }
+        base::Dictionary info;
+        info.set("text", text);
+        return database.setUserInfoToLogin(key, info).ok();
+    }
+    Loaded load(const std::string& key) override {
+        auto& database = *ZQCDBService::sharedInstance();
+        auto logins = database.loadUserLoginData();
+        if (std::none_of(logins.begin(), logins.end(), [&](const auto& login) { return login->uID == key; }))
+            return std::optional<std::string>();
+        return textOf(database.userInfoOfLogin(key)->get("text"));
+    }
+};
+
+class AtomicFileStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "FileManager::writeFileAtomically"; }
+    void open() override {
+        folder_ = atomicWriteFolder();
+        (void)base::FileManager::createDirectory(folder_);
+    }
+    bool save(const std::string& key, const std::string& text) override {
+        return base::FileManager::writeFileAtomically(folder_ / key, text).ok();
+    }
+    Loaded load(const std::string& key) override {
+        auto bytes = base::FileManager::readFile(folder_ / key);
+        if (!bytes.ok() && bytes.error().is(base::Error::kDomain, base::Error::kNotFound))
+            return std::optional<std::string>();
+        BASE_TRY_ASSIGN(auto data, std::move(bytes));
+        return std::optional<std::string>(std::string(data.begin(), data.end()));
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace
+
+std::filesystem::path atomicWriteFolder() {
+    return base::AppHome::current()->library() / "durability-files";
+}
+
+std::vector<std::shared_ptr<StoreAdapter>> allStores() {
+    return {
+        std::make_shared<DefaultsSuiteStore>(),
+        std::make_shared<ConfigNameSpaceStore>(),
+        std::make_shared<StorageEngineStore>("MXPStorage SQLite engine", kMXPStorageTypeSqlite),
+        std::make_shared<StorageEngineStore>("MXPStorage file engine", kMXPStorageTypeFile),
+        std::make_shared<CacheFileLevelStore>(),
+        std::make_shared<LoginTableStore>(),
+        std::make_shared<AtomicFileStore>(),
+    };
+}
+
+} // namespace zqtest::durability
