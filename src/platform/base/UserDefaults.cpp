@@ -4,6 +4,7 @@
 #include "platform/base/StringNumbers.h"
 #include "platform/base/UserDefaultsJournal.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <strings.h>
 
@@ -82,7 +83,9 @@ void UserDefaults::loadLocked(std::string path) {
         values_->set(entry.key, std::move(entry.value));
     }
     fileSize_ = contents.size;
-    rewrite_ = contents.damaged;
+    rewrite_ = contents.damaged || contents.tornTail;
+    damagedJournal_ = std::move(contents.original);
+    damage_ = std::move(contents.damage);
 }
 
 Value UserDefaults::object(const std::string& key) const {
@@ -218,6 +221,19 @@ bool UserDefaults::synchronizeLocked() {
 }
 
 bool UserDefaults::compactLocked() {
+    if (!damagedJournal_.empty()) {
+        // The rewrite drops what could not be read: keep it first, or keep
+        // the file as it is.
+        auto copy = UserDefaultsJournal::keepAside(path_, damagedJournal_);
+        if (!copy) {
+            std::fprintf(stderr, "user defaults: %s is damaged (%s) and is left as it is: %s\n", path_.c_str(),
+                         damage_.c_str(), copy.error().localizedDescription().c_str());
+            return false;
+        }
+        std::fprintf(stderr, "user defaults: %s is damaged (%s); kept a copy at %s\n", path_.c_str(), damage_.c_str(),
+                     copy.value().c_str());
+        damagedJournal_ = Data();
+    }
     Data file = UserDefaultsJournal::header();
     for (const auto& [key, value] : *values_) {
         auto record = UserDefaultsJournal::record(key, value);

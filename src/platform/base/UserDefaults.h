@@ -19,8 +19,10 @@ namespace base {
 // and dictionaries of those. They are stored and handed out as deep copies.
 // Writes stay in memory until synchronize(), which appends them to the file's
 // journal and returns once they are on disk; the journal is rewritten in a
-// compact form when it has grown to about twice the live settings. Safe to use
-// from any thread.
+// compact form when it has grown to about twice the live settings. A journal
+// found damaged is read past its damaged records where it can be, and a copy
+// of it is kept beside it (with a warning on stderr) before it is first
+// rewritten. Safe to use from any thread.
 class UserDefaults {
 public:
     // The application's own defaults. Before openStandard() they live in
@@ -83,8 +85,14 @@ private:
     uint64_t liveSize_ = 0;
     // 0 while there is no journal of ours to append to.
     uint64_t fileSize_ = 0;
-    // The journal has a damaged tail: write it afresh at the next save.
+    // The journal has a torn or damaged part: write it afresh at the next
+    // save.
     bool rewrite_ = false;
+    // A damaged journal as it was read, with what was wrong with it, to keep
+    // beside it before it is rewritten; no bytes once kept (or when the
+    // journal read cleanly).
+    Data damagedJournal_;
+    std::string damage_;
 };
 
 } // namespace base

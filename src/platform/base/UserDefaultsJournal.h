@@ -11,9 +11,24 @@
 namespace base {
 
 // The file under UserDefaults: a header, then records appended in order, each
-// a length, a CRC-32 and the archive of [key, value] (a setting) or [key] (a
-// removal). A record that is cut short or fails its checksum ends the journal:
-// a crash mid-append loses that record and nothing before it.
+// a length, a CRC-32 of the payload and the payload, the archive of
+// [key, value] (a setting) or [key] (a removal).
+//
+// Reading tells three kinds of trouble apart:
+// - A torn tail: the file ends inside a record (or in zero bytes), as a crash
+//   mid-append leaves it. That record is lost, nothing before it; the file is
+//   only to be rewritten without it.
+// - A damaged record whose length is plausible: it fails its CRC (or does not
+//   read as one of ours) but ends inside the file, at the end of the file or
+//   where the next record visibly starts. It is skipped and the records after
+//   it are read.
+// - A damaged length: the record ends nowhere plausible. Reading stops there,
+//   as for a torn tail, but when complete records remain after it the stop is
+//   damage, not a crash.
+// A header with a flipped bit still reads when a sound record follows it.
+// Damage loses records the caller cannot get back from the file once it is
+// rewritten, so read() hands back the original bytes with it, for
+// keepAside().
 namespace UserDefaultsJournal {
 
 struct Entry {
@@ -24,11 +39,21 @@ struct Entry {
 
 struct Contents {
     std::vector<Entry> entries;
-    // Bytes up to the end of the last good record; 0 when the file is
-    // missing or not a journal.
+    // Bytes up to the end of the last record read or skipped (the whole file
+    // when nothing is wrong); 0 when the file is missing or not a journal.
     uint64_t size = 0;
-    // Bytes past `size`, or records before it, could not be read.
+    // The bytes past `size` are a torn last record: rewrite the file, nothing
+    // to keep.
+    bool tornTail = false;
+    // Records were skipped, the header was damaged, or reading stopped before
+    // the end of the file at something other than a torn last record.
     bool damaged = false;
+    // Records skipped for a failed CRC or for not reading as ours.
+    size_t skippedRecords = 0;
+    // What was damaged, in words, for a warning; empty when not damaged.
+    std::string damage;
+    // The whole file as read, when damaged; empty otherwise.
+    Data original;
 };
 
 Data header();
@@ -41,6 +66,11 @@ Status append(const std::string& path, std::span<const uint8_t> bytes);
 // Replaces the file with `bytes` (temporary file, sync, rename, sync of the
 // folder), so readers see either the old file or the new one.
 Status replace(const std::string& path, std::span<const uint8_t> bytes);
+// Writes `bytes` to a new file beside `path`, named
+// "<name>.damaged-<UTC time>" ("-2", "-3", ... after it when that name is
+// taken; an earlier copy is never overwritten), and returns once the copy is
+// on disk. The copy's path on success.
+Result<std::string> keepAside(const std::string& path, std::span<const uint8_t> bytes);
 
 } // namespace UserDefaultsJournal
 } // namespace base

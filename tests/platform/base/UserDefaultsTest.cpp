@@ -1,11 +1,17 @@
 #include "platform/base/UserDefaults.h"
 
+#include "platform/base/Clock.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/UserDefaultsJournal.h"
+
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -18,8 +24,56 @@ using base::Dictionary;
 using base::UserDefaults;
 using base::Value;
 namespace fs = std::filesystem;
+namespace Journal = base::UserDefaultsJournal;
 
 namespace {
+
+// A journal of the settings k0..k4 = 0..4, one record each, as a run that
+// synchronised after every setting leaves it; `starts` are where the records
+// begin.
+struct FiveSettingJournal {
+    Data bytes = Journal::header();
+    std::vector<size_t> starts;
+
+    FiveSettingJournal() {
+        for (int i = 0; i < 5; ++i) {
+            starts.push_back(bytes.size());
+            Data record = Journal::record("k" + std::to_string(i), i).ensureOk();
+            bytes.insert(bytes.end(), record.begin(), record.end());
+        }
+    }
+};
+
+void flipBit(Data& bytes, size_t index, int bit) {
+    bytes.at(index) ^= static_cast<uint8_t>(1u << bit);
+}
+
+void setRecordLength(Data& bytes, size_t start, uint32_t length) {
+    for (int i = 0; i < 4; ++i)
+        bytes.at(start + i) = static_cast<uint8_t>(length >> (8 * i));
+}
+
+Data contentsOf(const fs::path& path) {
+    auto read = base::FileManager::readFile(path);
+    EXPECT_TRUE(read.ok()) << path;
+    return read.valueOr({});
+}
+
+// The copies of damaged journals kept in `folder`, by name.
+std::vector<fs::path> damagedCopies(const fs::path& folder) {
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("suite.defaults.damaged-"))
+            copies.push_back(entry.path());
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
+// Installs a virtual clock at its default start for the scope.
+struct FixedClock {
+    FixedClock() { base::Clock::setCurrent(std::make_shared<base::VirtualClock>()); }
+    ~FixedClock() { base::Clock::setCurrent(nullptr); }
+};
 
 class UserDefaultsTest : public testing::Test {
 protected:
@@ -141,6 +195,126 @@ TEST_F(UserDefaultsTest, TornTailLosesOnlyTheLastRecord) {
     auto defaults = open();
     EXPECT_EQ(defaults->integer("first"), 1);
     EXPECT_EQ(defaults->integer("after"), 3);
+    // A crash mid-append is not damage: nothing is kept aside.
+    EXPECT_TRUE(damagedCopies(folder_.path()).empty());
+}
+
+TEST_F(UserDefaultsTest, DamagedJournalsReadOnAndAreKeptAsideBeforeTheRewrite) {
+    using Damage = std::function<void(Data & bytes, const std::vector<size_t>& starts)>;
+    struct Case {
+        const char* name;
+        Damage damage;
+        std::vector<int> readable; // the settings k<n> still read
+        bool keptAside;
+    };
+    const std::vector<int> all{0, 1, 2, 3, 4};
+    const Case kCases[] = {
+        {"intact", [](Data&, auto&) {}, all, false},
+        {"a payload bit of the second record",
+         [](Data& b, auto& s) { flipBit(b, s[1] + 8 + 6, 3); },
+         {0, 2, 3, 4},
+         true},
+        {"a CRC bit of the second record", [](Data& b, auto& s) { flipBit(b, s[1] + 5, 0); }, {0, 2, 3, 4}, true},
+        {"the first record's archive magic", [](Data& b, auto& s) { flipBit(b, s[0] + 8, 1); }, {1, 2, 3, 4}, true},
+        {"two records in a row",
+         [](Data& b, auto& s) {
+             flipBit(b, s[1] + 8 + 6, 3);
+             flipBit(b, s[2] + 8 + 6, 3);
+         },
+         {0, 3, 4},
+         true},
+        {"the last record, whole", [](Data& b, auto& s) { flipBit(b, s[4] + 8 + 6, 3); }, {0, 1, 2, 3}, true},
+        {"a header bit", [](Data& b, auto&) { flipBit(b, 2, 5); }, all, true},
+        // Implausible lengths end the reading; the records after them live
+        // on in the copy only.
+        {"a length past the end", [](Data& b, auto& s) { setRecordLength(b, s[1], 0xFFFF'FFFF); }, {0}, true},
+        {"a length off every record boundary", [](Data& b, auto& s) { flipBit(b, s[1], 0); }, {0}, true},
+        {"the last record's length past the end",
+         [](Data& b, auto& s) { flipBit(b, s[4] + 3, 7); },
+         {0, 1, 2, 3},
+         true},
+        // A crash mid-append is no damage.
+        {"a torn last record", [](Data& b, auto&) { b.resize(b.size() - 3); }, {0, 1, 2, 3}, false},
+        {"a torn last record's framing", [](Data& b, auto& s) { b.resize(s[4] + 5); }, {0, 1, 2, 3}, false},
+        {"a zero-filled tail", [](Data& b, auto&) { b.resize(b.size() + 40, 0); }, all, false},
+        {"a torn last record after a damaged one",
+         [](Data& b, auto& s) {
+             flipBit(b, s[1] + 8 + 6, 3);
+             b.resize(b.size() - 3);
+         },
+         {0, 2, 3},
+         true},
+    };
+    const FiveSettingJournal journal;
+    int index = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = folder_.path() / std::to_string(index++);
+        fs::path path = folder / "suite.defaults";
+        Data damaged = journal.bytes;
+        c.damage(damaged, journal.starts);
+        zqtest::writeFile(path, damaged);
+        auto readableSettings = [](const UserDefaults& defaults) {
+            std::vector<int> found;
+            for (int i = 0; i < 5; ++i)
+                if (Value value = defaults.object("k" + std::to_string(i)); value.hasValue()) {
+                    EXPECT_EQ(value.int64Value(), i);
+                    found.push_back(i);
+                }
+            return found;
+        };
+        {
+            UserDefaults defaults(path.string());
+            EXPECT_EQ(readableSettings(defaults), c.readable);
+            ASSERT_TRUE(defaults.setObject("after", 5).ok());
+        } // the compaction at exit
+
+        auto copies = damagedCopies(folder);
+        EXPECT_EQ(copies.size(), c.keptAside ? 1u : 0u);
+        if (c.keptAside && copies.size() == 1) {
+            EXPECT_TRUE(contentsOf(copies[0]) == damaged) << "the copy differs from the damaged journal";
+        }
+        {
+            UserDefaults defaults(path.string());
+            EXPECT_EQ(readableSettings(defaults), c.readable) << "after the compaction";
+            EXPECT_EQ(defaults.integer("after"), 5);
+        }
+        // The rewrite left a sound journal: no second copy.
+        EXPECT_EQ(damagedCopies(folder).size(), copies.size());
+    }
+}
+
+TEST_F(UserDefaultsTest, KeepingADamagedJournalAsideIsSaid) {
+    FiveSettingJournal journal;
+    flipBit(journal.bytes, journal.starts[1] + 8 + 6, 3);
+    zqtest::writeFile(path_, journal.bytes);
+    testing::internal::CaptureStderr();
+    open().reset();
+    std::string said = testing::internal::GetCapturedStderr();
+    auto copies = damagedCopies(folder_.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(said.find(path_ + " is damaged (1 record(s) skipped); kept a copy at " + copies[0].string()),
+              std::string::npos)
+        << said;
+}
+
+TEST_F(UserDefaultsTest, RepeatedDamageKeepsEveryCopy) {
+    FixedClock clock;
+    FiveSettingJournal journal;
+    Data first = journal.bytes, second = journal.bytes;
+    flipBit(first, journal.starts[1] + 8 + 6, 3);
+    flipBit(second, journal.starts[3] + 8 + 6, 3);
+    zqtest::writeFile(path_, first);
+    open().reset();
+    zqtest::writeFile(path_, second);
+    open().reset();
+
+    auto copies = damagedCopies(folder_.path());
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0].filename(), "suite.defaults.damaged-20250101T000000Z");
+    EXPECT_EQ(copies[1].filename(), "suite.defaults.damaged-20250101T000000Z-2");
+    EXPECT_EQ(contentsOf(copies[0]), first);
+    EXPECT_EQ(contentsOf(copies[1]), second);
 }
 
 TEST_F(UserDefaultsTest, ReadingAloneWritesNothingAndForeignFilesAreReplacedOnWrite) {
