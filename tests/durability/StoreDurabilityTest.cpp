@@ -1,6 +1,7 @@
 #include "app/support/AppTestHome.h"
 #include "durability/CrashHarness.h"
 #include "durability/StoreAdapters.h"
+#include "platform/base/AppHome.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/UserDefaults.h"
 #include "support/VirtualTime.h"
@@ -44,13 +45,11 @@ TEST_P(StoreDurabilityTest, FullDiskFailsTheSaveAndKeepsTheEarlierValue) {
     }
 }
 
-TEST_F(DurabilityHome, KilledAtomicWritesLeaveNoTemporaryFiles) {
-    GTEST_SKIP() << "base::FileIo::replaceFile names its temporary with mkostemp and nothing removes one whose "
-                    "writer was killed before the rename: about 4 kills in 5 leave a file in the folder for good "
-                    "(161 after 200 kills). FileIo is being changed elsewhere; the user defaults' compaction and "
-                    "the MXPStorage file engine write through the same step.";
+TEST_F(DurabilityHome, TemporaryFilesOfKilledAtomicWritesGoAtTheNextStart) {
     auto store = zqtest::durability::allStores().back();
     zqtest::durability::expectSurvivesKills(*store, childStart(), zqtest::durability::KillPlan::fromEnvironment());
+    // What the next start does with the home before anything opens a store.
+    ASSERT_TRUE(base::AppHome::current()->tidy().ok());
     auto names = base::FileManager::contentsOfDirectory(zqtest::durability::atomicWriteFolder());
     ASSERT_TRUE(names.ok());
     EXPECT_TRUE(std::all_of(names.value().begin(), names.value().end(),
