@@ -206,8 +206,6 @@ struct Recorder : FMExtension::FlyOutDelegate {
     void animationDidStop(bool finished) override { calls.push_back(finished ? "stop finished" : "stop cut"); }
 };
 
-} // namespace
-
 TEST_F(FlyOut, WithoutADelegateTheStartAndStopArePosted) {
     auto parent = View::create({0, 0, 100, 100});
     auto view = View::create({0, 0, 10, 10});
@@ -249,3 +247,5 @@ TEST(FMExtensionAnimation, TimedChangesSetTheViewsValues) {
     FMExtension::setAlpha(*view, 0.5f, 0.25f);
     EXPECT_EQ(view->alpha(), 0.5);
 }
+
+} // namespace

@@ -377,8 +377,6 @@ protected:
     using View::View;
 };
 
-} // namespace
-
 TEST_F(ViewAnimationTest, LayoutSubviewsOptionAnimatesTheLayoutOfResizedViews) {
     struct Case {
         const char* name;
@@ -483,3 +481,5 @@ TEST_F(ViewAnimationTest, KeyframesMoveAPropertyThroughItsValuesAsOneAnimation) 
     ASSERT_EQ(log.calls.size(), 1u);
     EXPECT_TRUE(log.calls[0].finished);
 }
+
+} // namespace
