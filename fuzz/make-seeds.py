@@ -25,7 +25,6 @@ thread_reply = ('{"error_code":"0","thread":{"id":"7001","title":"春天的第�
 seed("fuzz_json", "thread.json", thread_reply)
 seed("fuzz_json", "scalars.json", '[true,false,null,-0,1.5e300,9223372036854775807,"\\u00e9\\ud83d\\ude00"]')
 seed("fuzz_json", "nested.json", "[" * 20 + "{}" + "]" * 20)
-seed("fuzz_json_items", "thread.json", thread_reply)
 
 seed("fuzz_url", "absolute", "https://user:pw@www.example.com:8443/c/f/frs/page?kw=%E5%90%A7&pn=1#top\n../p/123?x[]=1")
 seed("fuzz_url", "ipv6", "http://[2001:db8::1]/a/./b/../c\n//cdn.example.com/img.png")
