@@ -14,6 +14,19 @@ if(ZQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every library for libFuzzer's coverage and runs
+# it under ASan and UBSan; only the fuzz targets link the fuzzer's own main
+# (-fsanitize=fuzzer, fuzz/CMakeLists.txt).
+if(ZQ_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZQ_FUZZ needs clang (the fuzz preset sets it)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined
+                      -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/sanitizer-ignorelist.txt)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Programs link with lld where the toolchain has it, and as position-dependent
 # executables (-no-pie), which start without first relocating the pointers
 # in their own data; each test program is started several times a run.

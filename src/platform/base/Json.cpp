@@ -6,6 +6,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -42,6 +45,28 @@ public:
         return add(static_cast<long long>(value));
     }
     bool Double(double value) { return add(value); }
+    // Numbers arrive as their text (the reader has checked the grammar) and
+    // are converted here, correctly rounded: the reader's own full-precision
+    // conversion reads past its table of powers for long numbers far outside
+    // the double range.
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        const char* end = text + length;
+        if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+            long long whole = 0;
+            if (std::from_chars(text, end, whole).ec == std::errc())
+                return add(whole);
+        }
+        double value = 0;
+        const auto [stop, ec] = std::from_chars(text, end, value);
+        if (ec == std::errc::result_out_of_range) {
+            // Too small reads as zero; too large is refused.
+            const char* exponent = std::find_if(text, end, [](char c) { return c == 'e' || c == 'E'; });
+            if (exponent == end || exponent[1] != '-')
+                return false;
+            return add(std::copysign(0.0, text[0] == '-' ? -1.0 : 1.0));
+        }
+        return ec == std::errc() && stop == end && add(value);
+    }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         if (holdsEncodedSurrogate(text, length))
             return false;
@@ -157,7 +182,7 @@ template <class Writer> bool writeValue(Writer& writer, const Value& value, int 
 
 Value Json::parse(std::string_view text) {
     constexpr unsigned kFlags =
-        rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+        rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
     rapidjson::MemoryStream stream(text.data(), text.size());
     ValueBuilder builder;
     rapidjson::Reader reader;

@@ -310,7 +310,10 @@ bool RunLoop::runDueTimers() {
         bool eligible;
         {
             std::lock_guard lock(mutex_);
-            auto it = std::find_if(timers_.begin(), timers_.end(), [&](auto& entry) { return entry.timer == timer; });
+            // Captured by an initialiser: not every compiler captures a
+            // structured binding.
+            auto it = std::find_if(timers_.begin(), timers_.end(),
+                                   [&timer = timer](auto& entry) { return entry.timer == timer; });
             eligible = it != timers_.end() && includesMode(it->modes, mode_);
         }
         if (!eligible)

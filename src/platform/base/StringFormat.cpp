@@ -14,6 +14,8 @@ namespace {
 constexpr size_t kMaxWidth = 4096;
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+// Spelled out: not every C++20 compiler deduces an aggregate's arguments.
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 struct Directive {
     std::string flags;

@@ -90,8 +90,9 @@ base::Result<std::unique_ptr<DisplayWindow>> DisplayWindow::open(std::function<v
 
     const auto& main = ui::Screen::main();
     ui::Size points = main.bounds().size;
-    double scale =
-        fittingScale(points, main.scale(), ui::Size(DisplayWidth(display, screen), DisplayHeight(display, screen)));
+    double scale = fittingScale(points, main.scale(),
+                                ui::Size{static_cast<double>(DisplayWidth(display, screen)),
+                                         static_cast<double>(DisplayHeight(display, screen))});
     // The size of the pictures the renderer makes at that scale.
     int width = std::max(1, static_cast<int>(std::ceil(points.width * scale - 1e-9)));
     int height = std::max(1, static_cast<int>(std::ceil(points.height * scale - 1e-9)));
@@ -163,10 +164,11 @@ void DisplayWindow::handle(XEvent& event) {
     case ButtonRelease:
         if (event.xbutton.button == Button1)
             finger(event.type == ButtonPress ? ui::TouchPhase::Began : ui::TouchPhase::Ended,
-                   ui::Point(event.xbutton.x, event.xbutton.y));
+                   ui::Point{static_cast<double>(event.xbutton.x), static_cast<double>(event.xbutton.y)});
         break;
     case MotionNotify:
-        finger(ui::TouchPhase::Moved, ui::Point(event.xmotion.x, event.xmotion.y));
+        finger(ui::TouchPhase::Moved,
+               ui::Point{static_cast<double>(event.xmotion.x), static_cast<double>(event.xmotion.y)});
         break;
     case KeyPress:
         key(event);
@@ -183,7 +185,7 @@ void DisplayWindow::handle(XEvent& event) {
 
 void DisplayWindow::finger(ui::TouchPhase phase, ui::Point pixel) {
     auto& c = *connection_;
-    ui::Point point(pixel.x / scale_, pixel.y / scale_);
+    ui::Point point{pixel.x / scale_, pixel.y / scale_};
     if (phase == ui::TouchPhase::Began) {
         // A second press without a release (another button's grab ended
         // it) starts over.

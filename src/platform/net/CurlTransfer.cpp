@@ -164,7 +164,9 @@ base::Status CurlTransfer::buildHeaders(const base::Url& url) {
     for (const auto& [name, value] : request.headers) {
         if (!isToken(name) || !isSafeFieldValue(value))
             return HttpError::make(HttpError::kBadRequest, "header \"" + name + "\" cannot be sent as given");
-        std::erase_if(fields, [&](const auto& field) { return fieldNamesEqual(field.first, name); });
+        // Captured by an initialiser: not every compiler captures a
+        // structured binding.
+        std::erase_if(fields, [&name = name](const auto& field) { return fieldNamesEqual(field.first, name); });
     }
     fields.insert(fields.end(), request.headers.begin(), request.headers.end());
     for (const auto& [name, value] : fields) {

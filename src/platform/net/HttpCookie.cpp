@@ -36,7 +36,9 @@ std::optional<int> leadingNumber(std::string_view token, size_t minDigits, size_
     size_t count = 0;
     int value = 0;
     while (count < token.size() && isAsciiDigit(token[count])) {
-        value = value * 10 + (token[count] - '0');
+        // Digits past the most allowed only count, so a long run cannot overflow.
+        if (count < maxDigits)
+            value = value * 10 + (token[count] - '0');
         ++count;
     }
     if (count < minDigits || count > maxDigits)

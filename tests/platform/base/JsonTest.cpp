@@ -63,6 +63,17 @@ TEST(Json, ReadsNumberKinds) {
     EXPECT_TRUE(std::signbit(Json::parse("-0.0").doubleValue()));
 }
 
+TEST(Json, ReadsLongNumbersAtTheEdgesOfTheDoubleRange) {
+    const std::string digits(60, '6');
+    EXPECT_TRUE(Json::parse("[" + digits + ".5e308]").isNothing()); // too large
+    EXPECT_TRUE(Json::parse("1e309").isNothing());
+    EXPECT_EQ(Json::parse("[" + digits + "e-420]"), Value(Array::create({0.0})));
+    EXPECT_TRUE(std::signbit(Json::parse("-" + digits + "e-420").doubleValue()));
+    EXPECT_EQ(Json::parse("1.7976931348623157e308"), Value(std::numeric_limits<double>::max()));
+    EXPECT_EQ(Json::parse("4.9406564584124654e-324"), Value(std::numeric_limits<double>::denorm_min()));
+    EXPECT_EQ(Json::parse("0." + digits + "e-290").doubleValue(), std::stod("0." + digits + "e-290"));
+}
+
 TEST(Json, WritesNumbersInTheirKind) {
     struct Case {
         Value value;

@@ -172,6 +172,9 @@ TEST(HttpCookie, ParsesCookieDates) {
         {"21 Oct 2015", std::nullopt},
         {"21 Oct 1600 07:28:00", std::nullopt},
         {"21 Oct 2015 24:00:00", std::nullopt},
+        // A digit run longer than any date field is skipped whole.
+        {"Wed, 21 Oct 2015 07:28:00 GMT 66666666666666666666", 1445412480},
+        {"21 Oct 66666666666666666666 07:28:00", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : kCases) {

@@ -1,0 +1,35 @@
+#pragma once
+
+// A private folder under the system's temporary folder for the targets that
+// read files, made once per process and removed when the process ends.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace zqfuzz {
+
+class ScratchFolder {
+public:
+    static const std::filesystem::path& path() {
+        static ScratchFolder folder;
+        return folder.path_;
+    }
+
+private:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zequa-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    std::filesystem::path path_;
+};
+
+} // namespace zqfuzz

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the small text and binary seeds of fuzz/corpus that need no project
+code (JSON, URLs, headers, peer requests, zip, gzip, zlib, PNG, GIF).
+make_seeds.cpp writes the rest. Run from anywhere; rewrites the files."""
+import gzip
+import io
+import struct
+import zipfile
+import zlib
+from pathlib import Path
+
+corpus = Path(__file__).resolve().parent / "corpus"
+
+
+def seed(target, name, data):
+    path = corpus / target / name
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(data if isinstance(data, bytes) else data.encode())
+
+
+thread_reply = ('{"error_code":"0","thread":{"id":"7001","title":"春天的第一帖","reply_num":42},'
+                '"post_list":[{"id":"1","floor":1,"content":[{"type":0,"text":"你好"}],'
+                '"author":{"id":"9","name":"zq_user","portrait":"tb.1.abc"}}],'
+                '"page":{"current_page":1,"total_page":3,"has_more":1},"score":4.5e0,"deleted":null}')
+seed("fuzz_json", "thread.json", thread_reply)
+seed("fuzz_json", "scalars.json", '[true,false,null,-0,1.5e300,9223372036854775807,"\\u00e9\\ud83d\\ude00"]')
+seed("fuzz_json", "nested.json", "[" * 20 + "{}" + "]" * 20)
+
+seed("fuzz_url", "absolute", "https://user:pw@www.example.com:8443/c/f/frs/page?kw=%E5%90%A7&pn=1#top\n../p/123?x[]=1")
+seed("fuzz_url", "ipv6", "http://[2001:db8::1]/a/./b/../c\n//cdn.example.com/img.png")
+seed("fuzz_url", "file", "file:///tmp/zequa/a%20b.txt\n?only=query")
+seed("fuzz_url", "relative", "https://example.com\n#fragment")
+
+seed("fuzz_cookie", "full", "BDUSS=abc123; Domain=.example.com; Path=/forum; Expires=Wed, 09 Jun 2027 10:18:14 GMT; "
+     "Secure; HttpOnly")
+seed("fuzz_cookie", "max-age", "session=xyz; Max-Age=3600; path=/")
+seed("fuzz_cookie", "date", "Sun, 06 Nov 1994 08:49:37 GMT")
+seed("fuzz_cookie", "blank", "  \t token-name  ")
+
+seed("fuzz_peer_request", "form",
+     "/c/s/login?cmd=301&_client_type=2\nContent-Type: application/x-www-form-urlencoded\n"
+     "Cookie: BDUSS=abc; st=1\n\nun=zq%E7%94%A8&passwd=x+y&sign=ABCDEF")
+seed("fuzz_peer_request", "multipart",
+     "/c/c/img/upload\nContent-Type: multipart/form-data; boundary=\"--zqb\"\n\n"
+     "----zqb\r\nContent-Disposition: form-data; name=\"sign\"\r\n\r\nABC\r\n"
+     "----zqb\r\nContent-Disposition: form-data; name=\"pic\"; filename=\"a.jpg\"\r\n"
+     "Content-Type: image/jpeg\r\n\r\n\xff\xd8\xff\r\n----zqb--\r\n")
+seed("fuzz_peer_request", "query", "/c/f/pb/page?kz=7001&pn=2&r=%ZZ&empty\n\n")
+
+text = "Zequa thread page " * 20
+seed("fuzz_compression", "reply.gz", gzip.compress(text.encode(), mtime=0))
+seed("fuzz_compression", "reply.zlib", zlib.compress(text.encode(), 9))
+seed("fuzz_compression", "reply.prefixed", struct.pack(">I", len(text)) + zlib.compress(text.encode(), 9))
+
+def zip_bytes(entries):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, body in entries:
+            archive.writestr(zipfile.ZipInfo(name, (2020, 1, 1, 0, 0, 0)), body)
+    return out.getvalue()
+
+seed("fuzz_zip", "skin.zip", zip_bytes([("skin/", ""), ("skin/theme.json", '{"name":"night"}'), ("skin/a.txt", "a" * 64)]))
+seed("fuzz_zip", "dotdot.zip", zip_bytes([("../escape.txt", "no")]))
+seed("fuzz_zip", "backslash.zip", zip_bytes([("dir\\file.txt", "x"), ("./plain.txt", "y")]))
+
+def png(width, height, interlace=0):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = b"".join(b"\0" + bytes(v for x in range(width) for v in (x * 40 % 256, y * 60 % 256, 128, 200))
+                    for y in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, interlace)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+seed("fuzz_image", "rgba.png", png(5, 4))
+seed("fuzz_image", "interlaced.png", png(9, 9, 1))
+
+def gif(frames):
+    # 2x2, a global table of four colours, a loop extension, then each frame
+    # as a graphic control extension (delay, disposal) and an image of
+    # uncompressed LZW codes (clear, four pixels, end).
+    data = b"GIF89a" + struct.pack("<HH", 2, 2) + bytes([0xF1, 0, 0])
+    data += bytes([255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255])
+    data += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for delay, disposal, pixels in frames:
+        data += bytes([0x21, 0xF9, 4, disposal << 2, delay, 0, 0, 0])
+        data += b"\x2c" + struct.pack("<HHHH", 0, 0, 2, 2) + b"\x00"
+        codes = [4] + list(pixels) + [5]  # 3-bit codes, clear 4, end 5
+        bits = 0
+        for i, code in enumerate(codes):
+            bits |= code << (3 * i)
+        body = bits.to_bytes((3 * len(codes) + 7) // 8, "little")
+        data += bytes([2, len(body)]) + body + b"\x00"
+    return data + b"\x3b"
+
+seed("fuzz_image", "one.gif", gif([(0, 0, [0, 1, 2, 3])]))
+seed("fuzz_image", "animated.gif", gif([(5, 1, [0, 1, 2, 3]), (1, 2, [3, 3, 0, 0])]))
