@@ -3,7 +3,6 @@
 // nothing), and whatever decodes encodes again to bytes that decode to a
 // value encoding to the same bytes.
 #include "app/shell/ZQCStartup.h"
-#include "mxp/core/MXPLog.h"
 #include "mxp/core/storage/MXPStorage.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassInfo.h"
@@ -13,12 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-const bool kItemClassesRegistered = [] {
-    ZQCStartup::registerAreas();
-    MXPSetLogHandlerForTesting([](const MXPLogRecord&) {});
-    return true;
-}();
 
 // Aborts unless every object in the tree is of the class registered under
 // its name; objects are walked through every property of their class chain.
@@ -44,7 +37,10 @@ void expectRegisteredOnly(const base::Value& value, int depth) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!kItemClassesRegistered)
+    // Registered at the first input rather than at static initialisation,
+    // which may run before the registries' own statics exist.
+    static const bool registered = (ZQCStartup::registerAreas(), true);
+    if (!registered)
         return 0;
     const auto value = MXPStorage::parseCodingObject({data, size});
     if (value.isNothing())

@@ -4,7 +4,6 @@
 // (an escaping exception ends the run as a crash).
 #include "app/items/ZQCBaseItem.h"
 #include "app/shell/ZQCStartup.h"
-#include "mxp/core/MXPLog.h"
 #include "platform/base/ClassInfo.h"
 #include "platform/base/Json.h"
 
@@ -21,18 +20,13 @@ constexpr const char* kReplyClasses[] = {
     "ZQCGroupListIDL",    "ZQCContactsListIDL",  "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
 };
 
-// Registers the item classes once and silences the fill warnings, which
-// damaged replies raise by the thousand.
-const bool kRegistered = [] {
-    ZQCStartup::registerAreas();
-    MXPSetLogHandlerForTesting([](const MXPLogRecord&) {});
-    return true;
-}();
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!kRegistered || size == 0)
+    // Registered at the first input rather than at static initialisation,
+    // which may run before the registries' own statics exist.
+    static const bool registered = (ZQCStartup::registerAreas(), true);
+    if (!registered || size == 0)
         return 0;
     const char* className = kReplyClasses[data[0] % std::size(kReplyClasses)];
     const base::ClassInfo* cls = base::ClassRegistry::find(className);
