@@ -3,6 +3,7 @@
 // Whatever the reply holds, filling returns without crashing or throwing
 // (an escaping exception ends the run as a crash), and the filled item
 // survives the archive the model caches keep it in.
+#include "ReplyItemClasses.h"
 #include "app/items/ZQCBaseItem.h"
 #include "app/shell/ZQCStartup.h"
 #include "mxp/core/storage/MXPStorage.h"
@@ -17,25 +18,16 @@
 #include <memory>
 #include <string_view>
 
-namespace {
-
-constexpr const char* kReplyClasses[] = {
-    "ZQCPBListItem",      "ZQCPBCellItem",       "ZQCMyPostAndReplyItem",    "ZQCReplyItem",
-    "ZQCGroupListIDL",    "ZQCContactsListIDL",  "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Registered at the first input rather than at static initialisation,
     // which may run before the registries' own statics exist.
     static const bool registered = (ZQCStartup::registerAreas(), true);
     if (!registered || size == 0)
         return 0;
-    const char* className = kReplyClasses[data[0] % std::size(kReplyClasses)];
+    const char* className = zqfuzz::kReplyItemClasses[data[0] % std::size(zqfuzz::kReplyItemClasses)];
     const base::ClassInfo* cls = base::ClassRegistry::find(className);
     if (!cls)
-        std::abort(); // the start-up list registers every class above
+        std::abort(); // the start-up list registers every class of the list
     auto item = std::dynamic_pointer_cast<ZQCBaseItem>(cls->create());
     if (!item)
         std::abort();

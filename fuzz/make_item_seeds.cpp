@@ -2,6 +2,7 @@
 // filled into its item class and archived as the model caches archive items,
 // plus one archive whose class name no class is registered under.
 // Usage: zq_fuzz_item_seeds <fuzz/corpus folder>.
+#include "ReplyItemClasses.h"
 #include "app/items/ZQCBaseItem.h"
 #include "app/shell/ZQCStartup.h"
 #include "platform/base/Archive.h"
@@ -19,12 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The classes fuzz_reply_items picks by its first byte, in its order.
-constexpr const char* kSeedClasses[] = {
-    "ZQCPBListItem",      "ZQCPBCellItem",      "ZQCMyPostAndReplyItem",    "ZQCReplyItem",
-    "ZQCGroupListIDL",    "ZQCContactsListIDL", "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
-};
 
 void writeSeed(const fs::path& path, const base::Data& bytes) {
     fs::create_directories(path.parent_path());
@@ -45,7 +40,7 @@ int main(int argc, char** argv) {
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         if (text.empty())
             continue;
-        const char* className = kSeedClasses[uint8_t(text[0]) % std::size(kSeedClasses)];
+        const char* className = zqfuzz::kReplyItemClasses[uint8_t(text[0]) % std::size(zqfuzz::kReplyItemClasses)];
         auto item = std::dynamic_pointer_cast<ZQCBaseItem>(base::ClassRegistry::find(className)->create());
         item->setData(base::Json::parse(std::string_view(text).substr(1)));
         auto archive = base::Archive::encode(base::Value(item));
