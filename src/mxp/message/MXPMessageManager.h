@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The in-process bus through which screens are opened and asked questions by
@@ -107,6 +108,9 @@ private:
     // An entry of a rule or listener list. Walks go over a copy of the list;
     // removal marks the entry so that a walk under way skips it.
     template <class T> struct Slot {
+        // Spelled out so that make_shared can build a slot from its item
+        // with compilers that do not aggregate-initialise from parentheses.
+        explicit Slot(T slotItem) : item(std::move(slotItem)) {}
         T item;
         bool removed = false;
     };
