@@ -89,11 +89,15 @@ protected:
 };
 
 TEST_F(BookmarkQueryTest, OfflineTheQueryLeavesTwoSecondsLaterOverHttpWithItsCommand) {
+    // The reply waits until the query has been seen on its way; otherwise a
+    // quick peer could answer while the clock is moved.
+    auto gate = server_.stallUntilReleased(kPath, answer(4));
     manager().queryCollectionUpdate();
     time_.advance(1.9);
     EXPECT_FALSE(manager().collectUpdateModel()->isLoading());
     time_.advance(0.1);
     ASSERT_TRUE(manager().collectUpdateModel()->isLoading());
+    gate->release();
     ASSERT_TRUE(queryEnded());
 
     auto received = server_.requestsTo(kPath);
