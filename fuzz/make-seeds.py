@@ -31,7 +31,7 @@ seed("fuzz_url", "ipv6", "http://[2001:db8::1]/a/./b/../c\n//cdn.example.com/img
 seed("fuzz_url", "file", "file:///tmp/zequa/a%20b.txt\n?only=query")
 seed("fuzz_url", "relative", "https://example.com\n#fragment")
 
-seed("fuzz_cookie", "full", "BDUSS=abc123; Domain=.example.com; Path=/forum; Expires=Wed, 09 Jun 2027 10:18:14 GMT; "
+seed("fuzz_cookie", "full", "NXUSS=abc123; Domain=.example.com; Path=/forum; Expires=Wed, 09 Jun 2027 10:18:14 GMT; "
      "Secure; HttpOnly")
 seed("fuzz_cookie", "max-age", "session=xyz; Max-Age=3600; path=/")
 seed("fuzz_cookie", "date", "Sun, 06 Nov 1994 08:49:37 GMT")
@@ -39,7 +39,7 @@ seed("fuzz_cookie", "blank", "  \t token-name  ")
 
 seed("fuzz_peer_request", "form",
      "/c/s/login?cmd=301&_client_type=2\nContent-Type: application/x-www-form-urlencoded\n"
-     "Cookie: BDUSS=abc; st=1\n\nun=zq%E7%94%A8&passwd=x+y&sign=ABCDEF")
+     "Cookie: NXUSS=abc; st=1\n\nun=zq%E7%94%A8&passwd=x+y&sign=ABCDEF")
 seed("fuzz_peer_request", "multipart",
      "/c/c/img/upload\nContent-Type: multipart/form-data; boundary=\"--zqb\"\n\n"
      "----zqb\r\nContent-Disposition: form-data; name=\"sign\"\r\n\r\nABC\r\n"

@@ -5,6 +5,7 @@
 #include "ReplyItemClasses.h"
 #include "app/items/ZQCBaseItem.h"
 #include "app/shell/ZQCStartup.h"
+#include "SeedFiles.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassInfo.h"
 #include "platform/base/Json.h"
@@ -19,21 +20,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-void writeSeed(const fs::path& path, const base::Data& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const auto folder = zqfuzz::corpusFolder(argc, argv);
+    if (!folder)
         return 2;
-    }
-    const fs::path corpus = argv[1];
+    const fs::path& corpus = *folder;
     ZQCStartup::registerAreas();
     for (const auto& entry : fs::directory_iterator(corpus / "fuzz_reply_items")) {
         std::ifstream in(entry.path(), std::ios::binary);
@@ -48,7 +39,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s does not archive\n", entry.path().c_str());
             return 1;
         }
-        writeSeed(corpus / "fuzz_item_archive" / entry.path().stem().concat(".zqar"), archive.value());
+        zqfuzz::writeSeed(corpus / "fuzz_item_archive" / entry.path().stem().concat(".zqar"), archive.value());
         if (std::string_view(className) == "ZQCReplyItem") {
             // The same bytes under a class name of the same length that
             // nothing registers: the decoder must read them as nothing.
@@ -57,7 +48,7 @@ int main(int argc, char** argv) {
             auto at = std::search(renamed.begin(), renamed.end(), from.begin(), from.end());
             if (at != renamed.end())
                 std::copy(to.begin(), to.end(), at);
-            writeSeed(corpus / "fuzz_item_archive/unknown-class.zqar", renamed);
+            zqfuzz::writeSeed(corpus / "fuzz_item_archive/unknown-class.zqar", renamed);
         }
     }
     return 0;

@@ -2,6 +2,7 @@
 // archives, user-defaults journals and small JPEG and WebP pictures.
 // Usage: zq_fuzz_seeds <fuzz/corpus folder>. The text, zip, gzip, PNG and GIF
 // seeds come from make-seeds.py.
+#include "SeedFiles.h"
 #include "platform/base/Archive.h"
 #include "platform/base/UserDefaultsJournal.h"
 #include "platform/ui/image/ImageEncoder.h"
@@ -16,11 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void writeSeed(const fs::path& path, const base::Data& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
 
 base::Value sampleTree() {
     auto thread = base::Dictionary::create();
@@ -46,15 +42,14 @@ ui::Bitmap gradient(int width, int height) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    const auto folder = zqfuzz::corpusFolder(argc, argv);
+    if (!folder)
         return 2;
-    }
-    const fs::path corpus = argv[1];
+    const fs::path& corpus = *folder;
 
-    writeSeed(corpus / "fuzz_archive/tree.zqar", base::Archive::encode(sampleTree()).value());
-    writeSeed(corpus / "fuzz_archive/string.zqar", base::Archive::encode(base::Value(std::string("zequa"))).value());
-    writeSeed(corpus / "fuzz_archive/list.zqar",
+    zqfuzz::writeSeed(corpus / "fuzz_archive/tree.zqar", base::Archive::encode(sampleTree()).value());
+    zqfuzz::writeSeed(corpus / "fuzz_archive/string.zqar", base::Archive::encode(base::Value(std::string("zequa"))).value());
+    zqfuzz::writeSeed(corpus / "fuzz_archive/list.zqar",
               base::Archive::encode(base::Value(base::Array::create({base::Value(1.25), base::Value(true)}))).value());
 
     auto journal = base::UserDefaultsJournal::header();
@@ -64,15 +59,15 @@ int main(int argc, char** argv) {
         const auto record = base::UserDefaultsJournal::record(key, value).value();
         journal.insert(journal.end(), record.begin(), record.end());
     }
-    writeSeed(corpus / "fuzz_journal/journal", journal);
-    writeSeed(corpus / "fuzz_journal/torn", base::Data(journal.begin(), journal.end() - 3));
-    writeSeed(corpus / "fuzz_journal/empty", base::UserDefaultsJournal::header());
+    zqfuzz::writeSeed(corpus / "fuzz_journal/journal", journal);
+    zqfuzz::writeSeed(corpus / "fuzz_journal/torn", base::Data(journal.begin(), journal.end() - 3));
+    zqfuzz::writeSeed(corpus / "fuzz_journal/empty", base::UserDefaultsJournal::header());
 
     const auto bitmap = gradient(12, 9);
-    writeSeed(corpus / "fuzz_image/gradient.jpg", ui::ImageEncoder::jpeg(bitmap, 0.5).value());
+    zqfuzz::writeSeed(corpus / "fuzz_image/gradient.jpg", ui::ImageEncoder::jpeg(bitmap, 0.5).value());
     uint8_t* webp = nullptr;
     const size_t webpSize = WebPEncodeLosslessBGRA(bitmap.data(), bitmap.width(), bitmap.height(), bitmap.width() * 4, &webp);
-    writeSeed(corpus / "fuzz_image/gradient.webp", base::Data(webp, webp + webpSize));
+    zqfuzz::writeSeed(corpus / "fuzz_image/gradient.webp", base::Data(webp, webp + webpSize));
     WebPFree(webp);
     return 0;
 }
