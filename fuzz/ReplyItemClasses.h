@@ -8,6 +8,7 @@ namespace zqfuzz {
 inline constexpr const char* kReplyItemClasses[] = {
     "ZQCPBListItem",      "ZQCPBCellItem",      "ZQCMyPostAndReplyItem",    "ZQCReplyItem",
     "ZQCGroupListIDL",    "ZQCContactsListIDL", "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
+    "ZQCMarkListItem",    "ZQCUserProfileItem",
 };
 
 } // namespace zqfuzz
