@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -166,6 +168,18 @@ TEST_F(LocalModelsTest, HistoryStaysWithTheAccountItWasLoadedFor) {
     model->addHistory(std::string("2"), std::string("f"), std::string("theirs"), std::string("p"));
     EXPECT_EQ(storedThreads("1002"), (Threads{"2"}));
     EXPECT_EQ(storedThreads("1001"), (Threads{"1"}));
+}
+
+TEST_F(LocalModelsTest, UserIdsNameNoFiles) {
+    login_.logInAs(std::string("../../escape/1"));
+    auto model = ZQCUserHistoryModel::create();
+    model->addHistory(std::string("1"), std::string("f"), std::string("t"), std::string("p"));
+    ZQCLocalConfig::sharedInstance()->setIsClosedHistoryAndSave(true);
+    model->loadFirstPage();
+    EXPECT_EQ(threadsOf(model->rawUserHistoryDataList()), (Threads{"1"}));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.root()))
+        EXPECT_EQ(entry.path().string().find("escape"), std::string::npos) << entry.path();
+    EXPECT_FALSE(std::filesystem::exists(home_.root().parent_path() / "escape"));
 }
 
 TEST_F(LocalModelsTest, NothingIsKeptWhileNobodyIsLoggedIn) {
