@@ -67,8 +67,9 @@ int main(int argc, char** argv) {
     notice->abstractOnStatus = NoticeConfig::kStatusShown;
     notice->mohuArray = base::Array::create({base::Value("a")});
     notice->updateHtmlTime = 2.25;
-    for (const auto& [name, record] : {std::pair<const char*, base::Value>{"legacy-config.zqar", base::Value(config)},
-                                       std::pair<const char*, base::Value>{"legacy-notice.zqar", base::Value(notice)}}) {
+    for (const auto& [name, record] :
+         {std::pair<const char*, base::Value>{"legacy-config.zqar", base::Value(config)},
+          std::pair<const char*, base::Value>{"legacy-notice.zqar", base::Value(notice)}}) {
         auto archive = base::Archive::encode(record);
         if (!archive) {
             std::fprintf(stderr, "%s does not archive\n", name);

@@ -64,10 +64,9 @@ public:
     void encodeWithCoder(base::KeyedArchiver& coder) const override;
     void initWithCoder(const base::KeyedUnarchiver& coder) override;
 
-    BASE_OBJECT(ConfigData, base::Object, useTime, isFristLaunch, isFirstShowIntro, isPbFirstLaunch,
-                isForumFirstLaunch, isFrsFirstLaunch, isPersonFirstLaunch, frsStyleMap,
-                isSettingTabCickedWhenVersionUpdate, launchImageVersion, netOptSwitch, noticeLBSType, launchStart,
-                launchEnd, isDownedLaunchImage, isBarGuideWhenLess0, uploadPicOptSwitch, showPicOptSwitch, adUrl,
-                adEnabled, adStartTime, adEndTime, adDuration, adImageDownloaded, refreshImgUrl, refreshImgDownloaded,
-                hadShownOldImg)
+    BASE_OBJECT(ConfigData, base::Object, useTime, isFristLaunch, isFirstShowIntro, isPbFirstLaunch, isForumFirstLaunch,
+                isFrsFirstLaunch, isPersonFirstLaunch, frsStyleMap, isSettingTabCickedWhenVersionUpdate,
+                launchImageVersion, netOptSwitch, noticeLBSType, launchStart, launchEnd, isDownedLaunchImage,
+                isBarGuideWhenLess0, uploadPicOptSwitch, showPicOptSwitch, adUrl, adEnabled, adStartTime, adEndTime,
+                adDuration, adImageDownloaded, refreshImgUrl, refreshImgDownloaded, hadShownOldImg)
 };

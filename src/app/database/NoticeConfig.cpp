@@ -61,9 +61,8 @@ void NoticeConfig::setTitleShowCategory(int32_t mode) {
 }
 
 std::shared_ptr<base::Dictionary> NoticeConfig::settingsForm() const {
-    return ZQCConfigDictionary::fromObject(
-        *this, {"noticeOnStatus", "notieceOnMsgType", "updateHtmlTime", "updateGuessTime", "allNotice",
-                "wonderfulNotice"});
+    return ZQCConfigDictionary::fromObject(*this, {"noticeOnStatus", "notieceOnMsgType", "updateHtmlTime",
+                                                   "updateGuessTime", "allNotice", "wonderfulNotice"});
 }
 
 std::shared_ptr<NoticeConfig> NoticeConfig::fromSettingsForm(const std::shared_ptr<base::Dictionary>& stored) {
@@ -73,7 +72,9 @@ std::shared_ptr<NoticeConfig> NoticeConfig::fromSettingsForm(const std::shared_p
     auto read = [&](const char* name) {
         return ZQCConfigDictionary::readValue(stored, *c.classInfo().findOwnProperty(name));
     };
-    auto readInt = [&](const char* name) { return static_cast<int32_t>(read(name).int64Value()); };
+    auto readInt = [&](const char* name) {
+        return static_cast<int32_t>(read(name).int64Value());
+    };
 
     // The fields with defaults of their own are read one by one below, in
     // the order the rules give.

@@ -92,8 +92,7 @@ public:
 
     BASE_OBJECT(NoticeConfig, base::Object, noticeOnStatus, noticePicStatus, noticeUpPicType, noticePBFontType,
                 noticeSoundStatus, noticeShowPicType, notieceOnMsgType, versionStr, phoneName, titleShow, inputViewOpen,
-                flag, zn_open, zy_open, abstractOnStatus, objects, wa, isShowInputView, updateHtmlTime,
-                updateGuessTime, isNoNeedNoticeNetOptimize, mohuArray, shouldNewIconShow, abstractOnStatusCategory,
-                titleShowCategory, shouldShowAudioAnimation, audioReminderShowedInPB, audioReminderShowedInFrs,
-                allNotice, wonderfulNotice)
+                flag, zn_open, zy_open, abstractOnStatus, objects, wa, isShowInputView, updateHtmlTime, updateGuessTime,
+                isNoNeedNoticeNetOptimize, mohuArray, shouldNewIconShow, abstractOnStatusCategory, titleShowCategory,
+                shouldShowAudioAnimation, audioReminderShowedInPB, audioReminderShowedInFrs, allNotice, wonderfulNotice)
 };

@@ -18,8 +18,7 @@ double ZQCMarkItem::titleHeight() const {
     if (!title)
         return 0;
     ui::Size size = ui::TextEngine::current()->sizeOfText(*title, ui::Font::systemFont(kTitleFontSize),
-                                                          ui::Size{kTitleWidth, 0},
-                                                          ui::LineBreakMode::CharWrap);
+                                                          ui::Size{kTitleWidth, 0}, ui::LineBreakMode::CharWrap);
     return std::min(size.height, kTitleMaxHeight);
 }
 

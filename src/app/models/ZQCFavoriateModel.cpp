@@ -91,9 +91,8 @@ void ZQCFavoriateModel::scanFavoriteOffset(uint64_t offset) {
     isRefresh = offset == 0;
     favoriateType = kList;
     loadInner(kListPath,
-              base::Dictionary::create({{"rn", std::to_string(kPageSize)},
-                                        {"offset", std::to_string(offset)},
-                                        {"user_id", *iUserID}}),
+              base::Dictionary::create(
+                  {{"rn", std::to_string(kPageSize)}, {"offset", std::to_string(offset)}, {"user_id", *iUserID}}),
               &ZQCMarkListItem::staticClassInfo());
 }
 

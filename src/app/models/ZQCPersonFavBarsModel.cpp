@@ -40,8 +40,8 @@ void ZQCPersonFavBarsModel::loadLikeList(const std::optional<std::string>& user,
     requestedPage_ = pageNum;
     userID = user;
     addressEnum = kList;
-    auto params = base::Dictionary::create(
-        {{"page_no", std::to_string(pageNum)}, {"page_size", std::to_string(kPageSize)}});
+    auto params =
+        base::Dictionary::create({{"page_no", std::to_string(pageNum)}, {"page_size", std::to_string(kPageSize)}});
     if (user) {
         const auto own = ZQCAccountSettings::sharedSettings()->getUserUID();
         if (own == user) {

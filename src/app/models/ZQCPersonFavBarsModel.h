@@ -37,7 +37,8 @@ public:
     // reports completion (also when nothing was cached).
     void loadFromCache(const std::optional<std::string>& user);
     // Nothing when any is missing.
-    void deleteMyLikeForumWithBId(const std::optional<std::string>& forumID, const std::optional<std::string>& forumName,
+    void deleteMyLikeForumWithBId(const std::optional<std::string>& forumID,
+                                  const std::optional<std::string>& forumName,
                                   const std::optional<std::string>& likeType, const std::optional<std::string>& zqs);
     // "favbar_list_<id>".
     static std::string cacheKey(const std::string& userID);

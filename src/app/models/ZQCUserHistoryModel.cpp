@@ -66,8 +66,8 @@ void ZQCUserHistoryModel::observeAccount() {
 void ZQCUserHistoryModel::dropLists() {
     // The lists were another account's: none of them may be shown or saved
     // for the new one.
-    for (List* list : {&raw_, &rawToday_, &rawWeek_, &forum_, &forumToday_, &forumWeek_, &shown_, &shownToday_,
-                       &shownWeek_})
+    for (List* list :
+         {&raw_, &rawToday_, &rawWeek_, &forum_, &forumToday_, &forumWeek_, &shown_, &shownToday_, &shownWeek_})
         list->reset();
     rawOwner_.reset();
 }
@@ -177,9 +177,8 @@ void ZQCUserHistoryModel::outOfStorage() {
         if (picked.size() > kPruneEnough || picked.size() == raw_->size())
             break;
     }
-    std::erase_if(*raw_, [&](const Entry& entry) {
-        return std::find(picked.begin(), picked.end(), entry) != picked.end();
-    });
+    std::erase_if(*raw_,
+                  [&](const Entry& entry) { return std::find(picked.begin(), picked.end(), entry) != picked.end(); });
 }
 
 void ZQCUserHistoryModel::loadFromCache() {

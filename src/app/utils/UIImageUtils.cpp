@@ -17,7 +17,8 @@ std::shared_ptr<const ui::Image> scaleAndRotateImage(const std::shared_ptr<const
     ui::Size target{w, h};
     if (w > maxSize || h > maxSize) {
         const double ratio = w / h;
-        target = ratio > 1 ? ui::Size{maxSize, std::floor(maxSize / ratio)} : ui::Size{std::floor(maxSize * ratio), maxSize};
+        target =
+            ratio > 1 ? ui::Size{maxSize, std::floor(maxSize / ratio)} : ui::Size{std::floor(maxSize * ratio), maxSize};
     }
     if (target.width < 1 || target.height < 1)
         return nullptr;

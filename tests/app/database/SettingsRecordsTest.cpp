@@ -114,8 +114,8 @@ TEST_F(SettingsRecordsTest, SettingsFormWritesTextsAndLeavesOutWhatIsNotStored) 
     database_->saveNoticeConfig(notice);
     auto noticeDict = stored(ZQCDBService::kNoticeConfigKey);
     ASSERT_TRUE(noticeDict);
-    for (const char* key : {"noticeOnStatus", "notieceOnMsgType", "updateHtmlTime", "updateGuessTime", "allNotice",
-                            "wonderfulNotice"})
+    for (const char* key :
+         {"noticeOnStatus", "notieceOnMsgType", "updateHtmlTime", "updateGuessTime", "allNotice", "wonderfulNotice"})
         EXPECT_FALSE(noticeDict->contains(key)) << key;
     EXPECT_EQ(noticeDict->get("zn_open"), base::Value("1"));
     EXPECT_EQ(noticeDict->get("noticeShowPicType"), base::Value("3"));
@@ -124,17 +124,16 @@ TEST_F(SettingsRecordsTest, SettingsFormWritesTextsAndLeavesOutWhatIsNotStored) 
 }
 
 TEST_F(SettingsRecordsTest, StoredValuesAreReadByTheirKind) {
-    store(ZQCDBService::kConfigDataKey,
-          base::Dictionary::create({{"netOptSwitch", "7"},
-                                    {"uploadPicOptSwitch", "0"},
-                                    {"isDownedLaunchImage", "yes"},
-                                    {"adImageDownloaded", "True"},
-                                    {"refreshImgDownloaded", "0"},
-                                    {"isBarGuideWhenLess0", 1},
-                                    {"adEnabled", 3},
-                                    {"launchImageVersion", 680},
-                                    {"adStartTime", "12.25"},
-                                    {"frsStyleMap", "not a map"}}));
+    store(ZQCDBService::kConfigDataKey, base::Dictionary::create({{"netOptSwitch", "7"},
+                                                                  {"uploadPicOptSwitch", "0"},
+                                                                  {"isDownedLaunchImage", "yes"},
+                                                                  {"adImageDownloaded", "True"},
+                                                                  {"refreshImgDownloaded", "0"},
+                                                                  {"isBarGuideWhenLess0", 1},
+                                                                  {"adEnabled", 3},
+                                                                  {"launchImageVersion", 680},
+                                                                  {"adStartTime", "12.25"},
+                                                                  {"frsStyleMap", "not a map"}}));
     auto config = database_->loadConfigData();
     // A stored form keeps the stored switches as they are.
     EXPECT_EQ(config->netOptSwitch, 7);
@@ -234,13 +233,13 @@ TEST_F(SettingsRecordsTest, LegacyArchiveIsReadUnderItsOwnKeys) {
     setNetwork(1);
     NoticeConfig notice;
     notice.initWithCoder(DictionaryUnarchiver(base::Dictionary::create({{"versionCode", "6.8.0.1"},
-                                                                         {"noticeOnStatus", 1},
-                                                                         {"abstractOnStatus", 1},
-                                                                         {"abstractOnStatusCategory", 1},
-                                                                         {"titleShow", 1},
-                                                                         {"titleShowCategory", 0},
-                                                                         {"zn_open", true},
-                                                                         {"updateHtmlTime", 9.5}})));
+                                                                        {"noticeOnStatus", 1},
+                                                                        {"abstractOnStatus", 1},
+                                                                        {"abstractOnStatusCategory", 1},
+                                                                        {"titleShow", 1},
+                                                                        {"titleShowCategory", 0},
+                                                                        {"zn_open", true},
+                                                                        {"updateHtmlTime", 9.5}})));
     EXPECT_EQ(notice.versionStr, "6.8.0.1");
     EXPECT_EQ(notice.noticeOnStatus, 1);
     EXPECT_EQ(notice.abstractOnStatus, NoticeConfig::kStatusShown);

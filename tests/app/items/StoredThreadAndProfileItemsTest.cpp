@@ -119,8 +119,8 @@ TEST(StoredThreadAndProfileItems, LineCountIsKeptButNotArchived) {
 }
 
 TEST(StoredThreadAndProfileItems, CachedProfileKeepsNoAntiForgeryToken) {
-    auto profile = ZQCBaseItem::initWithData<ZQCUserProfileItem>(zqtest::json(
-        R"({"user": {"id": 1}, "anti_stat": {"zqs": "TOKEN-5ecret", "block_stat": 1}})"));
+    auto profile = ZQCBaseItem::initWithData<ZQCUserProfileItem>(
+        zqtest::json(R"({"user": {"id": 1}, "anti_stat": {"zqs": "TOKEN-5ecret", "block_stat": 1}})"));
     ASSERT_EQ(profile->antiStat->zqs, "TOKEN-5ecret");
     auto bytes = base::Archive::encode(base::Value(profile));
     ASSERT_TRUE(bytes.ok());

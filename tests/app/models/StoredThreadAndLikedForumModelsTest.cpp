@@ -260,7 +260,8 @@ TEST_F(StoredThreadAndLikedForumModelsTest, UnlikeSendsTheTokenAndWaitsForNoList
     EXPECT_EQ(model->addressEnum, ZQCPersonFavBarsModel::kList);
     model->deleteMyLikeForumWithBId(std::string("81570"), std::string("f"), std::string("1"), std::string(kToken));
     EXPECT_EQ(model->addressEnum, ZQCPersonFavBarsModel::kUnlike);
-    expectForm(requestTo("/c/c/forum/unfavolike"), {{"fid", "81570"}, {"kw", "f"}, {"zqs", kToken}, {"favo_type", "1"}});
+    expectForm(requestTo("/c/c/forum/unfavolike"),
+               {{"fid", "81570"}, {"kw", "f"}, {"zqs", kToken}, {"favo_type", "1"}});
     ASSERT_TRUE(runUntil([&] { return !model->isLoading(); }));
 }
 

@@ -63,7 +63,8 @@ TEST(UIImageUtils, EveryOrientationComesOutAsItIsShown) {
         ASSERT_EQ(out->pixelWidth(), shown->width());
         ASSERT_EQ(out->pixelHeight(), shown->height());
         // The middle of each quarter.
-        for (auto [x, y] : {std::pair{0.25, 0.25}, std::pair{0.75, 0.25}, std::pair{0.25, 0.75}, std::pair{0.75, 0.75}}) {
+        for (auto [x, y] :
+             {std::pair{0.25, 0.25}, std::pair{0.75, 0.25}, std::pair{0.25, 0.75}, std::pair{0.75, 0.75}}) {
             const int px = static_cast<int>(x * shown->width());
             const int py = static_cast<int>(y * shown->height());
             EXPECT_EQ(out->bitmap().pixel(px, py), shown->pixel(px, py)) << px << "," << py;
