@@ -6,8 +6,9 @@
 namespace zqfuzz {
 
 inline constexpr const char* kReplyItemClasses[] = {
-    "ZQCPBListItem",      "ZQCPBCellItem",      "ZQCMyPostAndReplyItem",    "ZQCReplyItem",
-    "ZQCGroupListIDL",    "ZQCContactsListIDL", "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
+    "ZQCPBListItem",   "ZQCPBCellItem",      "ZQCMyPostAndReplyItem",    "ZQCReplyItem",
+    "ZQCGroupListIDL", "ZQCContactsListIDL", "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
+    "ZQCMarkListItem", "ZQCUserProfileItem",
 };
 
 } // namespace zqfuzz

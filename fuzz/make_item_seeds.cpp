@@ -1,8 +1,11 @@
 // Writes the seeds of fuzz_item_archive: each reply seed of fuzz_reply_items
 // filled into its item class and archived as the model caches archive items,
-// plus one archive whose class name no class is registered under.
+// plus one archive whose class name no class is registered under, and the two
+// local settings records as the legacy store kept them.
 // Usage: zq_fuzz_item_seeds <fuzz/corpus folder>.
 #include "ReplyItemClasses.h"
+#include "app/database/ConfigData.h"
+#include "app/database/NoticeConfig.h"
 #include "app/items/ZQCBaseItem.h"
 #include "app/shell/ZQCStartup.h"
 #include "SeedFiles.h"
@@ -50,6 +53,29 @@ int main(int argc, char** argv) {
                 std::copy(to.begin(), to.end(), at);
             zqfuzz::writeSeed(corpus / "fuzz_item_archive/unknown-class.zqar", renamed);
         }
+    }
+    auto config = std::make_shared<ConfigData>();
+    config->adUrl = "https://ad.example/a.png";
+    config->netOptSwitch = 1;
+    config->launchStart = 1500000000;
+    config->adDuration = 3.5;
+    config->isBarGuideWhenLess0 = true;
+    config->frsStyleMap = base::Dictionary::create({{"81570", "1"}});
+    auto notice = std::make_shared<NoticeConfig>();
+    notice->versionStr = "6.8.0.1";
+    notice->abstractOnStatusCategory = NoticeConfig::kModeWifiOnly;
+    notice->abstractOnStatus = NoticeConfig::kStatusShown;
+    notice->mohuArray = base::Array::create({base::Value("a")});
+    notice->updateHtmlTime = 2.25;
+    for (const auto& [name, record] :
+         {std::pair<const char*, base::Value>{"legacy-config.zqar", base::Value(config)},
+          std::pair<const char*, base::Value>{"legacy-notice.zqar", base::Value(notice)}}) {
+        auto archive = base::Archive::encode(record);
+        if (!archive) {
+            std::fprintf(stderr, "%s does not archive\n", name);
+            return 1;
+        }
+        zqfuzz::writeSeed(corpus / "fuzz_item_archive" / name, archive.value());
     }
     return 0;
 }

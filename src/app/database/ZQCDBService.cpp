@@ -1,9 +1,9 @@
 #include "app/database/ZQCDBService.h"
 
-#include "app/database/ZQCConfigDictionary.h"
 #include "app/database/ZQCSecretStore.h"
 #include "mxp/core/MXPLog.h"
 #include "mxp/core/storage/MXPConfig.h"
+#include "platform/base/ClassInfo.h"
 #include "platform/base/StringNumbers.h"
 
 #include <initializer_list>
@@ -70,14 +70,11 @@ std::shared_ptr<base::Dictionary> appConfigSecrets(const std::shared_ptr<base::D
 } // namespace
 
 std::shared_ptr<ConfigData> ZQCDBService::loadConfigData() {
-    auto config = std::make_shared<ConfigData>();
-    if (auto stored = appConfigNameSpace().dictionaryForKey(kConfigDataKey))
-        ZQCConfigDictionary::fill(*stored, *config);
-    return config;
+    return ConfigData::fromSettingsForm(appConfigNameSpace().dictionaryForKey(kConfigDataKey));
 }
 
 void ZQCDBService::saveConfigData(const ConfigData& config) {
-    saveDictionary(ZQCConfigDictionary::fromObject(config), kConfigDataKey);
+    saveDictionary(config.settingsForm(), kConfigDataKey);
 }
 
 std::shared_ptr<AppConfigData> ZQCDBService::loadAppConfig() {
@@ -128,20 +125,15 @@ void ZQCDBService::saveAppConfig(const AppConfigData& config) {
 }
 
 std::shared_ptr<NoticeConfig> ZQCDBService::loadNoticeConfig() {
-    auto config = std::make_shared<NoticeConfig>();
-    auto stored = appConfigNameSpace().dictionaryForKey(kNoticeConfigKey);
-    if (stored) {
-        ZQCConfigDictionary::fill(*stored, *config);
-    } else {
-        config->noticeOnStatus = kUnsetNoticeSwitch;
-        config->noticePicStatus = kUnsetNoticeSwitch;
-        config->noticeSoundStatus = kUnsetNoticeSwitch;
-    }
-    return config;
+    return NoticeConfig::fromSettingsForm(appConfigNameSpace().dictionaryForKey(kNoticeConfigKey));
 }
 
 void ZQCDBService::saveNoticeConfig(const NoticeConfig& config) {
-    saveDictionary(ZQCConfigDictionary::fromObject(config), kNoticeConfigKey);
+    saveDictionary(config.settingsForm(), kNoticeConfigKey);
+}
+
+void ZQCDBService::registerRecordClasses() {
+    base::ClassRegistry::add<ConfigData, NoticeConfig>();
 }
 
 void ZQCDBService::saveClientId(const std::optional<std::string>& clientId) {

@@ -29,6 +29,11 @@ public:
     static constexpr const char* kNoticeConfigKey = "ZQCNoticeConfigKey";
     static constexpr const char* kClientIdKey = "ZQCClientIdKey";
 
+    // The legacy archives name the settings records by class: start-up
+    // registers them for the archive reader.
+    static void registerRecordClasses();
+
+    // The settings records by the rules of their settings forms.
     std::shared_ptr<ConfigData> loadConfigData();
     void saveConfigData(const ConfigData& config);
     // A record even when nothing is stored; the notice mode and the notice

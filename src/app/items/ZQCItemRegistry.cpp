@@ -101,6 +101,9 @@
 #include "app/items/ZQCUserPicsItem.h"
 #include "app/items/ZQCUserProfileItem.h"
 #include "app/items/ErrorInfo.h"
+#include "app/items/Content.h"
+#include "app/items/ZQCMarkItem.h"
+#include "app/items/ZQCMarkListItem.h"
 #include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCBaseItem.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
@@ -137,7 +140,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem, ZQCRecommendForumItem, ZQCRecommendItem,
         ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem,
         ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem,
-        ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem>();
+        ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem,
+        // Stored threads and the forum page's content elements.
+        ZQCMarkItem, ZQCMarkListItem, Content>();
 }
 
 void registerItemClasses() {

@@ -79,7 +79,7 @@ void ZQCLocator::stopLocator() {
 }
 
 int32_t ZQCLocator::loadLocationPermission() {
-    if (ZQCPermissionManager::sharedInstance()->myLocationPermission() == kLocationSettingHidden)
+    if (ZQCPermissionManager::sharedInstance()->getLocationPermission() == kLocationSettingHidden)
         return kPermissionUserHidden;
     if (!services::LocationManager::locationServicesEnabled())
         return kPermissionServicesOff;

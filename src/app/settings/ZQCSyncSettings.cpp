@@ -164,6 +164,8 @@ void ZQCSyncSettings::setNoticeConfigInfo(const NoticeConfig& config) {
     if (!noticeConfig)
         noticeConfig = std::make_shared<NoticeConfig>();
     NoticeConfig& own = *noticeConfig;
+    // The input-view switch, the legacy times and the two notice texts stay
+    // as they are: the sync and the IM settings own them.
     own.noticeOnStatus = config.noticeOnStatus;
     own.noticePicStatus = config.noticePicStatus;
     own.noticeUpPicType = config.noticeUpPicType;
@@ -184,11 +186,13 @@ void ZQCSyncSettings::setNoticeConfigInfo(const NoticeConfig& config) {
     own.flag = config.flag;
     own.isNoNeedNoticeNetOptimize = config.isNoNeedNoticeNetOptimize;
     own.mohuArray = config.mohuArray;
-    own.abstractOnStatusCategory = config.abstractOnStatusCategory;
-    own.titleShowCategory = config.titleShowCategory;
     own.shouldShowAudioAnimation = config.shouldShowAudioAnimation;
     own.audioReminderShowedInPB = config.audioReminderShowedInPB;
     own.audioReminderShowedInFrs = config.audioReminderShowedInFrs;
+    // After the statuses: a mode that differs from the held one derives its
+    // status again.
+    own.setAbstractOnStatusCategory(config.abstractOnStatusCategory);
+    own.setTitleShowCategory(config.titleShowCategory);
 }
 
 void ZQCSyncSettings::setFrsRspTime(const std::optional<std::string>& time) {

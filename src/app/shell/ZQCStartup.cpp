@@ -1,7 +1,9 @@
 #include "app/shell/ZQCStartup.h"
 
+#include "app/database/ZQCDBService.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCItemRegistry.h"
+#include "app/media/ZQCImageService.h"
 #include "app/services/ZQCrashReportManager.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQClientAppDelegate.h"
@@ -12,6 +14,8 @@ namespace ZQCStartup {
 
 void registerAreas() {
     registerItemClasses();
+    ZQCDBService::registerRecordClasses();
+    ZQCImageService::install();
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();

@@ -1,5 +1,7 @@
 #include "app/sync/ZQCSyncSettingsServices.h"
 
+#include "app/database/NoticeConfig.h"
+#include "app/network/ZQCReachabilityService.h"
 #include "app/settings/SyncData.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCCDNIPDirectConnect.h"
@@ -23,6 +25,9 @@ void applyTelemetry(const SyncData& data) {
 }
 
 void registerObservers() {
+    // The display modes that follow the network read it from the
+    // reachability service, which stands above the records.
+    NoticeConfig::setNetStatusSource([] { return ZQCReachabilityService::sharedInstance()->netStatus(); });
     // Lives as long as the process: the holder may be made again at any time.
     static const auto* token =
         new std::shared_ptr<base::ObserverToken>(base::NotificationCenter::defaultCenter().addObserver(

@@ -10,8 +10,9 @@ namespace ZQCSyncSettingsServices {
 void applyPerformanceSampling(const SyncData& data);
 void applyTelemetry(const SyncData& data);
 
-// Hands every record the holder loads to applyTelemetry. Start-up calls it
-// once, before the holder is first made; calling it again is harmless.
+// Hands every record the holder loads to applyTelemetry, and gives the notice
+// settings the network status. Start-up calls it once, before the holder is
+// first made; calling it again is harmless.
 void registerObservers();
 
 } // namespace ZQCSyncSettingsServices

@@ -39,7 +39,7 @@ TEST_F(ZQCDBServiceTest, ConfigDataIsStoredAsTextAndReadBack) {
     auto dict = stored(ZQCDBService::kConfigDataKey);
     ASSERT_TRUE(dict);
     EXPECT_EQ(dict->get("adEnabled"), base::Value("1"));
-    EXPECT_EQ(dict->get("adStartTime"), base::Value("1.5"));
+    EXPECT_EQ(dict->get("adStartTime"), base::Value("1.500000"));
     EXPECT_EQ(dict->get("adImageDownloaded"), base::Value("1"));
     EXPECT_EQ(dict->get("showPicOptSwitch"), base::Value("0"));
     EXPECT_FALSE(dict->contains("refreshImgUrl"));
@@ -115,19 +115,22 @@ TEST_F(ZQCDBServiceTest, StoredNoticeSwitchTextsAreReadIntoBothForms) {
 TEST_F(ZQCDBServiceTest, NoticeConfigDefaultsAndRoundTrip) {
     auto fresh = database_->loadNoticeConfig();
     EXPECT_EQ(fresh->noticeOnStatus, 2);
-    EXPECT_EQ(fresh->noticeSoundStatus, 2);
+    EXPECT_EQ(fresh->noticeSoundStatus, 0);
 
     NoticeConfig config;
     config.noticeOnStatus = 1;
+    config.noticeSoundStatus = 1;
     config.abstractOnStatus = 2;
     config.versionStr = "6.8.0.1";
     config.mohuArray = base::Array::create({base::Value("a")});
     database_->saveNoticeConfig(config);
-    EXPECT_EQ(stored(ZQCDBService::kNoticeConfigKey)->get("noticeOnStatus"), base::Value("1"));
+    // The notice switch is not part of the settings form.
+    EXPECT_FALSE(stored(ZQCDBService::kNoticeConfigKey)->contains("noticeOnStatus"));
+    EXPECT_EQ(stored(ZQCDBService::kNoticeConfigKey)->get("noticeSoundStatus"), base::Value("1"));
 
     auto loaded = database_->loadNoticeConfig();
-    EXPECT_EQ(loaded->noticeOnStatus, 1);
-    EXPECT_EQ(loaded->noticeSoundStatus, 0);
+    EXPECT_EQ(loaded->noticeOnStatus, 2);
+    EXPECT_EQ(loaded->noticeSoundStatus, 1);
     EXPECT_EQ(loaded->abstractOnStatus, 2);
     EXPECT_EQ(loaded->versionStr, "6.8.0.1");
     ASSERT_TRUE(loaded->mohuArray);

@@ -3,7 +3,7 @@
 #include "app/models/ZQCFollowModel.h"
 #include "app/models/ZQCFrsCommitModule.h"
 #include "app/models/ZQCPassFriendModel.h"
-#include "app/models/ZQCPersonalPermissionModel.h"
+#include "app/services/ZQCPersonalPermissionModel.h"
 #include "app/models/ZQCShieldFriendTrendModel.h"
 #include "app/models/ZQCUpdateMaskInfoModel.h"
 

@@ -21,11 +21,11 @@ TEST(ZQCPermissionManager, ServerSettingsAreKeptAndSaved) {
         {"friend", "abc"},
     })));
     permissions.savePermissionConfig(item);
-    EXPECT_EQ(permissions.myLocationPermission(), 3);
-    EXPECT_EQ(permissions.myLikePermission(), 2);
-    EXPECT_EQ(permissions.myGroupPermission(), 1);
-    EXPECT_EQ(permissions.myPostPermission(), 2);
-    EXPECT_EQ(permissions.myFriendPermission(), 0);
+    EXPECT_EQ(permissions.getLocationPermission(), 3);
+    EXPECT_EQ(permissions.getLikePermission(), 2);
+    EXPECT_EQ(permissions.getGroupPermission(), 1);
+    EXPECT_EQ(permissions.getPostPermission(), 2);
+    EXPECT_EQ(permissions.getFriendPermission(), 0);
 
     // The settings went to the application database.
     home.restart();
@@ -38,7 +38,7 @@ TEST(ZQCPermissionManager, NothingWithoutSettings) {
     config.myLocationPermission = 3;
     config.useAppCount = 7;
     ZQCPermissionManager::sharedInstance()->savePermissionConfig(nullptr);
-    EXPECT_EQ(ZQCPermissionManager::sharedInstance()->myLocationPermission(), 3);
+    EXPECT_EQ(ZQCPermissionManager::sharedInstance()->getLocationPermission(), 3);
     home.restart();
     EXPECT_EQ(ZQCDBService::sharedInstance()->loadAppConfig()->useAppCount, 0);
 }

@@ -1,4 +1,4 @@
-#include "app/models/ZQCPersonalPermissionModel.h"
+#include "app/services/ZQCPersonalPermissionModel.h"
 
 std::shared_ptr<ZQCPersonalPermissionModel> ZQCPersonalPermissionModel::create() {
     return std::shared_ptr<ZQCPersonalPermissionModel>(new ZQCPersonalPermissionModel());
@@ -6,11 +6,10 @@ std::shared_ptr<ZQCPersonalPermissionModel> ZQCPersonalPermissionModel::create()
 
 void ZQCPersonalPermissionModel::changePermission(const std::optional<std::string>& operation,
                                                   const std::optional<std::string>& value) {
-    if (!operation || !value)
+    if (!operation || !value || isLoading())
         return;
+    sentOperation_ = operation;
+    sentValue_ = value;
     // The server-API call adds the leading "/".
-    setAddress("c/c/friend/setprivate");
-    setParams(base::Dictionary::create({{"opt", *operation}, {"val", *value}}));
-    setParseDataClassType(nullptr);
-    loadInner();
+    loadInner("c/c/friend/setprivate", base::Dictionary::create({{"opt", *operation}, {"val", *value}}));
 }
