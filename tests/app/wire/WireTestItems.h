@@ -54,6 +54,8 @@ public:
     std::shared_ptr<base::Array> rinnerItems;
     std::shared_ptr<base::Array> rinnerDictionaries;
     std::shared_ptr<base::Array> rinnerImmutable;
+    std::shared_ptr<base::Array> rinnerUnregistered;
+    std::shared_ptr<base::Array> rinnerNotAnItem;
     std::shared_ptr<base::Array> rtext;
     std::shared_ptr<base::Array> rraw;
     std::shared_ptr<base::Array> ru64;
@@ -93,6 +95,8 @@ public:
         {"rinnerItems", "rinner", &WireInnerItem::staticClassInfo},
         {"rinnerDictionaries", "rinner"},
         {"rinnerImmutable", "rinner", ZQCValueClassNames::kDictionary},
+        {"rinnerUnregistered", "rinner", "WireNeverRegisteredItem"},
+        {"rinnerNotAnItem", "rinner", "ErrorInfo"},
         {"rtext", "rtext"},
         {"rraw", "rraw"},
         {"ru64", "ru64"},
@@ -102,7 +106,7 @@ public:
     BASE_OBJECT(WireScalarsItem, ZQCIMBaseMessageItem, i32Text, i32Number, u32Text, i64Text, i64Number, u64Text,
                 u64Number, realText, real32Text, flagText, flagNumber, text, textNumber, raw, rawText, inner,
                 innerDictionary, innerName, childName, firstInnerName, ri32, ri32Numbers, rinnerItems,
-                rinnerDictionaries, rinnerImmutable, rtext, rraw, ru64, missing, scalar)
+                rinnerDictionaries, rinnerImmutable, rinnerUnregistered, rinnerNotAnItem, rtext, rraw, ru64, missing, scalar)
 };
 
 // Element classes are found by name, so the test items are registered.

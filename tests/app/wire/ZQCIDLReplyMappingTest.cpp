@@ -99,6 +99,9 @@ TEST_F(ZQCIDLReplyMappingTest, MessagesAndRepeatedFieldsFollowTheElementClass) {
     ASSERT_EQ(item->rinnerDictionaries->count(), 2u);
     EXPECT_EQ((*item->rinnerDictionaries)[0], base::Value(base::Dictionary::create({{"name", "x"}, {"num", "2"}})));
     EXPECT_EQ(item->rinnerImmutable->count(), 0u) << "the immutable dictionary class takes no element";
+    // Elements are made only of registered item classes.
+    EXPECT_EQ(item->rinnerUnregistered->count(), 0u);
+    EXPECT_EQ(item->rinnerNotAnItem->count(), 0u);
 
     EXPECT_EQ(texts(item->ri32), (std::vector<std::string>{"7", "-8"}));
     ASSERT_EQ(item->ri32Numbers->count(), 2u);
