@@ -1,6 +1,7 @@
 #include "app/request/ModelTestSupport.h"
 #include "app/request/ServerAPIFixture.h"
 
+#include "app/items/ZQCGetUserInfoIDL.h"
 #include "app/items/ZQCPBListItem.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/items/ZQCValueClassNames.h"
@@ -9,7 +10,9 @@
 
 #include "platform/base/Json.h"
 
+#include "peer/ForumApi.h"
 #include "peer/ProtobufCommands.h"
+#include "support/TestFiles.h"
 #include "support/TestValues.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +237,29 @@ TEST_F(WireOverPeerTest, ACommandSignedWithAnotherSecretIsRefused) {
     ASSERT_TRUE(model->error());
     EXPECT_EQ(model->error()->userInfoValue("errno").int64Value(), 110003);
     EXPECT_EQ(model->error()->userInfoValue("errmsg").stringOr(), "签名错误");
+}
+
+TEST_F(WireOverPeerTest, PathFixturesAnswerCommandsWithTheirReplyMessage) {
+    // A service whose replies are the JSON fixtures of their paths.
+    zqtest::TempFolder folder;
+    zqtest::writeFile(folder.path() / "forum/c/u/user/getuserinfo.json",
+                      R"({"error": {"errorno": 0}, "data": {"user": {"id": "7", "name_show": "甲", "passwd": "PW"}},
+                          "server_time": 1})");
+    peer::Server service;
+    peer::Options options;
+    options.fixtureFolder = folder.path().string();
+    ASSERT_TRUE(service.start(options).ok());
+    peer::ForumApi::install(service, kSignSuffix);
+    ZQCServerConfig::setCurrent(base::Value(dict(
+        {{ZQCServerConfig::kForumServerKey, service.baseUrl()}, {ZQCServerConfig::kSignSuffixKey, kSignSuffix}})));
+
+    auto model = load("/c/u/user/getuserinfo", 303024, dict({{"uid", "7"}}));
+    EXPECT_EQ(model->events, (std::vector<std::string>{"parsed", "completion"}));
+    auto item = std::dynamic_pointer_cast<ZQCGetUserInfoIDL>(model->parsed);
+    ASSERT_TRUE(item && item->user);
+    EXPECT_EQ(item->user->uID, "7");
+    EXPECT_EQ(item->user->uNameShow, "甲");
+    service.stop();
 }
 
 } // namespace
