@@ -2,7 +2,7 @@
 
 namespace {
 
-ZQCRequestTrail::Appender& installed() {
+ZQCRequestTrail::Appender& installedTrail() {
     static auto* appender = new ZQCRequestTrail::Appender();
     return *appender;
 }
@@ -10,10 +10,10 @@ ZQCRequestTrail::Appender& installed() {
 } // namespace
 
 void ZQCRequestTrail::install(Appender appender) {
-    installed() = std::move(appender);
+    installedTrail() = std::move(appender);
 }
 
 void ZQCRequestTrail::append(const std::string& entry) {
-    if (const auto& appender = installed())
+    if (const auto& appender = installedTrail())
         appender(entry);
 }

@@ -21,7 +21,7 @@ Registry& registry() {
 }
 
 // The row's messages and item class, when the program holds all of them.
-std::optional<ZQCIDLBaseTransform::Row> resolve(const ZQCIDLCommandRow& command, const ZQCWireSchema& schema) {
+std::optional<ZQCIDLBaseTransform::Row> resolveCommandRow(const ZQCIDLCommandRow& command, const ZQCWireSchema& schema) {
     const std::string package = command.package;
     const std::string word = package.substr(package.rfind('.') + 1);
     ZQCIDLBaseTransform::Row row;
@@ -58,7 +58,7 @@ std::vector<int32_t> ZQCIDLTransformFactory::registerCommandTransforms() {
     const ZQCWireSchema& schema = ZQCWireSchema::shared();
     std::vector<int32_t> pending;
     for (const ZQCIDLCommandRow& command : ZQCIDLCommandTable()) {
-        auto row = resolve(command, schema);
+        auto row = resolveCommandRow(command, schema);
         if (!row) {
             pending.push_back(command.cmd);
             continue;

@@ -11,14 +11,14 @@ namespace {
 using zqtest::dict;
 
 // The request envelope filled from `request`, in protobuf's short text form.
-std::string filled(const std::shared_ptr<base::Dictionary>& request) {
+std::string filledRequest(const std::shared_ptr<base::Dictionary>& request) {
     auto message = wiretest::newTestMessage("TestReqIdl");
     ZQCIDLMessageFill::initMessageWithDic(request.get(), *message);
     return message->ShortDebugString();
 }
 
 std::string filledData(const std::shared_ptr<base::Dictionary>& data) {
-    return filled(dict({{"data", data}}));
+    return filledRequest(dict({{"data", data}}));
 }
 
 TEST(ZQCIDLMessageFill, ValuesAreConvertedByTheFieldsType) {
@@ -88,9 +88,9 @@ TEST(ZQCIDLMessageFill, BooleansFromTextFollowThePlatformsReading) {
 TEST(ZQCIDLMessageFill, TopLevelKeysSelectTheEnvelopesFields) {
     // "cuid" lands where the envelope declares it; a "common" block the
     // envelope does not declare is dropped.
-    EXPECT_EQ(filled(dict({{"cuid", "c-1"}, {"common", dict({{"i32", 1}})}, {"data", dict({{"i32", 2}})}})),
+    EXPECT_EQ(filledRequest(dict({{"cuid", "c-1"}, {"common", dict({{"i32", 1}})}, {"data", dict({{"i32", 2}})}})),
               R"(data { i32: 2 } cuid: "c-1")");
-    EXPECT_EQ(filled(dict({{"data", dict({{"common", dict({{"text", "x"}})}})}})), R"(data { common { text: "x" } })");
+    EXPECT_EQ(filledRequest(dict({{"data", dict({{"common", dict({{"text", "x"}})}})}})), R"(data { common { text: "x" } })");
 }
 
 TEST(ZQCIDLMessageFill, EmptyAndAbsentDictionariesSerialiseToNoBytes) {

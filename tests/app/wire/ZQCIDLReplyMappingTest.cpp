@@ -28,7 +28,7 @@ protected:
     }
 };
 
-std::vector<std::string> texts(const std::shared_ptr<base::Array>& array) {
+std::vector<std::string> replyTexts(const std::shared_ptr<base::Array>& array) {
     std::vector<std::string> out;
     for (size_t i = 0; array && i < array->count(); ++i)
         out.push_back((*array)[i].stringOr("<not text>"));
@@ -103,19 +103,19 @@ TEST_F(ZQCIDLReplyMappingTest, MessagesAndRepeatedFieldsFollowTheElementClass) {
     EXPECT_EQ(item->rinnerUnregistered->count(), 0u);
     EXPECT_EQ(item->rinnerNotAnItem->count(), 0u);
 
-    EXPECT_EQ(texts(item->ri32), (std::vector<std::string>{"7", "-8"}));
+    EXPECT_EQ(replyTexts(item->ri32), (std::vector<std::string>{"7", "-8"}));
     ASSERT_EQ(item->ri32Numbers->count(), 2u);
     EXPECT_EQ((*item->ri32Numbers)[1].number(), base::Number(-8));
-    EXPECT_EQ(texts(item->rtext), (std::vector<std::string>{"p", "q"}));
+    EXPECT_EQ(replyTexts(item->rtext), (std::vector<std::string>{"p", "q"}));
     ASSERT_EQ(item->rraw->count(), 1u);
     EXPECT_EQ(*(*item->rraw)[0].data(), base::Data{0xff});
-    EXPECT_EQ(texts(item->ru64), (std::vector<std::string>{"18446744073709551615"}));
+    EXPECT_EQ(replyTexts(item->ru64), (std::vector<std::string>{"18446744073709551615"}));
 }
 
 TEST_F(ZQCIDLReplyMappingTest, TextThatIsNotUtf8ReachesNoProperty) {
     auto item = filled(R"(text: "\377\376" rtext: "ok" rtext: "\377")");
     EXPECT_FALSE(item->text);
-    EXPECT_EQ(texts(item->rtext), (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(replyTexts(item->rtext), (std::vector<std::string>{"ok"}));
 }
 
 TEST_F(ZQCIDLReplyMappingTest, ResultHoldsTheErrorItemAndTheFilledItem) {

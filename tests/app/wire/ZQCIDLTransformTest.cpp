@@ -20,7 +20,7 @@ using wiretest::WireInnerItem;
 using wiretest::WireScalarsItem;
 using zqtest::dict;
 
-std::span<const uint8_t> span(const std::string& bytes) {
+std::span<const uint8_t> byteSpan(const std::string& bytes) {
     return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
 }
 
@@ -42,7 +42,7 @@ protected:
     std::shared_ptr<base::Dictionary> decode(ZQCIDLBaseTransform t, const char* type, const std::string& text) {
         auto message = wiretest::testFromText(type, text);
         EXPECT_TRUE(message);
-        return t.getMessageWithData(span(wiretest::bytesOf(*message)));
+        return t.getMessageWithData(byteSpan(wiretest::bytesOf(*message)));
     }
 };
 
@@ -107,15 +107,15 @@ TEST_F(ZQCIDLTransformTest, DamagedRepliesFailClearlyAndUnknownFieldsAreSetAside
     const std::string bytes = wiretest::bytesOf(*wiretest::testFromText("TestResIdl", good));
     // Cut anywhere inside a field: nothing.
     for (size_t cut = 1; cut < bytes.size(); ++cut)
-        EXPECT_FALSE(t.getMessageWithData(span(bytes.substr(0, cut)))) << cut;
-    EXPECT_FALSE(t.getMessageWithData(span(std::string("\x12\x05\x08", 3)))) << "a length beyond the bytes";
-    EXPECT_FALSE(t.getMessageWithData(span(std::string("\x0f", 1)))) << "an unknown wire type";
+        EXPECT_FALSE(t.getMessageWithData(byteSpan(bytes.substr(0, cut)))) << cut;
+    EXPECT_FALSE(t.getMessageWithData(byteSpan(std::string("\x12\x05\x08", 3)))) << "a length beyond the bytes";
+    EXPECT_FALSE(t.getMessageWithData(byteSpan(std::string("\x0f", 1)))) << "an unknown wire type";
 
     // Field 99 of data, and i32 (field 1) sent as length-delimited: neither
     // is applied, the rest is.
     const std::string unknown = std::string("\x12\x0c", 2) + std::string("\x9a\x06\x01x", 4) +
                                 std::string("\x0a\x01y", 3) + std::string("\x42\x01t", 3) + std::string("\x12\x00", 2);
-    auto result = t.getMessageWithData(span(unknown));
+    auto result = t.getMessageWithData(byteSpan(unknown));
     ASSERT_TRUE(result);
     auto item = result->get("data").objectAs<WireScalarsItem>();
     EXPECT_EQ(item->text, "t");
@@ -141,7 +141,7 @@ TEST_F(ZQCIDLTransformTest, PushNoticeGivesOneItemPerMessageInOrder) {
     auto message = wiretest::testFromText(
         "PushResIdl", R"(pushTime: 1481200120398 multiMsg { cmd: 77 data { name: "a" num: 1 } } multiMsg { cmd: 78 }
                          multiMsg { data { name: "c" } })");
-    auto result = push.getMessageWithData(span(wiretest::bytesOf(*message)));
+    auto result = push.getMessageWithData(byteSpan(wiretest::bytesOf(*message)));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->get("pushTime"), base::Value(1481200120398LL));
     auto notices = result->get("multiMsg").array();
@@ -149,7 +149,7 @@ TEST_F(ZQCIDLTransformTest, PushNoticeGivesOneItemPerMessageInOrder) {
     EXPECT_EQ((*notices)[0].objectAs<WireInnerItem>()->name, "a");
     EXPECT_EQ((*notices)[1].objectAs<WireInnerItem>()->name, "") << "an element without data keeps the defaults";
     EXPECT_EQ((*notices)[2].objectAs<WireInnerItem>()->name, "c");
-    EXPECT_FALSE(push.getMessageWithData(span(std::string("\x12\x09", 2))));
+    EXPECT_FALSE(push.getMessageWithData(byteSpan(std::string("\x12\x09", 2))));
 }
 
 TEST(ZQCIDLCommandTable, EveryCommandHasOneRowAndEveryTransformOneCommand) {

@@ -11,12 +11,12 @@ namespace {
 
 using google::protobuf::FieldDescriptor;
 
-const ZQCWireSchema& schema() {
+const ZQCWireSchema& wireSchema() {
     return ZQCWireSchema::shared();
 }
 
-std::unique_ptr<google::protobuf::Message> record(const char* type, const std::string& text) {
-    auto message = wiretest::messageFromText(schema(), type, text);
+std::unique_ptr<google::protobuf::Message> wireRecord(const char* type, const std::string& text) {
+    auto message = wiretest::messageFromText(wireSchema(), type, text);
     EXPECT_TRUE(message) << type << ": " << text;
     return message;
 }
@@ -62,7 +62,7 @@ TEST(ZQCWireSchema, FieldsCarryTheServicesNamesNumbersAndTypes) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.message) + "." + c.field);
-        const auto* type = schema().findMessage(c.message);
+        const auto* type = wireSchema().findMessage(c.message);
         ASSERT_TRUE(type);
         const auto* field = type->FindFieldByName(c.field);
         ASSERT_TRUE(field);
@@ -73,7 +73,7 @@ TEST(ZQCWireSchema, FieldsCarryTheServicesNamesNumbersAndTypes) {
         EXPECT_FALSE(field->has_default_value());
     }
     // The shared file holds its 83 records in the service's order.
-    const auto* client = schema().findMessage("zqclient.Error")->file();
+    const auto* client = wireSchema().findMessage("zqclient.Error")->file();
     ASSERT_EQ(client->message_type_count(), 83);
     EXPECT_EQ(client->message_type(6)->name(), "Icon");
     EXPECT_EQ(client->message_type(35)->name(), "User");
@@ -82,18 +82,18 @@ TEST(ZQCWireSchema, FieldsCarryTheServicesNamesNumbersAndTypes) {
 }
 
 TEST(ZQCWireSchema, UserRecordsKeepTheirValuesAndOrderThroughBytes) {
-    EXPECT_EQ(wiretest::bytesOf(*record("zqclient.User", "")), "");
+    EXPECT_EQ(wiretest::bytesOf(*wireRecord("zqclient.User", "")), "");
     // A negative int32 is a ten-byte varint (behind the two-byte tag of 32).
-    EXPECT_EQ(wiretest::bytesOf(*record("zqclient.User", "sex: -1")).size(), 12u);
+    EXPECT_EQ(wiretest::bytesOf(*wireRecord("zqclient.User", "sex: -1")).size(), 12u);
     const std::string text = R"(id: 3000000000 sex: -1 iconinfo { name: "b" } iconinfo { name: "a" }
         likeForum { forum_id: 18446744073709551615 } groupList { group_id: 9223372036854775808 } friend_num: 4000000000)";
-    auto user = record("zqclient.User", text);
-    auto again = schema().newMessage(*user->GetDescriptor());
+    auto user = wireRecord("zqclient.User", text);
+    auto again = wireSchema().newMessage(*user->GetDescriptor());
     ASSERT_TRUE(again->ParseFromString(wiretest::bytesOf(*user)));
     EXPECT_EQ(again->ShortDebugString(), user->ShortDebugString());
     EXPECT_NE(again->ShortDebugString().find(R"(iconinfo { name: "b" } iconinfo { name: "a" })"), std::string::npos);
     // liker_id is unpacked: one tag (field 5, varint) per id.
-    EXPECT_EQ(wiretest::bytesOf(*record("zqclient.Zan", "liker_id: 1 liker_id: 2")), std::string("\x28\x01\x28\x02", 4));
+    EXPECT_EQ(wiretest::bytesOf(*wireRecord("zqclient.Zan", "liker_id: 1 liker_id: 2")), std::string("\x28\x01\x28\x02", 4));
 }
 
 TEST(ZQCWireSchema, UnknownFieldsAndWrongWireTypesAreKeptAsTheyCame) {
@@ -110,7 +110,7 @@ TEST(ZQCWireSchema, UnknownFieldsAndWrongWireTypesAreKeptAsTheyCame) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.type);
-        auto message = schema().newMessage(*schema().findMessage(c.type));
+        auto message = wireSchema().newMessage(*wireSchema().findMessage(c.type));
         ASSERT_TRUE(message->ParseFromString(c.bytes));
         std::vector<const FieldDescriptor*> set;
         message->GetReflection()->ListFields(*message, &set);
