@@ -45,8 +45,7 @@ public:
         {"media", "media", &ZQCMediaItem::staticClassInfo},
         {"favor", "zan"},
     })
-    BASE_OBJECT(BenchThreadItem, ZQCBaseItem, tid, title, replyNum, lastTime, authorId, author, abstracts, media,
-                favor)
+    BASE_OBJECT(BenchThreadItem, ZQCBaseItem, tid, title, replyNum, lastTime, authorId, author, abstracts, media, favor)
 };
 
 class BenchForumPageItem : public ZQCIMBaseMessageItem {
@@ -88,15 +87,17 @@ std::string user(int index) {
 std::string thread(int index) {
     const std::string n = std::to_string(index);
     std::string text = "id: " + std::to_string(5000000000LL + index) + " title: \"周末的徒步路线分享 " + n +
-                       "\" reply_num: " + std::to_string(index * 7) + " last_time_int: " +
-                       std::to_string(1700000000 + index * 60) + " author_id: " + std::to_string(300000 + index) +
-                       " author { " + user(index) + " }";
+                       "\" reply_num: " + std::to_string(index * 7) +
+                       " last_time_int: " + std::to_string(1700000000 + index * 60) +
+                       " author_id: " + std::to_string(300000 + index) + " author { " + user(index) + " }";
     text += " abstract { type: 0 text: \"路线走下来大概四个小时，中途在湖边的小店歇了一会儿，老板很热情。\" }";
-    text += " abstract { type: 2 text: \"#(哈哈)\" } abstract { type: 1 link: \"https://example.com/r\" text: \"路线图\" }";
+    text +=
+        " abstract { type: 2 text: \"#(哈哈)\" } abstract { type: 1 link: \"https://example.com/r\" text: \"路线图\" }";
     for (int m = 0; m < 2; ++m)
-        text += " media { type: 3 small_pic: \"https://img.example.com/s/" + n + ".jpg\" big_pic: "
-                "\"https://img.example.com/b/" + n + ".jpg\" src_pic: \"https://img.example.com/o/" + n +
-                ".jpg\" width: 1080 height: 720 }";
+        text += " media { type: 3 small_pic: \"https://img.example.com/s/" + n +
+                ".jpg\" big_pic: "
+                "\"https://img.example.com/b/" +
+                n + ".jpg\" src_pic: \"https://img.example.com/o/" + n + ".jpg\" width: 1080 height: 720 }";
     text += " media_num { pic: 2 } zan { num: 3 is_liked: 0 liker_id: 300001 liker_id: 300002 liker_id: 300003 }";
     return text;
 }

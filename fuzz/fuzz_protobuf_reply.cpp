@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!registered || size == 0)
         return 0;
     const int32_t cmd = kCommands[data[0] % std::size(kCommands)];
-    auto transform = std::dynamic_pointer_cast<ZQCIDLBaseTransform>(ZQCIDLTransformFactory::createIDLTransFormWith(cmd));
+    auto transform =
+        std::dynamic_pointer_cast<ZQCIDLBaseTransform>(ZQCIDLTransformFactory::createIDLTransFormWith(cmd));
     if (!transform)
         std::abort(); // the start-up list registers each of these
     auto result = transform->getMessageWithData(std::span(data + 1, size - 1));

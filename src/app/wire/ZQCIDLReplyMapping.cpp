@@ -75,9 +75,8 @@ base::Value scalarValue(const Message& message, const FieldDescriptor& field, in
     }
     case FieldDescriptor::CPPTYPE_STRING: {
         std::string scratch;
-        const std::string& v =
-            one ? r.GetStringReference(message, &field, &scratch)
-                : r.GetRepeatedStringReference(message, &field, index, &scratch);
+        const std::string& v = one ? r.GetStringReference(message, &field, &scratch)
+                                   : r.GetRepeatedStringReference(message, &field, index, &scratch);
         if (field.type() == FieldDescriptor::TYPE_BYTES) {
             // A byte block goes only where bytes are held (any element class
             // of a repeated field takes them).
@@ -110,7 +109,7 @@ Target targetOfProperty(const ZQCClassHelper::Property& property) {
         return Target::Data;
     case base::PropertyKind::Object:
         return property.info->objectClass().isSubclassOf(ZQCBaseItem::staticClassInfo()) ? Target::Item
-                                                                                           : Target::Dictionary;
+                                                                                         : Target::Dictionary;
     default:
         return Target::Dictionary;
     }
@@ -185,7 +184,8 @@ void setFiledValueWithMessage(const Message& message, const FieldDescriptor& fie
         if (target == Target::Item) {
             if (!message.GetReflection()->HasField(message, &field))
                 return;
-            value = base::Value(newItem(property.info->objectClass(), message.GetReflection()->GetMessage(message, &field)));
+            value = base::Value(
+                newItem(property.info->objectClass(), message.GetReflection()->GetMessage(message, &field)));
         } else {
             value = base::Value(getDicWithMessage(message.GetReflection()->GetMessage(message, &field)));
         }
@@ -262,8 +262,7 @@ std::shared_ptr<base::Dictionary> parseData(const Message& message, const std::s
 
 void parseSubData(const Message& message, ZQCBaseItem& item) {
     const base::ClassInfo& itemBase = ZQCBaseItem::staticClassInfo();
-    for (const base::ClassInfo* cls = &item.classInfo(); cls != nullptr && cls != &itemBase;
-         cls = cls->superclass()) {
+    for (const base::ClassInfo* cls = &item.classInfo(); cls != nullptr && cls != &itemBase; cls = cls->superclass()) {
         auto table = ZQCClassHelper::sharedInstance().propertyList(cls);
         for (const auto& [name, property] : *table) {
             const auto path = item.getPahtForDataMapWithKey(name);

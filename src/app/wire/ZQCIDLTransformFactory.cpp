@@ -21,7 +21,8 @@ Registry& registry() {
 }
 
 // The row's messages and item class, when the program holds all of them.
-std::optional<ZQCIDLBaseTransform::Row> resolveCommandRow(const ZQCIDLCommandRow& command, const ZQCWireSchema& schema) {
+std::optional<ZQCIDLBaseTransform::Row> resolveCommandRow(const ZQCIDLCommandRow& command,
+                                                          const ZQCWireSchema& schema) {
     const std::string package = command.package;
     const std::string word = package.substr(package.rfind('.') + 1);
     ZQCIDLBaseTransform::Row row;
@@ -63,9 +64,8 @@ std::vector<int32_t> ZQCIDLTransformFactory::registerCommandTransforms() {
             pending.push_back(command.cmd);
             continue;
         }
-        registerTransform(command.cmd, [row = *row] {
-            return std::make_shared<ZQCIDLBaseTransform>(ZQCWireSchema::shared(), row);
-        });
+        registerTransform(command.cmd,
+                          [row = *row] { return std::make_shared<ZQCIDLBaseTransform>(ZQCWireSchema::shared(), row); });
     }
     return pending;
 }

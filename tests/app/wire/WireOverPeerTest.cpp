@@ -63,8 +63,7 @@ public:
         {"threadIdList", "thread_id_list"},
         {"users", "user_list", &ZQCUserItem::staticClassInfo},
     })
-    BASE_OBJECT(WireForumPageItem, ZQCIMBaseMessageItem, currentPage, hasMore, forumName, threads, threadIdList,
-                users)
+    BASE_OBJECT(WireForumPageItem, ZQCIMBaseMessageItem, currentPage, hasMore, forumName, threads, threadIdList, users)
 };
 
 // What the peer decoded of the last command it served.
@@ -88,12 +87,13 @@ protected:
     // Serves `cmd` on `path` with the reply `json`, checking the sign with
     // `suffix`.
     void serve(const std::string& path, int32_t cmd, std::string json, std::string suffix = kSignSuffix) {
-        server_.route(path, cmd,
-                      peer::ProtobufCommands::serve(suffix, [seen = seen_, json](const peer::ProtobufCommands::Decoded& d) {
-                          std::lock_guard lock(seen->mutex);
-                          seen->decoded = d;
-                          return json;
-                      }));
+        server_.route(
+            path, cmd,
+            peer::ProtobufCommands::serve(suffix, [seen = seen_, json](const peer::ProtobufCommands::Decoded& d) {
+                std::lock_guard lock(seen->mutex);
+                seen->decoded = d;
+                return json;
+            }));
     }
 
     // Loads the command long connection first; the message centre sends it
@@ -185,9 +185,8 @@ TEST_F(WireOverPeerTest, ForumPageRequestAndReplyFillTheForumPageItem) {
     row.variant = ZQCIDLBaseTransform::Variant::ExtraRule;
     row.name = "ZQCIDLFrsPageTrans";
     ASSERT_TRUE(row.request && row.reply);
-    apptest::TransformOverride forumPage(kForumPage, [row] {
-        return std::make_shared<ZQCIDLBaseTransform>(ZQCWireSchema::shared(), row);
-    });
+    apptest::TransformOverride forumPage(
+        kForumPage, [row] { return std::make_shared<ZQCIDLBaseTransform>(ZQCWireSchema::shared(), row); });
     serve("/c/f/frs/page", kForumPage, R"({
         "error": {"errorno": 0},
         "data": {
@@ -204,8 +203,14 @@ TEST_F(WireOverPeerTest, ForumPageRequestAndReplyFillTheForumPageItem) {
         }
     })");
     auto model = load("/c/f/frs/page", kForumPage,
-                      dict({{"kw", "天气"}, {"pn", "1"}, {"rn", "60"}, {"rn_need", "30"}, {"with_group", "1"},
-                            {"scr_w", "640"}, {"scr_h", "960"}, {"q_type", "100"}}));
+                      dict({{"kw", "天气"},
+                            {"pn", "1"},
+                            {"rn", "60"},
+                            {"rn_need", "30"},
+                            {"with_group", "1"},
+                            {"scr_w", "640"},
+                            {"scr_h", "960"},
+                            {"q_type", "100"}}));
     EXPECT_EQ(model->events, (std::vector<std::string>{"parsed", "completion"}));
     auto data = seen_->request().dictionary()->get("data").dictionary();
     ASSERT_TRUE(data);
@@ -250,8 +255,8 @@ TEST_F(WireOverPeerTest, PathFixturesAnswerCommandsWithTheirReplyMessage) {
     options.fixtureFolder = folder.path().string();
     ASSERT_TRUE(service.start(options).ok());
     peer::ForumApi::install(service, kSignSuffix);
-    ZQCServerConfig::setCurrent(base::Value(dict(
-        {{ZQCServerConfig::kForumServerKey, service.baseUrl()}, {ZQCServerConfig::kSignSuffixKey, kSignSuffix}})));
+    ZQCServerConfig::setCurrent(base::Value(
+        dict({{ZQCServerConfig::kForumServerKey, service.baseUrl()}, {ZQCServerConfig::kSignSuffixKey, kSignSuffix}})));
 
     auto model = load("/c/u/user/getuserinfo", 303024, dict({{"uid", "7"}}));
     EXPECT_EQ(model->events, (std::vector<std::string>{"parsed", "completion"}));

@@ -106,7 +106,8 @@ public:
     BASE_OBJECT(WireScalarsItem, ZQCIMBaseMessageItem, i32Text, i32Number, u32Text, i64Text, i64Number, u64Text,
                 u64Number, realText, real32Text, flagText, flagNumber, text, textNumber, raw, rawText, inner,
                 innerDictionary, innerName, childName, firstInnerName, ri32, ri32Numbers, rinnerItems,
-                rinnerDictionaries, rinnerImmutable, rinnerUnregistered, rinnerNotAnItem, rtext, rraw, ru64, missing, scalar)
+                rinnerDictionaries, rinnerImmutable, rinnerUnregistered, rinnerNotAnItem, rtext, rraw, ru64, missing,
+                scalar)
 };
 
 // Element classes are found by name, so the test items are registered.

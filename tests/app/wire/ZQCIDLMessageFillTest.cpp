@@ -44,7 +44,8 @@ TEST(ZQCIDLMessageFill, ValuesAreConvertedByTheFieldsType) {
         {"a number for a text field is its decimal text", dict({{"text", 5}}), R"(data { text: "5" })"},
         {"text stops at a zero byte", dict({{"text", std::string("ab\0cd", 5)}}), R"(data { text: "ab" })"},
         {"a string for a bytes field is skipped", dict({{"raw", "abc"}}), "data { }"},
-        {"bytes for a bytes field", dict({{"raw", base::Value(base::Data{0, 1, 0})}}), R"(data { raw: "\000\001\000" })"},
+        {"bytes for a bytes field", dict({{"raw", base::Value(base::Data{0, 1, 0})}}),
+         R"(data { raw: "\000\001\000" })"},
         {"bytes for other fields are skipped", dict({{"i32", base::Value(base::Data{1})}}), "data { }"},
         {"an array for a singular field is skipped", dict({{"i32", base::Array::create({1, 2})}}), "data { }"},
         {"a dictionary for a number field is skipped", dict({{"i32", dict({{"a", 1}})}}), "data { }"},
@@ -90,7 +91,8 @@ TEST(ZQCIDLMessageFill, TopLevelKeysSelectTheEnvelopesFields) {
     // envelope does not declare is dropped.
     EXPECT_EQ(filledRequest(dict({{"cuid", "c-1"}, {"common", dict({{"i32", 1}})}, {"data", dict({{"i32", 2}})}})),
               R"(data { i32: 2 } cuid: "c-1")");
-    EXPECT_EQ(filledRequest(dict({{"data", dict({{"common", dict({{"text", "x"}})}})}})), R"(data { common { text: "x" } })");
+    EXPECT_EQ(filledRequest(dict({{"data", dict({{"common", dict({{"text", "x"}})}})}})),
+              R"(data { common { text: "x" } })");
 }
 
 TEST(ZQCIDLMessageFill, EmptyAndAbsentDictionariesSerialiseToNoBytes) {

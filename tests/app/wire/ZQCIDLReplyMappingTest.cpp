@@ -91,7 +91,8 @@ TEST_F(ZQCIDLReplyMappingTest, MessagesAndRepeatedFieldsFollowTheElementClass) {
     EXPECT_EQ(item->childName, "c");
     EXPECT_EQ(item->firstInnerName, "x") << "a repeated field inside a path stands for its first element";
     EXPECT_EQ(base::Value(item->innerDictionary),
-              base::Value(base::Dictionary::create({{"name", "a"}, {"num", "1"}, {"child", base::Dictionary::create({{"name", "c"}})}})));
+              base::Value(base::Dictionary::create(
+                  {{"name", "a"}, {"num", "1"}, {"child", base::Dictionary::create({{"name", "c"}})}})));
 
     ASSERT_EQ(item->rinnerItems->count(), 2u);
     EXPECT_EQ((*item->rinnerItems)[0].objectAs<WireInnerItem>()->name, "x");

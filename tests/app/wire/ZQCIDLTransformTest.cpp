@@ -167,7 +167,8 @@ TEST(ZQCIDLTransformFactory, AnswersTheRowsWhoseMessagesAndItemsThereAre) {
     const std::set<int32_t> left(pending.begin(), pending.end());
     for (const auto& row : ZQCIDLCommandTable()) {
         SCOPED_TRACE(row.cmd);
-        auto made = std::dynamic_pointer_cast<ZQCIDLBaseTransform>(ZQCIDLTransformFactory::createIDLTransFormWith(row.cmd));
+        auto made =
+            std::dynamic_pointer_cast<ZQCIDLBaseTransform>(ZQCIDLTransformFactory::createIDLTransFormWith(row.cmd));
         if (left.contains(row.cmd)) {
             EXPECT_FALSE(made);
             continue;

@@ -93,7 +93,8 @@ TEST(ZQCWireSchema, UserRecordsKeepTheirValuesAndOrderThroughBytes) {
     EXPECT_EQ(again->ShortDebugString(), user->ShortDebugString());
     EXPECT_NE(again->ShortDebugString().find(R"(iconinfo { name: "b" } iconinfo { name: "a" })"), std::string::npos);
     // liker_id is unpacked: one tag (field 5, varint) per id.
-    EXPECT_EQ(wiretest::bytesOf(*wireRecord("zqclient.Zan", "liker_id: 1 liker_id: 2")), std::string("\x28\x01\x28\x02", 4));
+    EXPECT_EQ(wiretest::bytesOf(*wireRecord("zqclient.Zan", "liker_id: 1 liker_id: 2")),
+              std::string("\x28\x01\x28\x02", 4));
 }
 
 TEST(ZQCWireSchema, UnknownFieldsAndWrongWireTypesAreKeptAsTheyCame) {
