@@ -133,3 +133,12 @@ seed("fuzz_protobuf_reply", "profile", reply(2, "profile/profileRes.proto", "zqc
 seed("fuzz_protobuf_reply", "user-refused", reply(3, "getUserInfo/getUserInfoRes.proto",
      "zqclient.GetUserInfo.GetUserInfoResIdl", 'error { errorno: 110003 usermsg: "签名错误" }'))
 seed("fuzz_protobuf_reply", "empty", bytes([0]))
+
+# fuzz_peer_request: a command call, its request message in the part "data".
+request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbPage.PbPageReqIdl", "pbPage/pbPageReq.proto"],
+                         input=b'data { kz: 7001 pn: 2 common { _client_type: 1 sign: "0123456789ABCDEF0123456789ABCDEF" } }',
+                         capture_output=True, check=True).stdout
+seed("fuzz_peer_request", "command",
+     b"/c/f/pb/page?cmd=302001\nContent-Type: multipart/form-data; boundary=\"--zqb\"\nx_nx_data_type: protobuf\n\n"
+     b"----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
+     b"Content-Type: application/octet-stream\r\n\r\n" + request + b"\r\n----zqb--\r\n")
