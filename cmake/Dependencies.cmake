@@ -9,6 +9,7 @@ find_package(ICU REQUIRED COMPONENTS uc i18n data)
 
 find_package(CURL REQUIRED)
 find_package(Boost 1.74 REQUIRED)
+find_package(Protobuf REQUIRED)
 
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(RAPIDJSON REQUIRED IMPORTED_TARGET RapidJSON)

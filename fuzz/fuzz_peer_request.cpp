@@ -1,6 +1,8 @@
 // Requests as the peer reads them: the first line is the target, header
 // lines follow up to a blank line, and the rest is the body (form values or
-// multipart parts, chosen by the Content-Type header as sent).
+// multipart parts, chosen by the Content-Type header as sent). A command call
+// is also read as the service reads its protobuf request.
+#include "peer/ProtobufCommands.h"
 #include "peer/RequestParsing.h"
 
 #include <cstdint>
@@ -33,5 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
     }
     (void)request.cmd();
+    if (auto decoded = peer::ProtobufCommands::decode(request)) {
+        if (decoded->json.empty() || decoded->cmd != request.cmd())
+            std::abort();
+    }
     return 0;
 }

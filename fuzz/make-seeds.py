@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the small text and binary seeds of fuzz/corpus that need no project
-code (JSON, URLs, headers, peer requests, zip, gzip, zlib, PNG, GIF).
+code (JSON, URLs, headers, peer requests, zip, gzip, zlib, PNG, GIF, protobuf
+replies through protoc --encode).
 make_seeds.cpp writes the rest. Run from anywhere; rewrites the files."""
 import gzip
+import subprocess
 import io
 import struct
 import zipfile
@@ -94,3 +96,49 @@ def gif(frames):
 
 seed("fuzz_image", "one.gif", gif([(0, 0, [0, 1, 2, 3])]))
 seed("fuzz_image", "animated.gif", gif([(5, 1, [0, 1, 2, 3]), (1, 2, [3, 3, 0, 0])]))
+
+
+# fuzz_protobuf_reply: the command's index (fuzz_protobuf_reply.cpp), then the
+# reply message in its binary form.
+proto_root = Path(__file__).resolve().parent.parent / "proto"
+
+
+def reply(index, command_file, message, text):
+    encoded = subprocess.run(["protoc", f"-I{proto_root}", f"--encode={message}", command_file],
+                             input=text.encode(), capture_output=True, check=True).stdout
+    return bytes([index]) + encoded
+
+
+seed("fuzz_protobuf_reply", "thread-page", reply(0, "pbPage/pbPageRes.proto", "zqclient.PbPage.PbPageResIdl", """
+    error { errorno: 0 usermsg: "" }
+    data {
+      user { id: 9 name: "zq_user" is_manager: 1 pay_member_info { props_id: 1 } }
+      page { current_page: 1 total_page: 3 has_more: 1 }
+      post_list { author { id: 9 name_show: "楼主" iconinfo { name: "meizhi_level" icon: "i.png" } }
+                  zan { num: 2 liker_id: 9 liker_id: 10 } tail_info { content: "尾巴" } }
+      post_list { }
+      thread { id: 7001 title: "春天的第一帖" author { id: 9 } zan { num: 1 liker_list { id: 10 } }
+               abstract { type: 0 text: "你好" } media { type: 3 big_pic: "b.jpg" width: 640 } }
+      user_list { id: 9 name_show: "楼主" } user_list { id: 10 }
+      news_info { news_link: "http://news.example.com" position: 2 }
+    }"""))
+seed("fuzz_protobuf_reply", "collect-update", reply(1, "queryCollectUpdateNum/queryCollectUpdateNumRes.proto",
+     "zqclient.QueryCollectUpdateNum.QueryCollectUpdateNumResIdl", "data { collect_update_num: 4 }"))
+seed("fuzz_protobuf_reply", "profile", reply(2, "profile/profileRes.proto", "zqclient.Profile.ProfileResIdl", """
+    error { errorno: 0 }
+    data { user { id: 9 sex: -1 priv_sets { like: 3 } likeForum { forum_name: "天气" forum_id: 18446744073709551615 }
+                  user_pics { big: "b" small: "s" } new_user_info { user_id: 9 game_attr { user_id: "9" } } }
+           anti_stat { zqs: "token" ifpost: 1 }
+           tainfo { foruminfo: "a" distanceinfo { distance: 3 } reply_list { user_id: 1 message: "m" } } }"""))
+seed("fuzz_protobuf_reply", "user-refused", reply(3, "getUserInfo/getUserInfoRes.proto",
+     "zqclient.GetUserInfo.GetUserInfoResIdl", 'error { errorno: 110003 usermsg: "签名错误" }'))
+seed("fuzz_protobuf_reply", "empty", bytes([0]))
+
+# fuzz_peer_request: a command call, its request message in the part "data".
+request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbPage.PbPageReqIdl", "pbPage/pbPageReq.proto"],
+                         input=b'data { kz: 7001 pn: 2 common { _client_type: 1 sign: "0123456789ABCDEF0123456789ABCDEF" } }',
+                         capture_output=True, check=True).stdout
+seed("fuzz_peer_request", "command",
+     b"/c/f/pb/page?cmd=302001\nContent-Type: multipart/form-data; boundary=\"--zqb\"\nx_nx_data_type: protobuf\n\n"
+     b"----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
+     b"Content-Type: application/octet-stream\r\n\r\n" + request + b"\r\n----zqb--\r\n")

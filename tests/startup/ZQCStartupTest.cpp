@@ -10,6 +10,7 @@
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/support/AppTestHome.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
 
 #include "platform/base/ClassInfo.h"
 #include "platform/services/CrashReporter.h"
@@ -49,6 +50,7 @@ protected:
 
 TEST_F(StartupTest, TheProgramRegistersEveryAreaAndStartsTheCrashReporter) {
     ASSERT_EQ(base::ClassRegistry::find("ZQCUserItem"), nullptr) << "the test itself must register nothing";
+    ASSERT_FALSE(ZQCIDLTransformFactory::createIDLTransFormWith(302001));
     EXPECT_EXIT(
         {
             auto delegate = ZQCStartup::start(serverSettings());
@@ -60,6 +62,8 @@ TEST_F(StartupTest, TheProgramRegistersEveryAreaAndStartsTheCrashReporter) {
                 endRun(false, "the HUD does not present the models' feedback");
             if (!dynamic_cast<ZQCMessageCenter*>(&ZQCMessageChannel::current()))
                 endRun(false, "the message centre is not the models' channel");
+            if (!ZQCIDLTransformFactory::createIDLTransFormWith(302001))
+                endRun(false, "the thread page command has no transform");
             std::abort();
         },
         ::testing::KilledBySignal(SIGABRT), "");

@@ -1,5 +1,6 @@
 #include "peer/ForumApi.h"
 
+#include "peer/ProtobufCommands.h"
 #include "peer/Server.h"
 
 #include "platform/base/Digest.h"
@@ -74,15 +75,17 @@ Handler ForumApi::requireSign(std::string signSuffix, Handler handler) {
 }
 
 void ForumApi::install(Server& server, std::string signSuffix) {
-    auto fromFixture = [&server](const Request& request) {
-        // Commands carry their sign inside the message, which takes the wire
-        // schema to read.
-        if (isProtobufCall(request))
-            return Response::notFound();
+    auto fromFixture = [&server, signSuffix](const Request& request) {
         auto reply = server.fixture(kFixturePrefix + request.path + ".json");
-        return reply.ok() ? Response::json(std::move(reply).value()) : Response::notFound();
+        if (!reply.ok())
+            return Response::notFound();
+        // Commands carry their sign inside the message and get the fixture
+        // as their reply message.
+        if (isProtobufCall(request))
+            return ProtobufCommands::answerFromFixture(request, signSuffix, reply.value());
+        return Response::json(std::move(reply).value());
     };
-    server.routePrefix(kForumPrefix, [signSuffix = std::move(signSuffix), fromFixture](const Request& request) {
+    server.routePrefix(kForumPrefix, [signSuffix, fromFixture](const Request& request) {
         if (!isProtobufCall(request) && !isSignedCorrectly(request, signSuffix))
             return errorReply(kSignErrorCode, kSignErrorMessage);
         return fromFixture(request);

@@ -15,8 +15,8 @@ class Server;
 // upper-case hex MD5 of its parameters as "key=value" pairs in key order,
 // followed by the service's secret suffix. A call with a missing or wrong
 // sign gets the service's error reply, as does every call while no suffix
-// is set. Protobuf command calls carry the sign inside their message and
-// are left to the routes that read it.
+// is set. Protobuf command calls carry the sign inside their message
+// (ProtobufCommands).
 class ForumApi {
 public:
     // The service's code and text for a request whose signature fails.
@@ -27,7 +27,8 @@ public:
     static constexpr const char* kFixturePrefix = "forum";
 
     // Serves every path under "/c/" that has no route of its own: signed
-    // calls get the path's fixture, other paths 404.
+    // calls get the path's fixture (a protobuf call as its command's reply
+    // message), other paths 404.
     static void install(Server& server, std::string signSuffix);
     // `handler`, reached only by correctly signed calls.
     static Handler requireSign(std::string signSuffix, Handler handler);

@@ -44,6 +44,7 @@
 #include "app/items/ZQCIMGroupListItem.h"
 #include "app/items/ZQCIMGroupPermItem.h"
 #include "app/items/ZQCIMGroupUserListItem.h"
+#include "app/items/ZQCIMErrorItem.h"
 #include "app/items/ZQCIMGroupUserPermission.h"
 #include "app/items/ZQCIMMsgUserItem.h"
 #include "app/items/ZQCIMUserShowInfo.h"
@@ -129,7 +130,7 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCFavoriteForumBannerItem, ZQCFloorItem, ZQCForumCategoryItem, ZQCForumCategoryListItem,
         ZQCForumCategorySubtitleItem, ZQCForumItem, ZQCForumLevelItem, ZQCForumLevelListIDL, ZQCFrsBannerItem,
         ZQCFrsRecommendUserBarInfo, ZQCFrsRecommendUserInfoItem, ZQCFrsRecommendUserPostInfo, ZQCFrsUserInfoItem,
-        ZQCGroupListIDL, ZQCGroupMsgIDL, ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem,
+        ZQCGroupListIDL, ZQCGroupMsgIDL, ZQCIMErrorItem, ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem,
         ZQCIMGroupUserPermission, ZQCIMMsgUserItem, ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL,
         ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem,
         ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL,

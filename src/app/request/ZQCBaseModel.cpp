@@ -4,6 +4,7 @@
 #include "app/items/ZQCBaseItem.h"
 #include "app/request/ZQCMessageChannel.h"
 #include "app/request/ZQCModelErrors.h"
+#include "app/request/ZQCRequestTrail.h"
 #include "app/request/ZQCToastPresenter.h"
 #include "app/telemetry/ZQCMonitorManager.h"
 
@@ -87,6 +88,7 @@ void ZQCBaseModel::loadWithLongConnection(int32_t type) {
 }
 
 void ZQCBaseModel::loadInnerWithShotConnection() {
+    ZQCRequestTrail::append("s-" + address_.value_or("(null)"));
     isLongConnectLoading_ = false;
     if (!address_) {
         MXP_WARNING(-1, "address is nil");

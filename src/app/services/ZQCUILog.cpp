@@ -1,6 +1,7 @@
 #include "app/services/ZQCUILog.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/request/ZQCRequestTrail.h"
 #include "app/services/ZQCClassName.h"
 
 #include "mxp/core/MXPExtensionCollections.h"
@@ -11,6 +12,10 @@
 ZQCUILog& ZQCUILog::sharedInstance() {
     static auto* instance = new ZQCUILog();
     return *instance;
+}
+
+void ZQCUILog::installAsRequestTrail() {
+    ZQCRequestTrail::install([](const std::string& entry) { sharedInstance().appendOtherInfo(entry); });
 }
 
 void ZQCUILog::viewDidAppear(const ui::ViewController& screen) {

@@ -21,6 +21,8 @@ public:
     static constexpr const char* kUnknownUser = "UnknowUser";
 
     static ZQCUILog& sharedInstance();
+    // Makes the trail the one the request models note their loads in.
+    static void installAsRequestTrail();
 
     // Appends the class name of a screen that has appeared.
     void viewDidAppear(const ui::ViewController& screen);

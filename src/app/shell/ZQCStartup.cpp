@@ -4,21 +4,26 @@
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCItemRegistry.h"
 #include "app/media/ZQCImageService.h"
+#include "app/services/ZQCUILog.h"
 #include "app/services/ZQCrashReportManager.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
 
 namespace ZQCStartup {
 
 void registerAreas() {
     registerItemClasses();
     ZQCDBService::registerRecordClasses();
+    // After the item classes: a command's transform needs its result item class.
+    ZQCIDLTransformFactory::registerCommandTransforms();
     ZQCImageService::install();
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();
+    ZQCUILog::installAsRequestTrail();
 }
 
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {

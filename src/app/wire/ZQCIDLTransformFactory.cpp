@@ -1,8 +1,11 @@
 #include "app/wire/ZQCIDLTransformFactory.h"
 
-#include "app/wire/ZQCIDLTransform.h"
+#include "app/wire/ZQCIDLCommandTable.h"
+#include "app/wire/ZQCWireSchema.h"
 
 #include <mutex>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -15,6 +18,26 @@ struct Registry {
 Registry& registry() {
     static auto* instance = new Registry();
     return *instance;
+}
+
+// The row's messages and item class, when the program holds all of them.
+std::optional<ZQCIDLBaseTransform::Row> resolveCommandRow(const ZQCIDLCommandRow& command,
+                                                          const ZQCWireSchema& schema) {
+    const std::string package = command.package;
+    const std::string word = package.substr(package.rfind('.') + 1);
+    ZQCIDLBaseTransform::Row row;
+    row.request = schema.findMessage(package + "." + word + "ReqIdl");
+    row.reply = schema.findMessage(package + "." + word + "ResIdl");
+    row.variant = command.variant;
+    row.name = command.transform;
+    if (row.request == nullptr || row.reply == nullptr)
+        return std::nullopt;
+    if (command.itemClass != nullptr) {
+        row.itemClass = base::ClassRegistry::find(command.itemClass);
+        if (row.itemClass == nullptr)
+            return std::nullopt;
+    }
+    return row;
 }
 
 } // namespace
@@ -32,10 +55,29 @@ std::shared_ptr<ZQCIDLTransform> ZQCIDLTransformFactory::createIDLTransFormWith(
     return maker();
 }
 
-void ZQCIDLTransformFactory::registerTransform(int32_t cmd, Maker maker) {
+std::vector<int32_t> ZQCIDLTransformFactory::registerCommandTransforms() {
+    const ZQCWireSchema& schema = ZQCWireSchema::shared();
+    std::vector<int32_t> pending;
+    for (const ZQCIDLCommandRow& command : ZQCIDLCommandTable()) {
+        auto row = resolveCommandRow(command, schema);
+        if (!row) {
+            pending.push_back(command.cmd);
+            continue;
+        }
+        registerTransform(command.cmd,
+                          [row = *row] { return std::make_shared<ZQCIDLBaseTransform>(ZQCWireSchema::shared(), row); });
+    }
+    return pending;
+}
+
+ZQCIDLTransformFactory::Maker ZQCIDLTransformFactory::registerTransform(int32_t cmd, Maker maker) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
+    Maker previous;
+    if (auto found = r.makers.find(cmd); found != r.makers.end())
+        previous = std::move(found->second);
     r.makers[cmd] = std::move(maker);
+    return previous;
 }
 
 void ZQCIDLTransformFactory::unregisterTransform(int32_t cmd) {

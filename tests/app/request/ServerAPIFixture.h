@@ -8,6 +8,7 @@
 #include "app/settings/ZQCServerConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/wire/ZQCIDLTransform.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
 
 #include "mxp/core/MXPLog.h"
 #include "mxp/mvc/MXPServerAPIHelper.h"
@@ -17,6 +18,7 @@
 #include "platform/base/NotificationCenter.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +28,8 @@ namespace apptest {
 inline constexpr const char* kSignSuffix = "0123456789abcd";
 // A command the tests give a transform of their own.
 inline constexpr int32_t kTestCommand = 301001;
+// A command number without a row in the command table.
+inline constexpr int32_t kCommandWithoutTransform = 309999;
 
 // A logged-in pad on Wi-Fi with keep-alive and small flow on.
 inline ZQCRequestFacts fullFacts() {
@@ -99,6 +103,26 @@ public:
         return base::Json::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))
             .dictionary();
     }
+};
+
+// A command's transform replaced for the life of the object; the command's own
+// transform, if it has one, comes back afterwards.
+class TransformOverride {
+public:
+    TransformOverride(int32_t cmd, ZQCIDLTransformFactory::Maker maker)
+        : cmd_(cmd), previous_(ZQCIDLTransformFactory::registerTransform(cmd, std::move(maker))) {}
+    ~TransformOverride() {
+        if (previous_)
+            ZQCIDLTransformFactory::registerTransform(cmd_, std::move(previous_));
+        else
+            ZQCIDLTransformFactory::unregisterTransform(cmd_);
+    }
+    TransformOverride(const TransformOverride&) = delete;
+    TransformOverride& operator=(const TransformOverride&) = delete;
+
+private:
+    int32_t cmd_;
+    ZQCIDLTransformFactory::Maker previous_;
 };
 
 // The shared queue sending to the peer, the signature settings of the tests

@@ -24,13 +24,14 @@ class ZQCServerAPIReplyTest : public apptest::ServerAPIFixture {
 protected:
     void SetUp() override {
         ServerAPIFixture::SetUp();
-        ZQCIDLTransformFactory::registerTransform(kTestCommand,
-                                                  [] { return std::make_shared<apptest::JsonTransform>(); });
+        jsonTransform_.emplace(kTestCommand, [] { return std::make_shared<apptest::JsonTransform>(); });
     }
     void TearDown() override {
-        ZQCIDLTransformFactory::unregisterTransform(kTestCommand);
+        jsonTransform_.reset();
         ServerAPIFixture::TearDown();
     }
+
+    std::optional<apptest::TransformOverride> jsonTransform_;
 };
 
 TEST_F(ZQCServerAPIReplyTest, OutcomesOfAReply) {
@@ -143,7 +144,7 @@ TEST_F(ZQCServerAPIReplyTest, CommandWithoutATransformIsUnusable) {
     // but keeps the protobuf marker, and its reply cannot be decoded.
     server_.script("/c/f/r", peer::ScriptedReply::reply(peer::Response::json(R"({"error_code":"0"})")));
     auto api = makeAPI();
-    api->setRequestCMD(kTestCommand + 1);
+    api->setRequestCMD(apptest::kCommandWithoutTransform);
     call(*api, "/c/f/r", nullptr);
     EXPECT_EQ(api->state(), MXPServerAPI::kFailed);
     EXPECT_EQ(api->result(), -3);

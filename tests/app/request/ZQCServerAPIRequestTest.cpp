@@ -180,14 +180,15 @@ TEST_F(ZQCServerAPIRequestTest, CallWithoutASignatureSuffixFailsUnsent) {
 }
 
 TEST_F(ZQCServerAPIRequestTest, CommandCallSendsItsMessageWithTheCommonBlock) {
-    ZQCIDLTransformFactory::registerTransform(kTestCommand, [] { return std::make_shared<apptest::JsonTransform>(); });
+    std::optional<apptest::TransformOverride> json;
+    json.emplace(kTestCommand, [] { return std::make_shared<apptest::JsonTransform>(); });
     server_.route("/c/f/frs/page", kTestCommand, [](const peer::Request&) {
         return peer::Response::binary(R"({"error":{"errorNum":"0"},"data":{"page":1}})");
     });
     auto api = makeAPI();
     api->setRequestCMD(kTestCommand);
     EXPECT_EQ(call(*api, "/c/f/frs/page?cmd=301001", dict({{"kw", "a"}})), 1);
-    ZQCIDLTransformFactory::unregisterTransform(kTestCommand);
+    json.reset();
 
     auto received = server_.requestsTo("/c/f/frs/page");
     ASSERT_EQ(received.size(), 1u);

@@ -61,15 +61,14 @@ protected:
         zqtest::ForumPeerFixture::SetUp();
         // Requests start at once, so only the manager's own delays move the clock.
         queue()->setDelay(0);
-        ZQCIDLTransformFactory::registerTransform(kCollectUpdateCommand,
-                                                  [] { return std::make_shared<CollectUpdateTransform>(); });
+        jsonTransform_.emplace(kCollectUpdateCommand, [] { return std::make_shared<CollectUpdateTransform>(); });
         ZQCNewMessageManager::resetForTesting();
         replyWith(answer(4));
     }
 
     void TearDown() override {
         ZQCNewMessageManager::resetForTesting();
-        ZQCIDLTransformFactory::unregisterTransform(kCollectUpdateCommand);
+        jsonTransform_.reset();
         zqtest::ForumPeerFixture::TearDown();
     }
 
@@ -86,6 +85,7 @@ protected:
 
     zqtest::VirtualTime time_;
     zqtest::TestLogin login_{"42"};
+    std::optional<apptest::TransformOverride> jsonTransform_;
 };
 
 TEST_F(BookmarkQueryTest, OfflineTheQueryLeavesTwoSecondsLaterOverHttpWithItsCommand) {

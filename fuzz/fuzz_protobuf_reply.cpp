@@ -1,0 +1,54 @@
+// Protobuf reply bytes → result dictionary: the first byte picks one of the
+// commands whose transform the program has, the rest is the reply. Decoding
+// either fails cleanly or gives the error record and an item of the command's
+// class, and the item survives the archive the model caches keep it in.
+#include "app/items/ZQCIMErrorItem.h"
+#include "app/shell/ZQCStartup.h"
+#include "app/wire/ZQCIDLBaseTransform.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
+#include "mxp/core/storage/MXPStorage.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Error.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <span>
+
+namespace {
+
+// Commands with their messages and item classes in the program; keep in
+// step with make-seeds.py, whose seeds start with the index.
+constexpr int32_t kCommands[] = {302001, 303005, 303012, 303024};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool registered = (ZQCStartup::registerAreas(), true);
+    if (!registered || size == 0)
+        return 0;
+    const int32_t cmd = kCommands[data[0] % std::size(kCommands)];
+    auto transform =
+        std::dynamic_pointer_cast<ZQCIDLBaseTransform>(ZQCIDLTransformFactory::createIDLTransFormWith(cmd));
+    if (!transform)
+        std::abort(); // the start-up list registers each of these
+    auto result = transform->getMessageWithData(std::span(data + 1, size - 1));
+    if (!result)
+        return 0;
+    if (!result->get("error").objectAs<ZQCIMErrorItem>())
+        std::abort();
+    auto item = result->get("data").object();
+    if (!item || &item->classInfo() != transform->row().itemClass)
+        std::abort();
+    auto archived = base::Archive::encode(base::Value(item));
+    if (!archived) {
+        if (archived.error().code() == base::Error::kUnsupported)
+            std::abort();
+        return 0;
+    }
+    const auto restored = MXPStorage::parseCodingObject(archived.value());
+    if (!restored.object() || &restored.object()->classInfo() != transform->row().itemClass)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,240 @@
+#include "peer/ProtobufCommands.h"
+
+#include "peer/ForumApi.h"
+
+#include "proto/ZQWireSchema.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/descriptor.pb.h>
+#include <google/protobuf/dynamic_message.h>
+#include <google/protobuf/message.h>
+#include <google/protobuf/util/json_util.h>
+
+#include <map>
+#include <memory>
+
+namespace peer {
+
+namespace {
+
+using google::protobuf::FieldDescriptor;
+using google::protobuf::Message;
+
+// The forum API's commands and the word naming their messages.
+const std::map<int64_t, std::string_view>& commandWords() {
+    static const std::map<int64_t, std::string_view> words = {
+        {301001, "FrsPage"},
+        {301002, "ThreadList"},
+        {301003, "GetHotThread"},
+        {301004, "GetMemberInfo"},
+        {301005, "GetLevelInfo"},
+        {301007, "GetBawuInfo"},
+        {302001, "PbPage"},
+        {302002, "PbFloor"},
+        {303002, "UserPost"},
+        {303003, "FriendFeedPage"},
+        {303004, "Person"},
+        {303005, "QueryCollectUpdateNum"},
+        {303006, "ForumMenu"},
+        {303007, "ReplyMe"},
+        {303008, "GetGameCenter"},
+        {303010, "CheckPost"},
+        {303011, "ForumRecommend"},
+        {303012, "Profile"},
+        {303013, "GetForumLevelList"},
+        {303014, "GetRank"},
+        {303016, "GetPrivateInfo"},
+        {303017, "GetPoisByLocation"},
+        {303018, "GetSuggestionByAddrName"},
+        {303021, "GetForumDetail"},
+        {303022, "GetGameDetailNew"},
+        {303023, "FoundNew"},
+        {303024, "GetUserInfo"},
+        {303025, "Bigvip"},
+        {303028, "UserMuteQuery"},
+        {303040, "UserMuteCheck"},
+        {303101, "LogTogether"},
+        {303102, "UploadGrade"},
+        {303103, "SetGamePlayerNum"},
+        {303106, "GetMyGameList"},
+        {303107, "DelMyGame"},
+        {303108, "AddMyGameBatch"},
+        {303111, "GetMyPost"},
+        {303113, "ComplaintPost"},
+        {303116, "HotForum"},
+        {304001, "GetAddressList"},
+        {304002, "SearchFriend"},
+        {304003, "LoadMon"},
+        {304100, "AddFriend"},
+        {304101, "PassFriend"},
+        {304102, "DeleteFriend"},
+        {304103, "ReplyFriend"},
+        {304104, "ReSign"},
+        {304105, "HideOrOpenUserFeed"},
+        {304106, "RecommendFriend"},
+        {305001, "GetTails"},
+        {305101, "AddTail"},
+        {305102, "UpdateTail"},
+        {305103, "DeleteTail"},
+        {305104, "SetTail"},
+        {307001, "FineFrsPage"},
+        {307003, "FinePbPage"},
+        {307005, "FineZan"},
+        {307007, "Unlike"},
+        {307008, "HotThread"},
+        {308001, "GetGiftCommonList"},
+        {308002, "GetGiftMyList"},
+        {308004, "SendGiftIos"},
+    };
+    return words;
+}
+
+// The service's copy of the schema.
+struct Schema {
+    google::protobuf::DescriptorPool pool;
+    std::unique_ptr<google::protobuf::DynamicMessageFactory> factory;
+
+    Schema() {
+        google::protobuf::FileDescriptorSet files;
+        const auto bytes = zqWireDescriptorSet();
+        if (files.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+            for (const auto& file : files.file())
+                pool.BuildFile(file);
+        }
+        factory = std::make_unique<google::protobuf::DynamicMessageFactory>(&pool);
+    }
+
+    // A new message of the command's request ("ReqIdl") or reply ("ResIdl").
+    std::unique_ptr<Message> newMessage(int64_t cmd, std::string_view suffix) const {
+        auto word = commandWords().find(cmd);
+        if (word == commandWords().end())
+            return nullptr;
+        const std::string name =
+            "zqclient." + std::string(word->second) + "." + std::string(word->second) + std::string(suffix);
+        const auto* type = pool.FindMessageTypeByName(name);
+        if (type == nullptr)
+            return nullptr;
+        return std::unique_ptr<Message>(factory->GetPrototype(type)->New());
+    }
+};
+
+const Schema& schema() {
+    static const auto* shared = new Schema();
+    return *shared;
+}
+
+// A set scalar field as the client wrote it in its form parameters.
+std::optional<std::string> textOf(const Message& message, const FieldDescriptor& field) {
+    const auto& r = *message.GetReflection();
+    switch (field.cpp_type()) {
+    case FieldDescriptor::CPPTYPE_INT32:
+        return std::to_string(r.GetInt32(message, &field));
+    case FieldDescriptor::CPPTYPE_UINT32:
+        return std::to_string(r.GetUInt32(message, &field));
+    case FieldDescriptor::CPPTYPE_INT64:
+        return std::to_string(r.GetInt64(message, &field));
+    case FieldDescriptor::CPPTYPE_UINT64:
+        return std::to_string(r.GetUInt64(message, &field));
+    case FieldDescriptor::CPPTYPE_BOOL:
+        return r.GetBool(message, &field) ? "1" : "0";
+    case FieldDescriptor::CPPTYPE_STRING:
+        return r.GetString(message, &field);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The set singular scalar fields of a message, by name.
+void collectScalars(const Message& message, NameValueList& into, std::optional<std::string>* sign) {
+    std::vector<const FieldDescriptor*> fields;
+    message.GetReflection()->ListFields(message, &fields);
+    for (const auto* field : fields) {
+        if (field->is_repeated())
+            continue;
+        auto text = textOf(message, *field);
+        if (!text)
+            continue;
+        if (sign && field->name() == ForumApi::kSignKey)
+            *sign = std::move(*text);
+        else
+            into.emplace_back(field->name(), std::move(*text));
+    }
+}
+
+const Message* subMessage(const Message& message, std::string_view name) {
+    const auto* field = message.GetDescriptor()->FindFieldByName(std::string(name));
+    if (field == nullptr || field->is_repeated() || field->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE ||
+        !message.GetReflection()->HasField(message, field))
+        return nullptr;
+    return &message.GetReflection()->GetMessage(message, field);
+}
+
+} // namespace
+
+std::optional<ProtobufCommands::Decoded> ProtobufCommands::decode(const Request& request) {
+    const auto cmd = request.cmd();
+    const MultipartPart* part = request.part("data");
+    if (!cmd || part == nullptr)
+        return std::nullopt;
+    auto message = schema().newMessage(*cmd, "ReqIdl");
+    if (!message || !message->ParseFromString(part->bytes))
+        return std::nullopt;
+    Decoded decoded;
+    decoded.cmd = *cmd;
+    google::protobuf::util::JsonPrintOptions options;
+    options.preserve_proto_field_names = true;
+    if (!google::protobuf::util::MessageToJsonString(*message, &decoded.json, options).ok())
+        return std::nullopt;
+    // The payload's own fields and its common block's are what was signed.
+    if (const Message* data = subMessage(*message, "data")) {
+        collectScalars(*data, decoded.signedParams, nullptr);
+        if (const Message* common = subMessage(*data, "common"))
+            collectScalars(*common, decoded.signedParams, &decoded.sign);
+    }
+    return decoded;
+}
+
+bool ProtobufCommands::isSignedCorrectly(const Decoded& decoded, std::string_view signSuffix) {
+    return !signSuffix.empty() && decoded.sign &&
+           *decoded.sign == ForumApi::signatureOf(decoded.signedParams, signSuffix);
+}
+
+std::optional<std::string> ProtobufCommands::replyBytes(int64_t cmd, std::string_view json) {
+    auto message = schema().newMessage(cmd, "ResIdl");
+    if (!message)
+        return std::nullopt;
+    google::protobuf::util::JsonParseOptions options;
+    options.ignore_unknown_fields = true;
+    if (!google::protobuf::util::JsonStringToMessage(std::string(json), message.get(), options).ok())
+        return std::nullopt;
+    std::string bytes;
+    if (!message->SerializeToString(&bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+Response ProtobufCommands::errorReply(int64_t cmd, int32_t code, std::string_view message) {
+    const std::string json =
+        R"({"error": {"errorno": )" + std::to_string(code) + R"(, "usermsg": ")" + std::string(message) + R"("}})";
+    auto bytes = replyBytes(cmd, json);
+    return bytes ? Response::binary(std::move(*bytes)) : Response::notFound();
+}
+
+Handler ProtobufCommands::serve(std::string signSuffix, std::function<std::string(const Decoded&)> answer) {
+    return [signSuffix = std::move(signSuffix), answer = std::move(answer)](const Request& request) {
+        auto decoded = decode(request);
+        if (!decoded)
+            return Response::text("bad request", 400);
+        if (!isSignedCorrectly(*decoded, signSuffix))
+            return errorReply(decoded->cmd, std::stoi(ForumApi::kSignErrorCode), ForumApi::kSignErrorMessage);
+        auto bytes = replyBytes(decoded->cmd, answer(*decoded));
+        return bytes ? Response::binary(std::move(*bytes)) : Response::text("no reply", 500);
+    };
+}
+
+Response ProtobufCommands::answerFromFixture(const Request& request, std::string_view signSuffix,
+                                             std::string_view fixtureJson) {
+    return serve(std::string(signSuffix), [json = std::string(fixtureJson)](const Decoded&) { return json; })(request);
+}
+
+} // namespace peer
