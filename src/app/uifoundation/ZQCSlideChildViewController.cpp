@@ -6,6 +6,7 @@
 #include "platform/ui/view/PanGestureRecognizer.h"
 #include "platform/ui/view/TapGestureRecognizer.h"
 #include "platform/ui/view/Touch.h"
+#include "platform/ui/view/View.h"
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 
 #include "mxp/core/MXPSingleton.h"
 
+#include "platform/ui/image/Color.h"
 #include "platform/ui/view/Geometry.h"
 
 #include <cstdint>
