@@ -105,3 +105,7 @@ def face(cx, cy, r):
 
 png("pic_emotion_empty", 480, 242, face(240, 121, 110))
 png("pic_no_content", 208, 208, face(104, 104, 96))
+red = (240, 80, 64)
+png("icon_new", 56, 28, rounded(56, 28, 14, red))
+png("icon_maintab_prompt_new", 20, 20, disc(10, 10, 9, red))
+png("icon_vip_advanced", 60, 60, disc(30, 30, 27, (236, 178, 60)))

@@ -2,7 +2,10 @@
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
+#include "app/uifoundation/ZQCTableView.h"
 #include "app/uifoundation/ZQCTableViewController.h"
+#include "app/uifoundation/ZQCTableViewStyleDemoViewController.h"
+#include "platform/ui/image/ImageView.h"
 #include "platform/ui/TextEngineScope.h"
 
 #include "app/themes/ZQCSkinImage.h"
@@ -126,6 +129,20 @@ TEST_F(UiFoundationSnapshotTest, ListRowsEmptyStateAndNoNetworkBar) {
     screen->showEmpty(true);
     auto empty = shoot("list-exception-view");
     EXPECT_EQ(empty.argb(700, 900), 0xFFFFFFFFu) << "the watermark hides the rows";
+}
+
+TEST_F(UiFoundationSnapshotTest, StyleDemonstrationShowsTheFiveStyles) {
+    auto screen = ZQCTableViewStyleDemoViewController::create();
+    push(screen);
+    auto picture = shoot("list-style-demo");
+    auto& table = *screen->tableView();
+    EXPECT_EQ(screen->dataSource()->numberOfSections(*screen->tableView()), 5);
+    EXPECT_EQ(screen->title(), "");
+    auto styleTwo = std::dynamic_pointer_cast<ZQCTableViewStyleDemoCell>(screen->tableView()->cellForRow({1, 0}));
+    ASSERT_NE(styleTwo, nullptr);
+    EXPECT_EQ(styleTwo->cellAccessoryImageView()->frame(), ui::Rect(10, 26, 30, 30));
+    EXPECT_EQ(table.rectForRow({1, 0}).size.height, 78);
+    EXPECT_TRUE(inked(picture, {65, 64 + 12 + 12, 100, 16}));
 }
 
 TEST_F(UiFoundationSnapshotTest, EmptyStatePromptInItsFiveStyles) {
