@@ -115,4 +115,18 @@ TEST_F(NoNetworkTipTest, NetworkComingBackReloadsAfterAPageShowing) {
     EXPECT_TRUE(tip_->showed());
 }
 
+TEST_F(NoNetworkTipTest, TheWindowFormShowsOnlyWithoutANetworkOnTheTopNormalWindow) {
+    tip_->show();
+    EXPECT_FALSE(tip_->showed());
+
+    setNetwork(net::NetworkStatus::NotReachable);
+    auto alert = ui::Window::create();
+    alert->setWindowLevel(ui::Window::LevelAlert);
+    alert->makeKeyAndVisible();
+    tip_->show();
+    EXPECT_TRUE(tip_->showed());
+    EXPECT_EQ(tip_->superview(), window_);
+    tip_->dismiss(false);
+}
+
 } // namespace
