@@ -15,30 +15,30 @@
 namespace {
 
 // The constants that change on a large phone in its standard display mode.
-struct StyleMetrics {
+struct BaseCellMetrics {
     double margin10, margin16, style4TitleGap, arrowLeft, accessoryWidth;
 };
 
-StyleMetrics styleMetrics() {
+BaseCellMetrics baseCellMetrics() {
     if (Hardware::isIphone6PlusNormal())
         return {22.0 / 3, 64.0 / 3, 16, 64.0 / 3, 155.0 / 3};
     return {10, 16, 12, 20.5, 50};
 }
 
-double rightOf(const ui::View& view) {
+double cellRightOf(const ui::View& view) {
     return view.frame().origin.x + view.frame().size.width;
 }
 
-double bottomOf(const ui::View& view) {
+double cellBottomOf(const ui::View& view) {
     return view.frame().origin.y + view.frame().size.height;
 }
 
-double hairline() {
+double cellHairline() {
     double scale = ui::Screen::main().scale();
     return scale > 0 ? 1 / scale : 1;
 }
 
-bool sameInsets(const ui::EdgeInsets& a, const ui::EdgeInsets& b) {
+bool sameCellInsets(const ui::EdgeInsets& a, const ui::EdgeInsets& b) {
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
@@ -78,8 +78,8 @@ void ZQCBaseCell::setupCell(unsigned style) {
     for (const auto& label : {cellTitle_, cellSubtitle1_, cellSubtitle2_})
         label->setBackgroundColor(ui::Color::clear());
     cellAccessoryView_->setBackgroundColor(ui::Color::clear());
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             cellImageView_, cellTitle_, cellSubtitle1_, cellSubtitle2_, cellAccessoryView_})
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{cellImageView_, cellTitle_, cellSubtitle1_,
+                                                                             cellSubtitle2_, cellAccessoryView_})
         content->addSubview(view);
     cellAccessoryImageView_ = ui::ImageView::create();
     cellAccessoryImageView_->setBackgroundColor(ui::Color::clear());
@@ -92,7 +92,7 @@ void ZQCBaseCell::setupCell(unsigned style) {
 }
 
 void ZQCBaseCell::placeStyleViews(unsigned style) {
-    auto metrics = styleMetrics();
+    auto metrics = baseCellMetrics();
     double width = static_cast<double>(ZQCScreenWidth());
     cellHeight_ = rowHeightForStyle(style);
     setFrame({0, 0, width, cellHeight_});
@@ -110,27 +110,27 @@ void ZQCBaseCell::placeStyleViews(unsigned style) {
     switch (style) {
     case 1:
         cellImageView_->setFrame({metrics.margin10, 9, 45, 45});
-        cellTitle_->setFrame({rightOf(*cellImageView_) + metrics.margin10, 12, 190, 16});
-        cellSubtitle1_->setFrame({cellTitle_->frame().origin.x, bottomOf(*cellTitle_) + 8, 190, 14});
+        cellTitle_->setFrame({cellRightOf(*cellImageView_) + metrics.margin10, 12, 190, 16});
+        cellSubtitle1_->setFrame({cellTitle_->frame().origin.x, cellBottomOf(*cellTitle_) + 8, 190, 14});
         cellAccessoryImageView_->setFrame({metrics.arrowLeft, 23.5, 9, 16});
         break;
     case 2:
         cellImageView_->setFrame({metrics.margin10, 9, 60, 60});
-        cellTitle_->setFrame({rightOf(*cellImageView_) + metrics.margin10, 12, 190, 16});
-        cellSubtitle1_->setFrame({cellTitle_->frame().origin.x, bottomOf(*cellTitle_) + 6, 190, 14});
-        cellSubtitle2_->setFrame({cellTitle_->frame().origin.x, bottomOf(*cellSubtitle1_) + 4, 190, 14});
+        cellTitle_->setFrame({cellRightOf(*cellImageView_) + metrics.margin10, 12, 190, 16});
+        cellSubtitle1_->setFrame({cellTitle_->frame().origin.x, cellBottomOf(*cellTitle_) + 6, 190, 14});
+        cellSubtitle2_->setFrame({cellTitle_->frame().origin.x, cellBottomOf(*cellSubtitle1_) + 4, 190, 14});
         cellAccessoryImageView_->setFrame({metrics.arrowLeft, 31, 9, 16});
         break;
     case 3:
         cellImageView_->setFrame({metrics.margin10, 9, 36, 36});
-        cellTitle_->setFrame({rightOf(*cellImageView_) + metrics.margin10, 19, 190, 16});
+        cellTitle_->setFrame({cellRightOf(*cellImageView_) + metrics.margin10, 19, 190, 16});
         cellAccessoryImageView_->setFrame({metrics.arrowLeft, 19, 9, 16});
         break;
     case 4:
     case 5: {
         if (style == 4) {
             cellImageView_->setFrame({metrics.margin16, 9, 27, 27});
-            cellTitle_->setFrame({rightOf(*cellImageView_) + metrics.style4TitleGap, 14.5, 190, 16});
+            cellTitle_->setFrame({cellRightOf(*cellImageView_) + metrics.style4TitleGap, 14.5, 190, 16});
             cellTitle_->setFont(ZQCResFont::fontForKey("C"));
         } else {
             cellTitle_->setFrame({metrics.margin16, 14.5, 190, 16});
@@ -174,12 +174,12 @@ void ZQCBaseCell::setTableViewCellSeparatorLocation(uint64_t location) {
 }
 
 void ZQCBaseCell::setTableViewCellTopSeparatorInset(const ui::EdgeInsets& inset) {
-    if (!sameInsets(cellTopSeparatorInset_, inset))
+    if (!sameCellInsets(cellTopSeparatorInset_, inset))
         cellTopSeparatorInset_ = inset;
 }
 
 void ZQCBaseCell::setTableViewCellBottomSeparatorInset(const ui::EdgeInsets& inset) {
-    if (!sameInsets(cellBottomSeparatorInset_, inset))
+    if (!sameCellInsets(cellBottomSeparatorInset_, inset))
         cellBottomSeparatorInset_ = inset;
 }
 
@@ -192,7 +192,7 @@ void ZQCBaseCell::setTableViewCellBottomSeparatorColor(const ui::Color& color) {
 }
 
 ui::EdgeInsets ZQCBaseCell::cellSeparatorInsetForStyle() const {
-    auto metrics = styleMetrics();
+    auto metrics = baseCellMetrics();
     if (cellStyle_ >= 1 && cellStyle_ <= 3)
         return {0, metrics.margin10, 0, 0};
     if (cellStyle_ == 4 || cellStyle_ == 5)
@@ -208,8 +208,8 @@ void ZQCBaseCell::layoutSubviews() {
 void ZQCBaseCell::setupCellSeparator() {
     const auto& content = contentView();
     double width = content->bounds().size.width;
-    double bottom = bottomOf(*content);
-    double line = hairline();
+    double bottom = cellBottomOf(*content);
+    double line = cellHairline();
     if (!cellTopLine_) {
         cellTopLine_ = ui::View::create({0, 0, width, line});
         content->addSubview(cellTopLine_);

@@ -10,8 +10,8 @@
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/Label.h"
 
-std::shared_ptr<ZQCPersonRelationCell> ZQCPersonRelationCell::ZQCPersonRelationCellForChat(
-    const std::string& reuseIdentifier) {
+std::shared_ptr<ZQCPersonRelationCell>
+ZQCPersonRelationCell::ZQCPersonRelationCellForChat(const std::string& reuseIdentifier) {
     auto init = ZQCCellInit::platform(ui::TableViewCellStyle::Default, reuseIdentifier);
     auto cell = std::shared_ptr<ZQCPersonRelationCell>(new ZQCPersonRelationCell(init));
     cell->setupUI();
@@ -34,8 +34,8 @@ void ZQCPersonRelationCell::setupUI() {
     chatButton_ = ui::Button::create(ui::ButtonType::Custom, {width - 70, 16, 60, 30});
     chatButton_->setTitle("私聊");
     chatButton_->setTitleColor(ZQCResColor::linkTipColorForKey("A"));
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{portraitView_, nameLabel_, introLabel_,
-                                                                            chatButton_})
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{portraitView_, nameLabel_, introLabel_, chatButton_})
         contentView()->addSubview(view);
 }
 

@@ -63,7 +63,8 @@ void ZQCIMService::getContactsList(Delegate delegate, UserInfo userInfo) {
     // A letter's group, or "#" for a name that starts otherwise.
     auto groupOf = [](const ZQCMyFriendItem& contact) {
         const auto& key = contact.sectionTitle ? contact.sectionTitle : contact.namePinYin;
-        char first = key && !key->empty() ? static_cast<char>(std::toupper(static_cast<unsigned char>((*key)[0]))) : '#';
+        char first =
+            key && !key->empty() ? static_cast<char>(std::toupper(static_cast<unsigned char>((*key)[0]))) : '#';
         return first >= 'A' && first <= 'Z' ? std::string(1, first) : std::string("#");
     };
     std::map<std::string, std::shared_ptr<base::Array>> groups;

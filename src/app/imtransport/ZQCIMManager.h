@@ -5,7 +5,6 @@
 // The long connection's manager, as far as screens ask it. Main thread only.
 class ZQCIMManager : public MXPSingleton<ZQCIMManager> {
 public:
-
     // Whether the long connection is considered broken while the network is
     // up; screens then tell the user the server cannot be reached.
     bool networkProblem() const { return networkProblem_; }

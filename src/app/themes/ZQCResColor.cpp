@@ -7,23 +7,25 @@ namespace ZQCResColor {
 
 namespace {
 
-using Entry = std::pair<std::string_view, std::string_view>;
+using ColorEntry = std::pair<std::string_view, std::string_view>;
 
 // The day skin's colour groups.
 constexpr std::array kContentColors = {
-    Entry{"A", "#262626"}, Entry{"B", "#333333"}, Entry{"C", "#999999"}, Entry{"D", "#8c8c8c"},
-    Entry{"E", "#666666"}, Entry{"F", "#b2b2b2"}, Entry{"G", "#ffffff"}, Entry{"H", "#ff7f3e"},
-    Entry{"I", "#ffffff"},
+    ColorEntry{"A", "#262626"}, ColorEntry{"B", "#333333"}, ColorEntry{"C", "#999999"},
+    ColorEntry{"D", "#8c8c8c"}, ColorEntry{"E", "#666666"}, ColorEntry{"F", "#b2b2b2"},
+    ColorEntry{"G", "#ffffff"}, ColorEntry{"H", "#ff7f3e"}, ColorEntry{"I", "#ffffff"},
 };
 constexpr std::array kBackgroundLineColors = {
-    Entry{"A", "#f7f7f7"}, Entry{"B", "#e5e5e5"}, Entry{"C", "#f2f2f2"}, Entry{"D", "#ffffff"},
-    Entry{"E", "#dcdcdc"}, Entry{"F", "#fafafa"},
+    ColorEntry{"A", "#f7f7f7"}, ColorEntry{"B", "#e5e5e5"}, ColorEntry{"C", "#f2f2f2"},
+    ColorEntry{"D", "#ffffff"}, ColorEntry{"E", "#dcdcdc"}, ColorEntry{"F", "#fafafa"},
 };
 constexpr std::array kLinkTipColors = {
-    Entry{"A", "#3d85e0"}, Entry{"B", "#ff5f3e"}, Entry{"C", "#46b450"},
+    ColorEntry{"A", "#3d85e0"},
+    ColorEntry{"B", "#ff5f3e"},
+    ColorEntry{"C", "#46b450"},
 };
 
-template <size_t N> std::string_view find(const std::array<Entry, N>& table, std::string_view key) {
+template <size_t N> std::string_view findColor(const std::array<ColorEntry, N>& table, std::string_view key) {
     for (const auto& [name, hex] : table) {
         if (name == key)
             return hex;
@@ -37,13 +39,13 @@ std::string_view hexFor(std::string_view key, ColorType type) {
     std::string_view hex;
     switch (type) {
     case ColorType::Content:
-        hex = find(kContentColors, key);
+        hex = findColor(kContentColors, key);
         break;
     case ColorType::BackgroundLine:
-        hex = find(kBackgroundLineColors, key);
+        hex = findColor(kBackgroundLineColors, key);
         break;
     case ColorType::LinkTip:
-        hex = find(kLinkTipColors, key);
+        hex = findColor(kLinkTipColors, key);
         break;
     case ColorType::Other:
         break;

@@ -30,8 +30,8 @@ public:
     // as it came, marks included, with nothing highlighted; an end mark
     // without a begin mark is ordinary text.
     static Highlighted hilightString(std::string_view text, std::string_view begin, std::string_view end,
-                                     const ui::Color& hilightColor, const ui::Font& hilightFont,
-                                     const ui::Color& color, const ui::Font& font);
+                                     const ui::Color& hilightColor, const ui::Font& hilightFont, const ui::Color& color,
+                                     const ui::Font& font);
 
     std::optional<std::string> tid;
     std::optional<std::string> pid;

@@ -18,7 +18,7 @@
 
 namespace {
 
-double layoutWidth() {
+double searchLayoutWidth() {
     return static_cast<double>(ZQCScreenWidth());
 }
 
@@ -48,7 +48,7 @@ void ZQCBaseSearchTableViewController::viewDidLoad() {
 }
 
 void ZQCBaseSearchTableViewController::layoutSearchBar() {
-    double width = layoutWidth();
+    double width = searchLayoutWidth();
     searchBar_ = MXPSearchBar::searchBarWithBackgroundImage(
         MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("bg_search"), {0, 0, 2, 0}),
         MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("bg_search_box"), {5, 2, 5, 2}));
@@ -71,13 +71,13 @@ void ZQCBaseSearchTableViewController::layoutSearchBar() {
 
     searchResultsTableView_ = ui::TableView::create({}, ui::TableViewStyle::Plain);
     searchResultsTableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
-    searchResultsTableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(
-        std::static_pointer_cast<ZQCTableViewDelegate>(self)));
+    searchResultsTableView_->setDelegate(
+        std::static_pointer_cast<ui::TableViewDelegate>(std::static_pointer_cast<ZQCTableViewDelegate>(self)));
     ZQCCategory::layoutTableView7Style(*searchResultsTableView_);
 }
 
 void ZQCBaseSearchTableViewController::setLowSevenSearchBarTextFieldEditFrame() {
-    searchBar_->searchTextFieldFrame = {10, 5, layoutWidth() - 20, 31};
+    searchBar_->searchTextFieldFrame = {10, 5, searchLayoutWidth() - 20, 31};
 }
 
 std::string ZQCBaseSearchTableViewController::getSearchBarText() const {

@@ -21,11 +21,11 @@
 
 namespace {
 
-MXPMessageManager& bus() {
+MXPMessageManager& messageBus() {
     return *MXPMessageManager::sharedInstance();
 }
 
-template <class T> void stamp(T& object, int64_t tag) {
+template <class T> void stampTag(T& object, int64_t tag) {
     if (object.tag == 0)
         object.tag = tag;
 }
@@ -52,8 +52,8 @@ ZQCBaseViewController::ZQCBaseViewController() : messageTag_(MXPMessageManager::
 }
 
 ZQCBaseViewController::~ZQCBaseViewController() {
-    bus().removeListenerByTag(messageTag_);
-    bus().cancelRequestMessagesByTag(messageTag_);
+    messageBus().removeListenerByTag(messageTag_);
+    messageBus().cancelRequestMessagesByTag(messageTag_);
     if (const auto& view = viewIfLoaded(); view && view->window())
         removeActionTarget(*view);
     if (tip_)
@@ -174,65 +174,65 @@ void ZQCBaseViewController::clearEmotionPromptView() {
 void ZQCBaseViewController::sendRequestMessage(const std::shared_ptr<MXPRequestMessage>& message) const {
     if (!message)
         return;
-    stamp(*message, messageTag_);
-    bus().sendRequestMessage(message);
+    stampTag(*message, messageTag_);
+    messageBus().sendRequestMessage(message);
 }
 
-std::shared_ptr<MXPResponsedMessage> ZQCBaseViewController::runTask(
-    const std::shared_ptr<MXPRequestMessage>& message) const {
+std::shared_ptr<MXPResponsedMessage>
+ZQCBaseViewController::runTask(const std::shared_ptr<MXPRequestMessage>& message) const {
     if (!message)
         return nullptr;
-    stamp(*message, messageTag_);
-    return bus().runTask(message);
+    stampTag(*message, messageTag_);
+    return messageBus().runTask(message);
 }
 
 void ZQCBaseViewController::addListener(const std::shared_ptr<MXPMessageListener>& listener) const {
     if (!listener)
         return;
-    stamp(*listener, messageTag_);
-    bus().addListener(listener);
+    stampTag(*listener, messageTag_);
+    messageBus().addListener(listener);
 }
 
 void ZQCBaseViewController::removeListener(const std::shared_ptr<MXPMessageListener>& listener) const {
     if (listener)
-        bus().removeListener(listener);
+        messageBus().removeListener(listener);
 }
 
 void ZQCBaseViewController::cancelRequestMessage(const std::shared_ptr<MXPRequestMessage>& message) const {
     if (message)
-        bus().cancelRequestMessage(message);
+        messageBus().cancelRequestMessage(message);
 }
 
 void ZQCBaseViewController::cancelRequestMessagesByCmd(int64_t cmd) const {
-    bus().cancelRequestMessagesByCmd(cmd);
+    messageBus().cancelRequestMessagesByCmd(cmd);
 }
 
 void ZQCBaseViewController::cancelRequestMessagesByTag(int64_t tag) const {
-    bus().cancelRequestMessagesByTag(tag);
+    messageBus().cancelRequestMessagesByTag(tag);
 }
 
 void ZQCBaseViewController::addRule(const std::shared_ptr<MXPMessageRule>& rule) const {
     if (rule)
-        bus().addRule(rule);
+        messageBus().addRule(rule);
 }
 
 void ZQCBaseViewController::removeRule(const std::shared_ptr<MXPMessageRule>& rule) const {
     if (rule)
-        bus().removeRule(rule);
+        messageBus().removeRule(rule);
 }
 
 void ZQCBaseViewController::registerTaskConfig(const std::shared_ptr<MXPMessageTaskConfig>& config) const {
     if (config)
-        bus().registerTaskConfig(config);
+        messageBus().registerTaskConfig(config);
 }
 
 void ZQCBaseViewController::unregisterTaskConfig(const std::shared_ptr<MXPMessageTaskConfig>& config) const {
     if (config)
-        bus().unregisterTaskConfig(config);
+        messageBus().unregisterTaskConfig(config);
 }
 
 void ZQCBaseViewController::unregisterTaskConfigByCmd(int64_t cmd) const {
-    bus().unregisterTaskConfigByCmd(cmd);
+    messageBus().unregisterTaskConfigByCmd(cmd);
 }
 
 void ZQCBaseViewController::forceLogin() const {

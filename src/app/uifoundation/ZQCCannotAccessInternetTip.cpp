@@ -19,17 +19,17 @@
 namespace {
 
 constexpr const char* kReachabilityChangedNotification = "kNetworkReachabilityChangedNotification";
-constexpr const char* kPageText = "当前网络不可用，请检查你的网络设置";
+constexpr const char* kTipPageText = "当前网络不可用，请检查你的网络设置";
 constexpr ui::Color kDetailTitleColor = ui::Color::rgba(0.25, 0.53, 0.88);
 constexpr ui::Color kReloadTitleColor = ui::Color::rgba(0.09, 0.53, 0.98);
 constexpr ui::Color kReloadHighlightedColor = ui::Color::rgba(0.78, 0.87, 0.96);
 
-double screenWidth() {
+double tipScreenWidth() {
     return static_cast<double>(ZQCScreenWidth());
 }
 
-std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, double fontSize, const ui::Color& color,
-                                     const char* text) {
+std::shared_ptr<ui::Label> makeTipLabel(const ui::Rect& frame, double fontSize, const ui::Color& color,
+                                        const char* text) {
     auto label = ui::Label::create(frame);
     label->setBackgroundColor(ui::Color::clear());
     label->setFont(ui::Font::systemFont(fontSize));
@@ -62,12 +62,13 @@ ZQCCannotAccessInternetTip::~ZQCCannotAccessInternetTip() {
 }
 
 void ZQCCannotAccessInternetTip::build() {
-    double width = screenWidth();
+    double width = tipScreenWidth();
     setFrame({0, 0, width, 45});
     setBackgroundColor(ui::Color::clear());
 
     bgImageView_ = ui::ImageView::create({0, 0, width, 49});
-    bgImageView_->setImage(MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("bg_no_network"), {}));
+    bgImageView_->setImage(
+        MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("bg_no_network"), {}));
     tipImageView_ = ui::ImageView::create({10, 4, 37, 37});
     tipImageView_->setImage(ZQCSkinImage::imageForKey("icon_error"));
     showDetailBtn_ = ui::Button::create(ui::ButtonType::Custom, {width - 85, 10, 74, 27});
@@ -75,9 +76,9 @@ void ZQCCannotAccessInternetTip::build() {
     showDetailBtn_->titleLabel()->setFont(ui::Font::systemFont(12));
     showDetailBtn_->setTitleColor(kDetailTitleColor);
     setButtonAction(&ZQCCannotAccessInternetTip::showDetailBtnClicked);
-    tipTextUp_ = makeLabel({54, 5, 280, 18}, 15, ui::Color::black(), kNoNetworkTitle);
-    tipTextDown_ = makeLabel({54, 24, 280, 18}, 12, ui::Color::rgba(0.70, 0.71, 0.73), kNoNetworkDetail);
-    tipLabel_ = makeLabel({0, 0, width, 20}, 15, ui::Color::lightGray(), kPageText);
+    tipTextUp_ = makeTipLabel({54, 5, 280, 18}, 15, ui::Color::black(), kNoNetworkTitle);
+    tipTextDown_ = makeTipLabel({54, 24, 280, 18}, 12, ui::Color::rgba(0.70, 0.71, 0.73), kNoNetworkDetail);
+    tipLabel_ = makeTipLabel({0, 0, width, 20}, 15, ui::Color::lightGray(), kTipPageText);
     tipLabel_->setTextAlignment(ui::TextAlignment::Center);
     tipLabel_->setCenter({static_cast<double>(ZQCScreenWidth() / 2), 235});
     tipLabel_->setHidden(true);
@@ -93,9 +94,9 @@ void ZQCCannotAccessInternetTip::build() {
 
 void ZQCCannotAccessInternetTip::setButtonAction(void (ZQCCannotAccessInternetTip::*action)()) {
     showDetailBtn_->removeTarget(nullptr, ui::ControlEvent::TouchUpInside);
-    showDetailBtn_->addTarget(base::weakFrom(*this),
-                              [this, action](ui::Control&, const ui::Event&) { (this->*action)(); },
-                              ui::ControlEvent::TouchUpInside);
+    showDetailBtn_->addTarget(
+        base::weakFrom(*this), [this, action](ui::Control&, const ui::Event&) { (this->*action)(); },
+        ui::ControlEvent::TouchUpInside);
 }
 
 void ZQCCannotAccessInternetTip::setOffsetY(double y) {
@@ -118,7 +119,7 @@ void ZQCCannotAccessInternetTip::fadeIn(double duration) {
 void ZQCCannotAccessInternetTip::showInView(const std::shared_ptr<ui::View>& view) {
     if (!view)
         return;
-    double width = screenWidth();
+    double width = tipScreenWidth();
     inEmptyView_ = false;
     placeHorizontally(frame().size.width, 47);
     parentView_ = view;
@@ -159,7 +160,7 @@ void ZQCCannotAccessInternetTip::showInView(const std::shared_ptr<ui::View>& vie
 void ZQCCannotAccessInternetTip::showInEmptyView(const std::shared_ptr<ui::View>& view) {
     if (!view)
         return;
-    double width = screenWidth();
+    double width = tipScreenWidth();
     double halfWidth = static_cast<double>(ZQCScreenWidth() / 2);
     inEmptyView_ = true;
     parentView_ = view;
@@ -228,16 +229,17 @@ void ZQCCannotAccessInternetTip::dismiss(bool animated) {
     }
     dismissing_ = true;
     uint64_t generation = showGeneration_;
-    ui::ViewAnimation::animate(kFadeOutDuration, 0, 0, [this] { setAlpha(0); },
-                               [weak = base::weakFrom(*this), generation](bool) {
-                                   auto tip = weak.lock();
-                                   // Shown again meanwhile: the new showing stands.
-                                   if (!tip || tip->showGeneration_ != generation)
-                                       return;
-                                   tip->showed_ = false;
-                                   tip->dismissing_ = false;
-                                   tip->removeFromSuperview();
-                               });
+    ui::ViewAnimation::animate(
+        kFadeOutDuration, 0, 0, [this] { setAlpha(0); },
+        [weak = base::weakFrom(*this), generation](bool) {
+            auto tip = weak.lock();
+            // Shown again meanwhile: the new showing stands.
+            if (!tip || tip->showGeneration_ != generation)
+                return;
+            tip->showed_ = false;
+            tip->dismissing_ = false;
+            tip->removeFromSuperview();
+        });
 }
 
 void ZQCCannotAccessInternetTip::internetAccessChanged(const base::Notification& notification) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kTitleFontSize = 16;
+constexpr double kPromptTitleFontSize = 16;
 
 // A style's arrangement; the second value of a pair holds on a large phone.
 struct PromptStyle {
@@ -31,20 +31,18 @@ struct PromptStyle {
 
 const PromptStyle* promptStyle(unsigned style) {
     static const PromptStyle kStyles[] = {
-        {0, 100, 150, std::nullopt, 30, 30, 21, 21, true},
-        {0, 100, 150, std::nullopt, 30, 30, 21, 21, false},
-        {40, 60, 110, std::nullopt, 30, 30, 21, 21, false},
-        {115, 60, 110, std::nullopt, 30, 30, 21, 21, false},
+        {0, 100, 150, std::nullopt, 30, 30, 21, 21, true},  {0, 100, 150, std::nullopt, 30, 30, 21, 21, false},
+        {40, 60, 110, std::nullopt, 30, 30, 21, 21, false}, {115, 60, 110, std::nullopt, 30, 30, 21, 21, false},
         {250, 20, 67, 140.0, 12.5, 20, 11.5, 17, true},
     };
     return style >= 1 && style <= 5 ? &kStyles[style - 1] : nullptr;
 }
 
-double bottomOf(const ui::View& view) {
+double promptBottomOf(const ui::View& view) {
     return view.frame().origin.y + view.frame().size.height;
 }
 
-void setTop(ui::View& view, double top) {
+void setPromptTop(ui::View& view, double top) {
     auto frame = view.frame();
     frame.origin.y = top;
     view.setFrame(frame);
@@ -72,35 +70,41 @@ void ZQCEmotionPromptView::build() {
     hintImageView_->setBackgroundColor(ui::Color::clear());
     hintImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
 
-    hintTitle_ = ui::Label::create({0, bottomOf(*hintImageView_) + 30, width, 16});
+    hintTitle_ = ui::Label::create({0, promptBottomOf(*hintImageView_) + 30, width, 16});
     hintTitle_->setBackgroundColor(ui::Color::clear());
     hintTitle_->setTextAlignment(ui::TextAlignment::Center);
-    hintTitle_->setFont(ui::Font::systemFont(kTitleFontSize));
+    hintTitle_->setFont(ui::Font::systemFont(kPromptTitleFontSize));
 
     bool large = Hardware::isIphone6PlusNormal();
     double buttonWidth = large ? 280 : kButtonWidth;
     double buttonHeight = large ? 42 : kButtonHeight;
-    hintButton_ = ui::Button::create(ui::ButtonType::Custom, {std::floor((width - buttonWidth) / 2),
-                                                              bottomOf(*hintTitle_) + 21, buttonWidth, buttonHeight});
-    hintButton_->titleLabel()->setFont(ui::Font::systemFont(kTitleFontSize));
+    hintButton_ =
+        ui::Button::create(ui::ButtonType::Custom, {std::floor((width - buttonWidth) / 2),
+                                                    promptBottomOf(*hintTitle_) + 21, buttonWidth, buttonHeight});
+    hintButton_->titleLabel()->setFont(ui::Font::systemFont(kPromptTitleFontSize));
     hintButton_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Center);
     ui::EdgeInsets caps{5, 5, 5, 5};
-    hintButton_->setBackgroundImage(MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_share_blue_n"), caps));
-    hintButton_->setBackgroundImage(MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_share_blue_s"), caps),
-                                    ui::ControlState::Highlighted);
+    hintButton_->setBackgroundImage(
+        MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_share_blue_n"), caps));
+    hintButton_->setBackgroundImage(
+        MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_share_blue_s"), caps),
+        ui::ControlState::Highlighted);
     hintButton_->setHidden(true);
-    hintButton_->addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) {
-        if (auto delegate = delegate_.lock())
-            delegate->handleHintButtonClicked();
-    }, ui::ControlEvent::TouchUpInside);
+    hintButton_->addTarget(
+        base::weakFrom(*this),
+        [this](ui::Control&, const ui::Event&) {
+            if (auto delegate = delegate_.lock())
+                delegate->handleHintButtonClicked();
+        },
+        ui::ControlEvent::TouchUpInside);
     resSwitch();
 
     addSubview(hintImageView_);
     addSubview(hintTitle_);
     addSubview(hintButton_);
-    base::NotificationCenter::defaultCenter().addObserverSafely(
-        base::weakFrom(*this), ZQCResColor::kResSwitchNotification, nullptr,
-        [this](const base::Notification&) { resSwitch(); });
+    base::NotificationCenter::defaultCenter().addObserverSafely(base::weakFrom(*this),
+                                                                ZQCResColor::kResSwitchNotification, nullptr,
+                                                                [this](const base::Notification&) { resSwitch(); });
 }
 
 void ZQCEmotionPromptView::setEmotionPromptStyle(unsigned style) {
@@ -108,21 +112,22 @@ void ZQCEmotionPromptView::setEmotionPromptStyle(unsigned style) {
     if (!arrangement)
         return;
     bool large = Hardware::isIphone6PlusNormal();
-    setTop(*this, arrangement->viewTop);
-    setTop(*hintImageView_, large ? arrangement->pictureTopLarge : arrangement->pictureTop);
+    setPromptTop(*this, arrangement->viewTop);
+    setPromptTop(*hintImageView_, large ? arrangement->pictureTopLarge : arrangement->pictureTop);
     if (arrangement->pictureHeight) {
         auto frame = hintImageView_->frame();
         frame.size.height = *arrangement->pictureHeight;
         hintImageView_->setFrame(frame);
     }
-    setTop(*hintTitle_, bottomOf(*hintImageView_) + (large ? arrangement->titleGapLarge : arrangement->titleGap));
+    setPromptTop(*hintTitle_,
+                 promptBottomOf(*hintImageView_) + (large ? arrangement->titleGapLarge : arrangement->titleGap));
     placeButtonBelowTitle(large ? arrangement->buttonGapLarge : arrangement->buttonGap);
     if (arrangement->showsButton)
         hintButton_->setHidden(false);
 }
 
 void ZQCEmotionPromptView::placeButtonBelowTitle(double gap) {
-    setTop(*hintButton_, bottomOf(*hintTitle_) + gap);
+    setPromptTop(*hintButton_, promptBottomOf(*hintTitle_) + gap);
 }
 
 void ZQCEmotionPromptView::setEmotionPromptImage(const std::shared_ptr<const ui::Image>& image) {

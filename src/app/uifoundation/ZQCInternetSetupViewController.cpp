@@ -25,8 +25,8 @@ void ZQCInternetSetupViewController::viewDidLoad() {
     setTitle(kTitle);
     auto image = ZQCSkinImage::imageForKey("pic_word");
     auto size = image ? image->size() : ui::Size{};
-    setupImageView_ = ui::ImageView::create({(static_cast<double>(ZQCScreenWidth()) - 320) / 2, 0, size.width,
-                                             size.height});
+    setupImageView_ =
+        ui::ImageView::create({(static_cast<double>(ZQCScreenWidth()) - 320) / 2, 0, size.width, size.height});
     setupImageView_->setImage(image);
     view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
     view()->addSubview(setupImageView_);

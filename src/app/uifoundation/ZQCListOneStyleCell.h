@@ -27,7 +27,6 @@ protected:
     void setupUI() override;
 
 private:
-
     std::shared_ptr<ui::ImageView> headerImageView_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> subTitleLabel_;

@@ -14,22 +14,22 @@
 namespace {
 
 // The width of a title button before the bar centres it.
-constexpr double kTitleWidth = 70;
+constexpr double kBarTitleWidth = 70;
 
-std::shared_ptr<ui::Button> makeButton(const ui::Rect& frame) {
+std::shared_ptr<ui::Button> makeBarButton(const ui::Rect& frame) {
     return ui::Button::create(ui::ButtonType::Custom, frame);
 }
 
 } // namespace
 
 std::shared_ptr<ZQCNavigationCustomItem> ZQCNavigationCustomItem::itemWithTitle(const std::string& title,
-                                                                               unsigned itemType) {
+                                                                                unsigned itemType) {
     auto item = std::shared_ptr<ZQCNavigationCustomItem>(new ZQCNavigationCustomItem(itemType));
     double halfWidth = static_cast<double>(ZQCScreenWidth() / 2);
     std::shared_ptr<ui::Button> button;
     switch (itemType) {
     case ZQCNavigationItemTypeLeft:
-        button = makeButton({3, 0, 44, 44});
+        button = makeBarButton({3, 0, 44, 44});
         button->setTitleColor(ZQCResColor::colorForKey("G", ZQCResColor::ColorType::LinkTip));
         button->setTitleColor(ZQCResColor::colorForKey("A", ZQCResColor::ColorType::LinkTip),
                               ui::ControlState::Highlighted);
@@ -37,13 +37,13 @@ std::shared_ptr<ZQCNavigationCustomItem> ZQCNavigationCustomItem::itemWithTitle(
         break;
     case ZQCNavigationItemTypeTitle:
     case ZQCNavigationItemTypePlainTitle:
-        button = makeButton({halfWidth, 7, kTitleWidth, 30});
+        button = makeBarButton({halfWidth, 7, kBarTitleWidth, 30});
         button->setTitleColor(ZQCResColor::colorForKey("G", ZQCResColor::ColorType::Content));
         button->titleLabel()->setFont(itemType == ZQCNavigationItemTypeTitle ? ui::Font::boldSystemFont(18)
                                                                              : ui::Font::systemFont(18));
         break;
     case ZQCNavigationItemTypeRight:
-        button = makeButton({static_cast<double>(ZQCScreenWidth()) - 65, 6, 60, 32});
+        button = makeBarButton({static_cast<double>(ZQCScreenWidth()) - 65, 6, 60, 32});
         button->setTitleColor(ZQCResColor::colorForKey("G", ZQCResColor::ColorType::Content));
         button->setTitleColor(ZQCResColor::colorForKey("A", ZQCResColor::ColorType::LinkTip),
                               ui::ControlState::Highlighted);
@@ -60,9 +60,9 @@ std::shared_ptr<ZQCNavigationCustomItem> ZQCNavigationCustomItem::itemWithTitle(
 }
 
 std::shared_ptr<ZQCNavigationCustomItem> ZQCNavigationCustomItem::itemWithImage(const std::string& imageKey,
-                                                                               unsigned itemType) {
+                                                                                unsigned itemType) {
     auto item = std::shared_ptr<ZQCNavigationCustomItem>(new ZQCNavigationCustomItem(itemType));
-    auto button = makeButton({0, 0, 44, 44});
+    auto button = makeBarButton({0, 0, 44, 44});
     auto imageView = ui::ImageView::create();
     if (itemType == ZQCNavigationItemTypeLeft) {
         imageView->setFrame({6, 7, 30, 30});
@@ -99,16 +99,16 @@ void ZQCNavigationCustomItem::setItemWithNavigationItem(ui::NavigationItem& navi
 }
 
 std::shared_ptr<ZQCNavigationCustomItem> ZQCNavigationCustomItem::setItemWithTitle(ui::NavigationItem& navigationItem,
-                                                                                  const std::string& title,
-                                                                                  unsigned itemType) {
+                                                                                   const std::string& title,
+                                                                                   unsigned itemType) {
     auto item = itemWithTitle(title, itemType);
     item->setItemWithNavigationItem(navigationItem);
     return item;
 }
 
 std::shared_ptr<ZQCNavigationCustomItem> ZQCNavigationCustomItem::setItemWithImage(ui::NavigationItem& navigationItem,
-                                                                                  const std::string& imageKey,
-                                                                                  unsigned itemType) {
+                                                                                   const std::string& imageKey,
+                                                                                   unsigned itemType) {
     auto item = itemWithImage(imageKey, itemType);
     item->setItemWithNavigationItem(navigationItem);
     return item;

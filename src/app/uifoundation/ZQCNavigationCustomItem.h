@@ -35,9 +35,9 @@ public:
 
     // Builds the item and installs it on the navigation item.
     static std::shared_ptr<ZQCNavigationCustomItem> setItemWithTitle(ui::NavigationItem& navigationItem,
-                                                                      const std::string& title, unsigned itemType);
+                                                                     const std::string& title, unsigned itemType);
     static std::shared_ptr<ZQCNavigationCustomItem> setItemWithImage(ui::NavigationItem& navigationItem,
-                                                                      const std::string& imageKey, unsigned itemType);
+                                                                     const std::string& imageKey, unsigned itemType);
 
 private:
     explicit ZQCNavigationCustomItem(unsigned itemType) : itemType_(itemType) {}

@@ -45,7 +45,8 @@ bool isHiddenContact(const ZQCMyFriendItem& contact) {
     return contact.type && !contact.type->empty() && NSStringUtils::getIntValue(base::Value(*contact.type)) == 1;
 }
 
-std::shared_ptr<ui::Label> promptLine(const ui::Rect& frame, const char* text, double fontSize, const char* colorKey) {
+std::shared_ptr<ui::Label> personPromptLine(const ui::Rect& frame, const char* text, double fontSize,
+                                            const char* colorKey) {
     auto label = ui::Label::create(frame);
     label->setText(text);
     label->setTextAlignment(ui::TextAlignment::Center);
@@ -196,8 +197,8 @@ void ZQCPersonSearchViewController::showFriendListEmptyPrompt() {
     auto picture = ui::ImageView::create({left, Hardware::isIphone6Plus() ? 50.0 : 34.0, 189, 180});
     picture->setImage(ZQCSkinImage::imageForKey("pic_emotion02"));
     auto pictureBottom = picture->frame().origin.y + picture->frame().size.height;
-    auto first = promptLine({left, pictureBottom + 10, 189, 14}, kEmptyTitle, 14, "D");
-    auto second = promptLine({left, pictureBottom + 10 + 14 + 6, 189, 16}, kEmptySubtitle, 16, "B");
+    auto first = personPromptLine({left, pictureBottom + 10, 189, 14}, kEmptyTitle, 14, "D");
+    auto second = personPromptLine({left, pictureBottom + 10 + 14 + 6, 189, 16}, kEmptySubtitle, 16, "B");
     emptyPromptView_->addSubview(picture);
     emptyPromptView_->addSubview(first);
     emptyPromptView_->addSubview(second);
@@ -230,7 +231,8 @@ long ZQCPersonSearchViewController::numberOfRows(ui::TableView&, long) {
 
 std::shared_ptr<ui::TableViewCell> ZQCPersonSearchViewController::cellForRow(ui::TableView& tableView,
                                                                              const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<ZQCPersonRelationCell>(tableView.dequeueReusableCell(kRelationCellIdentifier));
+    auto cell =
+        std::dynamic_pointer_cast<ZQCPersonRelationCell>(tableView.dequeueReusableCell(kRelationCellIdentifier));
     if (!cell) {
         cell = ZQCPersonRelationCell::ZQCPersonRelationCellForChat(kRelationCellIdentifier);
         auto selected = ui::View::create(cell->bounds());

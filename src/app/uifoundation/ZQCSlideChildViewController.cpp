@@ -20,7 +20,7 @@ constexpr double kClosingPush = 30;
 } // namespace
 
 std::shared_ptr<ZQCSlideChildViewController> ZQCSlideChildViewController::create(unsigned directionType,
-                                                                               double slideLength) {
+                                                                                 double slideLength) {
     return std::shared_ptr<ZQCSlideChildViewController>(new ZQCSlideChildViewController(directionType, slideLength));
 }
 
@@ -46,8 +46,9 @@ void ZQCSlideChildViewController::viewDidLoad() {
     childView->setBackgroundColor(ui::Color::clear());
     auto tap = ui::TapGestureRecognizer::create(base::weakFrom(static_cast<ui::ViewController&>(*this)),
                                                 [this](ui::TapGestureRecognizer&) { autoShowHideSidebar(); });
-    tap->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(
-        std::static_pointer_cast<ZQCSlideChildViewController>(base::sharedFrom(static_cast<ui::ViewController&>(*this)))));
+    tap->setDelegate(
+        std::static_pointer_cast<ui::GestureRecognizerDelegate>(std::static_pointer_cast<ZQCSlideChildViewController>(
+            base::sharedFrom(static_cast<ui::ViewController&>(*this)))));
     childView->addGestureRecognizer(tap);
     contentView_ = ui::View::create({closedX(), 0, slideLength_, childView->bounds().size.height});
     contentView_->setBackgroundColor(ui::Color::clear());
@@ -92,21 +93,22 @@ void ZQCSlideChildViewController::animateTo(double x, bool open, bool sendHook) 
     if (open)
         view()->setHidden(false);
     auto weak = base::weakFrom(static_cast<ui::ViewController&>(*this));
-    ui::ViewAnimation::animate(kAnimationDuration, [this, x] { setSidebarOriginX(x); },
-                               [weak, open, sendHook](bool) {
-                                   auto screen = std::static_pointer_cast<ZQCSlideChildViewController>(weak.lock());
-                                   if (!screen)
-                                       return;
-                                   screen->isMoving_ = false;
-                                   if (!open)
-                                       screen->view()->setHidden(true);
-                                   if (!sendHook)
-                                       return;
-                                   if (open)
-                                       screen->sidebarDidShown();
-                                   else
-                                       screen->sidebarDidHide();
-                               });
+    ui::ViewAnimation::animate(
+        kAnimationDuration, [this, x] { setSidebarOriginX(x); },
+        [weak, open, sendHook](bool) {
+            auto screen = std::static_pointer_cast<ZQCSlideChildViewController>(weak.lock());
+            if (!screen)
+                return;
+            screen->isMoving_ = false;
+            if (!open)
+                screen->view()->setHidden(true);
+            if (!sendHook)
+                return;
+            if (open)
+                screen->sidebarDidShown();
+            else
+                screen->sidebarDidHide();
+        });
 }
 
 void ZQCSlideChildViewController::autoShowHideSidebar() {

@@ -73,7 +73,9 @@ public:                                                                         
         static const ZQCTableViewCellClass declared = ZQCTableViewCellClass::of<Class>(#Class);                        \
         return declared;                                                                                               \
     }                                                                                                                  \
-    const ZQCTableViewCellClass& ownCellClass() const override { return cellClass(); }                                 \
+    const ZQCTableViewCellClass& ownCellClass() const override {                                                       \
+        return cellClass();                                                                                            \
+    }                                                                                                                  \
                                                                                                                        \
 private:                                                                                                               \
     friend class ZQCTableViewCellClass;

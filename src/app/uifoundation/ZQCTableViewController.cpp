@@ -9,7 +9,7 @@
 
 namespace {
 
-std::shared_ptr<ZQCTableViewController> sharedScreen(ZQCTableViewController& screen) {
+std::shared_ptr<ZQCTableViewController> sharedListScreen(ZQCTableViewController& screen) {
     return std::static_pointer_cast<ZQCTableViewController>(base::sharedFrom(static_cast<ui::ViewController&>(screen)));
 }
 
@@ -18,7 +18,7 @@ std::shared_ptr<ZQCTableViewController> sharedScreen(ZQCTableViewController& scr
 void ZQCTableViewController::finishCreation() {
     createDataSource();
     if (dataSource_)
-        dataSource_->setTableViewController(sharedScreen(*this));
+        dataSource_->setTableViewController(sharedListScreen(*this));
 }
 
 ZQCTableViewController::~ZQCTableViewController() {
@@ -47,7 +47,7 @@ void ZQCTableViewController::createTableView() {
     auto screenView = view();
     tableView_ = ZQCTableView::create(screenView->bounds(), tableViewStyle_);
     tableView_->setZqDataSource(dataSource_);
-    tableView_->setZqDelegate(std::static_pointer_cast<ZQCTableViewDelegate>(sharedScreen(*this)));
+    tableView_->setZqDelegate(std::static_pointer_cast<ZQCTableViewDelegate>(sharedListScreen(*this)));
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     screenView->addSubview(tableView_);
 }

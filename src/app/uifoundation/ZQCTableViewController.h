@@ -33,8 +33,8 @@ class ZQCTableViewController : public ZQCSlideBackViewController, public ZQCTabl
 public:
     // Makes the screen, then its data source (createDataSource()), then
     // points the data source back at the screen.
-    template <class Screen, class... Args> static std::shared_ptr<Screen> create(ui::TableViewStyle style,
-                                                                                Args&&... args) {
+    template <class Screen, class... Args>
+    static std::shared_ptr<Screen> create(ui::TableViewStyle style, Args&&... args) {
         auto screen = std::shared_ptr<Screen>(new Screen(style, std::forward<Args>(args)...));
         screen->finishCreation();
         return screen;

@@ -12,8 +12,8 @@ std::shared_ptr<ZQCTableViewSectionObject> ZQCTableViewDataSource::sectionAt(lon
     return sections_[static_cast<size_t>(section)];
 }
 
-std::shared_ptr<ZQCTableViewSectionObject> ZQCTableViewDataSource::sectionForIdentifier(
-    const std::string& identifier) const {
+std::shared_ptr<ZQCTableViewSectionObject>
+ZQCTableViewDataSource::sectionForIdentifier(const std::string& identifier) const {
     for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
         if (*it && (*it)->identifier == identifier)
             return *it;
@@ -69,16 +69,17 @@ std::shared_ptr<ui::TableViewCell> ZQCTableViewDataSource::cellForRow(ui::TableV
                                                                       const ui::IndexPath& indexPath) {
     auto object = objectForRowAtIndexPath(tableView, indexPath);
     const auto& cellClass = cellClassForObject(tableView, object.get());
-    auto* item = object && object->isKindOf<ZQCTableViewItem>() ? static_cast<ZQCTableViewItem*>(object.get())
-                                                                 : nullptr;
+    auto* item =
+        object && object->isKindOf<ZQCTableViewItem>() ? static_cast<ZQCTableViewItem*>(object.get()) : nullptr;
 
     auto cell = tableView.dequeueReusableCell(cellClass.name());
     if (!cell) {
         // A list style is applied only when the cell is made; a reused cell
         // keeps the one it was made with.
-        cell = item && item->itemStyle != 0
-                   ? cellClass.makeCell(ZQCCellInit::listStyle(static_cast<unsigned>(item->itemStyle), cellClass.name()))
-                   : cellClass.makeCell(ZQCCellInit::platform(ui::TableViewCellStyle::Default, cellClass.name()));
+        cell =
+            item && item->itemStyle != 0
+                ? cellClass.makeCell(ZQCCellInit::listStyle(static_cast<unsigned>(item->itemStyle), cellClass.name()))
+                : cellClass.makeCell(ZQCCellInit::platform(ui::TableViewCellStyle::Default, cellClass.name()));
     }
     auto* listCell = dynamic_cast<ZQCTableViewCell*>(cell.get());
     if (!listCell)

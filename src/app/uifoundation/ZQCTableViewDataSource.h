@@ -100,9 +100,7 @@ public:
     std::optional<std::string> titleForFooter(ui::TableView& tableView, long section) override;
     // Makes or reuses the cell of the row object's class and binds it.
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    bool answersCommitEditingStyle() const override {
-        return answers(ZQCTableOperationCommitEditingStyleForObject);
-    }
+    bool answersCommitEditingStyle() const override { return answers(ZQCTableOperationCommitEditingStyleForObject); }
     void commitEditingStyle(ui::TableView& tableView, ui::TableViewCellEditingStyle style,
                             const ui::IndexPath& indexPath) override;
     bool answersMoveRow() const override { return answers(ZQCTableOperationMoveObject); }

@@ -16,9 +16,7 @@ using ZQCTableItems = std::vector<std::shared_ptr<base::Object>>;
 // One section of a list.
 class ZQCTableViewSectionObject {
 public:
-    static std::shared_ptr<ZQCTableViewSectionObject> create() {
-        return std::make_shared<ZQCTableViewSectionObject>();
-    }
+    static std::shared_ptr<ZQCTableViewSectionObject> create() { return std::make_shared<ZQCTableViewSectionObject>(); }
 
     // The platform's section titles; an empty footer title counts as none.
     std::optional<std::string> headerTitle;

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kSectionHeaderHeight = 12;
-constexpr const char* kSubtitle = "相关辅助信息";
+constexpr double kDemoHeaderHeight = 12;
+constexpr const char* kDemoSubtitle = "相关辅助信息";
 
 struct DemoSection {
     int items;
@@ -56,9 +56,9 @@ ZQCTableViewStyleDemoDataSource::ZQCTableViewStyleDemoDataSource() {
             if (demo.picture)
                 item->itemImage = ZQCSkinImage::imageForKey(demo.picture);
             if (demo.subtitles >= 1)
-                item->itemSubtitle1 = kSubtitle;
+                item->itemSubtitle1 = kDemoSubtitle;
             if (demo.subtitles >= 2)
-                item->itemSubtitle2 = kSubtitle;
+                item->itemSubtitle2 = kDemoSubtitle;
             if (demo.firstAccessory && i == 0)
                 item->itemAccessoryImage = ZQCSkinImage::imageForKey(demo.firstAccessory);
             section->items().push_back(item);
@@ -69,7 +69,7 @@ ZQCTableViewStyleDemoDataSource::ZQCTableViewStyleDemoDataSource() {
 }
 
 const ZQCTableViewCellClass& ZQCTableViewStyleDemoDataSource::cellClassForObject(ui::TableView& tableView,
-                                                                                const base::Object* object) {
+                                                                                 const base::Object* object) {
     if (object && object->isKindOf<ZQCTableViewStyleDemoItem>())
         return ZQCTableViewStyleDemoCell::cellClass();
     return ZQCTableViewDataSource::cellClassForObject(tableView, object);
@@ -103,14 +103,16 @@ ZQCTableOperations ZQCTableViewStyleDemoViewController::answeredOperations() con
     return ZQCTableOperationHeaderViewHeightForSectionObject | ZQCTableOperationHeaderViewForSectionObject;
 }
 
-double ZQCTableViewStyleDemoViewController::headerViewHeightForSectionObject(
-    const std::shared_ptr<ZQCTableViewSectionObject>&, long) {
-    return kSectionHeaderHeight;
+double
+ZQCTableViewStyleDemoViewController::headerViewHeightForSectionObject(const std::shared_ptr<ZQCTableViewSectionObject>&,
+                                                                      long) {
+    return kDemoHeaderHeight;
 }
 
-std::shared_ptr<ui::View> ZQCTableViewStyleDemoViewController::headerViewForSectionObject(
-    const std::shared_ptr<ZQCTableViewSectionObject>&, long) {
-    auto header = ui::View::create({0, 0, static_cast<double>(ZQCScreenWidth()), kSectionHeaderHeight});
+std::shared_ptr<ui::View>
+ZQCTableViewStyleDemoViewController::headerViewForSectionObject(const std::shared_ptr<ZQCTableViewSectionObject>&,
+                                                                long) {
+    auto header = ui::View::create({0, 0, static_cast<double>(ZQCScreenWidth()), kDemoHeaderHeight});
     header->setBackgroundColor(ui::Color::clear());
     return header;
 }

@@ -20,13 +20,13 @@ constexpr int32_t kSqliteStorage = 1;
 constexpr double kMinimumCellTipTop = 70;
 constexpr double kCellTipBottomMargin = 100;
 
-bool showingIntro() {
+bool introIsShowing() {
     auto intro = std::dynamic_pointer_cast<ZQCIntroViewStatus>(ui::Application::shared().delegate());
     return intro && intro->isShowingIntroView();
 }
 
 // The application's own window: the first shown one at the normal level.
-std::shared_ptr<ui::Window> mainWindow() {
+std::shared_ptr<ui::Window> tipsHostWindow() {
     for (const auto& window : ui::Application::shared().windows()) {
         if (window->windowLevel() == ui::Window::LevelNormal)
             return window;
@@ -57,15 +57,15 @@ void ZQCTipsManager::showTip(const std::string& name) {
 }
 
 std::shared_ptr<ui::View> ZQCTipsManager::makeLayer(const ui::Color& color) const {
-    auto layer = ui::View::create(
-        {0, 0, static_cast<double>(ZQCScreenWidth()), static_cast<double>(ZQCScreenHeight())});
+    auto layer =
+        ui::View::create({0, 0, static_cast<double>(ZQCScreenWidth()), static_cast<double>(ZQCScreenHeight())});
     layer->setUserInteractionEnabled(true);
     layer->setBackgroundColor(color);
     return layer;
 }
 
 void ZQCTipsManager::showTip(const std::string& name, ui::Point locate, int level) {
-    if (showingIntro() || isTipShown(name) || isTipShowing_)
+    if (introIsShowing() || isTipShown(name) || isTipShowing_)
         return;
     std::shared_ptr<ui::Window> host;
     bool inTopWindow = level == 1 || level == 2;
@@ -81,9 +81,8 @@ void ZQCTipsManager::showTip(const std::string& name, ui::Point locate, int leve
         return;
     backgroundView_ = makeLayer(ui::Color::black().withAlpha(0.6));
     // The manager lives for the process.
-    backgroundView_->addGestureRecognizer(ui::TapGestureRecognizer::create([this, inTopWindow](auto&) {
-        inTopWindow ? hideTipInMainWindow() : hideTip();
-    }));
+    backgroundView_->addGestureRecognizer(ui::TapGestureRecognizer::create(
+        [this, inTopWindow](auto&) { inTopWindow ? hideTipInMainWindow() : hideTip(); }));
     auto picture = ZQCSkinImage::imageForKey(name);
     auto size = picture ? picture->size() : ui::Size{};
     auto pictureView = ui::ImageView::create({locate.x, locate.y, size.width, size.height});
@@ -99,7 +98,7 @@ void ZQCTipsManager::showTip(const std::string& name, const std::shared_ptr<ui::
                              bool maskLayer) {
     if (!view || isTipShown(name) || isTipShowing_)
         return;
-    auto host = mainWindow();
+    auto host = tipsHostWindow();
     if (!host)
         return;
     backgroundView_ = makeLayer(maskLayer ? ui::Color::black().withAlpha(0.6) : ui::Color::clear());
@@ -118,19 +117,20 @@ void ZQCTipsManager::fadeOut(std::shared_ptr<ui::View>& layer, std::function<voi
     // The layer leaves when the fade ends; a new tip's layer takes the
     // member at once, so the old one is held by the animation only.
     auto fading = std::move(layer);
-    ui::ViewAnimation::animate(kFadeDuration, [fading] { fading->setAlpha(0); },
-                               [fading, then = std::move(then)](bool) {
-                                   fading->removeFromSuperview();
-                                   if (then)
-                                       then();
-                               });
+    ui::ViewAnimation::animate(
+        kFadeDuration, [fading] { fading->setAlpha(0); },
+        [fading, then = std::move(then)](bool) {
+            fading->removeFromSuperview();
+            if (then)
+                then();
+        });
 }
 
 void ZQCTipsManager::closeTopWindow() {
     if (!topWindow_)
         return;
     topWindow_.reset();
-    if (auto window = mainWindow())
+    if (auto window = tipsHostWindow())
         window->makeKeyAndVisible();
 }
 
@@ -138,7 +138,7 @@ void ZQCTipsManager::hideTipInMainWindow() {
     isTipShowing_ = false;
     auto window = std::move(topWindow_);
     fadeOut(backgroundView_, [window] {
-        if (auto main = mainWindow(); main && main != window)
+        if (auto main = tipsHostWindow(); main && main != window)
             main->makeKeyAndVisible();
     });
 }
@@ -188,7 +188,9 @@ void ZQCTipsManager::showCellTip(const std::shared_ptr<ui::View>& tipView, ui::P
     tipView->setFrame(frame);
     cellBackgroundView_->addSubview(tipView);
     host->addSubview(cellBackgroundView_);
-    auto hide = [this](auto&) { hideCellTip(); };
+    auto hide = [this](auto&) {
+        hideCellTip();
+    };
     cellBackgroundView_->addGestureRecognizer(ui::TapGestureRecognizer::create(hide));
     cellBackgroundView_->addGestureRecognizer(ui::PanGestureRecognizer::create(hide));
     markShown(*cellTipName_);

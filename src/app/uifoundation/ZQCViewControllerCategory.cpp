@@ -18,8 +18,8 @@ namespace {
 
 // The action, or else `fallback` on the controller, run only while the
 // controller lives.
-ui::Control::Action backAction(ui::ViewController& controller, Action action,
-                               void (*fallback)(ui::ViewController&)) {
+ui::Control::Action backButtonAction(ui::ViewController& controller, Action action,
+                                     void (*fallback)(ui::ViewController&)) {
     return [weak = base::weakFrom(controller), action = std::move(action), fallback](ui::Control&, const ui::Event&) {
         auto screen = weak.lock();
         if (!screen)
@@ -32,11 +32,12 @@ ui::Control::Action backAction(ui::ViewController& controller, Action action,
 }
 
 void installBackItem(ui::ViewController& controller, const char* imageKey, Action action) {
-    auto item = ZQCNavigationCustomItem::setItemWithImage(*controller.navigationItem(), imageKey,
-                                                          ZQCNavigationItemTypeLeft);
-    item->contentBarItem()->addTarget(base::weakFrom(controller),
-                                      backAction(controller, std::move(action), &popNavigationControllerWithAnimate),
-                                      ui::ControlEvent::TouchUpInside);
+    auto item =
+        ZQCNavigationCustomItem::setItemWithImage(*controller.navigationItem(), imageKey, ZQCNavigationItemTypeLeft);
+    item->contentBarItem()->addTarget(
+        base::weakFrom(controller),
+        backButtonAction(controller, std::move(action), &popNavigationControllerWithAnimate),
+        ui::ControlEvent::TouchUpInside);
 }
 
 } // namespace
@@ -67,7 +68,7 @@ void setBackToRootButtonNotPressedStyle(ui::ViewController& controller, Action a
     auto button = ui::Button::create(ui::ButtonType::Custom, {5, (44 - size.height) / 2, size.width, size.height});
     button->setImage(image);
     button->addTarget(base::weakFrom(controller),
-                      backAction(controller, std::move(action), &popToRootNavigationControllerWithAnimate),
+                      backButtonAction(controller, std::move(action), &popToRootNavigationControllerWithAnimate),
                       ui::ControlEvent::TouchUpInside);
     setLeftBarItem(controller, button);
 }

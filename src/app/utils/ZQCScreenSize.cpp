@@ -6,7 +6,7 @@
 
 namespace {
 
-bool onSimulator() {
+bool runsOnSimulator() {
     auto type = Hardware::zqcPlatformType();
     return type == Hardware::kPlatformTypePhoneSimulator || type == Hardware::kPlatformTypePadSimulator;
 }
@@ -14,9 +14,9 @@ bool onSimulator() {
 } // namespace
 
 int64_t ZQCScreenWidth() {
-    return onSimulator() ? getZQCWindowWidth() : Resolutions::currentDeviceResolutionWidth();
+    return runsOnSimulator() ? getZQCWindowWidth() : Resolutions::currentDeviceResolutionWidth();
 }
 
 int64_t ZQCScreenHeight() {
-    return onSimulator() ? getZQCWindowHeight() : Resolutions::currentDeviceResolutionHeight();
+    return runsOnSimulator() ? getZQCWindowHeight() : Resolutions::currentDeviceResolutionHeight();
 }

@@ -22,11 +22,11 @@ protected:
 };
 
 // A cell whose separator location and bottom inset a test sets.
-std::shared_ptr<ZQCBaseCell> plainCell() {
+std::shared_ptr<ZQCBaseCell> plainListCell() {
     return ZQCBaseCell::create(ZQCCellInit::platform(ui::TableViewCellStyle::Default, "plain"));
 }
 
-void layOut(ZQCBaseCell& cell, const Rect& contentFrame) {
+void layOutCell(ZQCBaseCell& cell, const Rect& contentFrame) {
     cell.setFrame(contentFrame);
     cell.contentView()->setFrame(contentFrame);
     cell.setupCellSeparator();
@@ -37,13 +37,13 @@ TEST_F(BaseCellTest, LocationDecidesWhichHairlinesShow) {
         uint64_t location;
         bool top, bottom;
     };
-    const Case kCases[] = {{0, false, false}, {1, true, true},  {2, true, false},
+    const Case kCases[] = {{0, false, false}, {1, true, true},   {2, true, false},
                            {3, false, true},  {4, false, false}, {7, false, false}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.location);
-        auto cell = plainCell();
+        auto cell = plainListCell();
         cell->setTableViewCellSeparatorLocation(c.location);
-        layOut(*cell, {0, 0, 320, 44});
+        layOutCell(*cell, {0, 0, 320, 44});
         EXPECT_EQ(!cell->cellTopLine()->isHidden(), c.top);
         EXPECT_EQ(!cell->cellBottomLine()->isHidden(), c.bottom);
         EXPECT_EQ(cell->cellTopLine()->backgroundColor(), ZQCResColor::bgLineColorForKey("B"));
@@ -51,22 +51,22 @@ TEST_F(BaseCellTest, LocationDecidesWhichHairlinesShow) {
 }
 
 TEST_F(BaseCellTest, BottomLineIsRaisedByItsTopInsetAndOnePixelThick) {
-    auto cell = plainCell();
+    auto cell = plainListCell();
     cell->setTableViewCellSeparatorLocation(ZQCCellSeparatorBottom);
     cell->setTableViewCellBottomSeparatorInset({2, 15, 0, 5});
-    layOut(*cell, {0, 0, 320, 63});
+    layOutCell(*cell, {0, 0, 320, 63});
     EXPECT_EQ(cell->cellBottomLine()->frame(), Rect(15, 60.5, 300, 0.5));
 
     ui::Screen::setMainProfile({"one", {320, 480}, 1, ui::UserInterfaceIdiom::Phone});
-    auto single = plainCell();
+    auto single = plainListCell();
     single->setTableViewCellSeparatorLocation(ZQCCellSeparatorTop);
-    layOut(*single, {0, 0, 320, 44});
+    layOutCell(*single, {0, 0, 320, 44});
     EXPECT_EQ(single->cellTopLine()->frame().size.height, 1);
 }
 
 TEST_F(BaseCellTest, ChangesShowAtTheNextLayoutPass) {
-    auto cell = plainCell();
-    layOut(*cell, {0, 0, 320, 44});
+    auto cell = plainListCell();
+    layOutCell(*cell, {0, 0, 320, 44});
     EXPECT_TRUE(cell->cellBottomLine()->isHidden()) << "a plain cell draws no line";
     EXPECT_EQ(cell->tableViewCellTopSeparatorInset(), ui::EdgeInsets{});
     cell->setTableViewCellSeparatorLocation(ZQCCellSeparatorBottom);
@@ -84,9 +84,12 @@ TEST_F(BaseCellTest, ListStylesPlaceTheirViewsAndOthersNone) {
         double insetLeft;
     };
     const Case kCases[] = {
-        {1, 63, {10, 9, 45, 45}, {65, 12, 190, 16}, 10}, {2, 78, {10, 9, 60, 60}, {80, 12, 190, 16}, 10},
-        {3, 54, {10, 9, 36, 36}, {56, 19, 190, 16}, 10}, {4, 45, {16, 9, 27, 27}, {55, 14.5, 190, 16}, 16},
-        {5, 45, {}, {16, 14.5, 190, 16}, 16},             {0, 0, {}, {}, 0},
+        {1, 63, {10, 9, 45, 45}, {65, 12, 190, 16}, 10},
+        {2, 78, {10, 9, 60, 60}, {80, 12, 190, 16}, 10},
+        {3, 54, {10, 9, 36, 36}, {56, 19, 190, 16}, 10},
+        {4, 45, {16, 9, 27, 27}, {55, 14.5, 190, 16}, 16},
+        {5, 45, {}, {16, 14.5, 190, 16}, 16},
+        {0, 0, {}, {}, 0},
         {6, 0, {}, {}, 0},
     };
     for (const auto& c : kCases) {
@@ -150,7 +153,7 @@ TEST_F(BaseCellTest, RowLocationsCarryTheFirstRowsLineAbove) {
                       expected[static_cast<size_t>(section)][static_cast<size_t>(row)]);
     }
     EXPECT_EQ(ZQCCellLocation::locationForIndexPath(*table, std::nullopt), 4u);
-    EXPECT_EQ(ZQCCellLocation::locationForCell(*table, *plainCell()), 4u);
+    EXPECT_EQ(ZQCCellLocation::locationForCell(*table, *plainListCell()), 4u);
 
     auto footer = ui::View::create();
     table->setTableFooterView(footer);

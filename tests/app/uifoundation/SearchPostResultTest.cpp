@@ -13,7 +13,7 @@ namespace {
 
 using Ranges = std::vector<base::Utf16Range>;
 
-SearchPostResultItem::Highlighted convert(const std::string& text) {
+SearchPostResultItem::Highlighted convertMarks(const std::string& text) {
     return SearchPostResultItem::hilightString(text, "<em>", "</em>", ui::Color::hex(0xFF0000),
                                                ui::Font::boldSystemFont(14), ui::Color::black(),
                                                ui::Font::systemFont(14));
@@ -38,7 +38,7 @@ TEST(SearchPostResultItem, MarksBecomeHighlightedRangesOfThePlainText) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        auto result = convert(c.text);
+        auto result = convertMarks(c.text);
         EXPECT_EQ(result.plain, c.plain);
         EXPECT_EQ(result.ranges, c.ranges);
         EXPECT_EQ(result.attributed.length(), base::utf16Length(c.plain));
@@ -46,7 +46,7 @@ TEST(SearchPostResultItem, MarksBecomeHighlightedRangesOfThePlainText) {
 }
 
 TEST(SearchPostResultItem, HighlightedWordsCarryTheHighlightAttributes) {
-    auto result = convert("a<em>b</em>c");
+    auto result = convertMarks("a<em>b</em>c");
     bool sawHighlight = false;
     for (const auto& run : result.attributed.runs()) {
         bool highlighted = run.range == base::Utf16Range{1, 1};

@@ -49,9 +49,7 @@ public:
 class StyleListScreen : public ZQCTableViewController {
 public:
     void createDataSource() override { setDataSource(std::make_shared<StyleListDataSource>()); }
-    ZQCTableOperations answeredOperations() const override {
-        return ZQCTableOperationHeaderViewHeightForSectionObject;
-    }
+    ZQCTableOperations answeredOperations() const override { return ZQCTableOperationHeaderViewHeightForSectionObject; }
     double headerViewHeightForSectionObject(const std::shared_ptr<ZQCTableViewSectionObject>&, long) override {
         return 12;
     }
@@ -72,7 +70,9 @@ public:
     std::shared_ptr<const ui::Image> emotionPromptImage() override {
         return ZQCSkinImage::imageForKey("pic_emotion_empty");
     }
-    std::optional<std::string> hintTitleText() override { return "暂无搜索结果（样式 " + std::to_string(style_) + "）"; }
+    std::optional<std::string> hintTitleText() override {
+        return "暂无搜索结果（样式 " + std::to_string(style_) + "）";
+    }
     std::optional<std::string> hintButtonTitleText() override { return "去逛逛"; }
 
 private:
@@ -85,8 +85,8 @@ private:
 class UiFoundationSnapshotTest : public zqtest::ScreenTest {
 protected:
     UiFoundationSnapshotTest() {
-        folder_ = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" /
-                  "uifoundation";
+        folder_ =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / "uifoundation";
         EXPECT_TRUE(base::FileManager::createDirectory(folder_).ok());
     }
 

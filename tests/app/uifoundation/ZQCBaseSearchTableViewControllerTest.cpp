@@ -16,7 +16,7 @@
 
 namespace {
 
-class FilterRecorder : public ZQCBaseSearchTableViewController {
+class SearchFilterRecorder : public ZQCBaseSearchTableViewController {
 public:
     void createDataSource() override { setDataSource(std::make_shared<ZQCBaseSearchTableViewDataSource>()); }
     void filterContentForSearchText(const std::string& text, const std::optional<std::string>& scope) override {
@@ -32,9 +32,9 @@ protected:
 
 class BaseSearchTest : public zqtest::ScreenTest {
 protected:
-    std::shared_ptr<FilterRecorder> openScreen(bool slideBackWhileSearching) {
+    std::shared_ptr<SearchFilterRecorder> openScreen(bool slideBackWhileSearching) {
         push(ZQCBaseViewController::create());
-        auto screen = ZQCTableViewController::create<FilterRecorder>(ui::TableViewStyle::Plain);
+        auto screen = ZQCTableViewController::create<SearchFilterRecorder>(ui::TableViewStyle::Plain);
         screen->setEnableSlideBackInSearchStatus(slideBackWhileSearching);
         push(screen);
         return screen;

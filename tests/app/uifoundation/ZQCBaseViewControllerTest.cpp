@@ -198,8 +198,8 @@ TEST_F(BaseScreenTest, DestroyedScreenDisarmsMarkedRecognisersAndItsControlTarge
     auto holder = ui::View::create({0, 0, 100, 100});
     auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, 44, 44});
     int taps = 0;
-    button->addTarget(base::weakFrom(*screen), [&](ui::Control&, const ui::Event&) { ++taps; },
-                      ui::ControlEvent::TouchUpInside);
+    button->addTarget(
+        base::weakFrom(*screen), [&](ui::Control&, const ui::Event&) { ++taps; }, ui::ControlEvent::TouchUpInside);
     button->addTarget([&](ui::Control&, const ui::Event&) { ++taps; }, ui::ControlEvent::TouchUpInside);
     auto marked = ui::TapGestureRecognizer::create();
     ZQCGestureRecognizerMark::identifyForGestureRecognizer(*marked);

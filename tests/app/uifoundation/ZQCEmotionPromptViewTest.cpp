@@ -12,7 +12,7 @@
 
 namespace {
 
-class ButtonCounter : public ZQCEmotionPromptViewDelegate {
+class PromptButtonCounter : public ZQCEmotionPromptViewDelegate {
 public:
     void handleHintButtonClicked() override { ++taps; }
     int taps = 0;
@@ -34,7 +34,7 @@ TEST_F(EmotionPromptTest, StylesStackThePartsAtTheirHeights) {
         bool buttonShown;
     };
     const Case kCases[] = {
-        {1, 0, 100, 121, 30, 21, true},   {2, 0, 100, 121, 30, 21, false}, {3, 40, 60, 121, 30, 21, false},
+        {1, 0, 100, 121, 30, 21, true},   {2, 0, 100, 121, 30, 21, false},     {3, 40, 60, 121, 30, 21, false},
         {4, 115, 60, 121, 30, 21, false}, {5, 250, 20, 140, 12.5, 11.5, true},
     };
     for (const auto& c : kCases) {
@@ -82,7 +82,7 @@ TEST_F(EmotionPromptTest, LongTitlesWrapInAColumnAndEmptyOnesKeepThePrevious) {
 TEST_F(EmotionPromptTest, TheButtonReachesADelegateThatListens) {
     auto prompt = ZQCEmotionPromptView::create();
     prompt->hintButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    auto counter = std::make_shared<ButtonCounter>();
+    auto counter = std::make_shared<PromptButtonCounter>();
     prompt->setDelegate(counter);
     prompt->hintButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(counter->taps, 1);

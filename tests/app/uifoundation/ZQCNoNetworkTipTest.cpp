@@ -10,7 +10,7 @@
 
 namespace {
 
-class ReloadCounter : public ZQCCannotAccessInternetTipDelegate {
+class TipReloadCounter : public ZQCCannotAccessInternetTipDelegate {
 public:
     void detailBtnClickInAccessInternetTip() override { ++details; }
     void refreshBtnClickInAccessInternetTip() override { ++reloads; }
@@ -27,7 +27,7 @@ protected:
         window_->addSubview(host_);
     }
 
-    std::shared_ptr<ReloadCounter> delegate_ = std::make_shared<ReloadCounter>();
+    std::shared_ptr<TipReloadCounter> delegate_ = std::make_shared<TipReloadCounter>();
     std::shared_ptr<ZQCCannotAccessInternetTip> tip_;
     std::shared_ptr<ui::View> host_;
 };

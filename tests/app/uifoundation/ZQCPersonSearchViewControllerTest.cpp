@@ -19,7 +19,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class ChoiceRecorder : public ZQCPersonSearchViewControllerDelegate {
+class PersonChoiceRecorder : public ZQCPersonSearchViewControllerDelegate {
 public:
     void selectedPerson(const std::shared_ptr<ZQCUserItem>& person) override {
         chosen.push_back(person ? person->uNameShow.value_or("") : "none");
@@ -63,7 +63,7 @@ protected:
         screen.textDidChange(*screen.searchBar(), text);
     }
 
-    std::shared_ptr<ChoiceRecorder> recorder_ = std::make_shared<ChoiceRecorder>();
+    std::shared_ptr<PersonChoiceRecorder> recorder_ = std::make_shared<PersonChoiceRecorder>();
 };
 
 TEST_F(PersonSearchTest, StoredContactsAreListedByLetterWithoutHiddenOnes) {

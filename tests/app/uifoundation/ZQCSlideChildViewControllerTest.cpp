@@ -13,9 +13,7 @@ using State = ui::GestureRecognizerState;
 
 class HookedSideBar : public ZQCSlideChildViewController {
 public:
-    static std::shared_ptr<HookedSideBar> create() {
-        return std::shared_ptr<HookedSideBar>(new HookedSideBar());
-    }
+    static std::shared_ptr<HookedSideBar> create() { return std::shared_ptr<HookedSideBar>(new HookedSideBar()); }
     void sidebarDidShown() override { hooks.push_back("shown"); }
     void sidebarDidHide() override { hooks.push_back("hidden"); }
     std::vector<std::string> hooks;

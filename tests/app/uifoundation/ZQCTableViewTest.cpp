@@ -34,8 +34,7 @@ public:
         calls.push_back("didSelectObject " + (item ? item->itemTitle.value_or("") : std::string("none")));
     }
     void didSelectRow(ui::TableView&, const ui::IndexPath&) override { calls.push_back("didSelectRow"); }
-    double headerViewHeightForSectionObject(const std::shared_ptr<ZQCTableViewSectionObject>& section,
-                                            long) override {
+    double headerViewHeightForSectionObject(const std::shared_ptr<ZQCTableViewSectionObject>& section, long) override {
         calls.push_back(section ? "section object" : "no section object");
         return 30;
     }
@@ -91,7 +90,14 @@ TEST_F(ListViewTest, ForwardingFollowsWhatTheDelegateDeclares) {
     const Case kCases[] = {
         {"no delegate", 0, false, false, {}, true, 0, {}},
         {"nothing declared", 0, false, true, {"didSelectRow"}, true, 0, {"viewForHeader"}},
-        {"the platform's header height", 0, true, true, {"didSelectRow"}, true, 12, {"heightForHeader", "viewForHeader"}},
+        {"the platform's header height",
+         0,
+         true,
+         true,
+         {"didSelectRow"},
+         true,
+         12,
+         {"heightForHeader", "viewForHeader"}},
         {"objects declared win over the platform's",
          ZQCTableOperationDidSelectObject | ZQCTableOperationHeaderViewHeightForSectionObject |
              ZQCTableOperationHeaderViewForSectionObject,
@@ -164,7 +170,7 @@ TEST_F(ListViewTest, PullSwitchesInstallOneActionAndRemoveIt) {
 }
 
 // The empty state of a list screen whose data source says what to show.
-class EmptyDataSource : public ZQCTableViewDataSource {
+class EmptyStateDataSource : public ZQCTableViewDataSource {
 public:
     std::optional<std::string> title;
     std::shared_ptr<const ui::Image> image;
@@ -172,10 +178,10 @@ public:
     std::shared_ptr<const ui::Image> imageForEmpty() override { return image; }
 };
 
-class EmptyScreen : public ZQCTableViewController {
+class EmptyStateScreen : public ZQCTableViewController {
 public:
-    void createDataSource() override { setDataSource(std::make_shared<EmptyDataSource>()); }
-    EmptyDataSource& empty() { return static_cast<EmptyDataSource&>(*dataSource()); }
+    void createDataSource() override { setDataSource(std::make_shared<EmptyStateDataSource>()); }
+    EmptyStateDataSource& empty() { return static_cast<EmptyStateDataSource&>(*dataSource()); }
 
 protected:
     using ZQCTableViewController::ZQCTableViewController;
@@ -183,7 +189,7 @@ protected:
 };
 
 TEST_F(ListViewTest, EmptyStateShowsWhatTheDataSourceGives) {
-    auto screen = ZQCTableViewController::create<EmptyScreen>(ui::TableViewStyle::Plain);
+    auto screen = ZQCTableViewController::create<EmptyStateScreen>(ui::TableViewStyle::Plain);
     push(screen);
     ASSERT_NE(screen->tableView(), nullptr);
     EXPECT_EQ(screen->dataSource()->tableViewController(), screen);
@@ -213,7 +219,7 @@ TEST_F(ListViewTest, EmptyStateShowsWhatTheDataSourceGives) {
 }
 
 TEST_F(ListViewTest, ReplacedDataSourceIsNeverAnsweredFrom) {
-    auto screen = ZQCTableViewController::create<EmptyScreen>(ui::TableViewStyle::Plain);
+    auto screen = ZQCTableViewController::create<EmptyStateScreen>(ui::TableViewStyle::Plain);
     push(screen);
     std::weak_ptr<ZQCTableViewDataSource> first = screen->dataSource();
     auto second = titledSections({{"x"}}, 1);
