@@ -7,6 +7,8 @@
 #include "app/request/ZQCMessageChannel.h"
 #include "app/request/ZQCToastPresenter.h"
 #include "app/shell/ZQCStartup.h"
+#include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
+#include "mxp/message/MXPMessageManager.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/support/AppTestHome.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
@@ -60,6 +62,8 @@ TEST_F(StartupTest, TheProgramRegistersEveryAreaAndStartsTheCrashReporter) {
                 endRun(false, "the HUD does not present the models' feedback");
             if (!dynamic_cast<ZQCMessageCenter*>(&ZQCMessageChannel::current()))
                 endRun(false, "the message centre is not the models' channel");
+            if (!MXPMessageManager::sharedInstance()->getTaskByCmd(ZQCPersonSearchMessageDataConfig::kOpenCommand))
+                endRun(false, "the screens' bus commands are not registered");
             std::abort();
         },
         ::testing::KilledBySignal(SIGABRT), "");

@@ -6,12 +6,20 @@
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
+#include "app/uifoundation/ZQCPersonSearchViewController.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
+#include "mxp/message/MXPMessageManager.h"
 
 namespace ZQCStartup {
 
+// The screens' commands on the message bus.
+constexpr MXPMessageManager::Registration kScreenTasks[] = {
+    &ZQCPersonSearchViewController::registerTasks,
+};
+
 void registerAreas() {
     registerItemClasses();
+    MXPMessageManager::sharedInstance()->registerAll(kScreenTasks);
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();

@@ -10,10 +10,12 @@
 #include "app/models/ZQCPersonRelationModel.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
+#include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCProgressHUD.h"
+#include "mxp/message/MXPMessageManager.h"
 #include "mxp/mvc/MXPServerAPI.h"
 #include "mxp/ui/Hardware.h"
 #include "mxp/ui/controls/MXPSearchBar.h"
@@ -60,6 +62,19 @@ std::shared_ptr<ui::Label> personPromptLine(const ui::Rect& frame, const char* t
 
 std::shared_ptr<ZQCPersonSearchViewController> ZQCPersonSearchViewController::create(int64_t listType) {
     return std::shared_ptr<ZQCPersonSearchViewController>(new ZQCPersonSearchViewController(listType));
+}
+
+void ZQCPersonSearchViewController::registerTasks(MXPMessageManager& bus) {
+    auto task = std::make_shared<MXPCustomMessageTaskConfig>(
+        ZQCPersonSearchMessageDataConfig::kOpenCommand,
+        [](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            if (auto config = message->dataConfig.objectAs<ZQCPersonSearchMessageDataConfig>())
+                pushPersonSearchViewController(config->navigationController.lock(), config->title.value_or(""),
+                                               config->delegate, config->listType);
+            return nullptr;
+        });
+    task->isSynchronized = true;
+    bus.registerTaskConfig(task);
 }
 
 void ZQCPersonSearchViewController::pushPersonSearchViewController(

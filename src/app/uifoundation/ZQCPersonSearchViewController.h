@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class MXPMessageManager;
 class MXPSearchBar;
 class ZQCPersonRelationModel;
 class ZQCUserItem;
@@ -44,6 +45,8 @@ public:
     static constexpr const char* kEmptySubtitle = "去寻找志同道合的朋友吧";
 
     static std::shared_ptr<ZQCPersonSearchViewController> create(int64_t listType = 1);
+    // The screen's command on the bus (ZQCPersonSearchMessageDataConfig).
+    static void registerTasks(MXPMessageManager& bus);
     static void pushPersonSearchViewController(const std::shared_ptr<ui::NavigationController>& navigation,
                                                const std::string& title,
                                                std::weak_ptr<ZQCPersonSearchViewControllerDelegate> delegate,

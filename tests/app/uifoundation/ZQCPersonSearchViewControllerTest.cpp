@@ -5,6 +5,7 @@
 #include "app/items/ZQCMyFriendItem.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/uifoundation/ScreenTestSupport.h"
+#include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
 #include "mxp/ui/controls/MXPSearchBar.h"
 
 #include "platform/ui/lists/TableView.h"
@@ -116,6 +117,22 @@ TEST_F(PersonSearchTest, NobodyToListTakesTheSpinnerAwayAndShowsTheEmptyPrompt) 
     again->handleIMDBResult(base::Value(), userInfo);
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Hidden);
     EXPECT_NE(again->emptyPromptView(), nullptr);
+}
+
+TEST_F(PersonSearchTest, TheBusCommandOpensTheScreenWithItsParameters) {
+    auto& bus = *MXPMessageManager::sharedInstance();
+    ZQCPersonSearchViewController::registerTasks(bus);
+    auto config = std::make_shared<ZQCPersonSearchMessageDataConfig>();
+    config->navigationController = navigation_;
+    config->title = "选择好友";
+    config->listType = 1;
+    config->delegate = recorder_;
+    bus.sendRequestMessage(
+        std::make_shared<MXPCustomRequestMessage>(ZQCPersonSearchMessageDataConfig::kOpenCommand, base::Value(config)));
+    time_.advance(1);
+    auto screen = std::dynamic_pointer_cast<ZQCPersonSearchViewController>(navigation_->topViewController());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->listType(), 1);
 }
 
 } // namespace
