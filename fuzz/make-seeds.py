@@ -33,6 +33,10 @@ seed("fuzz_url", "ipv6", "http://[2001:db8::1]/a/./b/../c\n//cdn.example.com/img
 seed("fuzz_url", "file", "file:///tmp/zequa/a%20b.txt\n?only=query")
 seed("fuzz_url", "relative", "https://example.com\n#fragment")
 
+seed("fuzz_highlight_marks", "pairs", "帖子<em>搜索</em>结果<em>😀</em>")
+seed("fuzz_highlight_marks", "unclosed", "<em>a</em>b<em>c")
+seed("fuzz_highlight_marks", "nested", "<em>a<em>b</em>c</em></em>")
+
 seed("fuzz_cookie", "full", "NXUSS=abc123; Domain=.example.com; Path=/forum; Expires=Wed, 09 Jun 2027 10:18:14 GMT; "
      "Secure; HttpOnly")
 seed("fuzz_cookie", "max-age", "session=xyz; Max-Age=3600; path=/")

@@ -7,6 +7,8 @@
 #include "app/request/ZQCMessageChannel.h"
 #include "app/request/ZQCToastPresenter.h"
 #include "app/shell/ZQCStartup.h"
+#include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
+#include "mxp/message/MXPMessageManager.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/support/AppTestHome.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
@@ -64,6 +66,8 @@ TEST_F(StartupTest, TheProgramRegistersEveryAreaAndStartsTheCrashReporter) {
                 endRun(false, "the message centre is not the models' channel");
             if (!ZQCIDLTransformFactory::createIDLTransFormWith(302001))
                 endRun(false, "the thread page command has no transform");
+            if (!MXPMessageManager::sharedInstance()->getTaskByCmd(ZQCPersonSearchMessageDataConfig::kOpenCommand))
+                endRun(false, "the screens' bus commands are not registered");
             std::abort();
         },
         ::testing::KilledBySignal(SIGABRT), "");

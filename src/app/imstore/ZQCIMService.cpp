@@ -1,5 +1,7 @@
 #include "app/imstore/ZQCIMService.h"
 
+#include "app/items/ZQCContactsIDL.h"
+
 #include "app/imtransport/ZQCIMSettings.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
@@ -8,6 +10,8 @@
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Json.h"
 
+#include <cctype>
+#include <map>
 #include <utility>
 
 namespace {
@@ -53,6 +57,39 @@ void ZQCIMService::answer(Delegate delegate, base::Value result, UserInfo userIn
             if (auto target = delegate.lock())
                 target->handleIMDBResult(result, userInfo);
         });
+}
+
+void ZQCIMService::getContactsList(Delegate delegate, UserInfo userInfo) {
+    // A letter's group, or "#" for a name that starts otherwise.
+    auto groupOf = [](const ZQCMyFriendItem& contact) {
+        const auto& key = contact.sectionTitle ? contact.sectionTitle : contact.namePinYin;
+        char first =
+            key && !key->empty() ? static_cast<char>(std::toupper(static_cast<unsigned char>((*key)[0]))) : '#';
+        return first >= 'A' && first <= 'Z' ? std::string(1, first) : std::string("#");
+    };
+    std::map<std::string, std::shared_ptr<base::Array>> groups;
+    for (const auto& contact : tables_.contactsList) {
+        if (!contact)
+            continue;
+        auto& list = groups[groupOf(*contact)];
+        if (!list)
+            list = base::Array::create();
+        list->add(base::Value(contact));
+    }
+    auto result = base::Array::create();
+    auto addGroup = [&](const std::string& title, const std::shared_ptr<base::Array>& contacts) {
+        auto group = std::make_shared<ZQCContactsIDL>();
+        group->groupTitle = title;
+        group->contactsList = contacts;
+        result->add(base::Value(group));
+    };
+    for (const auto& [title, contacts] : groups) {
+        if (title != "#")
+            addGroup(title, contacts);
+    }
+    if (auto other = groups.find("#"); other != groups.end())
+        addGroup(other->first, other->second);
+    answer(std::move(delegate), base::Value(result), std::move(userInfo));
 }
 
 void ZQCIMService::getNewMessagesCount(Delegate delegate, UserInfo userInfo) {

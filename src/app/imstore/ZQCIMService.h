@@ -47,6 +47,10 @@ public:
     // unread count, all at once.
     void delAllMsgInForumUser(const std::optional<std::string>& userId, Delegate delegate, UserInfo userInfo);
 
+    // The stored contacts as ZQCContactsIDL groups by first letter ("A" to
+    // "Z", then "#"), each in the order kept.
+    void getContactsList(Delegate delegate, UserInfo userInfo);
+
     ZQCIMStoreTables& tables() { return tables_; }
     const ZQCIMStoreTables& tables() const { return tables_; }
 

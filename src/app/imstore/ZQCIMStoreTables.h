@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/items/ZQCMyFriendItem.h"
+
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -40,4 +42,6 @@ struct ZQCIMStoreTables {
     // Rows of "zq_newfriend_list": "uid", "unread" (1 while not seen) and
     // what the server told about the request.
     std::vector<std::shared_ptr<base::Dictionary>> newFriendList;
+    // The stored contacts ("zq_contacts_list"), in the order they were kept.
+    std::vector<std::shared_ptr<ZQCMyFriendItem>> contactsList;
 };

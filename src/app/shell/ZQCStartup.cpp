@@ -9,10 +9,17 @@
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
+#include "app/uifoundation/ZQCPersonSearchViewController.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
+#include "mxp/message/MXPMessageManager.h"
 
 namespace ZQCStartup {
+
+// The screens' commands on the message bus.
+constexpr MXPMessageManager::Registration kScreenTasks[] = {
+    &ZQCPersonSearchViewController::registerTasks,
+};
 
 void registerAreas() {
     registerItemClasses();
@@ -20,6 +27,7 @@ void registerAreas() {
     // After the item classes: a command's transform needs its result item class.
     ZQCIDLTransformFactory::registerCommandTransforms();
     ZQCImageService::install();
+    MXPMessageManager::sharedInstance()->registerAll(kScreenTasks);
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();

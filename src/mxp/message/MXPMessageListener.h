@@ -8,8 +8,8 @@
 #include <utility>
 
 // A subscriber to the answers of one command (an exact match: 0 is an
-// ordinary command here). The bus does not keep a listener alive: its owner
-// holds it, and a listener its owner has let go of is no longer called.
+// ordinary command here). The bus keeps the listener until it is removed;
+// its block should hold its owner weakly, or the owner lives as long.
 class MXPMessageListener : public base::Object {
 public:
     MXPMessageListener() = default;

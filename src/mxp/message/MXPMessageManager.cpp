@@ -116,15 +116,13 @@ void MXPMessageManager::dispatchResponsedMessage(const std::shared_ptr<MXPRespon
             process(response);
     }
 
-    int64_t cmd = request->cmd;
-    ListenerSlots listeners = listenersOf(cmd);
+    ListenerSlots listeners = listenersOf(request->cmd);
     for (const auto& slot : listeners) {
         if (slot->removed)
             continue;
-        if (auto listener = slot->item.lock()) {
-            if (auto callback = listener->onCallback)
-                callback(response);
-        }
+        // A copy, so that a listener may replace its own block while it runs.
+        if (auto callback = slot->item->onCallback)
+            callback(response);
     }
 }
 
@@ -150,9 +148,7 @@ void MXPMessageManager::removeRule(const std::shared_ptr<MXPMessageRule>& rule) 
 }
 
 MXPMessageManager::ListenerSlots& MXPMessageManager::listenersOf(int64_t cmd) {
-    auto& list = listenerList_[cmd];
-    removeWhere(list, [](const auto& slot) { return slot.item.expired(); });
-    return list;
+    return listenerList_[cmd];
 }
 
 bool MXPMessageManager::addListener(const std::shared_ptr<MXPMessageListener>& listener) {
@@ -162,37 +158,27 @@ bool MXPMessageManager::addListener(const std::shared_ptr<MXPMessageListener>& l
         MXP_WARNING(-1, "listener for %lld not added: not on the main thread", listener->cmd);
         return false;
     }
-    insertByPriority(listenersOf(listener->cmd),
-                     std::make_shared<Slot<std::weak_ptr<MXPMessageListener>>>(std::weak_ptr(listener)),
-                     listener->priority, [](const auto& slot) {
-                         // Expired entries were just dropped, so each one locks.
-                         auto live = slot.item.lock();
-                         return live ? live->priority : INT64_MIN;
-                     });
+    insertByPriority(listenersOf(listener->cmd), std::make_shared<Slot<std::shared_ptr<MXPMessageListener>>>(listener),
+                     listener->priority, [](const auto& slot) { return slot.item->priority; });
     return true;
 }
 
 void MXPMessageManager::removeListener(const std::shared_ptr<MXPMessageListener>& listener) {
     if (!listener)
         return;
-    removeWhere(listenersOf(listener->cmd), [&](const auto& slot) { return slot.item.lock() == listener; });
+    removeWhere(listenersOf(listener->cmd), [&](const auto& slot) { return slot.item == listener; });
 }
 
 void MXPMessageManager::removeListenerByTag(int64_t tag) {
     for (auto& [cmd, list] : listenerList_) {
-        removeWhere(list, [&](const auto& slot) {
-            auto listener = slot.item.lock();
-            return !listener || listener->tag == tag;
-        });
+        removeWhere(list, [&](const auto& slot) { return slot.item->tag == tag; });
     }
 }
 
 std::vector<std::shared_ptr<MXPMessageListener>> MXPMessageManager::getListenersByCmd(int64_t cmd) {
     std::vector<std::shared_ptr<MXPMessageListener>> live;
-    for (const auto& slot : listenersOf(cmd)) {
-        if (auto listener = slot->item.lock())
-            live.push_back(std::move(listener));
-    }
+    for (const auto& slot : listenersOf(cmd))
+        live.push_back(slot->item);
     return live;
 }
 
@@ -200,10 +186,8 @@ std::map<int64_t, std::vector<std::shared_ptr<MXPMessageListener>>> MXPMessageMa
     std::map<int64_t, std::vector<std::shared_ptr<MXPMessageListener>>> lists;
     for (const auto& [cmd, slots] : listenerList_) {
         auto& live = lists[cmd];
-        for (const auto& slot : slots) {
-            if (auto listener = slot->item.lock())
-                live.push_back(std::move(listener));
-        }
+        for (const auto& slot : slots)
+            live.push_back(slot->item);
     }
     return lists;
 }

@@ -79,16 +79,18 @@ public:
     void addRule(const std::shared_ptr<MXPMessageRule>& rule);
     void removeRule(const std::shared_ptr<MXPMessageRule>& rule);
 
-    // Listeners are held weakly: the owner keeps its listener alive.
+    // The bus holds a listener until it is removed, so one made in place and
+    // handed over is heard; owners remove theirs (screens by their tag when
+    // they are destroyed).
     bool addListener(const std::shared_ptr<MXPMessageListener>& listener);
     // Removes the listener from the list of its (current) cmd.
     void removeListener(const std::shared_ptr<MXPMessageListener>& listener);
     // Removes every listener with that tag; 0 removes the untagged ones.
     void removeListenerByTag(int64_t tag);
-    // The live listeners of a command in call order. Asking creates the
+    // The listeners of a command in call order. Asking creates the
     // command's (empty) list.
     std::vector<std::shared_ptr<MXPMessageListener>> getListenersByCmd(int64_t cmd);
-    // Every command that has a listener list, with its live listeners.
+    // Every command that has a listener list, with its listeners.
     std::map<int64_t, std::vector<std::shared_ptr<MXPMessageListener>>> listenerList() const;
 
     // Tasks finish inside the send, so there is never a pending request:
@@ -114,7 +116,7 @@ private:
         T item;
         bool removed = false;
     };
-    using ListenerSlots = std::vector<std::shared_ptr<Slot<std::weak_ptr<MXPMessageListener>>>>;
+    using ListenerSlots = std::vector<std::shared_ptr<Slot<std::shared_ptr<MXPMessageListener>>>>;
     using RequestRuleSlots = std::vector<std::shared_ptr<Slot<std::shared_ptr<MXPMessageRequestRule>>>>;
     using ResponseRuleSlots = std::vector<std::shared_ptr<Slot<std::shared_ptr<MXPMessageResponseRule>>>>;
 

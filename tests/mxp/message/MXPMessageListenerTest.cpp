@@ -72,17 +72,23 @@ TEST_F(MessageBusTest, RemoveListenerTakesThatObjectOnly) {
     EXPECT_EQ(calls_, (Strings{"task", "b"}));
 }
 
-TEST_F(MessageBusTest, ListenerItsOwnerLetGoIsSkippedAndDropped) {
+// The usual pattern: a listener made in place and handed over, which only
+// the bus holds, hears every answer until its owner removes it by tag.
+TEST_F(MessageBusTest, ListenerOnlyTheBusHoldsHearsUntilRemovedByTag) {
     registerTask(43, "task", true);
     auto kept = listener(43, "kept", 1);
-    auto dropped = listener(43, "dropped", 0);
-    dropped.reset();
+    listener(43, "made in place", 0, 9);
 
     bus().sendRequestMessage(request(43));
-    EXPECT_EQ(calls_, (Strings{"task", "kept"}));
-    EXPECT_EQ(bus().getListenersByCmd(43), (std::vector<std::shared_ptr<MXPMessageListener>>{kept}));
+    EXPECT_EQ(calls_, (Strings{"task", "made in place", "kept"}));
+    ASSERT_EQ(bus().getListenersByCmd(43).size(), 2u);
 
-    // An empty block is skipped too.
+    bus().removeListenerByTag(9);
+    calls_.clear();
+    bus().sendRequestMessage(request(43));
+    EXPECT_EQ(calls_, (Strings{"task", "kept"}));
+
+    // An empty block is skipped.
     kept->onCallback = nullptr;
     calls_.clear();
     bus().sendRequestMessage(request(43));

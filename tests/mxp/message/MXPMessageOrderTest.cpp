@@ -116,10 +116,10 @@ TEST_F(MessageBusTest, ChangesDuringDispatch) {
          [](MessageBusTest&, Fixture&, auto&) { MXPMessageManager::sharedInstance()->removeListenerByTag(7); },
          {"task", "first"},
          {"task"}},
-        {"the owner letting go skips it",
+        {"the owner letting go does not stop it: the bus holds it",
          [](MessageBusTest&, Fixture& f, auto&) { f.second.reset(); },
-         {"task", "first"},
-         {"task", "first"}},
+         {"task", "first", "second"},
+         {"task", "first", "second"}},
         {"an added listener waits for the next send",
          [](MessageBusTest&, Fixture&, std::shared_ptr<MXPCustomMessageListener>& added) {
              if (added)

@@ -38,6 +38,10 @@ public:
 
     const std::shared_ptr<ui::Button>& cancleBtn() const { return cancleBtn_; }
 
+    // The colour of the field's placeholder text; none is the platform's.
+    const std::optional<ui::Color>& placeholderColor() const { return placeholderColor_; }
+    void setPlaceholderColor(const std::optional<ui::Color>& color) { placeholderColor_ = color; }
+
     void layoutSubviews() override;
 
 protected:
@@ -50,4 +54,5 @@ private:
     void adoptPlatformCancelButton();
 
     std::shared_ptr<ui::Button> cancleBtn_;
+    std::optional<ui::Color> placeholderColor_;
 };

@@ -1,5 +1,8 @@
 #include "platform/ui/image/ImageView.h"
 
+#include "platform/ui/image/DrawingContext.h"
+#include "platform/ui/image/Renderer.h"
+
 #include "platform/base/RunLoop.h"
 #include "platform/base/Timer.h"
 
@@ -146,6 +149,11 @@ std::shared_ptr<const Image> ImageView::currentImage() const {
     if (highlighted_ && highlightedImage_)
         return highlightedImage_;
     return image_;
+}
+
+void ImageView::draw(DrawingContext& context, const Rect&) const {
+    if (auto shown = currentImage())
+        context.canvas().drawImage(*shown, Renderer::contentRect(contentMode(), shown->size(), bounds()));
 }
 
 Size ImageView::sizeThatFits(Size /*size*/) const {

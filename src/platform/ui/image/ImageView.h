@@ -56,6 +56,8 @@ public:
 
     // The size of the image.
     Size sizeThatFits(Size size) const override;
+    // The current image, placed by the content mode.
+    void draw(DrawingContext& context, const Rect& rect) const override;
 
 protected:
     explicit ImageView(const Rect& frame);

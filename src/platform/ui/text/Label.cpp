@@ -1,5 +1,6 @@
 #include "platform/ui/text/Label.h"
 
+#include "platform/ui/image/DrawingContext.h"
 #include "platform/ui/text/TextEngine.h"
 
 #include <algorithm>
@@ -175,6 +176,11 @@ TextLayout Label::textLayout() const {
 Point Label::textOrigin() const {
     Rect text = textRectForBounds(bounds(), numberOfLines_);
     return {bounds().x(), bounds().y() + (bounds().height() - text.height()) / 2};
+}
+
+void Label::draw(DrawingContext& context, const Rect&) const {
+    if (!text_.empty())
+        context.drawText(textLayout(), textOrigin());
 }
 
 } // namespace ui

@@ -57,6 +57,8 @@ public:
     // The text's size within `size` (a side of 0 or less is unbounded),
     // rounded up to whole points; a one-line label ignores the width.
     Size sizeThatFits(Size size) const override;
+    // The text layout at its origin.
+    void draw(DrawingContext& context, const Rect& rect) const override;
 
     // Where the text goes within `bounds` when it may take `numberOfLines`
     // lines: at the bounds' origin, as wide and high as the text (no more

@@ -1,0 +1,79 @@
+#include "app/themes/ZQCResColor.h"
+
+#include <array>
+#include <utility>
+
+namespace ZQCResColor {
+
+namespace {
+
+using ColorEntry = std::pair<std::string_view, std::string_view>;
+
+// The day skin's colour groups.
+constexpr std::array kContentColors = {
+    ColorEntry{"A", "#262626"}, ColorEntry{"B", "#333333"}, ColorEntry{"C", "#999999"},
+    ColorEntry{"D", "#8c8c8c"}, ColorEntry{"E", "#666666"}, ColorEntry{"F", "#b2b2b2"},
+    ColorEntry{"G", "#ffffff"}, ColorEntry{"H", "#ff7f3e"}, ColorEntry{"I", "#ffffff"},
+};
+constexpr std::array kBackgroundLineColors = {
+    ColorEntry{"A", "#f7f7f7"}, ColorEntry{"B", "#e5e5e5"}, ColorEntry{"C", "#f2f2f2"},
+    ColorEntry{"D", "#ffffff"}, ColorEntry{"E", "#dcdcdc"}, ColorEntry{"F", "#fafafa"},
+};
+constexpr std::array kLinkTipColors = {
+    ColorEntry{"A", "#3d85e0"},
+    ColorEntry{"B", "#ff5f3e"},
+    ColorEntry{"C", "#46b450"},
+};
+
+template <size_t N> std::string_view findColor(const std::array<ColorEntry, N>& table, std::string_view key) {
+    for (const auto& [name, hex] : table) {
+        if (name == key)
+            return hex;
+    }
+    return {};
+}
+
+constexpr std::string_view kMissingColor = "#ffffff";
+
+std::string_view hexFor(std::string_view key, ColorType type) {
+    std::string_view hex;
+    switch (type) {
+    case ColorType::Content:
+        hex = findColor(kContentColors, key);
+        break;
+    case ColorType::BackgroundLine:
+        hex = findColor(kBackgroundLineColors, key);
+        break;
+    case ColorType::LinkTip:
+        hex = findColor(kLinkTipColors, key);
+        break;
+    case ColorType::Other:
+        break;
+    }
+    return hex.empty() ? kMissingColor : hex;
+}
+
+} // namespace
+
+ui::Color colorForKey(std::string_view key, ColorType type, double alpha) {
+    auto color = ui::Color::fromHexString(hexFor(key, type)).value_or(ui::Color::opaqueWhite());
+    return color.withAlpha(alpha);
+}
+
+ui::Color contColorForKey(std::string_view key) {
+    return colorForKey(key, ColorType::Content);
+}
+
+ui::Color bgLineColorForKey(std::string_view key) {
+    return colorForKey(key, ColorType::BackgroundLine);
+}
+
+ui::Color linkTipColorForKey(std::string_view key) {
+    return colorForKey(key, ColorType::LinkTip);
+}
+
+std::string contColorHexForKey(std::string_view key) {
+    return std::string(hexFor(key, ColorType::Content));
+}
+
+} // namespace ZQCResColor

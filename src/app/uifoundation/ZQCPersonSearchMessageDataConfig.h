@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/base/ClassInfo.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ui {
+class NavigationController;
+}
+
+class ZQCPersonSearchViewControllerDelegate;
+
+// What the person search screen needs to open: where to push it, its title,
+// who hears the choice and which people to list. Sent as the parameter
+// object of kOpenCommand on the message bus.
+class ZQCPersonSearchMessageDataConfig : public base::Object {
+public:
+    static constexpr int64_t kOpenCommand = 3000012;
+
+    // Neither is kept alive by the request.
+    std::weak_ptr<ui::NavigationController> navigationController;
+    std::weak_ptr<ZQCPersonSearchViewControllerDelegate> delegate;
+    std::optional<std::string> title;
+    int64_t listType = 0;
+
+    BASE_OBJECT(ZQCPersonSearchMessageDataConfig, base::Object, title, listType)
+};
