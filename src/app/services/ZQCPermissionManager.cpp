@@ -11,6 +11,9 @@
 
 namespace {
 
+// The location setting that shows the user's position (3 hides it).
+constexpr int32_t kLocationPermissionShown = 1;
+
 AppConfigData& appConfig() {
     return *ZQCSyncSettings::getInstance()->appConfig;
 }
@@ -50,5 +53,11 @@ void ZQCPermissionManager::savePermissionConfig(const std::shared_ptr<ZQCPrivate
     config.myPostPermission = permissionValue(item->post);
     config.myFriendPermission = permissionValue(item->friendSet);
     config.myGroupPermission = permissionValue(item->group);
+    ZQCDBService::sharedInstance()->saveAppConfig(config);
+}
+
+void ZQCPermissionManager::openLocationPermission() {
+    AppConfigData& config = appConfig();
+    config.myLocationPermission = kLocationPermissionShown;
     ZQCDBService::sharedInstance()->saveAppConfig(config);
 }

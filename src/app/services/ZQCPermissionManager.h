@@ -21,6 +21,8 @@ public:
     // Takes the server's values (decimal texts; a missing or unreadable one
     // reads 0) into the settings and saves them; nothing without an item.
     void savePermissionConfig(const std::shared_ptr<ZQCPrivateSetsItem>& item);
+    // Lets the user's position be shown again (the setting leaves "hidden").
+    void openLocationPermission();
 
 private:
     friend class MXPSingleton<ZQCPermissionManager>;

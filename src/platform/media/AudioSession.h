@@ -36,6 +36,10 @@ public:
     void setRecordPermission(Permission permission) { permission_ = permission; }
     void setAnswerWhenAsked(bool grants) { answerWhenAsked_ = grants; }
 
+    // A phone call holds the audio device.
+    bool isCallActive() const { return callActive_; }
+    void setCallActive(bool active) { callActive_ = active; }
+
     bool isProximityMonitoringEnabled() const { return proximityMonitoring_; }
     void setProximityMonitoringEnabled(bool enabled);
     // Near the ear; only reported while monitoring is on.
@@ -51,6 +55,7 @@ private:
     bool active_ = false;
     Permission permission_ = Permission::Undetermined;
     bool answerWhenAsked_ = true;
+    bool callActive_ = false;
     bool proximityMonitoring_ = false;
     bool near_ = false;
 };
