@@ -100,6 +100,7 @@
 #include "app/items/ZQCUserLikeForumItem.h"
 #include "app/items/ZQCUserPicsItem.h"
 #include "app/items/ZQCUserProfileItem.h"
+#include "app/items/ZQCXiaoYingItem.h"
 #include "app/items/ErrorInfo.h"
 #include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCBaseItem.h"
@@ -137,7 +138,7 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem, ZQCRecommendForumItem, ZQCRecommendItem,
         ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem,
         ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem,
-        ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem>();
+        ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem, ZQCXiaoYingItem>();
 }
 
 void registerItemClasses() {
