@@ -169,6 +169,8 @@ TEST_F(ZQCVoicePlayerClockTest, ProximityMovesPlaybackToTheEarPieceUnlessEarPiec
 }
 
 TEST(ZQCVoicePlayerAddress, OnlyAVoiceMD5NamesAClip) {
+    // The common parameters read the device's settings.
+    zqtest::AppTestHome home;
     ZQCServerConfig::setCurrent(base::Value(base::Dictionary::create({{ZQCServerConfig::kForumServerKey,
                                                                         "https://api.example.com"}})));
     const auto address = ZQCVoicePlayer::downloadAddress("0123456789abcdefABCDEF0123456789");
