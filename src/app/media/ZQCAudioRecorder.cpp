@@ -3,6 +3,9 @@
 #include "app/media/ZQCAMRNBUtility.h"
 #include "app/media/ZQCVoiceFiles.h"
 
+#include "mxp/ui/Hardware.h"
+#include "mxp/ui/controls/MXPAlertView.h"
+
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Timer.h"
@@ -50,6 +53,12 @@ void ZQCAudioRecorder::setUp() {
             if (auto self = weak.lock())
                 self->onAppWillEnterBackground();
         });
+    interruptionObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        media::AudioSession::kInterruptionNotification, nullptr,
+        [weak = base::weakFrom(*this)](const base::Notification& notification) {
+            if (auto self = weak.lock())
+                self->onInterruption(notification);
+        });
 }
 
 void ZQCAudioRecorder::beginRecord(const std::string& fileName, const std::string& nameSpace,
@@ -68,6 +77,7 @@ void ZQCAudioRecorder::beginRecord(const std::string& fileName, const std::strin
             if (!self)
                 return;
             if (!granted) {
+                self->showMicroPhoneSettingGuide();
                 self->onRecordError();
                 return;
             }
@@ -101,6 +111,7 @@ bool ZQCAudioRecorder::setupAudioRecorder(const std::filesystem::path& file) {
         if (auto self = weak.lock())
             self->onRecordFinished(successfully);
     });
+    isInterruption_ = false;
     media::AudioSession::sharedInstance()->setCategory(media::AudioSession::Category::Record);
     activateSession(true);
     return true;
@@ -165,8 +176,33 @@ void ZQCAudioRecorder::joinEncoder() {
 
 void ZQCAudioRecorder::stopRecording() {
     killVoicePeakDetectionTimer();
-    if (audioRecorder_ && audioRecorder_->isRecording())
+    if (audioRecorder_ && audioRecorder_->isRecording() && !isInterruption_)
         audioRecorder_->stop();
+}
+
+void ZQCAudioRecorder::onInterruption(const base::Notification& notification) {
+    const auto info = notification.userInfo();
+    if (!info || info->get(media::AudioSession::kInterruptionTypeKey).stringOr() != "began" || !*isRecording_)
+        return;
+    // What was recorded so far is kept: the encoder finishes it, and a clip
+    // long enough is reported as usual; callers see the status.
+    status_ = kInterrupted;
+    if (audioRecorder_) {
+        audioRecorder_->updateMeters();
+        recordTime_ = audioRecorder_->currentTime();
+        audioRecorder_->setFinishHandler(nullptr);
+        audioRecorder_->stop();
+    }
+    *isRecording_ = false;
+    isInterruption_ = true;
+    killVoicePeakDetectionTimer();
+}
+
+void ZQCAudioRecorder::showMicroPhoneSettingGuide() {
+    const char* message = Hardware::isIpad()
+                              ? "请在iPad的\"设置-隐私-麦克风\"选项中，允许Zequa访问你的iPad麦克风"
+                              : "请在iPhone的\"设置-隐私-麦克风\"选项中，允许Zequa访问你的手机麦克风";
+    MXPAlertView::create("无法录音", message, nullptr, "好")->show();
 }
 
 void ZQCAudioRecorder::onRecordFinished(bool successfully) {

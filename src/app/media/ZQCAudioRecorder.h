@@ -10,6 +10,7 @@
 #include <thread>
 
 namespace base {
+class Notification;
 class ObserverToken;
 class Timer;
 } // namespace base
@@ -75,6 +76,8 @@ private:
     void onConvert2AmrFinished();
     void onRecordError();
     void onAppWillEnterBackground();
+    void onInterruption(const base::Notification& notification);
+    void showMicroPhoneSettingGuide();
     double minimumTime() const { return shortestRecordTime_ > 0 ? shortestRecordTime_ : 1.0; }
     void clearClip();
     void joinEncoder();
@@ -95,4 +98,6 @@ private:
     // Raised by every start: an encoder's answer for an older clip is dropped.
     uint64_t clip_ = 0;
     std::shared_ptr<base::ObserverToken> backgroundObserver_;
+    std::shared_ptr<base::ObserverToken> interruptionObserver_;
+    bool isInterruption_ = false;
 };

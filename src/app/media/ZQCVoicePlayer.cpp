@@ -88,6 +88,34 @@ void ZQCVoicePlayer::setUp() {
             if (auto self = weak.lock())
                 self->sensorStateChanged();
         });
+    interruptionObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        media::AudioSession::kInterruptionNotification, nullptr,
+        [weak = base::weakFrom(*this)](const base::Notification& notification) {
+            if (auto self = weak.lock())
+                self->onInterruption(notification);
+        });
+}
+
+void ZQCVoicePlayer::onInterruption(const base::Notification& notification) {
+    const auto info = notification.userInfo();
+    const auto type = info ? info->get(media::AudioSession::kInterruptionTypeKey).stringOr() : std::string();
+    if (type == "began") {
+        stopPlaying();
+        return;
+    }
+    // Playback resumes only when the system says so and it was still playing.
+    if (type == "ended" && info->get(media::AudioSession::kShouldResumeKey).boolValue() && player_ &&
+        (playerStatus_ == kPlaying || playerStatus_ == kCountdown)) {
+        player_->play();
+        stopTimer();
+        timer_ = base::Timer::scheduled(
+            1.0, true,
+            [weak = base::weakFrom(*this)](base::Timer&) {
+                if (auto self = weak.lock())
+                    self->updateRemainingTime();
+            },
+            base::RunLoopMode::Common);
+    }
 }
 
 void ZQCVoicePlayer::playerWithRemoteFilePath(const std::optional<std::string>& voiceMD5,

@@ -13,6 +13,7 @@ class MXPCache;
 class MXPHttpRequest;
 class MXPRequestResponder;
 namespace base {
+class Notification;
 class ObserverToken;
 class Timer;
 } // namespace base
@@ -97,6 +98,7 @@ private:
     void updateRemainingTime();
     void onPlayFinished();
     void sensorStateChanged();
+    void onInterruption(const base::Notification& notification);
     void routeForProximity();
     void setPlayerStatus(int32_t status);
     void stopTimer();
@@ -119,4 +121,5 @@ private:
     // Raised by every request and stop: work of an older one is dropped.
     uint64_t generation_ = 0;
     std::shared_ptr<base::ObserverToken> proximityObserver_;
+    std::shared_ptr<base::ObserverToken> interruptionObserver_;
 };

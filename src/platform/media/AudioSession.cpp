@@ -30,3 +30,19 @@ void AudioSession::setNearEar(bool near) {
 }
 
 } // namespace media
+
+namespace media {
+
+void AudioSession::beginInterruption() {
+    active_ = false;
+    base::NotificationCenter::defaultCenter().post(kInterruptionNotification, nullptr,
+                                                   base::Dictionary::create({{kInterruptionTypeKey, "began"}}));
+}
+
+void AudioSession::endInterruption(bool shouldResume) {
+    base::NotificationCenter::defaultCenter().post(
+        kInterruptionNotification, nullptr,
+        base::Dictionary::create({{kInterruptionTypeKey, "ended"}, {kShouldResumeKey, shouldResume}}));
+}
+
+} // namespace media

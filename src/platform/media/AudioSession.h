@@ -17,6 +17,13 @@ public:
     enum class Route { Speaker, Receiver };
     enum class Permission { Undetermined, Granted, Denied };
 
+    // Posted with no object when another use of the audio (a call, an alarm)
+    // takes the device and when it gives it back; the user info holds
+    // kInterruptionTypeKey ("began" or "ended") and, when it ended,
+    // kShouldResumeKey.
+    static constexpr const char* kInterruptionNotification = "AVAudioSessionInterruptionNotification";
+    static constexpr const char* kInterruptionTypeKey = "type";
+    static constexpr const char* kShouldResumeKey = "shouldResume";
     // Posted with no object when the proximity state changes while
     // monitoring is on.
     static constexpr const char* kProximityStateDidChangeNotification = "UIDeviceProximityStateDidChangeNotification";
@@ -35,6 +42,10 @@ public:
     Permission recordPermission() const { return permission_; }
     void setRecordPermission(Permission permission) { permission_ = permission; }
     void setAnswerWhenAsked(bool grants) { answerWhenAsked_ = grants; }
+
+    // Another use of the audio takes the device, and gives it back.
+    void beginInterruption();
+    void endInterruption(bool shouldResume);
 
     // A phone call holds the audio device.
     bool isCallActive() const { return callActive_; }

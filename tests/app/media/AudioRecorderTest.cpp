@@ -9,6 +9,7 @@
 #include "platform/media/AmrConversion.h"
 #include "platform/media/AudioInput.h"
 #include "platform/media/AudioSession.h"
+#include "platform/ui/controls/AlertView.h"
 
 #include "support/MainLoopWait.h"
 #include "support/TestFiles.h"
@@ -131,6 +132,21 @@ TEST_F(ZQCAudioRecorderTest, GoingToTheBackgroundEndsTheClipAsAStop) {
     EXPECT_EQ(recorder().status(), ZQCAudioRecorder::kNormal);
 }
 
+// An interruption keeps what was recorded: 5 s become a clip, and the status
+// tells callers what happened; stopping afterwards changes nothing.
+TEST_F(ZQCAudioRecorderTest, AnInterruptionKeepsTheClipSoFar) {
+    recorder().beginRecord("cut", "PBReply", outcome_);
+    time_.runUntilIdle();
+    time_.advance(5.0);
+    media::AudioSession::sharedInstance()->beginInterruption();
+    EXPECT_EQ(recorder().status(), ZQCAudioRecorder::kInterrupted);
+    recorder().stopRecording();
+    ASSERT_TRUE(zqtest::runUntil([&] { return !outcome_->results.empty(); }, true));
+    EXPECT_EQ(outcome_->results, std::vector<bool>{true});
+    EXPECT_NEAR(outcome_->recordTime, 5.0, 0.02);
+    EXPECT_EQ(recorder().status(), ZQCAudioRecorder::kInterrupted);
+}
+
 TEST_F(ZQCAudioRecorderTest, RefusedStartsReportOrStaySilent) {
     // A phone call: nothing at all.
     media::AudioSession::sharedInstance()->setCallActive(true);
@@ -161,6 +177,12 @@ TEST_F(ZQCAudioRecorderTest, RefusedStartsReportOrStaySilent) {
         time_.runUntilIdle();
         EXPECT_EQ(outcome_->results, std::vector<bool>{false});
         EXPECT_FALSE(recorder().isRecording());
+        const auto alerts = ui::AlertView::visibleAlerts();
+        EXPECT_EQ(alerts.size(), c.denyMicrophone ? 1u : 0u);
+        for (const auto& alert : alerts) {
+            EXPECT_EQ(alert->title(), "无法录音");
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(ZQCVoiceFiles::voiceCacheRootDirectory().parent_path() / "clip.caf"));
 }

@@ -150,6 +150,17 @@ TEST_F(ZQCVoicePlayerClockTest, UnreadableOrUndecodableClipsFail) {
     EXPECT_EQ(toasts_.shown(), std::vector<std::string>{"attention:我不是故意的，音频转码失败了"});
 }
 
+TEST_F(ZQCVoicePlayerClockTest, AnInterruptionStopsPlayback) {
+    ZQCVoicePlayer::playerWithLocalFilePath(writeClip("i.amr", 3.0), "i");
+    time_.runUntilIdle();
+    time_.advance(1.0);
+    media::AudioSession::sharedInstance()->beginInterruption();
+    EXPECT_EQ(log_.entries.back(), "i:5/2");
+    media::AudioSession::sharedInstance()->endInterruption(true);
+    time_.advance(3.0);
+    EXPECT_EQ(log_.entries.back(), "i:5/2");
+}
+
 TEST_F(ZQCVoicePlayerClockTest, ProximityMovesPlaybackToTheEarPieceUnlessEarPieceModeIsOn) {
     auto& session = *media::AudioSession::sharedInstance();
     ZQCVoicePlayer::playerWithLocalFilePath(writeClip("p.amr", 3.0), "p");
