@@ -13,6 +13,8 @@
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/AudioSession.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/text/TextEngine.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
 
@@ -74,11 +76,14 @@ void ZQCAudioRecordView::setUp() {
             ui::ControlEvent::TouchDragExit | ui::ControlEvent::TouchCancel);
     addSubview(microPhoneView_);
 
-    tipLabel_ = ui::Label::create(ui::Rect(std::floor((width - 94) / 2), 8, 94, 27));
+    tipView_ = ui::ImageView::create(ui::Rect(std::floor((width - 94) / 2), 8, 94, 27));
+    tipView_->setImage(ZQCSkinImage::imageForKey("bg_posts_record"));
+    tipView_->setHidden(true);
+    tipLabel_ = ui::Label::create(ui::Rect(5, 0, 94 - 8, 22));
     tipLabel_->setFont(ui::Font::systemFont(14));
     tipLabel_->setTextAlignment(ui::TextAlignment::Center);
-    tipLabel_->setHidden(true);
-    addSubview(tipLabel_);
+    tipView_->addSubview(tipLabel_);
+    addSubview(tipView_);
 
     stateLabel_ = ui::Label::create(ui::Rect(0, 180, width, 20));
     stateLabel_->setFont(ui::Font::systemFont(14));
@@ -214,11 +219,10 @@ void ZQCAudioRecordView::endRecord() {
 
 void ZQCAudioRecordView::voicePeakDetection(ZQCAudioRecorder& recorder, float level) {
     setWavePower(level);
-    tipText_ = timeStringWithTime(recorder.recordTime());
-    tipLabel_->setText(tipText_);
+    setTipTitle(timeStringWithTime(recorder.recordTime()));
     if (!tipShown_) {
         tipShown_ = true;
-        tipLabel_->setHidden(false);
+        tipView_->setHidden(false);
     }
 }
 
@@ -228,7 +232,7 @@ void ZQCAudioRecordView::didFinishRecording(ZQCAudioRecorder&, bool finished, do
     setVoiceFileReady(finished);
     voiceDuration_ = recordTime;
     tipShown_ = false;
-    tipLabel_->setHidden(true);
+    tipView_->setHidden(true);
     if (finished)
         recordSucceeded();
     else
@@ -246,16 +250,48 @@ void ZQCAudioRecordView::recordSucceeded() {
     setLayoutByState(kRecorded);
 }
 
-void ZQCAudioRecordView::showTip(const std::string& text, double seconds) {
+void ZQCAudioRecordView::setTipTitle(const std::string& text) {
+    if (text == tipText_)
+        return;
+    base::RunLoop::main().cancelPerforms({this, "hideTip"});
+    const double width = std::floor(ui::Screen::main().bounds().size.width);
+    ui::Rect bubble(std::floor((width - 94) / 2), 8, 94, 27);
+    ui::Rect label(5, 0, bubble.size.width - 8, 22);
+    const auto engine = ui::TextEngine::current();
+    tipFontSize_ = 14;
+    if (engine->sizeOfText(text, ui::Font::systemFont(14)).width > label.size.width) {
+        // Too wide: a smaller font in a bubble widened about its centre.
+        tipFontSize_ = 12;
+        const double textWidth = engine->sizeOfText(text, ui::Font::systemFont(12)).width;
+        const double grow = textWidth - label.size.width;
+        bubble.origin.x -= grow / 2 + 5;
+        bubble.size.width += grow + 10;
+        label = ui::Rect(4, 2, bubble.size.width - 8, 22);
+    }
+    tipView_->setFrame(bubble);
+    tipLabel_->setFrame(label);
+    tipLabel_->setFont(ui::Font::systemFont(tipFontSize_));
     tipText_ = text;
     tipLabel_->setText(text);
+}
+
+ui::Rect ZQCAudioRecordView::tipFrame() const {
+    return tipView_->frame();
+}
+
+ui::Rect ZQCAudioRecordView::tipLabelFrame() const {
+    return tipLabel_->frame();
+}
+
+void ZQCAudioRecordView::showTip(const std::string& text, double seconds) {
+    setTipTitle(text);
     tipShown_ = true;
-    tipLabel_->setHidden(false);
+    tipView_->setHidden(false);
     const auto weak = base::weakFrom(*this);
     base::RunLoop::main().performAfter({this, "hideTip"}, seconds, [weak] {
         if (auto self = weak.lock()) {
             self->tipShown_ = false;
-            self->tipLabel_->setHidden(true);
+            self->tipView_->setHidden(true);
         }
     });
 }

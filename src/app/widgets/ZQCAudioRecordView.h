@@ -21,6 +21,7 @@ class AudioPlayer;
 }
 namespace ui {
 class Button;
+class ImageView;
 class Label;
 } // namespace ui
 
@@ -70,6 +71,10 @@ public:
     const std::string& stateText() const;
     const std::string& playDurationText() const;
     const std::string& tipText() const { return tipText_; }
+    // The bubble above the microphone and its text's frame and font size.
+    ui::Rect tipFrame() const;
+    ui::Rect tipLabelFrame() const;
+    double tipFontSize() const { return tipFontSize_; }
     bool isTipShown() const { return tipShown_; }
     const std::string& microphoneImageKey() const { return microphoneImageKey_; }
     float playProgress() const { return playProgress_; }
@@ -99,6 +104,7 @@ private:
     void onPlayFinished();
     void updatePlayProgress();
     void showTip(const std::string& text, double seconds);
+    void setTipTitle(const std::string& text);
     void setWavePower(float level);
 
     State state_ = kIdle;
@@ -113,7 +119,9 @@ private:
     std::function<void(int32_t)> stateChangedCallBack_;
     std::shared_ptr<ui::Label> stateLabel_;
     std::shared_ptr<ui::Label> playDurationLabel_;
+    std::shared_ptr<ui::ImageView> tipView_;
     std::shared_ptr<ui::Label> tipLabel_;
+    double tipFontSize_ = 14;
     std::shared_ptr<ui::Button> microPhoneView_;
     std::shared_ptr<ui::Button> playButton_;
     std::shared_ptr<ui::Button> reRecordButton_;

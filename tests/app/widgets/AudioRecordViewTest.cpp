@@ -111,6 +111,24 @@ TEST_F(ZQCAudioRecordViewTest, AQuickReleaseRecordsNothing) {
     EXPECT_FALSE(ZQCAudioRecorder::sharedInstance()->isRecording());
 }
 
+// Measured with the fixed metrics: CJK 1 em, digits 0.5 em.
+TEST_F(ZQCAudioRecordViewTest, ATipTooWideForTheBubbleGetsASmallerFontAndAWiderBubble) {
+    view_->microphoneTouchDown();
+    view_->microphoneTouchLoosen(); // "语音时间太短": 84 points fit the 86 of the label
+    EXPECT_EQ(view_->tipFontSize(), 14);
+    EXPECT_EQ(view_->tipFrame(), ui::Rect(337, 8, 94, 27));
+    EXPECT_EQ(view_->tipLabelFrame(), ui::Rect(5, 0, 86, 22));
+
+    view_->setVoiceDuration(300); // "最多只能录5分钟哦": 119 points at 14, 102 at 12
+    view_->existDraftAfterLoadDraft();
+    EXPECT_EQ(view_->tipText(), "最多只能录5分钟哦");
+    EXPECT_EQ(view_->tipFontSize(), 12);
+    EXPECT_EQ(view_->tipFrame(), ui::Rect(324, 8, 120, 27));
+    EXPECT_EQ(view_->tipLabelFrame(), ui::Rect(4, 2, 112, 22));
+    time_.advance(1.5);
+    EXPECT_FALSE(view_->isTipShown());
+}
+
 TEST_F(ZQCAudioRecordViewTest, ADraftShowsTheRecordedState) {
     view_->setVoiceDuration(65);
     view_->existDraftAfterLoadDraft();
