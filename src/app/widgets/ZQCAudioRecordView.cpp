@@ -104,6 +104,9 @@ void ZQCAudioRecordView::setUp() {
     reRecordButton_ = skinButton(ui::Rect(0, 105, 56, 56), "btn_reply_afresh_n", "btn_reply_afresh_s");
     reRecordButton_->setCenter({playButton_->center().x + 67, reRecordButton_->center().y});
     reRecordButton_->setTitle("重录");
+    reRecordButton_->addTarget(
+        weak, [weak](ui::Control&, const ui::Event&) { if (auto self = weak.lock()) self->reRecordButtonTapped(); },
+        ui::ControlEvent::TouchUpInside);
     addSubview(reRecordButton_);
 
     backgroundObserver_ = base::NotificationCenter::defaultCenter().addObserver(
@@ -111,7 +114,24 @@ void ZQCAudioRecordView::setUp() {
             if (auto self = weak.lock())
                 self->stopPlaying();
         });
+    // Near the ear the clip moves to the ear-piece.
+    proximityObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        media::AudioSession::kProximityStateDidChangeNotification, nullptr, [](const base::Notification&) {
+            auto& session = *media::AudioSession::sharedInstance();
+            session.setCategory(session.proximityState() ? media::AudioSession::Category::PlayAndRecord
+                                                         : media::AudioSession::Category::Playback);
+        });
     setLayoutByState(kIdle);
+}
+
+void ZQCAudioRecordView::reRecordButtonTapped() {
+    const auto sheet = ui::ActionSheet::create("重录将会删除刚才的录音", base::weakFrom(*this), "取消", "重录");
+    sheet->showInView(base::sharedFrom(*this));
+}
+
+void ZQCAudioRecordView::actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, long buttonIndex) {
+    if (sheet.buttonTitleAtIndex(buttonIndex) == "重录")
+        reRecord();
 }
 
 void ZQCAudioRecordView::setRecordFileName(std::string name, std::string nameSpace) {

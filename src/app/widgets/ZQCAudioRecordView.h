@@ -2,6 +2,7 @@
 
 #include "app/media/ZQCAudioRecorder.h"
 
+#include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/view/View.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ class Label;
 // the level while speaking, then play the clip back or record again. Tells
 // the composer through two callbacks when a clip is ready or gone and when
 // its state changes. Main thread only.
-class ZQCAudioRecordView final : public ui::View, public ZQCAudioRecorderDelegate {
+class ZQCAudioRecordView final : public ui::View, public ZQCAudioRecorderDelegate, public ui::ActionSheetDelegate {
 public:
     enum State : int32_t { kIdle = 0, kRecording = 1, kRecorded = 2, kPlaying = 3 };
     // Passed to the state callback after a confirmed re-record.
@@ -57,6 +58,9 @@ public:
     void microphoneTouchDown();
     void microphoneTouchLoosen();
     void playButtonTapped();
+    // Asks before the clip is thrown away.
+    void reRecordButtonTapped();
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, long buttonIndex) override;
 
     State state() const { return state_; }
     bool voiceFileReady() const { return voiceFileReady_; }
@@ -135,4 +139,5 @@ private:
     bool playing_ = false;
     bool maybeCrazyClick_ = false;
     std::shared_ptr<base::ObserverToken> backgroundObserver_;
+    std::shared_ptr<base::ObserverToken> proximityObserver_;
 };

@@ -91,7 +91,14 @@ TEST_F(ZQCAudioRecordViewTest, HoldToRecordThenPlayBack) {
     EXPECT_EQ(view_->state(), ZQCAudioRecordView::kRecorded);
     EXPECT_EQ(codes_, (std::vector<int32_t>{2, 1, 3, 1}));
 
-    view_->reRecord();
+    // Re-record asks first.
+    view_->reRecordButtonTapped();
+    const auto sheets = ui::ActionSheet::visibleSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]->title(), "重录将会删除刚才的录音");
+    sheets[0]->tapButton(sheets[0]->destructiveButtonIndex());
+    time_.advance(1.0);
+    EXPECT_TRUE(ui::ActionSheet::visibleSheets().empty());
     EXPECT_EQ(view_->state(), ZQCAudioRecordView::kIdle);
     EXPECT_EQ(ready_, (std::vector<bool>{true, false}));
     EXPECT_EQ(codes_.back(), ZQCAudioRecordView::kReRecordedCode);
