@@ -35,8 +35,7 @@ void BM_RawLibraryEncode(benchmark::State& state) {
     for (auto _ : state) {
         void* encoder = Encoder_Interface_init(1);
         for (size_t frame = 0; frame < kFrames; ++frame)
-            benchmark::DoNotOptimize(
-                Encoder_Interface_Encode(encoder, MR122, samples.data() + frame * 160, out, 0));
+            benchmark::DoNotOptimize(Encoder_Interface_Encode(encoder, MR122, samples.data() + frame * 160, out, 0));
         Encoder_Interface_exit(encoder);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kFrames));

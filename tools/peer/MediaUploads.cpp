@@ -41,9 +41,8 @@ std::shared_ptr<MediaUploads> MediaUploads::install(Server& server, std::string 
     signedRoute(kPicturePath, &MediaUploads::uploadPicture);
     signedRoute(kVoiceChunkPath, &MediaUploads::uploadVoiceChunk);
     signedRoute(kVoiceFinishPath, &MediaUploads::finishVoice);
-    server.route(kPlacesPath, ForumApi::requireSign(signSuffix, [store](const Request& request) {
-                     return store->places(request);
-                 }));
+    server.route(kPlacesPath,
+                 ForumApi::requireSign(signSuffix, [store](const Request& request) { return store->places(request); }));
     server.route(kVoicePath, [store](const Request& request) { return store->downloadVoice(request); });
     return store;
 }
@@ -98,9 +97,8 @@ Response MediaUploads::uploadPicture(const Request& request) {
     if (upload.lastChunk > 0 && missing > upload.lastChunk)
         return pictureDone(resourceId, upload, chunkNo);
     if (upload.lastChunk > 0 || missing < chunkNo) {
-        auto reply = base::Dictionary::create({{"error_code", kChunkGapError},
-                                               {"error_msg", "分片不连续"},
-                                               {"chunkNo", missing}});
+        auto reply = base::Dictionary::create(
+            {{"error_code", kChunkGapError}, {"error_msg", "分片不连续"}, {"chunkNo", missing}});
         return Response::jsonValue(base::Value(reply));
     }
     return okReply(base::Dictionary::create({{"chunkNo", missing}}));
@@ -116,8 +114,8 @@ Response MediaUploads::pictureDone(const std::string& resourceId, const PictureU
             {"type", "1"},
         }));
     };
-    auto info = base::Dictionary::create({{"originPic", pic("origin", 1)}, {"bigPic", pic("big", 1)},
-                                          {"smallPic", pic("small", 4)}});
+    auto info = base::Dictionary::create(
+        {{"originPic", pic("origin", 1)}, {"bigPic", pic("big", 1)}, {"smallPic", pic("small", 4)}});
     return okReply(base::Dictionary::create(
         {{"chunkNo", chunkNo}, {"picId", picId}, {"resourceId", resourceId}, {"picInfo", base::Value(info)}}));
 }
@@ -172,10 +170,11 @@ Response MediaUploads::places(const Request& request) const {
     if (lat.empty() || lng.empty())
         return ForumApi::errorReply("110001", "参数错误");
     auto place = [&](const char* name, const char* addr, const char* sn) {
-        return base::Value(base::Dictionary::create({{"name", name}, {"addr", addr}, {"sn", sn}, {"lat", lat},
-                                                     {"lng", lng}}));
+        return base::Value(
+            base::Dictionary::create({{"name", name}, {"addr", addr}, {"sn", sn}, {"lat", lat}, {"lng", lng}}));
     };
-    auto list = base::Array::create({place("湖畔书店", "湖滨路 1 号", "sn-1"), place("中心广场", "人民路 8 号", "sn-2")});
+    auto list =
+        base::Array::create({place("湖畔书店", "湖滨路 1 号", "sn-1"), place("中心广场", "人民路 8 号", "sn-2")});
     return okReply(base::Dictionary::create({{"formatted_address", "湖滨路"}, {"poi_info", base::Value(list)}}));
 }
 

@@ -9,9 +9,8 @@ const std::shared_ptr<ZQCAMRNBUtility>& ZQCAMRNBUtility::sharedInstance() {
 
 bool ZQCAMRNBUtility::isUsablePath(const std::filesystem::path& path) {
     const auto& text = path.native();
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return c > 0 && static_cast<unsigned char>(c) < 0x80;
-    });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool ZQCAMRNBUtility::encodeAudio2AmrFile(const std::filesystem::path& caf, const std::filesystem::path& amr) const {

@@ -159,14 +159,14 @@ void ZQCAudioRecorder::killVoicePeakDetectionTimer() {
 void ZQCAudioRecorder::convertAudio2AmrFile() {
     joinEncoder();
     const uint64_t clip = ++clip_;
-    encoder_ = std::thread([weak = base::weakFrom(*this), flag = isRecording_, caf = *recordFileUrl_,
-                            amr = *amrFileUrl_, clip] {
-        const bool ok = ZQCAMRNBUtility().encodeAudioStream2AmrFile(caf, amr, *flag);
-        base::RunLoop::main().dispatch([weak, ok, clip] {
-            if (auto self = weak.lock())
-                self->onConvertFinished(ok, clip);
+    encoder_ = std::thread(
+        [weak = base::weakFrom(*this), flag = isRecording_, caf = *recordFileUrl_, amr = *amrFileUrl_, clip] {
+            const bool ok = ZQCAMRNBUtility().encodeAudioStream2AmrFile(caf, amr, *flag);
+            base::RunLoop::main().dispatch([weak, ok, clip] {
+                if (auto self = weak.lock())
+                    self->onConvertFinished(ok, clip);
+            });
         });
-    });
 }
 
 void ZQCAudioRecorder::joinEncoder() {
@@ -199,9 +199,8 @@ void ZQCAudioRecorder::onInterruption(const base::Notification& notification) {
 }
 
 void ZQCAudioRecorder::showMicroPhoneSettingGuide() {
-    const char* message = Hardware::isIpad()
-                              ? "请在iPad的\"设置-隐私-麦克风\"选项中，允许Zequa访问你的iPad麦克风"
-                              : "请在iPhone的\"设置-隐私-麦克风\"选项中，允许Zequa访问你的手机麦克风";
+    const char* message = Hardware::isIpad() ? "请在iPad的\"设置-隐私-麦克风\"选项中，允许Zequa访问你的iPad麦克风"
+                                             : "请在iPhone的\"设置-隐私-麦克风\"选项中，允许Zequa访问你的手机麦克风";
     MXPAlertView::create("无法录音", message, nullptr, "好")->show();
 }
 

@@ -41,8 +41,8 @@ UploadQuality uploadQuality() {
 
 } // namespace
 
-ZQCImageUpload::ScaledData ZQCImageUpload::imageDataForScaledAndRotatedImage(
-    const std::shared_ptr<const ui::Image>& image) {
+ZQCImageUpload::ScaledData
+ZQCImageUpload::imageDataForScaledAndRotatedImage(const std::shared_ptr<const ui::Image>& image) {
     const auto quality = uploadQuality();
     auto picture = image;
     const auto size = picture->size();
@@ -150,8 +150,7 @@ bool ZQCImageUpload::uploadImage(const std::shared_ptr<const ui::Image>& image) 
     return true;
 }
 
-void ZQCImageUpload::uploadChunks(const std::shared_ptr<const std::vector<ZQCImageUploadChunk>>& chunks,
-                                  size_t start) {
+void ZQCImageUpload::uploadChunks(const std::shared_ptr<const std::vector<ZQCImageUploadChunk>>& chunks, size_t start) {
     auto model = ZQCImageUploadModel::create();
     uploadModels_.push_back(model);
     model->setCompletion([weak = base::weakFrom(*this), chunks, start](ZQCImageUploadModel& answered) {

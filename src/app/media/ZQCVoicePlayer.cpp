@@ -166,8 +166,8 @@ bool ZQCVoicePlayer::isVoiceMD5(std::string_view text) {
 std::optional<std::string> ZQCVoicePlayer::downloadAddress(std::string_view voiceMD5) {
     if (!isVoiceMD5(voiceMD5))
         return std::nullopt;
-    return NSStringUtils::appendCommParamForUrl(ZQCServerConfig::forumServer() + "/c/p/voice?voice_md5=" +
-                                                base::Url::percentEncode(voiceMD5));
+    return NSStringUtils::appendCommParamForUrl(ZQCServerConfig::forumServer() +
+                                                "/c/p/voice?voice_md5=" + base::Url::percentEncode(voiceMD5));
 }
 
 void ZQCVoicePlayer::playWithRemoteFilePath(const std::string& voiceMD5, const std::string& identifier) {
@@ -226,25 +226,25 @@ void ZQCVoicePlayer::dataReady(uint64_t generation) {
     auto bytes = std::move(*voiceData_);
     voiceData_.reset();
     const auto destination = desURL_;
-    base::DispatchQueue::global()->async([weak = base::weakFrom(*this), generation, bytes = std::move(bytes),
-                                          destination] {
-        // Each decode writes a file of its own and renames it over the
-        // decoded file, so a player never opens a half-written clip.
-        auto temporary = destination;
-        temporary += "." + std::to_string(generation) + ".decoding";
-        bool ok = ZQCAMRNBUtility::sharedInstance()->decodeAmrData2AudioFile(bytes, temporary);
-        base::DispatchQueue::main()->async([weak, generation, ok, temporary, destination] {
-            auto self = weak.lock();
-            bool current = self && self->isCurrent(generation);
-            std::error_code error;
-            if (current && ok)
-                std::filesystem::rename(temporary, destination, error);
-            else
-                std::filesystem::remove(temporary, error);
-            if (current)
-                self->onDecoded(ok && !error, generation);
+    base::DispatchQueue::global()->async(
+        [weak = base::weakFrom(*this), generation, bytes = std::move(bytes), destination] {
+            // Each decode writes a file of its own and renames it over the
+            // decoded file, so a player never opens a half-written clip.
+            auto temporary = destination;
+            temporary += "." + std::to_string(generation) + ".decoding";
+            bool ok = ZQCAMRNBUtility::sharedInstance()->decodeAmrData2AudioFile(bytes, temporary);
+            base::DispatchQueue::main()->async([weak, generation, ok, temporary, destination] {
+                auto self = weak.lock();
+                bool current = self && self->isCurrent(generation);
+                std::error_code error;
+                if (current && ok)
+                    std::filesystem::rename(temporary, destination, error);
+                else
+                    std::filesystem::remove(temporary, error);
+                if (current)
+                    self->onDecoded(ok && !error, generation);
+            });
         });
-    });
 }
 
 void ZQCVoicePlayer::onDecoded(bool ok, uint64_t) {

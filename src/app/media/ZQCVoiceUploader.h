@@ -32,7 +32,9 @@ class ZQCVoiceUploader final : public base::SharedRoot {
 public:
     static constexpr uint64_t kChunkSize = 30720;
 
-    static std::shared_ptr<ZQCVoiceUploader> create() { return std::shared_ptr<ZQCVoiceUploader>(new ZQCVoiceUploader); }
+    static std::shared_ptr<ZQCVoiceUploader> create() {
+        return std::shared_ptr<ZQCVoiceUploader>(new ZQCVoiceUploader);
+    }
 
     void uploadVoiceFile(const std::filesystem::path& file, double voiceFileDuration);
     void cancelUploading();

@@ -34,8 +34,9 @@ public:
         if (uid.empty())
             return;
         converted_.reset();
-        loadInner("/c/s/uidTransform",
-                  base::Dictionary::create({{"uid", uid}, {"method", "uidEncode"}, {"_client_version", kZQCAppVersion}}));
+        loadInner(
+            "/c/s/uidTransform",
+            base::Dictionary::create({{"uid", uid}, {"method", "uidEncode"}, {"_client_version", kZQCAppVersion}}));
     }
     const std::optional<std::string>& converted() const { return converted_; }
 

@@ -124,7 +124,8 @@ void ZQCRichMediaManager::startLocating() {
 
 void ZQCRichMediaManager::handleLocate() {
     locatorObserver_ = base::NotificationCenter::defaultCenter().addObserver(
-        ZQCLocator::kEventNotification, nullptr, [weak = base::weakFrom(*this)](const base::Notification& notification) {
+        ZQCLocator::kEventNotification, nullptr,
+        [weak = base::weakFrom(*this)](const base::Notification& notification) {
             if (auto self = weak.lock())
                 self->locatorNofitication(notification);
         });

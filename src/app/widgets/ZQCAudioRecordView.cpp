@@ -68,10 +68,18 @@ void ZQCAudioRecordView::setUp() {
                                  "btn_reply_recording_s0");
     const auto weak = base::weakFrom(*this);
     microPhoneView_->addTarget(
-        weak, [weak](ui::Control&, const ui::Event&) { if (auto self = weak.lock()) self->microphoneTouchDown(); },
+        weak,
+        [weak](ui::Control&, const ui::Event&) {
+            if (auto self = weak.lock())
+                self->microphoneTouchDown();
+        },
         ui::ControlEvent::TouchDown);
     microPhoneView_->addTarget(
-        weak, [weak](ui::Control&, const ui::Event&) { if (auto self = weak.lock()) self->microphoneTouchLoosen(); },
+        weak,
+        [weak](ui::Control&, const ui::Event&) {
+            if (auto self = weak.lock())
+                self->microphoneTouchLoosen();
+        },
         ui::ControlEvent::TouchUpInside | ui::ControlEvent::TouchUpOutside | ui::ControlEvent::TouchDragOutside |
             ui::ControlEvent::TouchDragExit | ui::ControlEvent::TouchCancel);
     addSubview(microPhoneView_);
@@ -93,7 +101,11 @@ void ZQCAudioRecordView::setUp() {
     playButton_ = skinButton(ui::Rect(0, 49, 110, 110), "btn_reply_play_n", "btn_reply_play_s");
     playButton_->setCenter({bounds().size.width / 2, playButton_->center().y});
     playButton_->addTarget(
-        weak, [weak](ui::Control&, const ui::Event&) { if (auto self = weak.lock()) self->playButtonTapped(); },
+        weak,
+        [weak](ui::Control&, const ui::Event&) {
+            if (auto self = weak.lock())
+                self->playButtonTapped();
+        },
         ui::ControlEvent::TouchUpInside);
     playDurationLabel_ = ui::Label::create(ui::Rect(29, 76, 64, 22));
     playDurationLabel_->setFont(ui::Font::systemFont(12));
@@ -105,7 +117,11 @@ void ZQCAudioRecordView::setUp() {
     reRecordButton_->setCenter({playButton_->center().x + 67, reRecordButton_->center().y});
     reRecordButton_->setTitle("重录");
     reRecordButton_->addTarget(
-        weak, [weak](ui::Control&, const ui::Event&) { if (auto self = weak.lock()) self->reRecordButtonTapped(); },
+        weak,
+        [weak](ui::Control&, const ui::Event&) {
+            if (auto self = weak.lock())
+                self->reRecordButtonTapped();
+        },
         ui::ControlEvent::TouchUpInside);
     addSubview(reRecordButton_);
 
@@ -366,8 +382,8 @@ void ZQCAudioRecordView::playButtonTapped() {
 void ZQCAudioRecordView::beginPlay() {
     if (amrFileUrl_) {
         auto file = ZQCVoiceFiles::voiceFileUrlByName(recordFileName_, recordFileNameSpace_);
-        auto created = file ? media::AudioPlayer::create(*file) : base::Result<std::shared_ptr<media::AudioPlayer>>(
-                                                                      base::Error::cancelled());
+        auto created = file ? media::AudioPlayer::create(*file)
+                            : base::Result<std::shared_ptr<media::AudioPlayer>>(base::Error::cancelled());
         if (created.ok()) {
             player_ = std::move(created).value();
             player_->setFinishHandler([weak = base::weakFrom(*this)](bool) {

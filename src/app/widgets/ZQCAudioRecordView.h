@@ -42,9 +42,7 @@ public:
 
     void setRecordFileName(std::string name, std::string nameSpace);
     void setFileReadyCallBack(std::function<void(bool)> callback) { fileReadyCallBack_ = std::move(callback); }
-    void setStateChangedCallBack(std::function<void(int32_t)> callback) {
-        stateChangedCallBack_ = std::move(callback);
-    }
+    void setStateChangedCallBack(std::function<void(int32_t)> callback) { stateChangedCallBack_ = std::move(callback); }
     void setEnable(bool enabled);
     void stopRecordingAndPlaying();
     void removeRecordInfo();

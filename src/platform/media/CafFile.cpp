@@ -45,7 +45,7 @@ bool writeCafHeader(std::FILE* file) {
 std::optional<size_t> cafSamplesOffset(std::span<const uint8_t> bytes) {
     static constexpr std::string_view kData = "data";
     const auto found = std::search(bytes.begin(), bytes.end(), kData.begin(), kData.end(),
-                                    [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+                                   [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
     const size_t at = static_cast<size_t>(found - bytes.begin());
     if (found == bytes.end() || bytes.size() - at < 16)
         return std::nullopt;

@@ -199,7 +199,7 @@ TEST(ZQCVoiceFiles, NamesAreSingleComponentsThatStayUnderTheRoot) {
         std::optional<std::string> nameSpace;
     };
     const Case kCases[] = {{std::nullopt, "ns"}, {"a", std::nullopt}, {"", "ns"},       {"a", ""},
-                           {"../a", "ns"},       {"a", ".."},          {"a", "x/../.."}, {"a", std::string("n\0s", 3)},
+                           {"../a", "ns"},       {"a", ".."},         {"a", "x/../.."}, {"a", std::string("n\0s", 3)},
                            {".", "ns"},          {"a", "."}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name.value_or("(none)") + " in " + c.nameSpace.value_or("(none)"));

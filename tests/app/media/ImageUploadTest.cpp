@@ -95,9 +95,7 @@ protected:
     }
 
     // The chunk numbers the uploader sent, in order.
-    std::vector<std::string> chunkNumbersSent() const {
-        return valuesSentTo(ZQCImageUploadModel::kPath, "chunkNo");
-    }
+    std::vector<std::string> chunkNumbersSent() const { return valuesSentTo(ZQCImageUploadModel::kPath, "chunkNo"); }
 
     std::shared_ptr<ZQCImageUpload> upload_ = ZQCImageUpload::create();
     std::shared_ptr<PictureSource> source_ = std::make_shared<PictureSource>();
@@ -136,8 +134,8 @@ TEST_F(ZQCImageUploadTest, PostUploadSendsEveryChunkAndJoinsTheTags) {
     const auto md5 = upload_->imageMd5Queue();
     ASSERT_EQ(md5.size(), 2u);
     EXPECT_EQ(media_->picture(md5[0]), std::string(first.data.begin(), first.data.end()));
-    EXPECT_EQ(source_->successes[0].tags, "#(pic," + md5[0].substr(0, 16) + ",900,600)#(pic," + md5[1].substr(0, 16) +
-                                              ",100,80)");
+    EXPECT_EQ(source_->successes[0].tags,
+              "#(pic," + md5[0].substr(0, 16) + ",900,600)#(pic," + md5[1].substr(0, 16) + ",100,80)");
     std::vector<std::string> expected;
     for (size_t i = 1; i <= chunks; ++i)
         expected.push_back(std::to_string(i));
@@ -185,7 +183,9 @@ TEST_F(ZQCImageUploadTest, UploadResumesWhereTheServiceStoppedReceiving) {
 
 // Answers scripted for the chunk path: where each one sends the upload.
 TEST_F(ZQCImageUploadTest, ScriptedAnswersDirectTheNextChunk) {
-    auto answer = [](std::string json) { return peer::ScriptedReply::reply(peer::Response::json(std::move(json))); };
+    auto answer = [](std::string json) {
+        return peer::ScriptedReply::reply(peer::Response::json(std::move(json)));
+    };
     const auto count = ZQCImageUpload::sliceImage(
                            ZQCImageUpload::imageDataForScaledAndRotatedImage(noisePicture(900, 600)).data, 0, 0, "")
                            .size();
@@ -199,12 +199,18 @@ TEST_F(ZQCImageUploadTest, ScriptedAnswersDirectTheNextChunk) {
         int64_t errorCode;
     };
     const Case kCases[] = {
-        {"gap refusal names chunk 3", {R"({"error_code":"2230203","error_msg":"gap","chunkNo":3})"}, {"1", "3"}, true, 0},
+        {"gap refusal names chunk 3",
+         {R"({"error_code":"2230203","error_msg":"gap","chunkNo":3})"},
+         {"1", "3"},
+         true,
+         0},
         {"answer names the chunk just sent", {R"({"error_code":"0","chunkNo":1,"picId":"p1"})"}, {"1"}, true, 0},
         {"answer names a chunk past the last", {R"({"error_code":"0","chunkNo":99,"picId":"p1"})"}, {"1"}, true, 0},
         {"gap refusal on the last chunk without a usable number",
          {R"({"error_code":"0","chunkNo":)" + last + "}", R"({"error_code":"2230203","error_msg":"gap"})"},
-         {"1", last}, false, 2230203},
+         {"1", last},
+         false,
+         2230203},
         {"other refusal stops", {R"({"error_code":"110003","error_msg":"签名错误"})"}, {"1"}, false, 110003},
         {"no picture id cannot make a tag", {R"({"error_code":"0","chunkNo":99})"}, {"1"}, false, 2},
     };
@@ -240,8 +246,8 @@ TEST_F(ZQCImageUploadTest, UploadsThatCannotStartReportFailure) {
     // picture after a failed one is never asked for.
     *source_ = PictureSource{};
     source_->pictures = {noisePicture(10, 10), nullptr, noisePicture(10, 10)};
-    server_.script(ZQCImageUploadModel::kPath, peer::ScriptedReply::reply(peer::Response::json(
-                                                   R"({"error_code":"0","chunkNo":2,"picId":"a"})")));
+    server_.script(ZQCImageUploadModel::kPath,
+                   peer::ScriptedReply::reply(peer::Response::json(R"({"error_code":"0","chunkNo":2,"picId":"a"})")));
     upload_->upload();
     ASSERT_TRUE(runUntil([&] { return source_->ended(); }));
     ASSERT_EQ(source_->failures.size(), 1u);

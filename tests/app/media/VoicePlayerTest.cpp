@@ -123,12 +123,12 @@ TEST_F(ZQCVoicePlayerClockTest, ASecondClipStopsTheFirstAndACachedClipNeedsNoDow
 TEST_F(ZQCVoicePlayerClockTest, AStaleDecodeIsDropped) {
     ZQCVoicePlayer::playerWithLocalFilePath(writeClip("old.amr", 1.0), "old");
     base::ManualDispatch::shared().drainAll(); // the old clip is read ...
-    base::RunLoop::main().runOnce(0);         // ... and handed to its decode
+    base::RunLoop::main().runOnce(0);          // ... and handed to its decode
     ASSERT_EQ(ZQCVoicePlayer::sharedInstance()->playerStatus(), ZQCVoicePlayer::kDataReady);
     ZQCVoicePlayer::playerWithLocalFilePath(writeClip("new.amr", 2.0), "new");
     time_.runUntilIdle();
-    EXPECT_EQ(log_.entries, (std::vector<std::string>{"-", "old:1/0", "old:2/0", "old:5/0", "new:1/0", "new:2/0",
-                                                      "new:3/2"}));
+    EXPECT_EQ(log_.entries,
+              (std::vector<std::string>{"-", "old:1/0", "old:2/0", "old:5/0", "new:1/0", "new:2/0", "new:3/2"}));
     const auto caches = home_.home().caches();
     for (const auto& entry : std::filesystem::directory_iterator(caches))
         EXPECT_EQ(entry.path().string().find(".decoding"), std::string::npos) << entry.path();
@@ -182,8 +182,8 @@ TEST_F(ZQCVoicePlayerClockTest, ProximityMovesPlaybackToTheEarPieceUnlessEarPiec
 TEST(ZQCVoicePlayerAddress, OnlyAVoiceMD5NamesAClip) {
     // The common parameters read the device's settings.
     zqtest::AppTestHome home;
-    ZQCServerConfig::setCurrent(base::Value(base::Dictionary::create({{ZQCServerConfig::kForumServerKey,
-                                                                        "https://api.example.com"}})));
+    ZQCServerConfig::setCurrent(
+        base::Value(base::Dictionary::create({{ZQCServerConfig::kForumServerKey, "https://api.example.com"}})));
     const auto address = ZQCVoicePlayer::downloadAddress("0123456789abcdefABCDEF0123456789");
     ASSERT_TRUE(address);
     EXPECT_TRUE(address->starts_with("https://api.example.com/c/p/voice?voice_md5=0123456789abcdefABCDEF0123456789"));
@@ -243,7 +243,8 @@ TEST_F(ZQCVoicePlayerDownloadTest, ErrorAnswersFailAndAreNotCached) {
             server_.script(peer::MediaUploads::kVoicePath, peer::ScriptedReply::reply(response));
         }
         ZQCVoicePlayer::playerWithRemoteFilePath(md5, "v");
-        ASSERT_TRUE(runUntil([&] { return ZQCVoicePlayer::sharedInstance()->playerStatus() == ZQCVoicePlayer::kFailed; }));
+        ASSERT_TRUE(
+            runUntil([&] { return ZQCVoicePlayer::sharedInstance()->playerStatus() == ZQCVoicePlayer::kFailed; }));
         EXPECT_EQ(log_.entries.back(), "v:6/0");
         EXPECT_FALSE(ZQCVoicePlayer::sharedInstance()->cache().objectForKey(md5).hasValue());
         ASSERT_FALSE(toasts_.shown().empty());
@@ -281,7 +282,8 @@ TEST_F(ZQCVoicePlayerDownloadTest, DownloadOnlyHandsTheBytesOverAndStops) {
     EXPECT_EQ(receiver->received, std::vector<base::Data>{clip});
     EXPECT_EQ(ZQCVoicePlayer::sharedInstance()->playerStatus(), ZQCVoicePlayer::kStopped);
     // The cache writes on its own queue.
-    EXPECT_TRUE(runUntil([&] { return ZQCVoicePlayer::sharedInstance()->cache().objectForKey(md5) == base::Value(clip); }));
+    EXPECT_TRUE(
+        runUntil([&] { return ZQCVoicePlayer::sharedInstance()->cache().objectForKey(md5) == base::Value(clip); }));
 }
 
 } // namespace

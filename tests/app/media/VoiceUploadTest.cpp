@@ -83,8 +83,7 @@ TEST_F(ZQCVoiceUploaderTest, ChunksThenJoinAgainstThePeer) {
     ASSERT_EQ(outcome_->successes, std::vector<std::string>{base::md5Hex(clip) + "/59"}) << *outcome_->failures[0];
     EXPECT_FALSE(uploader_->uploading());
     EXPECT_EQ(media_->voice(base::md5Hex(clip)), clip);
-    EXPECT_EQ(valuesSentTo(peer::MediaUploads::kVoiceChunkPath, "chunk_no"),
-              (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(valuesSentTo(peer::MediaUploads::kVoiceChunkPath, "chunk_no"), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(valuesSentTo(peer::MediaUploads::kVoiceChunkPath, "offset"),
               (std::vector<std::string>{"0", "30720", "61440"}));
     EXPECT_EQ(valuesSentTo(peer::MediaUploads::kVoiceChunkPath, "length"),

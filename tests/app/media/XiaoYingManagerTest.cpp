@@ -73,8 +73,8 @@ TEST_F(ZQCXiaoYingManagerTest, OpeningTheCameraStartsTheKitAndLogsTheUserIn) {
     auto camera = ui::ViewController::create();
     manager().loadXiaoYing(composer, camera);
     ASSERT_TRUE(runUntil([&] { return kit_->calls.size() >= 4; }));
-    EXPECT_EQ(kit_->calls, (std::vector<std::string>{"start:zequa", "login:16:oauth-4242:oauth-4242:1", "delegate",
-                                                     "camera:201"}));
+    EXPECT_EQ(kit_->calls,
+              (std::vector<std::string>{"start:zequa", "login:16:oauth-4242:oauth-4242:1", "delegate", "camera:201"}));
     EXPECT_TRUE(manager().isLogin());
     EXPECT_EQ(toasts_.shown(), (std::vector<std::string>{"spinner", "dismiss"}));
 

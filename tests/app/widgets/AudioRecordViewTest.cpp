@@ -25,16 +25,21 @@ TEST(ZQCAudioRecordViewText, TimesAndLevelPictures) {
         bool minutes;
         const char* text;
     };
-    const TimeCase kTimes[] = {{65, false, "1' 5\""}, {5.9, false, "5\""}, {59.99, false, "59\""},
-                               {120, false, "2' 0\""}, {5, true, "0' 5\""}};
+    const TimeCase kTimes[] = {{65, false, "1' 5\""},
+                               {5.9, false, "5\""},
+                               {59.99, false, "59\""},
+                               {120, false, "2' 0\""},
+                               {5, true, "0' 5\""}};
     for (const auto& c : kTimes)
         EXPECT_EQ(ZQCAudioRecordView::timeStringWithTime(c.seconds, c.minutes), c.text) << c.seconds;
     struct LevelCase {
         float level;
         const char* key;
     };
-    const LevelCase kLevels[] = {{-0.5f, "btn_reply_recording_s0"}, {0.16f, "btn_reply_recording_s1"},
-                                 {0.161f, "btn_reply_recording_s2"}, {0.8f, "btn_reply_recording_s5"},
+    const LevelCase kLevels[] = {{-0.5f, "btn_reply_recording_s0"},
+                                 {0.16f, "btn_reply_recording_s1"},
+                                 {0.161f, "btn_reply_recording_s2"},
+                                 {0.8f, "btn_reply_recording_s5"},
                                  {0.81f, "btn_reply_recording_s6"}};
     for (const auto& c : kLevels)
         EXPECT_EQ(ZQCAudioRecordView::waveImageKey(c.level), c.key) << c.level;

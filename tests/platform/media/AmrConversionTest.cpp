@@ -54,13 +54,14 @@ protected:
 
 TEST_F(AmrConversionTest, CafHeaderIsTheFixedSixtyEightBytes) {
     const uint8_t kExpected[] = {
-        'c', 'a', 'f', 'f', 0, 1, 0, 0,                                   // type, version, flags
-        'd', 'e', 's', 'c', 0, 0, 0, 0, 0, 0, 0, 32,                     // desc, size 32
-        0x40, 0xBF, 0x40, 0, 0, 0, 0, 0,                                 // 8000.0
-        'l', 'p', 'c', 'm', 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1,          // format, flags, bytes/packet, frames/packet
-        0, 0, 0, 1, 0, 0, 0, 16,                                         // channels, bits
-        'd', 'a', 't', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, // data, size -1
-        0, 0, 0, 1,                                                      // edit count
+        'c',  'a',  'f',  'f', 0,    1,    0,    0,                          // type, version, flags
+        'd',  'e',  's',  'c', 0,    0,    0,    0,    0,    0,    0,    32, // desc, size 32
+        0x40, 0xBF, 0x40, 0,   0,    0,    0,    0,                          // 8000.0
+        'l',  'p',  'c',  'm', 0,    0,    0,    2,    0,    0,    0,    2,
+        0,    0,    0,    1,                         // format, flags, bytes/packet, frames/packet
+        0,    0,    0,    1,   0,    0,    0,    16, // channels, bits
+        'd',  'a',  't',  'a', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, // data, size -1
+        0,    0,    0,    1,                                                   // edit count
     };
     const auto header = media::cafHeader();
     ASSERT_EQ(sizeof kExpected, header.size());
@@ -130,7 +131,9 @@ TEST_F(AmrConversionTest, FailuresLeaveAnEmptyDestination) {
         const char* name;
         std::string bytes;
     };
-    const Case kCases[] = {{"empty", ""}, {"magic only", "#!AMR\n"}, {"short", "#!AM"},
+    const Case kCases[] = {{"empty", ""},
+                           {"magic only", "#!AMR\n"},
+                           {"short", "#!AM"},
                            {"other magic", std::string("#!AMR-WB\n\x3C", 10)}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +156,8 @@ TEST_F(AmrConversionTest, DecodersHandleEmptyNoDataAndCutFrames) {
     ASSERT_TRUE(media::encodeCafFileToAmr(path("tone.caf").c_str(), path("tone.amr").c_str()));
     auto amr = readAll(path("tone.amr"));
     ASSERT_EQ(amr.size(), 6u + 3 * 32);
-    amr.push_back(0x7C); // type 15: no data
-    amr.push_back(0x3C); // a speech frame ...
+    amr.push_back(0x7C);             // type 15: no data
+    amr.push_back(0x3C);             // a speech frame ...
     amr.insert(amr.end(), 10, 0x55); // ... cut after 10 of its 31 payload bytes
     writeFile(path("cut.amr"), amr);
 

@@ -102,8 +102,9 @@ TEST_F(AudioDeviceTest, SessionRoutesAndScriptsPermissionAndProximity) {
     EXPECT_EQ(session.recordPermission(), media::AudioSession::Permission::Denied);
 
     int changes = 0;
-    auto token = base::NotificationCenter::defaultCenter().addObserver(
-        media::AudioSession::kProximityStateDidChangeNotification, nullptr, [&](const base::Notification&) { ++changes; });
+    auto token =
+        base::NotificationCenter::defaultCenter().addObserver(media::AudioSession::kProximityStateDidChangeNotification,
+                                                              nullptr, [&](const base::Notification&) { ++changes; });
     session.setNearEar(true); // not monitored: nothing
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(session.proximityState());

@@ -37,13 +37,20 @@ TEST_F(HttpSendProgressTest, LargeMultipartPostReportsItsBodyGoingOut) {
     uint64_t bodyLength = 0;
     bool finished = false;
     net::HttpClient::Events events;
-    events.started = [&](uint64_t length) { bodyLength = length; };
+    events.started = [&](uint64_t length) {
+        bodyLength = length;
+    };
     events.sendProgressed = [&](uint64_t done, uint64_t total) {
         EXPECT_FALSE(finished);
         sent.emplace_back(done, total);
     };
-    events.finished = [&](net::HttpResponse) { finished = true; };
-    events.failed = [&](base::Error error) { ADD_FAILURE() << error; finished = true; };
+    events.finished = [&](net::HttpResponse) {
+        finished = true;
+    };
+    events.failed = [&](base::Error error) {
+        ADD_FAILURE() << error;
+        finished = true;
+    };
     client_->start(post, std::move(events));
     ASSERT_TRUE(runUntil([&] { return finished; }));
 
@@ -66,9 +73,15 @@ TEST_F(HttpSendProgressTest, AGetReportsNoSendProgress) {
     int calls = 0;
     bool ended = false;
     net::HttpClient::Events events;
-    events.sendProgressed = [&](uint64_t, uint64_t) { ++calls; };
-    events.finished = [&](net::HttpResponse) { ended = true; };
-    events.failed = [&](base::Error) { ended = true; };
+    events.sendProgressed = [&](uint64_t, uint64_t) {
+        ++calls;
+    };
+    events.finished = [&](net::HttpResponse) {
+        ended = true;
+    };
+    events.failed = [&](base::Error) {
+        ended = true;
+    };
     client_->start(request("/get"), std::move(events));
     ASSERT_TRUE(runUntil([&] { return ended; }));
     EXPECT_EQ(calls, 0);
