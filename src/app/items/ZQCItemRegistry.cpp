@@ -53,6 +53,7 @@
 #include "app/items/ZQCLikeForumItem.h"
 #include "app/items/ZQCLikeItem.h"
 #include "app/items/ZQCLocationItem.h"
+#include "app/items/ZQCXiaoYingItem.h"
 #include "app/items/ZQCMarkAuthorItem.h"
 #include "app/items/ZQCMedalItem.h"
 #include "app/items/ZQCMediaItem.h"
@@ -100,7 +101,6 @@
 #include "app/items/ZQCUserLikeForumItem.h"
 #include "app/items/ZQCUserPicsItem.h"
 #include "app/items/ZQCUserProfileItem.h"
-#include "app/items/ZQCXiaoYingItem.h"
 #include "app/items/ErrorInfo.h"
 #include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCBaseItem.h"
@@ -130,6 +130,7 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCGroupListIDL, ZQCGroupMsgIDL, ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem,
         ZQCIMGroupUserPermission, ZQCIMMsgUserItem, ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL,
         ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem,
+        ZQCXiaoYingItem,
         ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL,
         ZQCNewFriendReplyItem, ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem,
         ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,
@@ -138,7 +139,7 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem, ZQCRecommendForumItem, ZQCRecommendItem,
         ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem,
         ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem,
-        ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem, ZQCXiaoYingItem>();
+        ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem>();
 }
 
 void registerItemClasses() {

@@ -5,6 +5,7 @@
 #include "app/services/ZQCLocator.h"
 #include "app/services/ZQCLocatorMessage.h"
 #include "app/services/ZQCPermissionManager.h"
+#include "app/settings/ZQCSyncSettings.h"
 
 #include "mxp/ui/controls/MXPAlertView.h"
 
@@ -33,7 +34,8 @@ bool locationServicesRefused() {
 }
 
 bool locationHiddenByUser() {
-    return ZQCPermissionManager::sharedInstance()->myLocationPermission() == ZQCLocator::kLocationSettingHidden;
+    const auto& config = ZQCSyncSettings::getInstance()->appConfig;
+    return config && config->myLocationPermission == ZQCLocator::kLocationSettingHidden;
 }
 
 int64_t nowSeconds() {
