@@ -114,4 +114,3 @@ def gif(frames):
 
 seed("fuzz_image", "one.gif", gif([(0, 0, [0, 1, 2, 3])]))
 seed("fuzz_image", "animated.gif", gif([(5, 1, [0, 1, 2, 3]), (1, 2, [3, 3, 0, 0])]))
-
