@@ -264,6 +264,12 @@ TEST_F(ZQCVoicePlayerDownloadTest, BadNamesAndNoNetworkSendNothing) {
     EXPECT_TRUE(log_.entries.empty());
     ASSERT_FALSE(toasts_.shown().empty());
     EXPECT_EQ(toasts_.shown().back(), "error:你的网络有些问题，请重新再试试!");
+
+    // A request already under way when the network went finds no clip in the
+    // cache: it fails instead of showing "loading" for ever.
+    ZQCVoicePlayer::sharedInstance()->playWithRemoteFilePath(std::string(32, 'd'), "w");
+    ASSERT_TRUE(runUntil([&] { return ZQCVoicePlayer::sharedInstance()->playerStatus() == ZQCVoicePlayer::kFailed; }));
+    EXPECT_EQ(log_.entries.back(), "w:6/0");
     EXPECT_TRUE(server_.requestsTo(peer::MediaUploads::kVoicePath).empty());
 }
 
