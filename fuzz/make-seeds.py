@@ -43,6 +43,26 @@ seed("fuzz_cookie", "max-age", "session=xyz; Max-Age=3600; path=/")
 seed("fuzz_cookie", "date", "Sun, 06 Nov 1994 08:49:37 GMT")
 seed("fuzz_cookie", "blank", "  \t token-name  ")
 
+def caf(samples, data_size=-1):
+    header = b"caff" + struct.pack(">HH", 1, 0)
+    header += b"desc" + struct.pack(">q", 32) + struct.pack(">d", 8000.0) + b"lpcm"
+    header += struct.pack(">IIIII", 2, 2, 1, 1, 16)
+    header += b"data" + struct.pack(">qI", data_size, 1)
+    return header + b"".join(struct.pack("<h", s) for s in samples)
+
+
+tone = [int(8000 * ((i * 37) % 200 - 100) / 100) for i in range(500)]
+seed("fuzz_caf", "tone.caf", caf(tone))
+seed("fuzz_caf", "sized.caf", caf(tone, 640))
+seed("fuzz_caf", "odd-tail.caf", caf(tone[:161]) + b"\x01")
+
+speech = bytes([0x3C]) + bytes((i * 53) & 0xFF for i in range(31))
+seed("fuzz_amr", "speech.amr", b"#!AMR\n" + speech * 3)
+seed("fuzz_amr", "sid-nodata.amr", b"#!AMR\n" + speech + bytes([0x44, 1, 2, 3, 4, 5]) + b"\x7c\x7c")
+seed("fuzz_amr", "cut.amr", b"#!AMR\n" + speech + speech[:12])
+seed("fuzz_amr", "every-type.amr", b"#!AMR\n" + b"".join(bytes([t << 3 | 4]) + b"\x55" * 31 for t in range(16)))
+
+
 seed("fuzz_peer_request", "form",
      "/c/s/login?cmd=301&_client_type=2\nContent-Type: application/x-www-form-urlencoded\n"
      "Cookie: NXUSS=abc; st=1\n\nun=zq%E7%94%A8&passwd=x+y&sign=ABCDEF")

@@ -1,6 +1,7 @@
 // zequa-peer: the sandbox server as a process, for the run command.
 
 #include "peer/ForumApi.h"
+#include "peer/MediaUploads.h"
 #include "peer/Server.h"
 
 #include "platform/base/FileManager.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     peer::Server server;
     server.route("/peer/ping", [](const peer::Request&) { return peer::Response::text("pong"); });
     peer::ForumApi::install(server, signSuffix);
+    peer::MediaUploads::install(server, signSuffix);
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());
         return 1;

@@ -33,6 +33,12 @@ std::optional<std::string> ZQCAccountSettings::getUserUID() const {
     return userLoginList_.front()->uID;
 }
 
+std::optional<std::string> ZQCAccountSettings::getUserName() const {
+    if (userLoginList_.empty())
+        return std::nullopt;
+    return userLoginList_.front()->uName;
+}
+
 std::optional<std::string> ZQCAccountSettings::getUserNXUSS() const {
     return userLoginList_.empty() ? std::nullopt : nonEmpty(userLoginList_.front()->NXUSS);
 }

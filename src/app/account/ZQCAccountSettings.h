@@ -30,6 +30,7 @@ public:
 
     const std::vector<std::shared_ptr<UserAccountData>>& userLoginList() const { return userLoginList_; }
     std::optional<std::string> getUserUID() const;
+    std::optional<std::string> getUserName() const;
     std::optional<std::string> getUserNXUSS() const;
     std::optional<std::string> getUserZQS() const;
     bool isVisitorMode() const { return visitorMode_; }

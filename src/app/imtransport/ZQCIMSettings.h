@@ -32,6 +32,9 @@ public:
     bool isHiddeOfficalForumNews() const { return switchValue("OfficalForumNewsHidden"); }
     void setClickOfficalForum(bool clicked) { setSwitch("isClickOfficalForum", clicked); }
     bool isClickOfficalForum() const { return switchValue("isClickOfficalForum"); }
+    // Voice messages play through the ear-piece.
+    void setEarPhoneMode(bool on) { setSwitch("earPhone", on); }
+    bool isEarPhoneMode() const { return switchValue("earPhone"); }
     void setClickStranger(bool clicked) { setSwitch("isClickStranger", clicked); }
     bool isClickStranger() const { return switchValue("isClickStranger"); }
 

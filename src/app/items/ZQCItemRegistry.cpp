@@ -54,6 +54,7 @@
 #include "app/items/ZQCLikeForumItem.h"
 #include "app/items/ZQCLikeItem.h"
 #include "app/items/ZQCLocationItem.h"
+#include "app/items/ZQCXiaoYingItem.h"
 #include "app/items/ZQCMarkAuthorItem.h"
 #include "app/items/ZQCMedalItem.h"
 #include "app/items/ZQCMediaItem.h"
@@ -133,6 +134,7 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCGroupListIDL, ZQCGroupMsgIDL, ZQCIMErrorItem, ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem,
         ZQCIMGroupUserPermission, ZQCIMMsgUserItem, ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL,
         ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem,
+        ZQCXiaoYingItem,
         ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL,
         ZQCNewFriendReplyItem, ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem,
         ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,

@@ -46,6 +46,8 @@ public:
     // Takes a profile's privacy block (decimal texts; a missing or unreadable
     // one reads 0) and saves; nothing without one.
     void savePermissionConfig(const std::shared_ptr<ZQCPrivateSetsItem>& item);
+    // Lets the user's position be shown again (the setting leaves "hidden").
+    void openLocationPermission();
 
     const std::weak_ptr<ZQCPermissionDelegate>& delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<ZQCPermissionDelegate> delegate) { delegate_ = std::move(delegate); }

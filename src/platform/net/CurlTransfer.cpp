@@ -75,6 +75,7 @@ base::Status CurlTransfer::prepareAttempt() {
     total_.reset();
     received_ = 0;
     movedSoFar_ = 0;
+    sentSoFar_ = 0;
     abortError_.reset();
     lastActivity_ = Clock::now();
 
@@ -290,6 +291,10 @@ size_t CurlTransfer::write(const char* data, size_t length) {
 int CurlTransfer::onProgress(void* opaque, int64_t, int64_t downloaded, int64_t, int64_t uploaded) {
     auto& self = *static_cast<CurlTransfer*>(opaque);
     const auto moved = static_cast<uint64_t>(downloaded + uploaded);
+    if (static_cast<uint64_t>(uploaded) != self.sentSoFar_) {
+        self.sentSoFar_ = static_cast<uint64_t>(uploaded);
+        self.call_->notifySendProgress(self.sentSoFar_, self.body_.bytes.size());
+    }
     if (moved != self.movedSoFar_) {
         self.movedSoFar_ = moved;
         self.lastActivity_ = Clock::now();

@@ -81,6 +81,7 @@ private:
     std::optional<uint64_t> total_;
     uint64_t received_ = 0;
     uint64_t movedSoFar_ = 0;
+    uint64_t sentSoFar_ = 0;
     std::optional<base::Error> abortError_;
     Clock::time_point lastActivity_;
 };

@@ -10,7 +10,7 @@ HttpCall::HttpCall(HttpHandle handle, HttpRequest request, HttpClient::Events ev
     : handle_(handle), request_(std::move(request)), synchronous_(false), events_(std::move(events)),
       resolvedHost_(events_.resolvedHost), wantsStarted_(bool(events_.started)),
       wantsConnected_(bool(events_.connected)), wantsHeaders_(bool(events_.receivedHeaders)),
-      wantsProgress_(bool(events_.progressed)) {
+      wantsProgress_(bool(events_.progressed)), wantsSendProgress_(bool(events_.sendProgressed)) {
 }
 
 HttpCall::HttpCall(HttpHandle handle, HttpRequest request, Promise promise)
@@ -61,6 +61,21 @@ void HttpCall::notifyProgress(uint64_t received, std::optional<uint64_t> total) 
             if (self->progressTotalKnown_)
                 total = self->progressTotal_.load();
             events.progressed(self->progressReceived_, total);
+        },
+        false);
+}
+
+void HttpCall::notifySendProgress(uint64_t sent, uint64_t total) {
+    if (!wantsSendProgress_)
+        return;
+    sendProgressSent_ = sent;
+    sendProgressTotal_ = total;
+    if (sendProgressQueued_.exchange(true))
+        return;
+    deliver(
+        [self = base::sharedFrom(*this)](HttpClient::Events& events) {
+            self->sendProgressQueued_ = false;
+            events.sendProgressed(self->sendProgressSent_, self->sendProgressTotal_);
         },
         false);
 }

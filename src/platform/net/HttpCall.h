@@ -31,6 +31,7 @@ public:
     void notifyConnected();
     void notifyHeaders(const HttpResponseHead& head);
     void notifyProgress(uint64_t received, std::optional<uint64_t> total);
+    void notifySendProgress(uint64_t sent, uint64_t total);
     void complete(base::Result<HttpResponse> result);
 
     // Any thread: closes the call; reports the cancel when `report`. False
@@ -60,12 +61,16 @@ private:
     const bool wantsConnected_ = false;
     const bool wantsHeaders_ = false;
     const bool wantsProgress_ = false;
+    const bool wantsSendProgress_ = false;
 
     bool connectedReported_ = false; // worker only
     std::atomic<uint64_t> progressReceived_{0};
     std::atomic<uint64_t> progressTotal_{0};
     std::atomic<bool> progressTotalKnown_{false};
     std::atomic<bool> progressQueued_{false};
+    std::atomic<uint64_t> sendProgressSent_{0};
+    std::atomic<uint64_t> sendProgressTotal_{0};
+    std::atomic<bool> sendProgressQueued_{false};
 };
 
 } // namespace net

@@ -50,6 +50,9 @@ public:
         // Body bytes held so far (for a continued download, counting what the
         // file had) and the whole size when known. Calls are coalesced.
         std::function<void(uint64_t received, std::optional<uint64_t> total)> progressed;
+        // Body bytes sent so far and the body's length, while the body goes
+        // out (again from 0 on a retry). Calls are coalesced.
+        std::function<void(uint64_t sent, uint64_t total)> sendProgressed;
         // The whole reply arrived, whatever its status.
         std::function<void(HttpResponse response)> finished;
         // An error of domain HttpError::kDomain.

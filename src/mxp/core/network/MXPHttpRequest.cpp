@@ -66,6 +66,13 @@ void MXPHttpRequest::updateRecvProgress() {
     recvProgressed_ = false;
 }
 
+void MXPHttpRequest::updateSendProgress(uint64_t sentBytes) {
+    sentBytes_ = sentBytes;
+    sendProgressed_ = true;
+    notifyListeners();
+    sendProgressed_ = false;
+}
+
 void MXPHttpRequest::notifyListeners() {
     // A listener may drop the last outside reference (a cancel removes the
     // request from the queue's list): keep it for the whole call.

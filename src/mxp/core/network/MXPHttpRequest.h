@@ -82,6 +82,10 @@ public:
     uint64_t downloadTotalBytes() const;
     // True only while a receive progress call is being delivered.
     bool recvProgressed() const { return recvProgressed_; }
+    // True only while a send progress call is being delivered.
+    bool sendProgressed() const { return sendProgressed_; }
+    // Body bytes sent so far by the present attempt.
+    uint64_t sentBytes() const { return sentBytes_; }
 
     // For every header: its length, its value's length (UTF-16 units) and 1.
     uint64_t getRequestHeaderLen() const;
@@ -106,6 +110,8 @@ public:
     void changeState(State state);
     // Tells the responder and the callback that reply bytes came in.
     void updateRecvProgress();
+    // Tells the responder and the callback that body bytes went out.
+    void updateSendProgress(uint64_t sentBytes);
 
 private:
     friend class MXPHttpRequestQueue;
@@ -137,4 +143,6 @@ private:
     uint64_t transSendSize_ = 0;
     uint64_t transReceiveSize_ = 0;
     bool recvProgressed_ = false;
+    bool sendProgressed_ = false;
+    uint64_t sentBytes_ = 0;
 };

@@ -64,6 +64,9 @@ void MXPHttpRequestQueue::startAsynchronously(const std::shared_ptr<MXPHttpReque
     events.progressed = bind([](MXPHttpRequestQueue&, MXPHttpRequest& request, uint64_t, std::optional<uint64_t>) {
         request.updateRecvProgress();
     });
+    events.sendProgressed = bind([](MXPHttpRequestQueue&, MXPHttpRequest& request, uint64_t sent, uint64_t) {
+        request.updateSendProgress(sent);
+    });
     events.finished = bind([](MXPHttpRequestQueue& queue, MXPHttpRequest& request, net::HttpResponse response) {
         queue.onFinished(request, std::move(response));
     });

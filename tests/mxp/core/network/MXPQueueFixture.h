@@ -16,7 +16,7 @@
 namespace mxptest {
 
 // Owns a responder as a class that answers requests does, and notes every
-// state it is told of (progress calls, which repeat the state, are left out).
+// state it is told of (send and receive progress calls, which repeat the state, are left out).
 class RecordingResponder : public base::SharedRoot {
 public:
     static std::shared_ptr<RecordingResponder> create() {
@@ -35,7 +35,7 @@ private:
     RecordingResponder() = default;
 
     void record(const std::shared_ptr<MXPHttpRequest>& request) {
-        if (!request->recvProgressed())
+        if (!request->recvProgressed() && !request->sendProgressed())
             states_[request.get()].push_back(request->state());
     }
 

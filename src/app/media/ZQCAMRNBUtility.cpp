@@ -1,0 +1,34 @@
+#include "app/media/ZQCAMRNBUtility.h"
+
+#include <algorithm>
+
+const std::shared_ptr<ZQCAMRNBUtility>& ZQCAMRNBUtility::sharedInstance() {
+    static const auto instance = std::make_shared<ZQCAMRNBUtility>();
+    return instance;
+}
+
+bool ZQCAMRNBUtility::isUsablePath(const std::filesystem::path& path) {
+    const auto& text = path.native();
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool ZQCAMRNBUtility::encodeAudio2AmrFile(const std::filesystem::path& caf, const std::filesystem::path& amr) const {
+    return isUsablePath(caf) && isUsablePath(amr) && media::encodeCafFileToAmr(caf.c_str(), amr.c_str());
+}
+
+bool ZQCAMRNBUtility::encodeAudioStream2AmrFile(const std::filesystem::path& caf, const std::filesystem::path& amr,
+                                                const std::atomic<bool>& recording,
+                                                const media::RecordingWait& wait) const {
+    return isUsablePath(caf) && isUsablePath(amr) &&
+           media::encodeCafStreamToAmr(caf.c_str(), amr.c_str(), recording, wait);
+}
+
+bool ZQCAMRNBUtility::decodeAmrFile2AudioFile(const std::filesystem::path& amr,
+                                              const std::filesystem::path& caf) const {
+    return isUsablePath(amr) && isUsablePath(caf) && media::decodeAmrFileToCaf(amr.c_str(), caf.c_str());
+}
+
+bool ZQCAMRNBUtility::decodeAmrData2AudioFile(const base::Data& amr, const std::filesystem::path& caf) const {
+    return isUsablePath(caf) && media::decodeAmrDataToCaf(amr, caf.c_str());
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ui {
+class ViewController;
+}
+
+// What the video kit reports of a recorded and published clip.
+struct XiaoYingVideoShareInfo {
+    std::optional<std::string> videoPageURL;
+    std::optional<std::string> swfURL;
+    int32_t videoWidth = 0;
+    int32_t videoHeight = 0;
+    uint32_t videoDuration = 0;
+};
+
+// The composer that receives the kit's result; held weakly.
+class XiaoYingShareDelegate {
+public:
+    virtual ~XiaoYingShareDelegate() = default;
+    // result 0: published.
+    virtual void videoShareResult(int32_t result, const XiaoYingVideoShareInfo& info) = 0;
+};
+
+// The video recording and editing kit of another firm, as the bridge calls
+// it. Its login is the kit's own contract: it takes the converted user id as
+// both id and token, so it proves nothing about the user.
+class ZQCXiaoYingKit {
+public:
+    virtual ~ZQCXiaoYingKit() = default;
+    // Starts the kit under the program's channel name; `done` once.
+    virtual void start(const std::string& channel, std::function<void(bool started)> done) = 0;
+    // `block` once with 0 when logged in.
+    virtual void loginXiaoYingUser(int32_t userSource, const std::string& uid, const std::string& token,
+                                   const std::string& nickname, const std::optional<std::string>& avatar,
+                                   int32_t gender, std::function<void(int32_t result)> block) = 0;
+    virtual void setShareDelegate(std::weak_ptr<XiaoYingShareDelegate> delegate) = 0;
+    // Shows the kit's camera and editor over `controller`.
+    virtual void loadCamera(const std::shared_ptr<ui::ViewController>& controller, int32_t todoType) = 0;
+};
+
+// The kit on a platform that has none: it never starts, so the bridge tells
+// its callers the kit is unavailable.
+class ZQCAbsentXiaoYingKit final : public ZQCXiaoYingKit {
+public:
+    void start(const std::string&, std::function<void(bool)> done) override {
+        if (done)
+            done(false);
+    }
+    void loginXiaoYingUser(int32_t, const std::string&, const std::string&, const std::string&,
+                           const std::optional<std::string>&, int32_t, std::function<void(int32_t)> block) override {
+        if (block)
+            block(-1);
+    }
+    void setShareDelegate(std::weak_ptr<XiaoYingShareDelegate>) override {}
+    void loadCamera(const std::shared_ptr<ui::ViewController>&, int32_t) override {}
+};
