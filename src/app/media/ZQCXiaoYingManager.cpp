@@ -55,6 +55,8 @@ std::string tagNumber(int64_t value) {
 
 } // namespace
 
+ZQCXiaoYingManager::~ZQCXiaoYingManager() = default;
+
 ZQCXiaoYingManager::ZQCXiaoYingManager() {
     // The token belongs to this object, so the observer goes with it.
     accountObserver_ = base::NotificationCenter::defaultCenter().addObserver(

@@ -69,6 +69,9 @@ public:
 
     void resetForTesting();
 
+    // Out of line: the cache is only declared here.
+    ~ZQCXiaoYingManager();
+
 private:
     friend class MXPSingleton<ZQCXiaoYingManager>;
     ZQCXiaoYingManager();

@@ -40,7 +40,6 @@ public:
     void changePermission(const std::optional<std::string>& operation);
     // Asks for that location value ("1" to "3"); nothing for an empty text.
     void changeLocationPermission(const std::optional<std::string>& value);
-    void openLocationPermission();
     // Steps the stored value of operationName() along the cycle and saves.
     void setPermissionValue();
     // Takes a profile's privacy block (decimal texts; a missing or unreadable
