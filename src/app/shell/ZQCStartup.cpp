@@ -2,6 +2,7 @@
 
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCItemRegistry.h"
+#include "app/media/ZQCMediaItemSupport.h"
 #include "app/services/ZQCrashReportManager.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQClientAppDelegate.h"
@@ -12,6 +13,7 @@ namespace ZQCStartup {
 
 void registerAreas() {
     registerItemClasses();
+    ZQCMediaItemSupport::install();
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();
