@@ -2,12 +2,15 @@
 
 // The registered item classes fuzz_reply_items fills, picked by the first
 // byte of an input (modulo their count); each one's replies nest arrays of
-// items. make_item_seeds.cpp picks the same way for its archived seeds.
+// items. make_item_seeds.cpp picks the same way for its archived seeds. The
+// seeds start with "0" to ";", which pick the classes in order while they
+// number twelve.
 namespace zqfuzz {
 
 inline constexpr const char* kReplyItemClasses[] = {
     "ZQCPBListItem",      "ZQCPBCellItem",      "ZQCMyPostAndReplyItem",    "ZQCReplyItem",
     "ZQCGroupListIDL",    "ZQCContactsListIDL", "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
+    "ZQCFrsDataListItem", "ZQCFrsDataItem",     "ZQCBarSquareItem",         "ZQCForumDetailItem",
 };
 
 } // namespace zqfuzz
