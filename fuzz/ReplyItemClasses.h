@@ -2,9 +2,7 @@
 
 // The registered item classes fuzz_reply_items fills, picked by the first
 // byte of an input (modulo their count); each one's replies nest arrays of
-// items. make_item_seeds.cpp picks the same way for its archived seeds. The
-// seeds start with "0" to ";", which pick the classes in order while they
-// number twelve.
+// items. make_item_seeds.cpp picks the same way for its archived seeds.
 namespace zqfuzz {
 
 inline constexpr const char* kReplyItemClasses[] = {

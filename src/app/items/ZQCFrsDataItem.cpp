@@ -2,7 +2,6 @@
 
 #include "app/items/Content.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
-#include "app/items/ZQCItemMediaSupport.h"
 
 #include "mxp/core/MXPExtensionString.h"
 #include "platform/base/Archive.h"
@@ -28,6 +27,11 @@ bool threadFlagSet(const std::optional<base::Number>& flag) {
     return flag && flag->boolValue();
 }
 
+ZQCFrsDataItem::ClipSwitch& clipSwitch() {
+    static ZQCFrsDataItem::ClipSwitch canShow;
+    return canShow;
+}
+
 } // namespace
 
 void ZQCFrsDataItem::handleDataAfterParse() {
@@ -48,7 +52,7 @@ void ZQCFrsDataItem::handleDataAfterParse() {
         pContentArray = elements;
     }
     if (pMedia && !pMedia->empty()) {
-        const bool clipsShown = ZQCItemMediaSupport::current()->canShowXiaoYing();
+        const bool clipsShown = clipSwitch() && clipSwitch()();
         auto elements = base::Array::create();
         elements->reserve(kThreadElementCapacity);
         for (const auto& value : *pMedia) {
@@ -78,6 +82,10 @@ void ZQCFrsDataItem::handleDataAfterParse() {
         pMediaArray = elements;
     }
     isNotFrsData = false;
+}
+
+void ZQCFrsDataItem::setCanShowXiaoYing(ClipSwitch canShow) {
+    clipSwitch() = std::move(canShow);
 }
 
 void ZQCFrsDataItem::setUserInfoMap(std::shared_ptr<base::Dictionary> map) {

@@ -12,6 +12,7 @@
 #include "app/items/ZQCMedalItem.h"
 #include "app/items/ZQCUserItem.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,12 @@ public:
 
     // Builds pContentArray, pMediaArray and xiaoYingItem afresh.
     void handleDataAfterParse() override;
+
+    // Whether clips made with the video kit may be shown: the video kit
+    // manager stands above the items, so start-up installs its switch.
+    // Without one, clips are shown as plain videos.
+    using ClipSwitch = std::function<bool()>;
+    static void setCanShowXiaoYing(ClipSwitch canShow);
     // Holds the map, hands it to the like record and every floor, and takes
     // the author and the author's icons from it.
     void setUserInfoMap(std::shared_ptr<base::Dictionary> map);

@@ -1,5 +1,9 @@
 #include "app/items/ZQCFrsDataListItem.h"
 
+void ZQCFrsDataListItem::setOtherConfig() {
+    addMappingRuleArrayProperty("threadIdList", "NSString");
+}
+
 void ZQCFrsDataListItem::handleDataAfterParse() {
     if (topNotice && topNotice->isEmpty())
         topNotice = nullptr;

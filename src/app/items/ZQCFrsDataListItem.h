@@ -29,8 +29,7 @@ public:
     std::shared_ptr<ZQCFrsPage> page;
     std::shared_ptr<base::Array> threadList;
     // Ids of further threads, asked for with the more-threads request: a
-    // JSON reply's values as they come, a protobuf reply's as decimal text
-    // (which is all declaring text as their element class would give).
+    // JSON reply's values as they come, a protobuf reply's as decimal text.
     std::shared_ptr<base::Array> threadIdList;
     std::optional<std::string> fortune_bag;
     std::optional<std::string> fortuneDesc;
@@ -65,6 +64,9 @@ public:
     std::shared_ptr<ZQCActivityHeadInfo> activityHeadInfo;
     std::shared_ptr<base::Array> frsTabInfo;
 
+    // The forum page's protobuf transform declares text as the element
+    // class of the ids.
+    void setOtherConfig() override;
     // Drops an empty notice, enters the listed users into the map (adding
     // to what it holds) and hands the map to every thread.
     void handleDataAfterParse() override;

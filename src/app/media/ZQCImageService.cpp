@@ -1,5 +1,7 @@
 #include "app/media/ZQCImageService.h"
 
+#include "app/items/Content.h"
+
 #include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/settings/ZQCSyncSettings.h"
@@ -60,6 +62,12 @@ ZQCImageService::getImageServiceUrlWithGifFirstImage(const std::optional<std::st
     // URL would otherwise leave its "&" and "=" to the proxy's query.
     auto source = MXPExtension::URLDecoding(*encodedUrl).value_or(*encodedUrl);
     return proxyUrl(MXPExtension::URLEncoding(source), width, height, imageQuality(), -1) + "&first_gif=1";
+}
+
+void ZQCImageService::install() {
+    Content::setImageServiceUrl([](const std::string& encodedUrl, int32_t width, int32_t height) {
+        return sharedInstance()->getImageServiceUrlWithGifFirstImage(encodedUrl, width, height);
+    });
 }
 
 int32_t ZQCImageService::imageQuality() const {

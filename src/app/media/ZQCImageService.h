@@ -15,6 +15,10 @@ class ZQCImageService : public MXPSingleton<ZQCImageService> {
 public:
     static constexpr const char* kImageProxyPath = "/c/p/img?src=";
 
+    // Gives the content items the first-frame address builder; start-up calls
+    // it once.
+    static void install();
+
     // The forum-API server address followed by the proxy path.
     static std::string imageProxyPrefix();
 

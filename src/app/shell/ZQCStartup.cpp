@@ -2,7 +2,9 @@
 
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCItemRegistry.h"
-#include "app/media/ZQCMediaItemSupport.h"
+#include "app/items/ZQCFrsDataItem.h"
+#include "app/media/ZQCImageService.h"
+#include "app/media/ZQCXiaoYingManager.h"
 #include "app/services/ZQCrashReportManager.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQClientAppDelegate.h"
@@ -13,7 +15,8 @@ namespace ZQCStartup {
 
 void registerAreas() {
     registerItemClasses();
-    ZQCMediaItemSupport::install();
+    ZQCImageService::install();
+    ZQCFrsDataItem::setCanShowXiaoYing([] { return ZQCXiaoYingManager::sharedInstance()->enableXiaoYingShow(); });
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();

@@ -2,7 +2,7 @@
 #include "app/items/ItemTestSupport.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
 #include "app/items/ZQCFrsDataListItem.h"
-#include "app/items/ZQCItemMediaSupport.h"
+#include "app/media/ZQCXiaoYingManager.h"
 
 #include "platform/base/Archive.h"
 
@@ -152,24 +152,12 @@ TEST(ForumPageItems, FillEveryFieldFromItsKeyPath) {
     zqtest::expectFills(kCases, expandThreadScalars);
 }
 
-// Installs a media support whose switch and addresses the test sets, and
-// puts back the one before it.
-class RecordingMediaSupport final : public ZQCItemMediaSupport {
-public:
-    bool canShowXiaoYing() const override { return showClips; }
-    std::optional<std::string> getImageServiceUrlWithGifFirstImage(const std::optional<std::string>& encodedUrl,
-                                                                   int32_t width, int32_t height) const override {
-        if (!encodedUrl)
-            return std::nullopt;
-        return "img:" + *encodedUrl + ":" + std::to_string(width) + "x" + std::to_string(height);
-    }
-    bool showClips = false;
-};
-
+// Threads read the video kit manager's display switch, which start-up
+// hands the items; each test starts and ends with it off.
 class ForumThreadTest : public testing::Test {
 protected:
-    ForumThreadTest() { ZQCItemMediaSupport::install(media_); }
-    ~ForumThreadTest() override { ZQCItemMediaSupport::install(previous_); }
+    ForumThreadTest() { ZQCXiaoYingManager::sharedInstance()->resetForTesting(); }
+    ~ForumThreadTest() override { ZQCXiaoYingManager::sharedInstance()->resetForTesting(); }
 
     static std::shared_ptr<ZQCFrsDataItem> thread(const char* reply) {
         return ZQCBaseItem::initWithData<ZQCFrsDataItem>(zqtest::json(reply));
@@ -186,9 +174,6 @@ protected:
         }
         return described;
     }
-
-    std::shared_ptr<const ZQCItemMediaSupport> previous_ = ZQCItemMediaSupport::current();
-    std::shared_ptr<RecordingMediaSupport> media_ = std::make_shared<RecordingMediaSupport>();
 };
 
 TEST_F(ForumThreadTest, AbstractAndMediaBecomeContentElementsInOrderLeavingOutWhatCannotShow) {
@@ -218,7 +203,7 @@ TEST_F(ForumThreadTest, VideoKitClipIsSetAsideOnlyWhileClipsMayShow) {
     EXPECT_FALSE(hidden->xiaoYingItem);
     EXPECT_EQ(elements(hidden->pMediaArray).size(), 2u);
 
-    media_->showClips = true;
+    ZQCXiaoYingManager::sharedInstance()->setEnableXiaoYingShow(true);
     auto shown = thread(reply);
     ASSERT_TRUE(shown->xiaoYingItem);
     EXPECT_EQ(shown->xiaoYingItem->vpic, "c2") << "the last clip wins";

@@ -1,7 +1,7 @@
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ItemTestSupport.h"
-#include "app/items/ZQCItemMediaSupport.h"
 #include "app/items/ZQCMediaItem.h"
+#include "app/media/ZQCImageService.h"
 #include "app/utils/ZQCWindowSize.h"
 
 #include <gtest/gtest.h>
@@ -166,29 +166,17 @@ TEST(PostItems, BubbleInsetsMinimumHeightAndStretchCapsFromTheFormat) {
     EXPECT_EQ(ZQCPBCellItem::getBubbleImgCommonWidth(), getZQCScreenWidth() - 30);
 }
 
-// Answers the picture service's address as "img:<source>:<w>x<h>".
-class SizeEchoingMediaSupport final : public ZQCItemMediaSupport {
-public:
-    bool canShowXiaoYing() const override { return false; }
-    std::optional<std::string> getImageServiceUrlWithGifFirstImage(const std::optional<std::string>& encodedUrl,
-                                                                   int32_t width, int32_t height) const override {
-        return "img:" + encodedUrl.value_or("-") + ":" + std::to_string(width) + "x" + std::to_string(height);
-    }
-};
-
 TEST(PostItems, SmallPictureAddressDoublesTheBoxButCapsTallBoxes) {
-    auto previous = ZQCItemMediaSupport::current();
-    ZQCItemMediaSupport::install(std::make_shared<SizeEchoingMediaSupport>());
     ZQCMediaItem media;
     EXPECT_EQ(media.getSmallImageURLWithWidth(50, 50), std::nullopt);
     media.bigPic = "";
     EXPECT_EQ(media.getSmallImageURLWithWidth(50, 50), std::nullopt);
     media.bigPic = "http://p.example.com/a b.jpg?x=1&y=2";
-    EXPECT_EQ(media.getSmallImageURLWithWidth(60, 99),
-              "img:http%3A%2F%2Fp.example.com%2Fa%20b.jpg%3Fx%3D1%26y%3D2:120x198");
-    EXPECT_EQ(media.getSmallImageURLWithWidth(60, 100),
-              "img:http%3A%2F%2Fp.example.com%2Fa%20b.jpg%3Fx%3D1%26y%3D2:120x1600");
-    ZQCItemMediaSupport::install(previous);
+    const std::string prefix =
+        ZQCImageService::imageProxyPrefix() + "http%3A%2F%2Fp.example.com%2Fa%20b.jpg%3Fx%3D1%26y%3D2";
+    const std::string quality = "&qulity=" + std::to_string(ZQCImageService::sharedInstance()->imageQuality());
+    EXPECT_EQ(media.getSmallImageURLWithWidth(60, 99), prefix + "&width=120&height=198" + quality + "&first_gif=1");
+    EXPECT_EQ(media.getSmallImageURLWithWidth(60, 100), prefix + "&width=120&height=1600" + quality + "&first_gif=1");
 }
 
 } // namespace
