@@ -259,6 +259,21 @@ TEST(ForumPageItems, NoticeWithOnlyAnIdStaysAndARepeatedRunAddsToTheMap) {
     EXPECT_EQ(page->userInfoMap->count(), 2u);
 }
 
+TEST(ForumPageItems, ThreadIdsAreKeptAsTheJsonGivesThemUnlessTextIsDeclaredTheirClass) {
+    const char* reply = R"({"thread_id_list": [7001, "7002"]})";
+    auto plain = ZQCBaseItem::initWithData<ZQCFrsDataListItem>(zqtest::json(reply));
+    EXPECT_EQ(base::Value(plain->threadIdList), zqtest::json(R"([7001, "7002"])"));
+
+    // The protobuf transform's declaration; text is no item class, so a JSON
+    // fill would refuse the list.
+    zqtest::WarningRecorder warnings;
+    auto declared = std::make_shared<ZQCFrsDataListItem>();
+    declared->setOtherConfig();
+    declared->parseData(zqtest::json(reply));
+    EXPECT_FALSE(declared->threadIdList);
+    EXPECT_EQ(warnings.messages().size(), 1u);
+}
+
 TEST(ForumPageItems, PinTypeIconAndWhetherPinned) {
     struct Case {
         const char* reply;
