@@ -27,7 +27,7 @@ bool threadFlagSet(const std::optional<base::Number>& flag) {
     return flag && flag->boolValue();
 }
 
-ZQCFrsDataItem::ClipSwitch& clipSwitch() {
+ZQCFrsDataItem::ClipSwitch& threadClipSwitch() {
     static ZQCFrsDataItem::ClipSwitch canShow;
     return canShow;
 }
@@ -52,7 +52,7 @@ void ZQCFrsDataItem::handleDataAfterParse() {
         pContentArray = elements;
     }
     if (pMedia && !pMedia->empty()) {
-        const bool clipsShown = clipSwitch() && clipSwitch()();
+        const bool clipsShown = threadClipSwitch() && threadClipSwitch()();
         auto elements = base::Array::create();
         elements->reserve(kThreadElementCapacity);
         for (const auto& value : *pMedia) {
@@ -85,7 +85,7 @@ void ZQCFrsDataItem::handleDataAfterParse() {
 }
 
 void ZQCFrsDataItem::setCanShowXiaoYing(ClipSwitch canShow) {
-    clipSwitch() = std::move(canShow);
+    threadClipSwitch() = std::move(canShow);
 }
 
 void ZQCFrsDataItem::setUserInfoMap(std::shared_ptr<base::Dictionary> map) {
