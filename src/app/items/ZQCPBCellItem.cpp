@@ -6,7 +6,6 @@
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "platform/base/StringNumbers.h"
 
-#include <ranges>
 #include <string_view>
 #include <vector>
 
@@ -49,11 +48,16 @@ constexpr double kBubbleValueScale = 0.5;
 constexpr double kBubbleExtraHeight = 30;
 constexpr int64_t kBubbleMargin = 30;
 
+// The format's parts between "_"; an empty format is one empty part.
 std::vector<std::string> bubbleFormatParts(std::string_view format) {
     std::vector<std::string> parts;
-    for (auto part : std::views::split(format, '_'))
-        parts.emplace_back(part.begin(), part.end());
-    return parts;
+    for (size_t start = 0;;) {
+        size_t end = format.find('_', start);
+        parts.emplace_back(format.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
 }
 
 bool bubbleTextPresent(const std::optional<std::string>& text) {
