@@ -6,9 +6,10 @@
 namespace zqfuzz {
 
 inline constexpr const char* kReplyItemClasses[] = {
-    "ZQCPBListItem",   "ZQCPBCellItem",      "ZQCMyPostAndReplyItem",    "ZQCReplyItem",
-    "ZQCGroupListIDL", "ZQCContactsListIDL", "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
-    "ZQCMarkListItem", "ZQCUserProfileItem",
+    "ZQCPBListItem",      "ZQCPBCellItem",      "ZQCMyPostAndReplyItem",    "ZQCReplyItem",
+    "ZQCGroupListIDL",    "ZQCContactsListIDL", "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
+    "ZQCMarkListItem",    "ZQCUserProfileItem", "ZQCFrsDataListItem",       "ZQCFrsDataItem",
+    "ZQCBarSquareItem",   "ZQCForumDetailItem",
 };
 
 } // namespace zqfuzz

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/items/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCBaseItem.h"
 
 #include <optional>
 #include <string>
 
-// One activity record of a thread.
-class ZQCActivityItem : public ZQCIMBaseMessageItem {
+// One activity attached to a thread: a lottery ("1") or a picture show
+// ("2"), open while its status is "1" or "2".
+class ZQCActivityItem : public ZQCBaseItem {
 public:
     std::optional<std::string> activityType;
     std::optional<std::string> status;
@@ -23,5 +24,5 @@ public:
         {"url", "url"},
         {"totalNum", "total_num"},
     })
-    BASE_OBJECT(ZQCActivityItem, ZQCIMBaseMessageItem, activityType, status, beginTime, endTime, url, totalNum)
+    BASE_OBJECT(ZQCActivityItem, ZQCBaseItem, activityType, status, beginTime, endTime, url, totalNum)
 };

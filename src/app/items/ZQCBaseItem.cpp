@@ -29,6 +29,25 @@ bool isInstanceOf(const base::Value& value, const base::PropertyInfo& property) 
     }
 }
 
+// An archived array of items is taken only when every element is an item of
+// the class its rules name, so a damaged or forged cache cannot put another
+// class where readers expect one.
+bool holdsElementsOfItsClass(const base::PropertyInfo& property, const base::Value& value) {
+    auto array = value.array();
+    if (!array || property.owner == nullptr)
+        return true;
+    const base::MappingRule* rule = property.owner->findElementRule(property.name);
+    const base::ClassInfo* cls = rule ? rule->resolveElementClass() : nullptr;
+    if (cls == nullptr)
+        return true;
+    for (const auto& element : *array) {
+        auto object = element.object();
+        if (!object || !object->isKindOf(*cls))
+            return false;
+    }
+    return true;
+}
+
 bool isEmptyTextOrArray(const base::Value& value) {
     if (const std::string* text = value.string())
         return text->empty();
@@ -215,7 +234,13 @@ void ZQCBaseItem::encodeWithCoder(base::KeyedArchiver& coder) const {
 
 void ZQCBaseItem::initWithCoder(const base::KeyedUnarchiver& coder) {
     for (const base::PropertyInfo& property : classInfo().ownProperties()) {
+        if (isTransientProperty(property.name))
+            continue;
         base::Value value = coder.decode(property.name);
+        if (value.hasValue() && !holdsElementsOfItsClass(property, value)) {
+            MXP_WARNING(-1, "archived %@ holds elements of another class", property.name);
+            continue;
+        }
         if (value.hasValue() && !property.set(*this, value))
             MXP_WARNING(-1, "proprty is not KVC compliant: %@", property.name);
     }

@@ -102,6 +102,31 @@
 #include "app/items/ZQCUserLikeForumItem.h"
 #include "app/items/ZQCUserPicsItem.h"
 #include "app/items/ZQCUserProfileItem.h"
+#include "app/items/Content.h"
+#include "app/items/ZQCActivityHeadImgItem.h"
+#include "app/items/ZQCActivityHeadInfo.h"
+#include "app/items/ZQCBarDetailBarInfo.h"
+#include "app/items/ZQCBarDetailHotThread.h"
+#include "app/items/ZQCBarSquareItem.h"
+#include "app/items/ZQCForumDetailItem.h"
+#include "app/items/ZQCFrsAbstractItem.h"
+#include "app/items/ZQCFrsBarInfo.h"
+#include "app/items/ZQCFrsDataItem.h"
+#include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCFrsFeedForumItem.h"
+#include "app/items/ZQCFrsFeedInfo.h"
+#include "app/items/ZQCFrsGoodClassifyItem.h"
+#include "app/items/ZQCFrsMediaItem.h"
+#include "app/items/ZQCFrsNewsInfo.h"
+#include "app/items/ZQCFrsPage.h"
+#include "app/items/ZQCFrsRecommendForumItem.h"
+#include "app/items/ZQCFrsTabInfoItem.h"
+#include "app/items/ZQCFrsTopCode.h"
+#include "app/items/ZQCFrsTopNotice.h"
+#include "app/items/ZQCFrsVoiceInfo.h"
+#include "app/items/ZQCGameCenterGameInfoMessageItem.h"
+#include "app/items/ZQCGconAccountItem.h"
+#include "app/items/ZQCStarInfo.h"
 #include "app/items/ErrorInfo.h"
 #include "app/items/Content.h"
 #include "app/items/ZQCMarkItem.h"
@@ -144,8 +169,14 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem,
         ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem,
         ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem,
-        // Stored threads and the forum page's content elements.
-        ZQCMarkItem, ZQCMarkListItem, Content>();
+        // Stored threads.
+        ZQCMarkItem, ZQCMarkListItem,
+        // Forum page, forum square, forum detail and thread page replies.
+        Content, ZQCActivityHeadImgItem, ZQCActivityHeadInfo, ZQCBarDetailBarInfo, ZQCBarDetailHotThread,
+        ZQCBarSquareItem, ZQCForumDetailItem, ZQCFrsAbstractItem, ZQCFrsBarInfo, ZQCFrsDataItem, ZQCFrsDataListItem,
+        ZQCFrsFeedForumItem, ZQCFrsFeedInfo, ZQCFrsGoodClassifyItem, ZQCFrsMediaItem, ZQCFrsNewsInfo, ZQCFrsPage,
+        ZQCFrsRecommendForumItem, ZQCFrsTabInfoItem, ZQCFrsTopCode, ZQCFrsTopNotice, ZQCFrsVoiceInfo,
+        ZQCGameCenterGameInfoMessageItem, ZQCGconAccountItem, ZQCStarInfo>();
 }
 
 void registerItemClasses() {

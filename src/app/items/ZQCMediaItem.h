@@ -2,6 +2,7 @@
 
 #include "app/items/ZQCBaseItem.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,12 @@ public:
     std::optional<std::string> smallPic;
     std::optional<std::string> waterPic;
     std::optional<std::string> bigPic;
+
+    // The picture service's address of the big picture for a box of w x h
+    // points, by the content element's rule (twice each side, but 1600
+    // pixels high for a box of 100 points or more). Nothing without a big
+    // picture.
+    std::optional<std::string> getSmallImageURLWithWidth(int32_t width, int32_t height) const;
 
     BASE_MAPPING_RULES({
         {"type", "type"},

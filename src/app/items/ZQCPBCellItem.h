@@ -9,6 +9,8 @@
 #include "app/items/ZQCUserItem.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
 
+#include "platform/ui/view/Geometry.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +32,10 @@ public:
     std::shared_ptr<ZQCLocationItem> locationItem;
     std::shared_ptr<base::Array> contentArray;
     std::shared_ptr<base::Array> replyFloorArray;
+    // The bubble background: its picture and its format, decimal values
+    // joined by "_" (content insets top, bottom, left, right, the minimum
+    // height, the stretch caps bottom and left; each used at half its value)
+    // in full or as a short form of the first five.
     std::optional<std::string> bimg_url;
     std::optional<std::string> bimg_format;
     std::shared_ptr<base::Array> addPostList;
@@ -65,6 +71,20 @@ public:
     // floor's own (unless it has a user id) and its replies' and appended
     // posts'. The same map again changes nothing.
     void setUserInfoMap(std::shared_ptr<base::Dictionary> map);
+
+    // The floor is drawn on a bubble: a picture and a full format, or a short
+    // form the bubble table knows.
+    bool isHavingBubbleImg() const;
+    // The content's insets inside the bubble (a value below 1 counts 0).
+    ui::EdgeInsets getBubbleImg() const;
+    // The stretch caps of a format (its full form for a short one) as left
+    // and bottom; all 0 unless a bubble is used.
+    static ui::EdgeInsets getBubbleImgLeftAndBottomInset(const std::optional<std::string>& format, bool isUsingBubble);
+    // The format's minimum height, else the vertical insets plus 30; 0
+    // without a bubble.
+    int64_t getBubbleImgMinHeight() const;
+    // Every bubble is the screen width less 30.
+    static int64_t getBubbleImgCommonWidth();
 
     BASE_MAPPING_RULES({
         {"iPostID", "id"},

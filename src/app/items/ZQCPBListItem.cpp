@@ -1,18 +1,33 @@
 #include "app/items/ZQCPBListItem.h"
 
+#include "platform/base/UserDefaults.h"
+
+namespace {
+
+// What the bubble picker leaves under the key when the reader changes the
+// bubble: the expiry of the old one must not be recorded over it.
+constexpr const char* kBubbleChangedMark = "-1";
+
+} // namespace
+
 void ZQCPBListItem::handleDataAfterParse() {
     if (userListArray) {
         for (const auto& value : *userListArray) {
             auto user = value.objectAs<ZQCUserItem>();
-            if (user && user->uID && !user->uID->empty())
+            if (user && user->uID)
                 userInfoMap->set(*user->uID, value);
         }
     }
     if (favorInfo)
         favorInfo->setUserInfoMap(userInfoMap);
-    if (!items)
-        return;
-    for (const auto& value : *items)
-        if (auto floor = value.objectAs<ZQCPBCellItem>())
-            floor->setUserInfoMap(userInfoMap);
+    if (items) {
+        for (const auto& value : *items)
+            if (auto floor = value.objectAs<ZQCPBCellItem>())
+                floor->setUserInfoMap(userInfoMap);
+    }
+    if (!bubbleEndtime || bubbleEndtime->empty())
+        bubbleEndtime = "0";
+    auto& defaults = base::UserDefaults::standard();
+    if (defaults.string(kBubbleExpireDateKey) != kBubbleChangedMark)
+        (void)defaults.setObject(kBubbleExpireDateKey, base::Value(*bubbleEndtime));
 }

@@ -1,11 +1,21 @@
 #include "app/items/ZQCReplyItem.h"
 
+#include "app/utils/ZQCWindowSize.h"
+
 #include "mxp/core/MXPExtensionCollections.h"
 #include "platform/base/StringFormat.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/text/TextEngine.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr size_t kNamedLikers = 3;
+constexpr double kReplyFontSize = 16;
+constexpr double kReplyTextInset = 20;
+constexpr double kReplyTextUnbounded = 99999;
+constexpr float kReplyTextMaxHeight = 58;
 
 std::shared_ptr<base::Dictionary> userDigest(const std::shared_ptr<ZQCUserItem>& user) {
     auto dict = base::Dictionary::create();
@@ -38,6 +48,21 @@ void ZQCReplyItem::formatZanContent() {
         text += base::format("等%d人", count);
     text += "赞了你的贴子。";
     zanContent = std::move(text);
+}
+
+double ZQCReplyItem::calHeight() {
+    if (cellHeight > 0)
+        return cellHeight;
+    std::optional<std::string> text = content;
+    if (isZanItem()) {
+        formatZanContent();
+        text = zanContent;
+    }
+    ui::Size constraint{static_cast<double>(getZQCScreenWidth()) - kReplyTextInset, kReplyTextUnbounded};
+    ui::Size size = ui::TextEngine::current()->sizeOfText(text.value_or(""), ui::Font::systemFont(kReplyFontSize),
+                                                          constraint, ui::LineBreakMode::TruncateTail);
+    cellHeight = fixedHeight() + std::min(static_cast<float>(size.height), kReplyTextMaxHeight);
+    return cellHeight;
 }
 
 std::shared_ptr<base::Dictionary> ZQCReplyItem::replyItemPaseToDic() const {

@@ -37,6 +37,9 @@ public:
     // Height of a reply row without its text.
     static constexpr double fixedHeight() { return 138; }
     bool isZanItem() const { return item_type == "zan"; }
+    // The row's height, measured once and kept in cellHeight: the fixed
+    // height and the text's (the like notice's for a like) up to 58 points.
+    double calHeight();
     // Writes the text of a like notice once: up to three likers' names, the
     // count when above three, and the closing words.
     void formatZanContent();

@@ -6,11 +6,14 @@
 #include <optional>
 #include <string>
 
-// A short video of a post, as the new-thread composer keeps it.
+// A clip recorded with the video kit and attached to a new thread. The thread
+// composer fills it from the kit's share result and the upload of its cover;
+// the video-kit manager keeps it as a forum's draft.
 class ZQCXiaoYingItem : public ZQCBaseItem {
 public:
     std::optional<std::string> videoPageURLString;
     std::optional<std::string> swfURLString;
+    // The kit's cover first, the uploaded picture's address once uploaded.
     std::optional<std::string> videoThumbnailURLString;
     std::optional<std::string> videoThumbnailId;
     int64_t videoWidth = 0;

@@ -3,7 +3,9 @@
 #include "app/database/ZQCDBService.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCItemRegistry.h"
+#include "app/items/ZQCFrsDataItem.h"
 #include "app/media/ZQCImageService.h"
+#include "app/media/ZQCXiaoYingManager.h"
 #include "app/services/ZQCUILog.h"
 #include "app/services/ZQCrashReportManager.h"
 #include "app/settings/ZQCServerConfig.h"
@@ -28,6 +30,7 @@ void registerAreas() {
     ZQCIDLTransformFactory::registerCommandTransforms();
     ZQCImageService::install();
     MXPMessageManager::sharedInstance()->registerAll(kScreenTasks);
+    ZQCFrsDataItem::setCanShowXiaoYing([] { return ZQCXiaoYingManager::sharedInstance()->enableXiaoYingShow(); });
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();

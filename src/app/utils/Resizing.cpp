@@ -2,7 +2,6 @@
 
 #include "app/utils/ZQCWindowSize.h"
 
-#include "mxp/ui/Hardware.h"
 #include "mxp/ui/Resolutions.h"
 
 #include "platform/ui/image/BitmapContext.h"
@@ -82,10 +81,7 @@ ui::Size fitPortrait(ui::Size size, double maxWidth, double maxHeight) {
 }
 
 double fallbackWidth() {
-    uint32_t platform = Hardware::zqcPlatformType();
-    if (platform == Hardware::kPlatformTypePhoneSimulator || platform == Hardware::kPlatformTypePadSimulator)
-        return static_cast<double>(getZQCWindowWidth());
-    return static_cast<double>(Resolutions::currentDeviceResolutionWidth());
+    return static_cast<double>(getZQCScreenWidth());
 }
 
 ImagePtr drawInto(const ui::Image& image, ui::Size canvas, const ui::Rect& rect) {

@@ -1,5 +1,7 @@
 #include "app/utils/ZQCWindowSize.h"
 
+#include "mxp/ui/Hardware.h"
+#include "mxp/ui/Resolutions.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/view/Window.h"
 
@@ -25,6 +27,13 @@ int64_t getZQCWindowHeight() {
     if (keptHeight == 0)
         keptHeight = static_cast<int64_t>(windowSize().height);
     return keptHeight;
+}
+
+int64_t getZQCScreenWidth() {
+    uint32_t platform = Hardware::zqcPlatformType();
+    if (platform == Hardware::kPlatformTypePhoneSimulator || platform == Hardware::kPlatformTypePadSimulator)
+        return getZQCWindowWidth();
+    return Resolutions::currentDeviceResolutionWidth();
 }
 
 void resetZQCWindowSizeForTesting() {

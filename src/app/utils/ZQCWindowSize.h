@@ -8,5 +8,9 @@
 int64_t getZQCWindowWidth();
 int64_t getZQCWindowHeight();
 
+// The width that full-width layouts are measured against: the window's on a
+// simulator, else the device's resolution width.
+int64_t getZQCScreenWidth();
+
 // Forgets the kept values.
 void resetZQCWindowSizeForTesting();

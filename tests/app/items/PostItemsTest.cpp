@@ -1,5 +1,8 @@
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ItemTestSupport.h"
+#include "app/items/ZQCMediaItem.h"
+#include "app/media/ZQCImageService.h"
+#include "app/utils/ZQCWindowSize.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,64 @@ TEST_F(PostUserMapTest, KeepsAnAuthorWithAnIdAndIgnoresTheSameMapTwice) {
     unknown->authorInfo = user("", "changed");
     unknown->setUserInfoMap(map_);
     EXPECT_EQ(unknown->authorInfo->uNameShow, "changed");
+}
+
+TEST(PostItems, BubbleInsetsMinimumHeightAndStretchCapsFromTheFormat) {
+    struct Case {
+        const char* name;
+        const char* url;
+        const char* format;
+        bool bubble;
+        ui::EdgeInsets content; // top, left, bottom, right
+        int64_t minHeight;
+        ui::EdgeInsets caps; // left and bottom only
+    };
+    static const Case kCases[] = {
+        {"short form the table knows", "b", "30_84_25_90_152", true, {15, 12.5, 42, 45}, 76, {0, 145, 50, 0}},
+        {"full form the table does not know",
+         "b",
+         "20_40_60_80_100_120_140",
+         true,
+         {10, 30, 20, 40},
+         50,
+         {0, 70, 60, 0}},
+        {"short form the table lacks", "b", "20_40_60_80_100", false, {}, 0, {}},
+        {"no picture", "", "30_84_25_90_152", false, {}, 0, {0, 145, 50, 0}},
+        {"values below 1 and not numbers count 0", "b", "0_-4_x__0_8_9", true, {0, 0, 0, 0}, 30, {0, 4.5, 4, 0}},
+        {"no minimum height falls back to the insets",
+         "b",
+         "10_20_30_40__8_9",
+         true,
+         {5, 15, 10, 20},
+         45,
+         {0, 4.5, 4, 0}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ZQCPBCellItem floor;
+        floor.bimg_url = c.url;
+        floor.bimg_format = c.format;
+        EXPECT_EQ(floor.isHavingBubbleImg(), c.bubble);
+        EXPECT_EQ(floor.getBubbleImg(), c.content);
+        EXPECT_EQ(floor.getBubbleImgMinHeight(), c.minHeight);
+        EXPECT_EQ(ZQCPBCellItem::getBubbleImgLeftAndBottomInset(c.format, true), c.caps);
+        EXPECT_EQ(ZQCPBCellItem::getBubbleImgLeftAndBottomInset(c.format, false), ui::EdgeInsets{});
+    }
+    EXPECT_EQ(ZQCPBCellItem::getBubbleImgLeftAndBottomInset(std::nullopt, true), ui::EdgeInsets{});
+    EXPECT_EQ(ZQCPBCellItem::getBubbleImgCommonWidth(), getZQCScreenWidth() - 30);
+}
+
+TEST(PostItems, SmallPictureAddressDoublesTheBoxButCapsTallBoxes) {
+    ZQCMediaItem media;
+    EXPECT_EQ(media.getSmallImageURLWithWidth(50, 50), std::nullopt);
+    media.bigPic = "";
+    EXPECT_EQ(media.getSmallImageURLWithWidth(50, 50), std::nullopt);
+    media.bigPic = "http://p.example.com/a b.jpg?x=1&y=2";
+    const std::string prefix =
+        ZQCImageService::imageProxyPrefix() + "http%3A%2F%2Fp.example.com%2Fa%20b.jpg%3Fx%3D1%26y%3D2";
+    const std::string quality = "&qulity=" + std::to_string(ZQCImageService::sharedInstance()->imageQuality());
+    EXPECT_EQ(media.getSmallImageURLWithWidth(60, 99), prefix + "&width=120&height=198" + quality + "&first_gif=1");
+    EXPECT_EQ(media.getSmallImageURLWithWidth(60, 100), prefix + "&width=120&height=1600" + quality + "&first_gif=1");
 }
 
 } // namespace

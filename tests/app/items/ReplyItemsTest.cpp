@@ -2,6 +2,7 @@
 #include "app/items/ZQCReplyItem.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/items/ItemTestSupport.h"
+#include "app/utils/ZQCWindowSize.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,47 @@ TEST(ReplyItems, LikeBlockBuildsLikersFromTheUserMapOnlyWhenTheReplyListedNone) 
     listed->setUserInfoMap(map);
     ASSERT_EQ(listed->favorerList->count(), 1u);
     EXPECT_EQ((*listed->favorerList)[0].objectAs<ZQCFavorerItem>()->uId, "1");
+}
+
+TEST(ReplyItems, RowHeightIsTheFixedPartAndUpToFiftyEightPointsOfTextMeasuredOnce) {
+    // The fixed-metric engine sets a 16-point line 16 points high and a CJK
+    // character 16 points wide; the text may use the screen width less 20.
+    const size_t perLine = static_cast<size_t>((getZQCScreenWidth() - 20) / 16);
+    auto repeated = [](size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i)
+            text += "字";
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+        double height;
+    };
+    const Case kCases[] = {
+        {"one line", repeated(3), 138 + 16},
+        {"two lines", repeated(perLine + 1), 138 + 32},
+        {"three lines", repeated(2 * perLine + 1), 138 + 48},
+        {"a long reply stops at 58 points of text", repeated(40 * perLine), 196},
+        {"no text", "", 138},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ZQCReplyItem reply;
+        reply.content = c.content;
+        EXPECT_EQ(reply.calHeight(), c.height);
+        EXPECT_EQ(reply.cellHeight, c.height);
+        reply.content = repeated(40 * perLine);
+        EXPECT_EQ(reply.calHeight(), c.height) << "measured once";
+    }
+
+    auto notice = ZQCBaseItem::initWithData<ZQCReplyItem>(
+        zqtest::json(R"({"item_type": "zan", "content": "ignored", "zan": {"num": 1, "liker_list": []}})"));
+    EXPECT_EQ(notice->calHeight(), 138) << "a like notice without likers has no text to measure";
+    auto liked = ZQCBaseItem::initWithData<ZQCReplyItem>(zqtest::json(
+        R"({"item_type": "zan", "content": "ignored", "zan": {"num": 1, "liker_list": [{"name_show": "n"}]}})"));
+    EXPECT_EQ(liked->calHeight(), 138 + 16);
+    EXPECT_EQ(liked->zanContent, "n赞了你的贴子。");
 }
 
 } // namespace

@@ -19,7 +19,13 @@ public:
         base::UserDefaults::openStandard(preferences().string());
         restart();
     }
-    ~StorageTestHome() { restart(); }
+    // What the test left unsaved in the standard defaults is written while
+    // its folder still exists: saved at exit instead, it would write after
+    // the process has torn down the crypto library its file names need.
+    ~StorageTestHome() {
+        base::UserDefaults::standard().synchronize();
+        restart();
+    }
     StorageTestHome(const StorageTestHome&) = delete;
     StorageTestHome& operator=(const StorageTestHome&) = delete;
 

@@ -1,4 +1,4 @@
-#include "app/themes/ZQCBubbleResizeDictionary.h"
+#include "app/items/ZQCBubbleResizeDictionary.h"
 
 #include <string>
 #include <utility>
