@@ -6,6 +6,7 @@
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
+#include "app/uifoundation/ZQCWebSessionCookies.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 
 namespace ZQCStartup {
@@ -15,6 +16,7 @@ void registerAreas() {
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();
+    ZQCWebSessionCookies::registerObservers();
 }
 
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {
