@@ -69,7 +69,9 @@ void ZQCDragButton::touchesBegan(const ui::Touches& touches, const ui::Event& /*
         return;
     stopTimers();
     dragTouchDownTimer_ = startSequence(kDownInterval, &ZQCDragButton::chageDownImage);
-    dragTouchDownTimer_->fire();
+    // Held here: the first step may already end the sequence and drop it.
+    auto downTimer = dragTouchDownTimer_;
+    downTimer->fire();
     if (!touches.empty())
         beginPoint_ = touches.front()->locationInView(this);
 }
@@ -95,7 +97,8 @@ void ZQCDragButton::touchesEnded(const ui::Touches& /*touches*/, const ui::Event
     }
     stopTimers();
     dragTouchEndTimer_ = startSequence(kEndInterval, &ZQCDragButton::chageEndImage);
-    dragTouchEndTimer_->fire();
+    auto endTimer = dragTouchEndTimer_;
+    endTimer->fire();
     auto parent = superview();
     if (!parent || !isAdsorbEnable_)
         return;

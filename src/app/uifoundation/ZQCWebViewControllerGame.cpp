@@ -142,7 +142,9 @@ void ZQCWebViewController::startDragTimer() {
         if (auto self = weak.lock())
             self->dragShow();
     });
-    dragShowTimer_->fire();
+    // Held here: the first step may already end the sequence and drop it.
+    auto timer = dragShowTimer_;
+    timer->fire();
 }
 
 void ZQCWebViewController::stopDragTimer() {
