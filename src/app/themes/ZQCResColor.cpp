@@ -22,6 +22,10 @@ constexpr std::array kBackgroundLineColors = {
 constexpr std::array kLinkTipColors = {
     Entry{"A", "#3d85e0"}, Entry{"B", "#ff5f3e"}, Entry{"C", "#46b450"},
 };
+// "D": the game pages' floating menu, dark under white icons.
+constexpr std::array kOtherColors = {
+    Entry{"D", "#2b2b2b"},
+};
 
 template <size_t N> std::string_view find(const std::array<Entry, N>& table, std::string_view key) {
     for (const auto& [name, hex] : table) {
@@ -46,6 +50,7 @@ std::string_view hexFor(std::string_view key, ColorType type) {
         hex = find(kLinkTipColors, key);
         break;
     case ColorType::Other:
+        hex = find(kOtherColors, key);
         break;
     }
     return hex.empty() ? kMissingColor : hex;

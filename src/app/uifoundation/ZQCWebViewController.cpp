@@ -243,9 +243,9 @@ void ZQCWebViewController::buildNavigationBar() {
         return;
     }
     auto pair = ui::View::create({0, 0, 88, 44});
-    popButton_ = ui::Button::create(ui::ButtonType::Custom, {0, 0, 44, 44});
-    popButton_->setImage(ZQCSkinImage::imageForKey("icon_nav_close"));
-    popButton_->addTarget(weak, [this](ui::Control&, const ui::Event&) {
+    auto close = ui::Button::create(ui::ButtonType::Custom, {0, 0, 44, 44});
+    close->setImage(ZQCSkinImage::imageForKey("icon_nav_close"));
+    close->addTarget(weak, [this](ui::Control&, const ui::Event&) {
         if (isPresentViewController_)
             dismissWebViewController();
         else
@@ -253,10 +253,14 @@ void ZQCWebViewController::buildNavigationBar() {
     }, ui::ControlEvent::TouchUpInside);
     auto share = ui::Button::create(ui::ButtonType::Custom, {44, 0, 44, 44});
     share->setImage(ZQCSkinImage::imageForKey("icon_nav_share"));
-    share->addTarget(weak, [this](ui::Control&, const ui::Event&) { contentForType(0); },
-                     ui::ControlEvent::TouchUpInside);
-    pair->addSubview(popButton_);
+    pair->addSubview(close);
     pair->addSubview(share);
+    // Kept in step with the history for a container that places it.
+    popButton_ = ui::Button::create(ui::ButtonType::Custom, {0, 0, 44, 44});
+    popButton_->setImage(ZQCSkinImage::imageForKey("icon_nav_close"));
+    popButton_->setHidden(true);
+    popButton_->addTarget(weak, [this](ui::Control&, const ui::Event&) { returnLastView(); },
+                          ui::ControlEvent::TouchUpInside);
     ZQCCategory::setRightBarItem(*this, pair);
 }
 
