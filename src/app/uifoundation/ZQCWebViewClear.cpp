@@ -1,6 +1,8 @@
 #include "app/uifoundation/ZQCWebViewClear.h"
 
 #include "platform/net/CookieStore.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/web/WebView.h"
 
 namespace ZQCWebViewClear {
@@ -20,6 +22,24 @@ void clearCache() {
 void makeTransparent(ui::WebView& view) {
     view.setBackgroundColor(ui::Color::clear());
     view.setOpaque(false);
+}
+
+void removeShadow(ui::WebView& view) {
+    for (const auto& child : view.subviews()) {
+        if (!dynamic_cast<ui::ScrollView*>(child.get()))
+            continue;
+        for (const auto& inner : child->subviews()) {
+            if (auto* picture = dynamic_cast<ui::ImageView*>(inner.get())) {
+                picture->setImage(nullptr);
+                picture->setBackgroundColor(ui::Color::clear());
+            }
+        }
+    }
+}
+
+void makeTransparentAndRemoveShadow(ui::WebView& view) {
+    makeTransparent(view);
+    removeShadow(view);
 }
 
 } // namespace ZQCWebViewClear

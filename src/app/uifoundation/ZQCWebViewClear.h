@@ -14,5 +14,9 @@ void cleanForDealloc(ui::WebView& view);
 void clearCache();
 // No background and not opaque.
 void makeTransparent(ui::WebView& view);
+// Takes the pictures (the page's edge shadows) off the image views of the
+// view's scroll views.
+void removeShadow(ui::WebView& view);
+void makeTransparentAndRemoveShadow(ui::WebView& view);
 
 } // namespace ZQCWebViewClear

@@ -14,7 +14,9 @@
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/StringFormat.h"
 #include "platform/base/StringUtils.h"
 #include "platform/base/Timer.h"
 #include "platform/base/Url.h"
