@@ -161,6 +161,15 @@ TEST_F(PassportPageTest, ClosingAsksForATicketCheckOnlyWhenTheOpenerWantsOne) {
     }
 }
 
+TEST_F(PassportPageTest, AFinishedPageTellsItsOpenerAndCloses) {
+    auto page = pushPage("https://passport.example.com/", false);
+    ASSERT_NE(page, nullptr);
+    page->controlPluginFinish();
+    time_.advance(1);
+    EXPECT_EQ(opener_->finished, 1);
+    EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+}
+
 TEST_F(PassportPageTest, TheAllowListOfOutsideAddresses) {
     struct Case {
         const char* address;

@@ -1,11 +1,14 @@
 #include "app/uifoundation/ZQCWebViewController.h"
+#include "app/request/ZQCMessageData.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/widgets/ZQCProgressHUD.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/WebTestSupport.h"
 #include "app/uifoundation/ZQCDragButton.h"
 #include "app/uifoundation/ZQCH5GameModel.h"
 #include "mxp/core/MXPExtensionKeyPath.h"
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/web/WebView.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +157,23 @@ TEST_F(WebGameTest, FloatingMenuOpensOverThePageAndCloses) {
     EXPECT_TRUE(screen->floatMenuView()->isHidden());
     EXPECT_TRUE(screen->mistyView()->isHidden());
     EXPECT_FALSE(screen->dragButton()->isHidden());
+}
+
+TEST_F(WebGameTest, ChatShareAnswersShowTheirToastOnEveryWebPage) {
+    auto screen = pageAt("https://game.example.com/play", true);
+    ASSERT_NE(screen, nullptr);
+    auto failed = std::make_shared<ZQCMessageData>();
+    failed->error = base::Error("test", 1);
+    base::NotificationCenter::defaultCenter().post(ZQCWebViewController::kGameShareUpdateNotification, failed);
+    EXPECT_EQ(ZQCProgressHUD::current().text, "分享失败");
+    EXPECT_EQ(ZQCProgressHUD::current().imageKey, "icon_warning_date");
+    base::NotificationCenter::defaultCenter().post(ZQCWebViewController::kGameShareUpdateNotification,
+                                                   std::make_shared<ZQCMessageData>());
+    EXPECT_EQ(ZQCProgressHUD::current().text, "已分享");
+    ZQCProgressHUD::dismiss();
+    base::NotificationCenter::defaultCenter().post(ZQCWebViewController::kGameShareUpdateNotification,
+                                                   std::make_shared<int>(3));
+    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Hidden);
 }
 
 } // namespace
