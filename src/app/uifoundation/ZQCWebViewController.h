@@ -8,6 +8,7 @@
 #include "app/widgets/ZQCNoDataView.h"
 
 #include "platform/base/Value.h"
+#include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/web/WebViewDelegate.h"
 
 #include <memory>
@@ -21,6 +22,7 @@ class Timer;
 } // namespace base
 
 namespace ui {
+class BarButtonItem;
 class Button;
 class NavigationController;
 class View;
@@ -45,7 +47,8 @@ class ZQCDragButton;
 class ZQCWebViewController : public ZQCSlideBackViewController,
                              public ui::WebViewDelegate,
                              public ZQCNoDataViewButtonDelegate,
-                             public ZQCWebImageManagerDelegate {
+                             public ZQCWebImageManagerDelegate,
+                             public ui::ActionSheetDelegate {
 public:
     // Page actions a caller allows for the action sheet.
     enum AvailableAction : unsigned { kOpenInSafari = 1, kCopyLink = 4, kOpenInChrome = 8 };
@@ -120,6 +123,17 @@ public:
     void returnLastViewOrWebView();
     void dismissOrReturnWebViewController();
     void dismissWebViewController();
+
+    // Page controls for a container that shows them, made on first use.
+    const std::shared_ptr<ui::BarButtonItem>& backBarButtonItem();
+    const std::shared_ptr<ui::BarButtonItem>& forwardBarButtonItem();
+    const std::shared_ptr<ui::BarButtonItem>& refreshBarButtonItem();
+    const std::shared_ptr<ui::BarButtonItem>& stopBarButtonItem();
+    const std::shared_ptr<ui::BarButtonItem>& actionBarButtonItem();
+    // Shows the page-action sheet (copy, open outside), unless one is shown.
+    void actionButtonClicked();
+    const std::shared_ptr<ui::ActionSheet>& pageActionSheet() const { return pageActionSheet_; }
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, long buttonIndex) override;
 
     // Whether the page shown is a live page ("zqlive=1").
     bool isLiveURL(std::string_view address) const;
@@ -208,6 +222,12 @@ private:
     std::shared_ptr<ui::View> mistyView_;
     std::shared_ptr<ui::View> floatMenuView_;
     std::shared_ptr<const ui::Image> gameImage_;
+    std::shared_ptr<ui::BarButtonItem> backBarButtonItem_;
+    std::shared_ptr<ui::BarButtonItem> forwardBarButtonItem_;
+    std::shared_ptr<ui::BarButtonItem> refreshBarButtonItem_;
+    std::shared_ptr<ui::BarButtonItem> stopBarButtonItem_;
+    std::shared_ptr<ui::BarButtonItem> actionBarButtonItem_;
+    std::shared_ptr<ui::ActionSheet> pageActionSheet_;
     // The picture load of the share link a page asked for.
     std::shared_ptr<ZQCWebImageManagerDelegate> shareLinkLoad_;
 };

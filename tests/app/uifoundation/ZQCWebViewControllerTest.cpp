@@ -5,6 +5,7 @@
 #include "app/widgets/ZQCProgressHUD.h"
 #include "support/NotificationRecorder.h"
 
+#include "platform/ui/application/Pasteboard.h"
 #include "platform/ui/web/PageEngine.h"
 #include "platform/ui/web/WebView.h"
 
@@ -320,6 +321,27 @@ TEST_F(WebViewControllerTest, ReturningPostsItsNotification) {
     time_.advance(1);
     EXPECT_EQ(recorder.count(ZQCWebViewController::kReturnLastNotification), 1u);
     EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+}
+
+TEST_F(WebViewControllerTest, PageActionsOfferWhatTheCallerAllows) {
+    auto screen = screenShowing("https://news.example.org/a", "<title>a</title>");
+    screen->setAvailableActions(ZQCWebViewController::kCopyLink | ZQCWebViewController::kOpenInSafari |
+                                ZQCWebViewController::kOpenInChrome);
+    screen->actionButtonClicked();
+    auto sheet = screen->pageActionSheet();
+    ASSERT_NE(sheet, nullptr);
+    std::vector<std::string> titles;
+    for (long i = 0; i < sheet->numberOfButtons(); ++i)
+        titles.push_back(sheet->buttonTitleAtIndex(i));
+    // No browser of that kind is installed here.
+    EXPECT_EQ(titles, (std::vector<std::string>{"复制链接", "在Safari中打开", "取消"}));
+    screen->actionButtonClicked();
+    EXPECT_EQ(screen->pageActionSheet(), sheet) << "one sheet at a time";
+    sheet->tapButton(0);
+    time_.advance(1);
+    EXPECT_EQ(ui::Pasteboard::general().string(), std::optional<std::string>("https://news.example.org/a"));
+    EXPECT_EQ(screen->pageActionSheet(), nullptr);
+    ui::Pasteboard::general().clear();
 }
 
 } // namespace
