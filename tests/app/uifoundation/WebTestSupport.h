@@ -7,6 +7,7 @@
 #include "app/uifoundation/ScreenTestSupport.h"
 
 #include "platform/net/CookieStore.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/web/WebLoader.h"
 
 #include <functional>
@@ -74,6 +75,9 @@ protected:
         net::CookieStore::shared().clear();
         ZQCH5GameModel::sharedInstance()->resetForTesting();
         ZQCWebLinkHandler::install(nullptr);
+        // Full-screen and landscape game pages change the status bar.
+        ui::Application::shared().setStatusBarHidden(false);
+        ui::Application::shared().setStatusBarOrientation(ui::InterfaceOrientation::Portrait);
     }
 
     // The cookie of that name in the shared store, if any.
