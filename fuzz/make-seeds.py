@@ -32,6 +32,9 @@ seed("fuzz_url", "absolute", "https://user:pw@www.example.com:8443/c/f/frs/page?
 seed("fuzz_url", "ipv6", "http://[2001:db8::1]/a/./b/../c\n//cdn.example.com/img.png")
 seed("fuzz_url", "file", "file:///tmp/zequa/a%20b.txt\n?only=query")
 seed("fuzz_url", "relative", "https://example.com\n#fragment")
+seed("fuzz_bridge_message", "share", "%7B%22title%22%3A%22T%22%2C%22app_key%22%3A12%2C%22img%22%3A%22https%3A%2F%2Fimg.example.com%2Fa.png%22%7D")
+seed("fuzz_bridge_message", "raw", '{"content":"\u6e38\u620f","type":"2","link":"https://game.example.com/"}')
+seed("fuzz_bridge_message", "not-object", "%5B1%2C2%5D")
 
 seed("fuzz_highlight_marks", "pairs", "帖子<em>搜索</em>结果<em>😀</em>")
 seed("fuzz_highlight_marks", "unclosed", "<em>a</em>b<em>c")

@@ -17,26 +17,27 @@ AppConfigData& appConfig() {
     return *ZQCSyncSettings::getInstance()->appConfig;
 }
 
+int32_t* permissionField(AppConfigData& config, std::string_view operation) {
+    if (operation == "group")
+        return &config.myGroupPermission;
+    if (operation == "friend")
+        return &config.myFriendPermission;
+    if (operation == "like")
+        return &config.myLikePermission;
+    if (operation == "post")
+        return &config.myPostPermission;
+    if (operation == kLocation)
+        return &config.myLocationPermission;
+    return nullptr;
+}
+
 int32_t permissionValue(const std::optional<std::string>& text) {
     return text ? base::integerValue(*text) : 0;
 }
 
 // The record's field of a permission, or none for another name.
 int32_t* fieldOf(const std::optional<std::string>& operation) {
-    if (!operation)
-        return nullptr;
-    AppConfigData& config = appConfig();
-    if (*operation == "group")
-        return &config.myGroupPermission;
-    if (*operation == "post")
-        return &config.myPostPermission;
-    if (*operation == "friend")
-        return &config.myFriendPermission;
-    if (*operation == kLocation)
-        return &config.myLocationPermission;
-    if (*operation == "like")
-        return &config.myLikePermission;
-    return nullptr;
+    return operation ? permissionField(appConfig(), *operation) : nullptr;
 }
 
 void saveAppConfig() {
@@ -166,5 +167,18 @@ void ZQCPermissionManager::savePermissionConfig(const std::shared_ptr<ZQCPrivate
     config.myPostPermission = permissionValue(item->post);
     config.myFriendPermission = permissionValue(item->friendSet);
     config.myGroupPermission = permissionValue(item->group);
+    saveAppConfig();
+}
+
+int32_t ZQCPermissionManager::permissionForOperation(std::string_view operation) const {
+    const int32_t* field = permissionField(appConfig(), operation);
+    return field ? *field : 0;
+}
+
+void ZQCPermissionManager::setPermissionForOperation(std::string_view operation, int32_t value) {
+    int32_t* field = permissionField(appConfig(), operation);
+    if (!field)
+        return;
+    *field = value;
     saveAppConfig();
 }

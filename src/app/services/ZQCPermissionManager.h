@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class ZQCPersonalPermissionModel;
 class ZQCPrivateSetsItem;
@@ -34,6 +35,12 @@ public:
     // The permission of operationName(); 1 when never set or for a name that
     // is no permission.
     int32_t getPermissionValue() const;
+    // The value of an operation ("group", "friend", "like", "post",
+    // "location"); 0 for any other name.
+    int32_t permissionForOperation(std::string_view operation) const;
+    // Stores the value the server accepted for an operation and saves the
+    // settings; nothing for an unknown operation.
+    void setPermissionForOperation(std::string_view operation, int32_t value);
 
     // Asks for the next value of the cycle 1 -> 2 -> 3 -> 1; a stored value
     // outside it fails at once. Nothing for an empty name.

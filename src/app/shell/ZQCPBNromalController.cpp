@@ -1,6 +1,6 @@
 #include "app/shell/ZQCPBNromalController.h"
 
-#include "app/settings/ZQCServerConfig.h"
+#include "app/settings/ZQCWebConfig.h"
 #include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 
@@ -12,13 +12,6 @@
 #include <cctype>
 
 namespace {
-
-std::string webHost() {
-    if (auto host = ZQCServerConfig::string(ZQCPBNromalController::kWebHostKey))
-        return base::lowercase(*host);
-    auto server = base::Url::parse(ZQCServerConfig::forumServer());
-    return server ? base::lowercase(server->host()) : std::string();
-}
 
 // The leading decimal digits of `text`, when there are any.
 std::optional<std::string> leadingDigits(std::string_view text) {
@@ -41,7 +34,7 @@ std::optional<std::string> ZQCPBNromalController::threadIDOfLink(std::string_vie
     auto parsed = base::Url::parse(url);
     if (!parsed || !ZQCWebViewController::isWebURL(url))
         return std::nullopt;
-    std::string host = webHost();
+    std::string host = ZQCWebConfig::webHost();
     if (host.empty() || base::lowercase(parsed->host()) != host)
         return std::nullopt;
     std::string_view path = parsed->path();

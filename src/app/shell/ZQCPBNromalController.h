@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/settings/ZQCWebConfig.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +18,7 @@ class ZQCPBNromalController {
 public:
     // The deployment setting naming the service's web host; the forum-API
     // server's host without it.
-    static constexpr const char* kWebHostKey = "webHost";
+    static constexpr const char* kWebHostKey = ZQCWebConfig::kWebHostKey;
 
     static std::shared_ptr<ZQCPBNromalController> create();
 

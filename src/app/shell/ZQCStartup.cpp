@@ -12,6 +12,7 @@
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
 #include "app/uifoundation/ZQCPersonSearchViewController.h"
+#include "app/uifoundation/ZQCWebSessionCookies.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
@@ -35,6 +36,7 @@ void registerAreas() {
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();
     ZQCUILog::installAsRequestTrail();
+    ZQCWebSessionCookies::registerObservers();
 }
 
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {

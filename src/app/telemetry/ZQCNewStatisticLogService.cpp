@@ -13,3 +13,10 @@ void ZQCNewStatisticLogService::append(Record record) {
         records_.pop_front();
     records_.push_back(std::move(record));
 }
+
+void ZQCNewStatisticLogService::logStatEvent(const std::string& key, int32_t statType,
+                                             std::vector<std::pair<std::string, std::string>> extraParams) {
+    if (events_.size() == kMaxQueuedRecords)
+        events_.pop_front();
+    events_.push_back(Event{key, statType, std::move(extraParams)});
+}

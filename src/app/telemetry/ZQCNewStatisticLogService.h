@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The statistics log: events and error records waiting to be uploaded. No
 // uploader exists yet, so the queue is bounded and drops its oldest records
@@ -20,16 +22,30 @@ public:
         std::string text;
         bool operator==(const Record&) const = default;
     };
+    // An event with extra parameters (the screens use type 100).
+    struct Event {
+        std::string key;
+        int32_t type;
+        std::vector<std::pair<std::string, std::string>> extraParams;
+        bool operator==(const Event&) const = default;
+    };
     static constexpr size_t kMaxQueuedRecords = 500;
 
     // A statistics event of `statType` (the models use 2).
     void logStat(const std::string& key, int32_t statType);
     // An error record of `errorType` (4 for the network and crash records).
     void logError(int32_t errorType, const std::string& text);
+    // An event with its extra string parameters, in the order given.
+    void logStatEvent(const std::string& key, int32_t statType,
+                      std::vector<std::pair<std::string, std::string>> extraParams);
 
     // Oldest first.
     const std::deque<Record>& records() const { return records_; }
-    void resetForTesting() { records_.clear(); }
+    const std::deque<Event>& events() const { return events_; }
+    void resetForTesting() {
+        records_.clear();
+        events_.clear();
+    }
 
 private:
     friend class MXPSingleton<ZQCNewStatisticLogService>;
@@ -38,4 +54,5 @@ private:
     void append(Record record);
 
     std::deque<Record> records_;
+    std::deque<Event> events_;
 };

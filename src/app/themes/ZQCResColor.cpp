@@ -24,6 +24,10 @@ constexpr std::array kLinkTipColors = {
     ColorEntry{"B", "#ff5f3e"},
     ColorEntry{"C", "#46b450"},
 };
+// "D": the game pages' floating menu, dark under white icons.
+constexpr std::array kOtherColors = {
+    Entry{"D", "#2b2b2b"},
+};
 
 template <size_t N> std::string_view findColor(const std::array<ColorEntry, N>& table, std::string_view key) {
     for (const auto& [name, hex] : table) {
@@ -48,6 +52,7 @@ std::string_view hexFor(std::string_view key, ColorType type) {
         hex = findColor(kLinkTipColors, key);
         break;
     case ColorType::Other:
+        hex = find(kOtherColors, key);
         break;
     }
     return hex.empty() ? kMissingColor : hex;

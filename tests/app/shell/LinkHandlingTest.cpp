@@ -3,6 +3,7 @@
 #include "app/shell/ZQCPBNromalController.h"
 #include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/shell/ZQCRedirector.h"
+#include "app/uifoundation/ZQCWebNavigation.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 
 #include "mxp/message/MXPMessageManager.h"
@@ -131,7 +132,7 @@ TEST_F(LinkTest, TappedLinksInAPost) {
                   c.opens == Opens::Thread ? std::vector<std::string>{"12345"} : std::vector<std::string>{});
         EXPECT_EQ(web != nullptr, c.opens == Opens::Web || c.opens == Opens::Game);
         if (web) {
-            EXPECT_EQ(web->url(), c.url);
+            EXPECT_EQ(web->url(), ZQCWebNavigation::checkUrl(c.url));
             EXPECT_EQ(web->isGameURL(), c.opens == Opens::Game);
             EXPECT_EQ(web->showsBottomBar(), c.opens == Opens::Web);
         } else {
@@ -152,8 +153,8 @@ TEST_F(LinkTest, TheWebScreenLoadsItsPage) {
     ASSERT_NE(web, nullptr);
     web->loadViewIfNeeded();
     ASSERT_NE(web->webView(), nullptr);
-    EXPECT_EQ(web->view(), web->webView());
-    EXPECT_EQ(loader->urls, std::vector<std::string>{"https://news.example/a?b=c"});
+    EXPECT_EQ(web->webView()->superview(), web->view());
+    EXPECT_EQ(loader->urls, std::vector<std::string>{ZQCWebNavigation::checkUrl("https://news.example/a?b=c")});
     ui::WebLoader::setShared(nullptr);
     EXPECT_EQ(ZQCWebViewController::create("paqi://login"), nullptr);
     EXPECT_FALSE(ZQCWebViewController::pushWebViewController(nullptr, "https://news.example/"));
@@ -183,7 +184,7 @@ TEST_F(LinkTest, InAppLinks) {
         auto web = topWebScreen();
         ASSERT_EQ(web != nullptr, c.opens == Opens::Web || c.opens == Opens::Game);
         if (web) {
-            EXPECT_EQ(web->url(), c.target);
+            EXPECT_EQ(web->url(), ZQCWebNavigation::checkUrl(c.target));
             EXPECT_EQ(web->isGameURL(), c.opens == Opens::Game);
         }
         popToRoot();

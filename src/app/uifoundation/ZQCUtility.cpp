@@ -1,0 +1,62 @@
+#include "app/uifoundation/ZQCUtility.h"
+
+#include "app/media/ZQCImageService.h"
+
+#include "mxp/ui/MXPExtensionImageScaling.h"
+#include "mxp/ui/Resolutions.h"
+
+#include "platform/base/FileManager.h"
+#include "platform/base/StringFormat.h"
+#include "platform/ui/image/BitmapContext.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/image/ImageEncoder.h"
+#include "platform/ui/image/Renderer.h"
+#include "platform/ui/view/View.h"
+
+std::shared_ptr<base::Dictionary> ZQCScreenResolutionUtil::screenResolutionParam() {
+    ui::Size size = Resolutions::resolutionIphoneOnly();
+    auto params = base::Dictionary::create();
+    params->set("scr_w", base::format("%d", static_cast<int>(size.width)));
+    params->set("scr_h", base::format("%d", static_cast<int>(size.height)));
+    params->set("q_type", base::format("%d", ZQCImageService::sharedInstance()->imageQuality()));
+    return params;
+}
+
+std::string ZQCConversionUtility::numberConversion(int32_t count) {
+    if (count < 1)
+        count = 0;
+    if (count < 10000)
+        return base::format("%d", count);
+    float x = static_cast<float>(count) / 10000.0f;
+    int tenths = static_cast<int>(x * 10.0f) % 10;
+    if (tenths != 0)
+        return base::format("%.1fw", static_cast<double>(x));
+    return base::format("%dw", static_cast<int>(x));
+}
+
+std::string ZQCConversionUtility::numConversion(uint64_t count) {
+    if (count < 10000)
+        return base::format("%ld", static_cast<long>(count));
+    if (count < 10000000)
+        return base::format("%ldw", static_cast<long>(count / 10000));
+    return base::format("%ldkw", static_cast<long>(count / 10000000));
+}
+
+std::shared_ptr<const ui::Image> ZQCImageUtility::scaleImage(const ui::Image& image, float scale) {
+    ui::Size size = image.size();
+    return reSizeImage(image, {size.width * scale, size.height * scale});
+}
+
+std::shared_ptr<const ui::Image> ZQCImageUtility::reSizeImage(const ui::Image& image, ui::Size size) {
+    return MXPExtension::resizedImage(image, size, ui::InterpolationQuality::defaultQuality);
+}
+
+std::shared_ptr<const ui::Image> ZQCImageUtility::captureImagfeFromView(const ui::View& view) {
+    auto bitmap = ui::Renderer::snapshot(view, 1);
+    return bitmap ? ui::Image::create(std::move(*bitmap)) : nullptr;
+}
+
+base::Status ZQCImageUtility::saveImageToPngFile(const ui::Image& image, const std::filesystem::path& savePath) {
+    BASE_TRY_ASSIGN(auto data, ui::ImageEncoder::png(image.bitmap()));
+    return base::FileManager::writeFileAtomically(savePath, std::span<const uint8_t>(data.data(), data.size()));
+}

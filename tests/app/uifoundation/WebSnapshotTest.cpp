@@ -1,0 +1,77 @@
+#include "app/uifoundation/ZQCWebViewController.h"
+#include "app/uifoundation/WebTestSupport.h"
+#include "app/uifoundation/ZQCDragButton.h"
+#include "platform/ui/TextEngineScope.h"
+
+#include "platform/base/FileManager.h"
+#include "platform/ui/image/Renderer.h"
+#include "platform/ui/text/PangoTextEngine.h"
+#include "platform/ui/web/WebView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Pictures of the web page screen with real fonts, written beside the test
+// programs (build/<preset>/snapshots/web) for people to look at; the checks
+// only guard what the pictures must show.
+class WebSnapshotTest : public zqtest::WebScreenTest {
+protected:
+    WebSnapshotTest() {
+        folder_ =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / "web";
+        EXPECT_TRUE(base::FileManager::createDirectory(folder_).ok());
+    }
+
+    ui::Bitmap shoot(const std::string& name) {
+        time_.advance(1);
+        window_->layoutIfNeeded();
+        auto picture = ui::Renderer::snapshotScreen(1);
+        EXPECT_TRUE(picture);
+        EXPECT_TRUE(ui::Renderer::writePng(*picture, folder_ / (name + ".png")).ok());
+        return *picture;
+    }
+
+    std::shared_ptr<ZQCWebViewController> pushed(const std::string& url, bool game) {
+        EXPECT_TRUE(game ? ZQCWebViewController::pushGameWebViewController(navigation_, url)
+                         : ZQCWebViewController::pushWebViewController(navigation_, url));
+        time_.advance(1);
+        return std::dynamic_pointer_cast<ZQCWebViewController>(navigation_->topViewController());
+    }
+
+    zqtest::TextEngineScope engine_{std::make_shared<ui::PangoTextEngine>()};
+    std::filesystem::path folder_;
+};
+
+TEST_F(WebSnapshotTest, PageFailedPageAndGameMenu) {
+    auto page = pushed("https://www.example.com/act", false);
+    ASSERT_NE(page, nullptr);
+    loader_->answer("<title>春季活动</title>");
+    time_.runUntilIdle();
+    auto shown = shoot("web-page");
+    EXPECT_EQ(page->shareTitle(), "春季活动");
+
+    page->webView()->navigateFromPage(ui::WebRequest{"https://www.example.com/next", {}});
+    time_.runUntilIdle();
+    loader_->fail(ui::WebLoader::kCannotConnectToHost);
+    time_.runUntilIdle();
+    auto failed = shoot("web-page-load-failed");
+    EXPECT_FALSE(page->nodataHintView()->isHidden());
+    EXPECT_NE(shown.argb(384, 490), failed.argb(384, 490)) << "the no-data page shows its reload button";
+    navigation_->popToRootViewController(false);
+    time_.runUntilIdle();
+
+    auto game = pushed("https://game.example.com/play?zqgametype=1&zqfullscreen=1", true);
+    ASSERT_NE(game, nullptr);
+    loader_->answer("<title>2048</title>");
+    time_.advance(1);
+    ASSERT_FALSE(game->dragButton()->isHidden());
+    game->dragButtonClick();
+    shoot("web-game-menu");
+    EXPECT_EQ(game->floatMenuView()->frame(), (ui::Rect{264, 392, 240, 240}));
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "app/uifoundation/ZQCWebViewClear.h"
+#include "app/media/ZQCWebImageManager.h"
+#include "app/themes/ZQCSkinImage.h"
+#include "app/uifoundation/WebTestSupport.h"
+
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/web/PageEngine.h"
+#include "platform/ui/web/WebView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountingPictureDelegate : public ZQCWebImageManagerDelegate {
+public:
+    void loadFinish(const std::shared_ptr<const ui::Image>& image) override {
+        ++calls;
+        last = image;
+    }
+    int calls = 0;
+    std::shared_ptr<const ui::Image> last;
+};
+
+class WebViewClearTest : public zqtest::WebScreenTest {};
+
+TEST_F(WebViewClearTest, CleaningStopsTheViewAndEmptiesThePage) {
+    auto view = ui::WebView::create({0, 0, 100, 100});
+    auto engine = std::make_shared<ui::ScriptedPageEngine>();
+    view->setPageEngine(engine);
+    view->loadRequest(ui::WebRequest{"https://news.example.org/", {}});
+    ASSERT_TRUE(view->isLoading());
+    ZQCWebViewClear::cleanForDealloc(*view);
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(view->delegate(), nullptr);
+    ASSERT_FALSE(engine->evaluatedScripts().empty());
+    EXPECT_EQ(engine->evaluatedScripts().front(), "document.body.innerHTML = \"\";");
+}
+
+TEST_F(WebViewClearTest, ShadowsAndBackgroundGo) {
+    auto view = ui::WebView::create({0, 0, 100, 100});
+    auto scroller = ui::ScrollView::create({0, 0, 100, 100});
+    auto shadow = ui::ImageView::create({0, 0, 10, 10});
+    shadow->setImage(ZQCSkinImage::imageForKey("shareIcon"));
+    scroller->addSubview(shadow);
+    view->addSubview(scroller);
+    view->setBackgroundColor(ui::Color::opaqueWhite());
+    ZQCWebViewClear::makeTransparentAndRemoveShadow(*view);
+    EXPECT_EQ(shadow->image(), nullptr);
+    EXPECT_EQ(view->backgroundColor(), ui::Color::clear());
+    EXPECT_FALSE(view->isOpaque());
+}
+
+TEST_F(WebViewClearTest, PictureLoadsAnswerOnALaterTurnAndNotAfterACancel) {
+    auto delegate = std::make_shared<CountingPictureDelegate>();
+    ZQCWebImageManager::loadImageWithURL("", delegate);
+    EXPECT_EQ(delegate->calls, 0) << "never inside the caller's own call";
+    time_.runUntilIdle();
+    EXPECT_EQ(delegate->calls, 1);
+    EXPECT_EQ(delegate->last, nullptr);
+
+    ZQCWebImageManager::loadImageWithURL("", delegate);
+    ZQCWebImageManager::cancelLoad(delegate.get());
+    time_.runUntilIdle();
+    EXPECT_EQ(delegate->calls, 1);
+    EXPECT_EQ(ZQCWebImageManager::pendingLoadCount(), 0u);
+}
+
+} // namespace
