@@ -26,7 +26,7 @@ constexpr std::array kLinkTipColors = {
 };
 // "D": the game pages' floating menu, dark under white icons.
 constexpr std::array kOtherColors = {
-    Entry{"D", "#2b2b2b"},
+    ColorEntry{"D", "#2b2b2b"},
 };
 
 template <size_t N> std::string_view findColor(const std::array<ColorEntry, N>& table, std::string_view key) {
@@ -52,7 +52,7 @@ std::string_view hexFor(std::string_view key, ColorType type) {
         hex = findColor(kLinkTipColors, key);
         break;
     case ColorType::Other:
-        hex = find(kOtherColors, key);
+        hex = findColor(kOtherColors, key);
         break;
     }
     return hex.empty() ? kMissingColor : hex;

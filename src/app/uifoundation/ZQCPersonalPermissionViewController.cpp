@@ -1,6 +1,6 @@
 #include "app/uifoundation/ZQCPersonalPermissionViewController.h"
 
-#include "app/models/ZQCPersonalPermissionModel.h"
+#include "app/services/ZQCPersonalPermissionModel.h"
 #include "app/services/ZQCPermissionManager.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/widgets/ZQCProgressHUD.h"
