@@ -2,6 +2,8 @@
 
 #include "platform/base/StringFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isBlankForumText(std::string_view text) {
@@ -31,6 +33,14 @@ std::optional<std::string> ZQCForumRules::memberGroupTitle(std::string_view memb
         return std::nullopt;
     const auto rest = memberGroupType.substr(first + 1);
     return std::string(rest.substr(0, rest.find('_')));
+}
+
+size_t ZQCForumRules::shownGroupMembers(size_t memberCount) {
+    return std::min<size_t>(memberCount, 4);
+}
+
+bool ZQCForumRules::showsTeamMember(std::string_view userName) {
+    return !userName.empty();
 }
 
 bool ZQCForumRules::hasLevelIcon(int64_t level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@ public:
     // A member group's title: the part of its type after the first "_", up
     // to a further "_"; nothing without "_".
     static std::optional<std::string> memberGroupTitle(std::string_view memberGroupType);
+    // The member page shows a group only with members, and at most its first
+    // four; answers how many it shows.
+    static size_t shownGroupMembers(size_t memberCount);
+    // The management-team page leaves out persons without a user name.
+    static bool showsTeamMember(std::string_view userName);
     // Level icons exist for levels 1 to 18.
     static bool hasLevelIcon(int64_t level);
 

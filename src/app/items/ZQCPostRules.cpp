@@ -81,7 +81,13 @@ std::optional<ZQCPostRules::Bubble> ZQCPostRules::bubble(std::string_view pictur
 bool ZQCPostRules::showsTail(bool hugPicturesAllowed, const std::optional<std::string>& tailType,
                              const std::optional<std::string>& iconUrl, const std::optional<std::string>& iconLink,
                              const std::optional<std::string>& content) {
-    return hugPicturesAllowed && (tailType || iconUrl || iconLink || content);
+    // Replies read through the schema give unset texts as "" and an unset
+    // type as "0", so only a non-zero type or a non-empty text counts.
+    const auto given = [](const std::optional<std::string>& text) {
+        return text && !text->empty();
+    };
+    const bool hasType = given(tailType) && base::integerValue(*tailType) != 0;
+    return hugPicturesAllowed && (hasType || given(iconUrl) || given(iconLink) || given(content));
 }
 
 ZQCPostRules::SignatureStyle ZQCPostRules::signatureStyle(std::string_view fontName, std::string_view fontColor,

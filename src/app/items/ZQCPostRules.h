@@ -53,7 +53,8 @@ public:
     static std::optional<Bubble> bubble(std::string_view pictureUrl, std::string_view format,
                                         const base::Dictionary* resizeTable);
 
-    // A tail shows when hug pictures are allowed and any of its fields is set.
+    // A tail shows when hug pictures are allowed and any of its fields is set:
+    // a tail type other than 0, or a text that is not empty.
     static bool showsTail(bool hugPicturesAllowed, const std::optional<std::string>& tailType,
                           const std::optional<std::string>& iconUrl, const std::optional<std::string>& iconLink,
                           const std::optional<std::string>& content);

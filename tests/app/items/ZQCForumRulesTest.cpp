@@ -27,6 +27,11 @@ TEST(ZQCForumRules, MemberGroupsLevelsAndForumCards) {
     EXPECT_EQ(ZQCForumRules::memberGroupTitle("manager"), std::nullopt);
     EXPECT_EQ(ZQCForumRules::memberGroupTitle("1_吧主"), "吧主");
     EXPECT_EQ(ZQCForumRules::memberGroupTitle("1_小吧主_x_y"), "小吧主");
+    EXPECT_EQ(ZQCForumRules::shownGroupMembers(0), 0u);
+    EXPECT_EQ(ZQCForumRules::shownGroupMembers(3), 3u);
+    EXPECT_EQ(ZQCForumRules::shownGroupMembers(9), 4u);
+    EXPECT_FALSE(ZQCForumRules::showsTeamMember(""));
+    EXPECT_TRUE(ZQCForumRules::showsTeamMember("小明"));
     EXPECT_TRUE(ZQCForumRules::hasLevelIcon(1));
     EXPECT_TRUE(ZQCForumRules::hasLevelIcon(18));
     EXPECT_FALSE(ZQCForumRules::hasLevelIcon(19));

@@ -60,6 +60,8 @@ TEST(ZQCPostRules, TailShowsOnlyWithHugPicturesAndSomethingSet) {
     EXPECT_TRUE(ZQCPostRules::showsTail(true, none, none, none, "抱抱"));
     EXPECT_TRUE(ZQCPostRules::showsTail(true, none, "http://i.example.com/t.png", none, none));
     EXPECT_FALSE(ZQCPostRules::showsTail(true, none, none, none, none));
+    // A tail record read from a reply with nothing in it.
+    EXPECT_FALSE(ZQCPostRules::showsTail(true, "0", "", "", ""));
     EXPECT_FALSE(ZQCPostRules::showsTail(false, "1", "i", "l", "c"));
 }
 
