@@ -149,6 +149,31 @@ seed("fuzz_protobuf_reply", "thread-page", reply(0, "pbPage/pbPageRes.proto", "z
       user_list { id: 9 name_show: "楼主" } user_list { id: 10 }
       news_info { news_link: "http://news.example.com" position: 2 }
     }"""))
+seed("fuzz_protobuf_reply", "thread-page-content", reply(0, "pbPage/pbPageRes.proto", "zqclient.PbPage.PbPageResIdl", """
+    data {
+      forum { id: -5 name: "天气" }
+      post_list { id: 18446744073709551615 floor: 1 time: 1700000000 author_id: 9 sub_post_number: 4
+                  content { type: 0 text: "你好" } content { type: 3 src: "p.jpg" bsize: "560,400" imgtype: "0" }
+                  content { type: 5 text: "v.mp4" e_type: 12 width: 320 height: 240 is_native_app: 1
+                            native_app { jump_ios: "app://v" download_ios: "https://d.example.com" } }
+                  content { type: 11 dynamic: "http://e.example.com/b_77_3.gif" c: "笑" packet_name: "p" }
+                  lbs_info { lat: "39.9" lng: "116.4" name: "北京" sn: "s1" }
+                  sub_post_list { pid: 1 sub_post_list { id: 2 author_id: 10 content { type: 4 text: "@a" uid: 10 } } }
+                  add_post_list { add_post_list { id: 3 time: 1700000001 content { type: 0 text: "补充" } } }
+                  bimg_url: "b.png" ios_bimg_format: "80_100_52_50_190"
+                  signature { fontKeyName: "Heiti" fontColor: "ff0000" content { type: 0 text: "签名" } }
+                  tail_info { tail_type: -1 content: "抱抱" } storecount: 1 }
+      thread { id: 7001 is_top: -1 is_membertop: 1 reply_num: 100000 is_activity: 1 collect_status: 2
+               topic { is_lpost: 1 link: "http://l.example.com" } location { name: "北京" }
+               act_info { activity_type: 1 status: 1 begin_time: 100 end_time: 200 url: "http://a.example.com" }
+               post_list { id: 5 author_id: 7 abstract { text: "预览" } }
+               anchor_info { status: -1 twzhibo_info { thread_id: 1 zan { num: 1 } } } }
+      banner_list { app { id: "ad" url_type: 2 ios_url: "https://s.example.com" pos_name: "3" cpid: -1
+                          goods_info { goods_style: 3 thread_pic_list { pic: "a" } label_visible: 1 } loc_code: "x" }
+                    feed_forum { forum_id: 18446744073709551615 is_like: 1 } }
+      recommend_threads { tid: 1 term_list: "a" term_list: "" }
+      fine_banner { ftid: -1 title: "t" }
+    }"""))
 seed("fuzz_protobuf_reply", "collect-update", reply(1, "queryCollectUpdateNum/queryCollectUpdateNumRes.proto",
      "zqclient.QueryCollectUpdateNum.QueryCollectUpdateNumResIdl", "data { collect_update_num: 4 }"))
 seed("fuzz_protobuf_reply", "profile", reply(2, "profile/profileRes.proto", "zqclient.Profile.ProfileResIdl", """

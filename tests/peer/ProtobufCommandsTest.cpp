@@ -77,4 +77,14 @@ TEST(ProtobufCommands, RepliesAreTheirJsonFormWrittenAsTheReplyMessage) {
     EXPECT_FALSE(ProtobufCommands::replyBytes(309999, "{}"));
 }
 
+TEST(ProtobufCommands, ReplyKeysNameFieldsLetterForLetter) {
+    // A game card's launchComponent (field 34) is not launch_component (15):
+    // data { forum { game_card { launchComponent: "b" } } }.
+    EXPECT_EQ(ProtobufCommands::replyBytes(301001, R"({"data": {"forum": {"game_card": [{"launchComponent": "b"}]}}})"),
+              std::string("\x12\x09\x12\x07\xaa\x03\x04\x92\x02\x01\x62", 11));
+    EXPECT_EQ(
+        ProtobufCommands::replyBytes(301001, R"({"data": {"forum": {"game_card": [{"launch_component": "a"}]}}})"),
+        std::string("\x12\x08\x12\x06\xaa\x03\x03\x7a\x01\x61", 10));
+}
+
 } // namespace

@@ -89,6 +89,16 @@ const std::map<int64_t, std::string_view>& commandWords() {
     return words;
 }
 
+// The JSON keys of the service's replies are the field names themselves. The
+// camel-case reading protobuf also accepts would let "launchComponent" name
+// launch_component, a field of its own beside launchComponent.
+void keyFieldsByTheirNames(google::protobuf::DescriptorProto& type) {
+    for (auto& field : *type.mutable_field())
+        field.set_json_name(field.name());
+    for (auto& nested : *type.mutable_nested_type())
+        keyFieldsByTheirNames(nested);
+}
+
 // The service's copy of the schema.
 struct Schema {
     google::protobuf::DescriptorPool pool;
@@ -98,8 +108,11 @@ struct Schema {
         google::protobuf::FileDescriptorSet files;
         const auto bytes = zqWireDescriptorSet();
         if (files.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-            for (const auto& file : files.file())
+            for (auto& file : *files.mutable_file()) {
+                for (auto& type : *file.mutable_message_type())
+                    keyFieldsByTheirNames(type);
                 pool.BuildFile(file);
+            }
         }
         factory = std::make_unique<google::protobuf::DynamicMessageFactory>(&pool);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/wire/ZQCWireSchema.h"
+#include "platform/base/Digest.h"
+#include "platform/base/StringNumbers.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
@@ -59,6 +61,31 @@ inline std::unique_ptr<google::protobuf::Message> testFromText(std::string_view 
 inline std::string bytesOf(const google::protobuf::Message& message) {
     std::string bytes;
     message.SerializePartialToString(&bytes);
+    return bytes;
+}
+
+// The message's bytes as hexadecimal digits, two per byte, no spaces.
+inline std::string hexOf(const google::protobuf::Message& message) {
+    const auto bytes = bytesOf(message);
+    return base::hexText({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+}
+
+// Bytes written as hexadecimal digit pairs, spaces between them ignored
+// ("08 01 80 01").
+inline std::string bytesFromHex(std::string_view hex) {
+    std::string bytes;
+    int high = -1;
+    for (const char c : hex) {
+        const int digit = base::hexDigitValue(c);
+        if (digit < 0)
+            continue;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<char>(high * 16 + digit));
+            high = -1;
+        }
+    }
     return bytes;
 }
 
