@@ -10,7 +10,7 @@ HttpCall::HttpCall(HttpHandle handle, HttpRequest request, HttpClient::Events ev
     : handle_(handle), request_(std::move(request)), synchronous_(false), events_(std::move(events)),
       resolvedHost_(events_.resolvedHost), wantsStarted_(bool(events_.started)),
       wantsConnected_(bool(events_.connected)), wantsHeaders_(bool(events_.receivedHeaders)),
-      wantsProgress_(bool(events_.progressed)) {
+      wantsProgress_(bool(events_.progressed)), wantsData_(bool(events_.receivedData)) {
 }
 
 HttpCall::HttpCall(HttpHandle handle, HttpRequest request, Promise promise)
@@ -61,6 +61,26 @@ void HttpCall::notifyProgress(uint64_t received, std::optional<uint64_t> total) 
             if (self->progressTotalKnown_)
                 total = self->progressTotal_.load();
             events.progressed(self->progressReceived_, total);
+        },
+        false);
+}
+
+void HttpCall::notifyData(const uint8_t* bytes, size_t length) {
+    {
+        std::lock_guard lock(dataMutex_);
+        pendingData_.insert(pendingData_.end(), bytes, bytes + length);
+        if (std::exchange(dataQueued_, true))
+            return;
+    }
+    deliver(
+        [self = base::sharedFrom(*this)](HttpClient::Events& events) {
+            base::Data piece;
+            {
+                std::lock_guard lock(self->dataMutex_);
+                piece.swap(self->pendingData_);
+                self->dataQueued_ = false;
+            }
+            events.receivedData(std::move(piece));
         },
         false);
 }

@@ -31,6 +31,8 @@ public:
     void notifyConnected();
     void notifyHeaders(const HttpResponseHead& head);
     void notifyProgress(uint64_t received, std::optional<uint64_t> total);
+    void notifyData(const uint8_t* bytes, size_t length);
+    bool streamsBody() const { return wantsData_; }
     void complete(base::Result<HttpResponse> result);
 
     // Any thread: closes the call; reports the cancel when `report`. False
@@ -60,12 +62,17 @@ private:
     const bool wantsConnected_ = false;
     const bool wantsHeaders_ = false;
     const bool wantsProgress_ = false;
+    const bool wantsData_ = false;
 
     bool connectedReported_ = false; // worker only
     std::atomic<uint64_t> progressReceived_{0};
     std::atomic<uint64_t> progressTotal_{0};
     std::atomic<bool> progressTotalKnown_{false};
     std::atomic<bool> progressQueued_{false};
+    // Body bytes not yet handed to the main loop.
+    std::mutex dataMutex_;
+    base::Data pendingData_;
+    bool dataQueued_ = false;
 };
 
 } // namespace net

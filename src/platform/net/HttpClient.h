@@ -50,6 +50,11 @@ public:
         // Body bytes held so far (for a continued download, counting what the
         // file had) and the whole size when known. Calls are coalesced.
         std::function<void(uint64_t received, std::optional<uint64_t> total)> progressed;
+        // Body bytes in the order they arrived, as sent (no Accept-Encoding
+        // is asked for). With it set the body is read as it comes: the
+        // finished response carries none, and a time-out is not retried.
+        // Pieces that arrive while one is on its way are joined.
+        std::function<void(base::Data piece)> receivedData;
         // The whole reply arrived, whatever its status.
         std::function<void(HttpResponse response)> finished;
         // An error of domain HttpError::kDomain.
