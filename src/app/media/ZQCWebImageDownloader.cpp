@@ -2,6 +2,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/media/NSStringUtilsUrls.h"
+#include "app/media/ZQCProgressiveImageSchedule.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/telemetry/ZQCCDNIPDirectConnect.h"
 #include "app/telemetry/ZQCDNImageHelper.h"
@@ -12,8 +13,6 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Url.h"
-#include "platform/ui/image/ImageDecoder.h"
-#include "platform/ui/image/IncrementalImageDecoder.h"
 
 #include <algorithm>
 
@@ -31,16 +30,6 @@ double now() {
 
 bool startsWith(const base::Data& bytes, std::string_view prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
-}
-
-// A partial picture of the bytes so far; nothing above the pixel cap.
-std::shared_ptr<const ui::Image> decodePartial(const base::Data& bytes) {
-    auto info = ui::ImageDecoder::info(bytes);
-    if (!info || int64_t{info->width} * info->height > ZQCImageData::kMaxDecodePixels)
-        return nullptr;
-    ui::IncrementalImageDecoder decoder;
-    decoder.append(bytes);
-    return ZQCImageData::withScreenScale(decoder.image());
 }
 
 } // namespace
@@ -199,21 +188,17 @@ void ZQCWebImageDownloader::reportProgress() {
 }
 
 void ZQCWebImageDownloader::maybeDecodePartial() {
-    if (!progressive_ || expectedSize_ == 0 || partialInFlight_ || bytes_.size() < nextPartialAt_ ||
-        bytes_.size() >= expectedSize_)
+    if (!progressive_ || partialInFlight_)
         return;
     auto delegate = this->delegate();
-    if (!delegate || !delegate->wantsPartialImages())
+    if (!delegate || !delegate->wantsPartialImages() || !partialSchedule_.takeTurn(bytes_.size(), expectedSize_))
         return;
-    // Each partial picture decodes from the start, so they come at doubling
-    // byte counts: all of them together cost about as much as the last.
-    nextPartialAt_ = bytes_.size() * 2;
     partialInFlight_ = true;
     if (!decodeQueue_)
         decodeQueue_ = base::DispatchQueue::createSerial("com.nuvex.zequa.imagedownload");
     auto snapshot = std::make_shared<const base::Data>(bytes_);
     decodeQueue_->async([weak = base::weakFrom(*this), generation = generation_, snapshot] {
-        auto image = decodePartial(*snapshot);
+        auto image = ZQCProgressiveImageSchedule::decodePartial(*snapshot);
         base::RunLoop::main().dispatch([weak, generation, image = std::move(image)] {
             auto self = weak.lock();
             if (!self || generation != self->generation_)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/media/ZQCImageData.h"
+#include "app/media/ZQCProgressiveImageSchedule.h"
 
 #include "platform/base/Error.h"
 #include "platform/base/SharedRoot.h"
@@ -37,8 +38,7 @@ public:
 };
 
 // Fetches one picture address: streams the body, decodes partial pictures
-// of a progressive load as bytes arrive (at doubling byte counts, so the
-// work stays within a small multiple of one decode), unwraps and decodes the
+// of a progressive load as bytes arrive (ZQCProgressiveImageSchedule), unwraps and decodes the
 // whole picture off the main thread, and feeds the outcome back into the CDN
 // server choice. Made and started in one step; not restarted. Main thread.
 class ZQCWebImageDownloader final : public base::SharedRoot {
@@ -52,8 +52,6 @@ public:
     // kReserveLimit.
     static constexpr uint64_t kMaxPictureBytes = uint64_t{24} << 20;
     static constexpr size_t kReserveLimit = size_t{4} << 20;
-    // The first partial picture is decoded from this many bytes.
-    static constexpr size_t kFirstPartialBytes = 32 * 1024;
 
     static constexpr const char* kStartNotification = "ZQCWebImageDownloadStartNotification";
     static constexpr const char* kStopNotification = "ZQCWebImageDownloadStopNotification";
@@ -127,9 +125,9 @@ private:
     double startTime_ = 0;
     uint64_t expectedSize_ = 0;
     std::optional<std::string> usedIp_;
-    // Progressive decoding: the next byte count worth a partial picture, and
+    // Progressive decoding: when the next partial picture is due, and
     // whether one is being decoded.
-    size_t nextPartialAt_ = kFirstPartialBytes;
+    ZQCProgressiveImageSchedule partialSchedule_;
     bool partialInFlight_ = false;
     std::shared_ptr<base::DispatchQueue> decodeQueue_;
 };
