@@ -47,7 +47,8 @@ public:
 void MemoryHitLoads(benchmark::State& state) {
     benchHome();
     auto cache = ZQCWebImageCache::sharedInstance();
-    auto bitmap = ui::Bitmap::create(64, 64);
+    // Small enough that all 500 stay within the memory level's cost limit.
+    auto bitmap = ui::Bitmap::create(24, 24);
     auto image = ui::Image::create(std::move(*bitmap));
     std::vector<std::string> urls;
     for (int i = 0; i < 500; ++i) {
@@ -133,7 +134,7 @@ BENCHMARK(RawDecode)->Arg(3)->Arg(10)->Arg(120)->Unit(benchmark::kMillisecond);
 
 // About 2 MB of progressive JPEG.
 const base::Data& progressiveJpeg() {
-    static const base::Data bytes = jpegOf(2800000, true);
+    static const base::Data bytes = jpegOf(5000000, true);
     return bytes;
 }
 

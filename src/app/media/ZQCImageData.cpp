@@ -76,22 +76,28 @@ bool ZQCImageData::isGifImageNoHeader(std::span<const uint8_t> bytes) {
 }
 
 std::shared_ptr<const ui::Image> ZQCImageData::getImageFromData(std::span<const uint8_t> bytes) {
-    bytes = getDataNoheader(bytes);
+    return decodeUnwrapped(getDataNoheader(bytes));
+}
+
+std::shared_ptr<const ui::Image> ZQCImageData::decodeUnwrapped(std::span<const uint8_t> bytes) {
     auto info = ui::ImageDecoder::info(bytes);
     if (!info || int64_t{info->width} * info->height > kMaxDecodePixels)
         return nullptr;
     return withScreenScale(ui::ImageDecoder::decode(bytes));
 }
 
-std::shared_ptr<const ui::Image> ZQCImageData::withScreenScale(std::shared_ptr<const ui::Image> image) {
+double ZQCImageData::scaleFor(int pixelWidth, int pixelHeight) {
     const auto& screen = ui::Screen::main();
     const double scale = screen.scale();
-    if (!image || image->scale() == scale)
-        return image;
     const auto bounds = screen.bounds().size;
-    if (image->pixelHeight() >= bounds.height * scale || image->pixelWidth() >= bounds.width * scale)
-        return image->withScale(scale);
-    return image;
+    return pixelHeight >= bounds.height * scale || pixelWidth >= bounds.width * scale ? scale : 1;
+}
+
+std::shared_ptr<const ui::Image> ZQCImageData::withScreenScale(std::shared_ptr<const ui::Image> image) {
+    if (!image || image->scale() != 1)
+        return image;
+    const double scale = scaleFor(image->pixelWidth(), image->pixelHeight());
+    return scale == 1 ? image : image->withScale(scale);
 }
 
 void ZQCImageData::encodeWithCoder(base::KeyedArchiver& coder) const {
@@ -116,6 +122,6 @@ void ZQCImageData::initWithCoder(const base::KeyedUnarchiver& coder) {
     }
     // Disk records are decoded when read, so memory holds pictures ready to
     // show; the bytes are not kept beside them.
-    image_ = data ? getImageFromData(*data) : nullptr;
+    image_ = data ? decodeUnwrapped(*data) : nullptr;
     data_ = nullptr;
 }

@@ -66,6 +66,8 @@ public:
     // The screen's scale for a scale-1 picture at least as large as the
     // screen in pixels along one side; the picture itself otherwise.
     static std::shared_ptr<const ui::Image> withScreenScale(std::shared_ptr<const ui::Image> image);
+    // The scale that rule gives a picture of these pixels.
+    static double scaleFor(int pixelWidth, int pixelHeight);
 
     bool supportsCoding() const override { return true; }
     // The bytes under "data", "contentType" when there is one, "dataLength".
@@ -75,6 +77,9 @@ public:
     BASE_OBJECT(ZQCImageData, base::Object)
 
 private:
+    // Bytes already unwrapped (a record's own) are decoded as they are.
+    static std::shared_ptr<const ui::Image> decodeUnwrapped(std::span<const uint8_t> bytes);
+
     std::shared_ptr<const ui::Image> image_;
     Bytes data_;
     std::string contentType_;

@@ -3,12 +3,11 @@
 #include "app/media/ZQCImageData.h"
 
 #include "platform/ui/image/ImageDecoder.h"
-#include "platform/ui/image/IncrementalImageDecoder.h"
 
 bool ZQCProgressiveImageSchedule::takeTurn(size_t received, size_t expected) {
     if (expected == 0 || received < nextAt_ || received >= expected)
         return false;
-    nextAt_ = received * 2;
+    nextAt_ = received * kGrowth;
     return true;
 }
 
@@ -16,7 +15,7 @@ std::shared_ptr<const ui::Image> ZQCProgressiveImageSchedule::decodePartial(cons
     auto info = ui::ImageDecoder::info(bytes);
     if (!info || int64_t{info->width} * info->height > ZQCImageData::kMaxDecodePixels)
         return nullptr;
-    ui::IncrementalImageDecoder decoder;
-    decoder.append(bytes);
-    return ZQCImageData::withScreenScale(decoder.image());
+    // A preview: a large JPEG is decoded at a fraction of its size, which
+    // costs a fraction of a whole decode.
+    return ui::ImageDecoder::decodePreview(bytes, kPreviewPixels, ZQCImageData::scaleFor(info->width, info->height));
 }

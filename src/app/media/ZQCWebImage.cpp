@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kInsetsKey = "UIEdgeInsets";
-constexpr const char* kStandardWidthKey = "imgStandardWidth";
 
 // The delegate of one view's loads; the view is not kept alive by it.
 class ImageViewLoader final : public base::SharedRoot, public ZQCWebImageManagerDelegate {
@@ -100,15 +98,15 @@ void setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::stri
     if (url.empty())
         return;
     auto request = base::Dictionary::create(
-        {{kInsetsKey, base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
-         {kStandardWidthKey, int64_t{imgStandardWidth}}});
+        {{ZQCWebImageLoadOptions::kStretchInsetsKey, base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
+         {ZQCWebImageLoadOptions::kStretchStandardWidthKey, int64_t{imgStandardWidth}}});
     auto options = base::Dictionary::create({{ZQCWebImageLoadOptions::kUserInfoKey, request}});
     ZQCWebImageManager::sharedInstance()->loadImageWithURL(url, loader, options, nullptr, nullptr, std::move(cache));
 }
 
 std::shared_ptr<const ui::Image> imageWithImage(std::shared_ptr<const ui::Image> image, const base::Value& userInfo) {
     auto info = userInfo.dictionary();
-    auto insets = info ? info->get(kInsetsKey).array() : nullptr;
+    auto insets = info ? info->get(ZQCWebImageLoadOptions::kStretchInsetsKey).array() : nullptr;
     if (!image || !insets || insets->count() < 4)
         return MXPExtension::safeResizableImageWithCapInsets(image, {});
     auto roundUp = [](const base::Value& value) { return std::floor(value.doubleValue() + 0.999999999); };

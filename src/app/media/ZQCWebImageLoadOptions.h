@@ -21,6 +21,10 @@ struct ZQCWebImageLoadOptions {
     static constexpr const char* kDecodeOptionKey = "kZQCWebImageDecodeOption";
     static constexpr const char* kProgressOptionKey = "kZQCWebImageProgressOption";
     static constexpr const char* kRunloopModeOptionKey = "kZQCWebImageDownloadRunloopModeOption";
+    // A stretch request inside the user info: four numbers (top, left,
+    // bottom, right) and the width in points they were given for.
+    static constexpr const char* kStretchInsetsKey = "UIEdgeInsets";
+    static constexpr const char* kStretchStandardWidthKey = "imgStandardWidth";
 
     base::Value userInfo;
     int64_t cache = kCacheMemoryAndDisk;

@@ -1,4 +1,5 @@
 #include "app/media/ZQCImageData.h"
+#include "app/media/ZQCProgressiveImageSchedule.h"
 #include "app/media/ZQCWebImageCache.h"
 #include "app/support/AppTestHome.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +98,27 @@ TEST(ZQCImageData, LargePicturesTakeTheScreenScaleAndHugeOnesAreRefused) {
     // A small file claiming 6,000 × 6,000 pixels is not decoded at all.
     EXPECT_FALSE(ZQCImageData::getImageFromData(jpegClaiming(6000, 6000)));
     EXPECT_TRUE(ZQCImageData::getImageFromData(jpegClaiming(8, 8)));
+}
+
+TEST(ZQCProgressiveImageSchedule, PartialPicturesComeAtGrowingCountsAndRespectThePixelCap) {
+    ZQCProgressiveImageSchedule schedule;
+    const size_t expected = 1000000;
+    std::vector<size_t> turns;
+    for (size_t received = 16384; received <= expected; received += 16384) {
+        if (schedule.takeTurn(received, expected))
+            turns.push_back(received);
+    }
+    EXPECT_EQ(turns, (std::vector<size_t>{32768, 131072, 524288}));
+    EXPECT_FALSE(ZQCProgressiveImageSchedule().takeTurn(40000, 0)) << "no length, no partial pictures";
+    EXPECT_FALSE(ZQCProgressiveImageSchedule().takeTurn(40000, 40000)) << "the whole picture is no partial";
+
+    // Half a picture shows; half of one claiming too many pixels is refused.
+    auto png = pngOf(64, 64);
+    base::Data half(png.begin(), png.begin() + png.size() / 2);
+    EXPECT_TRUE(ZQCProgressiveImageSchedule::decodePartial(half));
+    auto huge = jpegClaiming(6000, 6000);
+    base::Data hugeHalf(huge.begin(), huge.begin() + huge.size() / 2);
+    EXPECT_FALSE(ZQCProgressiveImageSchedule::decodePartial(hugeHalf));
 }
 
 class ZQCWebImageCacheTest : public testing::Test {
