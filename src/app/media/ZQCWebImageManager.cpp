@@ -12,9 +12,8 @@
 
 namespace {
 
-bool sameDelegate(const std::weak_ptr<ZQCWebImageManagerDelegate>& held, const ZQCWebImageManagerDelegate* given) {
-    auto delegate = held.lock();
-    return delegate && delegate.get() == given;
+template <class Entry> bool sameDelegate(const Entry& entry, const ZQCWebImageManagerDelegate* given) {
+    return given && entry.delegateKey == given;
 }
 
 // Resizes or decodes a downloaded picture as the options ask, off the main
@@ -89,7 +88,7 @@ void ZQCWebImageManager::loadImageWithURL(const std::string& url, const Delegate
     if (!cache)
         cache = ZQCWebImageCache::sharedInstance();
     const std::string& key = cacheKeyForURL(url);
-    Entry entry{nextEntryId_++, delegate, options.userInfo, std::move(success), std::move(failure)};
+    Entry entry{nextEntryId_++, delegate, delegate.get(), options.userInfo, std::move(success), std::move(failure)};
 
     // A memory hit is answered here, without entering the tables: the key's
     // earlier callers first, then this one.
@@ -330,7 +329,7 @@ void ZQCWebImageManager::cancelLoadWithURL(const std::string& url, const ZQCWebI
         return;
     auto& waiting = it->second.waiting;
     auto entry = std::find_if(waiting.begin(), waiting.end(),
-                              [&](const Entry& e) { return sameDelegate(e.delegate, delegate); });
+                              [&](const Entry& e) { return sameDelegate(e, delegate); });
     if (entry == waiting.end())
         return;
     waiting.erase(entry);
@@ -344,7 +343,7 @@ void ZQCWebImageManager::cancelLoad(const ZQCWebImageManagerDelegate* delegate) 
     for (auto& [key, load] : loads_) {
         auto& waiting = load.waiting;
         auto entry = std::find_if(waiting.begin(), waiting.end(),
-                                  [&](const Entry& e) { return sameDelegate(e.delegate, delegate); });
+                                  [&](const Entry& e) { return sameDelegate(e, delegate); });
         if (entry == waiting.end())
             continue;
         waiting.erase(entry);

@@ -78,6 +78,9 @@ private:
     struct Entry {
         uint64_t id = 0;
         std::weak_ptr<ZQCWebImageManagerDelegate> delegate;
+        // Who asked, for leaving: also from a delegate's destructor, when
+        // the weak reference can no longer tell.
+        const ZQCWebImageManagerDelegate* delegateKey = nullptr;
         base::Value userInfo;
         SuccessBlock success;
         FailureBlock failure;
