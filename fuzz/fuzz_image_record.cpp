@@ -4,12 +4,15 @@
 // same bytes (a GIF) or the same picture as a direct decode. The same bytes
 // are also read as a damaged disk record.
 #include "app/media/ZQCImageData.h"
+#include "app/media/ZQCProgressiveImageSchedule.h"
 
 #include "platform/base/Archive.h"
 #include "platform/base/ClassInfo.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/image/ImageDecoder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -48,6 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto info = ui::ImageDecoder::info(unwrapped);
     if (info && int64_t{info->width} * info->height > kFuzzedPixels)
         return 0;
+    // A partial picture (all but the last byte) is a preview within the
+    // preview limit whose bitmap is the picture's reduced by a whole factor.
+    if (size > 1) {
+        const base::Data partial(bytes.begin(), bytes.end() - 1);
+        const auto whole = ui::ImageDecoder::info(partial);
+        if (auto preview = ZQCProgressiveImageSchedule::decodePartial(partial)) {
+            if (!whole || int64_t{preview->pixelWidth()} * preview->pixelHeight() >
+                              std::max<int64_t>(ZQCProgressiveImageSchedule::kPreviewPixels,
+                                                int64_t{whole->width} * whole->height))
+                std::abort();
+            const double reduction = ZQCImageData::scaleFor(whole->width, whole->height) / preview->scale();
+            if (std::abs(preview->pixelWidth() * reduction - whole->width) >= reduction)
+                std::abort();
+        }
+    }
     auto archived = base::Archive::encode(record);
     if (!archived.ok())
         std::abort();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/media/ZQCWebImageLoadOptions.h"
+#include "app/media/ZQCWebImageManager.h"
 
 #include "platform/base/Value.h"
 
@@ -10,8 +11,10 @@
 class ZQCWebImageCache;
 
 namespace ui {
+class Button;
 class Image;
 class ImageView;
+class View;
 } // namespace ui
 
 // Showing a picture by its address in a plain image view, through the load
@@ -35,7 +38,23 @@ void setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::stri
 void setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::string& url,
                      std::shared_ptr<const ui::Image> placeholder, const ui::EdgeInsets& insets,
                      std::shared_ptr<ZQCWebImageCache> cache, int32_t imgStandardWidth);
-void cancelCurrentImageLoad(const std::shared_ptr<ui::ImageView>& view);
+// Leaves the view's (or button's) pending load.
+void cancelCurrentImageLoad(const std::shared_ptr<ui::View>& view);
+
+// A button's picture for its normal, highlighted and selected states: the
+// placeholder until the load ends.
+void setImageWithURL(const std::shared_ptr<ui::Button>& button, const std::string& url,
+                     std::shared_ptr<const ui::Image> placeholder = nullptr,
+                     const std::shared_ptr<base::Dictionary>& options = nullptr,
+                     ZQCWebImageManager::SuccessBlock success = nullptr,
+                     ZQCWebImageManager::FailureBlock failure = nullptr);
+// The same as the background of the three states. With the memory shortcut
+// a picture of the shared memory level is shown without a load.
+void setBackgroundImageWithURL(const std::shared_ptr<ui::Button>& button, const std::string& url,
+                               std::shared_ptr<const ui::Image> placeholder = nullptr,
+                               const std::shared_ptr<base::Dictionary>& options = nullptr, bool memoryShortcut = true,
+                               ZQCWebImageManager::SuccessBlock success = nullptr,
+                               ZQCWebImageManager::FailureBlock failure = nullptr);
 
 // The picture made stretchable by a stretch request's user info: one column
 // at the rounded-up left inset and one row at the rounded-up bottom inset,

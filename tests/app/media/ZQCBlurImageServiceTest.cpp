@@ -1,4 +1,5 @@
 #include "app/media/ZQCBlurImageService.h"
+#include "app/media/ZQCImagePrefetch.h"
 #include "app/media/ZQCNetImageViewManager.h"
 #include "app/media/ZQCWebImageCache.h"
 #include "app/media/ZQCWebImageManager.h"
@@ -94,6 +95,25 @@ TEST(ZQCNetImageViewManager, RemembersRetriedAddresses) {
     ZQCNetImageViewManager::addImageViewRetryLoading("http://img.test/b");
     ZQCNetImageViewManager::cleanAllImageViewRetryLoadingLog();
     EXPECT_FALSE(ZQCNetImageViewManager::isRetryLoading("http://img.test/b"));
+}
+
+TEST(ZQCImagePrefetch, WindowsAroundAPosition) {
+    const std::vector<std::string> list = {"a", "b", "c", "d", "e"};
+    EXPECT_EQ(ZQCImagePrefetch::window(list, 2, 2, 2), list);
+    EXPECT_EQ(ZQCImagePrefetch::window(list, 4, 1, 1), (std::vector<std::string>{"d", "e"}));
+    EXPECT_TRUE(ZQCImagePrefetch::window({}, 0, 1, 1).empty());
+    {
+        ZQCImagePrefetch prefetch;
+        prefetch.setPrefetchList(list);
+        prefetch.startPrefetchAtIndex(0, 1);
+        EXPECT_EQ(ZQCWebImagePrefetcher::sharedImagePrefetcher()->prefetchURLs(), (std::vector<std::string>{"a", "b"}));
+        prefetch.startPrefetchAtUrl("z", 2);
+        EXPECT_EQ(ZQCWebImagePrefetcher::sharedImagePrefetcher()->prefetchURLs().size(), 2u) << "an unknown address";
+        prefetch.startPrefetchAtUrl("e", 1);
+        EXPECT_EQ(ZQCWebImagePrefetcher::sharedImagePrefetcher()->prefetchURLs(), (std::vector<std::string>{"d", "e"}));
+    }
+    EXPECT_TRUE(ZQCWebImagePrefetcher::sharedImagePrefetcher()->prefetchURLs().empty()) << "released: cancelled";
+    ZQCWebImagePrefetcher::resetForTesting();
 }
 
 } // namespace
