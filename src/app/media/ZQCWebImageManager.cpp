@@ -4,11 +4,11 @@
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/RunLoop.h"
-#include "platform/base/StringUtils.h"
 #include "platform/ui/image/ImageEncoder.h"
 #include "platform/ui/image/ImageTransforms.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -81,7 +81,7 @@ void ZQCWebImageManager::loadImageWithURL(const std::string& url, const Delegate
                                           FailureBlock failure, std::shared_ptr<ZQCWebImageCache> cache) {
     if (!delegate)
         return;
-    if (base::trim(url).empty()) {
+    if (std::all_of(url.begin(), url.end(), [](unsigned char c) { return std::isspace(c); })) {
         delegate->imageCacheDidNotFind();
         return;
     }
@@ -93,10 +93,9 @@ void ZQCWebImageManager::loadImageWithURL(const std::string& url, const Delegate
     // A memory hit is answered here, without entering the tables: the key's
     // earlier callers first, then this one.
     if (auto hit = cache->imageFromKey(key, false)) {
-        std::vector<Entry> entries;
+        std::vector<Entry> earlier;
         if (auto it = loads_.find(key); it != loads_.end())
-            entries = std::exchange(it->second.waiting, {});
-        entries.push_back(std::move(entry));
+            earlier = std::exchange(it->second.waiting, {});
         auto description = std::make_shared<ZQCImageLoadDescription>();
         description->srcURL = url;
         description->cache_type = ZQCWebImageCache::kMemory;
@@ -104,7 +103,8 @@ void ZQCWebImageManager::loadImageWithURL(const std::string& url, const Delegate
         description->content_type = hit->isGif() ? 1 : 0;
         description->dataLength = hit->dataLength();
         description->imageData = std::move(hit);
-        tellEntries(std::move(entries), true, description);
+        tellEntries(std::move(earlier), true, description);
+        tellEntry(entry, true, description);
         return;
     }
 
@@ -299,17 +299,21 @@ void ZQCWebImageManager::notifyUrlDelegate(const std::string& key, bool success,
 
 void ZQCWebImageManager::tellEntries(std::vector<Entry> entries, bool success,
                                      const std::shared_ptr<ZQCImageLoadDescription>& description) {
-    for (auto& entry : entries) {
-        const auto& record = description->imageData;
-        if (success && entry.success)
-            entry.success(record ? record->image() : nullptr, description->cache_type != 0,
-                          record ? record->data() : nullptr, description->content_type == 1);
-        else if (!success && entry.failure)
-            entry.failure(description->errorInfo);
-        if (auto delegate = entry.delegate.lock()) {
-            description->userInfo = entry.userInfo;
-            delegate->loadFinish(success, description);
-        }
+    for (auto& entry : entries)
+        tellEntry(entry, success, description);
+}
+
+void ZQCWebImageManager::tellEntry(Entry& entry, bool success,
+                                   const std::shared_ptr<ZQCImageLoadDescription>& description) {
+    const auto& record = description->imageData;
+    if (success && entry.success)
+        entry.success(record ? record->image() : nullptr, description->cache_type != 0,
+                      record ? record->data() : nullptr, description->content_type == 1);
+    else if (!success && entry.failure)
+        entry.failure(description->errorInfo);
+    if (auto delegate = entry.delegate.lock()) {
+        description->userInfo = entry.userInfo;
+        delegate->loadFinish(success, description);
     }
 }
 

@@ -107,6 +107,7 @@ private:
                            const std::shared_ptr<ZQCImageLoadDescription>& description);
     static void tellEntries(std::vector<Entry> entries, bool success,
                             const std::shared_ptr<ZQCImageLoadDescription>& description);
+    static void tellEntry(Entry& entry, bool success, const std::shared_ptr<ZQCImageLoadDescription>& description);
     Load* loadFor(const ZQCWebImageDownloader& downloader);
     std::shared_ptr<ZQCImageLoadDescription> describe(const ZQCWebImageDownloader& downloader,
                                                       std::shared_ptr<ZQCImageData> record) const;
