@@ -16,6 +16,7 @@
 #include "platform/ui/image/Bitmap.h"
 #include "platform/ui/image/ImageEncoder.h"
 #include "support/HttpPeerFixture.h"
+#include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -304,6 +305,38 @@ TEST_F(ZQCWebImageManagerTest, ACallerThatLeftBeforeTheDiskAnsweredHearsNothing)
     manager->loadImageWithURL("  ", blank);
     EXPECT_EQ(blank->notFound, 1);
     EXPECT_TRUE(blank->finishes.empty());
+}
+
+// On virtual time the decode of a finished download waits in its queue,
+// so the test can start the address over before it runs.
+class ZQCWebImageManagerVirtualTimeTest : public ZQCWebImageManagerTest {
+protected:
+    zqtest::VirtualTime time_;
+};
+
+TEST_F(ZQCWebImageManagerVirtualTimeTest, ADecodeOfACycleThatWasStartedOverIsDropped) {
+    auto url = add("stale", {pngText(3, 3)});
+    auto manager = ZQCWebImageManager::sharedInstance();
+    auto first = std::make_shared<LoadRecorder>();
+    manager->loadImageWithURL(url, first);
+    time_.runUntilIdle();
+    ASSERT_TRUE(manager->isDownloading(url));
+    // The bytes are in; the decode is queued but has not run.
+    ASSERT_TRUE(runUntil([&] { return !manager->isDownloading(url); }, true));
+    EXPECT_TRUE(first->finishes.empty());
+
+    manager->cancelLoadWithURL(url);
+    auto second = std::make_shared<LoadRecorder>();
+    manager->loadImageWithURL(url, second);
+    time_.runUntilIdle();
+    EXPECT_TRUE(first->finishes.empty()) << "the earlier cycle's decode reached nobody";
+    ASSERT_TRUE(runUntil([&] {
+        time_.runUntilIdle();
+        return !second->finishes.empty();
+    }));
+    EXPECT_TRUE(second->finishes[0].success);
+    EXPECT_TRUE(first->finishes.empty());
+    EXPECT_EQ(server_.requestsTo("/pic/stale").size(), 2u);
 }
 
 } // namespace
