@@ -114,8 +114,8 @@ void ZQCBlurImageService::setBlurResultImage(const std::shared_ptr<const ui::Ima
         imageView->setImage(image);
         return;
     }
-    ui::ViewAnimation::transition(imageView, 1.0, ui::AnimationOption::TransitionCrossDissolve |
-                                                      ui::AnimationOption::CurveEaseInOut,
+    ui::ViewAnimation::transition(imageView, 1.0,
+                                  ui::AnimationOption::TransitionCrossDissolve | ui::AnimationOption::CurveEaseInOut,
                                   [imageView, image] { imageView->setImage(image); });
 }
 

@@ -56,10 +56,14 @@ public:
     const std::vector<std::string>& imageList() const { return imageList_; }
 
     void startPrefetchAtIndex(int32_t index, int32_t before, int32_t after);
-    void startPrefetchAtIndex(int32_t index, int32_t roundCount) { startPrefetchAtIndex(index, roundCount, roundCount); }
+    void startPrefetchAtIndex(int32_t index, int32_t roundCount) {
+        startPrefetchAtIndex(index, roundCount, roundCount);
+    }
     // Nothing for an address that is not in the list.
     void startPrefetchAtUrl(const std::string& url, int32_t before, int32_t after);
-    void startPrefetchAtUrl(const std::string& url, int32_t roundCount) { startPrefetchAtUrl(url, roundCount, roundCount); }
+    void startPrefetchAtUrl(const std::string& url, int32_t roundCount) {
+        startPrefetchAtUrl(url, roundCount, roundCount);
+    }
 
     // The addresses from max(0, index − before) to min(index + after, n − 1).
     static std::vector<std::string> window(const std::vector<std::string>& list, int64_t index, int64_t before,

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Shows a loaded (or partial) picture in its view, by the load's user info.
 using Show = std::function<void(ui::View&, std::shared_ptr<const ui::Image>, const base::Value& userInfo)>;
 
@@ -132,9 +131,10 @@ void setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::stri
     view->setImage(std::move(placeholder));
     if (url.empty())
         return;
-    auto request = base::Dictionary::create(
-        {{ZQCWebImageLoadOptions::kStretchInsetsKey, base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
-         {ZQCWebImageLoadOptions::kStretchStandardWidthKey, int64_t{imgStandardWidth}}});
+    auto request =
+        base::Dictionary::create({{ZQCWebImageLoadOptions::kStretchInsetsKey,
+                                   base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
+                                  {ZQCWebImageLoadOptions::kStretchStandardWidthKey, int64_t{imgStandardWidth}}});
     auto options = base::Dictionary::create({{ZQCWebImageLoadOptions::kUserInfoKey, request}});
     ZQCWebImageManager::sharedInstance()->loadImageWithURL(url, loader, options, nullptr, nullptr, std::move(cache));
 }
@@ -181,14 +181,17 @@ std::shared_ptr<const ui::Image> imageWithImage(std::shared_ptr<const ui::Image>
     auto insets = info ? info->get(ZQCWebImageLoadOptions::kStretchInsetsKey).array() : nullptr;
     if (!image || !insets || insets->count() < 4)
         return MXPExtension::safeResizableImageWithCapInsets(image, {});
-    auto roundUp = [](const base::Value& value) { return std::floor(value.doubleValue() + 0.999999999); };
+    auto roundUp = [](const base::Value& value) {
+        return std::floor(value.doubleValue() + 0.999999999);
+    };
     const double left = roundUp((*insets)[1]);
     const double bottom = roundUp((*insets)[2]);
     image = MXPExtension::scaleWithMaxSize(image, image->size().width / ui::Screen::main().scale());
     if (!image)
         return nullptr;
     const auto size = image->size();
-    return MXPExtension::safeResizableImageWithCapInsets(image, {size.height - bottom, left, bottom, size.width - left});
+    return MXPExtension::safeResizableImageWithCapInsets(image,
+                                                         {size.height - bottom, left, bottom, size.width - left});
 }
 
 } // namespace ZQCWebImage

@@ -47,8 +47,7 @@ void ZQCWebImageCache::storeImageOnlyToDisk(std::shared_ptr<const ui::Image> ima
     if (key.empty() || !data || !onlyToDisk)
         return;
     const uint64_t length = data->size();
-    disk_->setObj(ZQCImageData::create(std::move(image), std::move(data), ZQCImageData::kJpegContentType, length),
-                  key);
+    disk_->setObj(ZQCImageData::create(std::move(image), std::move(data), ZQCImageData::kJpegContentType, length), key);
 }
 
 void ZQCWebImageCache::storeRecord(const std::shared_ptr<ZQCImageData>& record, const std::string& key, bool toDisk) {

@@ -41,8 +41,8 @@ public:
                     bool toDisk, std::optional<std::string> contentType = std::string(ZQCImageData::kJpegContentType));
     void storeImage(std::shared_ptr<const ui::Image> image, const std::string& key, bool toDisk = true);
     // The disk level alone, and only with data and the flag set.
-    void storeImageOnlyToDisk(std::shared_ptr<const ui::Image> image, ZQCImageData::Bytes data,
-                              const std::string& key, bool onlyToDisk);
+    void storeImageOnlyToDisk(std::shared_ptr<const ui::Image> image, ZQCImageData::Bytes data, const std::string& key,
+                              bool onlyToDisk);
     // A stored record, under the key, at its memory cost.
     void storeRecord(const std::shared_ptr<ZQCImageData>& record, const std::string& key, bool toDisk);
 

@@ -19,8 +19,9 @@ template <class Entry> bool sameDelegate(const Entry& entry, const ZQCWebImageMa
 // Resizes or decodes a downloaded picture as the options ask, off the main
 // thread. The picture is already a bitmap ready to draw, so decoding only
 // changes the bytes for option 2.
-std::pair<std::shared_ptr<const ui::Image>, ZQCImageData::Bytes>
-processPicture(std::shared_ptr<const ui::Image> image, ZQCImageData::Bytes data, const ZQCWebImageLoadOptions& options) {
+std::pair<std::shared_ptr<const ui::Image>, ZQCImageData::Bytes> processPicture(std::shared_ptr<const ui::Image> image,
+                                                                                ZQCImageData::Bytes data,
+                                                                                const ZQCWebImageLoadOptions& options) {
     const bool resize = options.resizeSize && options.resizeSize->width > 0 && options.resizeSize->height > 0 &&
                         (options.resize == ZQCWebImageLoadOptions::kResizeAndEncode ||
                          options.resize == ZQCWebImageLoadOptions::kResizeScale);
@@ -39,8 +40,8 @@ processPicture(std::shared_ptr<const ui::Image> image, ZQCImageData::Bytes data,
     }
     if (options.decode == ZQCWebImageLoadOptions::kDecodeToBitmapBytes) {
         const auto& bitmap = image->bitmap();
-        data = std::make_shared<const base::Data>(bitmap.data(),
-                                                  bitmap.data() + static_cast<size_t>(bitmap.stride()) * bitmap.height());
+        data = std::make_shared<const base::Data>(bitmap.data(), bitmap.data() + static_cast<size_t>(bitmap.stride()) *
+                                                                                     bitmap.height());
     }
     return {std::move(image), std::move(data)};
 }
@@ -113,35 +114,35 @@ void ZQCWebImageManager::loadImageWithURL(const std::string& url, const Delegate
         load.generation = nextGeneration_++;
     const uint64_t entryId = entry.id;
     load.waiting.push_back(std::move(entry));
-    cache->queryDiskCacheForkey(key, [weak = base::weakFrom(*this), entryId, options, cache](
-                                         bool found, int32_t cacheType, const std::string& key,
-                                         std::shared_ptr<ZQCImageData> record) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        auto it = self->loads_.find(key);
-        if (found) {
-            if (it != self->loads_.end())
-                self->imageCacheDidFindImageData(key, record, cacheType);
-            return;
-        }
-        // A caller that left while the disk was read hears nothing, and
-        // starts nothing.
-        if (it == self->loads_.end())
-            return;
-        auto& waiting = it->second.waiting;
-        auto entry = std::find_if(waiting.begin(), waiting.end(), [&](const Entry& e) { return e.id == entryId; });
-        if (entry == waiting.end())
-            return;
-        if (auto delegate = entry->delegate.lock())
-            delegate->imageCacheDidNotFind();
-        // The delegate may have left or started other loads meanwhile.
-        it = self->loads_.find(key);
-        if (it == self->loads_.end())
-            return;
-        it->second.cache = cache;
-        self->imageCacheDidNotFindImageData(key, it->second, options);
-    });
+    cache->queryDiskCacheForkey(
+        key, [weak = base::weakFrom(*this), entryId, options,
+              cache](bool found, int32_t cacheType, const std::string& key, std::shared_ptr<ZQCImageData> record) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto it = self->loads_.find(key);
+            if (found) {
+                if (it != self->loads_.end())
+                    self->imageCacheDidFindImageData(key, record, cacheType);
+                return;
+            }
+            // A caller that left while the disk was read hears nothing, and
+            // starts nothing.
+            if (it == self->loads_.end())
+                return;
+            auto& waiting = it->second.waiting;
+            auto entry = std::find_if(waiting.begin(), waiting.end(), [&](const Entry& e) { return e.id == entryId; });
+            if (entry == waiting.end())
+                return;
+            if (auto delegate = entry->delegate.lock())
+                delegate->imageCacheDidNotFind();
+            // The delegate may have left or started other loads meanwhile.
+            it = self->loads_.find(key);
+            if (it == self->loads_.end())
+                return;
+            it->second.cache = cache;
+            self->imageCacheDidNotFindImageData(key, it->second, options);
+        });
 }
 
 void ZQCWebImageManager::imageCacheDidFindImageData(const std::string& key, const std::shared_ptr<ZQCImageData>& record,
@@ -166,7 +167,8 @@ void ZQCWebImageManager::imageCacheDidNotFindImageData(const std::string& key, L
     if (load.downloader) {
         load.downloader->setLowPriority(options.lowPriority);
     } else {
-        std::weak_ptr<ZQCWebImageDownloaderDelegate> self = std::shared_ptr<ZQCWebImageManager>(base::sharedFrom(*this));
+        std::weak_ptr<ZQCWebImageDownloaderDelegate> self =
+            std::shared_ptr<ZQCWebImageManager>(base::sharedFrom(*this));
         load.downloader = ZQCWebImageDownloader::downloaderWithURL(key, self, options.userInfo, options.lowPriority);
     }
     load.downloader->setCache(load.cache);
@@ -181,11 +183,10 @@ ZQCWebImageManager::Load* ZQCWebImageManager::loadFor(const ZQCWebImageDownloade
 }
 
 std::shared_ptr<ZQCImageLoadDescription> ZQCWebImageManager::describe(const ZQCWebImageDownloader& downloader,
-                                                                     std::shared_ptr<ZQCImageData> record) const {
+                                                                      std::shared_ptr<ZQCImageData> record) const {
     auto description = std::make_shared<ZQCImageLoadDescription>();
     description->srcURL = downloader.url();
-    description->content_type =
-        ZQCImageLoadDescription::getContentType(downloader.contentType().value_or("")) ? 1 : 0;
+    description->content_type = ZQCImageLoadDescription::getContentType(downloader.contentType().value_or("")) ? 1 : 0;
     description->timeCost = static_cast<uint64_t>(downloader.timecost() * 1000);
     description->dataLength = downloader.byteCount();
     description->imageData = std::move(record);
@@ -332,8 +333,8 @@ void ZQCWebImageManager::cancelLoadWithURL(const std::string& url, const ZQCWebI
     if (it == loads_.end())
         return;
     auto& waiting = it->second.waiting;
-    auto entry = std::find_if(waiting.begin(), waiting.end(),
-                              [&](const Entry& e) { return sameDelegate(e, delegate); });
+    auto entry =
+        std::find_if(waiting.begin(), waiting.end(), [&](const Entry& e) { return sameDelegate(e, delegate); });
     if (entry == waiting.end())
         return;
     waiting.erase(entry);
@@ -346,8 +347,8 @@ void ZQCWebImageManager::cancelLoad(const ZQCWebImageManagerDelegate* delegate) 
         return;
     for (auto& [key, load] : loads_) {
         auto& waiting = load.waiting;
-        auto entry = std::find_if(waiting.begin(), waiting.end(),
-                                  [&](const Entry& e) { return sameDelegate(e, delegate); });
+        auto entry =
+            std::find_if(waiting.begin(), waiting.end(), [&](const Entry& e) { return sameDelegate(e, delegate); });
         if (entry == waiting.end())
             continue;
         waiting.erase(entry);

@@ -32,7 +32,9 @@ constexpr double kFadeDuration = 0.25;
 // The strip on the arrow's side of the body, leaving out the arrow; x as on
 // the right, `mirror` maps it to the left side.
 void addArrowStrip(ui::Path& path, double width, double height, bool left) {
-    auto x = [&](double fromRight) { return left ? fromRight : width - fromRight; };
+    auto x = [&](double fromRight) {
+        return left ? fromRight : width - fromRight;
+    };
     const double radius = std::hypot(kTipHalfChord, kTipCentreDepth);
     const double angle = std::asin(kTipHalfChord / radius);
     path.moveTo({x(kBodyInset), kBodyInset});
@@ -152,9 +154,10 @@ void ZQChatNetImageView::setImageWithURL(const std::string& url, std::shared_ptr
     setImage(std::move(placeholder));
     if (url.empty())
         return;
-    auto request = base::Dictionary::create(
-        {{ZQCWebImageLoadOptions::kStretchInsetsKey, base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
-         {ZQCWebImageLoadOptions::kStretchStandardWidthKey, int64_t{imgStandardWidth}}});
+    auto request =
+        base::Dictionary::create({{ZQCWebImageLoadOptions::kStretchInsetsKey,
+                                   base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
+                                  {ZQCWebImageLoadOptions::kStretchStandardWidthKey, int64_t{imgStandardWidth}}});
     auto options = base::Dictionary::create({{ZQCWebImageLoadOptions::kUserInfoKey, request}});
     ZQCWebImageManager::sharedInstance()->loadImageWithURL(url, self(), options, nullptr, nullptr, std::move(cache));
 }
@@ -202,7 +205,8 @@ std::shared_ptr<const ui::Image> ZQChatNetImageView::imageWithImage(std::shared_
     auto info = userInfo.dictionary();
     if (!info || !image)
         return image;
-    const double standardWidth = static_cast<double>(info->get(ZQCWebImageLoadOptions::kStretchStandardWidthKey).int64Value());
+    const double standardWidth =
+        static_cast<double>(info->get(ZQCWebImageLoadOptions::kStretchStandardWidthKey).int64Value());
     auto positions = info->get(ZQCWebImageLoadOptions::kStretchInsetsKey).array();
     if (!positions || positions->count() < 4)
         return image;

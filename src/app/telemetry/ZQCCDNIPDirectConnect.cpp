@@ -10,8 +10,7 @@ std::optional<std::string> ZQCCDNIPDirectConnect::getAvailableIpWithPos(int32_t,
     return availableIps_.front();
 }
 
-void ZQCCDNIPDirectConnect::result(std::string_view, const std::optional<std::string>& usedIp, bool isSuccess,
-                                   double) {
+void ZQCCDNIPDirectConnect::result(std::string_view, const std::optional<std::string>& usedIp, bool isSuccess, double) {
     if (isSuccess || !usedIp)
         return;
     auto it = std::find(availableIps_.begin(), availableIps_.end(), *usedIp);

@@ -17,9 +17,10 @@ namespace {
 
 // Placeholder keys by type (0 ... 12).
 constexpr std::array<const char*, 13> kPlaceholderKeys = {
-    "image_m_not",          "avatar_ba_defaul80",     "avatar_ba_defaul140",   "avatar_poto_defaul50",
-    "avatar_poto_defaul80", "avatar_poto_defaul140",  "icon_default_group_50", "icon_default_group_80",
-    "icon_default_group_140", "icon_footer_zequa",    "image_m_not",           "icon_head_70-1",
+    "image_m_not",           "avatar_ba_defaul80",    "avatar_ba_defaul140",
+    "avatar_poto_defaul50",  "avatar_poto_defaul80",  "avatar_poto_defaul140",
+    "icon_default_group_50", "icon_default_group_80", "icon_default_group_140",
+    "icon_footer_zequa",     "image_m_not",           "icon_head_70-1",
     "bg_xiaoying",
 };
 constexpr uint64_t kCentredType = 0;
@@ -158,10 +159,10 @@ void ZQCImageView::setImageWithURL(const std::optional<std::string>& url, const 
     manager->cancelLoad(this);
     if (!checkUrlNeedToUpdate(url))
         return;
-    auto request = base::Dictionary::create(
-        {{ZQCWebImageLoadOptions::kStretchInsetsKey,
-          base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
-         {ZQCWebImageLoadOptions::kStretchStandardWidthKey, int64_t{imgStandardWidth}}});
+    auto request =
+        base::Dictionary::create({{ZQCWebImageLoadOptions::kStretchInsetsKey,
+                                   base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
+                                  {ZQCWebImageLoadOptions::kStretchStandardWidthKey, int64_t{imgStandardWidth}}});
     manager->loadImageWithURL(*url, selfView(),
                               base::Dictionary::create({{ZQCWebImageLoadOptions::kUserInfoKey, request}}), nullptr,
                               nullptr, std::move(cache));

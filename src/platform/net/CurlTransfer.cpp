@@ -68,7 +68,8 @@ std::optional<std::string> connectToEntry(const base::Url& url, const std::strin
 
 CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies, bool allowsPlainHttp)
     : call_(std::move(call)), cookies_(cookies), allowsPlainHttp_(allowsPlainHttp), body_(encodeBody(call_->request())),
-      retriesLeft_(call_->streamsBody() ? 0 : std::max(0, call_->request().retriesOnTimeout)), resumeOffset_(call_->request().resumeOffset) {
+      retriesLeft_(call_->streamsBody() ? 0 : std::max(0, call_->request().retriesOnTimeout)),
+      resumeOffset_(call_->request().resumeOffset) {
 }
 
 CurlTransfer::~CurlTransfer() {

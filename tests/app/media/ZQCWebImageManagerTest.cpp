@@ -108,8 +108,13 @@ TEST_F(ZQCWebImageManagerTest, StatusLengthAndTypeRulesOfTheDownload) {
         {"a picture", {png}, true, std::nullopt, true, 0, png},
         {"a wrapped picture", {std::string(ZQCImageData::kWrapHeader) + png}, true, std::nullopt, true, 0, png},
         {"bytes that do not decode", {std::string(100, 'z')}, false, std::nullopt, false, 0, ""},
-        {"a GIF the server calls a GIF", {gif, "image/gif", {{"Src-Content-Type", "image/gif"}}}, true,
-         std::nullopt, false, 1, gif},
+        {"a GIF the server calls a GIF",
+         {gif, "image/gif", {{"Src-Content-Type", "image/gif"}}},
+         true,
+         std::nullopt,
+         false,
+         1,
+         gif},
     };
     int n = 0;
     for (const auto& c : cases) {

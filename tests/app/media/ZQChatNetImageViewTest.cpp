@@ -71,11 +71,16 @@ TEST(ZQChatNetImageView, EverythingOutsideTheBubbleIsCutAway) {
         bool opaque;
     };
     const Case cases[] = {
-        {"body", false, 50, 40, true},       {"top strip", false, 50, 3, false},
-        {"bottom strip", false, 50, 77, false}, {"rounded corner", false, 6.2, 6.2, false},
-        {"inside the corner", false, 9, 9, true}, {"arrow tip", false, 97.5, 22, true},
-        {"beside the arrow", false, 97.5, 12, false}, {"left side without arrow", false, 3, 22, false},
-        {"left arrow tip", true, 2.5, 22, true},  {"right side without arrow", true, 97, 22, false},
+        {"body", false, 50, 40, true},
+        {"top strip", false, 50, 3, false},
+        {"bottom strip", false, 50, 77, false},
+        {"rounded corner", false, 6.2, 6.2, false},
+        {"inside the corner", false, 9, 9, true},
+        {"arrow tip", false, 97.5, 22, true},
+        {"beside the arrow", false, 97.5, 12, false},
+        {"left side without arrow", false, 3, 22, false},
+        {"left arrow tip", true, 2.5, 22, true},
+        {"right side without arrow", true, 97, 22, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,7 +66,9 @@ TEST_F(ZQCImageViewTest, AnAddressAlreadyShownIsNotLoadedAgainAndCachedPicturesD
     auto view = ZQCImageView::create({0, 0, 40, 40}, 4);
     view->setIsNeedAnimation(true);
     int loads = 0;
-    auto count = [&](auto...) { ++loads; };
+    auto count = [&](auto...) {
+        ++loads;
+    };
     view->setImageWithURL(url, nullptr, count);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(view->image(), picture);

@@ -116,8 +116,12 @@ TEST(HttpClientTls, AConnectAddressKeepsTheCertificateCheckOfTheUrlsHost) {
     request.connectAddress = "127.0.0.1";
     std::optional<base::Error> error;
     net::HttpClient::Events events;
-    events.failed = [&](base::Error failure) { error = std::move(failure); };
-    events.finished = [](net::HttpResponse) { ADD_FAILURE() << "an untrusted server answered"; };
+    events.failed = [&](base::Error failure) {
+        error = std::move(failure);
+    };
+    events.finished = [](net::HttpResponse) {
+        ADD_FAILURE() << "an untrusted server answered";
+    };
     client.start(request, std::move(events));
     ASSERT_TRUE(zqtest::runUntil([&] { return error.has_value(); }));
     EXPECT_TRUE(error->is(net::HttpError::kDomain, net::HttpError::kTlsFailed)) << *error;

@@ -22,8 +22,12 @@ TEST_F(HttpStreamingTest, BodyPiecesArriveInOrderAndTheResponseKeepsNone) {
     base::Data received;
     std::optional<net::HttpResponse> response;
     net::HttpClient::Events events;
-    events.receivedData = [&](base::Data piece) { received.insert(received.end(), piece.begin(), piece.end()); };
-    events.finished = [&](net::HttpResponse reply) { response = std::move(reply); };
+    events.receivedData = [&](base::Data piece) {
+        received.insert(received.end(), piece.begin(), piece.end());
+    };
+    events.finished = [&](net::HttpResponse reply) {
+        response = std::move(reply);
+    };
     client_->start(request("/stream"), std::move(events));
     ASSERT_TRUE(runUntil([&] { return response.has_value(); }));
     EXPECT_EQ(std::string(received.begin(), received.end()), body);
