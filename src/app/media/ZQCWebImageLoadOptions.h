@@ -33,6 +33,9 @@ struct ZQCWebImageLoadOptions {
     int64_t decode = kDecodeForDrawing;
     bool progressive = false;
     bool lowPriority = false;
+    // False for a load without options: its defaults do not replace the
+    // options another caller of the address gave.
+    bool given = true;
 
     // The options of a dictionary: without one, the defaults; with one, each
     // of cache, resize and decode that it lacks is 0 (so a dictionary

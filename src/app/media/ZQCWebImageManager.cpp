@@ -50,8 +50,10 @@ std::pair<std::shared_ptr<const ui::Image>, ZQCImageData::Bytes> processPicture(
 
 ZQCWebImageLoadOptions ZQCWebImageLoadOptions::fromDictionary(const std::shared_ptr<base::Dictionary>& options) {
     ZQCWebImageLoadOptions result;
-    if (!options)
+    if (!options) {
+        result.given = false;
         return result;
+    }
     result.userInfo = options->get(kUserInfoKey);
     result.cache = options->get(kCacheOptionsKey).int64Value();
     result.resize = options->get(kResizeOptionKey).int64Value();
@@ -164,7 +166,8 @@ void ZQCWebImageManager::imageCacheDidFindImageData(const std::string& key, cons
 
 void ZQCWebImageManager::imageCacheDidNotFindImageData(const std::string& key, Load& load,
                                                        const ZQCWebImageLoadOptions& options) {
-    if (load.downloader) {
+    const bool started = load.downloader != nullptr;
+    if (started) {
         load.downloader->setLowPriority(options.lowPriority);
     } else {
         std::weak_ptr<ZQCWebImageDownloaderDelegate> self =
@@ -174,7 +177,8 @@ void ZQCWebImageManager::imageCacheDidNotFindImageData(const std::string& key, L
     load.downloader->setCache(load.cache);
     if (options.progressive)
         load.downloader->setProgressive(true);
-    load.options = options;
+    if (options.given || !started)
+        load.options = options;
 }
 
 ZQCWebImageManager::Load* ZQCWebImageManager::loadFor(const ZQCWebImageDownloader& downloader) {

@@ -226,8 +226,14 @@ TEST_F(ZQCWebImageManagerTest, ManyCallersShareOneDownloadAndHearInOrder) {
     for (int i = 0; i < 20; ++i) {
         callers.push_back(std::make_shared<LoadRecorder>());
         callers.back()->order = &order;
+        if (i >= 10) {
+            // Callers without options keep what the earlier ones asked for.
+            manager->loadImageWithURL(url, callers.back(), nullptr);
+            continue;
+        }
         auto options = ZQCWebImageLoadOptions{};
         options.userInfo = int64_t{i};
+        options.cache = ZQCWebImageLoadOptions::kCacheMemoryOnly;
         manager->loadImageWithURL(url, callers.back(), options);
     }
     ASSERT_TRUE(runUntil([&] { return manager->isDownloading(url); }));
@@ -246,10 +252,12 @@ TEST_F(ZQCWebImageManagerTest, ManyCallersShareOneDownloadAndHearInOrder) {
     for (int i : {0, 7, 19}) {
         ASSERT_EQ(callers[i]->finishes.size(), 1u);
         EXPECT_TRUE(callers[i]->finishes[0].success);
-        EXPECT_EQ(callers[i]->finishes[0].description.userInfo.int64Value(), i);
+        EXPECT_EQ(callers[i]->finishes[0].description.userInfo.int64Value(), i < 10 ? i : 0);
         EXPECT_EQ(callers[i]->finishes[0].description.cache_type, 0);
     }
     // The picture is now a memory hit, told before the call returns.
+    MXPStorageQueues::asyncQueue()->sync([] {});
+    EXPECT_FALSE(ZQCWebImageCache::sharedInstance()->findDisk(url)) << "the callers with options asked for memory";
     auto late = std::make_shared<LoadRecorder>();
     manager->loadImageWithURL(url, late);
     ASSERT_EQ(late->finishes.size(), 1u);
