@@ -227,9 +227,9 @@ void ZQCPersonalInfoModel::cleanCache(const std::optional<std::string>& userID) 
 void ZQCPersonalInfoModel::removeUserPhotoCache() {
     if (!profile_ || !profile_->user)
         return;
-    auto& cache = ZQCWebImageCache::sharedImageCache();
-    cache.removeImageForKey(profile_->user->uPhotoURL());
-    cache.removeImageForKey(profile_->user->uSmallPhotoURL());
+    const auto& cache = ZQCWebImageCache::sharedInstance();
+    cache->removeImageForKey(profile_->user->uPhotoURL());
+    cache->removeImageForKey(profile_->user->uSmallPhotoURL());
 }
 
 void ZQCPersonalInfoModel::saveBackgroundImage(const std::string& userID,

@@ -63,9 +63,9 @@ ZQCWebViewController::ZQCWebViewController() = default;
 
 ZQCWebViewController::~ZQCWebViewController() {
     stopDragTimer();
-    ZQCWebImageManager::cancelLoad(this);
+    ZQCWebImageManager::sharedInstance()->cancelLoad(this);
     if (shareLinkLoad_)
-        ZQCWebImageManager::cancelLoad(shareLinkLoad_.get());
+        ZQCWebImageManager::sharedInstance()->cancelLoad(shareLinkLoad_.get());
     if (webview_) {
         webview_->loadHTMLString("", "");
         ZQCWebViewClear::cleanForDealloc(*webview_);

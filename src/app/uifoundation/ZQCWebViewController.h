@@ -156,7 +156,7 @@ public:
     void gameContinue();
     void shareGame();
     void showShareStatus(const base::Notification& notification);
-    void loadFinish(const std::shared_ptr<const ui::Image>& image) override;
+    void loadFinish(bool success, const std::shared_ptr<ZQCImageLoadDescription>& description) override;
 
     // The navigation decision; public for the passport screen's web view.
     bool webViewShouldStartLoadWithRequest(ui::WebView& view, const ui::WebRequest& request,

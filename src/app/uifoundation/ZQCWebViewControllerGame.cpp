@@ -92,12 +92,13 @@ bool ZQCWebViewController::handleBridgeRequest(const ui::WebRequest& request) {
     model->clearData();
     model->setH5GameShareData(ZQCH5GameModel::shareDataOfBridgeMessage(request.url));
     if (auto image = model->stringOf("img"); image && !image->empty())
-        ZQCWebImageManager::loadImageWithURL(*image, std::static_pointer_cast<ZQCWebImageManagerDelegate>(
+        ZQCWebImageManager::sharedInstance()->loadImageWithURL(*image, std::static_pointer_cast<ZQCWebImageManagerDelegate>(
                                                          base::sharedFrom(*this)));
     return true;
 }
 
-void ZQCWebViewController::loadFinish(const std::shared_ptr<const ui::Image>& image) {
+void ZQCWebViewController::loadFinish(bool success, const std::shared_ptr<ZQCImageLoadDescription>& description) {
+    auto image = ZQCImageLoadDescription::loadedImage(success, description);
     ZQCProgressHUD::dismiss();
     gameImage_ = image ? image : ZQCSkinImage::imageForKey("shareIcon");
 }

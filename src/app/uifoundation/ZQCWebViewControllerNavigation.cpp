@@ -28,7 +28,8 @@ bool containsPart(std::string_view text, std::string_view part) {
 class ShareLinkPicture final : public ZQCWebImageManagerDelegate {
 public:
     explicit ShareLinkPicture(ZQCWebShareLink link) : link_(std::move(link)) {}
-    void loadFinish(const std::shared_ptr<const ui::Image>& image) override {
+    void loadFinish(bool success, const std::shared_ptr<ZQCImageLoadDescription>& description) override {
+        auto image = ZQCImageLoadDescription::loadedImage(success, description);
         if (!image) {
             ZQCProgressHUD::showAttentionWithStatus(ZQCWebViewController::kShareFailedToast);
             return;
@@ -84,10 +85,15 @@ bool ZQCWebViewController::handleRoutedRequest(const std::string& address) {
 
 void ZQCWebViewController::startShareLinkDownload(ZQCWebShareLink link) {
     if (shareLinkLoad_)
-        ZQCWebImageManager::cancelLoad(shareLinkLoad_.get());
+        ZQCWebImageManager::sharedInstance()->cancelLoad(shareLinkLoad_.get());
     std::string imageUrl = link.imageUrl;
     shareLinkLoad_ = std::make_shared<ShareLinkPicture>(std::move(link));
-    ZQCWebImageManager::loadImageWithURL(imageUrl, shareLinkLoad_);
+    if (imageUrl.empty()) {
+        // Nothing to fetch: the share fails as a failed fetch would.
+        shareLinkLoad_->loadFinish(false, nullptr);
+        return;
+    }
+    ZQCWebImageManager::sharedInstance()->loadImageWithURL(imageUrl, shareLinkLoad_);
 }
 
 bool ZQCWebViewController::rewriteRequest(const ui::WebRequest& request) {

@@ -8,6 +8,7 @@
 #include "platform/base/Compression.h"
 #include "platform/base/StringUtils.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -47,11 +48,28 @@ base::Error curlError(CURLcode code) {
     }
 }
 
+// curl's "host:port:address:port" for connecting `url` to `address`;
+// nothing when the address is not an IP literal.
+std::optional<std::string> connectToEntry(const base::Url& url, const std::string& address) {
+    in_addr v4;
+    in6_addr v6;
+    std::string connectHost;
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
+        connectHost = address;
+    else if (inet_pton(AF_INET6, address.c_str(), &v6) == 1)
+        connectHost = "[" + address + "]";
+    else
+        return std::nullopt;
+    const auto port = std::to_string(url.port().value_or(base::lowercase(url.scheme()) == "https" ? 443 : 80));
+    return url.host() + ":" + port + ":" + connectHost + ":" + port;
+}
+
 } // namespace
 
 CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies, bool allowsPlainHttp)
     : call_(std::move(call)), cookies_(cookies), allowsPlainHttp_(allowsPlainHttp), body_(encodeBody(call_->request())),
-      retriesLeft_(std::max(0, call_->request().retriesOnTimeout)), resumeOffset_(call_->request().resumeOffset) {
+      retriesLeft_(call_->streamsBody() ? 0 : std::max(0, call_->request().retriesOnTimeout)),
+      resumeOffset_(call_->request().resumeOffset) {
 }
 
 CurlTransfer::~CurlTransfer() {
@@ -59,6 +77,7 @@ CurlTransfer::~CurlTransfer() {
     if (easy_)
         curl_easy_cleanup(easy_);
     curl_slist_free_all(headers_);
+    curl_slist_free_all(connectTo_);
 }
 
 base::Status CurlTransfer::prepareAttempt() {
@@ -66,8 +85,10 @@ base::Status CurlTransfer::prepareAttempt() {
     if (easy_)
         curl_easy_cleanup(easy_);
     curl_slist_free_all(headers_);
+    curl_slist_free_all(connectTo_);
     easy_ = nullptr;
     headers_ = nullptr;
+    connectTo_ = nullptr;
     head_ = {};
     headComplete_ = false;
     raw_.clear();
@@ -90,6 +111,12 @@ base::Status CurlTransfer::prepareAttempt() {
     if (!isToken(request.method))
         return HttpError::make(HttpError::kBadRequest, "not a valid method");
     BASE_TRY(buildHeaders(*url_));
+    std::optional<std::string> connectTo;
+    if (request.connectAddress) {
+        connectTo = connectToEntry(*url_, *request.connectAddress);
+        if (!connectTo)
+            return HttpError::make(HttpError::kBadRequest, "the connect address is not an IP address");
+    }
 
     easy_ = curl_easy_init();
     if (!easy_)
@@ -102,6 +129,13 @@ base::Status CurlTransfer::prepareAttempt() {
     // The machine's own services (the sandbox peer) are never reached through a proxy.
     if (const auto& host = url_->host(); host == "127.0.0.1" || host == "::1" || base::lowercase(host) == "localhost")
         curl_easy_setopt(easy_, CURLOPT_PROXY, "");
+    if (connectTo) {
+        // The chosen server is reached directly; verification below still
+        // checks the certificate against the URL's host.
+        connectTo_ = curl_slist_append(nullptr, connectTo->c_str());
+        curl_easy_setopt(easy_, CURLOPT_CONNECT_TO, connectTo_);
+        curl_easy_setopt(easy_, CURLOPT_PROXY, "");
+    }
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
@@ -139,7 +173,7 @@ base::Status CurlTransfer::buildHeaders(const base::Url& url) {
         fields.emplace_back("Content-Type", body_.contentType);
     // Compressed replies are undone here, so the raw and decoded bodies both
     // stay at hand; a download keeps the file's bytes as they are.
-    if (!request.downloadPath)
+    if (!request.downloadPath && !call_->streamsBody())
         fields.emplace_back("Accept-Encoding", "gzip, deflate");
     else if (resumeOffset_ > 0)
         fields.emplace_back("Range", "bytes=" + std::to_string(resumeOffset_) + "-");
@@ -282,6 +316,9 @@ size_t CurlTransfer::write(const char* data, size_t length) {
         if (std::fwrite(data, 1, length, file_) != length)
             return abort(HttpError::make(HttpError::kFileError, "the download file cannot be written"));
         call_->notifyProgress(fileBase_ + received_, total_);
+    } else if (call_->streamsBody()) {
+        call_->notifyData(reinterpret_cast<const uint8_t*>(data), length);
+        call_->notifyProgress(received_, total_);
     } else {
         raw_.insert(raw_.end(), data, data + length);
     }

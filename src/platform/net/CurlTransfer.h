@@ -71,6 +71,7 @@ private:
     // One attempt.
     CURL* easy_ = nullptr;
     curl_slist* headers_ = nullptr;
+    curl_slist* connectTo_ = nullptr;
     std::optional<base::Url> url_;
     HttpResponseHead head_;
     bool headComplete_ = false;

@@ -10,7 +10,8 @@ HttpCall::HttpCall(HttpHandle handle, HttpRequest request, HttpClient::Events ev
     : handle_(handle), request_(std::move(request)), synchronous_(false), events_(std::move(events)),
       resolvedHost_(events_.resolvedHost), wantsStarted_(bool(events_.started)),
       wantsConnected_(bool(events_.connected)), wantsHeaders_(bool(events_.receivedHeaders)),
-      wantsProgress_(bool(events_.progressed)), wantsSendProgress_(bool(events_.sendProgressed)) {
+      wantsProgress_(bool(events_.progressed)), wantsSendProgress_(bool(events_.sendProgressed)),
+      wantsData_(bool(events_.receivedData)) {
 }
 
 HttpCall::HttpCall(HttpHandle handle, HttpRequest request, Promise promise)
@@ -76,6 +77,26 @@ void HttpCall::notifySendProgress(uint64_t sent, uint64_t total) {
         [self = base::sharedFrom(*this)](HttpClient::Events& events) {
             self->sendProgressQueued_ = false;
             events.sendProgressed(self->sendProgressSent_, self->sendProgressTotal_);
+        },
+        false);
+}
+
+void HttpCall::notifyData(const uint8_t* bytes, size_t length) {
+    {
+        std::lock_guard lock(dataMutex_);
+        pendingData_.insert(pendingData_.end(), bytes, bytes + length);
+        if (std::exchange(dataQueued_, true))
+            return;
+    }
+    deliver(
+        [self = base::sharedFrom(*this)](HttpClient::Events& events) {
+            base::Data piece;
+            {
+                std::lock_guard lock(self->dataMutex_);
+                piece.swap(self->pendingData_);
+                self->dataQueued_ = false;
+            }
+            events.receivedData(std::move(piece));
         },
         false);
 }

@@ -32,6 +32,8 @@ public:
     void notifyHeaders(const HttpResponseHead& head);
     void notifyProgress(uint64_t received, std::optional<uint64_t> total);
     void notifySendProgress(uint64_t sent, uint64_t total);
+    void notifyData(const uint8_t* bytes, size_t length);
+    bool streamsBody() const { return wantsData_; }
     void complete(base::Result<HttpResponse> result);
 
     // Any thread: closes the call; reports the cancel when `report`. False
@@ -62,6 +64,7 @@ private:
     const bool wantsHeaders_ = false;
     const bool wantsProgress_ = false;
     const bool wantsSendProgress_ = false;
+    const bool wantsData_ = false;
 
     bool connectedReported_ = false; // worker only
     std::atomic<uint64_t> progressReceived_{0};
@@ -71,6 +74,10 @@ private:
     std::atomic<uint64_t> sendProgressSent_{0};
     std::atomic<uint64_t> sendProgressTotal_{0};
     std::atomic<bool> sendProgressQueued_{false};
+    // Body bytes not yet handed to the main loop.
+    std::mutex dataMutex_;
+    base::Data pendingData_;
+    bool dataQueued_ = false;
 };
 
 } // namespace net

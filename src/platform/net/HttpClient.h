@@ -53,6 +53,11 @@ public:
         // Body bytes sent so far and the body's length, while the body goes
         // out (again from 0 on a retry). Calls are coalesced.
         std::function<void(uint64_t sent, uint64_t total)> sendProgressed;
+        // Body bytes in the order they arrived, as sent (no Accept-Encoding
+        // is asked for). With it set the body is read as it comes: the
+        // finished response carries none, and a time-out is not retried.
+        // Pieces that arrive while one is on its way are joined.
+        std::function<void(base::Data piece)> receivedData;
         // The whole reply arrived, whatever its status.
         std::function<void(HttpResponse response)> finished;
         // An error of domain HttpError::kDomain.

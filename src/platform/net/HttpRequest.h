@@ -72,6 +72,11 @@ struct HttpRequest {
     // https is always verified; plain http is refused unless this or the
     // client's setting allows it.
     bool allowsPlainHttp = false;
+    // An IP address to connect to instead of resolving the URL's host (a
+    // measured CDN server). Only the connection moves: the URL, its Host
+    // header, the TLS server name and the certificate check stay the host's.
+    // Not an IP address: the request fails as a bad request.
+    std::optional<std::string> connectAddress;
     // Bound of the response body, as received and as decoded; a larger reply
     // fails with HttpError::kTooLarge.
     uint64_t maxResponseSize = uint64_t{32} << 20;

@@ -50,7 +50,7 @@ protected:
         ZQCAccountSettings::resetForTesting();
         ZQCPersonalInfoManager::sharedInstance()->resetForTesting();
         ZQCPersonalPhotoSetModel::resetForTesting();
-        ZQCWebImageCache::sharedImageCache().resetForTesting();
+        ZQCWebImageCache::resetForTesting();
         ZQCStatusBarOverlay::sharedInstance().resetForTesting();
         ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
         ZQCIMSettings::sharedInstance()->resetForTesting();

@@ -2,6 +2,7 @@
 #include "app/media/ZQCWebImageManager.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/WebTestSupport.h"
+#include "support/MainLoopWait.h"
 
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/lists/ScrollView.h"
@@ -14,9 +15,9 @@ namespace {
 
 class CountingPictureDelegate : public ZQCWebImageManagerDelegate {
 public:
-    void loadFinish(const std::shared_ptr<const ui::Image>& image) override {
+    void loadFinish(bool success, const std::shared_ptr<ZQCImageLoadDescription>& description) override {
         ++calls;
-        last = image;
+        last = ZQCImageLoadDescription::loadedImage(success, description);
     }
     int calls = 0;
     std::shared_ptr<const ui::Image> last;
@@ -52,18 +53,20 @@ TEST_F(WebViewClearTest, ShadowsAndBackgroundGo) {
 }
 
 TEST_F(WebViewClearTest, PictureLoadsAnswerOnALaterTurnAndNotAfterACancel) {
+    // A host that can never be reached: the download fails without waiting.
+    const std::string address = "https://pictures.unreachable.invalid/card.png";
+    auto manager = ZQCWebImageManager::sharedInstance();
     auto delegate = std::make_shared<CountingPictureDelegate>();
-    ZQCWebImageManager::loadImageWithURL("", delegate);
+    manager->loadImageWithURL(address, delegate);
     EXPECT_EQ(delegate->calls, 0) << "never inside the caller's own call";
-    time_.runUntilIdle();
-    EXPECT_EQ(delegate->calls, 1);
+    ASSERT_TRUE(zqtest::runUntil([&] { return delegate->calls == 1; }));
     EXPECT_EQ(delegate->last, nullptr);
 
-    ZQCWebImageManager::loadImageWithURL("", delegate);
-    ZQCWebImageManager::cancelLoad(delegate.get());
+    manager->loadImageWithURL(address, delegate);
+    manager->cancelLoad(delegate.get());
+    EXPECT_EQ(manager->waitingCount(address), 0u);
     time_.runUntilIdle();
     EXPECT_EQ(delegate->calls, 1);
-    EXPECT_EQ(ZQCWebImageManager::pendingLoadCount(), 0u);
 }
 
 } // namespace

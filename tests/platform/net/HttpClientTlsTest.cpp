@@ -104,3 +104,25 @@ TEST(HttpClientTls, UntrustedCertificateIsRefused) {
     ASSERT_TRUE(zqtest::runUntil([&] { return error.has_value(); }));
     EXPECT_TRUE(error->is(net::HttpError::kDomain, net::HttpError::kTlsFailed)) << *error;
 }
+
+TEST(HttpClientTls, AConnectAddressKeepsTheCertificateCheckOfTheUrlsHost) {
+    SelfSignedServer server;
+    net::CookieStore cookies;
+    net::HttpClient::Options options;
+    options.cookieStore = &cookies;
+    net::HttpClient client(options);
+    net::HttpRequest request;
+    request.url = "https://pictures.example.com:" + std::to_string(server.port()) + "/a.jpg";
+    request.connectAddress = "127.0.0.1";
+    std::optional<base::Error> error;
+    net::HttpClient::Events events;
+    events.failed = [&](base::Error failure) {
+        error = std::move(failure);
+    };
+    events.finished = [](net::HttpResponse) {
+        ADD_FAILURE() << "an untrusted server answered";
+    };
+    client.start(request, std::move(events));
+    ASSERT_TRUE(zqtest::runUntil([&] { return error.has_value(); }));
+    EXPECT_TRUE(error->is(net::HttpError::kDomain, net::HttpError::kTlsFailed)) << *error;
+}

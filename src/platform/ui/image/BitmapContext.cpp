@@ -1,5 +1,7 @@
 #include "platform/ui/image/BitmapContext.h"
 
+#include "platform/ui/image/Path.h"
+
 #include "platform/ui/image/BitmapContextCairo.h"
 
 #include <cairo.h>
@@ -194,6 +196,33 @@ void BitmapContext::fillRoundedRect(const Rect& rect, double radius, const Color
     cairo_t* cr = cairo_->cr;
     cairo_new_path(cr);
     roundedRectPath(cr, rect, radius, radius);
+    setColor(cr, color, states_.back().alpha);
+    cairo_fill(cr);
+}
+
+void BitmapContext::fillPath(const Path& path, const Color& color) {
+    cairo_t* cr = cairo_->cr;
+    cairo_new_path(cr);
+    for (const auto& element : path.elements()) {
+        switch (element.kind) {
+        case Path::Element::Kind::move:
+            cairo_move_to(cr, element.point.x, element.point.y);
+            break;
+        case Path::Element::Kind::line:
+            cairo_line_to(cr, element.point.x, element.point.y);
+            break;
+        case Path::Element::Kind::arc:
+            if (element.increasing)
+                cairo_arc(cr, element.center.x, element.center.y, element.radius, element.startAngle, element.endAngle);
+            else
+                cairo_arc_negative(cr, element.center.x, element.center.y, element.radius, element.startAngle,
+                                   element.endAngle);
+            break;
+        case Path::Element::Kind::close:
+            cairo_close_path(cr);
+            break;
+        }
+    }
     setColor(cr, color, states_.back().alpha);
     cairo_fill(cr);
 }

@@ -12,6 +12,8 @@ struct _cairo;
 
 namespace ui {
 
+class Path;
+
 // Numbered as the platform numbers them.
 enum class InterpolationQuality { defaultQuality = 0, none = 1, low = 2, high = 3, medium = 4 };
 
@@ -65,6 +67,8 @@ public:
     void fillRect(const Rect& rect, const Color& color);
     void fillRoundedRect(const Rect& rect, double radius, const Color& color);
     void fillEllipse(const Rect& rect, const Color& color);
+    // Every sub-path of `path`, filled by the non-zero rule.
+    void fillPath(const Path& path, const Color& color);
     // The line lies inside the rectangle, as a layer border does.
     void strokeRoundedRect(const Rect& rect, double radius, const Color& color, double lineWidth);
     void strokeLine(Point from, Point to, const Color& color, double lineWidth);

@@ -56,6 +56,24 @@ double ImageDecoder::gifFrameDuration(double unclampedDelay, double clampedDelay
     return value >= 0.02 ? value : 0.1;
 }
 
+std::shared_ptr<const Image> ImageDecoder::decodePreview(std::span<const uint8_t> bytes, int64_t maxPixels,
+                                                         double scale) {
+    auto format = sniff(bytes);
+    auto header = info(bytes);
+    if (!header)
+        return nullptr;
+    const int64_t pixels = int64_t{header->width} * header->height;
+    if (format == ImageFormat::jpeg) {
+        int reduction = 1;
+        while (reduction < 8 && pixels / (int64_t{reduction} * reduction) > maxPixels)
+            reduction *= 2;
+        if (pixels / (int64_t{reduction} * reduction) > maxPixels)
+            return nullptr;
+        return codec::decodeJpeg(bytes, scale, true, reduction);
+    }
+    return pixels > maxPixels ? nullptr : codec::decode(format, bytes, scale, true);
+}
+
 namespace codec {
 
 std::shared_ptr<const Image> decode(ImageFormat format, std::span<const uint8_t> bytes, double scale, bool partial) {

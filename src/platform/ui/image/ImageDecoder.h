@@ -31,6 +31,12 @@ public:
     // JPEG records; the given scale. A GIF whose trailer is missing keeps the
     // frames that arrived whole.
     static std::shared_ptr<const Image> decode(std::span<const uint8_t> bytes, double scale = 1);
+    // What bytes that may stop early show so far, as the incremental decoder
+    // shows it, with a JPEG's bitmap at most `maxPixels` (reduced by 2, 4 or
+    // 8, which costs a fraction of a whole decode; the picture keeps its
+    // size in points). Other formats come whole or not at all above it.
+    static std::shared_ptr<const Image> decodePreview(std::span<const uint8_t> bytes, int64_t maxPixels,
+                                                      double scale = 1);
 
     // The system's clamp of a GIF frame delay: 10 ms and less read as 0.1 s.
     static double clampedGifDelay(double unclampedDelay);

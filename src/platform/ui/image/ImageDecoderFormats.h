@@ -12,7 +12,9 @@ std::optional<ImageInfo> pngInfo(std::span<const uint8_t> bytes);
 std::shared_ptr<const Image> decodePng(std::span<const uint8_t> bytes, double scale, bool partial);
 
 std::optional<ImageInfo> jpegInfo(std::span<const uint8_t> bytes);
-std::shared_ptr<const Image> decodeJpeg(std::span<const uint8_t> bytes, double scale, bool partial);
+// `reduction` 2, 4 or 8 decodes a smaller bitmap, cheaply, whose picture has
+// the same size in points.
+std::shared_ptr<const Image> decodeJpeg(std::span<const uint8_t> bytes, double scale, bool partial, int reduction = 1);
 
 std::optional<ImageInfo> gifInfo(std::span<const uint8_t> bytes);
 std::shared_ptr<const Image> decodeGif(std::span<const uint8_t> bytes, double scale, bool partial);

@@ -26,6 +26,8 @@ struct JpegRead {
     bool headerRead = false;
     bool cmyk = false;
     bool truncated = false;
+    // Output reduced by 1, 2, 4 or 8 (libjpeg's scaled IDCT).
+    int reduction = 1;
     ImageOrientation orientation = ImageOrientation::up;
 };
 
@@ -115,6 +117,8 @@ bool runJpeg(JpegRead* state) {
     if (state->pixels) {
         state->cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
         cinfo.out_color_space = state->cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = static_cast<unsigned>(state->reduction);
         jpeg_start_decompress(&cinfo);
         if (static_cast<int>(cinfo.output_width) != state->pixels->width() ||
             static_cast<int>(cinfo.output_height) != state->pixels->height() || cinfo.output_components != 4)
@@ -151,15 +155,16 @@ std::optional<ImageInfo> jpegInfo(std::span<const uint8_t> bytes) {
     return ImageInfo{ImageFormat::jpeg, state.width, state.height};
 }
 
-std::shared_ptr<const Image> decodeJpeg(std::span<const uint8_t> bytes, double scale, bool partial) {
+std::shared_ptr<const Image> decodeJpeg(std::span<const uint8_t> bytes, double scale, bool partial, int reduction) {
     auto info = jpegInfo(bytes);
-    if (!info)
+    if (!info || (reduction != 1 && reduction != 2 && reduction != 4 && reduction != 8))
         return nullptr;
-    auto bitmap = Bitmap::create(info->width, info->height);
+    auto bitmap = Bitmap::create((info->width + reduction - 1) / reduction, (info->height + reduction - 1) / reduction);
     if (!bitmap)
         return nullptr;
     JpegRead state{bytes};
     state.pixels = &*bitmap;
+    state.reduction = reduction;
     bool ok = runJpeg(&state);
     if (!ok && !(partial && state.headerRead))
         return nullptr;
@@ -169,7 +174,8 @@ std::shared_ptr<const Image> decodeJpeg(std::span<const uint8_t> bytes, double s
         convertCmykInPlace(*bitmap);
     else
         convertRgbaInPlace(*bitmap);
-    return Image::create(std::move(*bitmap), scale, state.orientation);
+    // A reduced picture keeps its size in points.
+    return Image::create(std::move(*bitmap), scale / reduction, state.orientation);
 }
 
 } // namespace ui::codec

@@ -1,0 +1,328 @@
+#include "app/widgets/ZQNetImageView.h"
+
+#include "app/media/ZQCNetImageViewManager.h"
+#include "app/media/ZQCWebImageCache.h"
+#include "app/network/ZQCReachabilityService.h"
+#include "app/themes/ZQCResManager.h"
+#include "app/themes/ZQCSkinImage.h"
+#include "app/widgets/ZQCProgressHUD.h"
+
+#include "mxp/core/MXPExtensionString.h"
+#include "mxp/ui/MXPExtensionImageScaling.h"
+#include "mxp/ui/Resolutions.h"
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/animation/ViewAnimation.h"
+#include "platform/ui/image/ImageDecoder.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/text/Label.h"
+#include "platform/ui/view/Screen.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t kWrapTextLength = 22;
+constexpr size_t kWrapHeaderLength = 23;
+constexpr size_t kWrapMinimum = 25;
+constexpr double kCornerMarkMinimum = 40;
+constexpr double kNetFadeDuration = 0.3;
+
+bool begins(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> prefix) {
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+} // namespace
+
+std::shared_ptr<ZQNetImageView> ZQNetImageView::create(const ui::Rect& frame) {
+    std::shared_ptr<ZQNetImageView> view(new ZQNetImageView(frame));
+    view->setUp();
+    view->setUpNetView();
+    return view;
+}
+
+ZQNetImageView::~ZQNetImageView() {
+    ZQCWebImageManager::sharedInstance()->cancelLoad(this);
+}
+
+void ZQNetImageView::setUpNetView() {
+    coverView_ = ui::View::create(bounds());
+    coverView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    coverView_->setBackgroundColor(ui::Color::black());
+    coverView_->setAlpha(kCoverAlpha);
+    coverView_->setUserInteractionEnabled(false);
+    displayCoverView();
+    addSubview(coverView_);
+    std::weak_ptr<ZQNetImageView> weak = selfNet();
+    base::NotificationCenter::defaultCenter().addObserver(weak, ZQCResManager::kSwitchNotification, nullptr,
+                                                          [weak](const base::Notification&) {
+                                                              if (auto view = weak.lock())
+                                                                  view->displayCoverView();
+                                                          });
+}
+
+void ZQNetImageView::displayCoverView() {
+    coverView_->setHidden(ZQCResManager::sharedInstance()->bundleName() == ZQCResManager::kDefaultBundleName);
+}
+
+int32_t ZQNetImageView::imageTypeWithData(std::span<const uint8_t> bytes) {
+    if (begins(bytes, {0xFF, 0xD8}))
+        return 1;
+    if (begins(bytes, {0x47, 0x49, 0x46, 0x38}))
+        return 2;
+    if (begins(bytes, {0x89, 0x50}))
+        return 3;
+    return 0;
+}
+
+std::optional<std::span<const uint8_t>> ZQNetImageView::getRealImageData(std::span<const uint8_t> bytes) {
+    constexpr std::string_view text = "app:zequaclient;type:0";
+    if (bytes.size() < kWrapMinimum || !std::equal(text.begin(), text.end(), bytes.begin()))
+        return bytes;
+    if (bytes[kWrapTextLength] != ';')
+        return std::nullopt;
+    return bytes.subspan(kWrapHeaderLength);
+}
+
+std::optional<ui::Size> ZQNetImageView::cellImageSize(int32_t cellType, ui::Size picture) {
+    ui::Size cell;
+    switch (cellType) {
+    case 0:
+        return std::nullopt;
+    case 1:
+        cell = {306, Resolutions::resolution() > 2 ? 200.0 : 150.0};
+        break;
+    case 2:
+        cell = {146, 146};
+        break;
+    case 3:
+        cell = {204, 193};
+        break;
+    case 4:
+    case 5:
+        cell = {100, 95.5};
+        break;
+    case 6:
+        cell = {93, 93};
+        break;
+    default:
+        return ui::Size{};
+    }
+    if (picture.width <= 0 || picture.height <= 0 || cell.width <= 0)
+        return cell;
+    if (picture.width / picture.height >= cell.width / cell.height)
+        cell.width = picture.width * cell.height / picture.height;
+    else
+        cell.height = picture.height * cell.width / picture.width;
+    return cell;
+}
+
+void ZQNetImageView::showDefault() {
+    beforLoadContentMode_ = contentMode();
+    setContentMode(ui::ContentMode::Center);
+    setImage(defaultImage_ ? ZQCSkinImage::imageForKey(*defaultImage_) : nullptr);
+}
+
+void ZQNetImageView::loadFromURL(const std::optional<std::string>& url, const std::optional<std::string>& defaultKey) {
+    removeCornerMark();
+    defaultImage_ = defaultKey;
+    showDefault();
+    loadFromURL(url);
+}
+
+void ZQNetImageView::loadFromURL(const std::optional<std::string>& url) {
+    if (!url)
+        return;
+    imagePath_ = url;
+    if (ZQCNetImageViewManager::isRetryLoading(url)) {
+        setRetryLoadingState();
+        setImage(nullptr);
+    }
+    bDownloaded_ = false;
+    if (auto delegate = delegate_.lock())
+        delegate->imageStartLoad();
+    // An earlier load of the view is not left: callers that reuse a view
+    // cancel first.
+    ZQCWebImageManager::sharedInstance()->loadImageWithURL(*url, selfNet());
+}
+
+void ZQNetImageView::loadOnlyFromCache(const std::optional<std::string>& url,
+                                       const std::optional<std::string>& defaultKey, bool memoryOnly) {
+    imagePath_ = url;
+    if (defaultKey) {
+        defaultImage_ = defaultKey;
+        showDefault();
+    }
+    bDownloaded_ = false;
+    removeCornerMark();
+    if (auto delegate = delegate_.lock())
+        delegate->imageStartLoad();
+    if (!url)
+        return;
+    auto record = ZQCWebImageCache::sharedInstance()->imageFromKey(MXPExtension::UTF8Encoding(*url), !memoryOnly);
+    if (!record)
+        return;
+    // Animated pictures are never shown from the cache alone.
+    if (record->isGif()) {
+        cleanImage();
+        return;
+    }
+    updateThumbnailImage(record->image(), *url, false, record->data(), true);
+}
+
+void ZQNetImageView::cancelLoad() {
+    ZQCWebImageManager::sharedInstance()->cancelLoad(this);
+    currentURL_.reset();
+}
+
+void ZQNetImageView::cleanImage() {
+    setImage(nullptr);
+    if (tipToLoadImageView_)
+        tipToLoadImageView_->removeFromSuperview();
+    if (tipLabel_)
+        tipLabel_->removeFromSuperview();
+    tipToLoadImageView_ = nullptr;
+    tipLabel_ = nullptr;
+}
+
+void ZQNetImageView::removeCornerMark() {
+    if (gifConnerImageView_)
+        gifConnerImageView_->removeFromSuperview();
+}
+
+void ZQNetImageView::loadFinish(bool success, const std::shared_ptr<ZQCImageLoadDescription>& description) {
+    ZQCNetImageViewManager::removeImageViewRetryLoading(description->srcURL);
+    if (!success) {
+        currentURL_.reset();
+        if (fromPB_)
+            setTapToLoadState();
+        if (auto delegate = delegate_.lock())
+            delegate->imageDownLoadError(std::nullopt);
+        return;
+    }
+    downloadFailed_ = false;
+    const auto& record = description->imageData;
+    updateThumbnailImage(record ? record->image() : nullptr, description->srcURL, description->content_type == 1,
+                         record ? record->data() : nullptr, description->cache_type != 0);
+}
+
+void ZQNetImageView::updateThumbnailImage(std::shared_ptr<const ui::Image> image, const std::string& url, bool isGif,
+                                          const ZQCImageData::Bytes& data, bool fromCache) {
+    currentURL_ = url;
+    removeCornerMark();
+    // A GIF shows its first frame here.
+    if (!image && data) {
+        if (auto bytes = getRealImageData(*data))
+            image = ui::ImageDecoder::decode(*bytes);
+    }
+    updateImage(std::move(image), isGif, fromCache);
+}
+
+void ZQNetImageView::updateImage(std::shared_ptr<const ui::Image> image, bool isGif, bool fromCache) {
+    cleanImage();
+    bDownloaded_ = true;
+    layoutImage(image);
+    if (isGif && bShowGifConner_) {
+        if (!gifConnerImageView_ && image && image->size().width > kCornerMarkMinimum &&
+            image->size().height > kCornerMarkMinimum)
+            gifConnerImageView_ = ui::ImageView::create(ZQCSkinImage::imageForKey("icon_gif"));
+        if (gifConnerImageView_)
+            addSubview(gifConnerImageView_);
+    } else if (isShowAnimateCorner_) {
+        if (!gifConnerImageView_)
+            gifConnerImageView_ = ui::ImageView::create(ZQCSkinImage::imageForKey("icon_content_animation"));
+        addSubview(gifConnerImageView_);
+    }
+    if (!fromCache && bAnimate_) {
+        setAlpha(0);
+        auto view = selfNet();
+        ui::ViewAnimation::animate(kNetFadeDuration, [view] { view->setAlpha(1); });
+    }
+}
+
+void ZQNetImageView::layoutImage(const std::shared_ptr<const ui::Image>& image) {
+    if (beforLoadContentMode_)
+        setContentMode(*beforLoadContentMode_);
+    if (bCropImage_ && image) {
+        const double scale = image->scale();
+        const auto size = bounds().size;
+        setImage(MXPExtension::croppedImage(*image, {0, 0, size.width * scale, size.height * scale}));
+    } else {
+        setImage(defaultImage_ ? ZQCSkinImage::imageForKey(*defaultImage_) : nullptr);
+        if (!image)
+            setContentMode(ui::ContentMode::Center);
+    }
+    if (image) {
+        if (cellImageViewType_ != 0)
+            adjustImageForFrsCellLayout(image);
+        else
+            setImage(image);
+    }
+    if (auto delegate = delegate_.lock())
+        delegate->imageFinishLoad(image);
+}
+
+void ZQNetImageView::adjustImageForFrsCellLayout(const std::shared_ptr<const ui::Image>& image) {
+    auto target = cellImageSize(cellImageViewType_, image->size());
+    const double scale = ui::Screen::main().scale();
+    std::weak_ptr<ZQNetImageView> weak = selfNet();
+    base::DispatchQueue::global()->async([weak, image, target = *target, scale] {
+        auto resized = MXPExtension::resizedImage(*image, {target.width * scale, target.height * scale},
+                                                  ui::InterpolationQuality::high);
+        if (resized)
+            resized = resized->withScale(scale);
+        base::RunLoop::main().dispatch([weak, resized] {
+            auto view = weak.lock();
+            if (!view || !resized)
+                return;
+            view->setContentMode(ui::ContentMode::ScaleAspectFill);
+            view->setImage(resized);
+        });
+    });
+}
+
+void ZQNetImageView::configRetryLoadingControls() {
+    const auto size = bounds().size;
+    if (!tipToLoadImageView_) {
+        tipToLoadImageView_ = ui::ImageView::create(ui::Rect{0, 0, 25, 45});
+        addSubview(tipToLoadImageView_);
+    }
+    tipToLoadImageView_->setCenter({size.width / 2, size.height / 2 - 10});
+    if (!tipLabel_) {
+        tipLabel_ = ui::Label::create({0, 0, 150, 18});
+        tipLabel_->setFont(ui::Font::systemFont(12));
+        tipLabel_->setTextAlignment(ui::TextAlignment::Center);
+        tipLabel_->setTextColor(ui::Color::rgba(0.70, 0.71, 0.73));
+        tipLabel_->setBackgroundColor(ui::Color::clear());
+        addSubview(tipLabel_);
+    }
+    tipLabel_->setCenter({size.width / 2, tipToLoadImageView_->frame().maxY() + 10});
+}
+
+void ZQNetImageView::setTapToLoadState() {
+    setImage(nullptr);
+    downloadFailed_ = true;
+    configRetryLoadingControls();
+    tipToLoadImageView_->setFrame({tipToLoadImageView_->frame().origin, {25, 45}});
+    tipToLoadImageView_->setImage(ZQCSkinImage::imageForKey("icon_click_n"));
+    tipLabel_->setText(kTapToLoadText);
+}
+
+void ZQNetImageView::setRetryLoadingState() {
+    configRetryLoadingControls();
+    tipLabel_->setText(kRetryText);
+    tipToLoadImageView_->setFrame({tipToLoadImageView_->frame().origin, {33, 33}});
+    tipToLoadImageView_->setImage(ZQCSkinImage::imageForKey("icon_leading"));
+}
+
+void ZQNetImageView::retryDownloading() {
+    if (ZQCReachabilityService::sharedInstance()->netStatus() == 0) {
+        ZQCProgressHUD::showAttentionWithStatus(kNoNetworkText);
+        return;
+    }
+    setRetryLoadingState();
+    ZQCNetImageViewManager::addImageViewRetryLoading(imagePath_);
+    if (imagePath_)
+        loadFromURL(imagePath_);
+}

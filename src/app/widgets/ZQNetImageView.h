@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/widgets/ZQCImageView.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace ui {
+class Label;
+}
+
+// Pictures inside content (thread floors, list cells): a default picture
+// while loading, loads from the network or from the cache alone, a still
+// first frame for GIFs with an optional corner mark, a background resize to
+// list-cell sizes, and on thread pages a tap-to-load state after a failure
+// that retries through the retry registry. Main thread.
+class ZQNetImageView : public ZQCImageView {
+public:
+    static constexpr const char* kTapToLoadText = "点击加载图片";
+    static constexpr const char* kRetryText = "正在加载，请稍后...";
+    static constexpr const char* kNoNetworkText = "你的网络似乎有问题";
+    static constexpr double kCoverAlpha = 0.05;
+
+    static std::shared_ptr<ZQNetImageView> create(const ui::Rect& frame = {});
+    ~ZQNetImageView() override;
+
+    // Where the picture shows: 1 forum list, other values a thread page.
+    void setSourceType(int32_t type) { sourceType_ = type; }
+    void setCellImageViewType(int32_t type) { cellImageViewType_ = type; }
+    void setBCropImage(bool crop) { bCropImage_ = crop; }
+    void setBAnimate(bool animate) { bAnimate_ = animate; }
+    void setBShowGifConner(bool show) { bShowGifConner_ = show; }
+    void setIsShowAnimateCorner(bool show) { isShowAnimateCorner_ = show; }
+    void setFromPB(bool fromPB) { fromPB_ = fromPB; }
+    void setDelegate(std::weak_ptr<ZQCImageViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    const std::optional<std::string>& netCurrentURL() const { return currentURL_; }
+    const std::optional<std::string>& imagePath() const { return imagePath_; }
+    bool downloadFailed() const { return downloadFailed_; }
+    bool bDownloaded() const { return bDownloaded_; }
+    const std::shared_ptr<ui::ImageView>& gifConnerImageView() const { return gifConnerImageView_; }
+    const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
+    const std::shared_ptr<ui::ImageView>& tipToLoadImageView() const { return tipToLoadImageView_; }
+    const std::shared_ptr<ui::View>& coverView() const { return coverView_; }
+
+    void loadFromURL(const std::optional<std::string>& url, const std::optional<std::string>& defaultKey);
+    // Without changing the picture shown.
+    void loadFromURL(const std::optional<std::string>& url);
+    // The cache alone (memory, or memory and disk): never the network.
+    void loadOnlyFromCache(const std::optional<std::string>& url, const std::optional<std::string>& defaultKey,
+                           bool memoryOnly);
+    void cancelLoad();
+    void cleanImage();
+    // A failed thread-page picture was tapped.
+    void retryDownloading();
+
+    // 1 JPEG, 2 GIF, 3 PNG, 0 anything else, by the first bytes.
+    static int32_t imageTypeWithData(std::span<const uint8_t> bytes);
+    // The bytes without a whole wrapping header; nothing for a header of
+    // another type; bytes under 25 unchanged.
+    static std::optional<std::span<const uint8_t>> getRealImageData(std::span<const uint8_t> bytes);
+    // The size a list-cell picture is resized to: the cell's size for the
+    // type, widened or heightened to keep the picture's proportions.
+    static std::optional<ui::Size> cellImageSize(int32_t cellType, ui::Size picture);
+
+    void loadFinish(bool success, const std::shared_ptr<ZQCImageLoadDescription>& description) override;
+
+protected:
+    explicit ZQNetImageView(const ui::Rect& frame) : ZQCImageView(frame, 0) {}
+
+private:
+    void setUpNetView();
+    void displayCoverView();
+    void showDefault();
+    void updateThumbnailImage(std::shared_ptr<const ui::Image> image, const std::string& url, bool isGif,
+                              const ZQCImageData::Bytes& data, bool fromCache);
+    void updateImage(std::shared_ptr<const ui::Image> image, bool isGif, bool fromCache);
+    void layoutImage(const std::shared_ptr<const ui::Image>& image);
+    void adjustImageForFrsCellLayout(const std::shared_ptr<const ui::Image>& image);
+    void setTapToLoadState();
+    void setRetryLoadingState();
+    void configRetryLoadingControls();
+    void removeCornerMark();
+    std::shared_ptr<ZQNetImageView> selfNet() { return std::static_pointer_cast<ZQNetImageView>(sharedView()); }
+
+    std::optional<std::string> currentURL_;
+    int32_t cellImageViewType_ = 0;
+    int32_t sourceType_ = 0;
+    bool bCropImage_ = false;
+    bool bAnimate_ = false;
+    bool bShowGifConner_ = false;
+    bool isShowAnimateCorner_ = false;
+    bool downloadFailed_ = false;
+    bool fromPB_ = false;
+    bool bDownloaded_ = false;
+    std::weak_ptr<ZQCImageViewDelegate> delegate_;
+    std::optional<std::string> imagePath_;
+    std::optional<std::string> defaultImage_;
+    std::optional<ui::ContentMode> beforLoadContentMode_;
+    std::shared_ptr<ui::ImageView> gifConnerImageView_;
+    std::shared_ptr<ui::View> coverView_;
+    std::shared_ptr<ui::ImageView> tipToLoadImageView_;
+    std::shared_ptr<ui::Label> tipLabel_;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "peer/Headers.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace peer {
+
+class Server;
+
+// A picture server: a GET of a stored path answers the picture's bytes with
+// its type, and the picture service's own headers ("Src-Content-Type",
+// "Error-Message") when the picture carries them; any other path under the
+// prefix is 404. Pictures may be added while the server runs.
+class PictureHost {
+public:
+    static constexpr const char* kPrefix = "/pic/";
+
+    struct Picture {
+        std::string bytes;
+        std::string contentType = "image/jpeg";
+        Headers headers;
+        int status = 200;
+    };
+
+    // Serves the paths under kPrefix from the returned host.
+    static std::shared_ptr<PictureHost> install(Server& server);
+
+    // `name` is the path after the prefix.
+    void add(const std::string& name, Picture picture);
+    // "<server>/pic/<name>".
+    static std::string urlOf(const Server& server, const std::string& name);
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, Picture> pictures_;
+};
+
+} // namespace peer
