@@ -135,7 +135,7 @@ TEST_F(WebGameTest, InAppCardCutsTheContentAndNamesItsSource) {
 TEST_F(WebGameTest, AFailedGamePictureFallsBackToTheShareIcon) {
     auto screen = pageAt("https://game.example.com/play", true);
     ASSERT_NE(screen, nullptr);
-    screen->loadFinish(nullptr);
+    screen->loadFinish(false, nullptr);
     ASSERT_NE(screen->gameImage(), nullptr);
     EXPECT_EQ(screen->gameImage()->size(), ZQCSkinImage::imageForKey("shareIcon")->size());
     EXPECT_EQ(screen->contentForType(0).image, screen->gameImage());
