@@ -105,12 +105,15 @@ std::shared_ptr<const ui::Image> blurredImage(const ui::Image& image, double amo
     auto blurred = ui::Blur::boxBlur(image.bitmap(), box, 3);
     if (!blurred)
         return nullptr;
-    // The result is read without its alpha byte: every pixel opaque.
-    ui::ColorMatrix opaque = ui::ColorMatrix::identity();
-    opaque.matrix[3 * 4 + 3] = 0;
-    opaque.postBias[3] = 255;
-    if (!opaque.apply(*blurred, *blurred))
-        return nullptr;
+    // The result is read without its alpha byte: every pixel opaque. Only
+    // the alpha byte changes (colours stay as they are, and alpha 255 caps
+    // none of them), so it is set in place rather than through a colour
+    // matrix.
+    for (int y = 0; y < blurred->height(); ++y) {
+        uint32_t* row = blurred->row(y);
+        for (int x = 0; x < blurred->width(); ++x)
+            row[x] |= 0xFF000000u;
+    }
     return ui::Image::create(std::move(*blurred));
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace net {
 
@@ -47,6 +48,39 @@ base::Error curlError(CURLcode code) {
     }
 }
 
+// Easy handles the worker thread has finished with, kept for the next
+// transfer: curl_easy_reset() clears every option, and a handle costs a
+// large zeroed allocation and its set-up to make afresh. Only the thread
+// that drives the transfers touches its pool.
+class EasyPool {
+public:
+    ~EasyPool() {
+        for (CURL* easy : idle_)
+            curl_easy_cleanup(easy);
+    }
+    CURL* take() {
+        if (idle_.empty())
+            return curl_easy_init();
+        CURL* easy = idle_.back();
+        idle_.pop_back();
+        return easy;
+    }
+    void give(CURL* easy) {
+        if (idle_.size() >= kKept) {
+            curl_easy_cleanup(easy);
+            return;
+        }
+        curl_easy_reset(easy);
+        idle_.push_back(easy);
+    }
+
+private:
+    static constexpr size_t kKept = 16;
+    std::vector<CURL*> idle_;
+};
+
+thread_local EasyPool easyPool;
+
 } // namespace
 
 CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies, bool allowsPlainHttp)
@@ -57,14 +91,14 @@ CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies,
 CurlTransfer::~CurlTransfer() {
     closeFile();
     if (easy_)
-        curl_easy_cleanup(easy_);
+        easyPool.give(easy_);
     curl_slist_free_all(headers_);
 }
 
 base::Status CurlTransfer::prepareAttempt() {
     closeFile();
     if (easy_)
-        curl_easy_cleanup(easy_);
+        easyPool.give(easy_);
     curl_slist_free_all(headers_);
     easy_ = nullptr;
     headers_ = nullptr;
@@ -90,7 +124,7 @@ base::Status CurlTransfer::prepareAttempt() {
         return HttpError::make(HttpError::kBadRequest, "not a valid method");
     BASE_TRY(buildHeaders(*url_));
 
-    easy_ = curl_easy_init();
+    easy_ = easyPool.take();
     if (!easy_)
         return HttpError::make(HttpError::kBadRequest, "curl could not make a handle");
     curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
