@@ -6,6 +6,7 @@
 #include "platform/net/HttpError.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,7 +35,11 @@ HttpWorker::HttpWorker(const HttpClient::Options& options)
       cookies_(options.cookieStore ? *options.cookieStore : CookieStore::shared()) {
     initialiseCurl();
     multi_ = curl_multi_init();
-    thread_ = std::thread([this] { run(); });
+    thread_ = std::thread([this] {
+        // Named for profilers and debuggers.
+        pthread_setname_np(pthread_self(), "http-worker");
+        run();
+    });
 }
 
 HttpWorker::~HttpWorker() {
