@@ -102,18 +102,12 @@ std::shared_ptr<const ui::Image> applyBlurWithRadius(const ui::Image& image, dou
 std::shared_ptr<const ui::Image> blurredImage(const ui::Image& image, double amount) {
     int box = amount >= 0 && amount <= 1 ? static_cast<int>(amount * 40) : 20;
     box |= 1;
-    auto blurred = ui::Blur::boxBlur(image.bitmap(), box, 3);
-    if (!blurred)
-        return nullptr;
     // The result is read without its alpha byte: every pixel opaque. Only
     // the alpha byte changes (colours stay as they are, and alpha 255 caps
-    // none of them), so it is set in place rather than through a colour
-    // matrix.
-    for (int y = 0; y < blurred->height(); ++y) {
-        uint32_t* row = blurred->row(y);
-        for (int x = 0; x < blurred->width(); ++x)
-            row[x] |= 0xFF000000u;
-    }
+    // none of them), so the last box pass sets it as it writes.
+    auto blurred = ui::Blur::opaqueBoxBlur(image.bitmap(), box, 3);
+    if (!blurred)
+        return nullptr;
     return ui::Image::create(std::move(*blurred));
 }
 

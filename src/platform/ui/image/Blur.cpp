@@ -24,6 +24,8 @@ namespace {
 // use vector instructions.
 static_assert(std::endian::native == std::endian::little);
 constexpr size_t kBlock = 16;
+// The tallest kernel whose column sums fit 16 bits: 255 · 257 = 65,535.
+constexpr int kMaxHalfColumnKernel = 257;
 
 bool validKernel(int side) {
     return side >= 1 && side <= Blur::kMaxKernel && side % 2 == 1;
@@ -96,27 +98,49 @@ private:
     uint32_t reciprocal_ = 0;
 };
 
-ZQ_BLUR_CLONES void addRow(uint32_t* __restrict columns, const uint8_t* __restrict row, size_t bytes) {
+// Column sums are 32-bit, or 16-bit where a column of the window cannot
+// exceed 65,535 (255 times a kernel height up to 257): twice the sums per
+// vector instruction.
+template <class Column>
+[[gnu::always_inline]] inline void addRowTo(Column* __restrict columns, const uint8_t* __restrict row, size_t bytes) {
     for (size_t i = 0; i < bytes; ++i)
-        columns[i] += row[i];
+        columns[i] = static_cast<Column>(columns[i] + row[i]);
 }
 
 // Moves the running column sums down a row. Unsigned wrap-around in
-// between is harmless: every true sum fits 32 bits.
-ZQ_BLUR_CLONES void replaceRow(uint32_t* __restrict columns, const uint8_t* __restrict entering, const uint8_t* __restrict leaving,
-                size_t bytes) {
+// between is harmless: every true sum fits the column type.
+template <class Column>
+[[gnu::always_inline]] inline void replaceRowIn(Column* __restrict columns, const uint8_t* __restrict entering,
+                                                const uint8_t* __restrict leaving, size_t bytes) {
     size_t i = 0;
     for (; i + kBlock <= bytes; i += kBlock) {
         for (size_t k = i; k < i + kBlock; ++k)
-            columns[k] += static_cast<uint32_t>(entering[k]) - leaving[k];
+            columns[k] = static_cast<Column>(columns[k] + static_cast<Column>(entering[k] - leaving[k]));
     }
     for (; i < bytes; ++i)
-        columns[i] += static_cast<uint32_t>(entering[i]) - leaving[i];
+        columns[i] = static_cast<Column>(columns[i] + static_cast<Column>(entering[i] - leaving[i]));
+}
+
+ZQ_BLUR_CLONES void addRow(uint32_t* __restrict columns, const uint8_t* __restrict row, size_t bytes) {
+    addRowTo(columns, row, bytes);
+}
+ZQ_BLUR_CLONES void addRow(uint16_t* __restrict columns, const uint8_t* __restrict row, size_t bytes) {
+    addRowTo(columns, row, bytes);
+}
+ZQ_BLUR_CLONES void replaceRow(uint32_t* __restrict columns, const uint8_t* __restrict entering,
+                               const uint8_t* __restrict leaving, size_t bytes) {
+    replaceRowIn(columns, entering, leaving, bytes);
+}
+ZQ_BLUR_CLONES void replaceRow(uint16_t* __restrict columns, const uint8_t* __restrict entering,
+                               const uint8_t* __restrict leaving, size_t bytes) {
+    replaceRowIn(columns, entering, leaving, bytes);
 }
 
 // The four channel totals of a pixel as one vector (GCC and clang
 // spelling), so the running total takes one add and one subtract per pixel.
 typedef uint32_t BoxChannels __attribute__((vector_size(16)));
+
+typedef uint16_t BoxHalfChannels __attribute__((vector_size(8)));
 
 inline BoxChannels loadBoxChannels(const uint32_t* p) {
     BoxChannels c;
@@ -124,18 +148,24 @@ inline BoxChannels loadBoxChannels(const uint32_t* p) {
     return c;
 }
 
+inline BoxChannels loadBoxChannels(const uint16_t* p) {
+    BoxHalfChannels c;
+    std::memcpy(&c, p, sizeof c);
+    return __builtin_convertvector(c, BoxChannels);
+}
+
 // The window totals along a row of column sums, pixels beyond the ends
 // taken from the end pixels: a running total per channel that one column
 // enters and one leaves per pixel; `emit(x, total)` takes each.
-template <class Emit>
-[[gnu::always_inline]] inline void slideWith(const uint32_t* __restrict columns, int width, int rx, Emit&& emit) {
+template <class Column, class Emit>
+[[gnu::always_inline]] inline void slideWith(const Column* __restrict columns, int width, int rx, Emit&& emit) {
     auto column = [&](int x) {
         return columns + static_cast<size_t>(std::clamp(x, 0, width - 1)) * 4;
     };
     BoxChannels t = {0, 0, 0, 0};
     for (int k = -rx; k <= rx; ++k)
         t += loadBoxChannels(column(k));
-    auto step = [&](int x, const uint32_t* entering, const uint32_t* leaving) {
+    auto step = [&](int x, const Column* entering, const Column* leaving) {
         emit(x, t);
         t += loadBoxChannels(entering) - loadBoxChannels(leaving);
     };
@@ -147,8 +177,8 @@ template <class Emit>
     for (; x < middleBegin; ++x)
         step(x, column(x + rx + 1), column(x - rx));
     if (x < middleEnd) {
-        const uint32_t* entering = columns + static_cast<size_t>(x + rx + 1) * 4;
-        const uint32_t* leaving = columns + static_cast<size_t>(x - rx) * 4;
+        const Column* entering = columns + static_cast<size_t>(x + rx + 1) * 4;
+        const Column* leaving = columns + static_cast<size_t>(x - rx) * 4;
         for (; x < middleEnd; ++x, entering += 4, leaving += 4)
             step(x, entering, leaving);
     }
@@ -166,8 +196,10 @@ typedef float BoxFloats __attribute__((vector_size(16)));
 typedef int32_t BoxInts __attribute__((vector_size(16)));
 typedef uint8_t BoxBytes __attribute__((vector_size(16)));
 
-ZQ_BLUR_CLONES void slideAndDivideRow(const uint32_t* __restrict columns, uint8_t* __restrict out, int width, int rx,
-                                      uint32_t half, float reciprocal) {
+template <class Column>
+[[gnu::always_inline]] inline void slideAndDivideRowOf(const Column* __restrict columns, uint8_t* __restrict out,
+                                                       int width, int rx, uint32_t half, float reciprocal,
+                                                       uint32_t orMask) {
     const BoxChannels halves = {half, half, half, half};
     const BoxFloats reciprocals = {reciprocal, reciprocal, reciprocal, reciprocal};
     const BoxFloats lift = {0x1p-14f, 0x1p-14f, 0x1p-14f, 0x1p-14f};
@@ -183,8 +215,29 @@ ZQ_BLUR_CLONES void slideAndDivideRow(const uint32_t* __restrict columns, uint8_
 #else
         const BoxBytes packed = __builtin_shuffle((BoxBytes)q, gather);
 #endif
-        std::memcpy(out + static_cast<size_t>(x) * 4, &packed, 4);
+        uint32_t pixel;
+        std::memcpy(&pixel, &packed, 4);
+        pixel |= orMask;
+        std::memcpy(out + static_cast<size_t>(x) * 4, &pixel, 4);
     });
+}
+
+ZQ_BLUR_CLONES void slideAndDivideRow(const uint32_t* __restrict columns, uint8_t* __restrict out, int width, int rx,
+                                      uint32_t half, float reciprocal, uint32_t orMask) {
+    slideAndDivideRowOf(columns, out, width, rx, half, reciprocal, orMask);
+}
+ZQ_BLUR_CLONES void slideAndDivideRow(const uint16_t* __restrict columns, uint8_t* __restrict out, int width, int rx,
+                                      uint32_t half, float reciprocal, uint32_t orMask) {
+    slideAndDivideRowOf(columns, out, width, rx, half, reciprocal, orMask);
+}
+
+void orRow(uint8_t* row, int width, uint32_t orMask) {
+    for (int x = 0; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + static_cast<size_t>(x) * 4, 4);
+        pixel |= orMask;
+        std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, 4);
+    }
 }
 
 } // namespace
@@ -196,6 +249,10 @@ ZQ_BLUR_CLONES void slideAndDivideRow(const uint32_t* __restrict columns, uint8_
 // sum over the clamped neighbourhood, and none exceeds 255 · 1023², well
 // within 32 bits.
 bool Blur::boxConvolve(const Bitmap& source, Bitmap& destination, int kernelWidth, int kernelHeight) {
+    return convolve(source, destination, kernelWidth, kernelHeight, 0);
+}
+
+bool Blur::convolve(const Bitmap& source, Bitmap& destination, int kernelWidth, int kernelHeight, uint32_t orMask) {
     if (!validKernel(kernelWidth) || !validKernel(kernelHeight) || source.width() != destination.width() ||
         source.height() != destination.height() || &source == &destination)
         return false;
@@ -209,6 +266,18 @@ bool Blur::boxConvolve(const Bitmap& source, Bitmap& destination, int kernelWidt
         return source.data() + static_cast<size_t>(std::clamp(y, 0, height - 1)) * bytes;
     };
 
+    if (divider.usesFloat() && kernelHeight <= kMaxHalfColumnKernel) {
+        std::vector<uint16_t> columns(bytes, 0);
+        for (int k = -ry; k <= ry; ++k)
+            addRow(columns.data(), row(k), bytes);
+        for (int y = 0; y < height; ++y) {
+            slideAndDivideRow(columns.data(), destination.data() + static_cast<size_t>(y) * bytes, width, rx,
+                              divider.half(), divider.reciprocalFloat(), orMask);
+            if (y + 1 < height && row(y + ry + 1) != row(y - ry))
+                replaceRow(columns.data(), row(y + ry + 1), row(y - ry), bytes);
+        }
+        return true;
+    }
     std::vector<uint32_t> columns(bytes, 0);
     std::vector<uint32_t> totals(bytes);
     for (int k = -ry; k <= ry; ++k)
@@ -216,10 +285,12 @@ bool Blur::boxConvolve(const Bitmap& source, Bitmap& destination, int kernelWidt
     for (int y = 0; y < height; ++y) {
         uint8_t* out = destination.data() + static_cast<size_t>(y) * bytes;
         if (divider.usesFloat()) {
-            slideAndDivideRow(columns.data(), out, width, rx, divider.half(), divider.reciprocalFloat());
+            slideAndDivideRow(columns.data(), out, width, rx, divider.half(), divider.reciprocalFloat(), orMask);
         } else {
             slideRow(columns.data(), totals.data(), width, rx);
             divider.divide(totals.data(), out, bytes);
+            if (orMask != 0)
+                orRow(out, width, orMask);
         }
         if (y + 1 < height && row(y + ry + 1) != row(y - ry))
             replaceRow(columns.data(), row(y + ry + 1), row(y - ry), bytes);
@@ -228,14 +299,29 @@ bool Blur::boxConvolve(const Bitmap& source, Bitmap& destination, int kernelWidt
 }
 
 std::optional<Bitmap> Blur::boxBlur(const Bitmap& source, int kernel, int passes) {
+    return blur(source, kernel, passes, 0);
+}
+
+std::optional<Bitmap> Blur::opaqueBoxBlur(const Bitmap& source, int kernel, int passes) {
+    return blur(source, kernel, passes, 0xFF000000u);
+}
+
+std::optional<Bitmap> Blur::blur(const Bitmap& source, int kernel, int passes, uint32_t orMask) {
     if (!validKernel(kernel) || passes < 0)
         return std::nullopt;
-    if (passes == 0)
-        return source;
+    if (passes == 0) {
+        Bitmap copy = source;
+        if (orMask != 0) {
+            for (int y = 0; y < copy.height(); ++y)
+                orRow(reinterpret_cast<uint8_t*>(copy.row(y)), copy.width(), orMask);
+        }
+        return copy;
+    }
     // The first pass reads the source itself; two blocks then take turns,
-    // and no pass copies pixels it will overwrite.
+    // and no pass copies pixels it will overwrite. Only the last pass sets
+    // the mask's bits.
     auto current = Bitmap::create(source.width(), source.height());
-    if (!current || !boxConvolve(source, *current, kernel, kernel))
+    if (!current || !convolve(source, *current, kernel, kernel, passes == 1 ? orMask : 0))
         return std::nullopt;
     if (passes == 1)
         return current;
@@ -243,7 +329,7 @@ std::optional<Bitmap> Blur::boxBlur(const Bitmap& source, int kernel, int passes
     if (!next)
         return std::nullopt;
     for (int pass = 1; pass < passes; ++pass) {
-        if (!boxConvolve(*current, *next, kernel, kernel))
+        if (!convolve(*current, *next, kernel, kernel, pass + 1 == passes ? orMask : 0))
             return std::nullopt;
         std::swap(*current, *next);
     }
