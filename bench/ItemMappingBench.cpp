@@ -4,6 +4,9 @@
 #include "platform/base/Json.h"
 
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+
+#include <malloc.h>
 
 #include <string>
 
@@ -90,6 +93,19 @@ const std::string& replyText() {
     return text;
 }
 
+// The yardstick: RapidJSON's own DOM parse of the same text, its encoding
+// validation on.
+void BM_RapidJsonDocumentParse(benchmark::State& state) {
+    const auto& text = replyText();
+    for (auto _ : state) {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+        benchmark::DoNotOptimize(document.HasParseError());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RapidJsonDocumentParse);
+
 void BM_ParseJsonOnly(benchmark::State& state) {
     const auto& text = replyText();
     for (auto _ : state)
@@ -108,5 +124,26 @@ void BM_ParseAndMapThreadPage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseAndMapThreadPage);
+
+// The memory a loaded thread page holds once its reply tree is gone: the
+// heap in use (glibc's count of allocated bytes, headers included) with the
+// page alive, less the heap in use before the load. Reported as counters,
+// beside the reply text's size.
+void BM_ThreadPageMemory(benchmark::State& state) {
+    registerItemClasses();
+    const auto& text = replyText();
+    double held = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        auto page = ZQCBaseItem::initWithData<ZQCPBListItem>(Json::parse(text));
+        const size_t after = mallinfo2().uordblks;
+        held = static_cast<double>(after) - static_cast<double>(before);
+        benchmark::DoNotOptimize(page);
+    }
+    state.counters["held_bytes"] = held;
+    state.counters["text_bytes"] = static_cast<double>(text.size());
+    state.counters["held_per_text_byte"] = held / static_cast<double>(text.size());
+}
+BENCHMARK(BM_ThreadPageMemory)->Iterations(20);
 
 } // namespace

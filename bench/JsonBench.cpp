@@ -62,11 +62,13 @@ const std::string& replyText() {
     return text;
 }
 
+// RapidJSON's own DOM parse with its encoding validation on: the reader
+// refuses what Json::parse refuses (invalid UTF-8), so both do the same work.
 void BM_RapidJsonDocumentParse(benchmark::State& state) {
     const std::string& text = replyText();
     for (auto _ : state) {
         rapidjson::Document document;
-        document.Parse(text.data(), text.size());
+        document.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
         benchmark::DoNotOptimize(document.HasParseError());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));

@@ -8,6 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,17 +19,27 @@
 
 namespace {
 
-// One app home for the whole run, removed at exit.
-const std::filesystem::path& benchHome() {
-    static const std::filesystem::path home = [] {
+// One app home for the whole run, removed when the run ends: the folder's
+// own destructor removes it, so the removal never reads a path already
+// destroyed at exit.
+struct TempHome {
+    std::filesystem::path path;
+    TempHome() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zequa-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
-        base::AppHome::setCurrent(base::AppHome::open(pattern).ensureOk());
-        std::atexit([] { std::filesystem::remove_all(benchHome()); });
-        return std::filesystem::path(pattern);
-    }();
-    return home;
+        path = pattern;
+        base::AppHome::setCurrent(base::AppHome::open(path).ensureOk());
+    }
+    ~TempHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+const std::filesystem::path& benchHome() {
+    static const TempHome home;
+    return home.path;
 }
 
 base::Data payload(size_t size) {
@@ -39,13 +53,22 @@ constexpr int kKeys = 64;
 
 std::string keyFor(int64_t i) { return "key-" + std::to_string(i % kKeys); }
 
+// Every save writes bytes that differ from what the key held: an identical
+// update lets SQLite skip the write, which is no honest measure of a save.
+void vary(base::Data& bytes, int64_t i) {
+    for (size_t k = 0; k < sizeof i && k < bytes.size(); ++k)
+        bytes[k] = static_cast<uint8_t>(i >> (8 * k));
+}
+
 void BM_StorageSave(benchmark::State& state) {
     benchHome();
     MXPStorage storage("bench_save_" + std::to_string(state.range(1)), static_cast<int32_t>(state.range(1)));
     auto bytes = payload(static_cast<size_t>(state.range(0)));
     int64_t i = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        vary(bytes, i);
         storage.saveData(bytes, keyFor(i++)).ensureOk();
+    }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -86,15 +109,15 @@ struct RawDatabase {
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
-    base::Data get(const std::string& key) {
-        sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        base::Data bytes;
+    // Into the caller's block, which keeps its capacity from load to load.
+    void get(const std::string& key, base::Data& bytes) {
+        sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        bytes.clear();
         if (sqlite3_step(select) == SQLITE_ROW) {
             auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(select, 0));
             bytes.assign(blob, blob + sqlite3_column_bytes(select, 0));
         }
         sqlite3_reset(select);
-        return bytes;
     }
 };
 
@@ -102,8 +125,10 @@ void BM_RawSqliteSave(benchmark::State& state) {
     RawDatabase raw;
     auto bytes = payload(static_cast<size_t>(state.range(0)));
     int64_t i = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        vary(bytes, i);
         raw.put(keyFor(i++), bytes);
+    }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -113,8 +138,11 @@ void BM_RawSqliteLoad(benchmark::State& state) {
     for (int i = 0; i < kKeys; ++i)
         raw.put(keyFor(i), bytes);
     int64_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(raw.get(keyFor(i++)));
+    base::Data loaded;
+    for (auto _ : state) {
+        raw.get(keyFor(i++), loaded);
+        benchmark::DoNotOptimize(loaded.data());
+    }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -125,8 +153,10 @@ void BM_RawFileSave(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     auto bytes = payload(static_cast<size_t>(state.range(0)));
     int64_t i = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        vary(bytes, i);
         base::FileManager::writeFileAtomically(folder / keyFor(i++), bytes).ensureOk();
+    }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -137,8 +167,20 @@ void BM_RawFileLoad(benchmark::State& state) {
     for (int i = 0; i < kKeys; ++i)
         base::FileManager::writeFileAtomically(folder / keyFor(i), bytes).ensureOk();
     int64_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(base::FileManager::readFile(folder / keyFor(i++)));
+    // One block reused from load to load, read with open, fstat, read, close.
+    base::Data loaded;
+    for (auto _ : state) {
+        auto path = folder / keyFor(i++);
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0)
+            std::abort();
+        loaded.resize(static_cast<size_t>(info.st_size));
+        if (::read(fd, loaded.data(), loaded.size()) != static_cast<ssize_t>(loaded.size()))
+            std::abort();
+        ::close(fd);
+        benchmark::DoNotOptimize(loaded.data());
+    }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 

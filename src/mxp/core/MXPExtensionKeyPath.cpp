@@ -4,29 +4,32 @@
 
 namespace MXPExtension {
 
-base::Value objectAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path) {
+const base::Value* valueAtPath(const base::Dictionary* dict, std::string_view path) {
     if (!dict)
-        return {};
-    const base::Dictionary* current = dict.get();
-    base::Value found;
+        return nullptr;
+    const base::Dictionary* current = dict;
+    const base::Value* found = nullptr;
     while (!path.empty()) {
         size_t slash = path.find('/');
         std::string_view key = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         if (key.empty())
             continue;
-        found = current->get(key);
-        bool lastComponent = slash == std::string_view::npos;
-        if (found.isNothing() || lastComponent)
+        found = current->find(key);
+        if (!found || slash == std::string_view::npos)
             return found;
-        auto next = found.dictionary();
-        if (!next)
-            return {};
-        current = next.get();
+        current = found->dictionaryView();
+        if (!current)
+            return nullptr;
     }
     // Only empty components were left: the walk ends at the dictionary the
     // last key named (nothing when no key was walked).
     return found;
+}
+
+base::Value objectAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path) {
+    const base::Value* found = valueAtPath(dict.get(), path);
+    return found ? *found : base::Value();
 }
 
 base::Value objectAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path, base::Value otherwise) {
@@ -35,7 +38,10 @@ base::Value objectAtPath(const std::shared_ptr<base::Dictionary>& dict, std::str
 }
 
 bool boolAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path, bool otherwise) {
-    base::Value value = objectAtPath(dict, path);
+    const base::Value* found = valueAtPath(dict.get(), path);
+    if (!found)
+        return otherwise;
+    const base::Value& value = *found;
     if (value.isNull())
         return false;
     if (auto number = value.number())
@@ -49,7 +55,10 @@ bool boolAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view 
 }
 
 std::optional<base::Number> numberAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path) {
-    base::Value value = objectAtPath(dict, path);
+    const base::Value* found = valueAtPath(dict.get(), path);
+    if (!found)
+        return std::nullopt;
+    const base::Value& value = *found;
     if (auto number = value.number())
         return number;
     if (const std::string* text = value.string())
@@ -63,7 +72,10 @@ base::Number numberAtPath(const std::shared_ptr<base::Dictionary>& dict, std::st
 }
 
 std::optional<std::string> stringAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path) {
-    base::Value value = objectAtPath(dict, path);
+    const base::Value* found = valueAtPath(dict.get(), path);
+    if (!found)
+        return std::nullopt;
+    const base::Value& value = *found;
     if (const std::string* text = value.string())
         return *text;
     if (auto number = value.number())
@@ -78,26 +90,30 @@ std::string stringAtPath(const std::shared_ptr<base::Dictionary>& dict, std::str
 
 std::shared_ptr<base::Array> arrayAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path,
                                          std::shared_ptr<base::Array> otherwise) {
-    auto array = objectAtPath(dict, path).array();
+    const base::Value* found = valueAtPath(dict.get(), path);
+    auto array = found ? found->array() : nullptr;
     return array ? array : otherwise;
 }
 
 std::shared_ptr<base::Array> mutableArrayAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path,
                                                 std::shared_ptr<base::Array> otherwise) {
-    auto array = objectAtPath(dict, path).array();
+    const base::Value* found = valueAtPath(dict.get(), path);
+    auto array = found ? found->array() : nullptr;
     return array && array->isMutable() ? array : otherwise;
 }
 
 std::shared_ptr<base::Dictionary> dictAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path,
                                              std::shared_ptr<base::Dictionary> otherwise) {
-    auto found = objectAtPath(dict, path).dictionary();
+    const base::Value* value = valueAtPath(dict.get(), path);
+    auto found = value ? value->dictionary() : nullptr;
     return found ? found : otherwise;
 }
 
 std::shared_ptr<base::Dictionary> mutableDictAtPath(const std::shared_ptr<base::Dictionary>& dict,
                                                     std::string_view path,
                                                     std::shared_ptr<base::Dictionary> otherwise) {
-    auto found = objectAtPath(dict, path).dictionary();
+    const base::Value* value = valueAtPath(dict.get(), path);
+    auto found = value ? value->dictionary() : nullptr;
     return found && found->isMutable() ? found : otherwise;
 }
 

@@ -18,6 +18,9 @@ namespace MXPExtension {
 // path ending in "/" yields the dictionary its last key names, and nothing
 // when that value is not a dictionary; a path without keys yields nothing.
 base::Value objectAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path);
+// The same walk without a copy: the value inside the tree, or null. Valid while
+// the tree holds it.
+const base::Value* valueAtPath(const base::Dictionary* dict, std::string_view path);
 base::Value objectAtPath(const std::shared_ptr<base::Dictionary>& dict, std::string_view path, base::Value otherwise);
 
 // Numbers: true unless their 32-bit value is 0. Strings: true when they begin

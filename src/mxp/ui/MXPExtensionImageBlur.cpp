@@ -102,14 +102,11 @@ std::shared_ptr<const ui::Image> applyBlurWithRadius(const ui::Image& image, dou
 std::shared_ptr<const ui::Image> blurredImage(const ui::Image& image, double amount) {
     int box = amount >= 0 && amount <= 1 ? static_cast<int>(amount * 40) : 20;
     box |= 1;
-    auto blurred = ui::Blur::boxBlur(image.bitmap(), box, 3);
+    // The result is read without its alpha byte: every pixel opaque. Only
+    // the alpha byte changes (colours stay as they are, and alpha 255 caps
+    // none of them), so the last box pass sets it as it writes.
+    auto blurred = ui::Blur::opaqueBoxBlur(image.bitmap(), box, 3);
     if (!blurred)
-        return nullptr;
-    // The result is read without its alpha byte: every pixel opaque.
-    ui::ColorMatrix opaque = ui::ColorMatrix::identity();
-    opaque.matrix[3 * 4 + 3] = 0;
-    opaque.postBias[3] = 255;
-    if (!opaque.apply(*blurred, *blurred))
         return nullptr;
     return ui::Image::create(std::move(*blurred));
 }

@@ -1,6 +1,5 @@
 #include "platform/base/Json.h"
 
-#include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
@@ -11,15 +10,75 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace base {
 
 namespace {
 
-// The reader validates the raw bytes, but a lone surrogate escape such as
-// "\udc00" comes out encoded as ED B0 80, which is not UTF-8. Well-formed
-// input never has ED followed by A0..BF, so that pair marks such an escape.
+// Well-formed UTF-8 (no overlong forms, no encoded surrogates, nothing above
+// U+10FFFF), eight ASCII bytes at a time. Checking the whole text once is the
+// same as checking each string: outside strings JSON allows only ASCII, so a
+// non-ASCII byte there is refused by the grammar either way.
+bool isWellFormedUtf8(const char* text, size_t length) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = p + length;
+    while (p < end) {
+        if (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        if (lead < 0xC2 || lead > 0xF4)
+            return false;
+        if (lead < 0xE0) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                return false;
+            p += 2;
+            continue;
+        }
+        if (lead < 0xF0) {
+            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+                return false;
+            if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F))
+                return false;
+            p += 3;
+            continue;
+        }
+        if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+            return false;
+        if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
+            return false;
+        p += 4;
+    }
+    return true;
+}
+
+// The reader turns a lone low surrogate escape such as "\udc00" into the
+// bytes ED B0 80, which are not UTF-8 (a lone high one it refuses itself).
+// Only text with an escape \uD... can produce them, so strings are checked
+// for that pair only when the text holds such an escape.
+bool mayHoldSurrogateEscape(const char* text, size_t length) {
+    const char* end = text + length;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '\\', static_cast<size_t>(end - p))));
+         ++p) {
+        if (end - p >= 3 && p[1] == 'u' && (p[2] == 'd' || p[2] == 'D'))
+            return true;
+        if (p + 1 < end && p[1] == '\\')
+            ++p; // an escaped backslash: the next one starts no escape
+    }
+    return false;
+}
+
 bool holdsEncodedSurrogate(const char* text, size_t length) {
     const char* end = text + length;
     for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, 0xED, static_cast<size_t>(end - p))));
@@ -30,10 +89,17 @@ bool holdsEncodedSurrogate(const char* text, size_t length) {
     return false;
 }
 
-// Builds values straight from the reader's events; an explicit stack of open
-// containers keeps the depth bounded.
+// Builds values straight from the reader's events. Values and keys wait on
+// two scratch stacks until their container closes, when the reader gives its
+// count: each array and dictionary is then made at its final size in one go.
+// Keys stay views into the parsed buffer until then.
 class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder> {
 public:
+    explicit ValueBuilder(bool checkSurrogates) : checkSurrogates_(checkSurrogates) {
+        values_.reserve(64);
+        keys_.reserve(64);
+    }
+
     bool Null() { return add(Value::null()); }
     bool Bool(bool value) { return add(value); }
     bool Int(int value) { return add(value); }
@@ -51,10 +117,17 @@ public:
     // the double range.
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
         const char* end = text + length;
-        if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
-            long long whole = 0;
-            if (std::from_chars(text, end, whole).ec == std::errc())
-                return add(whole);
+        bool whole = true;
+        for (const char* p = text; p < end; ++p) {
+            if (*p == '.' || *p == 'e' || *p == 'E') {
+                whole = false;
+                break;
+            }
+        }
+        if (whole) {
+            long long number = 0;
+            if (std::from_chars(text, end, number).ec == std::errc())
+                return add(number);
         }
         double value = 0;
         const auto [stop, ec] = std::from_chars(text, end, value);
@@ -68,74 +141,60 @@ public:
         return ec == std::errc() && stop == end && add(value);
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
-        if (holdsEncodedSurrogate(text, length))
+        if (checkSurrogates_ && holdsEncodedSurrogate(text, length))
             return false;
-        return add(std::string(text, length));
+        values_.emplace_back(std::string(text, length));
+        return true;
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
-        if (holdsEncodedSurrogate(text, length))
+        if (checkSurrogates_ && holdsEncodedSurrogate(text, length))
             return false;
-        open_.back().key.assign(text, length);
+        keys_.emplace_back(text, length);
         return true;
     }
-    bool StartObject() { return open(Frame{nullptr, Dictionary::create(), {}}); }
-    bool EndObject(rapidjson::SizeType) { return close(); }
-    bool StartArray() { return open(Frame{Array::create(), nullptr, {}}); }
-    bool EndArray(rapidjson::SizeType) { return close(); }
+    bool StartObject() { return ++depth_ <= Json::kMaxDepth; }
+    bool StartArray() { return ++depth_ <= Json::kMaxDepth; }
+    bool EndArray(rapidjson::SizeType count) {
+        --depth_;
+        auto first = values_.end() - static_cast<ptrdiff_t>(count);
+        std::vector<Value> items(std::make_move_iterator(first), std::make_move_iterator(values_.end()));
+        values_.erase(first, values_.end());
+        values_.emplace_back(Array::create(std::move(items)));
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType count) {
+        --depth_;
+        auto firstValue = values_.end() - static_cast<ptrdiff_t>(count);
+        auto firstKey = keys_.end() - static_cast<ptrdiff_t>(count);
+        std::vector<Dictionary::Entry> entries;
+        entries.reserve(count);
+        auto key = firstKey;
+        for (auto value = firstValue; value != values_.end(); ++value, ++key)
+            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key->data(), key->size()),
+                                 std::forward_as_tuple(std::move(*value)));
+        values_.erase(firstValue, values_.end());
+        keys_.erase(firstKey, keys_.end());
+        values_.emplace_back(Dictionary::fromEntries(std::move(entries)));
+        return true;
+    }
 
-    Value takeRoot() { return std::move(root_); }
+    Value takeRoot() { return values_.size() == 1 ? std::move(values_.back()) : Value(); }
 
 private:
-    struct Frame {
-        std::shared_ptr<Array> array;
-        std::shared_ptr<Dictionary> dictionary;
-        std::string key;
-    };
-
     bool add(Value value) {
-        if (open_.empty()) {
-            root_ = std::move(value);
-            return true;
-        }
-        Frame& top = open_.back();
-        if (top.array)
-            top.array->add(std::move(value));
-        else
-            top.dictionary->set(std::move(top.key), std::move(value));
+        values_.push_back(std::move(value));
         return true;
     }
 
-    bool open(Frame frame) {
-        if (open_.size() >= static_cast<size_t>(Json::kMaxDepth))
-            return false;
-        open_.push_back(std::move(frame));
-        return true;
-    }
-
-    bool close() {
-        Frame& top = open_.back();
-        Value done = top.array ? Value(std::move(top.array)) : Value(std::move(top.dictionary));
-        open_.pop_back();
-        return add(std::move(done));
-    }
-
-    std::vector<Frame> open_;
-    Value root_;
+    std::vector<Value> values_;
+    std::vector<std::string_view> keys_;
+    int depth_ = 0;
+    bool checkSurrogates_;
 };
 
 // The writers' own encoding check cannot be switched on for the pretty writer
 // in this RapidJSON release, so strings are checked here for both.
-bool isUtf8(const std::string& text) {
-    struct Discard {
-        void Put(char) {}
-    } discard;
-    rapidjson::MemoryStream stream(text.data(), text.size());
-    while (stream.Tell() < text.size()) {
-        if (!rapidjson::UTF8<>::Validate(stream, discard))
-            return false;
-    }
-    return true;
-}
+bool isUtf8(const std::string& text) { return isWellFormedUtf8(text.data(), text.size()); }
 
 bool writeString(auto& writer, const std::string& text) {
     return isUtf8(text) && writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
@@ -181,10 +240,17 @@ template <class Writer> bool writeValue(Writer& writer, const Value& value, int 
 } // namespace
 
 Value Json::parse(std::string_view text) {
+    // Encoding checked once above, strings decoded in place in a copy of
+    // the text, numbers kept as text for the builder to convert.
     constexpr unsigned kFlags =
-        rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
-    rapidjson::MemoryStream stream(text.data(), text.size());
-    ValueBuilder builder;
+        rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+    if (text.empty() || !isWellFormedUtf8(text.data(), text.size()))
+        return {};
+    std::unique_ptr<char[]> buffer(new char[text.size() + 1]);
+    std::memcpy(buffer.get(), text.data(), text.size());
+    buffer[text.size()] = '\0';
+    rapidjson::InsituStringStream stream(buffer.get());
+    ValueBuilder builder(mayHoldSurrogateEscape(text.data(), text.size()));
     rapidjson::Reader reader;
     if (reader.Parse<kFlags>(stream, builder).IsError())
         return {};

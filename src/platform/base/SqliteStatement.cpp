@@ -114,6 +114,13 @@ Data SqliteStatement::columnBlob(int column) const {
     return bytes ? Data(bytes, bytes + sqlite3_column_bytes(statement_, column)) : Data();
 }
 
+std::span<const uint8_t> SqliteStatement::columnBlobView(int column) const {
+    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement_, column));
+    if (!bytes)
+        return {};
+    return {bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column))};
+}
+
 Value SqliteStatement::columnValue(int column) const {
     switch (sqlite3_column_type(statement_, column)) {
     case SQLITE_INTEGER:

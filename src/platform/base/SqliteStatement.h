@@ -40,6 +40,8 @@ public:
     double columnDouble(int column) const;
     std::string columnText(int column) const;
     Data columnBlob(int column) const;
+    // The same bytes without a copy, valid until the next step or reset.
+    std::span<const uint8_t> columnBlobView(int column) const;
     // The column in its stored kind: integer, double, text, data, or the null
     // marker for SQL NULL.
     Value columnValue(int column) const;

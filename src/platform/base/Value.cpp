@@ -3,6 +3,7 @@
 #include "platform/base/Object.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace base {
 
@@ -270,20 +271,94 @@ std::shared_ptr<Dictionary> Dictionary::create(std::initializer_list<Entry> entr
     return dictionary;
 }
 
-Dictionary::Dictionary(const Dictionary& other) : entries_(other.entries_), mutable_(other.mutable_) {}
-
-Dictionary& Dictionary::operator=(const Dictionary& other) {
-    if (this != &other) {
-        entries_ = other.entries_;
-        mutable_ = other.mutable_;
-        index_.clear();
-        indexValid_ = false;
-    }
-    return *this;
+std::shared_ptr<Dictionary> Dictionary::fromEntries(std::vector<Entry> entries, bool isMutable) {
+    auto dictionary = std::make_shared<Dictionary>(isMutable);
+    dictionary->entries_ = std::move(entries);
+    if (!dictionary->hasDuplicateKeys())
+        return dictionary;
+    // Rare: fold duplicates the way set() does.
+    std::vector<Entry> all = std::move(dictionary->entries_);
+    dictionary->clear();
+    for (auto& [key, value] : all)
+        dictionary->set(std::move(key), std::move(value));
+    return dictionary;
 }
 
 namespace {
+
 constexpr size_t kLinearSearchLimit = 8;
+
+// A quick hash for short keys (FNV-1a over eight bytes at a time).
+inline size_t hashKey(std::string_view key) {
+    uint64_t hash = 0xcbf29ce484222325ull ^ key.size();
+    const char* p = key.data();
+    size_t left = key.size();
+    while (left >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        hash = (hash ^ word) * 0x100000001b3ull;
+        hash ^= hash >> 29;
+        p += 8;
+        left -= 8;
+    }
+    uint64_t tail = 0;
+    for (size_t i = 0; i < left; ++i)
+        tail |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    hash = (hash ^ tail) * 0x100000001b3ull;
+    hash ^= hash >> 32;
+    return static_cast<size_t>(hash);
+}
+
+} // namespace
+
+bool Dictionary::hasDuplicateKeys() const {
+    const size_t count = entries_.size();
+    if (count <= kLinearSearchLimit) {
+        for (size_t i = 1; i < count; ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                if (entries_[i].first == entries_[j].first)
+                    return true;
+            }
+        }
+        return false;
+    }
+    // The index the first look-up would build anyway; a clash is a duplicate.
+    if (!buildIndex()) {
+        dropIndex();
+        return true;
+    }
+    return false;
+}
+
+bool Dictionary::buildIndex() const {
+    size_t slots = 16;
+    while (slots < entries_.size() * 2)
+        slots *= 2;
+    index_.assign(slots, 0);
+    const size_t mask = slots - 1;
+    for (size_t position = 0; position < entries_.size(); ++position) {
+        const std::string& key = entries_[position].first;
+        size_t slot = hashKey(key) & mask;
+        while (index_[slot] != 0) {
+            if (entries_[index_[slot] - 1].first == key)
+                return false;
+            slot = (slot + 1) & mask;
+        }
+        index_[slot] = static_cast<uint32_t>(position + 1);
+    }
+    return true;
+}
+
+void Dictionary::indexEntry(size_t position) const {
+    if (index_.size() < entries_.size() * 2) {
+        buildIndex();
+        return;
+    }
+    const size_t mask = index_.size() - 1;
+    size_t slot = hashKey(entries_[position].first) & mask;
+    while (index_[slot] != 0)
+        slot = (slot + 1) & mask;
+    index_[slot] = static_cast<uint32_t>(position + 1);
 }
 
 ptrdiff_t Dictionary::indexOf(std::string_view key) const {
@@ -294,15 +369,16 @@ ptrdiff_t Dictionary::indexOf(std::string_view key) const {
         }
         return -1;
     }
-    if (!indexValid_) {
-        index_.clear();
-        index_.reserve(entries_.size());
-        for (size_t i = 0; i < entries_.size(); ++i)
-            index_.emplace(entries_[i].first, i);
-        indexValid_ = true;
+    if (index_.empty())
+        buildIndex();
+    const size_t mask = index_.size() - 1;
+    for (size_t slot = hashKey(key) & mask;; slot = (slot + 1) & mask) {
+        const uint32_t position = index_[slot];
+        if (position == 0)
+            return -1;
+        if (entries_[position - 1].first == key)
+            return static_cast<ptrdiff_t>(position - 1);
     }
-    auto found = index_.find(key);
-    return found == index_.end() ? -1 : static_cast<ptrdiff_t>(found->second);
 }
 
 Value Dictionary::get(std::string_view key) const {
@@ -329,15 +405,10 @@ void Dictionary::set(std::string key, Value value) {
         *existing = std::move(value);
         return;
     }
-    const auto* before = entries_.data();
     entries_.emplace_back(std::move(key), std::move(value));
-    if (entries_.data() != before) {
-        // The keys moved: every view in the index is stale.
-        index_.clear();
-        indexValid_ = false;
-    } else if (indexValid_) {
-        index_.emplace(entries_.back().first, entries_.size() - 1);
-    }
+    // The index holds positions, so appending keeps it valid.
+    if (!index_.empty())
+        indexEntry(entries_.size() - 1);
 }
 
 bool Dictionary::remove(std::string_view key) {
@@ -345,15 +416,13 @@ bool Dictionary::remove(std::string_view key) {
     if (index < 0)
         return false;
     entries_.erase(entries_.begin() + index);
-    index_.clear();
-    indexValid_ = false;
+    dropIndex();
     return true;
 }
 
 void Dictionary::clear() {
     entries_.clear();
-    index_.clear();
-    indexValid_ = false;
+    dropIndex();
 }
 
 std::vector<std::string> Dictionary::keys() const {

@@ -95,6 +95,16 @@ public:
     std::shared_ptr<Array> array() const;
     std::shared_ptr<Dictionary> dictionary() const;
     std::shared_ptr<Object> object() const;
+    // The collection without taking a reference (null for another kind);
+    // valid while this value holds it.
+    Array* arrayView() const {
+        auto* held = std::get_if<std::shared_ptr<Array>>(&v_);
+        return held ? held->get() : nullptr;
+    }
+    Dictionary* dictionaryView() const {
+        auto* held = std::get_if<std::shared_ptr<Dictionary>>(&v_);
+        return held ? held->get() : nullptr;
+    }
     template <class T>
     std::shared_ptr<T> objectAs() const {
         return std::dynamic_pointer_cast<T>(object());
@@ -180,10 +190,15 @@ public:
 
     static std::shared_ptr<Dictionary> create(bool isMutable = true);
     static std::shared_ptr<Dictionary> create(std::initializer_list<Entry> entries, bool isMutable = true);
+    // Takes the entries as they are; of duplicate keys the last value wins, at
+    // the first key's position (as setting them one by one would).
+    static std::shared_ptr<Dictionary> fromEntries(std::vector<Entry> entries, bool isMutable = true);
 
     explicit Dictionary(bool isMutable = true) : mutable_(isMutable) {}
-    Dictionary(const Dictionary& other);
-    Dictionary& operator=(const Dictionary& other);
+    Dictionary(const Dictionary& other) = default;
+    Dictionary& operator=(const Dictionary& other) = default;
+    Dictionary(Dictionary&& other) noexcept = default;
+    Dictionary& operator=(Dictionary&& other) noexcept = default;
 
     bool isMutable() const { return mutable_; }
     size_t count() const { return entries_.size(); }
@@ -210,12 +225,17 @@ public:
 
 private:
     ptrdiff_t indexOf(std::string_view key) const;
+    bool hasDuplicateKeys() const;
+    // Makes the look-up index; false when two entries share a key.
+    bool buildIndex() const;
+    void indexEntry(size_t position) const;
+    void dropIndex() const { index_.clear(); }
 
     std::vector<Entry> entries_;
-    // Built at the first look-up once the dictionary holds more than a few
-    // entries; views point into entries_ and are dropped whenever it moves.
-    mutable std::unordered_map<std::string_view, size_t> index_;
-    mutable bool indexValid_ = false;
+    // Open addressing over entry positions (position + 1, 0 for a free slot),
+    // built at the first look-up once the dictionary holds more than a few
+    // entries and kept through appends; dropped when an entry is removed.
+    mutable std::vector<uint32_t> index_;
     bool mutable_;
 };
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace net {
 
@@ -64,6 +65,39 @@ std::optional<std::string> connectToEntry(const base::Url& url, const std::strin
     return url.host() + ":" + port + ":" + connectHost + ":" + port;
 }
 
+// Easy handles the worker thread has finished with, kept for the next
+// transfer: curl_easy_reset() clears every option, and a handle costs a
+// large zeroed allocation and its set-up to make afresh. Only the thread
+// that drives the transfers touches its pool.
+class EasyPool {
+public:
+    ~EasyPool() {
+        for (CURL* easy : idle_)
+            curl_easy_cleanup(easy);
+    }
+    CURL* take() {
+        if (idle_.empty())
+            return curl_easy_init();
+        CURL* easy = idle_.back();
+        idle_.pop_back();
+        return easy;
+    }
+    void give(CURL* easy) {
+        if (idle_.size() >= kKept) {
+            curl_easy_cleanup(easy);
+            return;
+        }
+        curl_easy_reset(easy);
+        idle_.push_back(easy);
+    }
+
+private:
+    static constexpr size_t kKept = 16;
+    std::vector<CURL*> idle_;
+};
+
+thread_local EasyPool easyPool;
+
 } // namespace
 
 CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies, bool allowsPlainHttp)
@@ -75,7 +109,7 @@ CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies,
 CurlTransfer::~CurlTransfer() {
     closeFile();
     if (easy_)
-        curl_easy_cleanup(easy_);
+        easyPool.give(easy_);
     curl_slist_free_all(headers_);
     curl_slist_free_all(connectTo_);
 }
@@ -83,7 +117,7 @@ CurlTransfer::~CurlTransfer() {
 base::Status CurlTransfer::prepareAttempt() {
     closeFile();
     if (easy_)
-        curl_easy_cleanup(easy_);
+        easyPool.give(easy_);
     curl_slist_free_all(headers_);
     curl_slist_free_all(connectTo_);
     easy_ = nullptr;
@@ -118,7 +152,7 @@ base::Status CurlTransfer::prepareAttempt() {
             return HttpError::make(HttpError::kBadRequest, "the connect address is not an IP address");
     }
 
-    easy_ = curl_easy_init();
+    easy_ = easyPool.take();
     if (!easy_)
         return HttpError::make(HttpError::kBadRequest, "curl could not make a handle");
     curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());

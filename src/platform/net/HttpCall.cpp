@@ -6,6 +6,35 @@
 
 namespace net {
 
+namespace {
+
+thread_local HttpCall::DeliveryBatch* openBatch = nullptr;
+
+} // namespace
+
+HttpCall::DeliveryBatch::DeliveryBatch() : previous_(openBatch) {
+    openBatch = this;
+}
+
+HttpCall::DeliveryBatch::~DeliveryBatch() {
+    openBatch = previous_;
+    flush();
+}
+
+void HttpCall::DeliveryBatch::flush() {
+    if (tasks_.empty())
+        return;
+    if (tasks_.size() == 1) {
+        base::RunLoop::main().dispatch(std::move(tasks_.front()));
+    } else {
+        base::RunLoop::main().dispatch([tasks = std::move(tasks_)] {
+            for (const auto& task : tasks)
+                task();
+        });
+    }
+    tasks_ = {};
+}
+
 HttpCall::HttpCall(HttpHandle handle, HttpRequest request, HttpClient::Events events)
     : handle_(handle), request_(std::move(request)), synchronous_(false), events_(std::move(events)),
       resolvedHost_(events_.resolvedHost), wantsStarted_(bool(events_.started)),
@@ -144,7 +173,7 @@ bool HttpCall::cancel(bool report) {
 void HttpCall::deliver(Delivery delivery, bool final) {
     if (synchronous_)
         return;
-    base::RunLoop::main().dispatch([self = base::sharedFrom(*this), delivery = std::move(delivery), final] {
+    auto task = [self = base::sharedFrom(*this), delivery = std::move(delivery), final] {
         {
             std::lock_guard lock(self->mutex_);
             if (self->closed_)
@@ -159,7 +188,11 @@ void HttpCall::deliver(Delivery delivery, bool final) {
         auto events = std::move(self->events_);
         self->events_ = {};
         delivery(events);
-    });
+    };
+    if (openBatch)
+        openBatch->tasks_.emplace_back(std::move(task));
+    else
+        base::RunLoop::main().dispatch(std::move(task));
 }
 
 } // namespace net

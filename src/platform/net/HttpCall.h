@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace net {
 
@@ -39,6 +40,25 @@ public:
     // Any thread: closes the call; reports the cancel when `report`. False
     // when it had already ended.
     bool cancel(bool report);
+
+    // While one is open on a thread, deliveries made there wait in it and
+    // reach the main loop together, as one task running them in the order
+    // they were made, when it is flushed or closed: the worker opens one per
+    // round of its loop, so a burst of replies costs the main loop one
+    // wake-up instead of one per event. Nests; cancels never wait in one.
+    class DeliveryBatch {
+    public:
+        DeliveryBatch();
+        ~DeliveryBatch();
+        DeliveryBatch(const DeliveryBatch&) = delete;
+        DeliveryBatch& operator=(const DeliveryBatch&) = delete;
+        void flush();
+
+    private:
+        friend class HttpCall;
+        std::vector<std::function<void()>> tasks_;
+        DeliveryBatch* previous_;
+    };
 
 private:
     using Delivery = std::function<void(HttpClient::Events&)>;

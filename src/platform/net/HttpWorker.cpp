@@ -6,6 +6,7 @@
 #include "platform/net/HttpError.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,7 +35,11 @@ HttpWorker::HttpWorker(const HttpClient::Options& options)
       cookies_(options.cookieStore ? *options.cookieStore : CookieStore::shared()) {
     initialiseCurl();
     multi_ = curl_multi_init();
-    thread_ = std::thread([this] { run(); });
+    thread_ = std::thread([this] {
+        // Named for profilers and debuggers.
+        pthread_setname_np(pthread_self(), "http-worker");
+        run();
+    });
 }
 
 HttpWorker::~HttpWorker() {
@@ -48,14 +53,19 @@ HttpWorker::~HttpWorker() {
 }
 
 void HttpWorker::submit(std::shared_ptr<HttpCall> call) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         if (++submissions_ % kPruneInterval == 0)
             std::erase_if(open_, [](const auto& entry) { return entry.second.expired(); });
         open_.emplace(call->handle(), call);
+        // The worker takes the whole in-tray at once: only the call that
+        // finds it empty needs to wake it; later ones ride along.
+        wake = incoming_.empty();
         incoming_.push_back(std::move(call));
     }
-    curl_multi_wakeup(multi_);
+    if (wake)
+        curl_multi_wakeup(multi_);
 }
 
 void HttpWorker::cancel(HttpHandle handle, bool report) {
@@ -88,13 +98,17 @@ void HttpWorker::run() {
             if (stopping_)
                 break;
         }
-        takeInTray();
-        fillSlots();
-        int stillRunning = 0;
-        curl_multi_perform(multi_, &stillRunning);
-        collectDone();
-        expireStalled();
-        fillSlots();
+        {
+            // Every event of this round reaches the main loop as one task.
+            HttpCall::DeliveryBatch batch;
+            takeInTray();
+            fillSlots();
+            int stillRunning = 0;
+            curl_multi_perform(multi_, &stillRunning);
+            collectDone();
+            expireStalled();
+            fillSlots();
+        }
         curl_multi_poll(multi_, nullptr, 0, static_cast<int>(nextWaitMilliseconds()), nullptr);
     }
     shutDown();

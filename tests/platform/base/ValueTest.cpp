@@ -71,6 +71,47 @@ TEST(Dictionary, CopiedDictionaryLooksUpItsOwnKeys) {
     EXPECT_EQ(copy.count(), 16u);
 }
 
+TEST(Dictionary, LookUpIndexFollowsAppendsRemovalsAndCopies) {
+    auto d = Dictionary::create();
+    for (int i = 0; i < 12; ++i)
+        d->set("key" + std::to_string(i), i);
+    ASSERT_EQ(d->get("key11"), Value(11)); // builds the index
+    // Appends after the index exists, past the point where it must grow.
+    for (int i = 12; i < 40; ++i)
+        d->set("key" + std::to_string(i), i);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(d->get("key" + std::to_string(i)), Value(i)) << i;
+    EXPECT_TRUE(d->get("key40").isNothing());
+    ASSERT_TRUE(d->remove("key3"));
+    auto copy = d->copy();
+    d->set("key39", "changed");
+    for (int i = 0; i < 40; ++i) {
+        if (i != 3) {
+            EXPECT_EQ(copy->get("key" + std::to_string(i)), Value(i)) << i;
+        }
+    }
+    EXPECT_TRUE(copy->get("key3").isNothing());
+    EXPECT_EQ(d->get("key39"), Value("changed"));
+    EXPECT_EQ(d->count(), 39u);
+}
+
+TEST(Dictionary, FromEntriesFoldsDuplicateKeysAsSettingWould) {
+    for (int count : {3, 8, 9, 30}) {
+        SCOPED_TRACE(count);
+        std::vector<Dictionary::Entry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.emplace_back("k" + std::to_string(i), i);
+        entries.emplace_back("k1", "last");
+        entries.emplace_back("k" + std::to_string(count - 1), "end");
+        auto d = Dictionary::fromEntries(std::move(entries));
+        ASSERT_EQ(d->count(), static_cast<size_t>(count));
+        EXPECT_EQ(d->keys()[1], "k1");
+        EXPECT_EQ(d->get("k1"), Value("last"));
+        EXPECT_EQ(d->get("k" + std::to_string(count - 1)), Value("end"));
+        EXPECT_EQ(d->get("k0"), Value(0));
+    }
+}
+
 TEST(Value, DeepEqualityAndDescription) {
     auto make = [] {
         return Value(Dictionary::create({{"a", Array::create({1, "x y", Value::null()})}, {"b", 2.5}}));

@@ -1,5 +1,7 @@
 #include "mxp/core/storage/MXPStorage.h"
 
+#include <array>
+
 #include "mxp/core/storage/MXPStorageFileInner.h"
 #include "mxp/core/storage/MXPStorageQueues.h"
 #include "mxp/core/storage/MXPStorageSqliteInner.h"
@@ -35,13 +37,7 @@ base::Data tagged(std::span<const uint8_t> payload, uint32_t type) {
     return bytes;
 }
 
-base::Value decodeTagged(std::span<const uint8_t> bytes) {
-    if (bytes.size() < kTagSize)
-        return {};
-    uint32_t type = 0;
-    for (size_t i = 0; i < kTagSize; ++i)
-        type |= uint32_t{bytes[i]} << (8 * i);
-    auto payload = bytes.subspan(kTagSize);
+base::Value decodePayload(uint32_t type, std::span<const uint8_t> payload) {
     switch (type) {
     case kMXPStorageValueData:
         return base::Data(payload.begin(), payload.end());
@@ -60,11 +56,19 @@ base::Value decodeTagged(std::span<const uint8_t> bytes) {
     }
 }
 
+// The tag and the payload are read to their own places, so a data payload
+// becomes the value without another copy.
 base::Result<base::Value> readObject(const Engine& engine, const std::string& key) {
-    BASE_TRY_ASSIGN(auto bytes, readBytes(engine, key));
-    if (!bytes)
+    std::array<uint8_t, kTagSize> tag{};
+    BASE_TRY_ASSIGN(auto payload, MXPStorageQueues::onDiskQueue([&] { return engine->loadObjectAfterHead(key, tag); }));
+    if (!payload)
         return base::Value();
-    return decodeTagged(*bytes);
+    uint32_t type = 0;
+    for (size_t i = 0; i < kTagSize; ++i)
+        type |= uint32_t{tag[i]} << (8 * i);
+    if (type == kMXPStorageValueData)
+        return base::Value(std::move(*payload));
+    return decodePayload(type, *payload);
 }
 
 Engine makeEngine(const std::string& nameSpace, int32_t type) {

@@ -5,13 +5,79 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/FileDescriptor.h"
 #include "platform/base/StringNumbers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace {
 
 // The stand-in platform reports no system version of its own and behaves as a
 // current system, where the backup mark exists.
 constexpr std::string_view kSystemVersion = "9.0";
+
+// A read moves the file's date to now, which the expiry sweep goes by. A
+// file already dated within this of now keeps its date: the read costs no
+// second system call, and the sweep may judge the file older than its last
+// read by less than this, which no expiry (minutes to days) notices. File
+// systems with coarse dates (FAT's 2 s) could store no finer stamp anyway.
+constexpr double kStampGranularity = 1.0;
+
+// The file's bytes straight into their block: one open, one fstat, reads of
+// exactly the size (files are replaced by rename, so an open file never
+// changes size). Nothing when it does not exist; other failures go through
+// FileManager::readFile for its error.
+// With a head, its bytes go there and the rest into the block (a file
+// shorter than the head reads as nothing).
+base::Result<std::optional<base::Data>> readWholeFile(const std::string& path, double& modified,
+                                                      std::span<uint8_t> head = {}) {
+    base::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.valid() && errno == ENOENT)
+        return std::optional<base::Data>();
+    if (fd.valid() && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+        const auto size = static_cast<size_t>(info.st_size);
+        modified = static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
+        if (size < head.size())
+            return std::optional<base::Data>();
+        base::Data bytes(size - head.size());
+        size_t filled = 0;
+        while (filled < size) {
+            ssize_t got = 0;
+            if (filled < head.size()) {
+                struct iovec parts[2] = {{head.data() + filled, head.size() - filled}, {bytes.data(), bytes.size()}};
+                got = ::readv(fd.get(), parts, bytes.empty() ? 1 : 2);
+            } else {
+                got = ::read(fd.get(), bytes.data() + (filled - head.size()), size - filled);
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            filled += static_cast<size_t>(got);
+        }
+        if (filled == size)
+            return std::optional<base::Data>(std::move(bytes));
+        modified = -1;
+    }
+    auto bytes = base::FileManager::readFile(std::filesystem::path(path));
+    if (!bytes.ok()) {
+        if (bytes.error().is(base::Error::kDomain, base::Error::kNotFound))
+            return std::optional<base::Data>();
+        return std::move(bytes).error();
+    }
+    if (bytes.value().size() < head.size())
+        return std::optional<base::Data>();
+    std::copy(bytes.value().begin(), bytes.value().begin() + static_cast<ptrdiff_t>(head.size()), head.begin());
+    bytes.value().erase(bytes.value().begin(), bytes.value().begin() + static_cast<ptrdiff_t>(head.size()));
+    return std::optional<base::Data>(std::move(bytes).value());
+}
 
 } // namespace
 
@@ -28,6 +94,21 @@ std::filesystem::path MXPStorageFileInner::getFullPathForKey(std::string_view ke
     return storagePath_ / MXPExtension::MD5(key);
 }
 
+std::string MXPStorageFileInner::filePathForKey(const std::string& key) const {
+    constexpr size_t kRememberedNames = 512;
+    std::string path = storagePath_.native();
+    path += '/';
+    std::lock_guard lock(namesMutex_);
+    auto found = names_.find(key);
+    if (found == names_.end()) {
+        if (names_.size() >= kRememberedNames)
+            names_.clear();
+        found = names_.emplace(key, MXPExtension::MD5(key)).first;
+    }
+    path += found->second;
+    return path;
+}
+
 void MXPStorageFileInner::prepareFolder() const {
     if (base::FileManager::createDirectory(storagePath_).ok())
         addSkipBackupAttributeToItemAtURL(storagePath_.string());
@@ -38,15 +119,22 @@ bool MXPStorageFileInner::existObjectForKey(const std::string& key) {
 }
 
 base::Result<std::optional<base::Data>> MXPStorageFileInner::loadObjectForKey(const std::string& key) {
-    auto path = getFullPathForKey(key);
-    auto bytes = base::FileManager::readFile(path);
-    if (!bytes.ok()) {
-        if (bytes.error().is(base::Error::kDomain, base::Error::kNotFound))
-            return std::optional<base::Data>();
-        return std::move(bytes).error();
+    return loadObjectAfterHead(key, {});
+}
+
+base::Result<std::optional<base::Data>> MXPStorageFileInner::loadObjectAfterHead(const std::string& key,
+                                                                                 std::span<uint8_t> head) {
+    const std::string path = filePathForKey(key);
+    double modified = -1;
+    auto bytes = readWholeFile(path, modified, head);
+    if (bytes.ok() && bytes.value()) {
+        // The date comes from the process clock, as the sweep's does.
+        base::Date now = base::Clock::current().now();
+        double age = now.unixSeconds() - modified;
+        if (modified < 0 || age < 0 || age >= kStampGranularity)
+            (void)base::FileManager::setModificationDate(std::filesystem::path(path), now);
     }
-    (void)base::FileManager::touch(path);
-    return std::optional<base::Data>(std::move(bytes).value());
+    return bytes;
 }
 
 base::Status MXPStorageFileInner::saveObject(std::span<const uint8_t> bytes, const std::string& key) {

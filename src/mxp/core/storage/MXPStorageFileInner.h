@@ -3,6 +3,8 @@
 #include "mxp/core/storage/MXPStorageProtocolInner.h"
 
 #include <filesystem>
+#include <mutex>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +22,12 @@ public:
     const std::string& nameSpace() const { return nameSpace_; }
 
     bool existObjectForKey(const std::string& key) override;
-    // Reading counts as use: the file's date moves to now.
+    // Reading counts as use: the file's date moves to now (a date already
+    // within a second of now stays, saving the reader a system call).
     base::Result<std::optional<base::Data>> loadObjectForKey(const std::string& key) override;
+    // Reads the head and the rest each to its place, without a copy between.
+    base::Result<std::optional<base::Data>> loadObjectAfterHead(const std::string& key,
+                                                                std::span<uint8_t> head) override;
     base::Status saveObject(std::span<const uint8_t> bytes, const std::string& key) override;
     base::Status removeObjectForKey(const std::string& key) override;
 
@@ -49,7 +55,12 @@ public:
 private:
     static void sweepExpiredFiles(const std::filesystem::path& folder, double expire);
     void prepareFolder() const;
+    // getFullPathForKey() as text, its MD5 name remembered for the keys last
+    // used (a digest costs as much as the read of a small file).
+    std::string filePathForKey(const std::string& key) const;
 
     std::string nameSpace_;
     std::filesystem::path storagePath_;
+    mutable std::mutex namesMutex_;
+    mutable std::unordered_map<std::string, std::string> names_;
 };

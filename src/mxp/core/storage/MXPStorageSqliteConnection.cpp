@@ -28,6 +28,7 @@ std::filesystem::path MXPStorageSqliteConnection::getDatabasePath() {
 }
 
 void MXPStorageSqliteConnection::open() {
+    statements_.clear();
     auto opened = base::SqliteDatabase::open(getDatabasePath());
     if (opened.ok()) {
         database_.emplace(std::move(opened).value());
@@ -39,6 +40,7 @@ void MXPStorageSqliteConnection::open() {
 }
 
 bool MXPStorageSqliteConnection::startAfresh(const base::Error& damage) {
+    statements_.clear();
     database_.reset();
     auto moved = base::SqliteDatabase::moveAside(getDatabasePath());
     if (!moved.ok()) {
@@ -68,4 +70,14 @@ base::Status MXPStorageSqliteConnection::setUpSchema(const std::string& name, Se
             schema_.emplace_back(name, std::move(setUp));
         return base::okStatus();
     });
+}
+
+base::Result<base::SqliteStatement*> MXPStorageSqliteConnection::cachedStatement(base::SqliteDatabase& database, const std::string& sql) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) {
+        BASE_TRY_ASSIGN(auto statement, database.prepare(sql));
+        found = statements_.emplace(sql, std::move(statement)).first;
+    }
+    found->second.reset();
+    return &found->second;
 }

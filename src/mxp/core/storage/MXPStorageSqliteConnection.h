@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
     // `name` only runs now.
     base::Status setUpSchema(const std::string& name, SetUp setUp);
 
+    // The statement for `sql`, prepared once per open database and kept for
+    // reuse, ready to bind; only for work running inside withDatabase(),
+    // which keeps its resetGuard() while it steps, so the statement holds no
+    // lock once the work returns. A fresh database after damage drops every
+    // kept statement.
+    base::Result<base::SqliteStatement*> cachedStatement(base::SqliteDatabase& database, const std::string& sql);
+
 private:
     friend class base::Singleton<MXPStorageSqliteConnection>;
     MXPStorageSqliteConnection();
@@ -61,4 +69,6 @@ private:
     std::optional<base::SqliteDatabase> database_;
     std::optional<base::Error> openError_;
     std::vector<std::pair<std::string, SetUp>> schema_;
+    // Declared after database_, so they are finalized before it closes.
+    std::unordered_map<std::string, base::SqliteStatement> statements_;
 };

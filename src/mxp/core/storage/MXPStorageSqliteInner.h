@@ -22,6 +22,9 @@ public:
 
     bool existObjectForKey(const std::string& key) override;
     base::Result<std::optional<base::Data>> loadObjectForKey(const std::string& key) override;
+    // Reads the head and the rest each to its place, without a copy between.
+    base::Result<std::optional<base::Data>> loadObjectAfterHead(const std::string& key,
+                                                                std::span<uint8_t> head) override;
     // Keeps one row per key: an existing row is updated, since the unique
     // index exists only on the first table of a file.
     base::Status saveObject(std::span<const uint8_t> bytes, const std::string& key) override;
@@ -37,4 +40,11 @@ private:
     std::string nameSpace_;
     std::string table_;
     std::shared_ptr<MXPStorageSqliteConnection> connection_;
+    // The statement texts of the table, prepared once through the
+    // connection's statement cache.
+    std::string exists_;
+    std::string select_;
+    std::string update_;
+    std::string insert_;
+    std::string delete_;
 };

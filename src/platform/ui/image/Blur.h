@@ -19,6 +19,15 @@ public:
     static bool boxConvolve(const Bitmap& source, Bitmap& destination, int kernelWidth, int kernelHeight);
     // `passes` rounds of a square kernel; zero passes give the source back.
     static std::optional<Bitmap> boxBlur(const Bitmap& source, int kernel, int passes);
+    // The same with every pixel's alpha byte set to 255 (colours as they
+    // are), in the last pass rather than a pass of its own.
+    static std::optional<Bitmap> opaqueBoxBlur(const Bitmap& source, int kernel, int passes);
+
+private:
+    // boxConvolve that sets the bits of `orMask` in every pixel it writes.
+    static bool convolve(const Bitmap& source, Bitmap& destination, int kernelWidth, int kernelHeight,
+                         uint32_t orMask);
+    static std::optional<Bitmap> blur(const Bitmap& source, int kernel, int passes, uint32_t orMask);
 };
 
 } // namespace ui

@@ -13,6 +13,7 @@
 
 #include <sys/xattr.h>
 
+#include <array>
 #include <cerrno>
 #include <string>
 
@@ -82,6 +83,43 @@ TEST_F(MXPStorageEnginesTest, ExpirySweepRemovesFilesNeitherWrittenNorReadWithin
     time.runUntilIdle();
     EXPECT_FALSE(engine.existObjectForKey("read recently"));
     EXPECT_FALSE(engine.existObjectForKey("written recently"));
+}
+
+TEST_F(MXPStorageEnginesTest, AReadMovesAFileDateOnlyWhenItIsASecondOrMoreOld) {
+    zqtest::VirtualTime time;
+    MXPStorageFileInner engine("Stamp");
+    ASSERT_TRUE(engine.saveObject(bytes("v"), "k").ok());
+    const auto path = engine.getFullPathForKey("k");
+    const double saved = base::FileManager::modificationDate(path).ensureOk().unixSeconds();
+
+    time.advance(0.5);
+    ASSERT_TRUE(engine.loadObjectForKey("k").ensureOk());
+    EXPECT_NEAR(base::FileManager::modificationDate(path).ensureOk().unixSeconds(), saved, 1e-3);
+
+    time.advance(1);
+    ASSERT_TRUE(engine.loadObjectForKey("k").ensureOk());
+    EXPECT_NEAR(base::FileManager::modificationDate(path).ensureOk().unixSeconds(), saved + 1.5, 1e-3);
+}
+
+TEST_F(MXPStorageEnginesTest, EnginesSplitABlockAfterItsHead) {
+    MXPStorageFileInner files("Split");
+    MXPStorageSqliteInner rows("Split");
+    for (MXPStorageProtocolInner* engine : {static_cast<MXPStorageProtocolInner*>(&files),
+                                            static_cast<MXPStorageProtocolInner*>(&rows)}) {
+        ASSERT_TRUE(engine->saveObject(bytes("tag!payload"), "whole").ok());
+        ASSERT_TRUE(engine->saveObject(bytes("tag!"), "head only").ok());
+        ASSERT_TRUE(engine->saveObject(bytes("ta"), "short").ok());
+        std::array<uint8_t, 4> head{};
+        EXPECT_EQ(engine->loadObjectAfterHead("whole", head).ensureOk(), bytes("payload"));
+        EXPECT_EQ(head, (std::array<uint8_t, 4>{'t', 'a', 'g', '!'}));
+        head = {};
+        EXPECT_EQ(engine->loadObjectAfterHead("head only", head).ensureOk(), bytes(""));
+        EXPECT_EQ(head, (std::array<uint8_t, 4>{'t', 'a', 'g', '!'}));
+        EXPECT_FALSE(engine->loadObjectAfterHead("short", head).ensureOk());
+        EXPECT_FALSE(engine->loadObjectAfterHead("missing", head).ensureOk());
+        // The whole block still reads as it was saved.
+        EXPECT_EQ(engine->loadObjectForKey("whole").ensureOk(), bytes("tag!payload"));
+    }
 }
 
 TEST_F(MXPStorageEnginesTest, SqliteKeepsOneRowPerKeyWithOrWithoutTheUniqueIndex) {

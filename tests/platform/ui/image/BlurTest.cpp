@@ -183,6 +183,25 @@ TEST(Blur, MatchesThePlainSumOnRandomPictures) {
     }
 }
 
+TEST(Blur, TheDivisionsOnEitherSideOfTheSinglePrecisionLimitMatchThePlainSum) {
+    // Areas 8,099 (89 x 91) and 8,281 (91 x 91) sit either side of the limit
+    // of the single-precision division; a picture wider than the kernel has
+    // a middle stretch as well as both edges (a few rows keep the plain sum
+    // quick).
+    std::mt19937 random(20261217);
+    auto source = Bitmap::create(97, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 97; ++x)
+            source->setPremultiplied(x, y, static_cast<uint32_t>(random()));
+    }
+    for (auto [kernelWidth, kernelHeight] : {std::pair{89, 91}, std::pair{91, 91}, std::pair{21, 21}}) {
+        SCOPED_TRACE(testing::Message() << kernelWidth << "x" << kernelHeight);
+        auto destination = Bitmap::create(97, 4);
+        ASSERT_TRUE(Blur::boxConvolve(*source, *destination, kernelWidth, kernelHeight));
+        EXPECT_EQ(*destination, referenceBox(*source, kernelWidth, kernelHeight));
+    }
+}
+
 TEST(Blur, EvenTheLargestKernelKeepsAnEvenPictureExactly) {
     // The largest window total (255 · 1023²) and every level in between
     // must divide back to the level itself.
