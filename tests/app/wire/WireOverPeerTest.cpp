@@ -6,6 +6,7 @@
 #include "app/items/ZQCGetUserInfoIDL.h"
 #include "app/items/ZQCPBListItem.h"
 #include "app/items/ZQCUserItem.h"
+#include "app/items/ZQCValueClassNames.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 
 #include "platform/base/Json.h"
@@ -211,6 +212,7 @@ TEST_F(WireOverPeerTest, ForumPageCallCarriesItsRequestAndFillsTheForumPageItem)
     EXPECT_EQ(first->authorInfo->uNameShow, "甲");
     EXPECT_EQ(second->authorInfo->uNameShow, "乙") << "a thread without an author record finds it in the map";
     // The extra rule of the forum page: the ids as text.
+    EXPECT_EQ(item->mappingRuleWithKey("threadIdList"), ZQCValueClassNames::kString);
     ASSERT_EQ(item->threadIdList->count(), 3u);
     EXPECT_EQ((*item->threadIdList)[2].stringOr(), "9000000003");
     EXPECT_EQ(item->userListArray->count(), 2u);
