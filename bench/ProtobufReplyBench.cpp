@@ -1,13 +1,12 @@
 // A forum page's protobuf reply (30 threads with authors, abstracts, media
-// and likes, and the page's users) decoded into result items, beside the raw
-// protobuf parse of the same bytes into a dynamic message.
-#include "app/items/ZQCAbstractItem.h"
-#include "app/items/ZQCFavorItem.h"
+// and likes, and the page's users) decoded into the forum page's result item
+// (threads with their content elements, authors resolved through the user
+// map), beside the raw protobuf parse of the same bytes into a dynamic
+// message.
+#include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCItemRegistry.h"
-#include "app/items/ZQCMediaItem.h"
-#include "app/items/ZQCUserItem.h"
-#include "app/items/ZQCValueClassNames.h"
 #include "app/wire/ZQCIDLBaseTransform.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
 #include "app/wire/ZQCWireSchema.h"
 
 #include <benchmark/benchmark.h>
@@ -19,61 +18,6 @@
 #include <string>
 
 namespace {
-
-// The forum page's thread and reply items as far as this branch has them;
-// the full forum page item takes their place once it exists.
-class BenchThreadItem : public ZQCBaseItem {
-public:
-    std::optional<std::string> tid;
-    std::optional<std::string> title;
-    std::optional<std::string> replyNum;
-    std::optional<std::string> lastTime;
-    std::optional<std::string> authorId;
-    std::shared_ptr<ZQCUserItem> author;
-    std::shared_ptr<base::Array> abstracts;
-    std::shared_ptr<base::Array> media;
-    std::shared_ptr<ZQCFavorItem> favor;
-
-    BASE_MAPPING_RULES({
-        {"tid", "id"},
-        {"title", "title"},
-        {"replyNum", "reply_num"},
-        {"lastTime", "last_time_int"},
-        {"authorId", "author_id"},
-        {"author", "author"},
-        {"abstracts", "abstract", &ZQCAbstractItem::staticClassInfo},
-        {"media", "media", &ZQCMediaItem::staticClassInfo},
-        {"favor", "zan"},
-    })
-    BASE_OBJECT(BenchThreadItem, ZQCBaseItem, tid, title, replyNum, lastTime, authorId, author, abstracts, media, favor)
-};
-
-class BenchForumPageItem : public ZQCIMBaseMessageItem {
-public:
-    std::optional<std::string> forumId;
-    std::optional<std::string> forumName;
-    std::optional<std::string> currentPage;
-    std::optional<std::string> hasMore;
-    std::optional<std::string> zqs;
-    std::shared_ptr<base::Array> threads;
-    std::shared_ptr<base::Array> threadIdList;
-    std::shared_ptr<base::Array> users;
-
-    void setOtherConfig() override { addMappingRuleArrayProperty("threadIdList", ZQCValueClassNames::kString); }
-
-    BASE_MAPPING_RULES({
-        {"forumId", "forum/id"},
-        {"forumName", "forum/name"},
-        {"currentPage", "page/current_page"},
-        {"hasMore", "page/has_more"},
-        {"zqs", "anti/zqs"},
-        {"threads", "thread_list", &BenchThreadItem::staticClassInfo},
-        {"threadIdList", "thread_id_list"},
-        {"users", "user_list", &ZQCUserItem::staticClassInfo},
-    })
-    BASE_OBJECT(BenchForumPageItem, ZQCIMBaseMessageItem, forumId, forumName, currentPage, hasMore, zqs, threads,
-                threadIdList, users)
-};
 
 std::string user(int index) {
     const std::string n = std::to_string(index);
@@ -118,14 +62,16 @@ struct Fixture {
     ZQCIDLBaseTransform::Row row;
     std::string bytes;
 
+    // The forum page's own row, as start-up registers it.
     Fixture() {
         registerItemClasses();
-        base::ClassRegistry::add<BenchThreadItem, BenchForumPageItem>();
+        ZQCIDLTransformFactory::registerCommandTransforms();
+        auto transform =
+            std::dynamic_pointer_cast<ZQCIDLBaseTransform>(ZQCIDLTransformFactory::createIDLTransFormWith(301001));
+        if (!transform || transform->row().itemClass != &ZQCFrsDataListItem::staticClassInfo())
+            std::abort();
+        row = transform->row();
         const auto& schema = ZQCWireSchema::shared();
-        row.request = schema.findMessage("zqclient.FrsPage.FrsPageReqIdl");
-        row.reply = schema.findMessage("zqclient.FrsPage.FrsPageResIdl");
-        row.itemClass = &BenchForumPageItem::staticClassInfo();
-        row.variant = ZQCIDLBaseTransform::Variant::ExtraRule;
         auto message = schema.newMessage(*row.reply);
         if (!google::protobuf::TextFormat::ParseFromString(forumPageReply(), message.get()))
             std::abort();
@@ -156,7 +102,7 @@ void BM_ForumPageProtobufToItems(benchmark::State& state) {
     for (auto _ : state) {
         ZQCIDLBaseTransform transform(ZQCWireSchema::shared(), f.row);
         auto result = transform.getMessageWithData(f.span());
-        if (!result || !result->get("data").objectAs<BenchForumPageItem>())
+        if (!result || !result->get("data").objectAs<ZQCFrsDataListItem>())
             state.SkipWithError("the reply did not decode");
         benchmark::DoNotOptimize(result);
     }

@@ -185,6 +185,32 @@ seed("fuzz_protobuf_reply", "profile", reply(2, "profile/profileRes.proto", "zqc
 seed("fuzz_protobuf_reply", "user-refused", reply(3, "getUserInfo/getUserInfoRes.proto",
      "zqclient.GetUserInfo.GetUserInfoResIdl", 'error { errorno: 110003 usermsg: "签名错误" }'))
 seed("fuzz_protobuf_reply", "empty", bytes([0]))
+seed("fuzz_protobuf_reply", "forum-page", reply(4, "frsPage/frsPageRes.proto", "zqclient.FrsPage.FrsPageResIdl", """
+    error { errorno: 0 }
+    data {
+      user { id: 9 is_manager: 1 bimg_url: "b" }
+      forum { id: 5 name: "天气" top_notice { title: "公告" } good_classify { class_id: 1 class_name: "精品" }
+              banner_list { feed_forum { forum_id: 6 forum_name: "ff" } } post_prefix { mode: 2 text: "[a]" } }
+      page { current_page: 1 total_page: 3 has_more: 1 }
+      anti { zqs: "token" ifpost: 1 ifvoice: 1 }
+      thread_list { id: 7001 title: "春天的第一帖" author_id: 9 author { id: 9 iconinfo { icon: "i.png" } }
+                    abstract { type: 0 text: "你好" } media { type: 3 big_pic: "b.jpg" width: 640 }
+                    zan { num: 1 liker_id: 10 liker_list { id: 10 } } post_list { id: 8001 author_id: 10 } }
+      thread_list { }
+      thread_id_list: 7002 thread_id_list: 7003
+      user_list { id: 9 name_show: "楼主" } user_list { id: 10 }
+      frs_tab_info { tab_id: 1 tab_name: "看贴" } activityhead { activity_title: "a" head_imgs { img_url: "i" } }
+    }"""))
+seed("fuzz_protobuf_reply", "more-threads", reply(5, "threadList/threadListRes.proto",
+     "zqclient.ThreadList.ThreadListResIdl", "data { thread_list { id: 7002 author_id: 9 } user_list { id: 9 } }"))
+seed("fuzz_protobuf_reply", "forum-square", reply(6, "forumRecommend/forumRecommendRes.proto",
+     "zqclient.ForumRecommend.ForumRecommendResIdl", """
+    data { like_forum { forum_id: 5 forum_name: "天气" is_sign: 1 } banner { pic_url: "p" }
+           new_recommend { forum_id: 6 member_count: 9 } is_login: 1 msign_text: "m"
+           recommend_forum_info { forum_id: 7 forum_name: "r" } }"""))
+seed("fuzz_protobuf_reply", "forum-detail", reply(7, "getForumDetail/getForumDetailRes.proto",
+     "zqclient.GetForumDetail.GetForumDetailResIdl", """
+    data { forum_info { forum_id: 5 forum_name: "天气" slogan: "s" } thread_list { tid: 7001 title: "t" zan { num: 1 } } }"""))
 
 # fuzz_peer_request: a command call, its request message in the part "data".
 request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbPage.PbPageReqIdl", "pbPage/pbPageReq.proto"],

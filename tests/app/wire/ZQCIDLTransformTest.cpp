@@ -179,8 +179,9 @@ TEST(ZQCIDLTransformFactory, AnswersTheRowsWhoseMessagesAndItemsThereAre) {
     }
     for (int32_t none : {0, -1, 1003, 303034})
         EXPECT_FALSE(ZQCIDLTransformFactory::createIDLTransFormWith(none)) << none;
-    // The schema under proto/ gives these their messages now.
-    for (int32_t ready : {302001, 303005, 303012, 303024})
+    // The schema under proto/ gives these their messages, and the items
+    // their result classes.
+    for (int32_t ready : {301001, 301002, 302001, 303005, 303011, 303012, 303021, 303024})
         EXPECT_FALSE(left.contains(ready)) << ready;
     auto pbPage = ZQCIDLTransformFactory::createIDLTransFormWith(302001);
     auto result = pbPage->getMessageWithData({});
