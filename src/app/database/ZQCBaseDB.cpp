@@ -85,8 +85,9 @@ bool ZQCBaseDB::sync() {
         return false;
     lastSyncTime_ = base::Clock::current().uptime();
     writeTimes_ = 0;
-    // A pending timer that fires later finds nothing to commit.
-    timer_.reset();
+    // The next batch arms a timer of its own.
+    if (auto timer = std::exchange(timer_, nullptr))
+        timer->invalidate();
     return database_->commit().ok();
 }
 

@@ -1,5 +1,6 @@
 #include "app/database/ZQCCredentialCipher.h"
 
+#include "app/database/ZQCDBStatement.h"
 #include "app/database/ZQCSecretStore.h"
 #include "platform/base/Base64.h"
 #include "platform/base/Random.h"
@@ -35,7 +36,7 @@ std::optional<base::Data> credentialKey(bool create) {
         return cached;
     auto secrets = ZQCSecretStore::load(kKeyAccount);
     base::Data key;
-    if (const std::string* stored = secrets->get(kKeyEntry).string())
+    if (const std::string* stored = ZQCDBStatement::textIn(*secrets, kKeyEntry))
         key = base::base64Decode(*stored);
     if (key.size() != kKeyBytes) {
         if (!create)

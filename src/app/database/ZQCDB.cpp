@@ -162,7 +162,7 @@ bool ZQCDB::getMultiRowsInForumDraft(const base::Dictionary& condition, const Co
 }
 
 bool ZQCDB::addOrUpdateKeyed(const char* table, const char* key, const base::Dictionary& values) {
-    const std::string* id = values.get(key).string();
+    const std::string* id = ZQCDBStatement::textIn(values, key);
     if (!id || id->empty())
         return false;
     return insertOrUpdateRowInTable(table, values, equals(key, *id));

@@ -37,7 +37,7 @@ ZQCDBService::Row revealed(const ZQCDBService::Row& row) {
         return row;
     auto copy = row->copy();
     for (const char* column : kLoginCredentials) {
-        if (const std::string* stored = copy->get(column).string()) {
+        if (const std::string* stored = ZQCDBStatement::textIn(*copy, column)) {
             if (auto clear = ZQCCredentialCipher::reveal(*stored))
                 copy->set(column, *clear);
             else
@@ -265,7 +265,7 @@ void ZQCDBService::reprotectCredentials() {
     for (const Row& row : rows) {
         base::Dictionary values;
         for (const char* column : kLoginCredentials) {
-            const std::string* stored = row->get(column).string();
+            const std::string* stored = ZQCDBStatement::textIn(*row, column);
             if (stored && !stored->empty() && !ZQCCredentialCipher::isProtected(*stored) &&
                 !setProtected(values, column, *stored))
                 values.set(column, "");
@@ -284,7 +284,7 @@ void ZQCDBService::reprotectCredentials() {
         Rows purchases;
         db_->getMultiRowInTable(table, columnsOf({"tid", "nxuss"}), base::Dictionary(), -1, purchases);
         for (const Row& row : purchases) {
-            const std::string* stored = row->get("nxuss").string();
+            const std::string* stored = ZQCDBStatement::textIn(*row, "nxuss");
             auto tid = rowText(*row, "tid");
             if (!tid || !stored || stored->empty() || ZQCCredentialCipher::isProtected(*stored))
                 continue;
@@ -305,9 +305,14 @@ std::vector<std::shared_ptr<UserAccountData>> ZQCDBService::loadUserLoginData() 
         auto login = std::make_shared<UserAccountData>();
         login->uID = rowText(*row, "UID");
         login->uName = rowText(*row, "UNAME");
-        login->NXUSS = rowText(*row, "NXUSS");
-        login->pToken = rowText(*row, "PTOKEN");
-        login->uZqs = rowText(*row, "ZQS");
+        // A credential never stored reads as none, not as the empty default.
+        auto credential = [&](const char* column) {
+            auto text = rowText(*row, column);
+            return text && !text->empty() ? text : std::nullopt;
+        };
+        login->NXUSS = credential("NXUSS");
+        login->pToken = credential("PTOKEN");
+        login->uZqs = credential("ZQS");
         logins.push_back(std::move(login));
     }
     return logins;

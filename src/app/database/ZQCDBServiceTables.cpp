@@ -31,14 +31,14 @@ bool isPlainRelative(const std::string& name) {
 }
 
 std::optional<std::string> textOrNothing(const base::Dictionary& row, std::string_view key) {
-    if (const std::string* text = row.get(key).string())
+    if (const std::string* text = ZQCDBStatement::textIn(row, key))
         return *text;
     return std::nullopt;
 }
 
 ZQCDBService::Row revealedPurchase(const ZQCDBService::Row& row) {
     auto copy = row->copy();
-    if (const std::string* stored = copy->get("nxuss").string()) {
+    if (const std::string* stored = ZQCDBStatement::textIn(*copy, "nxuss")) {
         if (auto clear = ZQCCredentialCipher::reveal(*stored))
             copy->set("nxuss", *clear);
         else
@@ -50,7 +50,7 @@ ZQCDBService::Row revealedPurchase(const ZQCDBService::Row& row) {
 // The purchase values with the ticket protected; nothing when it cannot be.
 std::optional<base::Dictionary> protectedPurchase(const base::Dictionary& values) {
     base::Dictionary copy = values;
-    if (const std::string* clear = values.get("nxuss").string(); clear && !clear->empty()) {
+    if (const std::string* clear = ZQCDBStatement::textIn(values, "nxuss"); clear && !clear->empty()) {
         auto stored = ZQCCredentialCipher::protect(*clear);
         if (!stored) {
             MXP_WARNING(-1, "nxuss not protected");

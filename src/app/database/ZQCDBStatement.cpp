@@ -1,6 +1,7 @@
 #include "app/database/ZQCDBStatement.h"
 
 #include "platform/base/SqliteDatabase.h"
+#include "platform/base/StringNumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -164,7 +165,7 @@ base::Result<std::string> groupedOrder(const Columns& columns, const base::Dicti
         if (!isIdentifier(column))
             return refused("order column", column);
         clause += clause.empty() ? " ORDER BY " : " ,";
-        clause += " " + column + (base::Value(*text).int64Value() == 1 ? " DESC" : " ASC");
+        clause += " " + column + (base::longLongValue(*text) == 1 ? " DESC" : " ASC");
     }
     return clause;
 }

@@ -41,6 +41,13 @@ using Columns = std::optional<std::vector<std::string>>;
 
 bool isIdentifier(std::string_view name);
 
+// The text stored under `key`, pointing into the dictionary; nothing for
+// another kind.
+inline const std::string* textIn(const base::Dictionary& dict, std::string_view key) {
+    const base::Value* value = dict.find(key);
+    return value ? value->string() : nullptr;
+}
+
 // The WHERE text of a condition, "(1=1)" when it is empty. Plain keys take
 // the numbers from 1; a list at number n numbers its elements from 100 n, a
 // nested condition from 100 n. A name already taken in the statement (long
