@@ -88,7 +88,14 @@ bool ZQCBaseDB::sync() {
     // The next batch arms a timer of its own.
     if (auto timer = std::exchange(timer_, nullptr))
         timer->invalidate();
-    return database_->commit().ok();
+    if (database_->commit().ok())
+        return true;
+    // A batch that cannot be committed (disk full, I/O) is undone as a
+    // whole, and with it what the cache read from it.
+    if (database_->inTransaction())
+        (void)database_->rollback();
+    queryCache_.clear();
+    return false;
 }
 
 void ZQCBaseDB::syncOnQueue() {

@@ -119,6 +119,11 @@ public:
     bool addOrUpdateRowInGiftStatus(const base::Dictionary& values);
     bool delRowInGiftStatus(const base::Dictionary& condition);
 
+    // Moves what the stores of earlier versions still hold into the current
+    // ones and removes them; tidies the accounts and commits. Run at every
+    // launch.
+    void dataTransfer();
+
 
 private:
     friend class base::Singleton<ZQCDBService>;

@@ -21,15 +21,6 @@ base::Dictionary uidIs(const std::string& uid) {
     return condition;
 }
 
-std::optional<std::string> rowText(const base::Dictionary& row, std::string_view key) {
-    base::Value value = row.get(key);
-    if (const std::string* text = value.string())
-        return *text;
-    if (value.isNumber())
-        return std::to_string(value.int64Value());
-    return std::nullopt;
-}
-
 // The credential columns of rows as their callers see them: in the clear, and
 // missing where a protected value does not authenticate.
 ZQCDBService::Row revealed(const ZQCDBService::Row& row) {
@@ -270,7 +261,7 @@ void ZQCDBService::reprotectCredentials() {
                 !setProtected(values, column, *stored))
                 values.set(column, "");
         }
-        if (auto uid = rowText(*row, "UID"); uid && !values.empty())
+        if (auto uid = ZQCDBStatement::textOf(*row, "UID"); uid && !values.empty())
             db_->updateRowInLogin(values, uidIs(*uid));
     }
     for (const char* table : {ZQCDB::kPMemTable, ZQCDB::kGiftPayTable}) {
@@ -285,7 +276,7 @@ void ZQCDBService::reprotectCredentials() {
         db_->getMultiRowInTable(table, columnsOf({"tid", "nxuss"}), base::Dictionary(), -1, purchases);
         for (const Row& row : purchases) {
             const std::string* stored = ZQCDBStatement::textIn(*row, "nxuss");
-            auto tid = rowText(*row, "tid");
+            auto tid = ZQCDBStatement::textOf(*row, "tid");
             if (!tid || !stored || stored->empty() || ZQCCredentialCipher::isProtected(*stored))
                 continue;
             base::Dictionary values;
@@ -303,11 +294,11 @@ std::vector<std::shared_ptr<UserAccountData>> ZQCDBService::loadUserLoginData() 
     std::vector<std::shared_ptr<UserAccountData>> logins;
     for (const Row& row : getAllUser().value_or(Rows())) {
         auto login = std::make_shared<UserAccountData>();
-        login->uID = rowText(*row, "UID");
-        login->uName = rowText(*row, "UNAME");
+        login->uID = ZQCDBStatement::textOf(*row, "UID");
+        login->uName = ZQCDBStatement::textOf(*row, "UNAME");
         // A credential never stored reads as none, not as the empty default.
         auto credential = [&](const char* column) {
-            auto text = rowText(*row, column);
+            auto text = ZQCDBStatement::textOf(*row, column);
             return text && !text->empty() ? text : std::nullopt;
         };
         login->NXUSS = credential("NXUSS");
@@ -334,7 +325,7 @@ base::Status ZQCDBService::saveUserLoginData(const std::vector<std::shared_ptr<U
         values.set("UID", *login->uID);
         values.set("UNAME", login->uName.value_or(""));
         for (const Row& old : before) {
-            if (rowText(*old, "UID") == login->uID) {
+            if (ZQCDBStatement::textOf(*old, "UID") == login->uID) {
                 values.set("USERINFO", old->get("USERINFO"));
                 values.set("CURRENT", old->get("CURRENT"));
             }

@@ -41,6 +41,19 @@ using Columns = std::optional<std::vector<std::string>>;
 
 bool isIdentifier(std::string_view name);
 
+// The value under `key` as text: a text as it is, a number as its whole
+// number; nothing otherwise.
+inline std::optional<std::string> textOf(const base::Dictionary& dict, std::string_view key) {
+    const base::Value* value = dict.find(key);
+    if (!value)
+        return std::nullopt;
+    if (const std::string* text = value->string())
+        return *text;
+    if (value->isNumber())
+        return std::to_string(value->int64Value());
+    return std::nullopt;
+}
+
 // The text stored under `key`, pointing into the dictionary; nothing for
 // another kind.
 inline const std::string* textIn(const base::Dictionary& dict, std::string_view key) {
