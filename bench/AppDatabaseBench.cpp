@@ -96,8 +96,8 @@ template <class Insert> void fill(Insert&& insert) {
 void BM_BuilderSelect(benchmark::State& state) {
     auto db = builderDB("builder-select.sqlite");
     fill([&](int i) {
-        db->insertNewRowInTable("msg", *base::Dictionary::create({{"id", i}, {"uid", std::to_string(i % 10)},
-                                                                  {"body", "body"}}));
+        db->insertNewRowInTable(
+            "msg", *base::Dictionary::create({{"id", i}, {"uid", std::to_string(i % 10)}, {"body", "body"}}));
     });
     db->sync();
     int64_t i = 0;

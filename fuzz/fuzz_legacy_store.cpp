@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr const char* kLegacyFiles[] = {"ZQLoginCache.plist", "ZQForumDraftCache.plist", "ZQAppConfig.plist",
-                                        "ZQNoticeConfig.plist", "ZQClientInfo.plist",     "ZQConfigData.plist",
+constexpr const char* kLegacyFiles[] = {"ZQLoginCache.plist",   "ZQForumDraftCache.plist", "ZQAppConfig.plist",
+                                        "ZQNoticeConfig.plist", "ZQClientInfo.plist",      "ZQConfigData.plist",
                                         "ZQLoginDefCache.plist"};
 
 } // namespace
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     auto documents = base::AppHome::current()->documents();
     for (const char* name : kLegacyFiles)
-        std::ofstream(documents / name, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
+        std::ofstream(documents / name, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), size);
 
     (void)DBCacheService::dbCacheLoadUserLoginData();
     (void)DBCacheService::dbCacheLoadForumEditorDraft();

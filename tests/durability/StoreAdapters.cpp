@@ -58,9 +58,7 @@ public:
     StorageEngineStore(const char* name, int32_t type) : name_(name), type_(type) {}
     const char* name() const override { return name_; }
     void open() override { storage_ = std::make_unique<MXPStorage>("durability.storage", type_); }
-    bool save(const std::string& key, const std::string& text) override {
-        return storage_->saveString(text, key).ok();
-    }
+    bool save(const std::string& key, const std::string& text) override { return storage_->saveString(text, key).ok(); }
     Loaded load(const std::string& key) override {
         BASE_TRY_ASSIGN(auto value, storage_->loadStringForKey(key));
         return textOf(value);
@@ -140,7 +138,9 @@ public:
     }
 
 private:
-    static base::Dictionary tidIs(const std::string& key) { return *base::Dictionary::create({{"tid", base::Value(key)}}); }
+    static base::Dictionary tidIs(const std::string& key) {
+        return *base::Dictionary::create({{"tid", base::Value(key)}});
+    }
 };
 
 class AtomicFileStore final : public StoreAdapter {

@@ -19,8 +19,8 @@ struct LegacyTable {
 };
 
 constexpr LegacyTable kTables[] = {
-    {kLogin, "ZQLoginCache.plist", "CREATE TABLE IF NOT EXISTS LOGIN (UID TEXT PRIMARY KEY, NAME TEXT, PW TEXT, NXUSS TEXT)",
-     "SELECT * FROM LOGIN"},
+    {kLogin, "ZQLoginCache.plist",
+     "CREATE TABLE IF NOT EXISTS LOGIN (UID TEXT PRIMARY KEY, NAME TEXT, PW TEXT, NXUSS TEXT)", "SELECT * FROM LOGIN"},
     {kForumDraft, "ZQForumDraftCache.plist",
      "CREATE TABLE IF NOT EXISTS FORUM_DRAFT (TIME TEXT PRIMARY KEY, FID TEXT, CONTENT TEXT, TITLE TEXT)",
      "SELECT * FROM FORUM_DRAFT ORDER BY TIME DESC"},
@@ -30,8 +30,8 @@ constexpr LegacyTable kTables[] = {
      "NOTICEFANS INTEGER, UZQS TEXT)",
      "SELECT * FROM APPCONFIG"},
     {kErrorLog, "ZQErrorLog.txt", nullptr, nullptr},
-    {kNoticeConfig, "ZQNoticeConfig.plist", "CREATE TABLE IF NOT EXISTS NOTICECONFIG (CONFIGDATA BLOB, DATALEN INTEGER)",
-     "SELECT * FROM NOTICECONFIG"},
+    {kNoticeConfig, "ZQNoticeConfig.plist",
+     "CREATE TABLE IF NOT EXISTS NOTICECONFIG (CONFIGDATA BLOB, DATALEN INTEGER)", "SELECT * FROM NOTICECONFIG"},
     {kClientInfo, "ZQClientInfo.plist", "CREATE TABLE IF NOT EXISTS CLIENT_INFO (CID TEXT PRIMARY KEY)",
      "SELECT * FROM CLIENT_INFO"},
     {kConfigData, "ZQConfigData.plist", "CREATE TABLE IF NOT EXISTS CONFIGDATA (CONFIG BLOB, DATALEN INTEGER)",
@@ -201,8 +201,8 @@ std::shared_ptr<NoticeConfig> dbCacheLoadNoticeConfigData() {
     });
     if (!read || refused)
         return nullptr;
-    for (int32_t* status : {&config->noticeOnStatus, &config->noticePicStatus, &config->notieceOnMsgType,
-                            &config->abstractOnStatus}) {
+    for (int32_t* status :
+         {&config->noticeOnStatus, &config->noticePicStatus, &config->notieceOnMsgType, &config->abstractOnStatus}) {
         if (*status == 0)
             *status = 2;
     }

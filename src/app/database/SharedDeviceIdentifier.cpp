@@ -79,9 +79,8 @@ std::string workOutIdentifier() {
         identifier = *carried;
     } else if (!heldOrder.empty()) {
         // Ties go to the identifier seen first.
-        identifier = *std::max_element(heldOrder.begin(), heldOrder.end(), [&](const auto& a, const auto& b) {
-            return held[a] < held[b];
-        });
+        identifier = *std::max_element(heldOrder.begin(), heldOrder.end(),
+                                       [&](const auto& a, const auto& b) { return held[a] < held[b]; });
     } else {
         identifier = SharedDeviceIdentifier::makeIdentifier();
     }
@@ -107,8 +106,9 @@ std::string workOutIdentifier() {
 } // namespace
 
 bool SharedDeviceIdentifier::isIdentifier(std::string_view text) {
-    return text.size() == kIdentifierLength &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == kIdentifierLength && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 std::shared_ptr<base::Dictionary> SharedDeviceIdentifier::decodeSlotRecord(std::span<const uint8_t> bytes) {

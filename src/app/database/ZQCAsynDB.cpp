@@ -2,7 +2,8 @@
 
 #include "platform/base/DispatchQueue.h"
 
-ZQCAsynDB::ZQCAsynDB() : queue_(base::DispatchQueue::createSerial("com.zequa.dbscheduler")) {}
+ZQCAsynDB::ZQCAsynDB() : queue_(base::DispatchQueue::createSerial("com.zequa.dbscheduler")) {
+}
 
 ZQCAsynDB::~ZQCAsynDB() {
     setDBInstance(nullptr);
@@ -27,9 +28,8 @@ void ZQCAsynDB::executeTask(std::shared_ptr<ZQCDBAbstractTask> task, Completion 
         if (completion) {
             // Always through the main queue, so a caller that picks the next
             // task from its completion never recurses.
-            base::DispatchQueue::main()->async([task, completion, code = !attached ? NoDatabase : InvalidTask] {
-                completion(task, nullptr, code);
-            });
+            base::DispatchQueue::main()->async(
+                [task, completion, code = !attached ? NoDatabase : InvalidTask] { completion(task, nullptr, code); });
         }
         return;
     }

@@ -149,8 +149,8 @@ void ZQCBaseDB::delCacheForTable(std::string_view table) {
         queryCache_.erase(found);
 }
 
-bool ZQCBaseDB::cachedSelect(std::string_view table, std::string key,
-                             const base::Result<ZQCDBStatement::Built>& built, Rows& result) {
+bool ZQCBaseDB::cachedSelect(std::string_view table, std::string key, const base::Result<ZQCDBStatement::Built>& built,
+                             Rows& result) {
     auto& cache = cacheForTable(table);
     if (auto found = cache.find(key); found != cache.end()) {
         result = found->second.rows;

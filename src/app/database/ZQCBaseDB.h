@@ -62,8 +62,7 @@ public:
     bool getMultiRowInTable(std::string_view table, const Columns& columns, const base::Dictionary& query,
                             int32_t limit, Rows& result);
     bool getMultiRowInTable(std::string_view table, const Columns& columns, const base::Dictionary& query,
-                            const std::optional<std::string>& orderColumn, int32_t order, int32_t limit,
-                            Rows& result);
+                            const std::optional<std::string>& orderColumn, int32_t order, int32_t limit, Rows& result);
     bool getMultiRowInTable(std::string_view table, const Columns& columns, const base::Dictionary& query,
                             const base::Dictionary* orderColumns, const std::optional<std::string>& groupColumn,
                             int32_t limit, Rows& result);

@@ -117,9 +117,9 @@ ZQCCache::~ZQCCache() {
 }
 
 void ZQCCache::observeMemoryWarnings() {
-    base::NotificationCenter::defaultCenter().addObserver(
-        weak_from_this(), ui::kApplicationDidReceiveMemoryWarningNotification, nullptr,
-        [this](const base::Notification&) { removeAllObjects(); });
+    base::NotificationCenter::defaultCenter().addObserver(weak_from_this(),
+                                                          ui::kApplicationDidReceiveMemoryWarningNotification, nullptr,
+                                                          [this](const base::Notification&) { removeAllObjects(); });
 }
 
 void ZQCCache::setObject(const ZQCCachePool::Object& object, const std::string& key, unsigned type) {

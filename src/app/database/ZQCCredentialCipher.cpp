@@ -68,13 +68,12 @@ std::optional<std::string> protect(std::string_view clear) {
     std::copy(nonce.begin(), nonce.end(), out.begin());
     int written = 0;
     int finalWritten = 0;
-    if (!context ||
-        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key->data(), nonce.data()) != 1 ||
+    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key->data(), nonce.data()) != 1 ||
         EVP_EncryptUpdate(context.get(), out.data() + kNonceBytes, &written,
                           reinterpret_cast<const unsigned char*>(clear.data()), static_cast<int>(clear.size())) != 1 ||
         EVP_EncryptFinal_ex(context.get(), out.data() + kNonceBytes + written, &finalWritten) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes,
-                            out.data() + kNonceBytes + clear.size()) != 1)
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, out.data() + kNonceBytes + clear.size()) !=
+            1)
         return std::nullopt;
     return std::string(kPrefix) + base::base64Encode(out);
 }
@@ -93,14 +92,12 @@ std::optional<std::string> reveal(std::string_view stored) {
     CipherContext context(EVP_CIPHER_CTX_new());
     int written = 0;
     int finalWritten = 0;
-    if (!context ||
-        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key->data(), bytes.data()) != 1 ||
+    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key->data(), bytes.data()) != 1 ||
         EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char*>(clear.data()), &written,
                           bytes.data() + kNonceBytes, static_cast<int>(length)) != 1 ||
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes,
-                            bytes.data() + kNonceBytes + length) != 1 ||
-        EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(clear.data()) + written,
-                            &finalWritten) != 1)
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, bytes.data() + kNonceBytes + length) != 1 ||
+        EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char*>(clear.data()) + written, &finalWritten) !=
+            1)
         return std::nullopt;
     return clear;
 }

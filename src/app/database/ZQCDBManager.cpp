@@ -9,9 +9,8 @@ std::shared_ptr<ZQCDBManager> ZQCDBManager::create() {
     return std::shared_ptr<ZQCDBManager>(new ZQCDBManager());
 }
 
-void ZQCDBManager::executeTask(std::shared_ptr<ZQCDBTaskConfig> config, uint64_t priority,
-                               std::weak_ptr<void> delegate, std::shared_ptr<base::Dictionary> userInfo,
-                               HandleBlock handleBlock) {
+void ZQCDBManager::executeTask(std::shared_ptr<ZQCDBTaskConfig> config, uint64_t priority, std::weak_ptr<void> delegate,
+                               std::shared_ptr<base::Dictionary> userInfo, HandleBlock handleBlock) {
     if (!config || !config->hasTable()) {
         MXP_WARNING(1, "传入的表名为空！");
         return;
@@ -23,8 +22,7 @@ void ZQCDBManager::executeTask(std::shared_ptr<ZQCDBTaskConfig> config, uint64_t
 
 void ZQCDBManager::batchExecute(const std::optional<std::vector<std::shared_ptr<ZQCDBTaskConfig>>>& configs,
                                 std::weak_ptr<void> delegate, uint64_t priority,
-                                std::shared_ptr<base::Dictionary> userInfo, bool mergeResult,
-                                HandleBlock handleBlock) {
+                                std::shared_ptr<base::Dictionary> userInfo, bool mergeResult, HandleBlock handleBlock) {
     if (!configs) {
         MXP_WARNING(1, "[DBScheduler] input value is wrong");
         return;

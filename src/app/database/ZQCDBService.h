@@ -124,7 +124,6 @@ public:
     // launch.
     void dataTransfer();
 
-
 private:
     friend class base::Singleton<ZQCDBService>;
     ZQCDBService() = default;

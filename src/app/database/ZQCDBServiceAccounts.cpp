@@ -56,8 +56,8 @@ ZQCBaseDB::Columns columnsOf(std::initializer_list<const char*> names) {
 
 } // namespace
 
-bool ZQCDBService::insertUserToLoginWithUId(const Text& uid, const Text& uname, const Text& nxuss,
-                                            const Text& ptoken, const Text& zqs) {
+bool ZQCDBService::insertUserToLoginWithUId(const Text& uid, const Text& uname, const Text& nxuss, const Text& ptoken,
+                                            const Text& zqs) {
     if (!present(uid, "userId is nil") || !present(uname, "uname is nil") || !present(nxuss, "nxuss is nil") ||
         !present(ptoken, "ptoken is nil") || !present(zqs, "zqs is nil"))
         return false;
@@ -213,9 +213,8 @@ ZQCDBService::Row ZQCDBService::getCurrentUser() {
 
 std::optional<ZQCDBService::Rows> ZQCDBService::getAllUser() {
     Rows rows;
-    if (!db()->getMultiRowsInLogin(base::Dictionary(), std::vector<std::string>(std::begin(kAccountColumns),
-                                                                                std::end(kAccountColumns)),
-                                   rows))
+    if (!db()->getMultiRowsInLogin(
+            base::Dictionary(), std::vector<std::string>(std::begin(kAccountColumns), std::end(kAccountColumns)), rows))
         return std::nullopt;
     for (Row& row : rows)
         row = revealed(row);
@@ -311,7 +310,9 @@ std::vector<std::shared_ptr<UserAccountData>> ZQCDBService::loadUserLoginData() 
 
 base::Status ZQCDBService::saveUserLoginData(const std::vector<std::shared_ptr<UserAccountData>>& logins) {
     auto database = db();
-    auto failed = [] { return base::Error::make(base::Error::kIo, "login table not written"); };
+    auto failed = [] {
+        return base::Error::make(base::Error::kIo, "login table not written");
+    };
     // The rows as stored: their facts and marks stay with them.
     Rows before;
     if (!database->getMultiRowsInLogin(base::Dictionary(), std::nullopt, before))

@@ -117,8 +117,7 @@ bool ZQCDBService::sync() {
     return db()->sync();
 }
 
-bool ZQCDBService::insertForumDraftWithTime(const Text& time, const Text& fid, const Text& content,
-                                            const Text& title) {
+bool ZQCDBService::insertForumDraftWithTime(const Text& time, const Text& fid, const Text& content, const Text& title) {
     for (auto [text, warning] : {std::pair{&time, "time is nil"}, std::pair{&fid, "fId is nil"},
                                  std::pair{&content, "content is nil"}, std::pair{&title, "title is nil"}}) {
         if (!*text) {

@@ -30,19 +30,20 @@ void ZQCDBService::dataTransfer() {
     // The older login store, likewise removed once offered.
     if (auto rows = getNewLogin()) {
         for (const Row& row : *rows) {
-            saveUserToLoginWithUId(ZQCDBStatement::textOf(*row, "uid"), ZQCDBStatement::textOf(*row, "nxuss"), ZQCDBStatement::textOf(*row, "ptoken"),
-                                   ZQCDBStatement::textOf(*row, "zqs"), ZQCDBStatement::textOf(*row, "current"));
+            saveUserToLoginWithUId(ZQCDBStatement::textOf(*row, "uid"), ZQCDBStatement::textOf(*row, "nxuss"),
+                                   ZQCDBStatement::textOf(*row, "ptoken"), ZQCDBStatement::textOf(*row, "zqs"),
+                                   ZQCDBStatement::textOf(*row, "current"));
         }
         deleteNewLoginDb();
     }
 
     if (getZQCDataBasePathByName(kForumDraftFiles[0])) {
         bool allMoved = true;
-        for (const auto& draft : DBCacheService::dbCacheLoadForumEditorDraft().value_or(
-                 std::vector<std::shared_ptr<EditorDraftData>>())) {
-            allMoved = insertForumDraftWithTime(std::to_string(draft->date), draft->tid, draft->content,
-                                                draft->title) &&
-                       allMoved;
+        for (const auto& draft :
+             DBCacheService::dbCacheLoadForumEditorDraft().value_or(std::vector<std::shared_ptr<EditorDraftData>>())) {
+            allMoved =
+                insertForumDraftWithTime(std::to_string(draft->date), draft->tid, draft->content, draft->title) &&
+                allMoved;
         }
         if (allMoved) {
             for (const char* file : kForumDraftFiles)
@@ -51,22 +52,26 @@ void ZQCDBService::dataTransfer() {
     }
 
     // Settings. A file that cannot be read never overwrites what is stored.
-    if (auto path = DBCacheService::dbCacheFilePath(DBCacheService::kClientInfo); getZQCDataBasePathByName(path->filename())) {
+    if (auto path = DBCacheService::dbCacheFilePath(DBCacheService::kClientInfo);
+        getZQCDataBasePathByName(path->filename())) {
         if (auto clientId = DBCacheService::dbCacheLoadClientID())
             saveClientId(clientId);
         removeZQCDataBaseByName(path->filename());
     }
-    if (auto path = DBCacheService::dbCacheFilePath(DBCacheService::kAppConfig); getZQCDataBasePathByName(path->filename())) {
+    if (auto path = DBCacheService::dbCacheFilePath(DBCacheService::kAppConfig);
+        getZQCDataBasePathByName(path->filename())) {
         if (auto config = DBCacheService::dbCacheLoadAppConfigData())
             saveAppConfig(*config);
         removeZQCDataBaseByName(path->filename());
     }
-    if (auto path = DBCacheService::dbCacheFilePath(DBCacheService::kNoticeConfig); getZQCDataBasePathByName(path->filename())) {
+    if (auto path = DBCacheService::dbCacheFilePath(DBCacheService::kNoticeConfig);
+        getZQCDataBasePathByName(path->filename())) {
         if (auto config = DBCacheService::dbCacheLoadNoticeConfigData())
             saveNoticeConfig(*config);
         removeZQCDataBaseByName(path->filename());
     }
-    if (auto path = DBCacheService::dbCacheFilePath(DBCacheService::kConfigData); getZQCDataBasePathByName(path->filename())) {
+    if (auto path = DBCacheService::dbCacheFilePath(DBCacheService::kConfigData);
+        getZQCDataBasePathByName(path->filename())) {
         if (auto config = DBCacheService::dbCacheLoadConfigData())
             saveConfigData(*config);
         removeZQCDataBaseByName(path->filename());

@@ -15,8 +15,8 @@ constexpr std::array<std::string_view, 6> kSymbols = {">=", "<=", "!=", ">", "<"
 namespace {
 
 base::Error refused(std::string_view what, std::string_view name) {
-    return base::Error::make(base::Error::kInvalidArgument, std::string(what) + " is not an identifier: " +
-                                                                std::string(name));
+    return base::Error::make(base::Error::kInvalidArgument,
+                             std::string(what) + " is not an identifier: " + std::string(name));
 }
 
 // The shortest text that reads back as the same double.
@@ -200,9 +200,9 @@ base::Result<Built> select(std::string_view table, const Columns& columns, const
     return built;
 }
 
-base::Result<Built> groupedSelect(std::string_view table, const Columns& columns,
-                                  const base::Dictionary& condition, const base::Dictionary* orderColumns,
-                                  const std::optional<std::string>& groupColumn, int32_t limit) {
+base::Result<Built> groupedSelect(std::string_view table, const Columns& columns, const base::Dictionary& condition,
+                                  const base::Dictionary* orderColumns, const std::optional<std::string>& groupColumn,
+                                  int32_t limit) {
     BASE_TRY(checkTable(table));
     Built built;
     Parameters parameters(built);
@@ -275,7 +275,8 @@ base::Result<Built> update(std::string_view table, const base::Dictionary& value
             return refused("column", column);
         std::string placeholder = parameters.bind("c" + std::to_string(number++), value);
         std::string target(column);
-        pieces.push_back(op.empty() ? target + "=" + placeholder : target + "=" + target + std::string(op) + placeholder);
+        pieces.push_back(op.empty() ? target + "=" + placeholder
+                                    : target + "=" + target + std::string(op) + placeholder);
     }
     BASE_TRY_ASSIGN(std::string whereClause, whereText(condition, 1, parameters));
     built.sql = "UPDATE " + std::string(table) + " SET " + joined(pieces, ",") + " WHERE " + whereClause;
@@ -299,16 +300,30 @@ void describe(const base::Value& value, std::string& out) {
         out += s;
     };
     switch (value.kind()) {
-    case base::Value::Kind::Nothing: out += 'N'; break;
-    case base::Value::Kind::Null: out += 'Z'; break;
-    case base::Value::Kind::Bool: out += value.boolValue() ? "B1" : "B0"; break;
-    case base::Value::Kind::Int: text('I', std::to_string(value.int64Value())); break;
-    case base::Value::Kind::Double: text('D', exactText(value.doubleValue())); break;
-    case base::Value::Kind::String: text('S', *value.string()); break;
+    case base::Value::Kind::Nothing:
+        out += 'N';
+        break;
+    case base::Value::Kind::Null:
+        out += 'Z';
+        break;
+    case base::Value::Kind::Bool:
+        out += value.boolValue() ? "B1" : "B0";
+        break;
+    case base::Value::Kind::Int:
+        text('I', std::to_string(value.int64Value()));
+        break;
+    case base::Value::Kind::Double:
+        text('D', exactText(value.doubleValue()));
+        break;
+    case base::Value::Kind::String:
+        text('S', *value.string());
+        break;
     case base::Value::Kind::Data:
         text('X', std::string_view(reinterpret_cast<const char*>(value.data()->data()), value.data()->size()));
         break;
-    case base::Value::Kind::Date: text('T', exactText(value.date()->absoluteSeconds())); break;
+    case base::Value::Kind::Date:
+        text('T', exactText(value.date()->absoluteSeconds()));
+        break;
     case base::Value::Kind::Array:
         out += "[" + std::to_string(value.array()->count()) + ":";
         for (const base::Value& item : *value.array())
@@ -338,7 +353,8 @@ void describe(const base::Value& value, std::string& out) {
 } // namespace ZQCDBStatement
 
 base::Value ZQCDBCompare::make(std::string_view symbol, base::Value value) {
-    if (std::find(ZQCDBStatement::kSymbols.begin(), ZQCDBStatement::kSymbols.end(), symbol) == ZQCDBStatement::kSymbols.end())
+    if (std::find(ZQCDBStatement::kSymbols.begin(), ZQCDBStatement::kSymbols.end(), symbol) ==
+        ZQCDBStatement::kSymbols.end())
         return {};
     auto compare = std::make_shared<ZQCDBCompare>();
     compare->symbol = std::string(symbol);

@@ -69,9 +69,9 @@ base::Result<Built> where(const base::Dictionary& condition);
 
 base::Result<Built> select(std::string_view table, const Columns& columns, const base::Dictionary& condition,
                            const std::optional<std::string>& orderColumn, int32_t order, int32_t limit);
-base::Result<Built> groupedSelect(std::string_view table, const Columns& columns,
-                                  const base::Dictionary& condition, const base::Dictionary* orderColumns,
-                                  const std::optional<std::string>& groupColumn, int32_t limit);
+base::Result<Built> groupedSelect(std::string_view table, const Columns& columns, const base::Dictionary& condition,
+                                  const base::Dictionary* orderColumns, const std::optional<std::string>& groupColumn,
+                                  int32_t limit);
 base::Result<Built> count(std::string_view table, const base::Dictionary& condition);
 base::Result<Built> sum(std::string_view table, std::string_view column, const base::Dictionary& condition);
 // A key ending in "+" or "-" writes the column without it.

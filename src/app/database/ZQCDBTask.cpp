@@ -7,7 +7,8 @@ namespace {
 using Config = ZQCDBTaskConfig::Config;
 
 Config writeConfig(uint64_t type, std::optional<std::string> table, std::optional<std::string> dynamicType,
-                   std::optional<std::string> dynamicId, ZQCDBTaskConfig::Dict values, ZQCDBTaskConfig::Dict condition) {
+                   std::optional<std::string> dynamicId, ZQCDBTaskConfig::Dict values,
+                   ZQCDBTaskConfig::Dict condition) {
     auto config = std::make_shared<ZQCDBTaskConfig>();
     config->taskType = type;
     config->tableName = std::move(table);
@@ -48,7 +49,7 @@ Config ZQCDBTaskConfig::updateConfigDynamicTableType(std::string type, std::stri
 }
 
 Config ZQCDBTaskConfig::insertOrUpdateConfigDynamicTableType(std::string type, std::string id, Dict values,
-                                                              Dict condition) {
+                                                             Dict condition) {
     return writeConfig(InsertOrUpdate, std::nullopt, std::move(type), std::move(id), std::move(values),
                        std::move(condition));
 }

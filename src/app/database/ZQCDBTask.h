@@ -49,8 +49,8 @@ public:
     static Config deleteConfigDynamicTableType(std::string type, std::string id, Dict condition);
     static Config queryConfigTableName(std::string table, uint64_t queryType,
                                        std::optional<std::vector<std::string>> columns, int32_t limit,
-                                       std::optional<std::string> groupColumn, int32_t order,
-                                       base::Value orderColumn, Dict condition);
+                                       std::optional<std::string> groupColumn, int32_t order, base::Value orderColumn,
+                                       Dict condition);
     static Config queryConfigDynamicTableType(std::string type, std::string id, uint64_t queryType,
                                               std::optional<std::vector<std::string>> columns, int32_t limit,
                                               std::optional<std::string> groupColumn, int32_t order,

@@ -40,8 +40,8 @@ std::optional<base::Value> ZQCTaskDB::runConfig(const ZQCDBTaskConfig& config, b
         } else {
             Rows rows;
             if (const std::string* column = config.queryOrderColumn.string()) {
-                ok = getMultiRowInTable(*table, config.queryColumn, condition, *column,
-                                        config.queryOrder == 1 ? 1 : 0, config.queryLimit, rows);
+                ok = getMultiRowInTable(*table, config.queryColumn, condition, *column, config.queryOrder == 1 ? 1 : 0,
+                                        config.queryLimit, rows);
             } else if (auto orders = config.queryOrderColumn.dictionary()) {
                 ok = getMultiRowInTable(*table, config.queryColumn, condition, orders.get(), config.queryGroupColumn,
                                         config.queryLimit, rows);
@@ -51,11 +51,21 @@ std::optional<base::Value> ZQCTaskDB::runConfig(const ZQCDBTaskConfig& config, b
             result = rowsValue(rows);
         }
         break;
-    case ZQCDBTaskConfig::Insert: ok = insertNewRowInTable(*table, values); break;
-    case ZQCDBTaskConfig::Update: ok = updateRowInTable(*table, values, condition); break;
-    case ZQCDBTaskConfig::Delete: ok = delRowInTable(*table, condition); break;
-    case ZQCDBTaskConfig::InsertOrUpdate: ok = insertOrUpdateRowInTable(*table, values, condition); break;
-    default: ok = false; break;
+    case ZQCDBTaskConfig::Insert:
+        ok = insertNewRowInTable(*table, values);
+        break;
+    case ZQCDBTaskConfig::Update:
+        ok = updateRowInTable(*table, values, condition);
+        break;
+    case ZQCDBTaskConfig::Delete:
+        ok = delRowInTable(*table, condition);
+        break;
+    case ZQCDBTaskConfig::InsertOrUpdate:
+        ok = insertOrUpdateRowInTable(*table, values, condition);
+        break;
+    default:
+        ok = false;
+        break;
     }
     if (config.taskType != ZQCDBTaskConfig::Query)
         result = base::Value(ok ? 1 : 0);
@@ -89,7 +99,8 @@ std::shared_ptr<ZQCDBTaskResult> ZQCTaskDB::executeTask(const std::shared_ptr<ZQ
         if (!subResult->dbResult)
             continue;
         auto single = std::dynamic_pointer_cast<ZQCDBTask>(sub);
-        if (single && single->dbConfig && single->dbConfig->subOperationKey && !single->dbConfig->subOperationKey->empty())
+        if (single && single->dbConfig && single->dbConfig->subOperationKey &&
+            !single->dbConfig->subOperationKey->empty())
             keyed->set(*single->dbConfig->subOperationKey, subResult->dbResult);
         else
             merged->add(subResult->dbResult);

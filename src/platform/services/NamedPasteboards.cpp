@@ -14,7 +14,8 @@ std::shared_ptr<NamedPasteboards> sharedPasteboards;
 
 } // namespace
 
-NamedPasteboards::NamedPasteboards(std::filesystem::path folder) : folder_(std::move(folder)) {}
+NamedPasteboards::NamedPasteboards(std::filesystem::path folder) : folder_(std::move(folder)) {
+}
 
 std::shared_ptr<NamedPasteboards> NamedPasteboards::shared() {
     std::lock_guard lock(sharedPasteboardsMutex);

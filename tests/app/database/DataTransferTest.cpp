@@ -63,7 +63,8 @@ TEST_F(DataTransferTest, LegacyAccountsMoveProtectedAndTheirFilesGo) {
     auto blob = archived(def);
     legacy("ZQLoginDefCache.plist",
            "CREATE TABLE LOGINDEF (UID TEXT PRIMARY KEY, CONFIGDATA BLOB, DATALEN INTEGER);"
-           "INSERT INTO LOGINDEF VALUES ('1', ?, " + std::to_string(blob.size()) + ")",
+           "INSERT INTO LOGINDEF VALUES ('1', ?, " +
+               std::to_string(blob.size()) + ")",
            blob);
 
     auto accounts = DBCacheService::dbCacheLoadUserLoginData();
@@ -117,7 +118,8 @@ TEST_F(DataTransferTest, DraftsAndSettingsMove) {
            "INSERT INTO FORUM_DRAFT VALUES ('1700000000', 'f1', 'body', 'title');");
     legacy("ZQPostDraftCache.plist", "CREATE TABLE x (a);");
     legacy("ZQMarkCache.plist", "CREATE TABLE x (a);");
-    legacy("ZQClientInfo.plist", "CREATE TABLE CLIENT_INFO (CID TEXT PRIMARY KEY); INSERT INTO CLIENT_INFO VALUES ('cid-9');");
+    legacy("ZQClientInfo.plist",
+           "CREATE TABLE CLIENT_INFO (CID TEXT PRIMARY KEY); INSERT INTO CLIENT_INFO VALUES ('cid-9');");
     legacy("ZQAppConfig.plist",
            "CREATE TABLE APPCONFIG (UID TEXT PRIMARY KEY, PBDATE INTEGER, FRIDATE INTEGER, CONTDATE INTEGER, USETIME "
            "INTEGER, USETOTALTIME INTEGER, NOTICETYPE INTEGER, NOTICEREPLY INTEGER, NOTICEAT INTEGER, NOTICEFANS "
@@ -163,7 +165,8 @@ TEST_F(DataTransferTest, UnreadableSettingsNeverOverwriteTheStoredOnes) {
            "CREATE TABLE NOTICECONFIG (CONFIGDATA BLOB, DATALEN INTEGER); INSERT INTO NOTICECONFIG VALUES (?, " +
                std::to_string(blob.size() + 100) + ")",
            blob);
-    legacy("ZQConfigData.plist", "CREATE TABLE CONFIGDATA (CONFIG BLOB, DATALEN INTEGER); INSERT INTO CONFIGDATA VALUES (x'00', 0);");
+    legacy("ZQConfigData.plist",
+           "CREATE TABLE CONFIGDATA (CONFIG BLOB, DATALEN INTEGER); INSERT INTO CONFIGDATA VALUES (x'00', 0);");
     EXPECT_FALSE(DBCacheService::dbCacheLoadNoticeConfigData());
     EXPECT_FALSE(DBCacheService::dbCacheLoadConfigData());
     EXPECT_FALSE(DBCacheService::archivedObject(blob, static_cast<int64_t>(blob.size()) + 1));

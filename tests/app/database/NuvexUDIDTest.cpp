@@ -32,7 +32,8 @@ void storeItem(services::Keychain& keychain, const char* service, const char* ac
 }
 
 std::optional<std::string> itemId(const services::Keychain& keychain) {
-    auto match = keychain.copyMatching({.service = NuvexUDID::kKeychainService, .account = NuvexUDID::kKeychainAccount});
+    auto match =
+        keychain.copyMatching({.service = NuvexUDID::kKeychainService, .account = NuvexUDID::kKeychainAccount});
     if (!match.item)
         return std::nullopt;
     base::Value decoded = base::Archive::decode(match.item->data);
@@ -78,8 +79,8 @@ TEST_F(NuvexUDIDTest, AnEmptyDeviceMakesAFreshIdentifierEverywhere) {
     ASSERT_TRUE(id);
     EXPECT_TRUE(SharedDeviceIdentifier::isIdentifier(*id));
     EXPECT_EQ(itemId(*home_.keychain()), id);
-    auto match = home_.keychain()->copyMatching({.service = NuvexUDID::kKeychainService,
-                                                 .account = NuvexUDID::kKeychainAccount});
+    auto match = home_.keychain()->copyMatching(
+        {.service = NuvexUDID::kKeychainService, .account = NuvexUDID::kKeychainAccount});
     EXPECT_EQ(match.item->accessible, services::KeychainAccessibility::AfterFirstUnlock);
     auto local = base::UserDefaults::standard().dictionary(SharedDeviceIdentifier::kLocalRecordKey);
     ASSERT_TRUE(local);
@@ -107,8 +108,8 @@ TEST_F(NuvexUDIDTest, SlotsAdoptOnlyTheIdentifierFormHeldByMost) {
 TEST_F(NuvexUDIDTest, TheOwnRecordOutweighsTheSlots) {
     ASSERT_TRUE(base::UserDefaults::standard()
                     .setObject(SharedDeviceIdentifier::kLocalRecordKey,
-                               base::Value(base::Dictionary::create({{"OpenUDID", base::Value(kIdB)},
-                                                                     {"OpenUDID_appUID", base::Value("ME")}})))
+                               base::Value(base::Dictionary::create(
+                                   {{"OpenUDID", base::Value(kIdB)}, {"OpenUDID_appUID", base::Value("ME")}})))
                     .ok());
     for (int n : {0, 1, 2})
         writeSlot(n, base::Value(kIdA));
@@ -127,13 +128,16 @@ TEST_F(NuvexUDIDTest, EmptyOrEarlierItemsAndTheEarlierFile) {
          [] { storeItem(*services::Keychain::shared(), NuvexUDID::kKeychainService, NuvexUDID::kKeychainAccount, ""); },
          std::nullopt},
         {"the earlier item is carried over",
-         [] { storeItem(*services::Keychain::shared(), NuvexUDID::kEarlierService, NuvexUDID::kEarlierAccount, "EARLIER"); },
+         [] {
+             storeItem(*services::Keychain::shared(), NuvexUDID::kEarlierService, NuvexUDID::kEarlierAccount,
+                       "EARLIER");
+         },
          "EARLIER"},
         {"the earlier private file is carried over",
          [] {
-             ASSERT_TRUE(base::FileManager::writeFileAtomically(
-                             base::AppHome::current()->library() / SharedDeviceIdentifier::kFileName,
-                             std::string_view(kIdB), 0600)
+             ASSERT_TRUE(base::FileManager::writeFileAtomically(base::AppHome::current()->library() /
+                                                                    SharedDeviceIdentifier::kFileName,
+                                                                std::string_view(kIdB), 0600)
                              .ok());
          },
          kIdB},
@@ -148,8 +152,8 @@ TEST_F(NuvexUDIDTest, EmptyOrEarlierItemsAndTheEarlierFile) {
         if (c.expected)
             EXPECT_EQ(id, c.expected);
         EXPECT_EQ(itemId(*home.keychain()), id);
-        EXPECT_FALSE(home.keychain()->copyMatching({.service = NuvexUDID::kEarlierService,
-                                                    .account = NuvexUDID::kEarlierAccount})
+        EXPECT_FALSE(home.keychain()
+                         ->copyMatching({.service = NuvexUDID::kEarlierService, .account = NuvexUDID::kEarlierAccount})
                          .item);
     }
 }

@@ -34,17 +34,15 @@ protected:
         return std::make_shared<SchedulerTestDB>(folder_.path() / name);
     }
 
-    static std::shared_ptr<base::Dictionary> tag(const char* name) {
-        return zqtest::dict({{"name", name}});
-    }
+    static std::shared_ptr<base::Dictionary> tag(const char* name) { return zqtest::dict({{"name", name}}); }
 
     static ZQCDBTaskConfig::Config insertItem(int id) {
         return ZQCDBTaskConfig::insertConfigTableName("items", zqtest::dict({{"id", id}, {"v", "x"}}));
     }
 
     static ZQCDBTaskConfig::Config countItems() {
-        return ZQCDBTaskConfig::queryConfigTableName("items", ZQCDBTaskConfig::Count, std::nullopt, 0, std::nullopt,
-                                                     0, base::Value(), nullptr);
+        return ZQCDBTaskConfig::queryConfigTableName("items", ZQCDBTaskConfig::Count, std::nullopt, 0, std::nullopt, 0,
+                                                     base::Value(), nullptr);
     }
 
     static std::string brief(const base::Value& value) {

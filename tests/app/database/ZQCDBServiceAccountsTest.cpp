@@ -84,8 +84,11 @@ TEST_F(ZQCDBServiceAccountsTest, ClearValuesAreReprotectedAndForgedOnesReadAsMis
         // An earlier version left the ticket in the clear, and a stored value
         // was tampered with.
         auto db = ZQCDB::open(database_->getZQCDataBasePath());
-        ASSERT_TRUE(db->addRowInLogin(*base::Dictionary::create(
-            {{"UID", "5"}, {"UNAME", "old"}, {"NXUSS", kTicketA}, {"ZQS", "zqp1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}})));
+        ASSERT_TRUE(
+            db->addRowInLogin(*base::Dictionary::create({{"UID", "5"},
+                                                         {"UNAME", "old"},
+                                                         {"NXUSS", kTicketA},
+                                                         {"ZQS", "zqp1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}})));
         ASSERT_TRUE(db->sync());
     }
     zqtest::AppTestHome::restart();
@@ -104,11 +107,26 @@ TEST_F(ZQCDBServiceAccountsTest, RefusedArgumentsAndTheNewLoginCheck) {
         std::function<bool()> call;
     };
     const Case kCases[] = {
-        {"no user id", [&] { return database_->saveUserToLoginWithUId(std::nullopt, kTicketA, kPass, kZqs, "1"); }},
-        {"empty ticket", [&] { return database_->saveUserToLoginWithUId("3", "", kPass, kZqs, "1"); }},
-        {"no pass token", [&] { return database_->saveUserToLoginWithUIdUname("3", "n", kTicketA, std::nullopt); }},
-        {"no zqs", [&] { return database_->saveUserToLoginWithUIdUname("3", "n", kTicketA, kPass, ""); }},
-        {"facts without user", [&] { return database_->saveUserToLoginWithUId("", base::Dictionary::create()); }},
+        {"no user id",
+         [&] {
+             return database_->saveUserToLoginWithUId(std::nullopt, kTicketA, kPass, kZqs, "1");
+         }},
+        {"empty ticket",
+         [&] {
+             return database_->saveUserToLoginWithUId("3", "", kPass, kZqs, "1");
+         }},
+        {"no pass token",
+         [&] {
+             return database_->saveUserToLoginWithUIdUname("3", "n", kTicketA, std::nullopt);
+         }},
+        {"no zqs",
+         [&] {
+             return database_->saveUserToLoginWithUIdUname("3", "n", kTicketA, kPass, "");
+         }},
+        {"facts without user",
+         [&] {
+             return database_->saveUserToLoginWithUId("", base::Dictionary::create());
+         }},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

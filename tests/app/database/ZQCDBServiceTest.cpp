@@ -227,8 +227,8 @@ TEST_F(ZQCDBServiceTest, DraftsAreKeptPerTimeStampAndDeletedByForum) {
         return d;
     };
     // A draft without a forum stops the call; those before it stay written.
-    EXPECT_FALSE(
-        database_->saveForumDraft({draft(200, "f2", "second"), draft(100, "f1", "first"), draft(300, std::nullopt, "x")}));
+    EXPECT_FALSE(database_->saveForumDraft(
+        {draft(200, "f2", "second"), draft(100, "f1", "first"), draft(300, std::nullopt, "x")}));
     EXPECT_TRUE(database_->saveForumDraft({draft(150, "f1", "first, edited")}));
 
     // Newest first; a forum's draft is overwritten in place, its time included.

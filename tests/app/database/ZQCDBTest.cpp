@@ -122,7 +122,8 @@ TEST_F(ZQCDBTest, KeyedRowsListsAndDrafts) {
     EXPECT_FALSE(db->addOrUpdateRowInGiftStatus(*dict({{"seriseId", 5}})));
 
     for (auto [id, stamp] : {std::pair{"1", 100}, std::pair{"2", 300}, std::pair{"3", 200}})
-        ASSERT_TRUE(db->addOrUpdateRowInGiftStatus(*dict({{"seriseId", id}, {"utimestamp", stamp}, {"fromUserId", "9"}})));
+        ASSERT_TRUE(
+            db->addOrUpdateRowInGiftStatus(*dict({{"seriseId", id}, {"utimestamp", stamp}, {"fromUserId", "9"}})));
     ASSERT_TRUE(db->addOrUpdateRowInGiftStatus(*dict({{"seriseId", "1"}, {"ustatus", 1}})));
     ASSERT_TRUE(db->getRowInGiftStatus(*dict({{"fromUserId", base::Value(base::Array::create({"9"}))}}), rows));
     ASSERT_EQ(rows.size(), 3u);
