@@ -11,25 +11,30 @@ base::Error notOpen() {
     return base::Error::make(base::Error::kIo, "database not open");
 }
 
-std::string describeQuery(std::initializer_list<base::Value> parts) {
-    std::string key;
-    for (const base::Value& part : parts)
-        ZQCDBStatement::describe(part, key);
-    return key;
-}
-
-base::Value columnsValue(const ZQCBaseDB::Columns& columns) {
-    if (!columns)
-        return {};
-    auto list = base::Array::create();
-    for (const std::string& column : *columns)
-        list->add(base::Value(column));
-    return base::Value(list);
-}
-
-base::Value dictionaryValue(const base::Dictionary& dict) {
-    return base::Value(dict.copy());
-}
+// The cache key: every argument of the query, kinds tagged and texts
+// length-prefixed.
+struct QueryKey {
+    std::string text;
+    QueryKey& operator<<(const base::Value& value) {
+        ZQCDBStatement::describe(value, text);
+        return *this;
+    }
+    QueryKey& operator<<(const base::Dictionary& dictionary) {
+        ZQCDBStatement::describe(dictionary, text);
+        return *this;
+    }
+    QueryKey& operator<<(const ZQCBaseDB::Columns& columns) {
+        if (!columns) {
+            text += 'N';
+            return *this;
+        }
+        text += "[" + std::to_string(columns->size()) + ":";
+        for (const std::string& column : *columns)
+            *this << base::Value(column);
+        text += ']';
+        return *this;
+    }
+};
 
 } // namespace
 
@@ -149,14 +154,14 @@ void ZQCBaseDB::delCacheForTable(std::string_view table) {
         queryCache_.erase(found);
 }
 
-bool ZQCBaseDB::cachedSelect(std::string_view table, std::string key, const base::Result<ZQCDBStatement::Built>& built,
-                             Rows& result) {
+bool ZQCBaseDB::cachedSelect(std::string_view table, std::string key, const Builder& build, Rows& result) {
     auto& cache = cacheForTable(table);
     if (auto found = cache.find(key); found != cache.end()) {
         result = found->second.rows;
         return true;
     }
     result.clear();
+    auto built = build();
     if (!built.ok())
         return false;
     autoCommitCheck(false);
@@ -164,15 +169,16 @@ bool ZQCBaseDB::cachedSelect(std::string_view table, std::string key, const base
     if (!rows.ok())
         return false;
     result = std::move(rows).value();
-    cache[std::move(key)].rows = result;
+    // The commit check may have emptied the cache meanwhile.
+    cacheForTable(table)[std::move(key)].rows = result;
     return true;
 }
 
-std::optional<int64_t> ZQCBaseDB::cachedNumber(std::string_view table, std::string key,
-                                               const base::Result<ZQCDBStatement::Built>& built) {
+std::optional<int64_t> ZQCBaseDB::cachedNumber(std::string_view table, std::string key, const Builder& build) {
     auto& cache = cacheForTable(table);
     if (auto found = cache.find(key); found != cache.end())
         return found->second.number;
+    auto built = build();
     if (!built.ok())
         return std::nullopt;
     autoCommitCheck(false);
@@ -182,7 +188,7 @@ std::optional<int64_t> ZQCBaseDB::cachedNumber(std::string_view table, std::stri
     int64_t number = 0;
     if (!rows.value().empty() && !rows.value().front()->entries().empty())
         number = rows.value().front()->entries().front().second.int64Value();
-    cache[std::move(key)].number = number;
+    cacheForTable(table)[std::move(key)].number = number;
     return number;
 }
 
@@ -194,20 +200,27 @@ bool ZQCBaseDB::getMultiRowInTable(std::string_view table, const Columns& column
 bool ZQCBaseDB::getMultiRowInTable(std::string_view table, const Columns& columns, const base::Dictionary& query,
                                    const std::optional<std::string>& orderColumn, int32_t order, int32_t limit,
                                    Rows& result) {
-    std::string key = describeQuery({base::Value("select"), columnsValue(columns), dictionaryValue(query),
-                                     base::Value(orderColumn), base::Value(order == 1 ? 1 : 0), base::Value(limit)});
-    return cachedSelect(table, std::move(key), ZQCDBStatement::select(table, columns, query, orderColumn, order, limit),
-                        result);
+    QueryKey key;
+    key << base::Value("select") << columns << query << base::Value(orderColumn) << base::Value(order == 1 ? 1 : 0)
+        << base::Value(limit);
+    return cachedSelect(
+        table, std::move(key.text),
+        [&] { return ZQCDBStatement::select(table, columns, query, orderColumn, order, limit); }, result);
 }
 
 bool ZQCBaseDB::getMultiRowInTable(std::string_view table, const Columns& columns, const base::Dictionary& query,
                                    const base::Dictionary* orderColumns, const std::optional<std::string>& groupColumn,
                                    int32_t limit, Rows& result) {
-    std::string key = describeQuery({base::Value("grouped"), columnsValue(columns), dictionaryValue(query),
-                                     orderColumns ? dictionaryValue(*orderColumns) : base::Value(),
-                                     base::Value(groupColumn), base::Value(limit)});
-    return cachedSelect(table, std::move(key),
-                        ZQCDBStatement::groupedSelect(table, columns, query, orderColumns, groupColumn, limit), result);
+    QueryKey key;
+    key << base::Value("grouped") << columns << query;
+    if (orderColumns)
+        key << *orderColumns;
+    else
+        key << base::Value();
+    key << base::Value(groupColumn) << base::Value(limit);
+    return cachedSelect(
+        table, std::move(key.text),
+        [&] { return ZQCDBStatement::groupedSelect(table, columns, query, orderColumns, groupColumn, limit); }, result);
 }
 
 bool ZQCBaseDB::getOneRowInTable(std::string_view table, const Columns& columns, const base::Dictionary& query,
@@ -226,13 +239,16 @@ bool ZQCBaseDB::checkExistsInTable(std::string_view table, const base::Dictionar
 }
 
 int64_t ZQCBaseDB::getCountInTable(std::string_view table, const base::Dictionary& query) {
-    std::string key = describeQuery({base::Value("count"), dictionaryValue(query)});
-    return cachedNumber(table, std::move(key), ZQCDBStatement::count(table, query)).value_or(0);
+    QueryKey key;
+    key << base::Value("count") << query;
+    return cachedNumber(table, std::move(key.text), [&] { return ZQCDBStatement::count(table, query); }).value_or(0);
 }
 
 int64_t ZQCBaseDB::getSumInTable(std::string_view table, std::string_view column, const base::Dictionary& query) {
-    std::string key = describeQuery({base::Value("sum"), base::Value(column), dictionaryValue(query)});
-    return cachedNumber(table, std::move(key), ZQCDBStatement::sum(table, column, query)).value_or(0);
+    QueryKey key;
+    key << base::Value("sum") << base::Value(column) << query;
+    return cachedNumber(table, std::move(key.text), [&] { return ZQCDBStatement::sum(table, column, query); })
+        .value_or(0);
 }
 
 bool ZQCBaseDB::runUpdate(std::string_view table, const base::Result<ZQCDBStatement::Built>& built) {

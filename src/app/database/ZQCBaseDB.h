@@ -6,6 +6,7 @@
 #include "platform/base/Value.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,10 +99,10 @@ private:
 
     base::Result<Rows> run(const ZQCDBStatement::Built& built);
     bool runUpdate(std::string_view table, const base::Result<ZQCDBStatement::Built>& built);
-    bool cachedSelect(std::string_view table, std::string key, const base::Result<ZQCDBStatement::Built>& built,
-                      Rows& result);
-    std::optional<int64_t> cachedNumber(std::string_view table, std::string key,
-                                        const base::Result<ZQCDBStatement::Built>& built);
+    // The statement is built only when the cache does not answer.
+    using Builder = std::function<base::Result<ZQCDBStatement::Built>()>;
+    bool cachedSelect(std::string_view table, std::string key, const Builder& build, Rows& result);
+    std::optional<int64_t> cachedNumber(std::string_view table, std::string key, const Builder& build);
     std::map<std::string, CachedQuery>& cacheForTable(std::string_view table);
 
     std::filesystem::path path_;

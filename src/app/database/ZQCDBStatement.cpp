@@ -292,6 +292,15 @@ base::Result<Built> remove(std::string_view table, const base::Dictionary& condi
     return built;
 }
 
+void describe(const base::Dictionary& dictionary, std::string& out) {
+    out += "{" + std::to_string(dictionary.count()) + ":";
+    for (const auto& [key, item] : dictionary) {
+        out += 'K' + std::to_string(key.size()) + ':' + key;
+        describe(item, out);
+    }
+    out += '}';
+}
+
 void describe(const base::Value& value, std::string& out) {
     auto text = [&](char tag, std::string_view s) {
         out += tag;
@@ -331,12 +340,7 @@ void describe(const base::Value& value, std::string& out) {
         out += ']';
         break;
     case base::Value::Kind::Dictionary:
-        out += "{" + std::to_string(value.dictionary()->count()) + ":";
-        for (const auto& [key, item] : *value.dictionary()) {
-            text('K', key);
-            describe(item, out);
-        }
-        out += '}';
+        describe(*value.dictionary(), out);
         break;
     case base::Value::Kind::Object:
         if (auto compare = value.objectAs<ZQCDBCompare>()) {

@@ -83,5 +83,6 @@ base::Result<Built> remove(std::string_view table, const base::Dictionary& condi
 // An unambiguous text of values (kinds tagged, texts length-prefixed): the
 // query cache's keys, so two queries that differ in any argument never meet.
 void describe(const base::Value& value, std::string& out);
+void describe(const base::Dictionary& dictionary, std::string& out);
 
 } // namespace ZQCDBStatement

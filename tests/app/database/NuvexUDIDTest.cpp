@@ -149,8 +149,9 @@ TEST_F(NuvexUDIDTest, EmptyOrEarlierItemsAndTheEarlierFile) {
         auto id = NuvexUDID::value();
         ASSERT_TRUE(id);
         EXPECT_FALSE(id->empty());
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(id, c.expected);
+        }
         EXPECT_EQ(itemId(*home.keychain()), id);
         EXPECT_FALSE(home.keychain()
                          ->copyMatching({.service = NuvexUDID::kEarlierService, .account = NuvexUDID::kEarlierAccount})
