@@ -6,6 +6,7 @@
 #include "mxp/core/storage/MXPConfig.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/Archive.h"
+#include "platform/base/FileManager.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,19 @@ TEST_F(DataTransferTest, AccountsWithoutTicketAreTidiedAway) {
     auto all = database_->getAllUser();
     ASSERT_EQ(all->size(), 2u);
     EXPECT_EQ(database_->getCurrentUser()->get("UID"), base::Value(2));
+}
+
+TEST_F(DataTransferTest, TheErrorLogStaysBounded) {
+    auto log = *DBCacheService::dbCacheFilePath(DBCacheService::kErrorLog);
+    std::filesystem::create_directories(log.parent_path());
+    zqtest::writeFile(log, std::string(DBCacheService::kMaxErrorLogBytes + 10, 'x'));
+    EXPECT_TRUE(DBCacheService::dbCacheSaveLog("3", "db=create_failed", "DBCacheService.cpp", 7));
+    EXPECT_LT(std::filesystem::file_size(log), 100u);
+    EXPECT_TRUE(DBCacheService::dbCacheSaveLog("3", "db=open_failed type=6", "DBCacheService.cpp", 9));
+    auto bytes = base::FileManager::readFile(log).value();
+    std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("\t3\tdb=create_failed\tDBCacheService.cpp\t7\n"), std::string::npos);
+    EXPECT_NE(text.find("db=open_failed type=6"), std::string::npos);
 }
 
 } // namespace

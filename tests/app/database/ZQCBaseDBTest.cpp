@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 #include "support/VirtualTime.h"
 
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/ApplicationNotifications.h"
 
@@ -157,6 +158,17 @@ TEST_F(ZQCBaseDBTest, WritesAreCommittedInBatches) {
     base::NotificationCenter::defaultCenter().post(ui::kApplicationWillResignActiveNotification);
     EXPECT_FALSE(db_->inTransaction());
     EXPECT_EQ(committedRows(path, "t"), 51);
+}
+
+TEST_F(ZQCBaseDBTest, WithARunQueueTheTimerCommitsOnThatQueue) {
+    auto queue = base::DispatchQueue::createSerial("test.dbqueue");
+    db_->setRunOnQueue(queue);
+    ASSERT_TRUE(insert(1, "x"));
+    time_.advance(ZQCBaseDB::kCommitTimer + 1);
+    time_.runUntilIdle();
+    EXPECT_FALSE(db_->inTransaction());
+    EXPECT_EQ(committedRows(db_->databasePath(), "t"), 1);
+    db_->setRunOnQueue(nullptr);
 }
 
 } // namespace
