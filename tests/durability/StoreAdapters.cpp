@@ -58,9 +58,7 @@ public:
     StorageEngineStore(const char* name, int32_t type) : name_(name), type_(type) {}
     const char* name() const override { return name_; }
     void open() override { storage_ = std::make_unique<MXPStorage>("durability.storage", type_); }
-    bool save(const std::string& key, const std::string& text) override {
-        return storage_->saveString(text, key).ok();
-    }
+    bool save(const std::string& key, const std::string& text) override { return storage_->saveString(text, key).ok(); }
     Loaded load(const std::string& key) override {
         BASE_TRY_ASSIGN(auto value, storage_->loadStringForKey(key));
         return textOf(value);
@@ -107,7 +105,8 @@ public:
         }
         base::Dictionary info;
         info.set("text", text);
-        return database.setUserInfoToLogin(key, info).ok();
+        // Writes are batched: a save is done once its batch is committed.
+        return database.setUserInfoToLogin(key, info).ok() && database.sync();
     }
     Loaded load(const std::string& key) override {
         auto& database = *ZQCDBService::sharedInstance();
@@ -115,6 +114,32 @@ public:
         if (std::none_of(logins.begin(), logins.end(), [&](const auto& login) { return login->uID == key; }))
             return std::optional<std::string>();
         return textOf(database.userInfoOfLogin(key)->get("text"));
+    }
+};
+
+// Pending purchases in the application database ("db.sqlite"), through the
+// statement builder and its batched commit: one purchase per key.
+class PurchaseTableStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "ZQCDBService db.sqlite purchases"; }
+    bool save(const std::string& key, const std::string& text) override {
+        auto& database = *ZQCDBService::sharedInstance();
+        database.saveInfoToPMem(*base::Dictionary::create({{"tid", base::Value(key)}, {"pid", base::Value(text)}}));
+        if (!database.sync())
+            return false;
+        auto row = database.getOneInfoInPMem(tidIs(key));
+        return row && row->get("pid") == base::Value(text);
+    }
+    Loaded load(const std::string& key) override {
+        auto row = ZQCDBService::sharedInstance()->getOneInfoInPMem(tidIs(key));
+        if (!row)
+            return std::optional<std::string>();
+        return textOf(row->get("pid"));
+    }
+
+private:
+    static base::Dictionary tidIs(const std::string& key) {
+        return *base::Dictionary::create({{"tid", base::Value(key)}});
     }
 };
 
@@ -154,6 +179,7 @@ std::vector<std::shared_ptr<StoreAdapter>> allStores() {
         std::make_shared<StorageEngineStore>("MXPStorage file engine", kMXPStorageTypeFile),
         std::make_shared<CacheFileLevelStore>(),
         std::make_shared<LoginTableStore>(),
+        std::make_shared<PurchaseTableStore>(),
         std::make_shared<AtomicFileStore>(),
     };
 }

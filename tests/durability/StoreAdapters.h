@@ -11,7 +11,7 @@ namespace zqtest::durability {
 // Every store the client keeps on disk, each behind its adapter: the user
 // defaults (a suite of its own, and the standard defaults through the
 // framework's configuration namespace), MXPStorage on both engines, MXPCache's
-// file level, the application database's login table and the atomic file
+// file level, the application database's login and purchase tables and the atomic file
 // write.
 std::vector<std::shared_ptr<StoreAdapter>> allStores();
 // The atomic-write store's folder under the current app home; its adapter is

@@ -1,5 +1,6 @@
 #include "app/database/ZQCDBService.h"
 
+#include "app/database/UserAccountDef.h"
 #include "app/database/ZQCSecretStore.h"
 #include "mxp/core/MXPLog.h"
 #include "mxp/core/storage/MXPConfig.h"
@@ -133,7 +134,7 @@ void ZQCDBService::saveNoticeConfig(const NoticeConfig& config) {
 }
 
 void ZQCDBService::registerRecordClasses() {
-    base::ClassRegistry::add<ConfigData, NoticeConfig>();
+    base::ClassRegistry::add<ConfigData, NoticeConfig, UserAccountDef>();
 }
 
 void ZQCDBService::saveClientId(const std::optional<std::string>& clientId) {

@@ -5,22 +5,26 @@
 #include "app/database/EditorDraftData.h"
 #include "app/database/NoticeConfig.h"
 #include "app/database/UserAccountData.h"
+#include "app/database/ZQCDB.h"
 #include "platform/base/Result.h"
 #include "platform/base/Singleton.h"
-#include "platform/base/SqliteDatabase.h"
 #include "platform/base/Value.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The application database: the settings records as string dictionaries in
-// the configuration namespace "ZQCAppConfigNameSpace", the logins and the
-// thread drafts in SQLite. Tickets, tokens and passwords go to the keychain
-// only (ZQCSecretStore); the dictionaries and rows keep everything else.
-// Main thread only. resetForTesting() drops the instance and its database, so
-// the next use opens the one of the app home then current.
+// The application database service: the settings records as string
+// dictionaries in the configuration namespace "ZQCAppConfigNameSpace"; the
+// logins, forum drafts, pending purchases and gift states in "db.sqlite"
+// under Documents (ZQCDB). Tickets and tokens in the database are stored only
+// in protected form (ZQCCredentialCipher) and answered in the clear; the
+// current account's ticket and token of the application settings live in the
+// keychain (ZQCSecretStore). Main thread only. resetForTesting() drops the
+// instance and its database, so the next use opens the one of the app home
+// then current.
 class ZQCDBService : public base::Singleton<ZQCDBService> {
 public:
     static constexpr const char* kConfigNameSpace = "ZQCAppConfigNameSpace";
@@ -45,7 +49,47 @@ public:
     void saveClientId(const std::optional<std::string>& clientId);
     std::optional<std::string> loadClientId();
 
-    // One record per login, in table order; the first is the current one.
+    // The application database, opened on first use; clear credentials left
+    // by earlier versions are protected as it opens.
+    std::shared_ptr<ZQCDB> db();
+    // The older login store "contents/zqcSettings/db.sqlite" while it exists.
+    std::shared_ptr<ZQCDB> newLoginDb();
+    std::filesystem::path getZQCDataBasePath();
+    std::optional<std::filesystem::path> getZQCDataBasePathByName(const std::string& name);
+    bool removeZQCDataBaseByName(const std::string& name);
+    void deleteNewLoginDb();
+    bool sync();
+
+    // Accounts. Empty arguments are refused with a warning naming them.
+    using Text = std::optional<std::string>;
+    using Row = ZQCBaseDB::Row;
+    using Rows = ZQCBaseDB::Rows;
+    bool insertUserToLoginWithUId(const Text& uid, const Text& uname, const Text& nxuss, const Text& ptoken,
+                                  const Text& zqs);
+    bool saveUserToLoginWithUId(const Text& uid, const Text& nxuss, const Text& ptoken, const Text& zqs,
+                                const Text& current);
+    bool saveUserToLoginWithUIdUname(const Text& uid, const Text& uname, const Text& nxuss, const Text& ptoken);
+    bool saveUserToLoginWithUIdUname(const Text& uid, const Text& uname, const Text& nxuss, const Text& ptoken,
+                                     const Text& zqs);
+    void saveUnameToLogin(const Text& uid, const Text& uname);
+    void saveNxussToLogin(const Text& uid, const Text& nxuss);
+    void savePtokenToLogin(const Text& uid, const Text& ptoken);
+    void saveZqsToLogin(const Text& uid, const Text& zqs);
+    // Merges `info` into the account facts (USERINFO) of the user's own row.
+    bool saveUserToLoginWithUId(const Text& uid, const std::shared_ptr<base::Dictionary>& info);
+    Row getUnameInLogin(const Text& uid);
+    Row getNxussInLogin(const Text& uid);
+    Row getPtokenInLogin(const Text& uid);
+    Row getZqsInLogin(const Text& uid);
+    Row getUserInLogin(const Text& uid);
+    Row getCurrentUser();
+    std::optional<Rows> getAllUser();
+    void clearCurrentUserInfo();
+    void delInLogin(const Text& uid);
+    bool isNewLoginProcess(const Text& uid);
+    std::optional<Rows> getNewLogin();
+
+    // One record per login, in table order.
     std::vector<std::shared_ptr<UserAccountData>> loadUserLoginData();
     // Makes the table hold exactly these logins, in this order; logins
     // without a user id are skipped. Secrets of dropped logins are removed.
@@ -54,16 +98,38 @@ public:
     base::Status setUserInfoToLogin(const std::string& uid, const base::Dictionary& info);
     std::shared_ptr<base::Dictionary> userInfoOfLogin(const std::string& uid);
 
-    void saveForumDraft(const std::vector<std::shared_ptr<EditorDraftData>>& drafts);
+    bool insertForumDraftWithTime(const Text& time, const Text& fid, const Text& content, const Text& title);
+    // One draft per forum, overwritten in place; YES when every draft was
+    // written. A draft without a forum id stops the call.
+    bool saveForumDraft(const std::vector<std::shared_ptr<EditorDraftData>>& drafts);
+    // Newest first.
     std::vector<std::shared_ptr<EditorDraftData>> loadForumDraft();
     bool deleteForumDraftByFid(const std::optional<std::string>& fid);
+
+    // Pending purchases ("tid" keyed) and gift-send states ("seriseId" keyed).
+    void saveInfoToPMem(const base::Dictionary& values);
+    Rows getInfoInPMem(const base::Dictionary& condition);
+    Row getOneInfoInPMem(const base::Dictionary& condition);
+    void delInfoInPMem(const base::Dictionary& condition);
+    void saveInfoToGiftPay(const base::Dictionary& values);
+    Rows getInfoInGiftPay(const base::Dictionary& condition);
+    Row getOneInfoInGiftPay(const base::Dictionary& condition);
+    void delInfoInGiftPay(const base::Dictionary& condition);
+    bool getRowInGiftStatus(const base::Dictionary& condition, Rows& result);
+    bool addOrUpdateRowInGiftStatus(const base::Dictionary& values);
+    bool delRowInGiftStatus(const base::Dictionary& condition);
+
+    // Moves what the stores of earlier versions still hold into the current
+    // ones and removes them; tidies the accounts and commits. Run at every
+    // launch.
+    void dataTransfer();
 
 private:
     friend class base::Singleton<ZQCDBService>;
     ZQCDBService() = default;
 
-    // The open database with its tables, or why it could not be opened.
-    base::Result<base::SqliteDatabase*> database();
+    void reprotectCredentials();
 
-    std::optional<base::SqliteDatabase> database_;
+    std::shared_ptr<ZQCDB> db_;
+    std::shared_ptr<ZQCDB> newLoginDb_;
 };

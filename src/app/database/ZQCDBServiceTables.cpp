@@ -1,210 +1,175 @@
 #include "app/database/ZQCDBService.h"
 
-#include "app/database/ZQCSecretStore.h"
+#include "app/database/ZQCCredentialCipher.h"
 #include "mxp/core/MXPLog.h"
 #include "platform/base/AppHome.h"
-#include "platform/base/Archive.h"
 #include "platform/base/StringNumbers.h"
 
-#include <set>
+#include <system_error>
 
 namespace {
 
-constexpr const char* kDatabaseFile = "ZQCAppData.db";
+constexpr const char* kDatabaseFile = "db.sqlite";
+constexpr const char* kNewLoginFile = "contents/zqcSettings/db.sqlite";
+// A draft whose time stamp another forum's draft holds moves a second on.
+constexpr int kDraftTimeTries = 10;
 
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS LOGIN (UID TEXT PRIMARY KEY NOT NULL, UNAME TEXT, "
-                                "INFO BLOB, ORD INTEGER NOT NULL DEFAULT 0);"
-                                "CREATE TABLE IF NOT EXISTS FORUM_DRAFT (TIME TEXT PRIMARY KEY NOT NULL, FID TEXT, "
-                                "CONTENT TEXT, TITLE TEXT);";
-
-// A login's ticket, pass token, anti-forgery token and password.
-constexpr const char* kLoginSecrets[] = {"NXUSS", "PTOKEN", "ZQS", "PW"};
-
-std::string secretsAccount(const std::string& uid) {
-    return "login/" + uid;
+std::filesystem::path documents() {
+    return base::AppHome::current()->documents();
 }
 
-std::optional<std::string> secretText(const base::Dictionary& secrets, std::string_view key) {
-    if (const base::Value* value = secrets.find(key); value && value->isString())
-        return *value->string();
+// Names relative to Documents, written in code; never leave the folder.
+bool isPlainRelative(const std::string& name) {
+    std::filesystem::path path(name);
+    if (name.empty() || path.is_absolute())
+        return false;
+    for (const auto& part : path) {
+        if (part == "..")
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::string> textOrNothing(const base::Dictionary& row, std::string_view key) {
+    if (const std::string* text = ZQCDBStatement::textIn(row, key))
+        return *text;
     return std::nullopt;
 }
 
-std::optional<std::string> columnTextOrNothing(const base::SqliteStatement& statement, int column) {
-    if (statement.columnIsNull(column))
-        return std::nullopt;
-    return statement.columnText(column);
+ZQCDBService::Row revealedPurchase(const ZQCDBService::Row& row) {
+    auto copy = row->copy();
+    if (const std::string* stored = ZQCDBStatement::textIn(*copy, "nxuss")) {
+        if (auto clear = ZQCCredentialCipher::reveal(*stored))
+            copy->set("nxuss", *clear);
+        else
+            copy->remove("nxuss");
+    }
+    return copy;
 }
 
-void saveLoginSecrets(const UserAccountData& login) {
-    base::Dictionary secrets;
-    const std::optional<std::string>* values[] = {&login.NXUSS, &login.pToken, &login.uZqs, &login.uPW};
-    for (size_t i = 0; i < std::size(kLoginSecrets); ++i) {
-        if (*values[i])
-            secrets.set(kLoginSecrets[i], **values[i]);
+// The purchase values with the ticket protected; nothing when it cannot be.
+std::optional<base::Dictionary> protectedPurchase(const base::Dictionary& values) {
+    base::Dictionary copy = values;
+    if (const std::string* clear = ZQCDBStatement::textIn(values, "nxuss"); clear && !clear->empty()) {
+        auto stored = ZQCCredentialCipher::protect(*clear);
+        if (!stored) {
+            MXP_WARNING(-1, "nxuss not protected");
+            return std::nullopt;
+        }
+        copy.set("nxuss", *stored);
     }
-    ZQCSecretStore::save(secretsAccount(*login.uID), secrets);
-}
-
-base::Result<std::set<std::string>> storedUids(base::SqliteDatabase& db) {
-    BASE_TRY_ASSIGN(auto statement, db.prepare("SELECT UID FROM LOGIN"));
-    std::set<std::string> uids;
-    while (true) {
-        BASE_TRY_ASSIGN(bool row, statement.step());
-        if (!row)
-            break;
-        uids.insert(statement.columnText(0));
-    }
-    return uids;
-}
-
-base::Status writeLogins(base::SqliteDatabase& db, const std::vector<std::shared_ptr<UserAccountData>>& logins) {
-    BASE_TRY_ASSIGN(auto transaction, db.transaction());
-    BASE_TRY(db.exec("UPDATE LOGIN SET ORD = -1"));
-    BASE_TRY_ASSIGN(auto upsert,
-                    db.prepare("INSERT INTO LOGIN (UID, UNAME, ORD) VALUES (?, ?, ?) "
-                               "ON CONFLICT(UID) DO UPDATE SET UNAME = excluded.UNAME, ORD = excluded.ORD"));
-    int64_t order = 0;
-    for (const auto& login : logins) {
-        if (!login || !login->uID)
-            continue;
-        auto reset = upsert.resetGuard();
-        BASE_TRY(upsert.bindText(1, *login->uID));
-        BASE_TRY(upsert.bind(2, base::Value(login->uName)));
-        BASE_TRY(upsert.bindInt64(3, order++));
-        BASE_TRY(upsert.step());
-    }
-    BASE_TRY(db.exec("DELETE FROM LOGIN WHERE ORD = -1"));
-    return transaction.commit();
+    return copy;
 }
 
 } // namespace
 
-base::Result<base::SqliteDatabase*> ZQCDBService::database() {
-    if (!database_) {
-        BASE_TRY_ASSIGN(auto db, base::SqliteDatabase::open(base::AppHome::current()->documents() / kDatabaseFile));
-        BASE_TRY(db.exec(kSchema));
-        database_ = std::move(db);
+std::shared_ptr<ZQCDB> ZQCDBService::db() {
+    if (!db_) {
+        db_ = ZQCDB::open(getZQCDataBasePath());
+        // Freed pages must not keep the clear values rewritten below.
+        (void)db_->exec("PRAGMA secure_delete = ON");
+        reprotectCredentials();
     }
-    return &*database_;
+    return db_;
 }
 
-std::vector<std::shared_ptr<UserAccountData>> ZQCDBService::loadUserLoginData() {
-    std::vector<std::shared_ptr<UserAccountData>> logins;
-    auto read = [&]() -> base::Status {
-        BASE_TRY_ASSIGN(auto* db, database());
-        BASE_TRY_ASSIGN(auto statement, db->prepare("SELECT UID, UNAME FROM LOGIN ORDER BY ORD, rowid"));
-        while (true) {
-            BASE_TRY_ASSIGN(bool row, statement.step());
-            if (!row)
-                break;
-            auto login = std::make_shared<UserAccountData>();
-            login->uID = statement.columnText(0);
-            login->uName = columnTextOrNothing(statement, 1);
-            auto secrets = ZQCSecretStore::load(secretsAccount(*login->uID));
-            login->NXUSS = secretText(*secrets, "NXUSS");
-            login->pToken = secretText(*secrets, "PTOKEN");
-            login->uZqs = secretText(*secrets, "ZQS");
-            logins.push_back(std::move(login));
-        }
-        return base::okStatus();
-    };
-    if (auto status = read(); !status.ok())
-        MXP_WARNING(-1, "login table not read: %@", status.error().localizedDescription());
-    return logins;
+std::shared_ptr<ZQCDB> ZQCDBService::newLoginDb() {
+    if (!newLoginDb_) {
+        if (auto path = getZQCDataBasePathByName(kNewLoginFile))
+            newLoginDb_ = ZQCDB::open(*path);
+    }
+    return newLoginDb_;
 }
 
-base::Status ZQCDBService::saveUserLoginData(const std::vector<std::shared_ptr<UserAccountData>>& logins) {
-    BASE_TRY_ASSIGN(auto* db, database());
-    BASE_TRY_ASSIGN(auto before, storedUids(*db));
-    BASE_TRY(writeLogins(*db, logins));
-    for (const auto& login : logins) {
-        if (login && login->uID) {
-            saveLoginSecrets(*login);
-            before.erase(*login->uID);
+std::filesystem::path ZQCDBService::getZQCDataBasePath() {
+    std::error_code ignored;
+    std::filesystem::create_directories(documents(), ignored);
+    return documents() / kDatabaseFile;
+}
+
+std::optional<std::filesystem::path> ZQCDBService::getZQCDataBasePathByName(const std::string& name) {
+    if (!isPlainRelative(name))
+        return std::nullopt;
+    auto path = documents() / name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::nullopt;
+    return path;
+}
+
+bool ZQCDBService::removeZQCDataBaseByName(const std::string& name) {
+    auto path = getZQCDataBasePathByName(name);
+    std::error_code error;
+    return path && std::filesystem::remove(*path, error);
+}
+
+void ZQCDBService::deleteNewLoginDb() {
+    if (newLoginDb_) {
+        newLoginDb_->sync();
+        newLoginDb_.reset();
+    }
+    removeZQCDataBaseByName(kNewLoginFile);
+    for (const char* journal : {"-journal", "-wal", "-shm"})
+        removeZQCDataBaseByName(std::string(kNewLoginFile) + journal);
+}
+
+bool ZQCDBService::sync() {
+    return db()->sync();
+}
+
+bool ZQCDBService::insertForumDraftWithTime(const Text& time, const Text& fid, const Text& content, const Text& title) {
+    for (auto [text, warning] : {std::pair{&time, "time is nil"}, std::pair{&fid, "fId is nil"},
+                                 std::pair{&content, "content is nil"}, std::pair{&title, "title is nil"}}) {
+        if (!*text) {
+            MXP_WARNING(-1, "%@", warning);
+            return false;
         }
     }
-    for (const std::string& dropped : before)
-        ZQCSecretStore::remove(secretsAccount(dropped));
-    return base::okStatus();
+    base::Dictionary values;
+    values.set("TIME", *time);
+    values.set("FID", *fid);
+    values.set("CONTENT", *content);
+    values.set("TITLE", *title);
+    return db()->addRowInForumDraft(values);
 }
 
-base::Status ZQCDBService::setUserInfoToLogin(const std::string& uid, const base::Dictionary& info) {
-    auto merged = userInfoOfLogin(uid);
-    for (const auto& [key, value] : info)
-        merged->set(key, value);
-    BASE_TRY_ASSIGN(auto encoded, base::Archive::encode(base::Value(merged)));
-    BASE_TRY_ASSIGN(auto* db, database());
-    BASE_TRY_ASSIGN(auto statement, db->prepare("UPDATE LOGIN SET INFO = ? WHERE UID = ?"));
-    BASE_TRY(statement.bindBlob(1, encoded));
-    BASE_TRY(statement.bindText(2, uid));
-    BASE_TRY(statement.step());
-    return base::okStatus();
-}
-
-std::shared_ptr<base::Dictionary> ZQCDBService::userInfoOfLogin(const std::string& uid) {
-    std::shared_ptr<base::Dictionary> info;
-    auto read = [&]() -> base::Status {
-        BASE_TRY_ASSIGN(auto* db, database());
-        BASE_TRY_ASSIGN(auto statement, db->prepare("SELECT INFO FROM LOGIN WHERE UID = ?"));
-        BASE_TRY(statement.bindText(1, uid));
-        BASE_TRY_ASSIGN(bool row, statement.step());
-        if (row && !statement.columnIsNull(0))
-            info = base::Archive::decode(statement.columnBlob(0)).dictionary();
-        return base::okStatus();
-    };
-    if (auto status = read(); !status.ok())
-        MXP_WARNING(-1, "login info not read: %@", status.error().localizedDescription());
-    return info ? info : base::Dictionary::create();
-}
-
-void ZQCDBService::saveForumDraft(const std::vector<std::shared_ptr<EditorDraftData>>& drafts) {
-    auto write = [&]() -> base::Status {
-        BASE_TRY_ASSIGN(auto* db, database());
-        BASE_TRY_ASSIGN(auto transaction, db->transaction());
-        BASE_TRY_ASSIGN(auto statement, db->prepare("INSERT OR REPLACE INTO FORUM_DRAFT (TIME, FID, CONTENT, TITLE) "
-                                                    "VALUES (?, ?, ?, ?)"));
-        for (const auto& draft : drafts) {
-            if (!draft)
-                continue;
-            if (!draft->fid) {
-                MXP_WARNING(-1, "fid is nil");
-                continue;
-            }
-            auto reset = statement.resetGuard();
-            BASE_TRY(statement.bindText(1, std::to_string(draft->date)));
-            BASE_TRY(statement.bindText(2, *draft->fid));
-            BASE_TRY(statement.bind(3, base::Value(draft->content)));
-            BASE_TRY(statement.bind(4, base::Value(draft->title)));
-            BASE_TRY(statement.step());
+bool ZQCDBService::saveForumDraft(const std::vector<std::shared_ptr<EditorDraftData>>& drafts) {
+    bool allWritten = true;
+    for (const auto& draft : drafts) {
+        if (!draft || !draft->fid) {
+            MXP_WARNING(-1, "fid is nil");
+            return false;
         }
-        return transaction.commit();
-    };
-    if (auto status = write(); !status.ok())
-        MXP_WARNING(-1, "drafts not saved: %@", status.error().localizedDescription());
+        base::Dictionary condition;
+        condition.set("FID", *draft->fid);
+        bool written = false;
+        for (int attempt = 0; attempt < kDraftTimeTries && !written; ++attempt) {
+            base::Dictionary values;
+            values.set("TIME", std::to_string(draft->date + attempt));
+            values.set("FID", *draft->fid);
+            // A missing body or title is written empty, never left to show
+            // the forum's previous draft.
+            values.set("CONTENT", draft->content.value_or(""));
+            values.set("TITLE", draft->title.value_or(""));
+            written = db()->addOrUpdateRowInForumDraft(values, condition);
+        }
+        allWritten = allWritten && written;
+    }
+    return allWritten;
 }
 
 std::vector<std::shared_ptr<EditorDraftData>> ZQCDBService::loadForumDraft() {
+    Rows rows;
+    db()->getMultiRowsInForumDraft(base::Dictionary(), std::nullopt, rows);
     std::vector<std::shared_ptr<EditorDraftData>> drafts;
-    auto read = [&]() -> base::Status {
-        BASE_TRY_ASSIGN(auto* db, database());
-        BASE_TRY_ASSIGN(auto statement, db->prepare("SELECT TIME, FID, CONTENT, TITLE FROM FORUM_DRAFT "
-                                                    "ORDER BY CAST(TIME AS INTEGER)"));
-        while (true) {
-            BASE_TRY_ASSIGN(bool row, statement.step());
-            if (!row)
-                break;
-            auto draft = std::make_shared<EditorDraftData>();
-            draft->date = base::longLongValue(statement.columnText(0));
-            draft->fid = columnTextOrNothing(statement, 1);
-            draft->content = columnTextOrNothing(statement, 2);
-            draft->title = columnTextOrNothing(statement, 3);
-            drafts.push_back(std::move(draft));
-        }
-        return base::okStatus();
-    };
-    if (auto status = read(); !status.ok())
-        MXP_WARNING(-1, "drafts not read: %@", status.error().localizedDescription());
+    for (const Row& row : rows) {
+        auto draft = std::make_shared<EditorDraftData>();
+        draft->date = base::longLongValue(textOrNothing(*row, "TIME").value_or("0"));
+        draft->fid = textOrNothing(*row, "FID");
+        draft->content = textOrNothing(*row, "CONTENT");
+        draft->title = textOrNothing(*row, "TITLE");
+        drafts.push_back(std::move(draft));
+    }
     return drafts;
 }
 
@@ -213,15 +178,61 @@ bool ZQCDBService::deleteForumDraftByFid(const std::optional<std::string>& fid) 
         MXP_WARNING(-1, "fId is nil");
         return false;
     }
-    auto remove = [&]() -> base::Status {
-        BASE_TRY_ASSIGN(auto* db, database());
-        BASE_TRY_ASSIGN(auto statement, db->prepare("DELETE FROM FORUM_DRAFT WHERE FID = ?"));
-        BASE_TRY(statement.bindText(1, *fid));
-        BASE_TRY(statement.step());
-        return base::okStatus();
-    };
-    auto status = remove();
-    if (!status.ok())
-        MXP_WARNING(-1, "draft not deleted: %@", status.error().localizedDescription());
-    return status.ok();
+    return db()->delRowInForumDraft(fid);
+}
+
+void ZQCDBService::saveInfoToPMem(const base::Dictionary& values) {
+    if (auto stored = protectedPurchase(values))
+        db()->addOrUpdateRowInPMem(*stored);
+}
+
+ZQCDBService::Rows ZQCDBService::getInfoInPMem(const base::Dictionary& condition) {
+    Rows rows;
+    db()->getRowInPMem(condition, rows);
+    for (Row& row : rows)
+        row = revealedPurchase(row);
+    return rows;
+}
+
+ZQCDBService::Row ZQCDBService::getOneInfoInPMem(const base::Dictionary& condition) {
+    Rows rows = getInfoInPMem(condition);
+    return rows.empty() ? nullptr : rows.front();
+}
+
+void ZQCDBService::delInfoInPMem(const base::Dictionary& condition) {
+    db()->delRowInPMem(condition);
+}
+
+void ZQCDBService::saveInfoToGiftPay(const base::Dictionary& values) {
+    if (auto stored = protectedPurchase(values))
+        db()->addOrUpdateRowInGiftPay(*stored);
+}
+
+ZQCDBService::Rows ZQCDBService::getInfoInGiftPay(const base::Dictionary& condition) {
+    Rows rows;
+    db()->getRowInGiftPay(condition, rows);
+    for (Row& row : rows)
+        row = revealedPurchase(row);
+    return rows;
+}
+
+ZQCDBService::Row ZQCDBService::getOneInfoInGiftPay(const base::Dictionary& condition) {
+    Rows rows = getInfoInGiftPay(condition);
+    return rows.empty() ? nullptr : rows.front();
+}
+
+void ZQCDBService::delInfoInGiftPay(const base::Dictionary& condition) {
+    db()->delRowInGiftPay(condition);
+}
+
+bool ZQCDBService::getRowInGiftStatus(const base::Dictionary& condition, Rows& result) {
+    return db()->getRowInGiftStatus(condition, result);
+}
+
+bool ZQCDBService::addOrUpdateRowInGiftStatus(const base::Dictionary& values) {
+    return db()->addOrUpdateRowInGiftStatus(values);
+}
+
+bool ZQCDBService::delRowInGiftStatus(const base::Dictionary& condition) {
+    return db()->delRowInGiftStatus(condition);
 }

@@ -42,6 +42,10 @@ Error SqliteDatabase::makeError(sqlite3* database, int resultCode) {
     return Error(kErrorDomain, resultCode & 0xff, std::move(userInfo));
 }
 
+bool SqliteDatabase::inTransaction() const {
+    return database_ && sqlite3_get_autocommit(database_) == 0;
+}
+
 Result<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& path, Mode mode) {
     int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {

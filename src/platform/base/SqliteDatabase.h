@@ -65,6 +65,9 @@ public:
     Status commit();
     Status rollback();
     [[nodiscard]] Result<Transaction> transaction();
+    // Whether a transaction is open (SQLite ends one by itself after some
+    // failures).
+    bool inTransaction() const;
 
     int64_t lastInsertRowId() const;
     // Rows changed by the last INSERT, UPDATE or DELETE.

@@ -88,6 +88,15 @@ Result<bool> SqliteStatement::step() {
     return check(resultCode).error();
 }
 
+int SqliteStatement::parameterIndex(const std::string& name) const {
+    return sqlite3_bind_parameter_index(statement_, name.c_str());
+}
+
+std::string SqliteStatement::columnName(int column) const {
+    const char* name = sqlite3_column_name(statement_, column);
+    return name ? name : "";
+}
+
 int SqliteStatement::columnCount() const {
     return sqlite3_column_count(statement_);
 }

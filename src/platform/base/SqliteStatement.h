@@ -30,11 +30,15 @@ public:
     // as 0 / 1, dates as their absolute seconds. Collections and objects have
     // no column form and fail with kInvalidArgument.
     Status bind(int index, const Value& value);
+    // The index of a named parameter (":name" written with its prefix), or 0
+    // when the statement has no such parameter.
+    int parameterIndex(const std::string& name) const;
 
     // Runs to the next row: true while there is a row to read, false once done.
     Result<bool> step();
 
     int columnCount() const;
+    std::string columnName(int column) const;
     bool columnIsNull(int column) const;
     int64_t columnInt64(int column) const;
     double columnDouble(int column) const;

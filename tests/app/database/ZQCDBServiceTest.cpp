@@ -212,9 +212,9 @@ TEST_F(ZQCDBServiceTest, LoginTableKeepsOrderAndDropsSecretsOfRemovedLogins) {
     EXPECT_EQ(database_->userInfoOfLogin("1")->get("isMem"), base::Value("1"));
 
     EXPECT_EQ(logins[0]->NXUSS, "t1");
-    // The dropped login's ticket is gone from the keychain too.
-    EXPECT_TRUE(ZQCSecretStore::load("login/3")->empty());
-    EXPECT_FALSE(ZQCSecretStore::load("login/2")->empty());
+    EXPECT_EQ(logins[1]->NXUSS, "t2");
+    // The dropped login's row, ticket included, is gone.
+    EXPECT_FALSE(database_->getUserInLogin("3"));
 }
 
 TEST_F(ZQCDBServiceTest, DraftsAreKeptPerTimeStampAndDeletedByForum) {
@@ -226,20 +226,40 @@ TEST_F(ZQCDBServiceTest, DraftsAreKeptPerTimeStampAndDeletedByForum) {
         d->title = "title";
         return d;
     };
-    database_->saveForumDraft({draft(200, "f2", "second"), draft(100, "f1", "first"), draft(300, std::nullopt, "x")});
-    database_->saveForumDraft({draft(100, "f1", "first, edited")});
+    // A draft without a forum stops the call; those before it stay written.
+    EXPECT_FALSE(database_->saveForumDraft(
+        {draft(200, "f2", "second"), draft(100, "f1", "first"), draft(300, std::nullopt, "x")}));
+    EXPECT_TRUE(database_->saveForumDraft({draft(150, "f1", "first, edited")}));
 
+    // Newest first; a forum's draft is overwritten in place, its time included.
     auto drafts = database_->loadForumDraft();
     ASSERT_EQ(drafts.size(), 2u);
-    EXPECT_EQ(drafts[0]->date, 100);
-    EXPECT_EQ(drafts[0]->content, "first, edited");
-    EXPECT_EQ(drafts[1]->fid, "f2");
+    EXPECT_EQ(drafts[0]->fid, "f2");
+    EXPECT_EQ(drafts[1]->date, 150);
+    EXPECT_EQ(drafts[1]->content, "first, edited");
 
     EXPECT_FALSE(database_->deleteForumDraftByFid(std::nullopt));
     EXPECT_TRUE(database_->deleteForumDraftByFid("f1"));
     drafts = database_->loadForumDraft();
     ASSERT_EQ(drafts.size(), 1u);
     EXPECT_EQ(drafts[0]->fid, "f2");
+
+    // Two forums stamped in the same second both keep their draft; a draft
+    // without content or title never shows the forum's earlier text.
+    auto untitled = draft(200, "f3", "third");
+    untitled->content.reset();
+    untitled->title.reset();
+    EXPECT_TRUE(database_->saveForumDraft({untitled}));
+    EXPECT_TRUE(database_->saveForumDraft({draft(500, "f2", "fresh")}));
+    untitled->date = 500;
+    EXPECT_TRUE(database_->saveForumDraft({untitled}));
+    drafts = database_->loadForumDraft();
+    ASSERT_EQ(drafts.size(), 2u);
+    EXPECT_EQ(drafts[0]->fid, "f3");
+    EXPECT_EQ(drafts[0]->date, 501);
+    EXPECT_EQ(drafts[0]->content, "");
+    EXPECT_EQ(drafts[0]->title, "");
+    EXPECT_EQ(drafts[1]->date, 500);
 }
 
 } // namespace

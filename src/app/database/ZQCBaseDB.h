@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/database/ZQCDBStatement.h"
+#include "platform/base/SharedRoot.h"
+#include "platform/base/SqliteDatabase.h"
+#include "platform/base/Value.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace base {
+class DispatchQueue;
+class Timer;
+} // namespace base
+
+// A SQLite database driven by dictionaries: callers name a table, columns,
+// values and a condition (ZQCDBStatement gives the grammar) and the builder
+// writes the statement with every value bound. Reads are cached per table
+// until the next write through the builder; writes collect in one exclusive
+// transaction, committed once 50 writes are counted more than 10 s after the
+// last commit, 60 s after a batch began, or when asked.
+//
+// One thread or serial queue uses an object at a time. The commit timer runs
+// on the main loop; with a run queue set it only hands the commit to that
+// queue, so the commit runs where the other operations run.
+class ZQCBaseDB : public base::SharedRoot {
+public:
+    using Row = std::shared_ptr<base::Dictionary>;
+    using Rows = std::vector<Row>;
+    using Columns = ZQCDBStatement::Columns;
+
+    static constexpr int kCommitWrites = 50;
+    static constexpr double kCommitSpacing = 10;
+    static constexpr double kCommitTimer = 60;
+
+    // Opens (creating) the file; a failed open is not reported here, every
+    // later statement fails instead.
+    explicit ZQCBaseDB(std::filesystem::path path);
+    virtual ~ZQCBaseDB();
+    ZQCBaseDB(const ZQCBaseDB&) = delete;
+    ZQCBaseDB& operator=(const ZQCBaseDB&) = delete;
+
+    const std::filesystem::path& databasePath() const { return path_; }
+    bool isOpen() const { return database_.has_value(); }
+
+    // Commits the open transaction; false when none is open.
+    bool sync();
+    // The timer's commit: on the run queue when one is set, else at once.
+    void syncOnQueue();
+    void setRunOnQueue(std::shared_ptr<base::DispatchQueue> queue);
+    bool inTransaction() const { return database_ && database_->inTransaction(); }
+    int32_t writeTimes() const { return writeTimes_; }
+
+    // Selects. The out list is always written; false when the statement could
+    // not run. A failed select is never cached.
+    bool getMultiRowInTable(std::string_view table, const Columns& columns, const base::Dictionary& query,
+                            int32_t limit, Rows& result);
+    bool getMultiRowInTable(std::string_view table, const Columns& columns, const base::Dictionary& query,
+                            const std::optional<std::string>& orderColumn, int32_t order, int32_t limit, Rows& result);
+    bool getMultiRowInTable(std::string_view table, const Columns& columns, const base::Dictionary& query,
+                            const base::Dictionary* orderColumns, const std::optional<std::string>& groupColumn,
+                            int32_t limit, Rows& result);
+    // The out row is written only when a row came back.
+    bool getOneRowInTable(std::string_view table, const Columns& columns, const base::Dictionary& query, Row& result);
+    bool checkExistsInTable(std::string_view table, const base::Dictionary& query);
+    int64_t getCountInTable(std::string_view table, const base::Dictionary& query);
+    int64_t getSumInTable(std::string_view table, std::string_view column, const base::Dictionary& query);
+
+    bool insertNewRowInTable(std::string_view table, const base::Dictionary& values);
+    bool updateRowInTable(std::string_view table, const base::Dictionary& values, const base::Dictionary& query);
+    bool insertOrUpdateRowInTable(std::string_view table, const base::Dictionary& values,
+                                  const base::Dictionary& query);
+    bool delRowInTable(std::string_view table, const base::Dictionary& query);
+
+    void delCacheForTable(std::string_view table);
+
+    // Fixed SQL outside the builder (schema, pragmas): it neither counts as a
+    // write nor touches the cache. Never built from outside text.
+    base::Status exec(std::string_view sql);
+
+protected:
+    // A statement kept prepared for reuse; reset it after use.
+    base::Result<base::SqliteStatement*> prepared(const std::string& sql);
+    // The commit check; `countWrite` for an insert, update or delete.
+    void autoCommitCheck(bool countWrite);
+
+private:
+    struct CachedQuery {
+        Rows rows;
+        int64_t number = 0;
+    };
+
+    base::Result<Rows> run(const ZQCDBStatement::Built& built);
+    bool runUpdate(std::string_view table, const base::Result<ZQCDBStatement::Built>& built);
+    // The statement is built only when the cache does not answer.
+    using Builder = std::function<base::Result<ZQCDBStatement::Built>()>;
+    bool cachedSelect(std::string_view table, std::string key, const Builder& build, Rows& result);
+    std::optional<int64_t> cachedNumber(std::string_view table, std::string key, const Builder& build);
+    std::map<std::string, CachedQuery>& cacheForTable(std::string_view table);
+
+    std::filesystem::path path_;
+    std::optional<base::SqliteDatabase> database_;
+    std::unordered_map<std::string, base::SqliteStatement> statements_;
+    std::map<std::string, std::map<std::string, CachedQuery>, std::less<>> queryCache_;
+    int32_t writeTimes_ = 0;
+    double lastSyncTime_ = 0;
+    std::shared_ptr<base::Timer> timer_;
+    mutable std::mutex queueMutex_;
+    std::shared_ptr<base::DispatchQueue> runOnQueue_;
+};
