@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/ClassInfo.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
 

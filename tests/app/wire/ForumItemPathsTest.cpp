@@ -99,6 +99,8 @@ TEST(ForumItemPaths, EveryKeyPathOfTheForumItemsReachesAFieldOfItsReplyUnlessOnl
         R"(ZQCFrsDataItem.tAntiStat "anti" in zqclient.ThreadInfo)",
         R"(ZQCFavorerItem.zanTime "zan_time" in zqclient.User)",
         R"(ZQCLocationItem.addr "addr" in zqclient.Lbs)",
+        R"(ZQCPromotionItem.strategyReason "strategy_reason" in zqclient.App)",
+        R"(ZQCPromotionItem.adType "advert_type" in zqclient.App)",
         R"(ZQCBarSquareItem.errorCode "error_code" in zqclient.ForumRecommend.DataRes)",
         R"(ZQCBarSquareItem.topics "topic" in zqclient.ForumRecommend.DataRes)",
         R"(ZQCBarSquareItem.forumDir "forum_dir" in zqclient.ForumRecommend.DataRes)",
