@@ -5,7 +5,12 @@
 
 void ZQCPBCachedManager::cachePB(const std::shared_ptr<ui::ViewController>& screen,
                                  std::shared_ptr<const std::string> threadID) {
-    if (!screen || base::typeName(typeid(*screen)) != kPBViewControllerClass)
+    if (!screen)
+        return;
+    // The class's own name, whatever namespace holds it.
+    const std::string name = base::typeName(typeid(*screen));
+    const size_t scope = name.rfind("::");
+    if ((scope == std::string::npos ? name : name.substr(scope + 2)) != kPBViewControllerClass)
         return;
     cachedPB_ = screen;
     threadID_ = std::move(threadID);

@@ -9,7 +9,6 @@
 #include "app/messageconfig/ZQCScreenCommands.h"
 #include "app/media/ZQCXiaoYingManager.h"
 #include "app/services/ZQCUILog.h"
-#include "app/services/ZQCrashReportManager.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/shell/ZQClientAppDelegate.h"
@@ -49,7 +48,6 @@ void registerAreas() {
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {
     ZQCServerConfig::setCurrent(serverSettings);
     registerAreas();
-    ZQCrashReportManager::sharedReporterManger()->InitCrashReporterEnv();
     return std::make_shared<ZQClientAppDelegate>();
 }
 
