@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 peer::Server& startupPeer() {
@@ -32,7 +34,8 @@ peer::Server& startupPeer() {
 
 void prepareHome() {
     static const bool prepared = [] {
-        const auto root = std::filesystem::temp_directory_path() / ("zequa-startup-bench-" + std::to_string(::getpid()));
+        const auto root =
+            std::filesystem::temp_directory_path() / ("zequa-startup-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root);
         auto home = base::AppHome::open(root);
         if (!home.ok())

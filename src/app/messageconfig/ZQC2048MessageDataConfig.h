@@ -14,7 +14,10 @@ public:
     static constexpr int64_t kOpenCommand = 3000029;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQC2048MessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> forumId, std::optional<std::string> forumName, std::shared_ptr<ZQCPromotionItem> promotionItem);
+    static std::shared_ptr<ZQC2048MessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> forumId, std::optional<std::string> forumName,
+                                  std::shared_ptr<ZQCPromotionItem> promotionItem);
 
     std::optional<std::string> forumId;
     std::optional<std::string> forumName;

@@ -13,7 +13,9 @@ public:
     static constexpr int64_t kOpenCommand = 3000033;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCAccusationMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::shared_ptr<base::Dictionary> paramDic);
+    static std::shared_ptr<ZQCAccusationMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::shared_ptr<base::Dictionary> paramDic);
 
     std::shared_ptr<base::Dictionary> paramDic;
 

@@ -11,7 +11,9 @@
 class ZQCBaOrgMessageDataConfig : public ZQCBaseMessageDataConfig {
 public:
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCBaOrgMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> forumName);
+    static std::shared_ptr<ZQCBaOrgMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> forumName);
 
     std::optional<std::string> forumName;
 

@@ -13,7 +13,9 @@ public:
     static constexpr int64_t kOpenCommand = 3000025;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCBarListMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> title, std::optional<std::string> listId);
+    static std::shared_ptr<ZQCBarListMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> title, std::optional<std::string> listId);
 
     std::optional<std::string> title;
     std::optional<std::string> listId;

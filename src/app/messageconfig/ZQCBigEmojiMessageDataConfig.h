@@ -13,7 +13,11 @@ public:
     static constexpr int64_t kOpenCommand = 3000041;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCBigEmojiMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> path, std::optional<std::string> icon, std::optional<std::string> packName, std::optional<std::string> pid, int64_t bigEmojiSource);
+    static std::shared_ptr<ZQCBigEmojiMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> path, std::optional<std::string> icon,
+                                  std::optional<std::string> packName, std::optional<std::string> pid,
+                                  int64_t bigEmojiSource);
 
     std::optional<std::string> path;
     std::optional<std::string> icon;

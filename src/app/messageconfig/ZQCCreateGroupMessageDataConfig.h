@@ -14,7 +14,9 @@ public:
     static constexpr int64_t kOpenCommand = 3000040;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCCreateGroupMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::shared_ptr<ZQCCreateGroupFlowStartItem> startItem);
+    static std::shared_ptr<ZQCCreateGroupMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::shared_ptr<ZQCCreateGroupFlowStartItem> startItem);
 
     std::shared_ptr<ZQCCreateGroupFlowStartItem> startItem;
 

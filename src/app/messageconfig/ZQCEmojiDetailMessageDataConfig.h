@@ -13,7 +13,9 @@ public:
     static constexpr int64_t kOpenCommand = 3000026;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCEmojiDetailMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> emojiID);
+    static std::shared_ptr<ZQCEmojiDetailMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> emojiID);
 
     std::optional<std::string> emojiID;
 

@@ -13,7 +13,8 @@ public:
     static constexpr int64_t kOpenCommand = 3000013;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCEmoticonShopMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int64_t source);
+    static std::shared_ptr<ZQCEmoticonShopMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int64_t source);
 
     int64_t source = 0;
 

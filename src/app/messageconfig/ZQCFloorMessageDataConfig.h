@@ -13,7 +13,11 @@ public:
     static constexpr int64_t kOpenCommand = 3000016;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCFloorMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> threadId, std::optional<std::string> postId, std::optional<std::string> subPostId, std::optional<std::string> replyUid, std::optional<std::string> statParam);
+    static std::shared_ptr<ZQCFloorMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> threadId, std::optional<std::string> postId,
+                                  std::optional<std::string> subPostId, std::optional<std::string> replyUid,
+                                  std::optional<std::string> statParam);
 
     std::optional<std::string> threadId;
     std::optional<std::string> postId;

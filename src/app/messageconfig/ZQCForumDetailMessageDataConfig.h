@@ -13,7 +13,10 @@ public:
     static constexpr int64_t kOpenCommand = 3000023;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCForumDetailMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> forumId, std::optional<std::string> forumName, int64_t forumDetailType);
+    static std::shared_ptr<ZQCForumDetailMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> forumId, std::optional<std::string> forumName,
+                                  int64_t forumDetailType);
 
     std::optional<std::string> forumId;
     std::optional<std::string> forumName;

@@ -1,6 +1,9 @@
 #include "app/messageconfig/ZQCForumDirDetailMessageDataConfig.h"
 
-std::shared_ptr<ZQCForumDirDetailMessageDataConfig> ZQCForumDirDetailMessageDataConfig::buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> forumDirType, std::optional<std::string> forumDirName, std::shared_ptr<ZQCForumCategoryItem> forumCategoryItem, bool shouldCancel) {
+std::shared_ptr<ZQCForumDirDetailMessageDataConfig> ZQCForumDirDetailMessageDataConfig::buildWithNavigationController(
+    const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> forumDirType,
+    std::optional<std::string> forumDirName, std::shared_ptr<ZQCForumCategoryItem> forumCategoryItem,
+    bool shouldCancel) {
     auto config = std::make_shared<ZQCForumDirDetailMessageDataConfig>();
     config->navigationController = navigation;
     config->forumDirType = std::move(forumDirType);

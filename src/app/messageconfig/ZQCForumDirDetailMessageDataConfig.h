@@ -14,12 +14,16 @@ public:
     static constexpr int64_t kOpenCommand = 3000024;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCForumDirDetailMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> forumDirType, std::optional<std::string> forumDirName, std::shared_ptr<ZQCForumCategoryItem> forumCategoryItem, bool shouldCancel);
+    static std::shared_ptr<ZQCForumDirDetailMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> forumDirType, std::optional<std::string> forumDirName,
+                                  std::shared_ptr<ZQCForumCategoryItem> forumCategoryItem, bool shouldCancel);
 
     std::optional<std::string> forumDirType;
     std::optional<std::string> forumDirName;
     std::shared_ptr<ZQCForumCategoryItem> forumCategoryItem;
     bool shouldCancel = false;
 
-    BASE_OBJECT(ZQCForumDirDetailMessageDataConfig, ZQCBaseMessageDataConfig, forumDirType, forumDirName, forumCategoryItem, shouldCancel)
+    BASE_OBJECT(ZQCForumDirDetailMessageDataConfig, ZQCBaseMessageDataConfig, forumDirType, forumDirName,
+                forumCategoryItem, shouldCancel)
 };

@@ -13,7 +13,10 @@ public:
     static constexpr int64_t kOpenCommand = 3000001;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCFrsMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> forumName, std::optional<std::string> stType, bool animated);
+    static std::shared_ptr<ZQCFrsMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> forumName, std::optional<std::string> stType,
+                                  bool animated);
 
     std::optional<std::string> forumName;
     std::optional<std::string> stType;

@@ -13,12 +13,16 @@ public:
     static constexpr int64_t kOpenCommand = 3000038;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCGroupDetailMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int32_t groupDetailType, std::optional<std::string> groupId, std::optional<std::string> groupName, int32_t fromType);
+    static std::shared_ptr<ZQCGroupDetailMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int32_t groupDetailType,
+                                  std::optional<std::string> groupId, std::optional<std::string> groupName,
+                                  int32_t fromType);
 
     int32_t groupDetailType = 0;
     std::optional<std::string> groupId;
     std::optional<std::string> groupName;
     int32_t fromType = 0;
 
-    BASE_OBJECT(ZQCGroupDetailMessageDataConfig, ZQCBaseMessageDataConfig, groupDetailType, groupId, groupName, fromType)
+    BASE_OBJECT(ZQCGroupDetailMessageDataConfig, ZQCBaseMessageDataConfig, groupDetailType, groupId, groupName,
+                fromType)
 };

@@ -18,10 +18,12 @@ class ZQCHotAvatarMessageDataConfig : public ZQCBaseMessageDataConfig {
 public:
     static constexpr int64_t kOpenCommand = 3000021;
 
-    static std::shared_ptr<ZQCHotAvatarMessageDataConfig> buildWithViewController(std::weak_ptr<ui::ViewController> fromViewController, std::weak_ptr<ZQCHotAvatarViewControllerDelegate> delegate);
+    static std::shared_ptr<ZQCHotAvatarMessageDataConfig>
+    buildWithViewController(std::weak_ptr<ui::ViewController> fromViewController,
+                            std::weak_ptr<ZQCHotAvatarViewControllerDelegate> delegate);
 
-    std::weak_ptr<ZQCHotAvatarViewControllerDelegate> delegate;  // not kept alive by the object
-    std::weak_ptr<ui::ViewController> fromViewController;  // not kept alive by the object
+    std::weak_ptr<ZQCHotAvatarViewControllerDelegate> delegate; // not kept alive by the object
+    std::weak_ptr<ui::ViewController> fromViewController;       // not kept alive by the object
 
     BASE_OBJECT(ZQCHotAvatarMessageDataConfig, ZQCBaseMessageDataConfig)
 };

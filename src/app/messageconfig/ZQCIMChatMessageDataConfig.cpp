@@ -1,6 +1,9 @@
 #include "app/messageconfig/ZQCIMChatMessageDataConfig.h"
 
-std::shared_ptr<ZQCIMChatMessageDataConfig> ZQCIMChatMessageDataConfig::buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int32_t chatMsgType, std::optional<std::string> chatObjId, std::optional<std::string> chatObjName, std::optional<std::string> chatObjPotraitUrl, base::Value extraInfo, int32_t enterIMChatType, int32_t sourceType) {
+std::shared_ptr<ZQCIMChatMessageDataConfig> ZQCIMChatMessageDataConfig::buildWithNavigationController(
+    const std::shared_ptr<ui::NavigationController>& navigation, int32_t chatMsgType,
+    std::optional<std::string> chatObjId, std::optional<std::string> chatObjName,
+    std::optional<std::string> chatObjPotraitUrl, base::Value extraInfo, int32_t enterIMChatType, int32_t sourceType) {
     auto config = std::make_shared<ZQCIMChatMessageDataConfig>();
     config->navigationController = navigation;
     config->chatMsgType = chatMsgType;

@@ -12,7 +12,9 @@
 class ZQCIMForumGroupMessageDataConfig : public ZQCBaseMessageDataConfig {
 public:
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCIMForumGroupMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::shared_ptr<ZQCIMEnterForumGroupListItem> forumGroupListItem);
+    static std::shared_ptr<ZQCIMForumGroupMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::shared_ptr<ZQCIMEnterForumGroupListItem> forumGroupListItem);
 
     std::shared_ptr<ZQCIMEnterForumGroupListItem> forumGroupListItem;
 

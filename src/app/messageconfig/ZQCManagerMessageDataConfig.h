@@ -13,7 +13,9 @@ public:
     static constexpr int64_t kOpenCommand = 3000027;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCManagerMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::shared_ptr<base::Dictionary> info, int64_t managerType);
+    static std::shared_ptr<ZQCManagerMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::shared_ptr<base::Dictionary> info, int64_t managerType);
 
     std::shared_ptr<base::Dictionary> info;
     int64_t managerType = 0;

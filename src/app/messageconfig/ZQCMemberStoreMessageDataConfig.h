@@ -13,7 +13,10 @@ public:
     static constexpr int64_t kOpenCommand = 3000018;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCMemberStoreMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> stType, std::optional<std::string> stParam, int64_t enterType);
+    static std::shared_ptr<ZQCMemberStoreMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> stType, std::optional<std::string> stParam,
+                                  int64_t enterType);
 
     std::optional<std::string> stType;
     std::optional<std::string> stParam;

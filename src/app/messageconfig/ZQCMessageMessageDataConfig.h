@@ -13,7 +13,8 @@ public:
     static constexpr int64_t kOpenCommand = 3000030;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCMessageMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int32_t type);
+    static std::shared_ptr<ZQCMessageMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int32_t type);
 
     int32_t type = 0;
 

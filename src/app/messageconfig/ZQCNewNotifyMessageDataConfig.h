@@ -13,7 +13,9 @@ public:
     static constexpr int64_t kOpenCommand = 3000006;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCNewNotifyMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int64_t notificationType);
+    static std::shared_ptr<ZQCNewNotifyMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  int64_t notificationType);
 
     int64_t notificationType = 0;
 

@@ -13,7 +13,9 @@ public:
     static constexpr int64_t kOpenCommand = 3000008;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCPersonAttentionMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> userId, std::optional<std::string> userSex, int32_t type);
+    static std::shared_ptr<ZQCPersonAttentionMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> userId, std::optional<std::string> userSex, int32_t type);
 
     std::optional<std::string> userId;
     std::optional<std::string> userSex;

@@ -13,7 +13,10 @@ public:
     static constexpr int64_t kOpenCommand = 3000010;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCPersonalGiftListMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> uid, std::optional<std::string> userName, std::optional<std::string> sexTitle);
+    static std::shared_ptr<ZQCPersonalGiftListMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> uid, std::optional<std::string> userName,
+                                  std::optional<std::string> sexTitle);
 
     std::optional<std::string> uid;
     std::optional<std::string> userName;

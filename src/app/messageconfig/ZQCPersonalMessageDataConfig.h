@@ -18,7 +18,11 @@ public:
     static constexpr int64_t kOpenCommand = 3000004;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCPersonalMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> userID, int64_t personalSourceType, std::optional<std::string> message, std::shared_ptr<ui::ImageView> headerView, std::shared_ptr<ui::View> superView, bool isAnimation);
+    static std::shared_ptr<ZQCPersonalMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> userID, int64_t personalSourceType,
+                                  std::optional<std::string> message, std::shared_ptr<ui::ImageView> headerView,
+                                  std::shared_ptr<ui::View> superView, bool isAnimation);
 
     std::optional<std::string> userID;
     int64_t personalSourceType = 0;
@@ -27,5 +31,6 @@ public:
     std::shared_ptr<ui::View> superView;
     bool isAnimation = false;
 
-    BASE_OBJECT(ZQCPersonalMessageDataConfig, ZQCBaseMessageDataConfig, userID, personalSourceType, message, isAnimation)
+    BASE_OBJECT(ZQCPersonalMessageDataConfig, ZQCBaseMessageDataConfig, userID, personalSourceType, message,
+                isAnimation)
 };

@@ -24,7 +24,7 @@ public:
     void setBubbleUrl(std::optional<std::string> url, std::optional<std::string> format,
                       std::optional<std::string> endTime);
 
-    std::weak_ptr<ui::ViewController> fatherViewController;  // not kept alive by the object
+    std::weak_ptr<ui::ViewController> fatherViewController; // not kept alive by the object
     std::optional<std::string> fID;
     std::optional<std::string> fName;
     // The posting token; kept in memory only.

@@ -13,10 +13,13 @@ public:
     static constexpr int64_t kOpenCommand = 3000031;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCSettingBrowseSelectMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int32_t category, bool shouldAutoReturnWhenSeleted);
+    static std::shared_ptr<ZQCSettingBrowseSelectMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int32_t category,
+                                  bool shouldAutoReturnWhenSeleted);
 
     int32_t category = 0;
     bool shouldAutoReturnWhenSeleted = false;
 
-    BASE_OBJECT(ZQCSettingBrowseSelectMessageDataConfig, ZQCBaseMessageDataConfig, category, shouldAutoReturnWhenSeleted)
+    BASE_OBJECT(ZQCSettingBrowseSelectMessageDataConfig, ZQCBaseMessageDataConfig, category,
+                shouldAutoReturnWhenSeleted)
 };

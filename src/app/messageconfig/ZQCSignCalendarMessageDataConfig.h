@@ -13,7 +13,9 @@ public:
     static constexpr int64_t kOpenCommand = 3000028;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCSignCalendarMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> forumId);
+    static std::shared_ptr<ZQCSignCalendarMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> forumId);
 
     std::optional<std::string> forumId;
 

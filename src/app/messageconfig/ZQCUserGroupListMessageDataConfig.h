@@ -13,12 +13,16 @@ public:
     static constexpr int64_t kOpenCommand = 3000015;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCUserGroupListMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::optional<std::string> userID, std::optional<std::string> userSex, bool showCommonTab, bool isContactAccess);
+    static std::shared_ptr<ZQCUserGroupListMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> userID, std::optional<std::string> userSex,
+                                  bool showCommonTab, bool isContactAccess);
 
     std::optional<std::string> userID;
     std::optional<std::string> userSex;
     bool showCommonTab = false;
     bool isContactAccess = false;
 
-    BASE_OBJECT(ZQCUserGroupListMessageDataConfig, ZQCBaseMessageDataConfig, userID, userSex, showCommonTab, isContactAccess)
+    BASE_OBJECT(ZQCUserGroupListMessageDataConfig, ZQCBaseMessageDataConfig, userID, userSex, showCommonTab,
+                isContactAccess)
 };

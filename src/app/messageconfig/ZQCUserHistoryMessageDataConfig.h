@@ -13,7 +13,9 @@ public:
     static constexpr int64_t kOpenCommand = 3000005;
 
     using ZQCBaseMessageDataConfig::buildWithNavigationController;
-    static std::shared_ptr<ZQCUserHistoryMessageDataConfig> buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int64_t dateFilter, std::optional<std::string> forumName, int64_t sourceType);
+    static std::shared_ptr<ZQCUserHistoryMessageDataConfig>
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, int64_t dateFilter,
+                                  std::optional<std::string> forumName, int64_t sourceType);
 
     int64_t dateFilter = 0;
     std::optional<std::string> forumName;

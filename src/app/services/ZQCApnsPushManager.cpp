@@ -17,7 +17,7 @@ struct TypedPush {
 };
 
 constexpr TypedPush kTypedPushes[] = {
-    {"1", true, 3},   {"4", true, 4},   {"9", true, 2},   {"13", true, 5},
+    {"1", true, 3},   {"4", true, 4},   {"9", true, 2},    {"13", true, 5},
     {"17", false, 7}, {"18", true, 11}, {"19", false, 12}, {"23", true, 9},
 };
 
@@ -40,8 +40,8 @@ void ZQCApnsPushManager::parserApnsPushDic(const std::shared_ptr<base::Dictionar
     const auto msgType = msgTypeOf(*tp, to && uid && *to == *uid);
     if (!msgType)
         return;
-    auto userInfo = base::Dictionary::create({{kMsgTypeKey, base::Value(int64_t(*msgType))},
-                                              {kAppStatusKey, base::Value(appStatus)}});
+    auto userInfo = base::Dictionary::create(
+        {{kMsgTypeKey, base::Value(int64_t(*msgType))}, {kAppStatusKey, base::Value(appStatus)}});
     const std::pair<const char*, const char*> extras[] = {{"13", "subtp"}, {"13", "from"}, {"18", "forumName"}};
     for (const auto& [type, key] : extras) {
         if (*tp == type) {

@@ -8,13 +8,14 @@
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/MXPLog.h"
 
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringUtils.h"
 
 namespace {
 
 // A value of the payload as text: numbers as their whole-number text.
-std::string textOf(const base::Value& value) {
+std::string pushValueText(const base::Value& value) {
     if (const auto* text = value.string())
         return *text;
     if (value.isNumber())
@@ -34,7 +35,7 @@ void ZQCGlobalMsgController::parserPushMsg(const std::shared_ptr<base::Dictionar
         return;
     }
     const auto url = MXPExtension::stringAtPath(ext, "url");
-    parserPushMsgWithURL(url, textOf(ext->get("id")), textOf(ext->get("stat")), payload, active, firstLaunch);
+    parserPushMsgWithURL(url, pushValueText(ext->get("id")), pushValueText(ext->get("stat")), payload, active, firstLaunch);
 }
 
 void ZQCGlobalMsgController::parserPushMsgWithURL(const std::optional<std::string>& url, const std::string& msgId,
@@ -55,8 +56,18 @@ void ZQCGlobalMsgController::parserPushMsgWithURL(const std::optional<std::strin
     }
     if (active || firstLaunch || !pushUrl_)
         return;
-    base::NotificationCenter::defaultCenter().post(kPushMsgNoticeNotification, std::make_shared<std::string>(*pushUrl_),
-                                                   userInfo);
+    if (!ZQCAccountSettings::sharedSettings()->getUserIsMemFromLogin()) {
+        postPendingLink(userInfo);
+        return;
+    }
+    // A member sees the member picture first; the link is the one pending then.
+    base::DispatchQueue::main()->after(2, [userInfo] { sharedInstance()->postPendingLink(userInfo); });
+}
+
+void ZQCGlobalMsgController::postPendingLink(const std::shared_ptr<base::Dictionary>& userInfo) {
+    if (pushUrl_)
+        base::NotificationCenter::defaultCenter().post(kPushMsgNoticeNotification,
+                                                       std::make_shared<std::string>(*pushUrl_), userInfo);
 }
 
 bool ZQCGlobalMsgController::isAcceptedLink(const std::string& url) {

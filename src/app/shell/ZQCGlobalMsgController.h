@@ -21,9 +21,8 @@ public:
     // A push payload; only its "ext" dictionary is read.
     void parserPushMsg(const std::shared_ptr<base::Dictionary>& payload, bool active, bool firstLaunch = false);
     // A push's link, id and statistics tag.
-    void parserPushMsgWithURL(const std::optional<std::string>& url, const std::string& msgId,
-                              const std::string& stat, const std::shared_ptr<base::Dictionary>& userInfo,
-                              bool active, bool firstLaunch);
+    void parserPushMsgWithURL(const std::optional<std::string>& url, const std::string& msgId, const std::string& stat,
+                              const std::shared_ptr<base::Dictionary>& userInfo, bool active, bool firstLaunch);
 
     // Whether a push link may be opened: "http://" pages of operations or
     // threads, "tab://", "frs", "gamecenter", "game:detail" and "web" links.
@@ -46,6 +45,9 @@ public:
 private:
     friend class MXPSingleton<ZQCGlobalMsgController>;
     ZQCGlobalMsgController() = default;
+
+    // Asks the tab bar to open the pending link now.
+    void postPendingLink(const std::shared_ptr<base::Dictionary>& userInfo);
 
     std::optional<std::string> pushUrl_;
     std::optional<std::string> msgID_;

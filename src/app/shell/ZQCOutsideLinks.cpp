@@ -28,7 +28,7 @@ public:
     std::shared_ptr<ui::AlertView> alert_;
 };
 
-std::shared_ptr<OpenConfirmation>& pending() {
+std::shared_ptr<OpenConfirmation>& pendingConfirmation() {
     static std::shared_ptr<OpenConfirmation> confirmation;
     return confirmation;
 }
@@ -63,7 +63,7 @@ bool openWithConfirmation(const base::Url& url) {
         return false;
     auto confirmation = std::make_shared<OpenConfirmation>(url);
     confirmation->alert_ = ui::AlertView::create("提示", "将离开Zequa，打开其他应用", confirmation, "取消", {"打开"});
-    pending() = confirmation;
+    pendingConfirmation() = confirmation;
     confirmation->alert_->show();
     return true;
 }
@@ -76,7 +76,7 @@ std::optional<base::Url> updateUrl(std::string_view text) {
 }
 
 bool answerPendingConfirmation(long buttonIndex) {
-    auto confirmation = std::move(pending());
+    auto confirmation = std::move(pendingConfirmation());
     if (!confirmation)
         return false;
     confirmation->alert_->tapButton(buttonIndex);
@@ -84,7 +84,7 @@ bool answerPendingConfirmation(long buttonIndex) {
 }
 
 void resetForTesting() {
-    pending().reset();
+    pendingConfirmation().reset();
 }
 
 } // namespace ZQCOutsideLinks

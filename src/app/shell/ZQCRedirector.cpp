@@ -12,6 +12,7 @@
 
 #include "platform/base/Base64.h"
 #include "platform/base/Cipher.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringUtils.h"
 #include "platform/base/Url.h"
@@ -25,19 +26,19 @@ namespace {
 // The first keys of the application's queries that a desktop jump handles.
 constexpr std::string_view kJumpKeys[] = {"kz", "tname", "groupid", "membership", "forumId", "userid", "ftid", "tail"};
 
-void selectTab(int index) {
+void selectMainTab(int index) {
     if (auto delegate = ZQClientAppDelegate::getAppDelegate())
         delegate->getTabBarController()->setSelectedIndex(index);
 }
 
-void popToRoot() {
+void popMainStackToRoot() {
     if (auto delegate = ZQClientAppDelegate::getAppDelegate()) {
         if (const auto& navigation = delegate->getNavigationController())
             navigation->popToRootViewController(false);
     }
 }
 
-void postText(const char* name, const std::optional<std::string>& text) {
+void postJump(const char* name, const std::optional<std::string>& text) {
     auto& center = base::NotificationCenter::defaultCenter();
     if (text)
         center.post(name, std::make_shared<std::string>(*text));
@@ -45,7 +46,7 @@ void postText(const char* name, const std::optional<std::string>& text) {
         center.post(name);
 }
 
-void postPair(const char* name, const char* firstKey, const std::string& first, const char* secondKey,
+void postJumpPair(const char* name, const char* firstKey, const std::string& first, const char* secondKey,
               const std::string& second) {
     // A value whose escapes are invalid ends the dictionary there.
     auto object = base::Dictionary::create();
@@ -98,8 +99,8 @@ bool ZQCRedirector::parseOtherApplication(const base::Url& url) {
 
 bool ZQCRedirector::checkJumpToHomePage(const base::Url& url) {
     if (url.absoluteString() == std::string(kAppScheme) + "://") {
-        popToRoot();
-        selectTab(ZQCTabBarController::kDiscoverTab);
+        popMainStackToRoot();
+        selectMainTab(ZQCTabBarController::kDiscoverTab);
         return true;
     }
     if (const auto& query = url.query()) {
@@ -109,8 +110,8 @@ bool ZQCRedirector::checkJumpToHomePage(const base::Url& url) {
                 return false;
         }
     }
-    popToRoot();
-    selectTab(ZQCTabBarController::kLikedForumsTab);
+    popMainStackToRoot();
+    selectMainTab(ZQCTabBarController::kLikedForumsTab);
     return true;
 }
 
@@ -120,8 +121,15 @@ bool ZQCRedirector::checkJumpToFRS(const std::optional<std::string>& query) {
     auto parts = split(*query, "=");
     if (parts.size() != 2 || parts[0] != "tname")
         return false;
-    postText(kJumpBarFromDesktopNotice, unescape(parts[1]));
-    selectTab(ZQCTabBarController::kLikedForumsTab);
+    auto jump = [name = unescape(parts[1])] {
+        postJump(kJumpBarFromDesktopNotice, name);
+        selectMainTab(ZQCTabBarController::kLikedForumsTab);
+    };
+    // A member's launch shows the member picture first.
+    if (ZQCAccountSettings::sharedSettings()->getUserIsMemFromLogin())
+        base::DispatchQueue::main()->after(3, std::move(jump));
+    else
+        jump();
     return true;
 }
 
@@ -131,8 +139,8 @@ bool ZQCRedirector::checkJumpToPB(const std::optional<std::string>& query) {
     auto parts = split(*query, "=");
     if (parts.size() != 2 || parts[0] != "kz")
         return false;
-    postText(kJumpPbFromDesktopNotice, unescape(parts[1]));
-    selectTab(ZQCTabBarController::kLikedForumsTab);
+    postJump(kJumpPbFromDesktopNotice, unescape(parts[1]));
+    selectMainTab(ZQCTabBarController::kLikedForumsTab);
     return true;
 }
 
@@ -142,8 +150,8 @@ bool ZQCRedirector::checkJumpToGroupDetail(const std::optional<std::string>& que
     auto parts = split(*query, "=");
     if (parts.size() != 4 || parts[0] != "groupid" || parts[2] != "groupname")
         return false;
-    postPair(kJumpGroupDetailFromDesktopNotice, "groupId", parts[1], "groupName", parts[3]);
-    selectTab(tabWhenLoggedIn(ZQCTabBarController::kLikedForumsTab));
+    postJumpPair(kJumpGroupDetailFromDesktopNotice, "groupId", parts[1], "groupName", parts[3]);
+    selectMainTab(tabWhenLoggedIn(ZQCTabBarController::kLikedForumsTab));
     return true;
 }
 
@@ -151,7 +159,7 @@ bool ZQCRedirector::checkJumpToMembershipPurchase(const std::optional<std::strin
     auto parameters = ZQCLinkText::commonParseParam(query);
     if (!parameters || MXPExtension::stringAtPath(parameters, "membership") != "purchase")
         return false;
-    postText(kJumpMembershipPurchaseFromDesktopNotice, MXPExtension::stringAtPath(parameters, "statcode"));
+    postJump(kJumpMembershipPurchaseFromDesktopNotice, MXPExtension::stringAtPath(parameters, "statcode"));
     return true;
 }
 
@@ -161,8 +169,8 @@ bool ZQCRedirector::checkJumpToOfficialForumChat(const std::optional<std::string
     auto parts = split(*query, "=");
     if (parts.size() != 4 || base::lowercase(parts[0]) != "forumid" || base::lowercase(parts[2]) != "forumname")
         return false;
-    postPair(kJumpOfficialForumChatFromDesktopNotice, "forumId", parts[1], "forumName", parts[3]);
-    selectTab(tabWhenLoggedIn(ZQCTabBarController::kMessagesTab));
+    postJumpPair(kJumpOfficialForumChatFromDesktopNotice, "forumId", parts[1], "forumName", parts[3]);
+    selectMainTab(tabWhenLoggedIn(ZQCTabBarController::kMessagesTab));
     return true;
 }
 
@@ -172,8 +180,8 @@ bool ZQCRedirector::checkJumpToPersional(const std::optional<std::string>& query
     auto parts = split(*query, "=");
     if (parts.size() != 2 || parts[0] != "userid")
         return false;
-    postText(kJumpPersonalCenterNotice, unescape(parts[1]));
-    selectTab(tabWhenLoggedIn(ZQCTabBarController::kMessagesTab));
+    postJump(kJumpPersonalCenterNotice, unescape(parts[1]));
+    selectMainTab(tabWhenLoggedIn(ZQCTabBarController::kMessagesTab));
     return true;
 }
 
@@ -186,9 +194,9 @@ bool ZQCRedirector::checkJumpToNewPB(const std::optional<std::string>& query) {
     if (!ftid || ftid->empty())
         return false;
     if (tag && !tag->empty())
-        postText(kJumpNewPBNotice, unescape(*ftid));
+        postJump(kJumpNewPBNotice, unescape(*ftid));
     else
-        postText(kJumpChoicenessNotice, tag ? unescape(*tag) : std::nullopt);
+        postJump(kJumpChoicenessNotice, tag ? unescape(*tag) : std::nullopt);
     return true;
 }
 
@@ -198,7 +206,7 @@ bool ZQCRedirector::checkJumpToTailList(const std::optional<std::string>& query)
     auto parts = split(*query, "=");
     if (parts.size() != 2 || parts[0] != "tail" || parts[1] != "taillist")
         return false;
-    postText(kJumpTailList, std::nullopt);
+    postJump(kJumpTailList, std::nullopt);
     return true;
 }
 

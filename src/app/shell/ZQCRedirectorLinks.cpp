@@ -28,15 +28,14 @@ std::string webAddressOf(const std::string& rest) {
     return rest.find("http") == std::string::npos ? "http://" + rest : rest;
 }
 
-void send(int64_t cmd, const std::shared_ptr<base::Object>& config) {
+void sendScreenCommand(int64_t cmd, const std::shared_ptr<base::Object>& config) {
     MXPMessageManager::sharedInstance()->sendRequestMessage(
         std::make_shared<MXPCustomRequestMessage>(cmd, base::Value(config)));
 }
 
-void notBuilt(const char* what) {
+void logScreenNotBuilt(const char* what) {
     MXP_WARNING(-1, "%s is not built yet; nothing opens", what);
 }
-
 
 // Game links: "detail…ZQCGameID=<id>", "http://…", or another application's
 // address followed by one character and "ZQCGameID=<id>".
@@ -60,7 +59,7 @@ void openGameLink(const std::shared_ptr<ui::NavigationController>& navigation, c
                 return;
         }
     }
-    notBuilt("the game detail");
+    logScreenNotBuilt("the game detail");
 }
 
 } // namespace
@@ -77,17 +76,17 @@ void ZQCRedirector::parseLink(const std::shared_ptr<ui::ViewController>& from, c
     } else if (kind == "pb") {
         ZQCPbMessageDataConfig::openThread(navigation, rest);
     } else if (kind == "frs") {
-        send(ZQCFrsMessageDataConfig::kOpenCommand,
+        sendScreenCommand(ZQCFrsMessageDataConfig::kOpenCommand,
              ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, rest, std::nullopt, true));
     } else if (kind == "zb") {
         ZQCWebViewController::pushWebViewController(navigation, webAddressOf(rest));
     } else if (kind == "jctj") {
-        notBuilt("the daily selection");
+        logScreenNotBuilt("the daily selection");
     } else if (kind == "list") {
-        send(ZQCBarListMessageDataConfig::kOpenCommand,
+        sendScreenCommand(ZQCBarListMessageDataConfig::kOpenCommand,
              ZQCBarListMessageDataConfig::buildWithNavigationController(navigation, std::nullopt, rest));
     } else if (kind == "gamecenter") {
-        notBuilt("the game centre");
+        logScreenNotBuilt("the game centre");
     } else if (kind == "game") {
         openGameLink(navigation, rest);
     } else if (kind == "web") {
@@ -107,10 +106,12 @@ bool ZQCRedirector::parseURL(const std::shared_ptr<ui::ViewController>& from, co
     if (!link || !from)
         return false;
     auto navigation = from->navigationController();
-    auto text = [&link](std::string_view key) { return MXPExtension::stringAtPath(link, key); };
+    auto text = [&link](std::string_view key) {
+        return MXPExtension::stringAtPath(link, key);
+    };
     if (base::integerValue(text("jump_zequa_native").value_or("")) == 1) {
         if (auto threadID = text("kz")) {
-            send(ZQCPbMessageDataConfig::kOpenCommand,
+            sendScreenCommand(ZQCPbMessageDataConfig::kOpenCommand,
                  ZQCPbMessageDataConfig::buildWithNavigationController(navigation, *threadID, std::nullopt));
             return true;
         }
@@ -118,7 +119,7 @@ bool ZQCRedirector::parseURL(const std::shared_ptr<ui::ViewController>& from, co
             auto forumName = ZQCLinkText::unescape(*name);
             if (!forumName)
                 return false;
-            send(ZQCFrsMessageDataConfig::kOpenCommand,
+            sendScreenCommand(ZQCFrsMessageDataConfig::kOpenCommand,
                  ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, *forumName, std::nullopt, true));
             return true;
         }
@@ -126,7 +127,7 @@ bool ZQCRedirector::parseURL(const std::shared_ptr<ui::ViewController>& from, co
             auto userID = text("userid");
             if (*personal != "1" || !userID)
                 return false;
-            send(ZQCPersonalMessageDataConfig::kOpenCommand,
+            sendScreenCommand(ZQCPersonalMessageDataConfig::kOpenCommand,
                  ZQCPersonalMessageDataConfig::buildWithNavigationController(navigation, *userID, 0, std::nullopt,
                                                                              nullptr, nullptr, true));
             return true;
@@ -134,7 +135,7 @@ bool ZQCRedirector::parseURL(const std::shared_ptr<ui::ViewController>& from, co
         if (auto chat = text("jump_chat")) {
             if (*chat != "1")
                 return false;
-            notBuilt(ZQCAccountSettings::checkLogin() ? "the chat" : "the login page");
+            logScreenNotBuilt(ZQCAccountSettings::checkLogin() ? "the chat" : "the login page");
             return true;
         }
         if (auto officialChat = text("jump_official_chat")) {
@@ -144,12 +145,12 @@ bool ZQCRedirector::parseURL(const std::shared_ptr<ui::ViewController>& from, co
             auto name = forumName ? ZQCLinkText::unescape(*forumName) : std::nullopt;
             if (*officialChat != "1" || !id || id->empty() || !name || name->empty())
                 return false;
-            notBuilt("the official forum chat");
+            logScreenNotBuilt("the official forum chat");
             return true;
         }
         if (auto game = text("ZQCGameID")) {
             if (auto gameId = ZQCLinkText::unescape(*game); gameId && !gameId->empty())
-                notBuilt("the game detail");
+                logScreenNotBuilt("the game detail");
         }
         return false;
     }
@@ -173,12 +174,13 @@ std::shared_ptr<base::Dictionary> ZQCRedirector::parseShareUrl(const std::string
     auto link = ZQCLinkText::linkDictionary(address);
     if (!link)
         return nullptr;
-    if (MXPExtension::stringAtPath(link, "jump_weixin") != "1" && MXPExtension::stringAtPath(link, "jump_friends") != "1")
+    if (MXPExtension::stringAtPath(link, "jump_weixin") != "1" &&
+        MXPExtension::stringAtPath(link, "jump_friends") != "1")
         return nullptr;
     // No chat application's kit is present on this platform: it counts as
     // not installed.
-    auto alert = ui::AlertView::create("提示", Hardware::isIpad() ? "你的iPad上没有安装微信" : "你的手机上没有安装微信", {},
-                                       "确定");
+    auto alert = ui::AlertView::create("提示", Hardware::isIpad() ? "你的iPad上没有安装微信" : "你的手机上没有安装微信",
+                                       {}, "确定");
     alert->show();
     return nullptr;
 }

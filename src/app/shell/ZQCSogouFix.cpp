@@ -12,7 +12,7 @@ constexpr uint32_t kUuidCommand = 27;
 constexpr size_t kCommandHead = 8;
 constexpr size_t kUuidSize = 16;
 
-uint32_t readWord(std::span<const uint8_t> bytes, size_t at, bool bigEndian) {
+uint32_t readMachWord(std::span<const uint8_t> bytes, size_t at, bool bigEndian) {
     uint32_t value = 0;
     for (size_t i = 0; i < 4; ++i) {
         const uint32_t byte = bytes[at + (bigEndian ? i : 3 - i)];
@@ -29,7 +29,7 @@ std::optional<std::string> getUUD(std::span<const uint8_t> image) {
     size_t headerSize = 0;
     bool bigEndian = false;
     for (bool big : {false, true}) {
-        const uint32_t magic = readWord(image, 0, big);
+        const uint32_t magic = readMachWord(image, 0, big);
         if (magic == kMachMagic32 || magic == kMachMagic64) {
             headerSize = magic == kMachMagic32 ? 28 : 32;
             bigEndian = big;
@@ -37,13 +37,13 @@ std::optional<std::string> getUUD(std::span<const uint8_t> image) {
     }
     if (headerSize == 0 || image.size() < headerSize)
         return std::nullopt;
-    const uint32_t commandCount = readWord(image, 16, bigEndian);
+    const uint32_t commandCount = readMachWord(image, 16, bigEndian);
     size_t at = headerSize;
     for (uint32_t i = 0; i < commandCount; ++i) {
         if (image.size() - at < kCommandHead)
             return std::nullopt;
-        const uint32_t command = readWord(image, at, bigEndian);
-        const uint32_t size = readWord(image, at + 4, bigEndian);
+        const uint32_t command = readMachWord(image, at, bigEndian);
+        const uint32_t size = readMachWord(image, at + 4, bigEndian);
         // A command shorter than its own head would never move on.
         if (size < kCommandHead || size > image.size() - at)
             return std::nullopt;

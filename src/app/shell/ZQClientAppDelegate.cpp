@@ -173,8 +173,8 @@ void ZQClientAppDelegate::registerForPushes() {
 }
 
 void ZQClientAppDelegate::handLaunchPushOver() {
-    auto payload = launchOptions_ ? launchOptions_->get(ui::kApplicationLaunchOptionsRemoteNotificationKey).dictionary()
-                                  : nullptr;
+    auto payload =
+        launchOptions_ ? launchOptions_->get(ui::kApplicationLaunchOptionsRemoteNotificationKey).dictionary() : nullptr;
     if (!payload)
         return;
     activeStatus_ = false;

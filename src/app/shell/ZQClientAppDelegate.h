@@ -26,9 +26,7 @@ class ZQCTabBarController;
 // launch, owns the window and its root controllers, chooses the launch
 // picture, follows the life cycle (use time, drafts, settings), and hands
 // pushes and URLs from outside to their routers. Main thread only.
-class ZQClientAppDelegate : public ui::ApplicationDelegate,
-                            public ZQCIntroViewStatus,
-                            public LaunchViewDelegate {
+class ZQClientAppDelegate : public ui::ApplicationDelegate, public ZQCIntroViewStatus, public LaunchViewDelegate {
 public:
     // The version whose one-time behaviour the markers record.
     static constexpr const char* kVersionMarker = "6.8.0.1";

@@ -29,7 +29,7 @@
 
 namespace {
 
-double now() {
+double absoluteNow() {
     return base::Clock::current().absoluteTime();
 }
 
@@ -123,7 +123,7 @@ void ZQClientAppDelegate::applicationWillEnterForeground(ui::Application&) {
 }
 
 void ZQClientAppDelegate::applicationDidBecomeActive(ui::Application&) {
-    useTimeStart_ = now();
+    useTimeStart_ = absoluteNow();
     sendUseTime();
     activeStatus_ = true;
 }
@@ -136,7 +136,7 @@ void ZQClientAppDelegate::applicationWillTerminate(ui::Application&) {
 void ZQClientAppDelegate::storeUseTime() {
     if (useTimeStart_ <= 0)
         return;
-    const double elapsed = now() - useTimeStart_;
+    const double elapsed = absoluteNow() - useTimeStart_;
     useTimeStart_ = 0;
     if (auto config = ZQCSyncSettings::getInstance()->configInfo) {
         config->useTime = elapsed >= kMinUseTime ? elapsed : 0;
@@ -189,7 +189,7 @@ bool ZQClientAppDelegate::applicationOpenURL(ui::Application&, const base::Url& 
                                              const base::Value&) {
     const auto weixin = ZQCServerConfig::string(kWeixinAppIdKey);
     if (weixin && url.scheme() == *weixin && url.host() == "oauth")
-        return false;  // The chat application's login kit is not part of this platform.
+        return false; // The chat application's login kit is not part of this platform.
     return ZQCRedirector::parseOtherApplication(url);
 }
 

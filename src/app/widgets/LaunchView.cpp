@@ -4,7 +4,8 @@
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/view/Screen.h"
 
-LaunchView::LaunchView(const ui::Rect& frame) : ui::View(frame) {}
+LaunchView::LaunchView(const ui::Rect& frame) : ui::View(frame) {
+}
 
 LaunchView::~LaunchView() {
     if (timer_)

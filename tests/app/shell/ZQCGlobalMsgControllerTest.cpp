@@ -6,6 +6,7 @@
 #include "platform/base/Json.h"
 #include "platform/ui/application/Application.h"
 
+#include "app/support/TestLogin.h"
 #include "support/NotificationRecorder.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,8 @@ TEST_F(PushRoutingTest, PayloadsKeepTheirLinkPendingAndOpenItWhenTapped) {
         {R"({"ext":{"url":"frs:abc","id":7,"stat":"s"}})", true, false, "frs:abc", "7", false},
         {R"({"ext":{"url":"frs:abc","id":"7"}})", false, false, "frs:abc", "7", true},
         {R"({"ext":{"url":"frs:abc","id":"7"}})", false, true, "frs:abc", "7", false},
-        {R"({"ext":{"url":"http://www.example.com/x/p/123","id":"1"}})", false, false,
-         "http://www.example.com/x/p/123", "1", true},
+        {R"({"ext":{"url":"http://www.example.com/x/p/123","id":"1"}})", false, false, "http://www.example.com/x/p/123",
+         "1", true},
         // A trailing "/" leaves the id as the next-to-last part: refused.
         {R"({"ext":{"url":"http://www.example.com/x/p/123/","id":"1"}})", false, false, std::nullopt, "old", false},
         {R"({"ext":{"url":"http://www.example.com/OPFeature_9","id":"2"}})", false, false,
@@ -77,9 +78,18 @@ TEST_F(PushRoutingTest, TypedPushesBecomeTheirMessageTypeForTheRightUser) {
         std::optional<int> msgType;
     };
     const Case cases[] = {
-        {"1", true, 3},   {"4", true, 4},    {"9", true, 2},           {"13", true, 5},          {"17", false, 7},
-        {"18", true, 11}, {"19", false, 12}, {"23", true, 9},          {"1", false, std::nullopt},
-        {"17", true, std::nullopt},         {"0", true, std::nullopt}, {"99", false, std::nullopt},
+        {"1", true, 3},
+        {"4", true, 4},
+        {"9", true, 2},
+        {"13", true, 5},
+        {"17", false, 7},
+        {"18", true, 11},
+        {"19", false, 12},
+        {"23", true, 9},
+        {"1", false, std::nullopt},
+        {"17", true, std::nullopt},
+        {"0", true, std::nullopt},
+        {"99", false, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.tp) + (c.toCurrentUser ? " to me" : " to another"));
@@ -91,6 +101,27 @@ TEST_F(PushRoutingTest, TypedPushesBecomeTheirMessageTypeForTheRightUser) {
     ASSERT_EQ(posts.posts().size(), 1u);
     EXPECT_EQ(posts.posts()[0].userInfoValue(ZQCApnsPushManager::kMsgTypeKey).int64Value(), 7);
     EXPECT_FALSE(posts.posts()[0].userInfoValue(ZQCApnsPushManager::kAppStatusKey).boolValue());
+}
+
+TEST_F(PushRoutingTest, AMembersTappedPushOpensAfterTheMemberPictureAndTypedPushesFindTheirUser) {
+    zqtest::TestLogin login("5");
+    ZQCAccountSettings::sharedSettings()->setUserIsMemToLogin("1");
+    ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->getUserIsMemFromLogin());
+    zqtest::NotificationRecorder posts({ZQCGlobalMsgController::kPushMsgNoticeNotification});
+    controller().parserPushMsg(base::Json::parse(R"({"ext":{"url":"frs:abc","id":"1"}})").dictionary(), false);
+    EXPECT_TRUE(posts.posts().empty());
+    // A later push's link is the one opened.
+    controller().parserPushMsg(base::Json::parse(R"({"ext":{"url":"frs:xyz","id":"2"}})").dictionary(), true);
+    time_.advance(2);
+    time_.runUntilIdle();
+    ASSERT_EQ(posts.posts().size(), 1u);
+    EXPECT_EQ(*posts.posts()[0].objectAs<std::string>(), "frs:xyz");
+
+    zqtest::NotificationRecorder typed({ZQCApnsPushManager::kPushNotification});
+    controller().parserPushMsg(base::Json::parse(R"({"ext":{"tp":"4","to":"5"}})").dictionary(), false);
+    controller().parserPushMsg(base::Json::parse(R"({"ext":{"tp":"17","to":"5"}})").dictionary(), false);
+    ASSERT_EQ(typed.posts().size(), 1u);
+    EXPECT_EQ(typed.posts()[0].userInfoValue(ZQCApnsPushManager::kMsgTypeKey).int64Value(), 4);
 }
 
 TEST_F(PushRoutingTest, APushDeliveredByTheSystemReachesTheRouterAndKeepsTheBadge) {

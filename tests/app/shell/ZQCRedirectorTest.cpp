@@ -51,7 +51,7 @@ TEST_F(RedirectorTest, ApplicationAddressesPostTheirJumpAndChooseATab) {
     struct Case {
         const char* url;
         bool handled;
-        const char* post;  // "" for none
+        const char* post; // "" for none
         int tab;
     };
     constexpr int kNone = -1;
@@ -86,11 +86,10 @@ TEST_F(RedirectorTest, ApplicationAddressesPostTheirJumpAndChooseATab) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         tabBar.setSelectedIndex(ZQCTabBarController::kFeaturedTab);
-        zqtest::NotificationRecorder posts({"kJumpBarFromDesktopNotice", "kJumpPbFromDesktopNotice",
-                                            "kJumpGroupDetailFromDesktopNotice", "kJumpPersonalCenterNotice",
-                                            "kJumpOfficialForumChatFromDesktopNotice",
-                                            "kJumpMembershipPurchaseFromDesktopNotice", "kJumpNewPBNotice",
-                                            "kJumpChoicenessNotice", "kJumpTailList"});
+        zqtest::NotificationRecorder posts(
+            {"kJumpBarFromDesktopNotice", "kJumpPbFromDesktopNotice", "kJumpGroupDetailFromDesktopNotice",
+             "kJumpPersonalCenterNotice", "kJumpOfficialForumChatFromDesktopNotice",
+             "kJumpMembershipPurchaseFromDesktopNotice", "kJumpNewPBNotice", "kJumpChoicenessNotice", "kJumpTailList"});
         auto url = base::Url::parse(c.url);
         ASSERT_TRUE(url);
         EXPECT_EQ(ui::Application::shared().deliverOpenURL(*url), c.handled);
@@ -204,10 +203,15 @@ TEST_F(RedirectorTest, OutsideSchemesAndUpdateAddresses) {
 }
 
 TEST_F(RedirectorTest, AShareAddressWithoutTheChatApplicationAnswersNothing) {
+    const size_t before = ui::AlertView::visibleAlerts().size();
     EXPECT_FALSE(ZQCRedirector::parseShareUrl("http://www.example.com/s?jump_weixin=0&jump_friends=1"));
-    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    const auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), before + 1);
+    EXPECT_NE(alerts.back()->message().find("没有安装微信"), std::string::npos);
     EXPECT_FALSE(ZQCRedirector::parseShareUrl("http://www.example.com/s?jump_weixin=0"));
-    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), before + 1);
+    alerts.back()->tapButton(0);
+    time_.advance(1);
 }
 
 } // namespace

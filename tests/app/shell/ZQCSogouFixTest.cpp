@@ -15,7 +15,7 @@ struct MachCommand {
     std::vector<uint8_t> payload;
 };
 
-void putWord(std::vector<uint8_t>& bytes, uint32_t word, bool bigEndian) {
+void putMachWord(std::vector<uint8_t>& bytes, uint32_t word, bool bigEndian) {
     for (int i = 0; i < 4; ++i) {
         const int shift = bigEndian ? 24 - 8 * i : 8 * i;
         bytes.push_back(static_cast<uint8_t>(word >> shift));
@@ -25,18 +25,18 @@ void putWord(std::vector<uint8_t>& bytes, uint32_t word, bool bigEndian) {
 std::vector<uint8_t> machImage(bool is64, bool bigEndian, const std::vector<MachCommand>& commands,
                                uint32_t declaredCount) {
     std::vector<uint8_t> bytes;
-    putWord(bytes, is64 ? 0xfeedfacf : 0xfeedface, bigEndian);
-    putWord(bytes, 7, bigEndian);  // cpu type
-    putWord(bytes, 3, bigEndian);  // cpu subtype
-    putWord(bytes, 6, bigEndian);  // file type
-    putWord(bytes, declaredCount, bigEndian);
-    putWord(bytes, 0, bigEndian);  // size of commands
-    putWord(bytes, 0, bigEndian);  // flags
+    putMachWord(bytes, is64 ? 0xfeedfacf : 0xfeedface, bigEndian);
+    putMachWord(bytes, 7, bigEndian); // cpu type
+    putMachWord(bytes, 3, bigEndian); // cpu subtype
+    putMachWord(bytes, 6, bigEndian); // file type
+    putMachWord(bytes, declaredCount, bigEndian);
+    putMachWord(bytes, 0, bigEndian); // size of commands
+    putMachWord(bytes, 0, bigEndian); // flags
     if (is64)
-        putWord(bytes, 0, bigEndian);  // reserved
+        putMachWord(bytes, 0, bigEndian); // reserved
     for (const auto& command : commands) {
-        putWord(bytes, command.code, bigEndian);
-        putWord(bytes, command.size, bigEndian);
+        putMachWord(bytes, command.code, bigEndian);
+        putMachWord(bytes, command.size, bigEndian);
         bytes.insert(bytes.end(), command.payload.begin(), command.payload.end());
     }
     return bytes;
