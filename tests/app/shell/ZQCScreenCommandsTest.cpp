@@ -50,8 +50,9 @@ TEST_F(ScreenCommandsTest, EveryCommandNamesARegisteredParameterClassAndHasATask
         const bool asks = command.cmd >= 3001001 && command.cmd <= 3001015;
         EXPECT_TRUE(opens || asks);
         // Queries carry plain base objects.
-        if (asks)
+        if (asks) {
             EXPECT_EQ(command.parameterClass, "ZQCBaseMessageDataConfig");
+        }
         const auto* cls = base::ClassRegistry::find(command.parameterClass);
         ASSERT_NE(cls, nullptr) << command.parameterClass << " is not registered";
         EXPECT_TRUE(cls->isSubclassOf(*base));

@@ -125,8 +125,9 @@ TEST_F(AppDelegateTest, TheLaunchPictureIsTheDownloadedAdvertOrNothing) {
             time_.advance(0.2);
             EXPECT_EQ(dismissed.posts().size(), 1u);
         }
-        if (c.downloaded && !c.stored)
+        if (c.downloaded && !c.stored) {
             EXPECT_FALSE(storedConfig()->adImageDownloaded);
+        }
     }
 }
 
