@@ -212,6 +212,14 @@ const std::vector<std::shared_ptr<EditorDraftData>>* ZQClientAppDelegate::getDra
     return kind == 0 && forumDraftData_ ? &*forumDraftData_ : nullptr;
 }
 
+std::shared_ptr<ui::ViewController> ZQClientAppDelegate::getTopPresentViewController() const {
+    auto root = window_ ? window_->rootViewController() : nullptr;
+    std::shared_ptr<ui::ViewController> top;
+    for (auto next = root ? root->presentedViewController() : nullptr; next; next = next->presentedViewController())
+        top = next;
+    return top;
+}
+
 ui::InterfaceOrientationMask ZQClientAppDelegate::supportedInterfaceOrientationsForWindow(ui::Application&,
                                                                                           ui::Window&) {
     return ui::InterfaceOrientations::AllButUpsideDown;

@@ -17,6 +17,7 @@ class ObserverToken;
 namespace ui {
 class NavigationController;
 class TabBarController;
+class ViewController;
 } // namespace ui
 
 class EditorDraftData;
@@ -56,6 +57,9 @@ public:
     const std::shared_ptr<ZQCTabBarController>& getTabBarController() const { return tabBarController_; }
     const std::shared_ptr<ui::NavigationController>& getNavigationController() const { return navigationController_; }
     const std::shared_ptr<ui::Window>& window() const { return window_; }
+    // The last screen of the chain presented from the window's root; nothing
+    // when the root presents nothing.
+    std::shared_ptr<ui::ViewController> getTopPresentViewController() const;
     // The launch steps in the order they ran.
     const std::vector<std::string>& launchSteps() const { return launchSteps_; }
 

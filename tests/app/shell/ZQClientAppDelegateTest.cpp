@@ -170,6 +170,13 @@ TEST_F(AppDelegateTest, DraftsAreLoadedOnceAndAChatLoginAnswerIsNotRouted) {
     EXPECT_NE(delegate_->getDraftCacheData(0), nullptr);
     EXPECT_EQ(delegate_->getDraftCacheData(1), nullptr);
     EXPECT_EQ(ZQCSyncSettings::getInstance()->appConfig->useAppCount, before + 1);
+    EXPECT_EQ(delegate_->getTopPresentViewController(), nullptr);
+    auto first = ui::ViewController::create();
+    auto second = ui::ViewController::create();
+    delegate_->getNavigationController()->presentViewController(first, false);
+    first->presentViewController(second, false);
+    time_.runUntilIdle();
+    EXPECT_EQ(delegate_->getTopPresentViewController(), second);
     EXPECT_EQ(delegate_->supportedInterfaceOrientationsForWindow(ui::Application::shared(), *delegate_->window()),
               ui::InterfaceOrientations::AllButUpsideDown);
 }
