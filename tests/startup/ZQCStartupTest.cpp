@@ -16,6 +16,7 @@
 
 #include "platform/base/ClassInfo.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/ui/application/Application.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ protected:
     zqtest::AppTestHome home_;
 };
 
-TEST_F(StartupTest, TheProgramRegistersEveryAreaAndStartsTheCrashReporter) {
+TEST_F(StartupTest, TheProgramRegistersEveryAreaAndItsLaunchStartsTheCrashReporter) {
     ASSERT_EQ(base::ClassRegistry::find("ZQCUserItem"), nullptr) << "the test itself must register nothing";
     ASSERT_FALSE(ZQCIDLTransformFactory::createIDLTransFormWith(302001));
     EXPECT_EXIT(
@@ -58,6 +59,9 @@ TEST_F(StartupTest, TheProgramRegistersEveryAreaAndStartsTheCrashReporter) {
             auto delegate = ZQCStartup::start(serverSettings());
             if (!std::dynamic_pointer_cast<ZQClientAppDelegate>(delegate))
                 endRun(false, "no application delegate");
+            // The delegate's launch switches the crash reporter on.
+            if (!ui::Application::shared().launch(delegate))
+                endRun(false, "the application did not launch");
             if (!base::ClassRegistry::find("ZQCUserItem") || !base::ClassRegistry::find("ZQCPBListItem"))
                 endRun(false, "item classes not registered");
             if (!dynamic_cast<ZQCHUDToastPresenter*>(&ZQCToastPresenter::current()))

@@ -3,6 +3,8 @@
 #include "app/database/ZQCDBService.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "mxp/core/MXPLog.h"
+
+#include "platform/base/StringNumbers.h"
 #include "platform/base/NotificationCenter.h"
 
 #include <algorithm>
@@ -114,6 +116,17 @@ void ZQCAccountSettings::setUserIsMemToLogin(const std::optional<std::string>& i
     if (!isMem)
         return;
     setUserInfoToLogin(*base::Dictionary::create({{"isMem", base::Value(*isMem)}}));
+}
+
+bool ZQCAccountSettings::getUserIsMemFromLogin() const {
+    auto uid = getUserUID();
+    auto info = uid ? ZQCDBService::sharedInstance()->userInfoOfLogin(*uid) : nullptr;
+    if (!info)
+        return false;
+    const auto flag = info->get("isMem");
+    if (const auto* text = flag.string())
+        return base::integerValue(*text) != 0;
+    return flag.isNumber() && flag.int64Value() != 0;
 }
 
 void ZQCAccountSettings::setUserInfoToLogin(const base::Dictionary& info) {

@@ -48,6 +48,8 @@ public:
     void resetLoginUser();
     // Keeps the membership flag with the current login; nothing for none.
     void setUserIsMemToLogin(const std::optional<std::string>& isMem);
+    // Whether the current login is a member's (its flag is a non-zero number).
+    bool getUserIsMemFromLogin() const;
     void setUserInfoToLogin(const base::Dictionary& info);
     // The server refused the ticket: it is dropped, so requests that need one
     // stop sending it until the user logs in again.

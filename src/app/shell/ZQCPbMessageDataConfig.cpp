@@ -2,13 +2,19 @@
 
 #include "mxp/message/MXPMessageManager.h"
 
+PBConfig clonePBDefaultConfig() {
+    return PBConfig{};
+}
+
 std::shared_ptr<ZQCPbMessageDataConfig>
 ZQCPbMessageDataConfig::buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
-                                                      std::string themeID, std::optional<std::string> postID) {
+                                                      std::optional<std::string> themeID,
+                                                      std::optional<std::string> postID, const PBConfig* pbConfig) {
     auto config = std::make_shared<ZQCPbMessageDataConfig>();
     config->navigationController = navigation;
     config->themeID = std::move(themeID);
     config->postID = std::move(postID);
+    config->pbConfig = pbConfig ? *pbConfig : clonePBDefaultConfig();
     return config;
 }
 

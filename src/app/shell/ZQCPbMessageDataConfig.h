@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/base/ClassInfo.h"
+#include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,24 +11,43 @@ namespace ui {
 class NavigationController;
 }
 
-// What the thread page needs to open: where to push it and which thread (and
-// post) to show. Sent as the parameter object of kOpenCommand on the message
-// bus.
-class ZQCPbMessageDataConfig : public base::Object {
+// The thread page's opening options, copied by value into its parameters.
+struct PBConfig {
+    // Statistics source tag; the record owns its copy.
+    std::optional<std::string> stType;
+    // View-mode flags of the thread page; 1 is ascending order.
+    int64_t pbViewMode = 1;
+    bool isFrsGoin = false;
+    int32_t topType = 0;
+    bool isLive = false;
+    bool isGood = false;
+    bool isTopNotice = false;
+    bool isHotGoin = false;
+};
+
+// The default options: ascending, everything else off.
+inline constexpr int64_t kDefaultPBViewMode = 1;
+PBConfig clonePBDefaultConfig();
+
+// What the thread page needs to open: where to push it, which thread (and
+// post) to show and with which options. Sent with kOpenCommand.
+class ZQCPbMessageDataConfig : public ZQCBaseMessageDataConfig {
 public:
     static constexpr int64_t kOpenCommand = 3000002;
 
+    using ZQCBaseMessageDataConfig::buildWithNavigationController;
+    // Without options (nullptr) the object carries the default ones.
     static std::shared_ptr<ZQCPbMessageDataConfig>
-    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation, std::string themeID,
-                                  std::optional<std::string> postID);
+    buildWithNavigationController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                  std::optional<std::string> themeID, std::optional<std::string> postID,
+                                  const PBConfig* pbConfig = nullptr);
     // Opens the thread's page with the default options: the parameters of
     // the thread, without a post, sent with kOpenCommand.
     static void openThread(const std::shared_ptr<ui::NavigationController>& navigation, std::string themeID);
 
-    // Not kept alive by the request.
-    std::weak_ptr<ui::NavigationController> navigationController;
     std::optional<std::string> themeID;
     std::optional<std::string> postID;
+    PBConfig pbConfig;
 
-    BASE_OBJECT(ZQCPbMessageDataConfig, base::Object, themeID, postID)
+    BASE_OBJECT(ZQCPbMessageDataConfig, ZQCBaseMessageDataConfig, themeID, postID)
 };

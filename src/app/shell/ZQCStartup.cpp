@@ -5,12 +5,15 @@
 #include "app/items/ZQCItemRegistry.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/media/ZQCImageService.h"
+#include "app/messageconfig/ZQCBaseMessageDataConfig.h"
+#include "app/messageconfig/ZQCScreenCommands.h"
 #include "app/media/ZQCXiaoYingManager.h"
 #include "app/services/ZQCUILog.h"
-#include "app/services/ZQCrashReportManager.h"
 #include "app/settings/ZQCServerConfig.h"
+#include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
+#include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
 #include "app/uifoundation/ZQCPersonSearchViewController.h"
 #include "app/uifoundation/ZQCWebSessionCookies.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
@@ -19,7 +22,9 @@
 
 namespace ZQCStartup {
 
-// The screens' commands on the message bus.
+// The screens' commands on the message bus, one line per built screen; a
+// command of ZQCScreenCommands whose screen is missing here opens nothing and
+// says so in the log.
 constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCPersonSearchViewController::registerTasks,
 };
@@ -30,6 +35,9 @@ void registerAreas() {
     // After the item classes: a command's transform needs its result item class.
     ZQCIDLTransformFactory::registerCommandTransforms();
     ZQCImageService::install();
+    registerMessageDataConfigClasses();
+    base::ClassRegistry::add<ZQCPbMessageDataConfig, ZQCPersonSearchMessageDataConfig>();
+    ZQCScreenCommands::registerUnbuiltScreens(*MXPMessageManager::sharedInstance());
     MXPMessageManager::sharedInstance()->registerAll(kScreenTasks);
     ZQCFrsDataItem::setCanShowXiaoYing([] { return ZQCXiaoYingManager::sharedInstance()->enableXiaoYingShow(); });
     ZQCSyncSettingsServices::registerObservers();
@@ -42,7 +50,6 @@ void registerAreas() {
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {
     ZQCServerConfig::setCurrent(serverSettings);
     registerAreas();
-    ZQCrashReportManager::sharedReporterManger()->InitCrashReporterEnv();
     return std::make_shared<ZQClientAppDelegate>();
 }
 

@@ -20,8 +20,8 @@ namespace ZQCStartup {
 void registerAreas();
 
 // The start of the program once the host has read its settings file: the
-// service's addresses and keys, the registrations, the crash reporter.
-// Returns the application's delegate.
+// service's addresses and keys, then the registrations. Returns the
+// application's delegate, whose launch brings the services up.
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings);
 
 } // namespace ZQCStartup

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/base/ClassInfo.h"
+#include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,15 +16,14 @@ class ZQCPersonSearchViewControllerDelegate;
 // What the person search screen needs to open: where to push it, its title,
 // who hears the choice and which people to list. Sent as the parameter
 // object of kOpenCommand on the message bus.
-class ZQCPersonSearchMessageDataConfig : public base::Object {
+class ZQCPersonSearchMessageDataConfig : public ZQCBaseMessageDataConfig {
 public:
     static constexpr int64_t kOpenCommand = 3000012;
 
-    // Neither is kept alive by the request.
-    std::weak_ptr<ui::NavigationController> navigationController;
+    // Not kept alive by the request.
     std::weak_ptr<ZQCPersonSearchViewControllerDelegate> delegate;
     std::optional<std::string> title;
     int64_t listType = 0;
 
-    BASE_OBJECT(ZQCPersonSearchMessageDataConfig, base::Object, title, listType)
+    BASE_OBJECT(ZQCPersonSearchMessageDataConfig, ZQCBaseMessageDataConfig, title, listType)
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/shell/ZQClientAppDelegate.h"
+#include "app/support/AppTestHome.h"
+
+#include "platform/ui/application/Application.h"
+#include "platform/ui/view/WindowList.h"
+
+#include "support/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zqtest {
+
+// A fresh application launched with the client's delegate on virtual time,
+// in a fresh app home; the application is reset on both ends.
+class ShellLaunchTest : public ::testing::Test {
+protected:
+    ShellLaunchTest() {
+        ui::Application::shared().resetForTesting();
+        ui::WindowList::resetForTesting();
+    }
+    ~ShellLaunchTest() override {
+        ui::Application::shared().resetForTesting();
+        ui::WindowList::resetForTesting();
+    }
+
+    void launch(std::shared_ptr<base::Dictionary> options = nullptr) {
+        delegate_ = std::make_shared<ZQClientAppDelegate>();
+        ASSERT_TRUE(ui::Application::shared().launch(delegate_, std::move(options)));
+        time_.runUntilIdle();
+    }
+
+    AppTestHome home_;
+    VirtualTime time_;
+    std::shared_ptr<ZQClientAppDelegate> delegate_;
+};
+
+} // namespace zqtest

@@ -1,0 +1,217 @@
+#include "app/settings/ZQCServerConfig.h"
+#include "app/shell/ShellTestLaunch.h"
+#include "app/shell/ZQCOutsideLinks.h"
+#include "app/shell/ZQCRedirector.h"
+#include "app/shell/ZQCTabBarController.h"
+
+#include "platform/base/Base64.h"
+#include "platform/base/Cipher.h"
+#include "platform/base/Url.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/controls/AlertView.h"
+
+#include "support/NotificationRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a jump posted: the name and its object as text ("k=v,k=v" for a
+// dictionary, "(none)" without one).
+std::string describePost(const base::Notification& post) {
+    std::string text = post.name() + ":";
+    if (auto name = post.objectAs<std::string>())
+        return text + *name;
+    if (auto dict = post.objectAs<base::Dictionary>()) {
+        for (const auto& key : dict->keys())
+            text += key + "=" + *dict->get(key).string() + ",";
+        return text;
+    }
+    return text + "(none)";
+}
+
+class RedirectorTest : public zqtest::ShellLaunchTest {
+protected:
+    RedirectorTest() {
+        ZQCServerConfig::setCurrent(base::Value(base::Dictionary::create({
+            {ZQCRedirector::kShareKeyKey, "0123456789abcdef0123456789abcdef"},
+            {ZQCOutsideLinks::kOutsideSchemesKey, "otherapp"},
+        })));
+        launch();
+        ui::Application::shared().setOpenableSchemes({"http", "https", "otherapp", "evil"});
+    }
+    ~RedirectorTest() override {
+        ZQCOutsideLinks::resetForTesting();
+        ZQCServerConfig::setCurrent(base::Value());
+    }
+};
+
+TEST_F(RedirectorTest, ApplicationAddressesPostTheirJumpAndChooseATab) {
+    struct Case {
+        const char* url;
+        bool handled;
+        const char* post; // "" for none
+        int tab;
+    };
+    constexpr int kNone = -1;
+    const Case cases[] = {
+        {"com.nuvex.zequa://", true, "", ZQCTabBarController::kDiscoverTab},
+        {"com.nuvex.zequa://host", true, "", ZQCTabBarController::kLikedForumsTab},
+        {"com.nuvex.zequa://x?tag=hot&ftid=9", true, "", ZQCTabBarController::kLikedForumsTab},
+        {"com.nuvex.zequa://x?kz=123", true, "kJumpPbFromDesktopNotice:123", ZQCTabBarController::kLikedForumsTab},
+        // The desktop checks read the query in lower case.
+        {"com.nuvex.zequa://x?tname=ABC", true, "kJumpBarFromDesktopNotice:abc", ZQCTabBarController::kLikedForumsTab},
+        {"com.nuvex.zequa://x?tname=%E5%90%A7", true, "kJumpBarFromDesktopNotice:吧",
+         ZQCTabBarController::kLikedForumsTab},
+        // Three parts at "=": no check takes it.
+        {"com.nuvex.zequa://x?groupid=5&groupname=x", false, "", kNone},
+        {"com.nuvex.zequa://x?groupid=5=groupname=x", true, "kJumpGroupDetailFromDesktopNotice:groupId=5,groupName=x,",
+         ZQCTabBarController::kDiscoverTab},
+        {"com.nuvex.zequa://x?forumId=7=forumName=News", true,
+         "kJumpOfficialForumChatFromDesktopNotice:forumId=7,forumName=news,", ZQCTabBarController::kDiscoverTab},
+        {"com.nuvex.zequa://x?userid=42", true, "kJumpPersonalCenterNotice:42", ZQCTabBarController::kDiscoverTab},
+        {"com.nuvex.zequa://x?membership=purchase&statcode=7", true, "kJumpMembershipPurchaseFromDesktopNotice:7",
+         kNone},
+        {"com.nuvex.zequa://x?membership=purchase", true, "kJumpMembershipPurchaseFromDesktopNotice:(none)", kNone},
+        {"com.nuvex.zequa://x?ftid=9&tag=", true, "kJumpChoicenessNotice:", kNone},
+        {"com.nuvex.zequa://x?ftid=9&tag=hot", true, "kJumpNewPBNotice:9", kNone},
+        {"com.nuvex.zequa://x?ftid=9", true, "kJumpChoicenessNotice:(none)", kNone},
+        {"com.nuvex.zequa://x?tail=taillist", true, "kJumpTailList:(none)", kNone},
+        {"com.nuvex.zequa://x?tail=other", false, "", kNone},
+        {"zequasharesdk1.0://", false, "", kNone},
+        {"otherscheme://x?kz=1", false, "", kNone},
+    };
+    auto& tabBar = *delegate_->getTabBarController();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        tabBar.setSelectedIndex(ZQCTabBarController::kFeaturedTab);
+        zqtest::NotificationRecorder posts(
+            {"kJumpBarFromDesktopNotice", "kJumpPbFromDesktopNotice", "kJumpGroupDetailFromDesktopNotice",
+             "kJumpPersonalCenterNotice", "kJumpOfficialForumChatFromDesktopNotice",
+             "kJumpMembershipPurchaseFromDesktopNotice", "kJumpNewPBNotice", "kJumpChoicenessNotice", "kJumpTailList"});
+        auto url = base::Url::parse(c.url);
+        ASSERT_TRUE(url);
+        EXPECT_EQ(ui::Application::shared().deliverOpenURL(*url), c.handled);
+        if (*c.post) {
+            ASSERT_EQ(posts.posts().size(), 1u);
+            EXPECT_EQ(describePost(posts.posts()[0]), c.post);
+        } else {
+            EXPECT_TRUE(posts.posts().empty());
+        }
+        EXPECT_EQ(tabBar.selectedIndex(), c.tab == kNone ? int(ZQCTabBarController::kFeaturedTab) : c.tab);
+    }
+}
+
+TEST_F(RedirectorTest, ShareRequestsDecipherTheirKeyAsDataOnly) {
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    const std::string plain = "app-key-of-sender";
+    auto sealed = base::Cipher::encrypt(base::Cipher::Algorithm::DesEcb,
+                                        std::span(reinterpret_cast<const uint8_t*>(key.data()), 8), {},
+                                        std::span(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()));
+    ASSERT_TRUE(sealed.ok());
+    const std::string once = base::Url::percentEncode(base::base64Encode(sealed.value()));
+    const std::string twice = base::Url::percentEncode(once);
+    auto values = ZQCRedirector::shareParameters("title=%E5%90%A7&apiKey=" + twice + "&broken");
+    ASSERT_TRUE(values);
+    EXPECT_EQ(*values->get("apiKey").string(), plain);
+    EXPECT_EQ(*values->get("title").string(), "吧");
+    EXPECT_FALSE(values->contains("broken"));
+    EXPECT_FALSE(ZQCRedirector::shareParameters("nothing"));
+
+    // Without a key in the settings the key stays unread; nothing is built in.
+    ZQCServerConfig::setCurrent(base::Value());
+    EXPECT_FALSE(ZQCRedirector::shareParameters("apiKey=" + twice));
+}
+
+TEST_F(RedirectorTest, InAppLinksOpenTheirScreensAndOtherApplicationsOnlyAfterConfirmation) {
+    auto root = ui::ViewController::create();
+    auto navigation = ui::NavigationController::create(root);
+    struct Case {
+        const char* link;
+        size_t stack;      // screens on the stack afterwards
+        const char* opens; // the other application's address asked to confirm, or ""
+    };
+    const Case cases[] = {
+        {"opfeature:www.example.com/a", 2, ""},
+        {"http://www.example.com/b", 2, ""},
+        {"nokind", 1, ""},
+        {"unknown:abc", 1, ""},
+        // A featured-post query is a jump, not a page.
+        {"web:www.example.com/c?ftid=1&tag=2", 1, ""},
+        {"game:detail:ZQCGameID=0", 1, ""},
+        {"game:detail:ZQCGameID=", 1, ""},
+        {"game:otherapp://run?ZQCGameID=12", 1, "otherapp://run"},
+        // Not on the allow-list: never offered to the system.
+        {"game:evil://run?ZQCGameID=12", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        navigation->popToRootViewController(false);
+        time_.advance(1);
+        const size_t openedBefore = ui::Application::shared().openedURLs().size();
+        ZQCRedirector::parseLink(root, c.link);
+        time_.advance(1);
+        EXPECT_EQ(navigation->viewControllers().size(), c.stack);
+        const bool asked = ZQCOutsideLinks::answerPendingConfirmation(1);
+        EXPECT_EQ(asked, *c.opens != 0);
+        const auto& opened = ui::Application::shared().openedURLs();
+        if (*c.opens) {
+            ASSERT_EQ(opened.size(), openedBefore + 1);
+            EXPECT_EQ(opened.back().absoluteString(), c.opens);
+        } else {
+            EXPECT_EQ(opened.size(), openedBefore);
+        }
+    }
+}
+
+TEST_F(RedirectorTest, WebPageAddressesAreTakenOverByTheirFlags) {
+    auto root = ui::ViewController::create();
+    auto navigation = ui::NavigationController::create(root);
+    struct Case {
+        const char* address;
+        bool takenOver;
+    };
+    const Case cases[] = {
+        {"http://www.example.com/p", false},
+        {"http://www.example.com/p?jump_zequa_native=1&kz=5&kw=x", true},
+        {"http://www.example.com/p?jump_zequa_native=1&kw=%ZZ", false},
+        {"http://www.example.com/p?jump_zequa_native=1&jump_personalCenter=1", false},
+        {"http://www.example.com/p?jump_zequa_native=1&jump_personalCenter=1&userid=3", true},
+        {"http://www.example.com/p?jump_zequa_native=1&ZQCGameID=4", false},
+        {"http://www.example.com/p?jump_zequa_native=2&jump=outer", true},
+        {"http://www.example.com/p?jump=finish_this_page", true},
+        {"http://www.example.com/p?jump=other", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(ZQCRedirector::parseURL(root, c.address), c.takenOver);
+    }
+    // "outer" asked before leaving; the user said no.
+    EXPECT_TRUE(ZQCOutsideLinks::answerPendingConfirmation(0));
+    EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+}
+
+TEST_F(RedirectorTest, OutsideSchemesAndUpdateAddresses) {
+    EXPECT_TRUE(ZQCOutsideLinks::isAllowedScheme("HTTPS"));
+    EXPECT_TRUE(ZQCOutsideLinks::isAllowedScheme("otherapp"));
+    EXPECT_FALSE(ZQCOutsideLinks::isAllowedScheme("evil"));
+    EXPECT_FALSE(ZQCOutsideLinks::isAllowedScheme(""));
+    EXPECT_TRUE(ZQCOutsideLinks::updateUrl("https://store.example.com/app"));
+    EXPECT_FALSE(ZQCOutsideLinks::updateUrl("http://store.example.com/app"));
+    EXPECT_FALSE(ZQCOutsideLinks::updateUrl("otherapp://update"));
+}
+
+TEST_F(RedirectorTest, AShareAddressWithoutTheChatApplicationAnswersNothing) {
+    const size_t before = ui::AlertView::visibleAlerts().size();
+    EXPECT_FALSE(ZQCRedirector::parseShareUrl("http://www.example.com/s?jump_weixin=0&jump_friends=1"));
+    const auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), before + 1);
+    EXPECT_NE(alerts.back()->message().find("没有安装微信"), std::string::npos);
+    EXPECT_FALSE(ZQCRedirector::parseShareUrl("http://www.example.com/s?jump_weixin=0"));
+    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), before + 1);
+    alerts.back()->tapButton(0);
+    time_.advance(1);
+}
+
+} // namespace
