@@ -33,7 +33,7 @@ public:
 class ZQCCache : public base::SharedRoot {
 public:
     static std::shared_ptr<ZQCCache> sharedInstance();
-    ~ZQCCache();
+    virtual ~ZQCCache();
 
     void setObject(const ZQCCachePool::Object& object, const std::string& key, unsigned type);
     ZQCCachePool::Object objectForKey(const std::string& key, unsigned type);

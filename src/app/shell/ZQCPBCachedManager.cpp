@@ -8,7 +8,8 @@ void ZQCPBCachedManager::cachePB(const std::shared_ptr<ui::ViewController>& scre
     if (!screen)
         return;
     // The class's own name, whatever namespace holds it.
-    const std::string name = base::typeName(typeid(*screen));
+    const ui::ViewController& shown = *screen;
+    const std::string name = base::typeName(typeid(shown));
     const size_t scope = name.rfind("::");
     if ((scope == std::string::npos ? name : name.substr(scope + 2)) != kPBViewControllerClass)
         return;

@@ -27,13 +27,13 @@ public:
         bool operator==(const Element&) const = default;
     };
 
-    void moveTo(Point point) { elements_.push_back({Element::Kind::move, point}); }
-    void lineTo(Point point) { elements_.push_back({Element::Kind::line, point}); }
+    void moveTo(Point point) { elements_.push_back({Element::Kind::move, point, {}}); }
+    void lineTo(Point point) { elements_.push_back({Element::Kind::line, point, {}}); }
     void addArc(Point center, double radius, double startAngle, double endAngle, bool increasing) {
         elements_.push_back({Element::Kind::arc, {}, center, radius, startAngle, endAngle, increasing});
     }
     void addRect(const Rect& rect);
-    void closeSubpath() { elements_.push_back({Element::Kind::close}); }
+    void closeSubpath() { elements_.push_back({Element::Kind::close, {}, {}}); }
 
     const std::vector<Element>& elements() const { return elements_; }
     // How many sub-paths begin with a move.
