@@ -8,20 +8,40 @@
 #include "platform/base/Json.h"
 #include "platform/base/StringNumbers.h"
 
+#include <algorithm>
+
 using MXPExtension::stringAtPath;
 
 namespace {
 
 constexpr double kTouchBandAbove = 15;
 
-std::string runName(const ui::GlyphRun& run) {
-    const base::Value* name = run.attributes.customValue(kZQCoreTextDataName);
+// A run of the text within one line, as Core Text's glyph runs give it:
+// line terminators (the block objects' characters) included.
+struct LineRun {
+    base::Utf16Range range;
+    const ui::TextAttributes* attributes;
+};
+
+std::vector<LineRun> runsOfLine(const ui::AttributedString& text, const ui::TextLine& line) {
+    std::vector<LineRun> runs;
+    for (const auto& run : text.runs()) {
+        const size_t start = std::max(run.range.location, line.range.location);
+        const size_t end = std::min(run.range.end(), line.range.end());
+        if (start < end)
+            runs.push_back({{start, end - start}, &run.attributes});
+    }
+    return runs;
+}
+
+std::string runName(const LineRun& run) {
+    const base::Value* name = run.attributes->customValue(kZQCoreTextDataName);
     return name ? name->stringOr() : std::string();
 }
 
 // The run's element data; empty for a run without any.
-std::shared_ptr<base::Dictionary> runData(const ui::GlyphRun& run) {
-    const base::Value* text = run.attributes.customValue(kZQCoreTextDataAttributes);
+std::shared_ptr<base::Dictionary> runData(const LineRun& run) {
+    const base::Value* text = run.attributes->customValue(kZQCoreTextDataAttributes);
     std::shared_ptr<base::Dictionary> data;
     if (text && text->string())
         data = base::Json::parse(*text->string()).dictionary();
@@ -73,7 +93,7 @@ void ZQCBelow7RichTextView::touchesBegan(const ui::Touches& touches, const ui::E
     if (lineIndex) {
         const ui::TextLine& line = layout->lines()[*lineIndex];
         const size_t index = line.characterIndexForOffset(point->x - line.origin.x);
-        for (const ui::GlyphRun& run : line.runs) {
+        for (const LineRun& run : runsOfLine(richTextVO_->attributedString, line)) {
             const std::string name = runName(run);
             if (name != "_at" && name != "_link" && name != "_tel")
                 continue;
@@ -122,7 +142,7 @@ void ZQCBelow7RichTextView::touchesBegan(const ui::Touches& touches, const ui::E
 bool ZQCBelow7RichTextView::handleBlockObjectTap(const ui::TextLayout& layout, ui::Point point,
                                                  const ui::Touches& touches, const ui::Event& event) {
     for (const ui::TextLine& line : layout.lines()) {
-        for (const ui::GlyphRun& run : line.runs) {
+        for (const LineRun& run : runsOfLine(richTextVO_->attributedString, line)) {
             const std::string name = runName(run);
             if (name == "_vedio") {
                 auto data = runData(run);

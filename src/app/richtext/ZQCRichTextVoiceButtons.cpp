@@ -59,9 +59,13 @@ double ZQCVoiceButtonBase::widthForSeconds(int64_t seconds) {
     return 172;
 }
 
-ZQCVoiceButtonBase::ZQCVoiceButtonBase(const ui::Rect& frame, const std::vector<std::string>& waveNames)
-    : ui::Button(ui::ButtonType::Custom, frame) {
+ZQCVoiceButtonBase::ZQCVoiceButtonBase(const ui::Rect& frame) : ui::Button(ui::ButtonType::Custom, frame) {
     setBackgroundColor(ui::Color::clear());
+}
+
+void ZQCVoiceButtonBase::setUp(const std::vector<std::string>& waveNames) {
+    build();
+    const ui::Rect frame = this->frame();
     std::vector<std::shared_ptr<const ui::Image>> frames;
     for (const std::string& name : waveNames)
         frames.push_back(skinImage(name));
@@ -77,9 +81,7 @@ ZQCVoiceButtonBase::ZQCVoiceButtonBase(const ui::Rect& frame, const std::vector<
     indicator_->setCenter({14, frame.size.height / 2});
     indicator_->setHidden(true);
     addSubview(indicator_);
-}
 
-void ZQCVoiceButtonBase::observePlayer() {
     addTarget([this](ui::Control&, const ui::Event&) { clicked(); }, ui::ControlEvent::TouchUpInside);
     playerToken_ = base::NotificationCenter::defaultCenter().addObserver(
         ZQCVoicePlayer::kNotification, nullptr,
@@ -196,16 +198,16 @@ void ZQCVoiceButtonBase::voiceRetrieveFailed() {
 
 std::shared_ptr<ZQCVoiceView> ZQCVoiceView::initWithLargeStyle(bool large) {
     auto view = std::shared_ptr<ZQCVoiceView>(new ZQCVoiceView(large));
-    view->observePlayer();
+    view->setUp(large ? std::vector<std::string>{"icon_sounds1_n", "icon_sounds2_n", "icon_sounds3_n"}
+                      : std::vector<std::string>{"icon_sounds_floor1_n", "icon_sounds_floor2_n", "icon_sounds_floor3_n"});
+    view->buildLooks();
     return view;
 }
 
-ZQCVoiceView::ZQCVoiceView(bool large)
-    : ZQCVoiceButtonBase({0, 0, large ? 92.0 : 76.0, 35},
-                         large ? std::vector<std::string>{"icon_sounds1_n", "icon_sounds2_n", "icon_sounds3_n"}
-                               : std::vector<std::string>{"icon_sounds_floor1_n", "icon_sounds_floor2_n",
-                                                          "icon_sounds_floor3_n"}),
-      large_(large) {
+ZQCVoiceView::ZQCVoiceView(bool large) : ZQCVoiceButtonBase({0, 0, large ? 92.0 : 76.0, 35}), large_(large) {}
+
+void ZQCVoiceView::buildLooks() {
+    const bool large = large_;
     const std::string suffix = large ? "" : "_floor";
     setBackgroundImage(skinImage("btn_sounds" + suffix + "_n"));
     setBackgroundImage(skinImage("btn_sounds" + suffix + "_s"), ui::ControlState::Highlighted);
@@ -246,7 +248,8 @@ void ZQCVoiceView::voiceFinshedPlaying() {
 
 std::shared_ptr<ZQCIMVoiceView> ZQCIMVoiceView::initWithDuration(int64_t seconds, int32_t style) {
     auto view = std::shared_ptr<ZQCIMVoiceView>(new ZQCIMVoiceView({0, 0, widthForSeconds(seconds), 36}, style));
-    view->observePlayer();
+    view->setUp(chatWaveNames(style));
+    view->placeWave();
     view->blockToken_ = base::NotificationCenter::defaultCenter().addObserver(
         kPlayingVoiceNotification, nullptr, [raw = view.get()](const base::Notification& notification) {
             raw->canPlay_ = MXPExtension::boolAtPath(notification.userInfo(), "canPlay");
@@ -254,11 +257,11 @@ std::shared_ptr<ZQCIMVoiceView> ZQCIMVoiceView::initWithDuration(int64_t seconds
     return view;
 }
 
-ZQCIMVoiceView::ZQCIMVoiceView(const ui::Rect& frame, int32_t style)
-    : ZQCVoiceButtonBase(frame, chatWaveNames(style)),
-      style_(style) {
+ZQCIMVoiceView::ZQCIMVoiceView(const ui::Rect& frame, int32_t style) : ZQCVoiceButtonBase(frame), style_(style) {}
+
+void ZQCIMVoiceView::placeWave() {
     ui::Rect wave = wave_->frame();
-    wave.origin.x = style == 0 ? 0 : frame.size.width - wave.size.width - 10;
+    wave.origin.x = style_ == 0 ? 0 : frame().size.width - wave.size.width - 10;
     wave_->setFrame(wave);
     indicator_->setCenter(wave_->center());
 }

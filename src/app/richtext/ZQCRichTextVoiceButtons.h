@@ -44,9 +44,10 @@ public:
     void playerStatusChanged(const base::Notification& notification);
 
 protected:
-    ZQCVoiceButtonBase(const ui::Rect& frame, const std::vector<std::string>& waveNames);
-    // Observes the player; call once a shared_ptr owns the button.
-    void observePlayer();
+    explicit ZQCVoiceButtonBase(const ui::Rect& frame);
+    // Builds the wave and the spinner and observes the player; call once a
+    // shared_ptr owns the button.
+    void setUp(const std::vector<std::string>& waveNames);
     void setVoiceURL(const std::string& url);
     void pickUpPlayerState();
     virtual bool canPlay() const { return true; }
@@ -81,6 +82,7 @@ public:
 
 private:
     explicit ZQCVoiceView(bool large);
+    void buildLooks();
     void voiceRemaingTimeUpdate(int32_t seconds) override;
     void voiceFinshedPlaying() override;
 
@@ -102,6 +104,7 @@ public:
 
 private:
     ZQCIMVoiceView(const ui::Rect& frame, int32_t style);
+    void placeWave();
     void otherClipReported() override { voiceRetrieveFailed(); }
     void voiceDataReady() override;
 
