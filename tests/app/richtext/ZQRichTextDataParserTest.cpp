@@ -62,3 +62,22 @@ TEST_F(FacadeTest, ChatFacadeIsSafeFromTwoThreads) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FacadeTest, OwnRepliesStyleSets) {
+    auto replies = ZQRichTextDataParser::createMyReply();
+    const auto styles = replies->richTextStyles();
+    EXPECT_EQ(styles.at("_default")->wordFont.pointSize(), 14);
+    EXPECT_EQ(styles.at("_default")->wordColor, ZQCResColor::contColorForKey("F"));
+    EXPECT_EQ(styles.at("_tel")->wordColor, ui::Color::rgba(0.44, 0.44, 0.44));
+    EXPECT_TRUE(styles.contains("_audio"));
+    // "_bigEmoji" and "_xiaoying" stay those of the base set.
+    EXPECT_EQ(styles.at("_bigEmoji")->leading, 0);
+    auto quoted = ZQRichTextDataParser::createMyReplyFirstContent()->richTextStyles();
+    EXPECT_EQ(quoted.at("_default")->wordFont.pointSize(), 16);
+    EXPECT_EQ(quoted.at("_color")->wordColor, ui::Color::rgb255(38, 38, 38));
+    EXPECT_FALSE(quoted.contains("_audio"));
+}
+
+} // namespace
