@@ -9,6 +9,7 @@
 #include "platform/ui/text/TextEngine.h"
 #include "platform/base/StringNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,13 +23,36 @@ bool inRange(const ZQCRichTextRecord& record, base::Utf16Range range) {
     return location >= static_cast<int64_t>(range.location) && location < static_cast<int64_t>(range.end());
 }
 
-double picsizeHeight(const ZQCRichTextRecord& record) {
-    return ui::sizeFromString(MXPExtension::stringAtPath(record, "picsize").value_or(std::string())).height;
-}
-
 int32_t recordHeight(const ZQCRichTextRecord& record) {
     return base::integerValue(MXPExtension::stringAtPath(record, "height").value_or(std::string()));
 }
+
+// The records of one list by location, walked line by line: the producers
+// write them in text order, so each line looks only at its own.
+class RecordWalk {
+public:
+    explicit RecordWalk(const ZQCRichTextRecords& records) {
+        entries_.reserve(records.size());
+        for (const auto& record : records)
+            entries_.push_back({recordLocation(record), record.get()});
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.location < b.location; });
+    }
+    template <class Visit> void forLine(base::Utf16Range range, Visit visit) {
+        while (next_ < entries_.size() && entries_[next_].location < static_cast<int64_t>(range.location))
+            ++next_;
+        for (size_t i = next_; i < entries_.size() && entries_[i].location < static_cast<int64_t>(range.end()); ++i)
+            visit(*entries_[i].record, entries_[i].location);
+    }
+
+private:
+    struct Entry {
+        int64_t location;
+        base::Dictionary* record;
+    };
+    std::vector<Entry> entries_;
+    size_t next_ = 0;
+};
 
 void replaceFont(ZQRichTextVO& vo, const ui::Font& font) {
     vo.richTextFont = static_cast<int64_t>(font.pointSize());
@@ -54,15 +78,22 @@ void setRealWidth(ZQRichTextVO& vo, const ui::TextLayout& layout) {
     vo.richRealWidth = layout.lines().size() == 1 ? layout.lines()[0].width : vo.richTextWidth;
 }
 
-void positionEmoji(ZQRichTextVO& vo, const ui::TextLine& line, double top, bool markFirstLine) {
-    for (const auto& record : vo.iEmojiArray) {
-        if (!inRange(record, line.range))
-            continue;
-        const double x = line.offsetForCharacter(static_cast<size_t>(recordLocation(record)));
-        record->set("xyposition", ui::toString(ui::Point{x, top - line.ascent}));
+void positionEmoji(ZQRichTextVO& vo, RecordWalk& emoji, const ui::TextLine& line, double top, bool markFirstLine) {
+    emoji.forLine(line.range, [&](base::Dictionary& record, int64_t location) {
+        const double x = line.offsetForCharacter(static_cast<size_t>(location));
+        record.set("xyposition", ui::toString(ui::Point{x, top - line.ascent}));
         if (markFirstLine && top - line.ascent < 3)
             vo.firstLineHaveFace = true;
-    }
+    });
+}
+
+void setTopPosition(base::Dictionary& record, double top) {
+    record.set("ypositon", static_cast<double>(static_cast<float>(top)));
+}
+
+double picsizeHeightOf(const base::Dictionary& record) {
+    const base::Value* size = record.find("picsize");
+    return size ? ui::sizeFromString(size->stringOr()).height : 0;
 }
 
 } // namespace
@@ -148,6 +179,9 @@ double ZQCBelow7RichTextParser::richTextHightWithVO(ZQRichTextVO& vo, const std:
     const ui::TextLayout layout = layoutOf(vo);
     setRealWidth(vo, layout);
     const auto& lines = layout.lines();
+    RecordWalk clips(vo.xiaoYingInfo ? vo.xiaoYingArray : ZQCRichTextRecords{});
+    RecordWalk pictures(vo.isDisPic ? vo.iImageArray : ZQCRichTextRecords{});
+    RecordWalk voices(vo.iVoiceArray), videos(vo.iVedioArray), emoji(vo.iEmojiArray);
     for (size_t i = 0; i < lines.size(); ++i) {
         const ui::TextLine& line = lines[i];
         const double top = line.origin.y;
@@ -155,25 +189,20 @@ double ZQCBelow7RichTextParser::richTextHightWithVO(ZQRichTextVO& vo, const std:
             vo.lastLineWidth = line.width;
             vo.lastLineYos = top;
         }
-        if (vo.xiaoYingInfo)
-            for (const auto& record : vo.xiaoYingArray)
-                if (inRange(record, line.range))
-                    record->set("ypositon", static_cast<double>(static_cast<float>(top - picsizeHeight(record))));
-        if (vo.isDisPic)
-            for (const auto& record : vo.iImageArray)
-                if (inRange(record, line.range))
-                    record->set("ypositon", static_cast<double>(static_cast<float>(top - picsizeHeight(record))));
-        for (const auto& record : vo.iVoiceArray) {
-            if (!inRange(record, line.range))
-                continue;
-            const double x = line.offsetForCharacter(static_cast<size_t>(recordLocation(record)));
-            const bool afterBreak = MXPExtension::stringAtPath(record, "textBeforeVoice") == "0";
-            record->set("xyposition", ui::toString(ui::Point{x, top - line.ascent - (afterBreak ? 16 : 18)}));
-        }
-        for (const auto& record : vo.iVedioArray)
-            if (inRange(record, line.range))
-                record->set("ypositon", static_cast<double>(static_cast<float>(top - 148)));
-        positionEmoji(vo, line, top, true);
+        clips.forLine(line.range, [&](base::Dictionary& record, int64_t) {
+            setTopPosition(record, top - picsizeHeightOf(record));
+        });
+        pictures.forLine(line.range, [&](base::Dictionary& record, int64_t) {
+            setTopPosition(record, top - picsizeHeightOf(record));
+        });
+        voices.forLine(line.range, [&](base::Dictionary& record, int64_t location) {
+            const double x = line.offsetForCharacter(static_cast<size_t>(location));
+            const base::Value* before = record.find("textBeforeVoice");
+            const bool afterBreak = before && before->stringOr() == "0";
+            record.set("xyposition", ui::toString(ui::Point{x, top - line.ascent - (afterBreak ? 16 : 18)}));
+        });
+        videos.forLine(line.range, [&](base::Dictionary& record, int64_t) { setTopPosition(record, top - 148); });
+        positionEmoji(vo, emoji, line, top, true);
         calculateBigYPositionWithRichTextVO(vo, line.range, layout.lineOriginFromBottom(i).y);
     }
     vo.richTextHight = textHeight(layout);
@@ -190,8 +219,9 @@ double ZQCBelow7RichTextParser::richTextHightForIMWithVO(ZQRichTextVO& vo, const
     replaceFont(vo, wordFont);
     const ui::TextLayout layout = layoutOf(vo);
     setRealWidth(vo, layout);
+    RecordWalk emoji(vo.iEmojiArray);
     for (const ui::TextLine& line : layout.lines())
-        positionEmoji(vo, line, line.origin.y, false);
+        positionEmoji(vo, emoji, line, line.origin.y, false);
     vo.richTextHight = textHeight(layout);
     vo.coreTextHight = vo.richTextHight;
     return vo.richTextHight;
