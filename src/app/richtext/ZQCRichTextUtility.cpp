@@ -13,8 +13,8 @@ base::Value plainTextElement(std::string_view text) {
 } // namespace
 
 const std::shared_ptr<ZQCRichTextUtility>& ZQCRichTextUtility::sharedInstance() {
-    static const auto shared = std::make_shared<ZQCRichTextUtility>();
-    return shared;
+    static const auto* shared = new std::shared_ptr<ZQCRichTextUtility>(std::make_shared<ZQCRichTextUtility>());
+    return *shared;
 }
 
 void ZQCRichTextUtility::parserSendText(std::string_view text, base::Array& elements) const {

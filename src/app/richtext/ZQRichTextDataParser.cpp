@@ -17,9 +17,11 @@ ZQRichTextDataParser::ZQRichTextDataParser(std::unique_ptr<ZQCBelow7RichTextPars
     });
 }
 
+// The facades are made once, even when first calls race, and never torn
+// down at exit, where the chat queue may still lay a message out.
 const std::shared_ptr<ZQRichTextDataParser>& ZQRichTextDataParser::sharedZQRichTextDataParser() {
-    static const std::shared_ptr<ZQRichTextDataParser> shared = create();
-    return shared;
+    static const auto* shared = new std::shared_ptr<ZQRichTextDataParser>(create());
+    return *shared;
 }
 
 std::shared_ptr<ZQRichTextDataParser> ZQRichTextDataParser::create() {
@@ -69,8 +71,8 @@ std::shared_ptr<ZQRichTextDataParser> ZQRichTextDataParser::createMyReplyFirstCo
 }
 
 const std::shared_ptr<ZQRichTextDataParser>& ZQCIMRichTextDataParser::sharedZQRichTextDataParser() {
-    static const std::shared_ptr<ZQRichTextDataParser> shared(new ZQCIMRichTextDataParser());
-    return shared;
+    static const auto* shared = new std::shared_ptr<ZQRichTextDataParser>(new ZQCIMRichTextDataParser());
+    return *shared;
 }
 
 std::shared_ptr<ZQRichTextVO> ZQRichTextDataParser::richTextVOWithArray(const ZQCRichTextElements& elements,
