@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/ui/controls/Button.h"
+#include "platform/base/NotificationCenter.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+class ActivityIndicatorView;
+class ImageView;
+class Label;
+} // namespace ui
+
+// What the post button and the chat bubble share: the clip they play through
+// the shared voice player, the player's state notifications and the looks of
+// loading, playing and idle. A clip's address is taken only as the 32
+// hexadecimal characters of an MD5, before it can reach the player's paths.
+class ZQCVoiceButtonBase : public ui::Button {
+public:
+    static bool isValidVoiceMD5(std::string_view text);
+    // Seconds as shown: 5", 1'05", 5'00".
+    static std::string convertTime(int32_t seconds);
+    // The width of a button for a clip of `seconds`.
+    static double widthForSeconds(int64_t seconds);
+
+    const std::optional<std::string>& voiceURL() const { return voiceURL_; }
+    void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+    const std::string& identifier() const { return identifier_; }
+    int32_t totalTime() const { return totalTime_; }
+    bool isPlaying() const { return isPlaying_; }
+    // Told each time the button enters the playing look.
+    void setPlayHandler(std::function<void()> handler) { playHandler_ = std::move(handler); }
+    // Tablets show no long-press menu, so there is no recogniser to remove.
+    void removeLongRecognizer() {}
+    ui::ImageView& waveImageView() const { return *wave_; }
+    ui::ActivityIndicatorView& indicatorView() const { return *indicator_; }
+
+    virtual void bindTime(const std::string& duration, const std::string& voiceURL) = 0;
+    void clicked();
+    void playerStatusChanged(const base::Notification& notification);
+
+protected:
+    explicit ZQCVoiceButtonBase(const ui::Rect& frame);
+    // Builds the wave and the spinner and observes the player; call once a
+    // shared_ptr owns the button.
+    void setUp(const std::vector<std::string>& waveNames);
+    void setVoiceURL(const std::string& url);
+    void pickUpPlayerState();
+    virtual bool canPlay() const { return true; }
+    // A notification about another clip or message.
+    virtual void otherClipReported() {}
+
+    virtual void voiceStartRetrieving();
+    virtual void voiceDataReady() {}
+    virtual void voiceStartPlaying();
+    virtual void voiceRemaingTimeUpdate(int32_t seconds);
+    virtual void voiceFinshedPlaying();
+    virtual void voiceRetrieveFailed();
+
+    std::shared_ptr<ui::ImageView> wave_;
+    std::shared_ptr<ui::ActivityIndicatorView> indicator_;
+    std::optional<std::string> voiceURL_;
+    std::string identifier_;
+    int32_t totalTime_ = 0;
+    bool isPlaying_ = false;
+    std::function<void()> playHandler_;
+    std::shared_ptr<base::ObserverToken> playerToken_;
+};
+
+// The voice button of posts, floors and signatures; the duration is bound in
+// milliseconds.
+class ZQCVoiceView final : public ZQCVoiceButtonBase {
+public:
+    static std::shared_ptr<ZQCVoiceView> initWithLargeStyle(bool large);
+    bool large() const { return large_; }
+    ui::Label& timeLabel() const { return *timeLabel_; }
+    void bindTime(const std::string& duration, const std::string& voiceURL) override;
+
+private:
+    explicit ZQCVoiceView(bool large);
+    void buildLooks();
+    void voiceRemaingTimeUpdate(int32_t seconds) override;
+    void voiceFinshedPlaying() override;
+
+    bool large_;
+    std::shared_ptr<ui::Label> timeLabel_;
+};
+
+// The voice bubble of chat messages; the duration is bound in seconds, and
+// any report about another clip returns it to idle.
+class ZQCIMVoiceView final : public ZQCVoiceButtonBase {
+public:
+    // Posted by the chat screen with "canPlay" (a Boolean) in its user
+    // information: whether bubbles other than the one in use may react.
+    static constexpr const char* kPlayingVoiceNotification = "kZQCIMPlayingVoiceNotification";
+    static std::shared_ptr<ZQCIMVoiceView> initWithDuration(int64_t seconds, int32_t style);
+    int32_t style() const { return style_; }
+    bool canPlay() const override { return canPlay_; }
+    void bindTime(const std::string& duration, const std::string& voiceURL) override;
+
+private:
+    ZQCIMVoiceView(const ui::Rect& frame, int32_t style);
+    void placeWave();
+    void otherClipReported() override { voiceRetrieveFailed(); }
+    void voiceDataReady() override;
+
+    int32_t style_;
+    bool canPlay_ = true;
+    std::shared_ptr<base::ObserverToken> blockToken_;
+};

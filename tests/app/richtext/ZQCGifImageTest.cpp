@@ -1,0 +1,126 @@
+#include "app/richtext/ZQCGifImage.h"
+#include "app/richtext/ZQCGifImageView.h"
+
+#include "support/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A GIF of `frames` one-pixel frames on a canvas of the given size, each
+// frame with its delay in hundredths of a second, and a loop count when given.
+std::vector<uint8_t> gifBytes(const std::vector<int>& delays, std::optional<int> loops = std::nullopt,
+                              int width = 1, int height = 1) {
+    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
+    auto le16 = [&](int value) {
+        out.push_back(static_cast<uint8_t>(value & 0xFF));
+        out.push_back(static_cast<uint8_t>(value >> 8));
+    };
+    le16(width);
+    le16(height);
+    out.insert(out.end(), {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF});
+    if (loops) {
+        out.insert(out.end(), {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1});
+        le16(*loops);
+        out.push_back(0);
+    }
+    for (int delay : delays) {
+        out.insert(out.end(), {0x21, 0xF9, 4, 0});
+        le16(delay);
+        out.insert(out.end(), {0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0});
+    }
+    out.push_back(0x3B);
+    return out;
+}
+
+class GifTest : public ::testing::Test {
+protected:
+    std::shared_ptr<ZQCGifImage> decoded(const std::vector<uint8_t>& bytes) {
+        auto image = ZQCGifImage::imageWithData(bytes);
+        if (image && !image->decodingFinished()) {
+            EXPECT_EQ(image->decodedFrameCount(), 1u);
+            time_.runUntilIdle();
+        }
+        return image;
+    }
+    zqtest::VirtualTime time_;
+};
+
+TEST_F(GifTest, FrameCountsAndPixelsDecideWhatAnimates) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool animated;
+    };
+    const Case kCases[] = {
+        {"one frame", gifBytes({5}), false},
+        {"two frames", gifBytes({5, 5}), true},
+        {"1,000 frames", gifBytes(std::vector<int>(1000, 5)), true},
+        {"1,001 frames", gifBytes(std::vector<int>(1001, 5)), false},
+        // 10 frames of a 2000 × 2000 canvas are 40 Mpixel of bitmaps.
+        {"too many pixels", gifBytes(std::vector<int>(10, 5), std::nullopt, 2000, 2000), false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto image = decoded(c.bytes);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->isAnimated(), c.animated);
+        EXPECT_FALSE(image->image()->isAnimated());
+    }
+    EXPECT_FALSE(ZQCGifImage::imageWithData({}));
+    const uint8_t junk[] = {'G', 'I', 'F', '8', '9', 'a', 1};
+    EXPECT_FALSE(ZQCGifImage::imageWithData(junk));
+}
+
+TEST_F(GifTest, DelaysFollowTheFileWithTheShortDelayRule) {
+    auto image = decoded(gifBytes({0, 1, 2, 7}));
+    ASSERT_EQ(image->decodedFrameCount(), 4u);
+    EXPECT_NEAR(image->durationAt(0), 0.1, 1e-6);
+    EXPECT_NEAR(image->durationAt(1), 0.1, 1e-6);
+    EXPECT_NEAR(image->durationAt(2), 0.02, 1e-9);
+    EXPECT_NEAR(image->durationAt(3), 0.07, 1e-9);
+    EXPECT_NEAR(image->duration(), 0.29, 1e-6);
+}
+
+TEST_F(GifTest, ViewPlaysOnTheVirtualClockAndCountsLoops) {
+    auto view = ZQCGifImageView::getZQCGifImageViewWithContentData(gifBytes({2, 4}, 1), {});
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->frame().size, (ui::Size{1, 1}));
+    time_.runUntilIdle();
+    EXPECT_TRUE(view->isAnimating());
+    // Frame 0 shows 0.02 s (four ticks), frame 1 0.04 s; one pass, then stop.
+    time_.advance(0.03);
+    EXPECT_EQ(view->currentFrameIndex(), 1u);
+    time_.advance(0.05);
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_EQ(view->currentFrameIndex(), 1u);
+}
+
+TEST_F(GifTest, LoopsAreCountedAgainstTheFilesFrames) {
+    auto view = ZQCGifImageView::create();
+    view->setImage(ZQCGifImage::imageWithData(gifBytes({2, 2, 2}, 2)));
+    time_.runUntilIdle();
+    EXPECT_EQ(view->loopCountdown(), 2u);
+    // Two passes of three frames of 0.02 s, then it rests on the last frame.
+    time_.advance(0.09);
+    EXPECT_TRUE(view->isAnimating());
+    time_.advance(0.1);
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_EQ(view->currentFrameIndex(), 2u);
+}
+
+TEST_F(GifTest, PlainImagesAndSuperviewStartAndStop) {
+    auto view = ZQCGifImageView::create({0, 0, 5, 5});
+    view->setImage(ZQCGifImage::imageWithData(gifBytes({5})));
+    EXPECT_FALSE(view->isAnimating());
+    view->setImage(ZQCGifImage::imageWithData(gifBytes({5, 5})));
+    EXPECT_TRUE(view->isAnimating());
+    auto parent = ui::View::create();
+    parent->addSubview(view);
+    view->removeFromSuperview();
+    EXPECT_FALSE(view->isAnimating());
+    parent->addSubview(view);
+    EXPECT_TRUE(view->isAnimating());
+}
+
+} // namespace

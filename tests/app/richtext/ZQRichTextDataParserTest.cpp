@@ -1,0 +1,83 @@
+#include "RichTextTestSupport.h"
+
+#include "app/richtext/ZQRichTextDataParser.h"
+
+#include "app/themes/ZQCResColor.h"
+
+#include "platform/base/NotificationCenter.h"
+
+#include <thread>
+
+namespace {
+
+using zqtest::element;
+using zqtest::elements;
+
+using FacadeTest = zqtest::RichTextTest;
+
+TEST_F(FacadeTest, VoiceHeightIsAtLeast28) {
+    auto facade = ZQRichTextDataParser::create();
+    const auto voice = elements({element({{"type", 10}, {"voice_md5", "m"}, {"during_time", "1"}})});
+    EXPECT_EQ(facade->richTextVOWithArray(voice, 300, 0, 20, true)->voiceHeight, 28);
+    EXPECT_EQ(facade->richTextVOWithArray(voice, 300, 0, 36, true)->voiceHeight, 36);
+}
+
+TEST_F(FacadeTest, SingletonsAndTheirEngines) {
+    EXPECT_EQ(ZQRichTextDataParser::sharedZQRichTextDataParser(), ZQRichTextDataParser::sharedZQRichTextDataParser());
+    EXPECT_NE(ZQCIMRichTextDataParser::sharedZQRichTextDataParser(), ZQRichTextDataParser::sharedZQRichTextDataParser());
+    EXPECT_TRUE(ZQCIMRichTextDataParser::sharedZQRichTextDataParser()->usesChatEngine());
+    EXPECT_FALSE(ZQRichTextDataParser::sharedZQRichTextDataParser()->usesChatEngine());
+}
+
+TEST_F(FacadeTest, MergedStylesReplaceOnlyTheirNames) {
+    auto facade = ZQRichTextDataParser::create();
+    auto mine = ZQRichTextStyle::styleWithName("_default");
+    mine->wordFont = ui::Font::systemFont(14);
+    facade->setRichTextStyleWithDic({{"_default", mine}});
+    const auto styles = facade->richTextStyles();
+    EXPECT_EQ(styles.size(), 11u);
+    EXPECT_EQ(styles.at("_default"), mine);
+    // A skin switch brings the base set back.
+    base::NotificationCenter::defaultCenter().post(ZQCResColor::kResSwitchNotification);
+    EXPECT_NE(facade->richTextStyles().at("_default"), mine);
+    EXPECT_EQ(facade->richTextStyles().at("_link")->wordColor, ZQCResColor::linkTipColorForKey("C"));
+}
+
+// The chat facade serves the main loop and the chat queue at once; under the
+// sanitizers a missing lock shows as a race or a damaged style table.
+TEST_F(FacadeTest, ChatFacadeIsSafeFromTwoThreads) {
+    const auto& facade = ZQCIMRichTextDataParser::sharedZQRichTextDataParser();
+    const auto array = elements({element({{"text", "abc"}}), element({{"type", 1}, {"text", "l"}, {"link", "u"}}),
+                                 element({{"type", 3}, {"bsize", "10,10"}})});
+    auto work = [&] {
+        for (int i = 0; i < 200; ++i) {
+            auto vo = facade->richTextVOWithArray(array, 200, 0, 36, true);
+            EXPECT_EQ(vo->attributedString.text(), "abcl\n\n");
+            EXPECT_EQ(facade->richTextHightForIMWithVO(*vo, ui::Font::systemFont(16)), vo->richTextHight);
+        }
+    };
+    std::thread queue(work);
+    work();
+    queue.join();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FacadeTest, OwnRepliesStyleSets) {
+    auto replies = ZQRichTextDataParser::createMyReply();
+    const auto styles = replies->richTextStyles();
+    EXPECT_EQ(styles.at("_default")->wordFont.pointSize(), 14);
+    EXPECT_EQ(styles.at("_default")->wordColor, ZQCResColor::contColorForKey("F"));
+    EXPECT_EQ(styles.at("_tel")->wordColor, ui::Color::rgba(0.44, 0.44, 0.44));
+    EXPECT_TRUE(styles.contains("_audio"));
+    // "_bigEmoji" and "_xiaoying" stay those of the base set.
+    EXPECT_EQ(styles.at("_bigEmoji")->leading, 0);
+    auto quoted = ZQRichTextDataParser::createMyReplyFirstContent()->richTextStyles();
+    EXPECT_EQ(quoted.at("_default")->wordFont.pointSize(), 16);
+    EXPECT_EQ(quoted.at("_color")->wordColor, ui::Color::rgb255(38, 38, 38));
+    EXPECT_FALSE(quoted.contains("_audio"));
+}
+
+} // namespace
