@@ -3,6 +3,7 @@
 #include "app/richtext/ZQCBelow7RichTextView.h"
 #include "app/richtext/ZQCRichTextVoiceButtons.h"
 
+#include "support/TestValues.h"
 #include "support/UiTestFixture.h"
 
 namespace {
