@@ -1,6 +1,7 @@
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "app/themes/ZQCSkinImage.h"
+#include "app/themes/ZQCSpinningCircle.h"
 #include "app/widgets/ZQCProgressHUDIcons.h"
 
 #include "platform/base/NotificationCenter.h"
@@ -8,7 +9,6 @@
 #include "platform/base/Timer.h"
 #include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/application/ApplicationNotifications.h"
-#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
@@ -50,7 +50,7 @@ const std::shared_ptr<ZQCProgressHUD>& ZQCProgressHUD::sharedView() {
             ui::kApplicationWillEnterForegroundNotification, nullptr, [](const base::Notification&) {
                 auto hud = hudInstance();
                 if (hud && isVisible() && hud->imageView()->isHidden())
-                    hud->activityIndicator()->startAnimating();
+                    hud->activityIndicator()->setIsAnimating(true);
             });
     }
     return instance;
@@ -113,9 +113,9 @@ const std::shared_ptr<ui::ImageView>& ZQCProgressHUD::imageView() {
     return imageView_;
 }
 
-const std::shared_ptr<ui::ActivityIndicatorView>& ZQCProgressHUD::activityIndicator() {
+const std::shared_ptr<ZQCSpinningCircle>& ZQCProgressHUD::activityIndicator() {
     if (!activityIndicator_)
-        activityIndicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::WhiteLarge);
+        activityIndicator_ = ZQCSpinningCircle::circleWithSize(0, ui::Color::opaqueWhite());
     return activityIndicator_;
 }
 
@@ -234,13 +234,13 @@ void ZQCProgressHUD::showProgress(float progress, const std::string& status, uin
     if (progress >= 0) {
         imageView()->setImage(nullptr);
         imageView()->setHidden(false);
-        activityIndicator()->stopAnimating();
+        activityIndicator()->setIsAnimating(false);
         if (progress == 0)
             ++activityCount_;
         status_ = {Kind::Progress, status, {}};
     } else {
         ++activityCount_;
-        activityIndicator()->startAnimating();
+        activityIndicator()->setIsAnimating(true);
         status_ = {Kind::Spinner, status, {}};
     }
     overlayView()->setUserInteractionEnabled(maskType != kMaskNone);
@@ -271,7 +271,7 @@ void ZQCProgressHUD::showImage(std::shared_ptr<const ui::Image> image, const std
     imageView()->setHidden(false);
     stringLabel()->setText(status);
     updatePosition();
-    activityIndicator()->stopAnimating();
+    activityIndicator()->setIsAnimating(false);
     status_ = std::move(record);
     setFadeOutTimer(duration);
 }
@@ -307,7 +307,7 @@ void ZQCProgressHUD::dismissInstance(const std::string& tag, bool tagged) {
 }
 
 void ZQCProgressHUD::finishDismissal() {
-    activityIndicator()->stopAnimating();
+    activityIndicator()->setIsAnimating(false);
     if (hudView_) {
         hudView_->removeFromSuperview();
         hudView_.reset();

@@ -10,8 +10,9 @@ namespace base {
 class ObserverToken;
 class Timer;
 } // namespace base
+class ZQCSpinningCircle;
+
 namespace ui {
-class ActivityIndicatorView;
 class Image;
 class ImageView;
 class Label;
@@ -82,7 +83,7 @@ public:
     const std::shared_ptr<ui::View>& hudView();
     const std::shared_ptr<ui::Label>& stringLabel();
     const std::shared_ptr<ui::ImageView>& imageView();
-    const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicator();
+    const std::shared_ptr<ZQCSpinningCircle>& activityIndicator();
 
     // The panel's size and its parts' places for the text now shown.
     void updatePosition();
@@ -112,6 +113,6 @@ private:
     std::shared_ptr<ui::View> hudView_;
     std::shared_ptr<ui::Label> stringLabel_;
     std::shared_ptr<ui::ImageView> imageView_;
-    std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;
+    std::shared_ptr<ZQCSpinningCircle> activityIndicator_;
     std::shared_ptr<base::ObserverToken> foregroundObserver_;
 };

@@ -1,6 +1,7 @@
 #include "app/widgets/ZQCProgressHUD.h"
 
-#include "platform/ui/controls/ActivityIndicatorView.h"
+#include "app/themes/ZQCSpinningCircle.h"
+
 #include "platform/ui/image/BitmapContext.h"
 #include "platform/ui/image/DrawingContext.h"
 #include "platform/ui/image/ImageView.h"

@@ -1,8 +1,8 @@
 #include "app/widgets/ZQCPullToRefreshViews.h"
 
 #include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCSpinningCircle.h"
 
-#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/image/BitmapContext.h"
 #include "platform/ui/image/DrawingContext.h"
 #include "platform/ui/text/Label.h"
@@ -19,8 +19,7 @@ std::shared_ptr<ZQCPullToRefreshHeaderView> ZQCPullToRefreshHeaderView::create(c
 ZQCPullToRefreshHeaderView::ZQCPullToRefreshHeaderView(const ui::Rect& frame) : ZQCPullToRefreshBaseView(frame) {
     setClipsToBounds(true);
     setBackgroundColor(ui::Color::clear());
-    spinner_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
-    spinner_->setHidesWhenStopped(true);
+    spinner_ = ZQCSpinningCircle::circleWithSize(0, ZQCResColor::contColorForKey("D"));
     spinner_->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin);
     spinner_->setCenter({frame.width() / 2, frame.height() / 2});
 }
@@ -56,11 +55,11 @@ void ZQCPullToRefreshHeaderView::setPullToRefreshState(int32_t state) {
     if (state == kIdle) {
         isLoading_ = false;
         pulled_ = 0;
-        spinner_->stopAnimating();
+        spinner_->setIsAnimating(false);
         setNeedsDisplay();
     } else if (state == kLoading && !isLoading_) {
         isLoading_ = true;
-        spinner_->startAnimating();
+        spinner_->setIsAnimating(true);
         setNeedsDisplay();
     }
 }

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+class ZQCSpinningCircle;
+
 namespace ui {
-class ActivityIndicatorView;
 class Label;
 } // namespace ui
 
@@ -49,7 +50,7 @@ protected:
 private:
     bool isLoading_ = false;
     double pulled_ = 0;
-    std::shared_ptr<ui::ActivityIndicatorView> spinner_;
+    std::shared_ptr<ZQCSpinningCircle> spinner_;
 };
 
 // The pull-up footer: "正在加载..." while a load is armed or runs.

@@ -68,15 +68,16 @@ void ZQCScrollPullToRefresh::setActionHandler(std::function<void()> handler) {
     if (handler) {
         actionHandler_ = std::move(handler);
         if (position_ == Position::Top) {
+            // Sized before the header goes in, so the header keeps its width.
+            setFrame(ui::Rect(0, -kHeight, width, kHeight));
             scrollView->addSubview(base::sharedFrom(static_cast<ui::View&>(*this)));
             addSubview(refreshHeaderView());
             scrollView->insertSubview(refreshHeaderBgView(), 0);
             setState(kIdle);
-            setFrame(ui::Rect(0, -kHeight, width, kHeight));
         } else {
+            setFrame(ui::Rect(0, 0, width, kHeight));
             addSubview(refreshFooterView());
             setState(kIdle);
-            setFrame(ui::Rect(0, 0, width, kHeight));
         }
         setShowsPullToRefresh(true);
         startObservingScrollView();

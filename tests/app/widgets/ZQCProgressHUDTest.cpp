@@ -3,7 +3,7 @@
 #include "support/NotificationRecorder.h"
 #include "support/UiTestFixture.h"
 
-#include "platform/ui/controls/ActivityIndicatorView.h"
+#include "app/themes/ZQCSpinningCircle.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/FixedTextEngine.h"
 #include "platform/ui/text/Label.h"
