@@ -36,15 +36,26 @@ void ZQCTableView::setZqDataSource(const std::shared_ptr<ZQCTableViewDataSource>
 }
 
 const std::shared_ptr<ZQCScrollPullToRefresh>& ZQCTableView::pullDownToRefreshView() {
-    if (!pullDownView_)
-        pullDownView_ = ZQCScrollPullToRefresh::create(ZQCScrollPullToRefresh::Position::Top);
+    makePullControls();
     return pullDownView_;
 }
 
 const std::shared_ptr<ZQCScrollPullToRefresh>& ZQCTableView::pullUpToRefreshView() {
-    if (!pullUpView_)
-        pullUpView_ = ZQCScrollPullToRefresh::create(ZQCScrollPullToRefresh::Position::Bottom);
+    makePullControls();
     return pullUpView_;
+}
+
+void ZQCTableView::makePullControls() {
+    if (pullDownView_)
+        return;
+    auto self = std::static_pointer_cast<ui::ScrollView>(base::sharedFrom(static_cast<ui::View&>(*this)));
+    pullDownView_ = ZQCScrollPullToRefresh::create(ZQCScrollPullToRefresh::Position::Top, self);
+    pullUpView_ = ZQCScrollPullToRefresh::create(ZQCScrollPullToRefresh::Position::Bottom, self);
+    ZQCScrollPullToRefresh::pair(pullDownView_, pullUpView_);
+}
+
+bool ZQCTableView::isRefreshing() {
+    return pullDownToRefreshView()->isRefreshing();
 }
 
 void ZQCTableView::setPullAction(const std::shared_ptr<ZQCScrollPullToRefresh>& control, bool needed, bool down) {

@@ -37,6 +37,8 @@ public:
     // Made on first use.
     const std::shared_ptr<ZQCScrollPullToRefresh>& pullDownToRefreshView();
     const std::shared_ptr<ZQCScrollPullToRefresh>& pullUpToRefreshView();
+    // Either direction loads.
+    bool isRefreshing();
     void triggerRefresh();
     void stopPullDownToRefreshAnimation();
     void stopPullUpToRefreshAnimation();
@@ -85,6 +87,7 @@ protected:
 
 private:
     std::shared_ptr<ZQCTableViewSectionObject> sectionObject(long section) const;
+    void makePullControls();
     void setPullAction(const std::shared_ptr<ZQCScrollPullToRefresh>& control, bool needed, bool down);
 
     std::weak_ptr<ZQCTableViewDataSource> zqDataSource_;

@@ -1,29 +1,118 @@
 #pragma once
 
-#include <optional>
+#include "platform/ui/view/View.h"
+
+#include <cstdint>
+#include <memory>
 #include <string>
 
-// The shared progress HUD: a spinner, or a toast with an error or attention
-// picture and a text. Main thread only.
-class ZQCProgressHUD {
+namespace base {
+class ObserverToken;
+class Timer;
+} // namespace base
+class ZQCSpinningCircle;
+
+namespace ui {
+class Image;
+class ImageView;
+class Label;
+} // namespace ui
+
+// The one heads-up display of the process: a spinner that says something is
+// under way, or a toast (an icon and a short text) that goes away by itself,
+// optionally over a mask that keeps touches from the screen below. Every
+// operation is a class operation on the shared view. Main thread only.
+//
+// A show with a tag is dismissed only by a dismissal with the same tag, or
+// replaced by a toast. Every spinner show raises the activity count that
+// popActivity() lowers; the count never goes below zero.
+class ZQCProgressHUD : public ui::View {
 public:
-    enum class Kind { Hidden, Spinner, Error, Attention, Success, Image };
+    enum MaskType : uint64_t { kMaskNone = 1, kMaskClear = 2, kMaskBlack = 3, kMaskGradient = 4 };
+    // What the HUD shows, for callers and tests that ask.
+    enum class Kind { Hidden, Spinner, Progress, Error, Attention, Success, Image };
     struct Status {
         Kind kind = Kind::Hidden;
         std::string text;
-        // The picture key of an image toast.
+        // The skin key of an image toast's picture.
         std::string imageKey;
     };
 
-    static void show();
-    static void dismiss();
-    // Nothing for an empty text.
-    static void showErrorWithStatus(const std::string& text);
-    static void showAttentionWithStatus(const std::string& text);
-    static void showSuccessWithStatus(const std::string& text);
-    // A toast with a picture of the skin (named by its key) and a text.
-    static void showImage(const std::string& imageKey, const std::string& text);
+    static constexpr const char* kDidReceiveTouchEventNotification = "ZQCProgressHUDDidReceiveTouchEventNotification";
+    static constexpr double kDefaultToastDuration = 1;
+    static constexpr double kFadeDuration = 0.15;
 
-    // What the HUD shows now.
+    static const std::shared_ptr<ZQCProgressHUD>& sharedView();
+    // Drops the shared view, its timer and its windows' overlay.
+    static void resetForTesting();
+
+    static void show();
+    static void showWithStatus(const std::string& status);
+    static void showWithMaskType(uint64_t maskType);
+    static void showWithMaskType(uint64_t maskType, const std::string& progressTag);
+    static void showWithStatus(const std::string& status, uint64_t maskType);
+    // On a hidden HUD, dismissed after `seconds`; a visible one only changes.
+    static void showWithStatus(const std::string& status, uint64_t maskType, double seconds);
+    static void showProgress(float progress);
+    static void showProgress(float progress, const std::string& status);
+    static void showProgress(float progress, const std::string& status, uint64_t maskType);
+    static void showSuccessWithStatus(const std::string& status);
+    static void showSuccessWithStatus(const std::string& status, double seconds);
+    // Nothing for an empty text.
+    static void showErrorWithStatus(const std::string& status);
+    static void showErrorWithStatus(const std::string& status, double seconds);
+    static void showAttentionWithStatus(const std::string& status);
+    static void showAttentionWithStatus(const std::string& status, double seconds);
+    static void showImage(std::shared_ptr<const ui::Image> image, const std::string& status);
+    static void showImage(std::shared_ptr<const ui::Image> image, const std::string& status, double seconds);
+    // A toast with the skin picture of `imageKey`.
+    static void showImage(const std::string& imageKey, const std::string& status);
+    // One spinner show is over; the last one dismisses.
+    static void popActivity();
+    static void dismiss();
+    static void dismissWithTag(const std::string& tag);
+    static bool isVisible();
     static const Status& current();
+
+    const std::string& progressTag() const { return progressTag_; }
+    uint64_t maskType() const { return maskType_; }
+    uint64_t activityCount() const { return activityCount_; }
+    double progress() const { return progress_; }
+    const std::shared_ptr<base::Timer>& fadeOutTimer() const { return fadeOutTimer_; }
+    const std::shared_ptr<ui::View>& overlayView();
+    const std::shared_ptr<ui::View>& hudView();
+    const std::shared_ptr<ui::Label>& stringLabel();
+    const std::shared_ptr<ui::ImageView>& imageView();
+    const std::shared_ptr<ZQCSpinningCircle>& activityIndicator();
+
+    // The panel's size and its parts' places for the text now shown.
+    void updatePosition();
+    void draw(ui::DrawingContext& context, const ui::Rect& rect) const override;
+
+protected:
+    ZQCProgressHUD();
+
+private:
+    void showProgress(float progress, const std::string& status, uint64_t maskType, const std::string& tag,
+                      double duration);
+    void showImage(std::shared_ptr<const ui::Image> image, const std::string& status, double duration,
+                   Status record);
+    void dismissInstance(const std::string& tag, bool tagged);
+    void finishDismissal();
+    void setFadeOutTimer(double seconds);
+    void attachOverlay();
+    void positionHUD();
+
+    std::string progressTag_;
+    uint64_t maskType_ = kMaskNone;
+    uint64_t activityCount_ = 0;
+    double progress_ = -1;
+    Status status_;
+    std::shared_ptr<base::Timer> fadeOutTimer_;
+    std::shared_ptr<ui::View> overlayView_;
+    std::shared_ptr<ui::View> hudView_;
+    std::shared_ptr<ui::Label> stringLabel_;
+    std::shared_ptr<ui::ImageView> imageView_;
+    std::shared_ptr<ZQCSpinningCircle> activityIndicator_;
+    std::shared_ptr<base::ObserverToken> foregroundObserver_;
 };

@@ -1,39 +1,151 @@
 #pragma once
 
-#include "platform/base/Timer.h"
-
+#include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
-// The message strip over the status bar: a finish or an error message shown
-// at once for a while. Main thread only.
+namespace ui {
+class ActivityIndicatorView;
+class ImageView;
+class Label;
+class View;
+class Window;
+} // namespace ui
+
+// One message waiting for the status-bar strip.
+struct ZQCStatusBarMessage {
+    std::string MessageText;
+    int32_t MessageType = 0;
+    double MessageDuration = 0;
+    bool MessageAnimation = true;
+    bool MessageImmediate = false;
+};
+
+// Told about the strip; every operation is optional.
+class ZQCStatusBarOverlayDelegate {
+public:
+    virtual ~ZQCStatusBarOverlayDelegate() = default;
+    virtual void statusBarOverlayDidRecognizeGesture(int32_t /*messageType*/) {}
+    virtual void statusBarOverlayDidHide() {}
+    virtual void statusBarOverlayDidSwitchFromOldMessage(const std::optional<std::string>& /*oldMessage*/,
+                                                         const std::string& /*newMessage*/) {}
+    virtual void statusBarOverlayDidClearMessageQueue(const std::vector<ZQCStatusBarMessage>& /*messages*/) {}
+};
+
+// The message strip over the status bar. A post from any thread queues its
+// message (the queue holds only the newest) and starts the display cycle on
+// the main thread, which puts one message at a time into the bar, sliding it
+// in from below or in place, gives it the look of its type (spinner, check
+// mark, cross, news icon or none) and hides the bar after the message's
+// duration. Texts that were replaced go to the history.
 class ZQCStatusBarOverlay {
 public:
-    enum MessageType : int32_t { kNone = 0, kFinish = 1, kError = 2 };
+    enum MessageType : int32_t { kActivity = 0, kFinish = 1, kError = 2, kNews = 3, kPlain = 4 };
+    // The caller's tags of what the shown message is about.
+    static constexpr int32_t kNone = 0;
+    static constexpr const char* kStateShrinkedKey = "kZQCStatusBarOverlayStateShrinked";
+    static constexpr double kBarHeight = 20;
 
     static ZQCStatusBarOverlay& sharedInstance();
 
-    int32_t zequaMessageType() const { return messageType_; }
-    void setZequaMessageType(int32_t type) { messageType_ = type; }
+    int32_t zequaMessageType() const { return zequaMessageType_; }
+    void setZequaMessageType(int32_t type) { zequaMessageType_ = type; }
+    void setStatusBarDelegate(std::weak_ptr<ZQCStatusBarOverlayDelegate> delegate);
+    bool hidesActivity() const { return hidesActivity_; }
+    void setHidesActivity(bool hides) { hidesActivity_ = hides; }
+    bool canRemoveImmediateMessagesFromQueue() const { return canRemoveImmediate_; }
+    void setCanRemoveImmediateMessagesFromQueue(bool can) { canRemoveImmediate_ = can; }
 
-    // Shows the text for `duration` seconds, replacing what is shown.
+    void postMessage(const std::string& message, double duration = 0, bool animated = true);
+    void postImmediateMessage(const std::string& message, double duration, bool animated);
+    void postFinishMessage(const std::string& message, double duration, bool animated = true);
     void postImmediateFinishMessage(const std::string& message, double duration, bool animated);
+    void postErrorMessage(const std::string& message, double duration, bool animated = true);
     void postImmediateErrorMessage(const std::string& message, double duration, bool animated);
+    void postNewsMessage(const std::string& message, double duration);
+    void postPlainMessage(const std::string& message, double duration, bool animated = true);
+    void postMessage(const std::string& message, int32_t type, double duration, bool animated, bool immediate);
+    void postImmediateMessage(const std::string& message, int32_t type, double duration, bool animated);
+    void postMessageDictionary(const ZQCStatusBarMessage& record);
 
-    // The text on screen; empty when the strip is hidden.
-    const std::string& message() const { return message_; }
-    bool isShowing() const { return !message_.empty(); }
+    void hide();
+    void hideTemporary();
+    void show();
+    double progress() const { return progress_; }
+    // Clamped to 0...1; it only grows until set back to 0. Any thread.
+    void setProgress(double progress);
+    void clearHistory() { messageHistory_.clear(); }
+    void saveState() { saveStateSynchronized(true); }
+    void saveStateSynchronized(bool synchronize);
+    void restoreState();
+    bool isShrinked() const { return shrinked_; }
+    void setShrinked(bool shrinked) { shrinked_ = shrinked; }
+
+    bool isActive() const { return active_; }
+    bool isReallyHidden() const;
+    const std::vector<std::string>& messageHistory() const { return messageHistory_; }
+    const std::string& lastPostedMessage() const { return lastPostedMessage_; }
+    size_t queuedMessageCount() const;
+    // The text in the bar (or sliding into it) and its type; empty when the
+    // bar is hidden.
+    const std::string& message() const;
+    int32_t messageType() const { return messageType_; }
+    bool isShowing() const { return !isReallyHidden() && !message().empty(); }
+
+    const std::shared_ptr<ui::Window>& window();
+    const std::shared_ptr<ui::Label>& visibleStatusLabel();
+    const std::shared_ptr<ui::Label>& hiddenStatusLabel();
+    const std::shared_ptr<ui::Label>& finishedLabel();
+    const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicator();
+    const std::shared_ptr<ui::ImageView>& iconImageView();
+    const std::shared_ptr<ui::View>& progressView();
 
     void resetForTesting();
 
 private:
     ZQCStatusBarOverlay() = default;
 
-    void post(int32_t type, const std::string& message, double duration);
-    void hide();
+    void showNextMessage();
+    void scheduleNextMessage();
+    void cancelHideTimers();
+    void addMessageToHistory(const std::string& message);
+    void callDelegateWithNewMessage(const std::string& message);
+    void removeLastQueuedMessage();
+    // The view side.
+    void buildWindow();
+    void applyDarkScheme();
+    void updateUIForMessageType(int32_t type);
+    void placeHiddenLabelFor(const std::string& message);
+    void updateProgressViewSizeForLabel(const ui::Label& label);
+    void fadeWindow(double alpha, std::function<void()> done = {});
 
-    int32_t messageType_ = kNone;
-    std::string message_;
-    std::shared_ptr<base::Timer> hideTimer_;
+    mutable std::recursive_mutex queueLock_;
+    std::vector<ZQCStatusBarMessage> messageQueue_;
+    std::atomic<bool> active_ = false;
+    std::atomic<double> progress_ = 1;
+    bool forcedToHide_ = false;
+    bool hidesActivity_ = false;
+    bool canRemoveImmediate_ = true;
+    bool shrinked_ = false;
+    int32_t zequaMessageType_ = kNone;
+    std::vector<std::string> messageHistory_;
+    std::string lastPostedMessage_;
+    int32_t messageType_ = kActivity;
+    std::weak_ptr<ZQCStatusBarOverlayDelegate> delegate_;
+    uint64_t generation_ = 0;
+
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::View> backgroundView_;
+    std::shared_ptr<ui::ActivityIndicatorView> activityIndicator_;
+    std::shared_ptr<ui::Label> finishedLabel_;
+    std::shared_ptr<ui::ImageView> iconImageView_;
+    std::shared_ptr<ui::Label> statusLabel1_;
+    std::shared_ptr<ui::Label> statusLabel2_;
+    bool hiddenIsSecond_ = true;
+    std::shared_ptr<ui::View> progressView_;
 };

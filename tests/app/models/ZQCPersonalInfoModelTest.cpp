@@ -216,7 +216,7 @@ TEST_F(ZQCPersonalInfoModelTest, ProfileSaveSendsSexAndIntroductionAndUpdatesThe
     EXPECT_EQ(managerModel->profile()->user->uSex, "2");
     EXPECT_EQ(managerModel->profile()->user->uIntro, "hello");
     const auto& overlay = ZQCStatusBarOverlay::sharedInstance();
-    EXPECT_EQ(overlay.zequaMessageType(), ZQCStatusBarOverlay::kFinish);
+    EXPECT_EQ(overlay.messageType(), ZQCStatusBarOverlay::kFinish);
     EXPECT_EQ(overlay.message(), "上传成功");
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Hidden);
 }
@@ -226,7 +226,7 @@ TEST_F(ZQCPersonalInfoModelTest, ProfileSaveThatFailsReportsTheFailure) {
     model_->saveProfileSex(std::string("1"), std::string("hi"), std::string(kToken));
     const auto& overlay = ZQCStatusBarOverlay::sharedInstance();
     ASSERT_TRUE(runUntil([&] { return overlay.isShowing(); }));
-    EXPECT_EQ(overlay.zequaMessageType(), ZQCStatusBarOverlay::kError);
+    EXPECT_EQ(overlay.messageType(), ZQCStatusBarOverlay::kError);
     EXPECT_EQ(overlay.message(), "上传失败");
 }
 
@@ -252,7 +252,7 @@ TEST_F(ZQCPersonalInfoModelTest, ProfileSaveWithoutTokenReportsFailureUnlessNoth
         ZQCProgressHUD::show();
         model_->saveProfileSex(c.sex, c.intro, c.zqs);
         const auto& overlay = ZQCStatusBarOverlay::sharedInstance();
-        EXPECT_EQ(overlay.zequaMessageType(), c.type);
+        EXPECT_EQ(overlay.messageType(), c.type);
         EXPECT_EQ(overlay.message(), c.text);
         EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Hidden);
         EXPECT_TRUE(changed.posts().empty());

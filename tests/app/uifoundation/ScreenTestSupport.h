@@ -47,7 +47,7 @@ protected:
         MXPMessageManager::sharedInstance()->resetForTesting();
         ZQCUILog::sharedInstance().resetForTesting();
         ZQCIMManager::sharedInstance()->resetForTesting();
-        ZQCProgressHUD::dismiss();
+        ZQCProgressHUD::resetForTesting();
     }
 
     // Changes the simulated network and lets the notifications arrive.

@@ -46,7 +46,8 @@ protected:
         for (long i = 0; i < sheet->numberOfButtons(); ++i) {
             if (sheet->buttonTitleAtIndex(i) == title) {
                 sheet->tapButton(i);
-                time_.advance(1);
+                // Less than the 1 s a result toast stays up.
+                time_.advance(0.5);
                 return;
             }
         }
