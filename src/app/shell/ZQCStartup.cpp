@@ -9,13 +9,17 @@
 #include "app/services/ZQCUILog.h"
 #include "app/services/ZQCrashReportManager.h"
 #include "app/settings/ZQCServerConfig.h"
+#include "app/shell/ZQCRedirector.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
 #include "app/uifoundation/ZQCPersonSearchViewController.h"
 #include "app/uifoundation/ZQCWebSessionCookies.h"
+#include "app/widgets/LaunchView.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/view/Window.h"
 
 namespace ZQCStartup {
 
@@ -37,6 +41,11 @@ void registerAreas() {
     ZQCHUDToastPresenter::install();
     ZQCUILog::installAsRequestTrail();
     ZQCWebSessionCookies::registerObservers();
+    // The launch advert's in-application links open from the key window's screen.
+    LaunchView::setInAppLinkOpener([](const std::string& link) {
+        if (auto window = ui::Application::shared().keyWindow())
+            ZQCRedirector::parseLink(window->rootViewController(), link);
+    });
 }
 
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {
