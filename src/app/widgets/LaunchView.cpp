@@ -34,15 +34,21 @@ const char* startPictureKey(double screenHeight) {
 
 // Only web addresses leave the application; an advert must not start other
 // programs through their schemes.
-bool isWebAddress(const std::string& address) {
+std::optional<base::Url> webAddress(const std::string& address) {
     auto url = base::Url::parse(address);
-    return url && (url->scheme() == "http" || url->scheme() == "https");
+    if (!url || (url->scheme() != "http" && url->scheme() != "https"))
+        return std::nullopt;
+    return url;
 }
 
 } // namespace
 
 void LaunchView::setInAppLinkOpener(InAppLinkOpener opener) {
     launchLinkOpener() = std::move(opener);
+}
+
+const LaunchView::InAppLinkOpener& LaunchView::inAppLinkOpener() {
+    return launchLinkOpener();
 }
 
 double LaunchView::getADFootHeight() {
@@ -108,7 +114,7 @@ void LaunchView::clickToAdView() {
         if (launchLinkOpener())
             launchLinkOpener()(address);
     } else if (*sync->adUrlType == "2") {
-        if (auto url = base::Url::parse(address); url && isWebAddress(address))
+        if (auto url = webAddress(address))
             ui::Application::shared().openURL(*url);
     } else {
         return;

@@ -40,6 +40,7 @@ public:
     // In-application links ("1") go through the opener the start-up root
     // installs (the application's redirector); this area cannot reach it.
     static void setInAppLinkOpener(InAppLinkOpener opener);
+    static const InAppLinkOpener& inAppLinkOpener();
 
     // The advert footer's height: the screen's height / 320 × 60.
     static double getADFootHeight();

@@ -44,14 +44,13 @@ void ZQCBrowserPhoto::loadUnderlyingImageAndNotify() {
     if (loadingInProgress_)
         return;
     loadingInProgress_ = true;
-    if (underlyingImage_) {
-        imageLoadingComplete();
-    } else if (photoPath_) {
+    if (photoPath_ && !underlyingImage_) {
         loadImageFromFileAsync();
-    } else if (photoURL_) {
+    } else if (photoURL_ && !underlyingImage_) {
         // Downloading is the subclass's; the photo stays loading here.
     } else {
-        imageLoadingComplete();
+        // On a later turn, so that the page asking has been put in place.
+        base::DispatchQueue::main()->async([self = base::sharedFrom(*this)] { self->imageLoadingComplete(); });
     }
 }
 

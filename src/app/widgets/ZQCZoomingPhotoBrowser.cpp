@@ -36,12 +36,6 @@ std::shared_ptr<ZQCZoomingPhotoBrowser> ZQCZoomingPhotoBrowser::create(
     std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>> photos) {
     auto browser = std::shared_ptr<ZQCZoomingPhotoBrowser>(new ZQCZoomingPhotoBrowser());
     browser->photos_ = std::move(photos);
-    std::weak_ptr<ZQCZoomingPhotoBrowser> weak = browser;
-    base::NotificationCenter::defaultCenter().addObserver(
-        weak, ZQCBrowserPhoto::kLoadingDidEndNotification, nullptr, [weak](const base::Notification& notification) {
-            if (auto self = weak.lock())
-                self->handleLoadingDidEnd(notification);
-        });
     return browser;
 }
 
@@ -101,6 +95,13 @@ void ZQCZoomingPhotoBrowser::reloadData() {
 // MARK: - View
 
 void ZQCZoomingPhotoBrowser::viewDidLoad() {
+    // Photos load only for pages, which exist only once the view does.
+    std::weak_ptr<ZQCZoomingPhotoBrowser> weak = base::sharedFrom(*this);
+    base::NotificationCenter::defaultCenter().addObserverSafely(
+        weak, ZQCBrowserPhoto::kLoadingDidEndNotification, nullptr, [weak](const base::Notification& notification) {
+            if (auto self = weak.lock())
+                self->handleLoadingDidEnd(notification);
+        });
     auto root = view();
     root->setBackgroundColor(useWhiteBackgroundColor_ ? ui::Color::white(1) : ui::Color::black());
     root->setClipsToBounds(true);
@@ -215,6 +216,8 @@ void ZQCZoomingPhotoBrowser::viewWillLayoutSubviews() {
         page->setMaxMinZoomScalesForCurrentBounds();
     }
     pagingScrollView_->setContentOffset(contentOffsetForPageAtIndex(index));
+    // The view may only now have its size: tile the range it really shows.
+    tilePages();
     didStartViewingPageAtIndex(currentPageIndex_);
     currentPageIndex_ = index;
     performingLayout_ = false;
