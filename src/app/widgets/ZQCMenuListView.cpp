@@ -54,6 +54,10 @@ std::shared_ptr<ui::TableViewCell> ZQCMenuDataSource::cellForRow(ui::TableView& 
     if (!cell)
         cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kMenuCellIdentifier);
     auto item = itemAt(indexPath);
+    // The cells' common background, over the dimmed screen.
+    auto background = ZQCResColor::bgLineColorForKey("D");
+    cell->setBackgroundColor(background);
+    cell->contentView()->setBackgroundColor(background);
     auto& label = cell->textLabel();
     label->setFont(ZQCResFont::fontForKey("D"));
     label->setBackgroundColor(ui::Color::clear());
