@@ -16,3 +16,7 @@ foundation.png("icon_dot_personal_1", 14, 14, foundation.disc(7, 7, 6, (255, 255
 foundation.png("icon_dot_personal_2", 14, 14,
                lambda x, y: foundation.disc(7, 7, 6, (255, 255, 255))(x, y)[:3] +
                (foundation.disc(7, 7, 6, (255, 255, 255))(x, y)[3] // 2,))
+# The count badge's pill, stretched between its round ends, and the overflow mark.
+orange = (255, 128, 36)
+foundation.png("news_remind_orange", 40, 36, foundation.rounded(40, 36, 18, orange))
+foundation.png("icon_news_head_prompt_more", 48, 36, foundation.rounded(48, 36, 18, orange))

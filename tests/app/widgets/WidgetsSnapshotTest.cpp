@@ -1,5 +1,7 @@
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/widgets/WidgetTestPictures.h"
+#include "app/widgets/ZQCBannerCoverImageView.h"
+#include "app/widgets/ZQCBadgeView.h"
 #include "app/widgets/ZQCBrowserPhoto.h"
 #include "app/widgets/ZQCMenuListView.h"
 #include "app/widgets/ZQCPhotoZoomingScrollView.h"
@@ -118,23 +120,41 @@ TEST_F(WidgetsSnapshotTest, BannerAndSegmentedControl) {
     screen->view()->addSubview(banner);
 
     auto segments = ZQCSegmentedControl::create({0, 280, 768, 44});
-    segments->setItems({"回复我的", "提到我的", "我的私信"});
+    segments->setItems({"回复", "提到", "私信"});
     segments->setHasLine(true);
     segments->setHasSeparateLine(true);
     segments->setTextColor(ZQCResColor::contColorForKey("C"));
     segments->setTextColorHighlight(ZQCResColor::linkTipColorForKey("A"));
     segments->resetColor();
-    auto badge = ui::Label::create({0, 0, 18, 18});
-    badge->setText("3");
-    badge->setTextAlignment(ui::TextAlignment::Center);
-    badge->setTextColor(ui::Color::opaqueWhite());
-    badge->setFont(ui::Font::systemFont(11));
-    badge->setBackgroundColor(ui::Color::hex(0xF0413C));
-    badge->layer().setCornerRadius(9);
-    segments->setBadgeView(badge, 2);
+    auto count = ZQCBadgeView::create();
+    count->displayRedNum(3);
+    segments->setBadgeView(count, 1);
+    auto many = ZQCBadgeView::create();
+    many->displayRedNum(120);
+    segments->setBadgeView(many, 2);
+    auto point = ZQCBadgeView::create();
+    point->displayRedPoint(1);
+    segments->setBadgeView(point, 0);
     screen->view()->addSubview(segments);
     segments->selectAtIndex(1);
+
+    // The cover banner below, on its second item.
+    std::vector<std::shared_ptr<ZQCScrollBannerItem>> covers;
+    for (int i = 0; i < 3; ++i) {
+        auto item = std::make_shared<ZQCScrollBannerItem>();
+        item->picUrl = "https://pics.example.com/cover" + std::to_string(i) + ".jpg";
+        ZQCWebImageCache::sharedInstance()->storeImage(i == 1 ? landscapePicture(600, 250)
+                                                              : zqtest::bandedPicture(600, 250, colours[i]),
+                                                       *item->picUrl, false);
+        covers.push_back(item);
+    }
+    auto cover = ZQCBannerCoverImageView::create({84, 360, 600, 250});
+    cover->setCoverItems(covers);
+    screen->view()->addSubview(cover);
+    cover->scrollView()->setContentOffset({1200, 0});
+    cover->invalideTimerForDealloc();
     auto picture = shoot("banner-and-segments");
+    EXPECT_EQ(cover->curPage(), 1);
 
     EXPECT_NE(picture.argb(384, 64 + 100), 0xFFFFFFFFu) << "the banner's first picture shows";
     auto line = segments->movingLine()->frame();
