@@ -4,6 +4,8 @@
 #include "app/widgets/ZQCZoomingPhotoBrowser.h"
 
 #include "platform/ui/image/ImageView.h"
+#include "platform/ui/view/LongPressGestureRecognizer.h"
+#include "platform/ui/view/TapGestureRecognizer.h"
 #include "platform/ui/view/Screen.h"
 
 #include <algorithm>
@@ -49,6 +51,60 @@ void ZQCPhotoZoomingScrollView::build() {
     setShowsVerticalScrollIndicator(false);
     setDecelerationRate(kDecelerationRateFast);
     setAutoresizingMask(kFlexibleSize);
+    setupGestures();
+}
+
+void ZQCPhotoZoomingScrollView::setupGestures() {
+    std::weak_ptr<ZQCPhotoZoomingScrollView> weak = base::sharedFrom(*this);
+    photoImageView_->setUserInteractionEnabled(true);
+    auto doubleTap = ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer& recognizer) {
+        if (auto self = weak.lock())
+            self->handleDoubleTap(recognizer.locationInView(self->photoImageView_.get()));
+    });
+    doubleTap->setNumberOfTapsRequired(2);
+    auto longPress = ui::LongPressGestureRecognizer::create(weak, [weak](ui::LongPressGestureRecognizer& recognizer) {
+        auto self = weak.lock();
+        auto browser = self ? self->browser_.lock() : nullptr;
+        if (browser && recognizer.state() == ui::GestureRecognizerState::Began)
+            browser->imageViewLongPressed(recognizer);
+    });
+    // The picture's single tap waits until it cannot be a double tap or a
+    // long press.
+    auto singleTap = ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer& recognizer) {
+        if (auto self = weak.lock())
+            self->handleSingleTap(recognizer.locationInView(self->photoImageView_.get()));
+    });
+    singleTap->requireGestureRecognizerToFail(doubleTap);
+    singleTap->requireGestureRecognizerToFail(longPress);
+    photoImageView_->addGestureRecognizer(singleTap);
+    photoImageView_->addGestureRecognizer(doubleTap);
+    photoImageView_->addGestureRecognizer(longPress);
+    // The background reports its first tap at once.
+    tapView_->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer& recognizer) {
+        if (auto self = weak.lock())
+            self->handleSingleTap(recognizer.locationInView(self->tapView_.get()));
+    }));
+}
+
+void ZQCPhotoZoomingScrollView::handleSingleTap(ui::Point) {
+    if (auto browser = browser_.lock())
+        browser->dismissPhotoBrowser();
+}
+
+void ZQCPhotoZoomingScrollView::handleDoubleTap(ui::Point point) {
+    if (zoomScale() != maximumZoomScale()) {
+        // Zooming to a 1 × 1 rectangle at the point: the maximum scale, the
+        // point as near the middle as the content allows.
+        setZoomScale(maximumZoomScale());
+        auto size = bounds().size;
+        auto content = contentSize();
+        double x = std::clamp(point.x * zoomScale() - size.width / 2, 0.0, std::max(0.0, content.width - size.width));
+        double y =
+            std::clamp(point.y * zoomScale() - size.height / 2, 0.0, std::max(0.0, content.height - size.height));
+        setContentOffset({x, y});
+    } else {
+        setZoomScale(minimumZoomScale());
+    }
 }
 
 void ZQCPhotoZoomingScrollView::setPhoto(std::shared_ptr<ZQCBrowserPhotoProtocol> photo) {

@@ -44,6 +44,12 @@ public:
     void setProgress(double progress, const std::shared_ptr<ZQCBrowserPhotoProtocol>& photo);
     void setMaxMinZoomScalesForCurrentBounds();
 
+    // A single tap on the picture or the background closes the browser; a
+    // double tap on the picture zooms in at the point, or back out from the
+    // maximum; a long press goes to the browser.
+    void handleSingleTap(ui::Point point);
+    void handleDoubleTap(ui::Point point);
+
     void layoutSubviews() override;
 
     // ui::ScrollViewDelegate
@@ -55,6 +61,7 @@ protected:
 
 private:
     void build();
+    void setupGestures();
 
     std::weak_ptr<ZQCZoomingPhotoBrowser> browser_;
     std::shared_ptr<ZQCBrowserPhotoProtocol> photo_;

@@ -18,6 +18,7 @@ class Notification;
 }
 namespace ui {
 class Button;
+class GestureRecognizer;
 class Image;
 class Label;
 class ScrollView;
@@ -117,6 +118,9 @@ public:
     const std::shared_ptr<ui::Button>& previousButton() const { return previousButton_; }
     const std::shared_ptr<ui::Button>& nextButton() const { return nextButton_; }
     const std::shared_ptr<ui::View>& toolbar() const { return toolbar_; }
+
+    // A long press on a page's picture; subclasses save the picture.
+    virtual void imageViewLongPressed(ui::GestureRecognizer& /*recognizer*/) {}
 
     // Closing: the delegate hears of it before and after.
     void dismissPhotoBrowserAnimated(bool animated);

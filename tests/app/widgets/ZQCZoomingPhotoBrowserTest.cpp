@@ -10,6 +10,7 @@
 #include "platform/ui/image/ImageEncoder.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/text/Label.h"
+#include "platform/ui/view/TouchInjector.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,38 @@ TEST_F(ZQCZoomingPhotoBrowserTest, DismissalTellsTheDelegateBeforeAndAfter) {
     browser->dismissPhotoBrowserAnimated(false);
     time_.runUntilIdle();
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will 2", "did 2"}));
+    EXPECT_FALSE(navigation_->presentedViewController());
+}
+
+TEST_F(ZQCZoomingPhotoBrowserTest, TapsCloseAndDoubleTapsZoom) {
+    auto browser = open(picturePhotos(1));
+    auto page = browser->pageDisplayedAtIndex(0);
+    ASSERT_TRUE(page);
+    double fitting = page->minimumZoomScale();
+    EXPECT_DOUBLE_EQ(fitting, 768.0 / 40);
+    EXPECT_DOUBLE_EQ(page->maximumZoomScale(), 2 * fitting) << "4 / scale 2 is below the fitting scale";
+    EXPECT_EQ(page->photoImageView()->frame(), ui::Rect(0, 224, 768, 576)) << "centred on whole points";
+
+    ui::TouchInjector fingers;
+    fingers.tap({384, 512}, 2);
+    time_.advance(1);
+    EXPECT_DOUBLE_EQ(page->zoomScale(), page->maximumZoomScale());
+    EXPECT_TRUE(page->isScrollEnabled()) << "a zoomed page scrolls by itself";
+    EXPECT_EQ(navigation_->presentedViewController(), browser) << "a double tap does not close";
+    fingers.tap({384, 512}, 2);
+    time_.advance(1);
+    EXPECT_DOUBLE_EQ(page->zoomScale(), fitting);
+
+    fingers.tap({384, 512});
+    time_.advance(1);
+    EXPECT_FALSE(navigation_->presentedViewController()) << "a single tap on the picture closes";
+}
+
+TEST_F(ZQCZoomingPhotoBrowserTest, BackgroundTapClosesAtOnce) {
+    auto browser = open(picturePhotos(1));
+    ui::TouchInjector fingers;
+    fingers.tap({384, 100});
+    time_.advance(1);
     EXPECT_FALSE(navigation_->presentedViewController());
 }
 
