@@ -45,7 +45,7 @@ class ZQCMenuListViewDelegate {
 public:
     virtual ~ZQCMenuListViewDelegate() = default;
     virtual void menuListHide() {}
-    virtual void subMenuDidSelected(long row) {}
+    virtual void subMenuDidSelected(long /*row*/) {}
 };
 
 // A short single-choice menu that drops down over a dimmed background. The
