@@ -19,6 +19,7 @@
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/TabBarController.h"
 #include "platform/ui/view/Window.h"
 
 namespace ZQCStartup {
@@ -41,10 +42,13 @@ void registerAreas() {
     ZQCHUDToastPresenter::install();
     ZQCUILog::installAsRequestTrail();
     ZQCWebSessionCookies::registerObservers();
-    // The launch advert's in-application links open from the key window's screen.
+    // The launch advert's in-application links open from the selected tab's screen.
     LaunchView::setInAppLinkOpener([](const std::string& link) {
-        if (auto window = ui::Application::shared().keyWindow())
-            ZQCRedirector::parseLink(window->rootViewController(), link);
+        auto window = ui::Application::shared().keyWindow();
+        auto from = window ? window->rootViewController() : nullptr;
+        if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(from))
+            from = tabs->selectedViewController();
+        ZQCRedirector::parseLink(from, link);
     });
 }
 
