@@ -19,6 +19,7 @@
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/TabBarController.h"
 #include "platform/ui/view/Window.h"
 
@@ -48,6 +49,9 @@ void registerAreas() {
         auto from = window ? window->rootViewController() : nullptr;
         if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(from))
             from = tabs->selectedViewController();
+        // The redirector pushes onto the navigation of the screen it is given.
+        if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(from))
+            from = navigation->topViewController();
         ZQCRedirector::parseLink(from, link);
     });
 }
