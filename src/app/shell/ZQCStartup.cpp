@@ -11,14 +11,20 @@
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQCPbMessageDataConfig.h"
+#include "app/shell/ZQCRedirector.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
 #include "app/uifoundation/ZQCPersonSearchViewController.h"
 #include "app/uifoundation/ZQCWebSessionCookies.h"
+#include "app/widgets/LaunchView.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/TabBarController.h"
+#include "platform/ui/view/Window.h"
 
 namespace ZQCStartup {
 
@@ -45,6 +51,17 @@ void registerAreas() {
     ZQCHUDToastPresenter::install();
     ZQCUILog::installAsRequestTrail();
     ZQCWebSessionCookies::registerObservers();
+    // The launch advert's in-application links open from the selected tab's screen.
+    LaunchView::setInAppLinkOpener([](const std::string& link) {
+        auto window = ui::Application::shared().keyWindow();
+        auto from = window ? window->rootViewController() : nullptr;
+        if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(from))
+            from = tabs->selectedViewController();
+        // The redirector pushes onto the navigation of the screen it is given.
+        if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(from))
+            from = navigation->topViewController();
+        ZQCRedirector::parseLink(from, link);
+    });
 }
 
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {

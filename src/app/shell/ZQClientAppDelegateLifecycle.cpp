@@ -82,7 +82,7 @@ void ZQClientAppDelegate::showVIPLaunchImageWithDuration(double duration) {
 void ZQClientAppDelegate::showLaunchPicture(std::shared_ptr<const ui::Image> image, double duration) {
     const ui::Rect frame(0, 0, static_cast<double>(getZQCWindowWidth()),
                          static_cast<double>(getZQCWindowHeight()) - LaunchView::getADFootHeight());
-    launchView_ = LaunchView::create(frame, std::move(image), duration);
+    launchView_ = LaunchView::create(frame, std::move(image));
     if (auto self = getAppDelegate())
         launchView_->setDelegate(std::shared_ptr<LaunchViewDelegate>(self));
     ZQCPerfLaunchLogData::stamp(&ZQCPerfLaunchLogData::adCreateEndTime);

@@ -1,48 +1,144 @@
 #include "app/widgets/LaunchView.h"
 
+#include "app/settings/SyncData.h"
+#include "app/settings/ZQCSyncSettings.h"
+#include "app/themes/ZQCSkinImage.h"
+#include "app/utils/ZQCScreenSize.h"
+
 #include "platform/base/Timer.h"
+#include "platform/base/Url.h"
+#include "platform/ui/animation/ViewAnimation.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/view/Screen.h"
+#include "platform/ui/view/TapGestureRecognizer.h"
 
-LaunchView::LaunchView(const ui::Rect& frame) : ui::View(frame) {
+#include <utility>
+
+namespace {
+
+LaunchView::InAppLinkOpener& launchLinkOpener() {
+    static LaunchView::InAppLinkOpener opener;
+    return opener;
 }
 
-LaunchView::~LaunchView() {
-    if (timer_)
-        timer_->invalidate();
+const char* startPictureKey(double screenHeight) {
+    if (screenHeight > 667)
+        return "start_page@6p";
+    if (screenHeight == 667)
+        return "start_page@6";
+    if (screenHeight >= 568)
+        return "start_page@5";
+    return "start_page@2x";
 }
 
-std::shared_ptr<LaunchView> LaunchView::create(const ui::Rect& frame, std::shared_ptr<const ui::Image> image,
-                                               double /*duration*/) {
-    auto view = std::shared_ptr<LaunchView>(new LaunchView(frame));
-    if (image) {
-        view->imageView_ = ui::ImageView::create(ui::Rect(ui::Point{}, frame.size));
-        view->imageView_->setImage(std::move(image));
-        view->addSubview(view->imageView_);
-    }
-    return view;
+// Only web addresses leave the application; an advert must not start other
+// programs through their schemes.
+std::optional<base::Url> webAddress(const std::string& address) {
+    auto url = base::Url::parse(address);
+    if (!url || (url->scheme() != "http" && url->scheme() != "https"))
+        return std::nullopt;
+    return url;
+}
+
+} // namespace
+
+void LaunchView::setInAppLinkOpener(InAppLinkOpener opener) {
+    launchLinkOpener() = std::move(opener);
+}
+
+const LaunchView::InAppLinkOpener& LaunchView::inAppLinkOpener() {
+    return launchLinkOpener();
 }
 
 double LaunchView::getADFootHeight() {
     return ui::Screen::main().bounds().size.height / 320 * 60;
 }
 
+std::shared_ptr<LaunchView> LaunchView::create(const ui::Rect& frame, std::shared_ptr<const ui::Image> advert) {
+    auto view = std::shared_ptr<LaunchView>(new LaunchView(frame));
+    auto start = ui::ImageView::create(
+        {0, 0, static_cast<double>(ZQCScreenWidth()), static_cast<double>(ZQCScreenHeight())});
+    start->setImage(ZQCSkinImage::imageForKey(startPictureKey(ui::Screen::main().bounds().size.height)));
+    start->setTag(kStartPictureTag);
+    start->setContentMode(ui::ContentMode::ScaleToFill);
+    start->setUserInteractionEnabled(true);
+    std::weak_ptr<LaunchView> weak = view;
+    start->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer&) {
+        if (auto self = weak.lock())
+            self->clickToAdView();
+    }));
+    view->addSubview(start);
+
+    auto picture = ui::ImageView::create(frame);
+    picture->setAlpha(0);
+    picture->setImage(std::move(advert));
+    picture->setTag(kAdvertPictureTag);
+    picture->setContentMode(ui::ContentMode::ScaleToFill);
+    picture->setUserInteractionEnabled(false);
+    view->addSubview(picture);
+    return view;
+}
+
+LaunchView::~LaunchView() {
+    if (finishTimer_)
+        finishTimer_->invalidate();
+}
+
 bool LaunchView::startAnimation(double duration) {
-    if (delegate_.expired() || !imageView_)
+    ui::Application::shared().setStatusBarHidden(true);
+    auto delegate = delegate_.lock();
+    if (!delegate || !delegate->answersAnimationDidFinished() || subviews().size() < 2)
         return false;
-    const double shown = duration > 0 ? duration + 3 : 4;
-    auto weak = base::weakFrom(*this);
-    timer_ = base::Timer::scheduled(shown, false, [weak](base::Timer&) {
-        if (auto view = weak.lock())
-            view->finish();
+    auto start = std::dynamic_pointer_cast<ui::ImageView>(viewWithTag(kStartPictureTag));
+    auto advert = std::dynamic_pointer_cast<ui::ImageView>(viewWithTag(kAdvertPictureTag));
+    if (!start || !advert || !start->image() || !advert->image())
+        return false;
+    ui::ViewAnimation::animate(kAdvertFadeDuration, [advert] { advert->setAlpha(1); });
+    double stay = duration > 0 ? duration + kExtraAdvertTime : kDefaultAdvertTime;
+    std::weak_ptr<LaunchView> weak = base::sharedFrom(*this);
+    finishTimer_ = base::Timer::scheduled(stay, false, [weak](base::Timer&) {
+        if (auto self = weak.lock())
+            self->finishAnimation();
     });
     return true;
 }
 
-void LaunchView::finish() {
-    auto self = base::sharedFrom(*this);
-    timer_.reset();
+void LaunchView::clickToAdView() {
+    auto sync = ZQCSyncSettings::getInstance()->syncData;
+    if (!sync || !sync->adUrlType)
+        return;
+    auto address = sync->adUrlAdress.value_or("");
+    if (*sync->adUrlType == "1") {
+        ui::Application::shared().setStatusBarHidden(false);
+        if (launchLinkOpener())
+            launchLinkOpener()(address);
+    } else if (*sync->adUrlType == "2") {
+        if (auto url = webAddress(address))
+            ui::Application::shared().openURL(*url);
+    } else {
+        return;
+    }
+    // The tap ends the advert early; the scheduled end is replaced.
+    if (finishTimer_)
+        finishTimer_->invalidate();
+    std::weak_ptr<LaunchView> weak = base::sharedFrom(*this);
+    finishTimer_ = base::Timer::scheduled(kFinishAfterTap, false, [weak](base::Timer&) {
+        if (auto self = weak.lock())
+            self->finishAnimation();
+    });
+}
+
+void LaunchView::finishAnimation() {
+    if (finished_)
+        return;
+    finished_ = true;
+    if (finishTimer_)
+        finishTimer_->invalidate();
+    auto protector = base::sharedFrom(*this);
+    ui::Application::shared().setStatusBarHidden(false);
     removeFromSuperview();
-    if (auto delegate = delegate_.lock())
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answersAnimationDidFinished())
         delegate->applicationLaunchViewAnimationDidFinished();
 }

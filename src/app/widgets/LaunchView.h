@@ -2,7 +2,9 @@
 
 #include "platform/ui/view/View.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace base {
 class Timer;
@@ -12,39 +14,55 @@ class Image;
 class ImageView;
 } // namespace ui
 
-// Told when the launch picture has ended.
 class LaunchViewDelegate {
 public:
     virtual ~LaunchViewDelegate() = default;
+    // Nothing means the delegate does not answer the finish call.
+    virtual bool answersAnimationDidFinished() const { return true; }
     virtual void applicationLaunchViewAnimationDidFinished() {}
 };
 
-// The launch advert or member picture over the window while the application
-// starts; it takes itself away when its time is up.
+// Covers the window while the application starts and shows the start
+// advert over the start picture. The advert form stays for the advert's
+// duration plus kExtraAdvertTime, opens the advert's link on a tap and
+// removes itself; the delegate hears of the end exactly once.
 class LaunchView : public ui::View {
 public:
-    static std::shared_ptr<LaunchView> create(const ui::Rect& frame, std::shared_ptr<const ui::Image> image,
-                                              double duration);
+    using InAppLinkOpener = std::function<void(const std::string& link)>;
+
+    static constexpr long kStartPictureTag = 1225;
+    static constexpr long kAdvertPictureTag = 1226;
+    static constexpr double kAdvertFadeDuration = 0.5;
+    static constexpr double kExtraAdvertTime = 3;
+    static constexpr double kDefaultAdvertTime = 4;
+    static constexpr double kFinishAfterTap = 0.5;
+
+    // In-application links ("1") go through the opener the start-up root
+    // installs (the application's redirector); this area cannot reach it.
+    static void setInAppLinkOpener(InAppLinkOpener opener);
+    static const InAppLinkOpener& inAppLinkOpener();
+
+    // The advert footer's height: the screen's height / 320 × 60.
+    static double getADFootHeight();
+    // The advert form: the start picture over the whole window, the advert
+    // picture in `frame` above it, faded out until startAnimation().
+    static std::shared_ptr<LaunchView> create(const ui::Rect& frame, std::shared_ptr<const ui::Image> advert);
     ~LaunchView() override;
 
-    // The height left under the picture: the screen height ÷ 320 × 60.
-    static double getADFootHeight();
-
     void setDelegate(std::weak_ptr<LaunchViewDelegate> delegate) { delegate_ = std::move(delegate); }
-    // Shows the picture for `duration` + 3 s (4 s for none), then removes
-    // the view and tells the delegate. False, doing nothing, without a
-    // delegate or a picture.
+    // False when the view cannot run (no delegate that hears the end, a
+    // picture missing); the caller then removes it.
     bool startAnimation(double duration);
-
-    const std::shared_ptr<ui::ImageView>& imageView() const { return imageView_; }
+    // The advert's link by its type: "1" in the application, "2" outside,
+    // and then only an http or https address.
+    void clickToAdView();
+    void finishAnimation();
 
 protected:
-    explicit LaunchView(const ui::Rect& frame);
+    explicit LaunchView(const ui::Rect& frame) : ui::View(frame) {}
 
 private:
-    void finish();
-
-    std::shared_ptr<ui::ImageView> imageView_;
     std::weak_ptr<LaunchViewDelegate> delegate_;
-    std::shared_ptr<base::Timer> timer_;
+    std::shared_ptr<base::Timer> finishTimer_;
+    bool finished_ = false;
 };
