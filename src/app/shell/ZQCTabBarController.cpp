@@ -191,7 +191,8 @@ double ZQCTabBarController::xPosOfBadgeAtIndex(int index) const {
 
 void ZQCTabBarController::setBadgeDotAtIndex(int index) {
     auto bar = tabBar();
-    if (!inRange(index) || index == selectedIndex() || bar->viewWithTag(kNumberBadgeTag + index) ||
+    // On the tablet the number is the item's own badge, which a dot must not cover either.
+    if (!inRange(index) || index == selectedIndex() || badgeValueAtIndex(index) ||
         bar->viewWithTag(kDotBadgeTag + index))
         return;
     auto dot = ui::ImageView::create(ui::Rect(xPosOfBadgeAtIndex(index), kBadgeTop, kDotSide, kDotSide));
