@@ -71,6 +71,31 @@ std::shared_ptr<ZQCSideMenuItem> menuItem(const MenuRow& row) {
 
 } // namespace
 
+double ZQCSideMenuCell::tableViewRowHeightForObject(ui::TableView* /*tableView*/, const base::Object* object) {
+    return object && object->isKindOf<ZQCSideMenuItem>() ? ZQCSideMenuViewController::kRowHeight : 0;
+}
+
+void ZQCSideMenuCell::setObject(const std::shared_ptr<base::Object>& object) {
+    ZQCTableViewCell::setObject(object);
+    setBackgroundColor(ui::Color::clear());
+    contentView()->setBackgroundColor(ui::Color::clear());
+}
+
+void ZQCSideMenuCell::layoutSubviews() {
+    ZQCTableViewCell::layoutSubviews();
+    if (const auto& title = cellTitle()) {
+        title->setFont(ZQCResFont::fontForKey("C"));
+        title->setTextColor(ZQCResColor::contColorForKey("G"));
+    }
+}
+
+const ZQCTableViewCellClass& ZQCSideMenuDataSource::cellClassForObject(ui::TableView& tableView,
+                                                                       const base::Object* object) {
+    if (object && object->isKindOf<ZQCSideMenuItem>())
+        return ZQCSideMenuCell::cellClass();
+    return ZQCTableViewDataSource::cellClassForObject(tableView, object);
+}
+
 void ZQCSideMenuDataSource::updateDataSource() {
     auto& sections = mutableSections();
     sections.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/items/ZQCTableViewItem.h"
+#include "app/uifoundation/ZQCTableViewCell.h"
 #include "app/uifoundation/ZQCTableViewController.h"
 #include "app/uifoundation/ZQCTableViewDataSource.h"
 
@@ -20,11 +21,26 @@ public:
     BASE_OBJECT(ZQCSideMenuItem, ZQCTableViewItem)
 };
 
+// A side menu row: white title on the menu's background, no separators,
+// 45 points high.
+class ZQCSideMenuCell : public ZQCTableViewCell {
+    ZQC_TABLE_VIEW_CELL(ZQCSideMenuCell)
+public:
+    static double tableViewRowHeightForObject(ui::TableView* tableView, const base::Object* object);
+    void setObject(const std::shared_ptr<base::Object>& object) override;
+    uint64_t tableViewCellSeparatorLocation() override { return 4; }
+    void layoutSubviews() override;
+
+protected:
+    using ZQCTableViewCell::ZQCTableViewCell;
+};
+
 // The side menu's rows, their marks read from the unread counters.
 class ZQCSideMenuDataSource : public ZQCTableViewDataSource {
 public:
     ZQCSideMenuDataSource() { updateDataSource(); }
     void updateDataSource();
+    const ZQCTableViewCellClass& cellClassForObject(ui::TableView& tableView, const base::Object* object) override;
     // Sets the dot of the friends row.
     void setFriendCellRedPoint(bool show);
     static bool needShowNewFriendRedPoint();
