@@ -189,7 +189,14 @@ double ZQCTabBarController::xPosOfBadgeAtIndex(int index) const {
     return (index + 1) * unit - 35;
 }
 
+void ZQCTabBarController::ensureTabs() {
+    // Badges may come before the view loads; they need their tabs.
+    if (viewControllers().empty())
+        layoutUI();
+}
+
 void ZQCTabBarController::setBadgeDotAtIndex(int index) {
+    ensureTabs();
     auto bar = tabBar();
     // On the tablet the number is the item's own badge, which a dot must not cover either.
     if (!inRange(index) || index == selectedIndex() || badgeValueAtIndex(index) ||
@@ -202,6 +209,7 @@ void ZQCTabBarController::setBadgeDotAtIndex(int index) {
 }
 
 void ZQCTabBarController::setBadgeNumberAtIndex(int index, const std::optional<std::string>& badgeNumber) {
+    ensureTabs();
     if (!inRange(index) || !badgeNumber)
         return;
     std::string text = *badgeNumber;

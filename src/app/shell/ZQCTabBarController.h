@@ -82,6 +82,7 @@ public:
 
 private:
     bool inRange(int index) const { return index >= 0 && index < static_cast<int>(viewControllers().size()); }
+    void ensureTabs();
     void layoutNotification();
     void layoutTabbar();
     void layoutUI();
