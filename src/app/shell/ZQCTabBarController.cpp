@@ -92,6 +92,7 @@ void ZQCTabBarController::layoutNotification() {
     base::NotificationCenter::defaultCenter().addObserverSafely(
         base::weakFrom(*this), ZQCNewMessageManager::kMessageTabBadgeNotification, nullptr,
         [this](const base::Notification& notification) { showMessageTabBadge(notification); });
+    observeUpdatePrompts();
 }
 
 void ZQCTabBarController::layoutTabbar() {

@@ -29,6 +29,9 @@ public:
     static constexpr long kNumberBadgeTag = 400;
     static constexpr const char* kSelectTabNotification = "kZQCSelectTabNotification";
     static constexpr const char* kDotImageKey = "icon_news_list_prompt";
+    // The setting that names the application's store page, the fallback
+    // download address of an update.
+    static constexpr const char* kStorePageKey = "storePage";
 
     static std::shared_ptr<ZQCTabBarController> create();
     // Prefer create(); a tab bar made here must still be owned by a shared_ptr.
@@ -89,6 +92,10 @@ private:
     void layoutTabbarContent();
     void layoutBadge();
     void showMessageTabBadge(const base::Notification& notification);
+    // Update prompts (ZQCTabBarControllerNotices.cpp).
+    void observeUpdatePrompts();
+    void forceUpdateVersionNotice(const base::Notification& notification);
+    void updateNoticeForEachNewVersion(const base::Notification& notification);
 
     bool initTabIndexFlag_ = true;
     bool layoutUIDone_ = false;
