@@ -2,6 +2,10 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/widgets/ZQCBadgeView.h"
+#include "app/items/ZQCBarSquareItem.h"
+#include "app/items/ZQCLikeForumItem.h"
+#include "app/support/TestLogin.h"
+#include "mxp/core/storage/MXPStorage.h"
 #include "support/NotificationRecorder.h"
 
 #include "platform/ui/application/TabBar.h"
@@ -134,6 +138,47 @@ TEST_F(ShellTest, PickingATabLogsAndAnnouncesIt) {
     for (const auto& record : ZQCNewStatisticLogService::sharedInstance()->records())
         keys.push_back(record.text);
     EXPECT_EQ(keys, (std::vector<std::string>{"entrance_tab_3", "firstpage_discover"}));
+}
+
+} // namespace
+
+namespace {
+
+// The start tab follows the stored forum square of the user: featured posts
+// for at most four liked forums, else the liked forums.
+TEST_F(ShellTest, StartTabFollowsTheNumberOfLikedForums) {
+    zqtest::TestLogin login("1001");
+    struct Case {
+        const char* name;
+        int likedForums; // -1: nothing stored
+        int expected;
+    };
+    const Case cases[] = {
+        {"nothing stored", -1, ZQCTabBarController::kLikedForumsTab},
+        {"no liked forums", 0, ZQCTabBarController::kFeaturedTab},
+        {"exactly four", 4, ZQCTabBarController::kFeaturedTab},
+        {"five", 5, ZQCTabBarController::kLikedForumsTab},
+    };
+    MXPStorage storage("ZQCBarSquare", kMXPStorageTypeFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.likedForums >= 0) {
+            auto square = std::make_shared<ZQCBarSquareItem>();
+            square->likeForums = base::Array::create();
+            for (int i = 0; i < c.likedForums; ++i)
+                square->likeForums->add(base::Value(std::make_shared<ZQCLikeForumItem>()));
+            ASSERT_TRUE(storage.saveCodingObject(base::Value(square), "ZQCBarSquareInfo1001").ok());
+        }
+        tabBar_->setSelectedIndex(ZQCTabBarController::kDiscoverTab);
+        tabBar_->setTabBarIndex();
+        EXPECT_EQ(tabBar_->selectedIndex(), c.expected);
+    }
+}
+
+TEST(ZQCTabBarControllerAlone, BadgeUnitIsZeroWithoutTabs) {
+    auto tabBar = ZQCTabBarController::create();
+    for (int index : {0, 2, 5})
+        EXPECT_EQ(tabBar->xPosOfBadgeAtIndex(index), -35);
 }
 
 } // namespace
