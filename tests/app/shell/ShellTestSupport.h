@@ -30,6 +30,9 @@ protected:
         tabBar_ = sideMenu_->tabBarController();
     }
     ~ShellTest() override {
+        // Transitions still running hold the screens; let them and the
+        // guard's timers end so that nothing of the tree outlives the test.
+        time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
         tabBar_.reset();
         shellNavigation_.reset();
         sideMenu_.reset();

@@ -120,6 +120,7 @@ protected:
         time_.runUntilIdle();
     }
     ~SideMenuDragTest() override {
+        time_.advance(1); // animations still running hold the screens
         window_->setRootViewController(nullptr);
         container_.reset();
     }
