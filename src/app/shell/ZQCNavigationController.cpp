@@ -21,8 +21,8 @@ bool navigationIsVisitor() {
 
 } // namespace
 
-std::shared_ptr<ZQCNavigationController> ZQCNavigationController::create(
-    const std::shared_ptr<ui::ViewController>& root) {
+std::shared_ptr<ZQCNavigationController>
+ZQCNavigationController::create(const std::shared_ptr<ui::ViewController>& root) {
     auto controller = std::shared_ptr<ZQCNavigationController>(new ZQCNavigationController());
     controller->setDelegate(std::shared_ptr<ui::NavigationControllerDelegate>(controller, controller.get()));
     if (root)
@@ -62,8 +62,7 @@ void ZQCNavigationController::lock(bool& flag) {
         base::RunLoopMode::Common);
 }
 
-void ZQCNavigationController::pushViewController(const std::shared_ptr<ui::ViewController>& controller,
-                                                 bool animated) {
+void ZQCNavigationController::pushViewController(const std::shared_ptr<ui::ViewController>& controller, bool animated) {
     if (!controller || refused())
         return;
     const auto& stack = viewControllers();

@@ -33,8 +33,8 @@ public:
 
     void pushViewController(const std::shared_ptr<ui::ViewController>& controller, bool animated) override;
     std::shared_ptr<ui::ViewController> popViewController(bool animated) override;
-    std::vector<std::shared_ptr<ui::ViewController>> popToViewController(
-        const std::shared_ptr<ui::ViewController>& controller, bool animated) override;
+    std::vector<std::shared_ptr<ui::ViewController>>
+    popToViewController(const std::shared_ptr<ui::ViewController>& controller, bool animated) override;
     std::vector<std::shared_ptr<ui::ViewController>> popToRootViewController(bool animated) override;
     // Back to the tab bar at the root, past the guard; nothing when the root
     // is not the tab bar.

@@ -58,8 +58,8 @@ void ZQCSideMenuContainer::viewDidLoad() {
     backgroundImageView_->setAutoresizingMask(kFlexibleSize);
 
     contentButton_ = ui::Button::create(ui::ButtonType::Custom);
-    contentButton_->addTarget(base::weakFrom(*this), [this](auto&&...) { hideMenuViewController(); },
-                              ui::ControlEvent::TouchUpInside);
+    contentButton_->addTarget(
+        base::weakFrom(*this), [this](auto&&...) { hideMenuViewController(); }, ui::ControlEvent::TouchUpInside);
 
     root->addSubview(backgroundImageView_);
     root->addSubview(menuViewContainer_);

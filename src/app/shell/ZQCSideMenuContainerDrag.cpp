@@ -18,8 +18,10 @@ void ZQCSideMenuContainer::enablePanGestureRecognizer(bool on) {
     auto root = view();
     if (on) {
         if (!panGestureRecognizer_) {
-            panGestureRecognizer_ = ui::PanGestureRecognizer::create(
-                base::weakFrom(*this), [this](ui::PanGestureRecognizer& recognizer) { panGestureRecognized(recognizer); });
+            panGestureRecognizer_ =
+                ui::PanGestureRecognizer::create(base::weakFrom(*this), [this](ui::PanGestureRecognizer& recognizer) {
+                    panGestureRecognized(recognizer);
+                });
         }
         panGestureRecognizer_->setDelegate(std::shared_ptr<ui::GestureRecognizerDelegate>(sharedController(), this));
         root->addGestureRecognizer(panGestureRecognizer_);
@@ -31,7 +33,7 @@ void ZQCSideMenuContainer::enablePanGestureRecognizer(bool on) {
 }
 
 bool ZQCSideMenuContainer::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer,
-                                                              const ui::Touch& touch) {
+                                                               const ui::Touch& touch) {
     if (settings_.interactivePopGestureRecognizerEnabled) {
         auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(content_);
         if (navigation && navigation->viewControllers().size() >= 2 &&

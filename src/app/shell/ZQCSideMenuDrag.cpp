@@ -52,7 +52,8 @@ double limitedTranslation(double translationX, bool bounces, bool menuVisible, d
 Release releaseDecision(double contentX, double velocityX, unsigned minimumOpenThreshold, bool hasLeftMenu,
                         bool hasRightMenu) {
     const double threshold = minimumOpenThreshold;
-    if (minimumOpenThreshold != 0 && ((contentX < 0 && contentX > -threshold) || (contentX > 0 && contentX < threshold)))
+    if (minimumOpenThreshold != 0 &&
+        ((contentX < 0 && contentX > -threshold) || (contentX > 0 && contentX < threshold)))
         return Release::HideAnimated;
     if (contentX == 0)
         return Release::HideAtOnce;

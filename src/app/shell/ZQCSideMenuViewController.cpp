@@ -47,8 +47,8 @@ struct MenuRow {
 };
 
 constexpr MenuRow kRows[] = {
-    {0, "FriendCell", "我的好友", "icon_home_friends"},   {0, "FavorCell", "我的收藏", "icon_home_collect"},
-    {0, "HistoryCell", "浏览历史", "icon_home_history"},  {0, "MemberCell", "会员中心", "icon_home_center"},
+    {0, "FriendCell", "我的好友", "icon_home_friends"},  {0, "FavorCell", "我的收藏", "icon_home_collect"},
+    {0, "HistoryCell", "浏览历史", "icon_home_history"}, {0, "MemberCell", "会员中心", "icon_home_center"},
     {1, "AccountCell", "帐号管理", "icon_home_change"},
 };
 
@@ -175,8 +175,8 @@ void ZQCSideMenuViewController::layoutHeader() {
     portraitImageView_->layer().setBorderColor(ZQCResColor::colorForKey("G", ZQCResColor::ColorType::Content, 0.6));
     headerView_->addSubview(portraitImageView_);
 
-    nameLabel_ = ui::Label::create(
-        {left + kPortraitSide / 2 - width / 4, kPortraitSide + kNameTopGap, width / 2, kNameHeight});
+    nameLabel_ =
+        ui::Label::create({left + kPortraitSide / 2 - width / 4, kPortraitSide + kNameTopGap, width / 2, kNameHeight});
     nameLabel_->setFont(ZQCResFont::fontForKey("B"));
     nameLabel_->setTextAlignment(ui::TextAlignment::Center);
     headerView_->addSubview(nameLabel_);
@@ -198,8 +198,8 @@ void ZQCSideMenuViewController::layoutBottomButtons() {
         button->setTitle(title);
         button->titleLabel()->setFont(ZQCResFont::fontForKey("C"));
         button->setTitleColor(ZQCResColor::colorForKey("D", ZQCResColor::ColorType::Content, kNormalTitleAlpha));
-        auto iconView = ui::ImageView::create(ui::Rect(kButtonIconInset, (kButtonHeight - kButtonIconSide) / 2,
-                                                       kButtonIconSide, kButtonIconSide));
+        auto iconView = ui::ImageView::create(
+            ui::Rect(kButtonIconInset, (kButtonHeight - kButtonIconSide) / 2, kButtonIconSide, kButtonIconSide));
         iconView->setImage(ZQCSkinImage::imageForKey(icon));
         button->addSubview(iconView);
         view()->addSubview(button);
@@ -217,7 +217,8 @@ void ZQCSideMenuViewController::layoutBottomButtons() {
     // Only the day skin exists so far, so the switch offers the night.
     nightModelButton_ = makeButton(kNightLeftInset, "夜间", "icon_home_night_n");
     nightModelButton_->addTarget(
-        base::weakFrom(*this), [](auto&&...) { logMenuStat("sidebar_bottom_nightmode"); }, ui::ControlEvent::TouchUpInside);
+        base::weakFrom(*this), [](auto&&...) { logMenuStat("sidebar_bottom_nightmode"); },
+        ui::ControlEvent::TouchUpInside);
 }
 
 void ZQCSideMenuViewController::sideMenuDidShow() {

@@ -325,8 +325,7 @@ void ZQCTabBarController::sideMenuWillHideMenuViewController(ZQCSideMenuContaine
         screen->sideMenuWillHide();
 }
 
-void ZQCTabBarController::sideMenuDidHideMenuViewController(ZQCSideMenuContainer& sideMenu,
-                                                            ui::ViewController* menu) {
+void ZQCTabBarController::sideMenuDidHideMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) {
     if (auto manager = dynamic_cast<ZQCSideMenuManager*>(&sideMenu))
         manager->setIsShowingMenu(false);
     if (auto screen = dynamic_cast<ZQCSideMenuViewController*>(menu))

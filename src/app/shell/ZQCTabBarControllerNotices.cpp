@@ -71,10 +71,9 @@ void ZQCTabBarController::forceUpdateVersionNotice(const base::Notification& not
 
 void ZQCTabBarController::updateNoticeForEachNewVersion(const base::Notification& notification) {
     const auto url = updateAddress(notification);
-    MXPDelegateFree::showWithTitleButtonsAndOnDismiss(
-        "新版本提示", userInfoText(notification, "updateMsg"), "下次再说",
-        {std::string("立即更新"), [url](ui::AlertView&, int64_t index) {
-             if (index != 0)
-                 openUpdateAddress(url);
-         }});
+    MXPDelegateFree::showWithTitleButtonsAndOnDismiss("新版本提示", userInfoText(notification, "updateMsg"), "下次再说",
+                                                      {std::string("立即更新"), [url](ui::AlertView&, int64_t index) {
+                                                           if (index != 0)
+                                                               openUpdateAddress(url);
+                                                       }});
 }

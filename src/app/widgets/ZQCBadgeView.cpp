@@ -47,7 +47,9 @@ const std::string& ZQCBadgeView::text() const {
 
 void ZQCBadgeView::refresh() {
     setHidden(badge_ <= 0);
-    label_->setText(badge_ <= 0 ? "" : badge_ > maxNumber_ ? base::format("%lld+", maxNumber_) : std::to_string(badge_));
+    label_->setText(badge_ <= 0           ? ""
+                    : badge_ > maxNumber_ ? base::format("%lld+", maxNumber_)
+                                          : std::to_string(badge_));
     setNeedsLayout();
 }
 

@@ -39,8 +39,8 @@ TEST_F(NavigationGuardTest, ScreenAlreadyOnTheStackIsNeverPushedAgain) {
     settle();
     shellNavigation_->pushViewController(ZQCBaseViewController::create(), false);
     settle();
-    for (const auto& again : {deeper, std::static_pointer_cast<ZQCBaseViewController>(
-                                          shellNavigation_->topViewController())}) {
+    for (const auto& again :
+         {deeper, std::static_pointer_cast<ZQCBaseViewController>(shellNavigation_->topViewController())}) {
         shellNavigation_->pushViewController(again, false);
         EXPECT_TRUE(shellNavigation_->canDoAction()) << "a refused push sets no flag";
     }
