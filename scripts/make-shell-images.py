@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Draws the application shell's simple pictures (our own artwork) into
+resources/images as @2x PNGs: the four tab icons in their normal and selected
+colours, the badge dot, the side menu's row and button icons, the default
+portrait and the side menu's background. Uses the drawing helpers of
+make-foundation-images.py."""
+import importlib.util
+import math
+import os
+
+spec = importlib.util.spec_from_file_location(
+    "foundation", os.path.join(os.path.dirname(__file__), "make-foundation-images.py"))
+f = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(f)
+
+GREY = (142, 146, 156)
+BLUE = (61, 133, 224)
+WHITE = (236, 240, 248)
+
+
+def over(*layers):
+    def pixel(x, y):
+        for layer in layers:
+            p = layer(x, y)
+            if p[3] > 0:
+                return p
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def ring(cx, cy, radius, half_width, colour):
+    def pixel(x, y):
+        return colour + (int(255 * f.coverage(abs(math.hypot(x - cx, y - cy) - radius), half_width)),)
+    return pixel
+
+
+def tab_icons(colour):
+    return {
+        # A forum: a house with a door.
+        "jinba": f.stroke([(12, 26), (25, 13), (38, 26), (38, 40), (12, 40), (12, 26)], 2.2, colour),
+        # Featured posts: a page with lines.
+        "essence": over(f.stroke([(15, 10), (35, 10), (35, 40), (15, 40), (15, 10)], 2.2, colour),
+                        f.stroke([(20, 19), (30, 19)], 1.8, colour), f.stroke([(20, 26), (30, 26)], 1.8, colour),
+                        f.stroke([(20, 33), (27, 33)], 1.8, colour)),
+        # Messages: a speech bubble.
+        "chaticon": over(ring(25, 23, 13, 1.2, colour), f.stroke([(17, 33), (13, 41), (23, 35)], 1.8, colour)),
+        # Discover: a compass.
+        "finding": over(ring(25, 25, 14, 1.2, colour), f.stroke([(20, 30), (29, 21)], 2.6, colour)),
+    }
+
+
+for suffix, colour in (("n", GREY), ("s", BLUE)):
+    for name, pixel in tab_icons(colour).items():
+        f.png("icon_tabbar_%s_%s" % (name, suffix), 50, 50, pixel)
+
+f.png("icon_news_list_prompt", 20, 20, f.disc(10, 10, 9, (240, 80, 64)))
+home = {
+    "friends": over(ring(20, 15, 7, 1.2, WHITE), f.stroke([(8, 34), (12, 25), (28, 25), (32, 34)], 1.8, WHITE)),
+    "collect": f.stroke([(20, 6), (24, 16), (34, 16), (26, 23), (29, 33), (20, 27), (11, 33), (14, 23), (6, 16),
+                         (16, 16), (20, 6)], 1.6, WHITE),
+    "history": over(ring(20, 20, 13, 1.2, WHITE), f.stroke([(20, 12), (20, 20), (26, 24)], 1.6, WHITE)),
+    "center": f.stroke([(8, 14), (14, 24), (20, 10), (26, 24), (32, 14), (30, 32), (10, 32), (8, 14)], 1.6, WHITE),
+    "change": over(f.stroke([(8, 15), (32, 15), (26, 9)], 1.6, WHITE), f.stroke([(32, 25), (8, 25), (14, 31)], 1.6,
+                                                                                 WHITE)),
+    "setting": over(ring(20, 20, 11, 2.4, WHITE), ring(20, 20, 4, 1.2, WHITE)),
+    "night_n": f.disc(20, 20, 13, WHITE, lambda x, y: math.hypot(x - 27, y - 14) < 11),
+}
+for name, pixel in home.items():
+    f.png("icon_home_" + name, 40, 40, pixel)
+
+
+def portrait(x, y):
+    d = math.hypot(x - 71, y - 71)
+    if d > 70:
+        return (0, 0, 0, 0)
+    if math.hypot(x - 71, y - 56) < 22 or (math.hypot(x - 71, y - 128) < 46 and y > 92):
+        return (205, 214, 230, 255)
+    return (150, 165, 190, 255)
+
+
+f.png("avatar_poto_defaul140", 142, 142, portrait)
+
+
+def background(x, y):
+    # A calm blue-grey wash, lighter towards the top left.
+    t = (x / 48 + y / 64) / 2
+    return (int(44 + 30 * (1 - t)), int(58 + 36 * (1 - t)), int(84 + 50 * (1 - t)), 255)
+
+
+f.png("bg_home_1136", 48, 64, background)
+f.png("bg_home_960", 48, 64, background)

@@ -1,0 +1,5 @@
+#include "app/likedforums/ZQCFavoriteForumViewController.h"
+
+std::shared_ptr<ZQCFavoriteForumViewController> ZQCFavoriteForumViewController::create() {
+    return std::shared_ptr<ZQCFavoriteForumViewController>(new ZQCFavoriteForumViewController());
+}
