@@ -10,6 +10,8 @@
 #include "app/services/ZQCrashReportManager.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/shell/ZQCSogouFix.h"
+#include "app/shell/ZQCNavigationController.h"
+#include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCTabBarController.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCPerfLaunchLogData.h"
@@ -44,7 +46,9 @@ const ZQClientAppDelegate::LaunchStep ZQClientAppDelegate::kLaunchSteps[] = {
     {"applyKeyboardFix", &ZQClientAppDelegate::applyKeyboardFix},
 };
 
-ZQClientAppDelegate::ZQClientAppDelegate() : tabBarController_(std::make_shared<ZQCTabBarController>()) {
+ZQClientAppDelegate::ZQClientAppDelegate()
+    : sideMenu_(ZQCSideMenuManager::createApplicationTree()), tabBarController_(sideMenu_->tabBarController()),
+      navigationController_(sideMenu_->navigationController()) {
     // The tokens end with the delegate, so the callbacks never outlive it.
     auto& center = base::NotificationCenter::defaultCenter();
     messageTabBadgeObserver_ =
@@ -106,7 +110,7 @@ void ZQClientAppDelegate::setTabViewController() {
     auto& application = ui::Application::shared();
     application.setStatusBarOrientation(ui::InterfaceOrientation::Portrait, false);
     application.setStatusBarHidden(false);
-    const bool builtBefore = navigationController_ != nullptr;
+    const bool builtBefore = window_ && window_->rootViewController() == sideMenu_;
     buildControllerTree();
     const auto& config = ZQCSyncSettings::getInstance()->configInfo;
     // The marker still holds the earlier launches' version here: on a later
@@ -119,16 +123,11 @@ void ZQClientAppDelegate::setTabViewController() {
     application.setStatusBarStyle(ui::StatusBarStyle::LightContent);
 }
 
-// The window's controller tree: the navigation controller holding the main
-// tab bar's screen. The side-menu container goes around the navigation
-// controller, and the tab bar's own screen becomes the root, when they are
-// built; this is the one place the tree is put together.
+// The window's controller tree, made with the delegate: the side-menu
+// container around the one navigation controller, whose root is the main
+// tab bar. This is the one place it goes into the window.
 void ZQClientAppDelegate::buildControllerTree() {
-    if (!navigationController_) {
-        tabBarScreen_ = ui::TabBarController::create();
-        navigationController_ = ui::NavigationController::create(tabBarScreen_);
-    }
-    window_->setRootViewController(navigationController_);
+    window_->setRootViewController(sideMenu_);
     TouchMark::install(*window_);
 }
 

@@ -21,6 +21,7 @@ class ViewController;
 } // namespace ui
 
 class EditorDraftData;
+class ZQCSideMenuManager;
 class ZQCTabBarController;
 
 // The application delegate: brings the services up in a fixed order at
@@ -135,10 +136,10 @@ private:
     void showMessageTabBadge(const base::Notification& notification);
     void showIconBadge(const base::Notification& notification);
 
+    std::shared_ptr<ZQCSideMenuManager> sideMenu_;
     std::shared_ptr<ZQCTabBarController> tabBarController_;
     // The root screen of the navigation controller until the main tab bar
     // is a screen of its own.
-    std::shared_ptr<ui::TabBarController> tabBarScreen_;
     std::shared_ptr<ui::NavigationController> navigationController_;
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<LaunchView> launchView_;

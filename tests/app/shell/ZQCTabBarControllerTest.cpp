@@ -60,7 +60,8 @@ TEST_P(TabBarTest, NumberReplacesTheDotAndZeroTakesItAway) {
 
     tabBar->setBadgeNumberAtIndex(kMessages, "120");
     EXPECT_FALSE(tabBar->hasBadgeDotAtIndex(kMessages));
-    EXPECT_EQ(tabBar->badgeValueAtIndex(kMessages), GetParam() == ui::UserInterfaceIdiom::Pad ? "120" : "99+");
+    // On a phone the overflow of the number badge is its picture, with no text.
+    EXPECT_EQ(tabBar->badgeValueAtIndex(kMessages), GetParam() == ui::UserInterfaceIdiom::Pad ? "120" : "");
 
     tabBar->setBadgeNumberAtIndex(kMessages, "0");
     EXPECT_EQ(tabBar->badgeValueAtIndex(kMessages), std::nullopt);
@@ -89,7 +90,7 @@ TEST_P(TabBarTest, PhoneBadgesSitOnTheBarByTag) {
     const double unit = static_cast<double>(getZQCScreenWidth() / 4);
     EXPECT_EQ(dot->frame(), ui::Rect(4 * unit - 35, 5, 10, 10));
     if (phone) {
-        EXPECT_EQ(number->frame(), ui::Rect(2 * unit - 35, 5, 18, 18));
+        EXPECT_EQ(number->frame(), ui::Rect(2 * unit - 35, 5, 18, ZQCBadgeView::kHeight));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/services/ZQCApnsPushManager.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/shell/ShellTestLaunch.h"
+#include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCGlobalMsgController.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCPerfLaunchLogData.h"
@@ -57,7 +58,10 @@ TEST_F(AppDelegateTest, TheLaunchRunsItsStepsInOrderAndBuildsTheWindowRoot) {
     auto window = delegate_->window();
     ASSERT_TRUE(window);
     EXPECT_EQ(ui::Application::shared().keyWindow(), window);
-    EXPECT_EQ(window->rootViewController(), delegate_->getNavigationController());
+    auto root = std::dynamic_pointer_cast<ZQCSideMenuManager>(window->rootViewController());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->navigationController(), delegate_->getNavigationController());
+    EXPECT_EQ(root->tabBarController(), delegate_->getTabBarController());
     EXPECT_TRUE(delegate_->isActiveStatus());
     EXPECT_TRUE(delegate_->isShowLoginKeyboard());
     // No advert and no member: no picture, but the end is still announced.
