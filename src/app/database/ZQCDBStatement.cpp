@@ -197,11 +197,8 @@ base::Result<Built> where(const base::Dictionary& condition) {
 base::Result<Built> select(std::string_view table, const Columns& columns, const base::Dictionary& condition,
                            const std::optional<std::string>& orderColumn, int32_t order, int32_t limit) {
     BASE_TRY(checkTable(table));
-    Built built;
-    Parameters parameters(built);
     BASE_TRY_ASSIGN(std::string columnList, columnText(columns));
-    BASE_TRY_ASSIGN(std::string whereClause, whereText(condition, 1, parameters));
-    built.sql = "SELECT " + columnList + " FROM " + std::string(table) + " WHERE " + whereClause;
+    BASE_TRY_ASSIGN(Built built, onPickedRows("SELECT " + columnList + " FROM ", table, condition));
     if (orderColumn) {
         if (!isIdentifier(*orderColumn))
             return refused("order column", *orderColumn);
@@ -215,11 +212,8 @@ base::Result<Built> groupedSelect(std::string_view table, const Columns& columns
                                   const base::Dictionary* orderColumns, const std::optional<std::string>& groupColumn,
                                   int32_t limit) {
     BASE_TRY(checkTable(table));
-    Built built;
-    Parameters parameters(built);
     BASE_TRY_ASSIGN(std::string columnList, columnText(columns));
-    BASE_TRY_ASSIGN(std::string whereClause, whereText(condition, 1, parameters));
-    built.sql = "SELECT " + columnList + " FROM " + std::string(table) + " WHERE " + whereClause;
+    BASE_TRY_ASSIGN(Built built, onPickedRows("SELECT " + columnList + " FROM ", table, condition));
     if (groupColumn) {
         if (!isIdentifier(*groupColumn))
             return refused("group column", *groupColumn);
