@@ -107,14 +107,7 @@ bool ZQCDBService::saveUserToLoginWithUIdUname(const Text& uid, const Text&, con
 
 bool ZQCDBService::saveUserToLoginWithUIdUname(const Text& uid, const Text&, const Text& nxuss, const Text& ptoken,
                                                const Text& zqs) {
-    if (!present(uid, "userId is nil") || !present(nxuss, "nxuss is nil") || !present(ptoken, "ptoken is nil") ||
-        !present(zqs, "zqs is nil"))
-        return false;
-    base::Dictionary values;
-    if (!setProtected(values, "NXUSS", *nxuss) || !setProtected(values, "PTOKEN", *ptoken) ||
-        !setProtected(values, "ZQS", *zqs))
-        return false;
-    return db()->addOrUpdateRowInLogin(uid, values);
+    return saveUserToLoginWithUId(uid, nxuss, ptoken, zqs, std::nullopt);
 }
 
 void ZQCDBService::saveUnameToLogin(const Text& uid, const Text& uname) {
