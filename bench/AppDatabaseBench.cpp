@@ -2,6 +2,7 @@
 // prepared SQLite statements on the same table, so the ratio shows what the
 // statement builder, its binding by name and the query cache cost or save.
 
+#include "BenchFolder.h"
 #include "app/database/ZQCBaseDB.h"
 #include "platform/base/RunLoop.h"
 
@@ -19,16 +20,14 @@ constexpr const char* kCreate = "CREATE TABLE IF NOT EXISTS msg (id INTEGER PRIM
 constexpr int kRows = 1000;
 
 std::filesystem::path benchFile(const std::string& name) {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zequa-dbbench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
+    static const zqbench::BenchFolder folder("zequa-dbbench");
+    static const bool mainThread = [] {
         base::RunLoop::setMainThread();
-        std::atexit([] { std::filesystem::remove_all(folder); });
-        return std::filesystem::path(pattern);
+        return true;
     }();
-    std::filesystem::remove(folder / name);
-    return folder / name;
+    (void)mainThread;
+    std::filesystem::remove(folder.path() / name);
+    return folder.path() / name;
 }
 
 std::shared_ptr<ZQCBaseDB> builderDB(const std::string& name) {

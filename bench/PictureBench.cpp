@@ -2,6 +2,7 @@
 // decode beside the raw decoder, and a progressive JPEG arriving in pieces
 // beside one whole decode of it.
 
+#include "BenchFolder.h"
 #include "app/media/ZQCImageData.h"
 #include "app/media/ZQCProgressiveImageSchedule.h"
 #include "app/media/ZQCWebImageCache.h"
@@ -25,13 +26,9 @@
 namespace {
 
 void benchHome() {
+    static const zqbench::BenchFolder home("zequa-picbench");
     static const bool made = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zequa-picbench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        base::AppHome::setCurrent(base::AppHome::open(pattern).ensureOk());
-        static std::string folder = pattern;
-        std::atexit([] { std::filesystem::remove_all(folder); });
+        base::AppHome::setCurrent(base::AppHome::open(home.path()).ensureOk());
         return true;
     }();
     (void)made;

@@ -4,6 +4,7 @@
 // interface, the start-up root's registrations and delegate, then the main
 // loop until the key window (when the start-up root opens one) has been laid
 // out. Beside it the floor: a child that starts and ends at once.
+#include "BenchFolder.h"
 #include "app/shell/ZQCStartup.h"
 
 #include "platform/base/RunLoop.h"
@@ -24,23 +25,9 @@ namespace {
 
 // One app home for the run (warm starts after the first, which the
 // benchmark's own warm-up takes), removed when the run ends.
-struct TempHome {
-    std::filesystem::path path;
-    TempHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zequa-startup-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-    }
-    ~TempHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 const std::filesystem::path& benchHome() {
-    static const TempHome home;
-    return home.path;
+    static const zqbench::BenchFolder home("zequa-startup");
+    return home.path();
 }
 
 [[noreturn]] void startAndExit() {

@@ -1,6 +1,7 @@
 // Framework storage saves and loads beside raw SQLite and raw file writes of
 // the same bytes, so the ratio shows what the storage layer itself costs.
 
+#include "BenchFolder.h"
 #include "mxp/core/storage/MXPStorage.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/FileManager.h"
@@ -19,27 +20,15 @@
 
 namespace {
 
-// One app home for the whole run, removed when the run ends: the folder's
-// own destructor removes it, so the removal never reads a path already
-// destroyed at exit.
-struct TempHome {
-    std::filesystem::path path;
-    TempHome() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zequa-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-        base::AppHome::setCurrent(base::AppHome::open(path).ensureOk());
-    }
-    ~TempHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
+// One app home for the whole run, removed when the run ends.
 const std::filesystem::path& benchHome() {
-    static const TempHome home;
-    return home.path;
+    static const zqbench::BenchFolder home("zequa-bench");
+    static const bool current = [] {
+        base::AppHome::setCurrent(base::AppHome::open(home.path()).ensureOk());
+        return true;
+    }();
+    (void)current;
+    return home.path();
 }
 
 base::Data payload(size_t size) {

@@ -54,6 +54,16 @@ ZQCBaseDB::Columns columnsOf(std::initializer_list<const char*> names) {
     return std::vector<std::string>(names.begin(), names.end());
 }
 
+// The columns of the user's login row (all of them without a list), as
+// stored; nothing, with a warning, without a user id.
+ZQCDBService::Row loginRowOf(ZQCDBService& service, const ZQCDBService::Text& uid, const ZQCBaseDB::Columns& columns) {
+    if (!present(uid, "userId is nil"))
+        return nullptr;
+    ZQCDBService::Row row;
+    service.db()->getRowInLogin(uid, columns, uidIs(*uid), row);
+    return row;
+}
+
 } // namespace
 
 bool ZQCDBService::insertUserToLoginWithUId(const Text& uid, const Text& uname, const Text& nxuss, const Text& ptoken,
@@ -97,14 +107,7 @@ bool ZQCDBService::saveUserToLoginWithUIdUname(const Text& uid, const Text&, con
 
 bool ZQCDBService::saveUserToLoginWithUIdUname(const Text& uid, const Text&, const Text& nxuss, const Text& ptoken,
                                                const Text& zqs) {
-    if (!present(uid, "userId is nil") || !present(nxuss, "nxuss is nil") || !present(ptoken, "ptoken is nil") ||
-        !present(zqs, "zqs is nil"))
-        return false;
-    base::Dictionary values;
-    if (!setProtected(values, "NXUSS", *nxuss) || !setProtected(values, "PTOKEN", *ptoken) ||
-        !setProtected(values, "ZQS", *zqs))
-        return false;
-    return db()->addOrUpdateRowInLogin(uid, values);
+    return saveUserToLoginWithUId(uid, nxuss, ptoken, zqs, std::nullopt);
 }
 
 void ZQCDBService::saveUnameToLogin(const Text& uid, const Text& uname) {
@@ -164,43 +167,23 @@ bool ZQCDBService::saveUserToLoginWithUId(const Text& uid, const std::shared_ptr
 }
 
 ZQCDBService::Row ZQCDBService::getUnameInLogin(const Text& uid) {
-    if (!present(uid, "userId is nil"))
-        return nullptr;
-    Row row;
-    db()->getRowInLogin(uid, columnsOf({"UNAME"}), uidIs(*uid), row);
-    return row;
+    return loginRowOf(*this, uid, columnsOf({"UNAME"}));
 }
 
 ZQCDBService::Row ZQCDBService::getNxussInLogin(const Text& uid) {
-    if (!present(uid, "userId is nil"))
-        return nullptr;
-    Row row;
-    db()->getRowInLogin(uid, columnsOf({"NXUSS"}), uidIs(*uid), row);
-    return revealed(row);
+    return revealed(loginRowOf(*this, uid, columnsOf({"NXUSS"})));
 }
 
 ZQCDBService::Row ZQCDBService::getPtokenInLogin(const Text& uid) {
-    if (!present(uid, "userId is nil"))
-        return nullptr;
-    Row row;
-    db()->getRowInLogin(uid, columnsOf({"PTOKEN"}), uidIs(*uid), row);
-    return revealed(row);
+    return revealed(loginRowOf(*this, uid, columnsOf({"PTOKEN"})));
 }
 
 ZQCDBService::Row ZQCDBService::getZqsInLogin(const Text& uid) {
-    if (!present(uid, "userId is nil"))
-        return nullptr;
-    Row row;
-    db()->getRowInLogin(uid, columnsOf({"ZQS"}), uidIs(*uid), row);
-    return revealed(row);
+    return revealed(loginRowOf(*this, uid, columnsOf({"ZQS"})));
 }
 
 ZQCDBService::Row ZQCDBService::getUserInLogin(const Text& uid) {
-    if (!present(uid, "userId is nil"))
-        return nullptr;
-    Row row;
-    db()->getRowInLogin(uid, std::nullopt, uidIs(*uid), row);
-    return revealed(row);
+    return revealed(loginRowOf(*this, uid, std::nullopt));
 }
 
 ZQCDBService::Row ZQCDBService::getCurrentUser() {

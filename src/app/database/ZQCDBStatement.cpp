@@ -131,6 +131,17 @@ base::Status checkTable(std::string_view table) {
     return base::okStatus();
 }
 
+// `head`, the table and the condition's WHERE clause: a statement over the
+// rows the condition picks.
+base::Result<Built> onPickedRows(std::string_view head, std::string_view table, const base::Dictionary& condition) {
+    BASE_TRY(checkTable(table));
+    Built built;
+    Parameters parameters(built);
+    BASE_TRY_ASSIGN(std::string whereClause, whereText(condition, 1, parameters));
+    built.sql = std::string(head) + std::string(table) + " WHERE " + whereClause;
+    return built;
+}
+
 // The key of a value dictionary without its update operator.
 std::pair<std::string_view, std::string_view> splitOperator(std::string_view key) {
     for (std::string_view op : {"+", "-"}) {
@@ -186,11 +197,8 @@ base::Result<Built> where(const base::Dictionary& condition) {
 base::Result<Built> select(std::string_view table, const Columns& columns, const base::Dictionary& condition,
                            const std::optional<std::string>& orderColumn, int32_t order, int32_t limit) {
     BASE_TRY(checkTable(table));
-    Built built;
-    Parameters parameters(built);
     BASE_TRY_ASSIGN(std::string columnList, columnText(columns));
-    BASE_TRY_ASSIGN(std::string whereClause, whereText(condition, 1, parameters));
-    built.sql = "SELECT " + columnList + " FROM " + std::string(table) + " WHERE " + whereClause;
+    BASE_TRY_ASSIGN(Built built, onPickedRows("SELECT " + columnList + " FROM ", table, condition));
     if (orderColumn) {
         if (!isIdentifier(*orderColumn))
             return refused("order column", *orderColumn);
@@ -204,11 +212,8 @@ base::Result<Built> groupedSelect(std::string_view table, const Columns& columns
                                   const base::Dictionary* orderColumns, const std::optional<std::string>& groupColumn,
                                   int32_t limit) {
     BASE_TRY(checkTable(table));
-    Built built;
-    Parameters parameters(built);
     BASE_TRY_ASSIGN(std::string columnList, columnText(columns));
-    BASE_TRY_ASSIGN(std::string whereClause, whereText(condition, 1, parameters));
-    built.sql = "SELECT " + columnList + " FROM " + std::string(table) + " WHERE " + whereClause;
+    BASE_TRY_ASSIGN(Built built, onPickedRows("SELECT " + columnList + " FROM ", table, condition));
     if (groupColumn) {
         if (!isIdentifier(*groupColumn))
             return refused("group column", *groupColumn);
@@ -220,23 +225,14 @@ base::Result<Built> groupedSelect(std::string_view table, const Columns& columns
 }
 
 base::Result<Built> count(std::string_view table, const base::Dictionary& condition) {
-    BASE_TRY(checkTable(table));
-    Built built;
-    Parameters parameters(built);
-    BASE_TRY_ASSIGN(std::string whereClause, whereText(condition, 1, parameters));
-    built.sql = "SELECT COUNT(*) FROM " + std::string(table) + " WHERE " + whereClause;
-    return built;
+    return onPickedRows("SELECT COUNT(*) FROM ", table, condition);
 }
 
 base::Result<Built> sum(std::string_view table, std::string_view column, const base::Dictionary& condition) {
     BASE_TRY(checkTable(table));
     if (!isIdentifier(column))
         return refused("column", column);
-    Built built;
-    Parameters parameters(built);
-    BASE_TRY_ASSIGN(std::string whereClause, whereText(condition, 1, parameters));
-    built.sql = "SELECT SUM(" + std::string(column) + ") FROM " + std::string(table) + " WHERE " + whereClause;
-    return built;
+    return onPickedRows("SELECT SUM(" + std::string(column) + ") FROM ", table, condition);
 }
 
 base::Result<Built> insert(std::string_view table, const base::Dictionary& values) {
@@ -284,12 +280,7 @@ base::Result<Built> update(std::string_view table, const base::Dictionary& value
 }
 
 base::Result<Built> remove(std::string_view table, const base::Dictionary& condition) {
-    BASE_TRY(checkTable(table));
-    Built built;
-    Parameters parameters(built);
-    BASE_TRY_ASSIGN(std::string whereClause, whereText(condition, 1, parameters));
-    built.sql = "DELETE FROM " + std::string(table) + " WHERE " + whereClause;
-    return built;
+    return onPickedRows("DELETE FROM ", table, condition);
 }
 
 void describe(const base::Dictionary& dictionary, std::string& out) {

@@ -107,14 +107,7 @@ void ZQCVoicePlayer::onInterruption(const base::Notification& notification) {
     if (type == "ended" && info->get(media::AudioSession::kShouldResumeKey).boolValue() && player_ &&
         (playerStatus_ == kPlaying || playerStatus_ == kCountdown)) {
         player_->play();
-        stopTimer();
-        timer_ = base::Timer::scheduled(
-            1.0, true,
-            [weak = base::weakFrom(*this)](base::Timer&) {
-                if (auto self = weak.lock())
-                    self->updateRemainingTime();
-            },
-            base::RunLoopMode::Common);
+        startCountdownTimer();
     }
 }
 
@@ -370,14 +363,7 @@ void ZQCVoicePlayer::playTheVoice() {
     audioSession().setActive(true);
     player_->play();
     setPlayerStatus(kPlaying);
-    stopTimer();
-    timer_ = base::Timer::scheduled(
-        1.0, true,
-        [weak = base::weakFrom(*this)](base::Timer&) {
-            if (auto self = weak.lock())
-                self->updateRemainingTime();
-        },
-        base::RunLoopMode::Common);
+    startCountdownTimer();
 }
 
 void ZQCVoicePlayer::updateRemainingTime() {
@@ -418,6 +404,17 @@ void ZQCVoicePlayer::setPlayerStatus(int32_t status) {
         info->set("identifier", identifier_);
     }
     base::NotificationCenter::defaultCenter().post(kNotification, nullptr, info);
+}
+
+void ZQCVoicePlayer::startCountdownTimer() {
+    stopTimer();
+    timer_ = base::Timer::scheduled(
+        1.0, true,
+        [weak = base::weakFrom(*this)](base::Timer&) {
+            if (auto self = weak.lock())
+                self->updateRemainingTime();
+        },
+        base::RunLoopMode::Common);
 }
 
 void ZQCVoicePlayer::stopTimer() {

@@ -101,6 +101,9 @@ private:
     void onInterruption(const base::Notification& notification);
     void routeForProximity();
     void setPlayerStatus(int32_t status);
+    // The remaining time counted down once a second, in every mode, in place
+    // of a running countdown.
+    void startCountdownTimer();
     void stopTimer();
     void restoreBackgroundSound();
     bool isCurrent(uint64_t generation) const { return generation == generation_; }

@@ -131,11 +131,7 @@ void setImageWithURL(const std::shared_ptr<ui::ImageView>& view, const std::stri
     view->setImage(std::move(placeholder));
     if (url.empty())
         return;
-    auto request =
-        base::Dictionary::create({{ZQCWebImageLoadOptions::kStretchInsetsKey,
-                                   base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
-                                  {ZQCWebImageLoadOptions::kStretchStandardWidthKey, int64_t{imgStandardWidth}}});
-    auto options = base::Dictionary::create({{ZQCWebImageLoadOptions::kUserInfoKey, request}});
+    auto options = ZQCWebImageLoadOptions::stretchOptions(insets, imgStandardWidth);
     ZQCWebImageManager::sharedInstance()->loadImageWithURL(url, loader, options, nullptr, nullptr, std::move(cache));
 }
 

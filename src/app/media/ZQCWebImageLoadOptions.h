@@ -41,4 +41,7 @@ struct ZQCWebImageLoadOptions {
     // of cache, resize and decode that it lacks is 0 (so a dictionary
     // without a cache option keeps nothing). The size is "{w, h}" text.
     static ZQCWebImageLoadOptions fromDictionary(const std::shared_ptr<base::Dictionary>& options);
+    // The options dictionary of a stretched load: the insets and the width
+    // they were given for, as the stretch request of the user info.
+    static std::shared_ptr<base::Dictionary> stretchOptions(const ui::EdgeInsets& insets, int32_t standardWidth);
 };

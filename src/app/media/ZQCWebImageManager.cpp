@@ -48,6 +48,14 @@ std::pair<std::shared_ptr<const ui::Image>, ZQCImageData::Bytes> processPicture(
 
 } // namespace
 
+std::shared_ptr<base::Dictionary> ZQCWebImageLoadOptions::stretchOptions(const ui::EdgeInsets& insets,
+                                                                         int32_t standardWidth) {
+    auto request = base::Dictionary::create(
+        {{kStretchInsetsKey, base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
+         {kStretchStandardWidthKey, int64_t{standardWidth}}});
+    return base::Dictionary::create({{kUserInfoKey, request}});
+}
+
 ZQCWebImageLoadOptions ZQCWebImageLoadOptions::fromDictionary(const std::shared_ptr<base::Dictionary>& options) {
     ZQCWebImageLoadOptions result;
     if (!options) {

@@ -154,11 +154,7 @@ void ZQChatNetImageView::setImageWithURL(const std::string& url, std::shared_ptr
     setImage(std::move(placeholder));
     if (url.empty())
         return;
-    auto request =
-        base::Dictionary::create({{ZQCWebImageLoadOptions::kStretchInsetsKey,
-                                   base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
-                                  {ZQCWebImageLoadOptions::kStretchStandardWidthKey, int64_t{imgStandardWidth}}});
-    auto options = base::Dictionary::create({{ZQCWebImageLoadOptions::kUserInfoKey, request}});
+    auto options = ZQCWebImageLoadOptions::stretchOptions(insets, imgStandardWidth);
     ZQCWebImageManager::sharedInstance()->loadImageWithURL(url, self(), options, nullptr, nullptr, std::move(cache));
 }
 

@@ -7,8 +7,8 @@
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
 #include "app/shell/ZQCLinkText.h"
-#include "app/shell/ZQCOutsideLinks.h"
 #include "app/shell/ZQCPbMessageDataConfig.h"
+#include "app/uifoundation/ZQCOutsideLinks.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"

@@ -4,7 +4,7 @@
 #include "app/settings/ZQCWebConfig.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
-#include "app/uifoundation/ZQCOutsideOpener.h"
+#include "app/uifoundation/ZQCOutsideLinks.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"
 #include "app/uifoundation/ZQCWebNavigation.h"
 #include "app/uifoundation/ZQCWebSessionCookies.h"
@@ -124,7 +124,8 @@ bool ZQCPAQIWebViewController::webViewShouldStartLoadWithRequest(ui::WebView& /*
     if (scheme != "http" && scheme != "https") {
         // Other applications only through the allow-list, after the user
         // confirms; anything else is dropped.
-        ZQCOutsideOpener::openAfterConfirmation(request.url);
+        if (url)
+            ZQCOutsideLinks::openWithConfirmation(*url);
         return false;
     }
     if (request.url.starts_with(ZQCWebConfig::mobileHomeUrl())) {

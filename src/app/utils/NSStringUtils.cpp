@@ -36,8 +36,8 @@ std::optional<std::string> cachePath(std::string_view folderName, std::string_vi
     return (folder / name).string();
 }
 
-// The platform string's reading of a truth value: after white space, a sign
-// and leading zeros, "Y", "y", "T", "t" or a digit 1 to 9.
+} // namespace
+
 bool textBoolValue(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
@@ -49,7 +49,6 @@ bool textBoolValue(std::string_view text) {
     return i < text.size() && std::string_view("YyTt123456789").find(text[i]) != std::string_view::npos;
 }
 
-} // namespace
 
 std::string encodeAsURIComponent(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";

@@ -79,6 +79,9 @@ std::string timestamp(int64_t time);
 int32_t getIntValue(const base::Value& value);
 int32_t getIntegerValue(const base::Value& value);
 bool getBoolValue(const base::Value& value);
+// The platform string's reading of a truth value: after white space, a sign
+// and leading zeros, a first "Y", "y", "T", "t" or digit 1 to 9.
+bool textBoolValue(std::string_view text);
 double getDoubleValue(const base::Value& value);
 // The value when it is of the kind, else nothing.
 std::optional<std::string> getStrValue(const base::Value& value);

@@ -1,11 +1,12 @@
 #include "app/wire/ZQCIDLMessageFill.h"
 
+#include "app/utils/NSStringUtils.h"
+
 #include "platform/base/StringNumbers.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
-#include <cctype>
 #include <limits>
 
 namespace ZQCIDLMessageFill {
@@ -105,7 +106,7 @@ void writeText(const ScalarWriter& out, std::string_view text) {
     case FieldDescriptor::TYPE_FLOAT:
         return out.real32(floatFrom(base::doubleValue(text)));
     case FieldDescriptor::TYPE_BOOL:
-        return out.boolean(boolFromText(text));
+        return out.boolean(NSStringUtils::textBoolValue(text));
     case FieldDescriptor::TYPE_STRING:
         return out.text(std::string(textUpToZero(text)));
     default:
@@ -140,20 +141,6 @@ void fillArray(const base::Array& array, Message& message, const FieldDescriptor
 }
 
 } // namespace
-
-bool boolFromText(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    while (i < text.size() && text[i] == '0')
-        ++i;
-    if (i == text.size())
-        return false;
-    const char c = text[i];
-    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
-}
 
 std::string_view textUpToZero(std::string_view text) {
     return text.substr(0, text.find('\0'));

@@ -27,9 +27,6 @@ void setFiledValue(const base::Value& value, google::protobuf::Message& message,
 // cannot be serialised.
 std::optional<base::Data> getDataWithMessage(const google::protobuf::Message& message);
 
-// The text's truth as the platform reads it: after white space, a sign and
-// leading zeros, a first "Y", "y", "T", "t" or digit 1 to 9.
-bool boolFromText(std::string_view text);
 // The text up to its first zero byte.
 std::string_view textUpToZero(std::string_view text);
 

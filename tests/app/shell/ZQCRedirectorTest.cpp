@@ -1,8 +1,8 @@
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ShellTestLaunch.h"
-#include "app/shell/ZQCOutsideLinks.h"
 #include "app/shell/ZQCRedirector.h"
 #include "app/shell/ZQCTabBarController.h"
+#include "app/uifoundation/ZQCOutsideLinks.h"
 
 #include "platform/base/Base64.h"
 #include "platform/base/Cipher.h"

@@ -1,21 +1,17 @@
 #include "app/uifoundation/ListTestSupport.h"
 #include "app/uifoundation/ScreenTestSupport.h"
+#include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/uifoundation/ZQCTableViewController.h"
 #include "app/uifoundation/ZQCTableViewStyleDemoViewController.h"
 #include "platform/ui/image/ImageView.h"
-#include "platform/ui/TextEngineScope.h"
 
 #include "app/themes/ZQCSkinImage.h"
-#include "platform/base/FileManager.h"
-#include "platform/ui/image/Renderer.h"
-#include "platform/ui/text/PangoTextEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -82,22 +78,9 @@ private:
 // Pictures of the foundation's views with real fonts, written beside the
 // test programs (build/<preset>/snapshots/uifoundation) for people to look
 // at; the checks below only guard what the pictures must show.
-class UiFoundationSnapshotTest : public zqtest::ScreenTest {
+class UiFoundationSnapshotTest : public zqtest::SnapshotTest<zqtest::ScreenTest> {
 protected:
-    UiFoundationSnapshotTest() {
-        folder_ =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / "uifoundation";
-        EXPECT_TRUE(base::FileManager::createDirectory(folder_).ok());
-    }
-
-    ui::Bitmap shoot(const std::string& name) {
-        time_.advance(1);
-        window_->layoutIfNeeded();
-        auto picture = ui::Renderer::snapshotScreen(1);
-        EXPECT_TRUE(picture);
-        EXPECT_TRUE(ui::Renderer::writePng(*picture, folder_ / (name + ".png")).ok());
-        return *picture;
-    }
+    UiFoundationSnapshotTest() : SnapshotTest("uifoundation") {}
 
     static bool inked(const ui::Bitmap& picture, const ui::Rect& area) {
         for (int y = static_cast<int>(area.y()); y < static_cast<int>(area.maxY()); ++y) {
@@ -108,9 +91,6 @@ protected:
         }
         return false;
     }
-
-    zqtest::TextEngineScope engine_{std::make_shared<ui::PangoTextEngine>()};
-    std::filesystem::path folder_;
 };
 
 TEST_F(UiFoundationSnapshotTest, ListRowsEmptyStateAndNoNetworkBar) {

@@ -1,16 +1,12 @@
 #include "app/uifoundation/ZQCWebViewController.h"
+#include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/uifoundation/WebTestSupport.h"
 #include "app/uifoundation/ZQCDragButton.h"
-#include "platform/ui/TextEngineScope.h"
 
-#include "platform/base/FileManager.h"
-#include "platform/ui/image/Renderer.h"
-#include "platform/ui/text/PangoTextEngine.h"
 #include "platform/ui/web/WebView.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -18,22 +14,9 @@ namespace {
 // Pictures of the web page screen with real fonts, written beside the test
 // programs (build/<preset>/snapshots/web) for people to look at; the checks
 // only guard what the pictures must show.
-class WebSnapshotTest : public zqtest::WebScreenTest {
+class WebSnapshotTest : public zqtest::SnapshotTest<zqtest::WebScreenTest> {
 protected:
-    WebSnapshotTest() {
-        folder_ =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / "web";
-        EXPECT_TRUE(base::FileManager::createDirectory(folder_).ok());
-    }
-
-    ui::Bitmap shoot(const std::string& name) {
-        time_.advance(1);
-        window_->layoutIfNeeded();
-        auto picture = ui::Renderer::snapshotScreen(1);
-        EXPECT_TRUE(picture);
-        EXPECT_TRUE(ui::Renderer::writePng(*picture, folder_ / (name + ".png")).ok());
-        return *picture;
-    }
+    WebSnapshotTest() : SnapshotTest("web") {}
 
     std::shared_ptr<ZQCWebViewController> pushed(const std::string& url, bool game) {
         EXPECT_TRUE(game ? ZQCWebViewController::pushGameWebViewController(navigation_, url)
@@ -41,9 +24,6 @@ protected:
         time_.advance(1);
         return std::dynamic_pointer_cast<ZQCWebViewController>(navigation_->topViewController());
     }
-
-    zqtest::TextEngineScope engine_{std::make_shared<ui::PangoTextEngine>()};
-    std::filesystem::path folder_;
 };
 
 TEST_F(WebSnapshotTest, PageFailedPageAndGameMenu) {

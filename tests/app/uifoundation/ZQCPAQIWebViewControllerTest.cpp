@@ -1,7 +1,7 @@
 #include "app/uifoundation/ZQCPAQIWebViewController.h"
 #include "app/account/ZQCAccountSettings.h"
 #include "app/uifoundation/WebTestSupport.h"
-#include "app/uifoundation/ZQCOutsideOpener.h"
+#include "app/uifoundation/ZQCOutsideLinks.h"
 
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controls/AlertView.h"
@@ -30,6 +30,8 @@ protected:
         for (const auto& alert : ui::AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
         time_.runUntilIdle();
+        ZQCOutsideLinks::resetForTesting();
+        ui::Application::shared().setOpenableSchemes({});
     }
 
     void logIn() {
@@ -122,6 +124,13 @@ TEST_F(PassportPageTest, OtherSchemesLeaveOnlyThroughTheAllowListAfterConfirmati
     auto& application = ui::Application::shared();
     size_t opened = application.openedURLs().size();
 
+    // Allowed, but the system cannot open it: nothing to ask.
+    page->webView()->navigateFromPage(ui::WebRequest{"tel:10086", {}});
+    time_.runUntilIdle();
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    EXPECT_EQ(application.openedURLs().size(), opened);
+
+    application.setOpenableSchemes({"http", "https", "tel", "weird-app"});
     page->webView()->navigateFromPage(ui::WebRequest{"weird-app://do?x=1", {}});
     time_.runUntilIdle();
     EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
@@ -182,8 +191,20 @@ TEST_F(PassportPageTest, TheAllowListOfOutsideAddresses) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(ZQCOutsideOpener::isAllowedOutsideURL(c.address), c.allowed);
+        EXPECT_EQ(ZQCOutsideLinks::isAllowedURL(c.address), c.allowed);
     }
+    EXPECT_FALSE(ZQCOutsideLinks::isAllowedURL("relative/tel:123"));
+}
+
+TEST_F(PassportPageTest, TheSettingsAddSchemesToTheAllowList) {
+    ZQCServerConfig::setCurrent(base::Value(base::Dictionary::create({
+        {ZQCOutsideLinks::kOutsideSchemesKey, " Other-App ,,second"},
+    })));
+    EXPECT_TRUE(ZQCOutsideLinks::isAllowedURL("other-app://x"));
+    EXPECT_TRUE(ZQCOutsideLinks::isAllowedURL("SECOND:y"));
+    EXPECT_TRUE(ZQCOutsideLinks::isAllowedURL("mailto:a@example.org"));
+    EXPECT_FALSE(ZQCOutsideLinks::isAllowedURL("third://x"));
+    EXPECT_FALSE(ZQCOutsideLinks::isAllowedURL(":x"));
 }
 
 } // namespace

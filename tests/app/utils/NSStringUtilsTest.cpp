@@ -207,6 +207,19 @@ TEST(NSStringUtils, LooseReadersTakeNumbersAndLeadingNumbersOfText) {
     }
 }
 
+TEST(NSStringUtils, TruthOfATextFollowsThePlatformsReading) {
+    struct Case {
+        const char* text;
+        bool value;
+    };
+    const Case kCases[] = {{"1", true},  {" +007", true}, {"yes", true}, {"True", true}, {"-0t", true},
+                           {"0", false}, {"no", false},   {"", false},   {"00", false},  {" -", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(NSStringUtils::textBoolValue(c.text), c.value);
+    }
+}
+
 TEST(NSStringUtils, KindReadersAnswerOnlyTheirKind) {
     auto array = base::Array::create({1});
     auto dict = base::Dictionary::create();

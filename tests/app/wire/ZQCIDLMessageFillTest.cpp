@@ -80,7 +80,6 @@ TEST(ZQCIDLMessageFill, BooleansFromTextFollowThePlatformsReading) {
                            {"0", false}, {"no", false},   {"", false},   {"00", false},  {" -", false}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ZQCIDLMessageFill::boolFromText(c.text), c.value);
         EXPECT_EQ(filledData(dict({{"rflag", base::Array::create({c.text})}})),
                   c.value ? "data { rflag: true }" : "data { rflag: false }");
     }

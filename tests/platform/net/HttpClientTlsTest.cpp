@@ -81,16 +81,12 @@ private:
     std::thread thread_;
 };
 
-} // namespace
-
-TEST(HttpClientTls, UntrustedCertificateIsRefused) {
-    SelfSignedServer server;
+// Starts the request and waits for its failure; an answer fails the test.
+std::optional<base::Error> failureOf(const net::HttpRequest& request) {
     net::CookieStore cookies;
     net::HttpClient::Options options;
     options.cookieStore = &cookies;
     net::HttpClient client(options);
-    net::HttpRequest request;
-    request.url = "https://127.0.0.1:" + std::to_string(server.port()) + "/";
     std::optional<base::Error> error;
     net::HttpClient::Events events;
     events.failed = [&](base::Error failure) {
@@ -100,29 +96,27 @@ TEST(HttpClientTls, UntrustedCertificateIsRefused) {
         ADD_FAILURE() << "an untrusted server answered";
     };
     client.start(request, std::move(events));
+    EXPECT_TRUE(zqtest::runUntil([&] { return error.has_value(); }));
+    return error;
+}
 
-    ASSERT_TRUE(zqtest::runUntil([&] { return error.has_value(); }));
+TEST(HttpClientTls, UntrustedCertificateIsRefused) {
+    SelfSignedServer server;
+    net::HttpRequest request;
+    request.url = "https://127.0.0.1:" + std::to_string(server.port()) + "/";
+    auto error = failureOf(request);
+    ASSERT_TRUE(error);
     EXPECT_TRUE(error->is(net::HttpError::kDomain, net::HttpError::kTlsFailed)) << *error;
 }
 
 TEST(HttpClientTls, AConnectAddressKeepsTheCertificateCheckOfTheUrlsHost) {
     SelfSignedServer server;
-    net::CookieStore cookies;
-    net::HttpClient::Options options;
-    options.cookieStore = &cookies;
-    net::HttpClient client(options);
     net::HttpRequest request;
     request.url = "https://pictures.example.com:" + std::to_string(server.port()) + "/a.jpg";
     request.connectAddress = "127.0.0.1";
-    std::optional<base::Error> error;
-    net::HttpClient::Events events;
-    events.failed = [&](base::Error failure) {
-        error = std::move(failure);
-    };
-    events.finished = [](net::HttpResponse) {
-        ADD_FAILURE() << "an untrusted server answered";
-    };
-    client.start(request, std::move(events));
-    ASSERT_TRUE(zqtest::runUntil([&] { return error.has_value(); }));
+    auto error = failureOf(request);
+    ASSERT_TRUE(error);
     EXPECT_TRUE(error->is(net::HttpError::kDomain, net::HttpError::kTlsFailed)) << *error;
 }
+
+} // namespace

@@ -56,17 +56,8 @@ bool MXPStorageSqliteInner::existObjectForKey(const std::string& key) {
 }
 
 base::Result<std::optional<base::Data>> MXPStorageSqliteInner::loadObjectForKey(const std::string& key) {
-    auto loaded =
-        connection_->withDatabase([&](base::SqliteDatabase& database) -> base::Result<std::optional<base::Data>> {
-            BASE_TRY_ASSIGN(auto* statement, connection_->cachedStatement(database, select_));
-            auto reset = statement->resetGuard();
-            BASE_TRY(statement->bindText(1, key));
-            BASE_TRY_ASSIGN(bool row, statement->step());
-            if (!row)
-                return std::optional<base::Data>();
-            return std::optional<base::Data>(statement->columnBlob(0));
-        });
-    return logged(std::move(loaded), "read");
+    // The whole value is what follows an empty head.
+    return loadObjectAfterHead(key, {});
 }
 
 base::Result<std::optional<base::Data>> MXPStorageSqliteInner::loadObjectAfterHead(const std::string& key,

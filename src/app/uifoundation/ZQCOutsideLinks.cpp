@@ -1,4 +1,4 @@
-#include "app/shell/ZQCOutsideLinks.h"
+#include "app/uifoundation/ZQCOutsideLinks.h"
 
 #include "app/settings/ZQCServerConfig.h"
 
@@ -9,11 +9,20 @@
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controls/AlertView.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace ZQCOutsideLinks {
 
 namespace {
+
+// Always allowed; the settings may add more.
+constexpr std::array<std::string_view, 5> kBuiltInSchemes{"http", "https", "tel", "mailto", "sms"};
+
+bool isAllowed(const base::Url& url) {
+    return !url.isRelative() && isAllowedScheme(url.scheme());
+}
 
 // Opens the URL when the user taps the confirming button; lives while its
 // alert is on screen.
@@ -37,7 +46,7 @@ std::shared_ptr<OpenConfirmation>& pendingConfirmation() {
 
 bool isAllowedScheme(std::string_view scheme) {
     const std::string wanted = base::lowercase(scheme);
-    if (wanted == "http" || wanted == "https")
+    if (std::find(kBuiltInSchemes.begin(), kBuiltInSchemes.end(), wanted) != kBuiltInSchemes.end())
         return true;
     const std::string listed = ZQCServerConfig::string(kOutsideSchemesKey).value_or("");
     size_t start = 0;
@@ -53,8 +62,13 @@ bool isAllowedScheme(std::string_view scheme) {
     return false;
 }
 
+bool isAllowedURL(std::string_view address) {
+    auto url = base::Url::parse(address);
+    return url && isAllowed(*url);
+}
+
 bool openWithConfirmation(const base::Url& url) {
-    if (!isAllowedScheme(url.scheme())) {
+    if (!isAllowed(url)) {
         MXP_WARNING(-1, "not opening a link of the scheme \"%s\": it is not on the allow-list", url.scheme().c_str());
         return false;
     }
@@ -62,7 +76,8 @@ bool openWithConfirmation(const base::Url& url) {
     if (!application.canOpenURL(url))
         return false;
     auto confirmation = std::make_shared<OpenConfirmation>(url);
-    confirmation->alert_ = ui::AlertView::create("提示", "将离开Zequa，打开其他应用", confirmation, "取消", {"打开"});
+    confirmation->alert_ =
+        ui::AlertView::create("提示", "即将离开Zequa，打开" + url.absoluteString(), confirmation, "取消", {"打开"});
     pendingConfirmation() = confirmation;
     confirmation->alert_->show();
     return true;

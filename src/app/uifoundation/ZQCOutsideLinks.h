@@ -8,19 +8,23 @@ namespace base {
 class Url;
 }
 
-// Opening other applications from links that content, pushes or server
-// settings carry. Only schemes on the allow-list leave the application, and
-// only after the user confirms. Main thread only.
+// Opening other applications from addresses that web pages, posts, pushes or
+// server settings carry: the web screens, the redirector and the push routing
+// all leave through here. Only schemes on the allow-list leave the
+// application, and only after the user confirms. Main thread only.
 namespace ZQCOutsideLinks {
 
 // Settings key: further schemes that may be opened, separated by commas.
 inline constexpr const char* kOutsideSchemesKey = "outsideSchemes";
 
-// http and https, plus the schemes the settings list (lower case compared).
+// Web pages (http, https), telephone, mail and text messages (tel, mailto,
+// sms), plus the schemes the settings list; compared in lower case.
 bool isAllowedScheme(std::string_view scheme);
+// Whether the address is absolute and of an allowed scheme.
+bool isAllowedURL(std::string_view address);
 // Asks the user, then opens the URL with the system when they agree.
-// Answers false at once for a scheme that is not allowed (logged) or a URL
-// the system cannot open.
+// Answers false at once, showing nothing, for a URL that is not allowed
+// (logged) or that the system cannot open.
 bool openWithConfirmation(const base::Url& url);
 // The address an update prompt may open: https only.
 std::optional<base::Url> updateUrl(std::string_view text);
