@@ -85,6 +85,8 @@ void ZQClientAppDelegate::createServices() {
     activeStatus_ = true;
     prepareWindow();
     showingIntroView_ = false;
+    // Stores an earlier version left move into the application database.
+    ZQCDBService::sharedInstance()->dataTransfer();
     ZQCSyncSettings::getInstance();
     ZQCAccountSettings::sharedSettings();
     ZQCIMReliabilityMonitorManager::sharedInstance()->resetMonitorStatus();
