@@ -5,6 +5,7 @@
 #include "app/items/ZQCItemRegistry.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/media/ZQCImageService.h"
+#include "app/media/ZQCWebImageDiskLevel.h"
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCScreenCommands.h"
 #include "app/media/ZQCXiaoYingManager.h"
@@ -41,6 +42,7 @@ void registerAreas() {
     // After the item classes: a command's transform needs its result item class.
     ZQCIDLTransformFactory::registerCommandTransforms();
     ZQCImageService::install();
+    ZQCWebImageDiskLevel::install();
     registerMessageDataConfigClasses();
     base::ClassRegistry::add<ZQCPbMessageDataConfig, ZQCPersonSearchMessageDataConfig>();
     ZQCScreenCommands::registerUnbuiltScreens(*MXPMessageManager::sharedInstance());
