@@ -5,36 +5,13 @@
 #include "app/richtext/ZQRichTextDataParser.h"
 
 #include "platform/base/Utf16.h"
+#include "support/AllocationCount.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<int64_t> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -81,12 +58,12 @@ void buildAndMeasure(benchmark::State& state, const std::shared_ptr<base::Array>
     std::vector<double> samples;
     int64_t allocated = 0;
     for (auto _ : state) {
-        const int64_t before = allocations.load();
+        const int64_t before = benchsupport::allocationCount();
         const auto start = std::chrono::steady_clock::now();
         auto vo = facade->richTextVOWithArray(*post, 708, 0, 28, true);
         benchmark::DoNotOptimize(facade->richTextHightWithVO(*vo, std::nullopt));
         samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        allocated += allocations.load() - before;
+        allocated += benchsupport::allocationCount() - before;
     }
     std::sort(samples.begin(), samples.end());
     double sum = 0;
@@ -116,11 +93,11 @@ void BM_CachedHeight(benchmark::State& state) {
     const auto& facade = ZQRichTextDataParser::sharedZQRichTextDataParser();
     auto vo = facade->richTextVOWithArray(*mixedPost(20), 708, 0, 28, true);
     facade->richTextHightWithVO(*vo, std::nullopt);
-    const int64_t before = allocations.load();
+    const int64_t before = benchsupport::allocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(facade->richTextHightWithVO(*vo, std::nullopt));
     state.counters["allocs/call"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(benchsupport::allocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CachedHeight);
 

@@ -8,30 +8,11 @@
 #include "platform/ui/view/PanGestureRecognizer.h"
 #include "platform/ui/view/TouchInjector.h"
 #include "platform/ui/view/Window.h"
+#include "support/AllocationCount.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace {
-std::atomic<int64_t> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -81,12 +62,12 @@ void BM_SideMenuDragMoveHandler(benchmark::State& state) {
     const auto* view = scene.container->view().get();
     int64_t allocated = 0;
     for (auto _ : state) {
-        const int64_t before = allocations.load();
+        const int64_t before = benchsupport::allocationCount();
         for (int i = 0; i < kMovesPerRound; ++i) {
             recognizer.setTranslation({static_cast<double>(i % 600), 0}, view);
             scene.container->panGestureRecognized(recognizer);
         }
-        allocated += allocations.load() - before;
+        allocated += benchsupport::allocationCount() - before;
     }
     state.SetItemsProcessed(state.iterations() * kMovesPerRound);
     state.counters["allocs/move"] =
@@ -100,10 +81,10 @@ void BM_SideMenuDragMoveEvent(benchmark::State& state) {
     DragScene scene;
     int64_t allocated = 0;
     for (auto _ : state) {
-        const int64_t before = allocations.load();
+        const int64_t before = benchsupport::allocationCount();
         for (int i = 0; i < kMovesPerRound; ++i)
             scene.touches.touchMove(scene.touch, {40.0 + i % 600, 500});
-        allocated += allocations.load() - before;
+        allocated += benchsupport::allocationCount() - before;
     }
     state.SetItemsProcessed(state.iterations() * kMovesPerRound);
     state.counters["allocs/move"] =

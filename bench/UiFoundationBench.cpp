@@ -9,34 +9,11 @@
 #include "app/uifoundation/ZQCTableViewDataSource.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "platform/base/RunLoop.h"
+#include "support/AllocationCount.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace {
-
-std::atomic<int64_t> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -65,12 +42,12 @@ void BM_ListScrollTenThousandRows(benchmark::State& state) {
     for (auto _ : state) {
         auto table = ZQCTableView::create({0, 0, 768, 1024}, ui::TableViewStyle::Plain);
         table->setZqDataSource(dataSource);
-        int64_t before = allocations.load();
+        int64_t before = benchsupport::allocationCount();
         table->reloadData();
         double height = table->contentSize().height;
         for (double offset = 0; offset < height; offset += 1024)
             table->setContentOffset({0, offset});
-        allocated += allocations.load() - before;
+        allocated += benchsupport::allocationCount() - before;
         benchmark::DoNotOptimize(table->visibleCells().size());
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -87,11 +64,11 @@ void BM_ListHeightForRow(benchmark::State& state) {
     table->setZqDataSource(dataSource);
     int64_t allocated = 0;
     for (auto _ : state) {
-        int64_t before = allocations.load();
+        int64_t before = benchsupport::allocationCount();
         double total = 0;
         for (long row = 0; row < kRows; ++row)
             total += table->heightForRow(*table, ui::IndexPath(0, row));
-        allocated += allocations.load() - before;
+        allocated += benchsupport::allocationCount() - before;
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -124,11 +101,11 @@ void BM_BusSend(benchmark::State& state) {
         bus().addListener(listener);
     }
     auto request = std::make_shared<MXPCustomRequestMessage>(3001001, base::Value());
-    int64_t before = allocations.load();
+    int64_t before = benchsupport::allocationCount();
     for (auto _ : state)
         bus().sendRequestMessage(request);
     state.counters["allocs/send"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(benchsupport::allocationCount() - before) / static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(heard);
     bus().resetForTesting();
 }
