@@ -1,6 +1,7 @@
 // Post search texts from the server with "<em>" marks: the plain text is
-// never longer than the input, the highlighted ranges lie in it in order
-// without overlapping, and a text without a begin mark comes out unchanged.
+// never longer than the input (ill-formed bytes read as U+FFFD), the
+// highlighted ranges lie in it in order without overlapping, and a text
+// without a begin mark comes out unchanged.
 #include "app/uifoundation/SearchPostResultItem.h"
 
 #include "platform/base/Utf16.h"
@@ -8,16 +9,18 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string text = base::wellFormedUtf8(input);
     const auto result = SearchPostResultItem::hilightString(
-        text, SearchPostResultItem::kBeginMark, SearchPostResultItem::kEndMark, ui::Color::hex(0xFF0000),
+        input, SearchPostResultItem::kBeginMark, SearchPostResultItem::kEndMark, ui::Color::hex(0xFF0000),
         ui::Font::systemFont(14), ui::Color::black(), ui::Font::systemFont(14));
     if (result.plain.size() > text.size())
         std::abort();
-    if (text.find(SearchPostResultItem::kBeginMark) == std::string_view::npos && result.plain != text)
+    if (text.find(SearchPostResultItem::kBeginMark) == std::string::npos && result.plain != text)
         std::abort();
     const size_t length = base::utf16Length(result.plain);
     if (result.attributed.length() != length)

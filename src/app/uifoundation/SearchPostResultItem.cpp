@@ -2,6 +2,7 @@
 
 #include "app/themes/ZQCResColor.h"
 
+#include "platform/base/Utf16.h"
 #include "platform/ui/text/Font.h"
 
 SearchPostResultItem::Highlighted SearchPostResultItem::hilightString(std::string_view text, std::string_view begin,
@@ -12,6 +13,13 @@ SearchPostResultItem::Highlighted SearchPostResultItem::hilightString(std::strin
     Highlighted result;
     if (text.empty())
         return result;
+    // Ill-formed bytes read as U+FFFD first: a sequence the marks cut apart
+    // would otherwise count one way in its pieces and another in the whole.
+    std::string repaired;
+    if (!base::isValidUtf8(text)) {
+        repaired = base::wellFormedUtf8(text);
+        text = repaired;
+    }
     size_t pos = 0;
     size_t found = begin.empty() ? std::string_view::npos : text.find(begin);
     while (found != std::string_view::npos) {

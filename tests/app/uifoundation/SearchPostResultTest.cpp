@@ -34,6 +34,9 @@ TEST(SearchPostResultItem, MarksBecomeHighlightedRangesOfThePlainText) {
         {"an empty mark", "<em></em>x", "x", {}},
         {"nested: the first end mark closes", "<em>a<em>b</em>c</em>", "a<em>bc</em>", {{0, 6}}},
         {"multi-byte, counted in UTF-16", "帖子<em>搜索😀</em>结果", "帖子搜索😀结果", {{2, 4}}},
+        // A four-byte sequence cut by a mark is ill-formed on both sides: each
+        // part reads as U+FFFD, the same in the ranges as in the plain text.
+        {"a sequence cut by marks", "a\xF0<em>\x9F\x98\x80</em>", "a\uFFFD\uFFFD\uFFFD\uFFFD", {{2, 3}}},
         {"nothing", "", "", {}},
     };
     for (const auto& c : kCases) {
