@@ -8,6 +8,7 @@
 #include "app/shell/ZQCRedirector.h"
 
 #include "platform/base/StringUtils.h"
+#include "platform/base/Value.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (auto link = ZQCLinkText::linkDictionary(text)) {
         for (const auto& key : link->keys()) {
-            const auto* value = link->get(key).string();
+            const base::Value entry = link->get(key);
+            const auto* value = entry.string();
             if (key.find('&') != std::string::npos || !value || value->find('&') != std::string::npos ||
                 value->find('=') != std::string::npos)
                 std::abort();
