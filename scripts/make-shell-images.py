@@ -8,10 +8,10 @@ import importlib.util
 import math
 import os
 
-spec = importlib.util.spec_from_file_location(
+found = importlib.util.spec_from_file_location(
     "foundation", os.path.join(os.path.dirname(__file__), "make-foundation-images.py"))
-f = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(f)
+f = importlib.util.module_from_spec(found)
+found.loader.exec_module(f)
 
 GREY = (142, 146, 156)
 BLUE = (61, 133, 224)

@@ -6,10 +6,10 @@ same way)."""
 import importlib.util
 import os
 
-spec = importlib.util.spec_from_file_location(
+found = importlib.util.spec_from_file_location(
     "foundation_images", os.path.join(os.path.dirname(__file__), "make-foundation-images.py"))
-foundation = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(foundation)
+foundation = importlib.util.module_from_spec(found)
+found.loader.exec_module(foundation)
 
 # The current page's dot is white; the others are white at half strength.
 foundation.png("icon_dot_personal_1", 14, 14, foundation.disc(7, 7, 6, (255, 255, 255)))
