@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/uifoundation/ZQCTableViewCell.h"
+#include "app/cells/ZQCTableViewCell.h"
 
 #include <memory>
 

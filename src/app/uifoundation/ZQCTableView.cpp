@@ -1,6 +1,6 @@
 #include "app/uifoundation/ZQCTableView.h"
 
-#include "app/uifoundation/ZQCTableViewCellClass.h"
+#include "app/cells/ZQCTableViewCellClass.h"
 #include "app/uifoundation/ZQCTableViewDataSource.h"
 #include "app/widgets/ZQCScrollPullToRefresh.h"
 

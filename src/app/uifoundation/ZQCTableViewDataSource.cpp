@@ -1,7 +1,7 @@
 #include "app/uifoundation/ZQCTableViewDataSource.h"
 
 #include "app/items/ZQCTableViewItem.h"
-#include "app/uifoundation/ZQCTableViewCell.h"
+#include "app/cells/ZQCTableViewCell.h"
 #include "app/uifoundation/ZQCTableViewController.h"
 
 #include "platform/ui/lists/TableView.h"

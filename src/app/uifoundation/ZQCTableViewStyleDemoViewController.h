@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/items/ZQCTableViewItem.h"
-#include "app/uifoundation/ZQCTableViewCell.h"
+#include "app/cells/ZQCTableViewCell.h"
 #include "app/uifoundation/ZQCTableViewController.h"
 #include "app/uifoundation/ZQCTableViewDataSource.h"
 

@@ -1,4 +1,4 @@
-#include "app/uifoundation/ZQCTableViewCell.h"
+#include "app/cells/ZQCTableViewCell.h"
 
 #include "app/uifoundation/ListTestSupport.h"
 #include "app/uifoundation/ZQCListOneStyleCell.h"

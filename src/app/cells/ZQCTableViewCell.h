@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/cells/ZQCBaseCell.h"
-#include "app/uifoundation/ZQCTableViewCellClass.h"
+#include "app/cells/ZQCTableViewCellClass.h"
 
 #include "platform/ui/view/Geometry.h"
 

@@ -1,4 +1,4 @@
-#include "app/uifoundation/ZQCTableViewCell.h"
+#include "app/cells/ZQCTableViewCell.h"
 
 #include "app/items/ZQCTableViewItem.h"
 #include "app/utils/ZQCScreenSize.h"
