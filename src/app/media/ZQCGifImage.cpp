@@ -1,4 +1,4 @@
-#include "app/richtext/ZQCGifImage.h"
+#include "app/media/ZQCGifImage.h"
 
 #include "platform/ui/image/ImageDecoder.h"
 #include "platform/base/DispatchQueue.h"

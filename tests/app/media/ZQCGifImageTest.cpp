@@ -1,5 +1,5 @@
-#include "app/richtext/ZQCGifImage.h"
-#include "app/richtext/ZQCGifImageView.h"
+#include "app/media/ZQCGifImage.h"
+#include "app/media/ZQCGifImageView.h"
 
 #include "support/VirtualTime.h"
 
