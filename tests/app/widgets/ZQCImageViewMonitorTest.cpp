@@ -119,6 +119,24 @@ TEST_F(ZQCImageViewMonitorTest, TheSecondRequestLogsAFirstScreenRecord) {
     EXPECT_EQ(records()[1], "action=resource&actype=img&issuccess=1&isfs=1&ct=0.000000&from=memory");
 }
 
+TEST_F(ZQCImageViewMonitorTest, OnlyTheFirstCacheOnlyPictureOfANetworkViewIsTimed) {
+    auto view = ZQNetImageView::create({0, 0, 40, 40});
+    view->loadOnlyFromCache("http://img.test/none.jpg", std::nullopt, true);
+    EXPECT_FALSE(view->perfResorceData()) << "nothing found, nothing timed";
+    cachedPicture("http://img.test/first.jpg");
+    cachedPicture("http://img.test/second.jpg");
+    time_.advance(1);
+    view->loadOnlyFromCache("http://img.test/first.jpg", std::nullopt, true);
+    auto first = view->perfResorceData();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->resurceFrom, ZQCPerfResourceLogData::kFromMemory);
+    EXPECT_TRUE(first->isScuess);
+    EXPECT_EQ(first->costTime, 0);
+    view->loadOnlyFromCache("http://img.test/second.jpg", std::nullopt, true);
+    EXPECT_EQ(view->perfResorceData(), first);
+    EXPECT_TRUE(records().empty()) << "the page reads the record; the view does not log it";
+}
+
 TEST_F(ZQCImageViewMonitorTest, AStretchedLoadCarriesItsInsetsAndWidth) {
     const std::string url = "http://img.test/bubble.png";
     cachedPicture(url);
