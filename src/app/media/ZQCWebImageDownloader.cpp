@@ -114,8 +114,9 @@ void ZQCWebImageDownloader::start() {
     };
     events.receivedData = [weak](base::Data piece) {
         if (auto self = weak.lock())
-            self->deliver(
-                [piece = std::move(piece)](ZQCWebImageDownloader& downloader) mutable { downloader.onData(std::move(piece)); });
+            self->deliver([piece = std::move(piece)](ZQCWebImageDownloader& downloader) mutable {
+                downloader.onData(std::move(piece));
+            });
     };
     events.finished = [weak](net::HttpResponse) {
         if (auto self = weak.lock())
@@ -266,7 +267,7 @@ void ZQCWebImageDownloader::decodeWhole() {
     imageData_ = std::make_shared<const base::Data>(std::move(bytes_));
     bytes_ = {};
     auto finish = [weak = base::weakFrom(*this), generation = generation_](std::shared_ptr<const ui::Image> image,
-                                                                          double decodeSeconds) {
+                                                                           double decodeSeconds) {
         auto self = weak.lock();
         if (!self || generation != self->generation_)
             return;

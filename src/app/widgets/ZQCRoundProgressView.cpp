@@ -47,9 +47,9 @@ void fillAndStrokeSector(ui::BitmapContext& canvas, ui::Point centre, double rad
 
 void fillAndStrokeCircle(ui::BitmapContext& canvas, const ui::Rect& rect, const ui::Color& color) {
     const double half = kOutlineWidth / 2;
-    canvas.fillEllipse({rect.origin.x - half, rect.origin.y - half, rect.size.width + kOutlineWidth,
-                        rect.size.height + kOutlineWidth},
-                       color);
+    canvas.fillEllipse(
+        {rect.origin.x - half, rect.origin.y - half, rect.size.width + kOutlineWidth, rect.size.height + kOutlineWidth},
+        color);
 }
 
 } // namespace

@@ -227,9 +227,8 @@ void ZQNetImageView::loadFinish(bool success, const std::shared_ptr<ZQCImageLoad
     } else {
         downloadFailed_ = false;
         const auto& record = description->imageData;
-        updateThumbnailImage(record ? record->image() : nullptr, description->srcURL,
-                             description->content_type == 1, record ? record->data() : nullptr,
-                             description->cache_type != 0);
+        updateThumbnailImage(record ? record->image() : nullptr, description->srcURL, description->content_type == 1,
+                             record ? record->data() : nullptr, description->cache_type != 0);
         sendReport(*description);
     }
     imageRequestDone(success, description->source_type, description->cache_type);

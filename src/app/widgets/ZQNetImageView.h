@@ -110,8 +110,7 @@ private:
     void updateThumbnailImage(std::shared_ptr<const ui::Image> image, const std::string& url, bool isGif,
                               const ZQCImageData::Bytes& data, bool fromCache);
     void updateImage(std::shared_ptr<const ui::Image> image, bool isGif, bool fromCache);
-    void updateGifView(const std::string& url, const ZQCImageData::Bytes& data,
-                       std::shared_ptr<const ui::Image> image);
+    void updateGifView(const std::string& url, const ZQCImageData::Bytes& data, std::shared_ptr<const ui::Image> image);
     // Lays a GIF view of the bytes over this view; false when they are no
     // picture.
     bool showGifView(std::span<const uint8_t> bytes);

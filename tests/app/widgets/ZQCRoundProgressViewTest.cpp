@@ -46,8 +46,11 @@ TEST(ZQCRoundProgressView, GeometryOfTheSectorAndTheDot) {
         {{110, 110}, 0.25, 53.5, {55, 55}, {55 + leadDown, 55 + lead}},
         {{110, 110}, 0.5, 53.5, {55, 55}, {55 - lead, 55 + leadDown}},
         // The smaller side sets the radius; the centre is in whole points.
-        {{61, 41}, 0, 19, {30, 20}, {30 + std::sin(2 * std::numbers::pi / 180) * 17,
-                                      20 - std::cos(2 * std::numbers::pi / 180) * 17}},
+        {{61, 41},
+         0,
+         19,
+         {30, 20},
+         {30 + std::sin(2 * std::numbers::pi / 180) * 17, 20 - std::cos(2 * std::numbers::pi / 180) * 17}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.progress);

@@ -86,8 +86,8 @@ TEST_F(ZQNetImageViewGifTest, AGifPlaysOverTheViewFrameByFrameAndStopsAfterItsLo
     // Each answer is reported: a GIF from memory, its bytes' length.
     const auto& records = ZQCNewStatisticLogService::sharedInstance()->records();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_TRUE(records[0].text.starts_with("size_d=" + std::to_string(bytes.size()) +
-                                            "&pic_src=pb&pic_c_hit=1&pic_tp=2&"));
+    EXPECT_TRUE(
+        records[0].text.starts_with("size_d=" + std::to_string(bytes.size()) + "&pic_src=pb&pic_c_hit=1&pic_tp=2&"));
 
     // A still picture takes its place, and the GIF view leaves.
     auto still = ui::Image::create(std::move(*ui::Bitmap::create(8, 8)));
@@ -166,7 +166,8 @@ TEST_F(ZQNetImageViewEmoticonTest, PackFilesAreSingleNamesThatStayInTheirPack) {
     const Case kCases[] = {
         {"an animated name", "http://e.example.com/f/a_p1_h.gif", ".gif", 7, "p1/a_p1.gif"},
         {"no folder in the address", "a_p1_h.gif", ".gif", 7, "p1/a_p1.gif"},
-        {"a still name without a limit", "http://e.example.com/f/s_p1_hlonger.png", ".png", std::nullopt, "p1/s_p1.png"},
+        {"a still name without a limit", "http://e.example.com/f/s_p1_hlonger.png", ".png", std::nullopt,
+         "p1/s_p1.png"},
         {"more than seven after _h", "http://e.example.com/f/a_p1_hlong.gif", ".gif", 7, "p1/a_p1_hlong.gif"},
         {"a pack not installed", "http://e.example.com/f/a_p9_h.gif", ".gif", 7, nullptr},
         {"an empty pack id", "http://e.example.com/f/a__h.gif", ".gif", 7, nullptr},
