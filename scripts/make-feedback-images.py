@@ -81,13 +81,31 @@ def heart(x, y):
 
 png("prompt_box_red_heart", 90, 90, lambda x, y: heart(x, 90 - y))
 
-# The level badges: a pill whose colour climbs with the level, with one small
-# white mark per step within its band of six.
+# The level badges: a pill whose colour climbs with the level, with the
+# level's number in white, drawn from a 3 × 5 digit font.
+DIGITS = {
+    "0": "111101101101111", "1": "010110010010111", "2": "111001111100111", "3": "111001111001111",
+    "4": "101101111001001", "5": "111100111001111", "6": "111100111101111", "7": "111001001001001",
+    "8": "111101111101111", "9": "111101111001111",
+}
+
+
+def number(text, cx, cy, cell):
+    width = len(text) * 4 * cell - cell
+    left, top = cx - width / 2, cy - 5 * cell / 2
+
+    def pixel(x, y):
+        col, row = int((x - left) // cell), int((y - top) // cell)
+        if x < left or y < top or row >= 5 or col // 4 >= len(text) or col % 4 == 3:
+            return CLEAR
+        return (255, 255, 255, 255) if DIGITS[text[col // 4]][row * 3 + col % 4] == "1" else CLEAR
+    return pixel
+
+
 bands = [(96, 196, 120), (61, 133, 224), (240, 150, 50)]
 for level in range(1, 19):
-    band, step = divmod(level - 1, 6)
-    marks = [disc(16 + 9 * i, 16, 3, white) for i in range(step + 1)]
-    png("icon_tips_grade%d" % level, 72, 32, layered(*marks, rounded(72, 32, 16, bands[band])))
+    png("icon_tips_grade%d" % level, 72, 32,
+        layered(number(str(level), 36, 16, 4), rounded(72, 32, 16, bands[(level - 1) // 6])))
 
 png("icon_tips_sign", 20, 12, rounded(20, 12, 6, (255, 180, 40)))
 png("bg_tips_sign", 24, 12, rounded(24, 12, 6, (90, 90, 96)))

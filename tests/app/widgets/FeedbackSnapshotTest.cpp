@@ -63,7 +63,8 @@ TEST_F(FeedbackSnapshotTest, ForumToasts) {
 }
 
 TEST_F(FeedbackSnapshotTest, LoadingAndNoDataPages) {
-    auto page = feedbackPage();
+    auto page = ui::ViewController::create();
+    page->view()->setBackgroundColor(ui::Color::opaqueWhite());
     push(page);
     auto loading = ZQCLoadingView::create({359, 400, 100, 100});
     page->view()->addSubview(loading);
@@ -80,6 +81,7 @@ TEST_F(FeedbackSnapshotTest, LoadingAndNoDataPages) {
 }
 
 TEST_F(FeedbackSnapshotTest, DepthPopupInTheMiddleAndAtTheBottom) {
+    navigation_->view()->setBackgroundColor(ui::Color::opaqueWhite());
     push(feedbackPage());
     auto list = ui::View::create({0, 0, 360, 240});
     list->setBackgroundColor(ui::Color::opaqueWhite());
