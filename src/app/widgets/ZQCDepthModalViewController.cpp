@@ -16,11 +16,10 @@
 
 namespace {
 
-constexpr ui::AutoresizingMask kDepthFlexibleSize =
-    ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
+constexpr ui::AutoresizingMask kDepthFlexibleSize = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
 constexpr ui::AutoresizingMask kDepthFlexibleMargins =
-    ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin |
-    ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleBottomMargin;
+    ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin | ui::Autoresizing::FlexibleTopMargin |
+    ui::Autoresizing::FlexibleBottomMargin;
 constexpr int kBlurPasses = 3;
 
 } // namespace
@@ -61,11 +60,6 @@ int ZQCDepthModalViewController::blurKernelForAmount(double amount) {
         amount = 0.5;
     int box = static_cast<int>(amount * 40);
     return box - box % 2 + 1;
-}
-
-std::shared_ptr<const ui::Image> ZQCDepthModalViewController::screenshotForView(const ui::View& view) {
-    auto picture = ui::Renderer::snapshot(view, 1);
-    return picture ? ui::Image::create(std::move(*picture), 1) : nullptr;
 }
 
 std::shared_ptr<ZQCDepthModalViewController> ZQCDepthModalViewController::make() {

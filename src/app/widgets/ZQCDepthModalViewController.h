@@ -9,7 +9,6 @@
 #include <optional>
 
 namespace ui {
-class Image;
 class ImageView;
 class Window;
 } // namespace ui
@@ -44,7 +43,8 @@ public:
                             int32_t popupAnimationStyle, bool blur, int32_t modalPosition);
     // Shrinks `controller` (or the screen it presents) instead of the window's
     // whole content, and puts its view back where it was afterwards.
-    static void presentView(const std::shared_ptr<ui::View>& view, const std::shared_ptr<ui::ViewController>& controller,
+    static void presentView(const std::shared_ptr<ui::View>& view,
+                            const std::shared_ptr<ui::ViewController>& controller,
                             const std::optional<ui::Color>& backgroundColor, int32_t popupAnimationStyle, bool blur,
                             int32_t modalPosition);
     // Closes the popup the window shows, if any.
@@ -54,8 +54,6 @@ public:
     // The side of the box blur for an amount: amount × 40 pixels (20 outside
     // 0 to 1), made odd.
     static int blurKernelForAmount(double amount);
-    // The view's picture at scale 1.
-    static std::shared_ptr<const ui::Image> screenshotForView(const ui::View& view);
 
     const std::shared_ptr<ui::ViewController>& rootViewController() const { return rootViewController_; }
     const std::shared_ptr<ui::ViewController>& windowsRootViewController() const { return windowsRootViewController_; }

@@ -63,8 +63,9 @@ void ZQCNoDataView::build() {
         MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_share_blue_s"), {5, 5, 5, 5}),
         ui::ControlState::Highlighted);
     hintButton_->setHidden(true);
-    hintButton_->addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { clickNoDataViewButton(); },
-                           ui::ControlEvent::TouchUpInside);
+    hintButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { clickNoDataViewButton(); },
+        ui::ControlEvent::TouchUpInside);
     placeButton();
 
     addSubview(hintImageView_);

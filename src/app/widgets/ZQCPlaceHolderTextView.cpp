@@ -13,11 +13,11 @@ std::shared_ptr<ZQCPlaceHolderTextView> ZQCPlaceHolderTextView::create(const ui:
     auto view = finishCreating(std::shared_ptr<ZQCPlaceHolderTextView>(new ZQCPlaceHolderTextView(frame)));
     // Typing posts the change; the registration ends with the view.
     std::weak_ptr<ZQCPlaceHolderTextView> weak = view;
-    base::NotificationCenter::defaultCenter().addObserverSafely(
-        weak, kTextDidChangeNotification, view, [weak](const base::Notification&) {
-            if (auto self = weak.lock())
-                self->textChanged();
-        });
+    base::NotificationCenter::defaultCenter().addObserverSafely(weak, kTextDidChangeNotification, view,
+                                                                [weak](const base::Notification&) {
+                                                                    if (auto self = weak.lock())
+                                                                        self->textChanged();
+                                                                });
     return view;
 }
 

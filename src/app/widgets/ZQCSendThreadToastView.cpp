@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr double kHeadlineTop = 50;
-constexpr double kLineHeight = 20;
+constexpr double kSentHeadlineTop = 50;
+constexpr double kSentLineHeight = 20;
 // The experience line's labels sit this far apart, centred as a pair.
-constexpr double kPairGap = 6;
+constexpr double kSentPairGap = 6;
 
 std::shared_ptr<ui::Label> sendThreadLabel(const ui::Rect& frame, const ui::Color& color, double size,
                                            ui::TextAlignment alignment) {
@@ -48,10 +48,11 @@ void ZQCSendThreadToastView::build() {
     imageView_->setCenter({bounds().midX(), 30});
     // The headline keeps the day skin's colour at night too: the panel is dark either way.
     auto headline = ZQCResColor::colorForKey("A", ZQCResColor::ColorType::BackgroundLine, 1);
-    level1Label_ = sendThreadLabel({0, kHeadlineTop, width, kLineHeight}, headline, 14, ui::TextAlignment::Center);
-    double lineTop = kHeadlineTop + kLineHeight;
-    levelLabel_ = sendThreadLabel({0, lineTop, width / 2 - 3, kLineHeight}, headline, 12, ui::TextAlignment::Right);
-    level2Label_ = sendThreadLabel({width / 2 + 3, lineTop, width / 2, kLineHeight},
+    level1Label_ =
+        sendThreadLabel({0, kSentHeadlineTop, width, kSentLineHeight}, headline, 14, ui::TextAlignment::Center);
+    double lineTop = kSentHeadlineTop + kSentLineHeight;
+    levelLabel_ = sendThreadLabel({0, lineTop, width / 2 - 3, kSentLineHeight}, headline, 12, ui::TextAlignment::Right);
+    level2Label_ = sendThreadLabel({width / 2 + 3, lineTop, width / 2, kSentLineHeight},
                                    ZQCResColor::linkTipColorForKey("D"), 12, ui::TextAlignment::Left);
     addSubview(imageView_);
     addSubview(level1Label_);
@@ -79,7 +80,7 @@ void ZQCSendThreadToastView::layoutSubviews() {
     // lays out the same as the first.
     level1Label_->setText(message.empty() ? "发贴成功！" : message);
     level1Label_->sizeToFit();
-    level1Label_->setCenter({width / 2, kHeadlineTop + kLineHeight / 2});
+    level1Label_->setCenter({width / 2, kSentHeadlineTop + kSentLineHeight / 2});
     if (pre.empty() || colour.empty()) {
         levelLabel_->setHidden(true);
         level2Label_->setHidden(true);
@@ -103,10 +104,10 @@ void ZQCSendThreadToastView::layoutSubviews() {
         preWidth = preWidth * width / sum;
         valueWidth = valueWidth * width / sum;
     }
-    double centreY = kHeadlineTop + kLineHeight + kLineHeight / 2;
-    double left = (width - preWidth - valueWidth - kPairGap) / 2;
+    double centreY = kSentHeadlineTop + kSentLineHeight + kSentLineHeight / 2;
+    double left = (width - preWidth - valueWidth - kSentPairGap) / 2;
     double preHeight = levelLabel_->frame().height();
     double valueHeight = level2Label_->frame().height();
     levelLabel_->setFrame({left, centreY - preHeight / 2, preWidth, preHeight});
-    level2Label_->setFrame({left + preWidth + kPairGap, centreY - valueHeight / 2, valueWidth, valueHeight});
+    level2Label_->setFrame({left + preWidth + kSentPairGap, centreY - valueHeight / 2, valueWidth, valueHeight});
 }

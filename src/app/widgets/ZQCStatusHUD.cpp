@@ -21,10 +21,11 @@
 
 namespace {
 
-constexpr ui::AutoresizingMask kFlexibleMargins =
-    ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin |
-    ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleBottomMargin;
-constexpr ui::AutoresizingMask kFlexibleSize = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
+constexpr ui::AutoresizingMask kStatusHUDFlexibleMargins =
+    ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin | ui::Autoresizing::FlexibleTopMargin |
+    ui::Autoresizing::FlexibleBottomMargin;
+constexpr ui::AutoresizingMask kStatusHUDFlexibleSize =
+    ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
 // The pop-up starts this long after the show, once the content is laid out.
 constexpr double kPromptDelay = 0.1;
 
@@ -52,8 +53,7 @@ void ZQCStatusHUD::showFrsToastWithUserEnable(bool userEnable, const base::Value
 }
 
 void ZQCStatusHUD::showFrsLikeToastWithUserEnable(bool userEnable, const std::string& title) {
-    addOperation(
-        [userEnable, title] { start([=](ZQCStatusHUD& host) { host.showFrsLikeToast(userEnable, title); }); });
+    addOperation([userEnable, title] { start([=](ZQCStatusHUD& host) { host.showFrsLikeToast(userEnable, title); }); });
 }
 
 void ZQCStatusHUD::showSendThreadSuccessToastWithUserEnable(bool userEnable, const base::Value& info) {
@@ -145,7 +145,7 @@ void ZQCStatusHUD::build() {
     // The window lies just above the application's, so the progress HUD,
     // which joins the front window of the normal level, never lands in it.
     overlayWindow_ = ui::Window::create(ui::Screen::main().bounds());
-    overlayWindow_->setAutoresizingMask(kFlexibleSize);
+    overlayWindow_->setAutoresizingMask(kStatusHUDFlexibleSize);
     overlayWindow_->setBackgroundColor(ui::Color::clear());
     overlayWindow_->setUserInteractionEnabled(false);
     overlayWindow_->setWindowLevel(ui::Window::LevelNormal + 1);
@@ -153,30 +153,30 @@ void ZQCStatusHUD::build() {
 
     double width = bounds().width();
     double height = bounds().height();
-    hudFrsView_ = ui::View::create({width / 2 - kPanelWidth / 2, height / 2 - kPanelHeight / 2, kPanelWidth,
-                                    kPanelHeight});
+    hudFrsView_ =
+        ui::View::create({width / 2 - kPanelWidth / 2, height / 2 - kPanelHeight / 2, kPanelWidth, kPanelHeight});
     hudFrsView_->layer().setCornerRadius(8);
     hudFrsView_->setBackgroundColor(ui::Color::white(0, 0.8));
-    hudFrsView_->setAutoresizingMask(kFlexibleMargins);
+    hudFrsView_->setAutoresizingMask(kStatusHUDFlexibleMargins);
     hudFrsView_->setAlpha(0);
     addSubview(hudFrsView_);
 
     setBackgroundColor(ui::Color::clear());
     setUserInteractionEnabled(false);
-    setAutoresizingMask(kFlexibleSize);
+    setAutoresizingMask(kStatusHUDFlexibleSize);
 }
 
 void ZQCStatusHUD::showFrsToast(bool userEnable, const base::Value& info) {
     if (!frsToastView_) {
         frsToastView_ = ZQCFrsToastView::create({0, 0, kPanelWidth, kPanelHeight});
-        frsToastView_->setAutoresizingMask(kFlexibleMargins);
+        frsToastView_->setAutoresizingMask(kStatusHUDFlexibleMargins);
         hudFrsView_->addSubview(frsToastView_);
     }
     frsToastView_->bindData(info);
     if (frsToastView_->isUp()) {
         if (!frsUpToastView_) {
             frsUpToastView_ = ZQCFrsUpToastView::create({0, 0, kPanelWidth, kPanelHeight});
-            frsUpToastView_->setAutoresizingMask(kFlexibleMargins);
+            frsUpToastView_->setAutoresizingMask(kStatusHUDFlexibleMargins);
             hudFrsView_->addSubview(frsUpToastView_);
         }
         frsUpToastView_->bindData(info);
@@ -188,7 +188,7 @@ void ZQCStatusHUD::showFrsToast(bool userEnable, const base::Value& info) {
 void ZQCStatusHUD::showFrsUpToast(bool userEnable, const base::Value& info) {
     if (!frsUpToastView_) {
         frsUpToastView_ = ZQCFrsUpToastView::create({0, 0, kPanelWidth, kPanelHeight});
-        frsUpToastView_->setAutoresizingMask(kFlexibleMargins);
+        frsUpToastView_->setAutoresizingMask(kStatusHUDFlexibleMargins);
         hudFrsView_->addSubview(frsUpToastView_);
     }
     frsUpToastView_->bindData(info);
@@ -208,7 +208,7 @@ void ZQCStatusHUD::showSendThreadSuccessToast(bool userEnable, const base::Value
     if (!sendThreadToastView_) {
         sendThreadToastView_ =
             ZQCSendThreadToastView::create({0, 0, ZQCSendThreadToastView::kWidth, ZQCSendThreadToastView::kHeight});
-        sendThreadToastView_->setAutoresizingMask(kFlexibleMargins);
+        sendThreadToastView_->setAutoresizingMask(kStatusHUDFlexibleMargins);
         sendThreadToastView_->setCenter(hudFrsView_->bounds().center());
         hudFrsView_->addSubview(sendThreadToastView_);
     }
@@ -242,8 +242,8 @@ void ZQCStatusHUD::positionHUD() {
     auto screen = ui::Screen::main().bounds();
     double width = screen.width();
     double height = screen.height();
-    bool landscape =
-        orientation == ui::InterfaceOrientation::LandscapeLeft || orientation == ui::InterfaceOrientation::LandscapeRight;
+    bool landscape = orientation == ui::InterfaceOrientation::LandscapeLeft ||
+                     orientation == ui::InterfaceOrientation::LandscapeRight;
     if (landscape) {
         width = static_cast<float>(screen.height());
         height = static_cast<float>(screen.width());
@@ -274,25 +274,28 @@ void ZQCStatusHUD::positionHUD() {
 
 void ZQCStatusHUD::prompt(bool signIn) {
     hudFrsView_->setTransform(ui::AffineTransform::scale(0.01, 0.01));
-    animatePanel(0.15, 0, ui::AnimationOption::CurveEaseOut,
-                 [this] {
-                     hudFrsView_->setAlpha(1);
-                     hudFrsView_->setTransform(ui::AffineTransform::scale(1.2, 1.2));
-                 },
-                 [this, signIn] {
-                     animatePanel(0.12, 0, ui::AnimationOption::CurveEaseInOut,
-                                  [this] { hudFrsView_->setTransform(ui::AffineTransform::scale(0.9, 0.9)); },
-                                  [this, signIn] {
-                                      animatePanel(0.1, 0, ui::AnimationOption::CurveEaseOut,
-                                                   [this] { hudFrsView_->setTransform(ui::AffineTransform::identity()); },
-                                                   [this, signIn] {
-                                                       if (signIn)
-                                                           newFrsToastFinished();
-                                                       else
-                                                           showAnimationFinished(0);
-                                                   });
-                                  });
-                 });
+    animatePanel(
+        0.15, 0, ui::AnimationOption::CurveEaseOut,
+        [this] {
+            hudFrsView_->setAlpha(1);
+            hudFrsView_->setTransform(ui::AffineTransform::scale(1.2, 1.2));
+        },
+        [this, signIn] {
+            animatePanel(
+                0.12, 0, ui::AnimationOption::CurveEaseInOut,
+                [this] { hudFrsView_->setTransform(ui::AffineTransform::scale(0.9, 0.9)); },
+                [this, signIn] {
+                    animatePanel(
+                        0.1, 0, ui::AnimationOption::CurveEaseOut,
+                        [this] { hudFrsView_->setTransform(ui::AffineTransform::identity()); },
+                        [this, signIn] {
+                            if (signIn)
+                                newFrsToastFinished();
+                            else
+                                showAnimationFinished(0);
+                        });
+                });
+        });
 }
 
 void ZQCStatusHUD::newFrsToastFinished() {
@@ -301,25 +304,28 @@ void ZQCStatusHUD::newFrsToastFinished() {
         return;
     }
     // The level reached replaces the sign-in line, then stays a moment longer.
-    animatePanel(0.2, 0.8, ui::AnimationOption::CurveEaseOut,
-                 [this] {
-                     frsToastView_->setAlpha(0);
-                     frsUpToastView_->setAlpha(1);
-                 },
-                 [this] { showAnimationFinished(0.2); });
+    animatePanel(
+        0.2, 0.8, ui::AnimationOption::CurveEaseOut,
+        [this] {
+            frsToastView_->setAlpha(0);
+            frsUpToastView_->setAlpha(1);
+        },
+        [this] { showAnimationFinished(0.2); });
 }
 
 void ZQCStatusHUD::showAnimationFinished(double wait) {
-    animatePanel(0.2, 1 + wait, ui::AnimationOption::CurveEaseOut,
-                 [this] { hudFrsView_->setTransform(ui::AffineTransform::scale(1.1, 1.1)); },
-                 [this] {
-                     animatePanel(0.2, 0, ui::AnimationOption::CurveEaseOut,
-                                  [this] {
-                                      hudFrsView_->setAlpha(0);
-                                      hudFrsView_->setTransform(ui::AffineTransform::scale(0.2, 0.2));
-                                  },
-                                  [] { dismiss(); });
-                 });
+    animatePanel(
+        0.2, 1 + wait, ui::AnimationOption::CurveEaseOut,
+        [this] { hudFrsView_->setTransform(ui::AffineTransform::scale(1.1, 1.1)); },
+        [this] {
+            animatePanel(
+                0.2, 0, ui::AnimationOption::CurveEaseOut,
+                [this] {
+                    hudFrsView_->setAlpha(0);
+                    hudFrsView_->setTransform(ui::AffineTransform::scale(0.2, 0.2));
+                },
+                [] { dismiss(); });
+        });
 }
 
 void ZQCStatusHUD::animatePanel(double duration, double delay, uint32_t options, std::function<void()> changes,

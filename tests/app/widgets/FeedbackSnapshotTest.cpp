@@ -41,9 +41,13 @@ protected:
 
 TEST_F(FeedbackSnapshotTest, ForumToasts) {
     push(feedbackPage());
-    ZQCProgressHUD::showFrsToastWithUserEnable(
-        true, dict({{"range", "38"}, {"is_like", "1"}, {"score", "8"}, {"cur_score", "95"}, {"levelup_score", "100"},
-                    {"levelup_score_afterAddScore", "200"}, {"level", "4"}}));
+    ZQCProgressHUD::showFrsToastWithUserEnable(true, dict({{"range", "38"},
+                                                           {"is_like", "1"},
+                                                           {"score", "8"},
+                                                           {"cur_score", "95"},
+                                                           {"levelup_score", "100"},
+                                                           {"levelup_score_afterAddScore", "200"},
+                                                           {"level", "4"}}));
     auto picture = shoot("toast-sign-in");
     EXPECT_EQ(picture.argb(384, 470) >> 24, 0xFFu);
     shoot("toast-level-up");

@@ -58,8 +58,7 @@ TEST_F(ZQCDepthModalTest, TapsInsideTheViewOrOnTheStatusBarKeepItOnlyTheCoverClo
     auto content = navigation_->view();
     auto transformBefore = content->transform();
     std::weak_ptr<Depth> popup = [&] {
-        Depth::presentView(choiceList(200), ui::Color::black(), Depth::kPopupShrink, false,
-                           Depth::kPositionMiddle);
+        Depth::presentView(choiceList(200), ui::Color::black(), Depth::kPopupShrink, false, Depth::kPositionMiddle);
         return Depth::current();
     }();
     settle();

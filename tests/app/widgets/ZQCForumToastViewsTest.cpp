@@ -28,8 +28,8 @@ protected:
 
 TEST_F(ForumToastViewsTest, SignInOfAForumNotLikedShowsOnlyTheRankLineCentred) {
     auto view = ZQCFrsToastView::create({0, 0, 140, 100});
-    view->bindData(dict({{"range", "12"}, {"is_like", "0"}, {"score", "8"}, {"cur_score", "95"},
-                         {"levelup_score", "100"}}));
+    view->bindData(
+        dict({{"range", "12"}, {"is_like", "0"}, {"score", "8"}, {"cur_score", "95"}, {"levelup_score", "100"}}));
     view->layoutIfNeeded();
     EXPECT_FALSE(view->isUp()) << "experience counts only in a liked forum";
     EXPECT_TRUE(view->experienceProgressView()->isHidden());
@@ -48,8 +48,12 @@ TEST_F(ForumToastViewsTest, SignInOfAForumNotLikedShowsOnlyTheRankLineCentred) {
 
 TEST_F(ForumToastViewsTest, SignInOfALikedForumStacksTheExperienceUnderTheRank) {
     auto view = ZQCFrsToastView::create({0, 0, 140, 100});
-    view->bindData(dict({{"range", "3"}, {"is_like", "1"}, {"score", "8"}, {"cur_score", "95"},
-                         {"levelup_score", "100"}, {"levelup_score_afterAddScore", "200"}}));
+    view->bindData(dict({{"range", "3"},
+                         {"is_like", "1"},
+                         {"score", "8"},
+                         {"cur_score", "95"},
+                         {"levelup_score", "100"},
+                         {"levelup_score_afterAddScore", "200"}}));
     view->layoutIfNeeded();
     EXPECT_TRUE(view->isUp()) << "8 + 95 reaches 100";
     auto bar = view->experienceProgressView();
@@ -62,8 +66,7 @@ TEST_F(ForumToastViewsTest, SignInOfALikedForumStacksTheExperienceUnderTheRank) 
     EXPECT_DOUBLE_EQ(numbers->frame().midX(), 70);
     EXPECT_DOUBLE_EQ(bar->progress(), 103.0 / 200);
     EXPECT_EQ(bar->gainLabel()->text(), "+8");
-    EXPECT_EQ(bar->frame().width(),
-              bar->prefixLabel()->frame().width() + 60 + bar->gainLabel()->frame().width() + 14);
+    EXPECT_EQ(bar->frame().width(), bar->prefixLabel()->frame().width() + 60 + bar->gainLabel()->frame().width() + 14);
     EXPECT_EQ(numbers->currentLabel()->text(), "103");
     EXPECT_EQ(numbers->upLabel()->text(), "/200");
 
@@ -94,8 +97,8 @@ TEST_F(ForumToastViewsTest, LevelBadgesExistForLevelsZeroToSeventeen) {
         const char* key;
     };
     const Case cases[] = {
-        {"0", "icon_tips_grade1"}, {"17", "icon_tips_grade18"}, {int64_t{5}, "icon_tips_grade6"},
-        {"18", nullptr},           {"-1", nullptr},             {"lv", "icon_tips_grade1"},
+        {"0", "icon_tips_grade1"}, {"17", "icon_tips_grade18"}, {int64_t{5}, "icon_tips_grade6"}, {"18", nullptr},
+        {"-1", nullptr},           {"lv", "icon_tips_grade1"},
     };
     for (const auto& c : cases) {
         auto view = ZQCFrsUpToastView::create({0, 0, 140, 100});

@@ -25,8 +25,13 @@ using zqtest::dict;
 
 // A liked forum whose sign-in (8 + 95) reaches the next level (100).
 std::shared_ptr<base::Dictionary> levelUpSignIn() {
-    return dict({{"range", "3"}, {"is_like", "1"}, {"score", "8"}, {"cur_score", "95"}, {"levelup_score", "100"},
-                 {"levelup_score_afterAddScore", "200"}, {"level", "4"}});
+    return dict({{"range", "3"},
+                 {"is_like", "1"},
+                 {"score", "8"},
+                 {"cur_score", "95"},
+                 {"levelup_score", "100"},
+                 {"levelup_score_afterAddScore", "200"},
+                 {"level", "4"}});
 }
 
 std::shared_ptr<base::Dictionary> plainSignIn(const char* rank) {
