@@ -265,18 +265,18 @@ void ZQCZoomingPhotoBrowser::tilePages() {
     auto first = clampedIndex(std::floor((static_cast<float>(visible.minX()) + 20) / width));
     auto last = clampedIndex(std::floor((static_cast<float>(visible.maxX()) - 20 - 1) / width));
 
-    std::vector<std::shared_ptr<ZQCPhotoZoomingScrollView>> kept;
-    for (auto& page : visiblePages_) {
-        auto index = static_cast<uint64_t>(page->tag() - ZQCPhotoZoomingScrollView::kPageTagBase);
+    // In place, so that scrolling within the visible range allocates nothing.
+    for (auto it = visiblePages_.begin(); it != visiblePages_.end();) {
+        auto index = static_cast<uint64_t>((*it)->tag() - ZQCPhotoZoomingScrollView::kPageTagBase);
         if (index >= first && index <= last) {
-            kept.push_back(std::move(page));
+            ++it;
             continue;
         }
-        page->prepareForReuse();
-        page->removeFromSuperview();
-        recycledPages_.push_back(std::move(page));
+        (*it)->prepareForReuse();
+        (*it)->removeFromSuperview();
+        recycledPages_.push_back(std::move(*it));
+        it = visiblePages_.erase(it);
     }
-    visiblePages_ = std::move(kept);
     while (recycledPages_.size() > kMaxRecycledPages)
         recycledPages_.erase(recycledPages_.begin());
 
