@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr ui::Color kFooterTextColor = ui::Color::rgba(0.6, 0.6, 0.6, 1);
+constexpr ui::Color kLoadMoreFooterTextColor = ui::Color::rgba(0.6, 0.6, 0.6, 1);
 
-std::shared_ptr<ui::Label> footerLabel(const ui::Rect& frame, ui::Font font) {
+std::shared_ptr<ui::Label> loadMoreFooterLabel(const ui::Rect& frame, ui::Font font) {
     auto label = ui::Label::create(frame);
     label->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     label->setBackgroundColor(ui::Color::clear());
     label->setTextAlignment(ui::TextAlignment::Center);
-    label->setTextColor(kFooterTextColor);
+    label->setTextColor(kLoadMoreFooterTextColor);
     label->setFont(font);
     return label;
 }
@@ -40,9 +40,9 @@ RefreshTableFooterView::RefreshTableFooterView(const ui::Rect& frame) : ui::View
     setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     setBackgroundColor(ui::Color::opaqueWhite());
     double width = frame.width();
-    lastUpdatedLabel_ = footerLabel({0, 23, width, 20}, ui::Font::systemFont(13));
+    lastUpdatedLabel_ = loadMoreFooterLabel({0, 23, width, 20}, ui::Font::systemFont(13));
     lastUpdatedLabel_->setText(base::UserDefaults::standard().string(kLastRefreshKey).value_or(""));
-    statusLabel_ = footerLabel({0, 5, width, 20}, ui::Font::boldSystemFont(13));
+    statusLabel_ = loadMoreFooterLabel({0, 5, width, 20}, ui::Font::boldSystemFont(13));
     activityView_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
     activityView_->setFrame({35, 13, 20, 20});
 }
@@ -121,7 +121,7 @@ void RefreshTableFooterView::lmfRefreshScrollViewDidEndDragging(ui::ScrollView& 
 }
 
 void RefreshTableFooterView::lmfRefreshScrollViewDataSourceDidFinishedLoading(ui::ScrollView& scrollView) {
-    statusLabel_->setTextColor(kFooterTextColor);
+    statusLabel_->setTextColor(kLoadMoreFooterTextColor);
     scrollView.setContentInset({});
     endLoad();
 }

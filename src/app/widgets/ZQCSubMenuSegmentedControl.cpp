@@ -11,7 +11,7 @@
 
 namespace {
 
-void turnArrow(const std::shared_ptr<ui::View>& arrow, bool open) {
+void turnSubMenuArrow(const std::shared_ptr<ui::View>& arrow, bool open) {
     auto turn = ui::AffineTransform::rotation(open ? std::numbers::pi : 0);
     ui::ViewAnimation::animate(ZQCSubMenuSegmentedControl::kArrowTurnDuration, 0,
                                ui::AnimationOption::AllowUserInteraction, [arrow, turn] { arrow->setTransform(turn); });
@@ -82,7 +82,7 @@ void ZQCSubMenuSegmentedControl::subMenuNeedDisplay(const std::shared_ptr<ui::Bu
     if (!arrow)
         return;
     isShowMenuList_ = !isShowMenuList_;
-    turnArrow(arrow, isShowMenuList_);
+    turnSubMenuArrow(arrow, isShowMenuList_);
     if (auto target = delegate())
         target->showSubMenu(isShowMenuList_, button->tag());
 }
@@ -95,7 +95,7 @@ void ZQCSubMenuSegmentedControl::hideMenuListFromOut(bool fromOut) {
     if (arrow && fromOut)
         selectedCache_[std::to_string(buttonIndex())] = "1";
     if (arrow)
-        turnArrow(arrow, false);
+        turnSubMenuArrow(arrow, false);
     isShowMenuList_ = false;
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-struct DismissCounter : ZQCZoomingPhotoBrowserDelegate {
+struct BrowserDismissCounter : ZQCZoomingPhotoBrowserDelegate {
     int didDismiss = 0;
     void didDismissAtPageIndex(ZQCZoomingPhotoBrowser&, uint64_t) override { ++didDismiss; }
 };
@@ -54,7 +54,7 @@ protected:
     size_t overlays() const { return window_->subviews().size(); }
 
     std::shared_ptr<ui::ImageView> sender_;
-    std::shared_ptr<DismissCounter> counter_ = std::make_shared<DismissCounter>();
+    std::shared_ptr<BrowserDismissCounter> counter_ = std::make_shared<BrowserDismissCounter>();
     ui::TouchInjector touches_;
 };
 
@@ -142,6 +142,18 @@ TEST_F(PhotoBrowserOpeningTest, DoneFliesHomeOnlyFromTheFirstLoadedPage) {
     time_.advance(1);
     EXPECT_FALSE(navigation_->presentedViewController());
     EXPECT_EQ(counter_->didDismiss, 2);
+
+    // The first page, but its picture is not the real photo: no flight.
+    auto unloaded = ZQCZoomingPhotoBrowser::create({ZQCBrowserPhoto::photoWithImage(zqtest::bandedPicture(40, 30, 0))});
+    unloaded->setAnimationSenderView(sender_);
+    present(unloaded);
+    time_.advance(1);
+    unloaded->doneButtonPressed();
+    time_.advance(0.25);
+    EXPECT_FALSE(unloaded->view()->isHidden());
+    EXPECT_FALSE(sender_->isHidden());
+    time_.advance(1);
+    EXPECT_FALSE(navigation_->presentedViewController());
 }
 
 TEST_F(PhotoBrowserOpeningTest, VerticalDragClosesPastFortyPoints) {
