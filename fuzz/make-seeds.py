@@ -224,6 +224,10 @@ seed("fuzz_protobuf_reply", "forum-page-records", reply(4, "frsPage/frsPageRes.p
                                     post_info { large_post_pic: "l" } distanceinfo { distance: 3 } } }
       gcon_account { has_account: 1 menu_name: "m" }
       activityhead { head_imgs { img_url: "i" title: "" } top_size { width: 640 height: 200 } }
+      frs_star { has_frs_star: 1 fans { start_time: 9000000000 open: 1 } trade { time: 1 url: "" } music { sid: 1 }
+                 mv { } focus { title: "f" } }
+      group { hide_recommend_group: 1 group_count: 3 } star_enter { icon: "i" url: " " } star_enter { }
+      color_egg { holiday_words: "春节" holiday_words: "" style_flag: 1 }
     }"""))
 seed("fuzz_protobuf_reply", "hot-threads", reply(8, "getHotThread/getHotThreadRes.proto",
      "zqclient.GetHotThread.GetHotThreadResIdl", """

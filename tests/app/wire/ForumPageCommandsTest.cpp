@@ -213,6 +213,26 @@ TEST(ForumPageReplies, TheOfficialForumMenuFillsItsEntriesAndTheirSubEntries) {
                           "data");
 }
 
+TEST(ForumPageReplies, AStarForumsBlockColourEggsAndGroupsFillTheirItems) {
+    auto bytes = peer::ProtobufCommands::replyBytes(301001, R"({"data": {
+        "frs_star": {"has_frs_star": 1, "top": "t", "head": "h", "fans": {"start_time": 9000000000, "open": 1, "num": 4},
+                     "trade": {"time": 1700000000, "url": "https://www.example.com/ticket"}, "music": {"sid": 2}},
+        "group": {"hide_recommend_group": 1, "group_count": 3},
+        "star_enter": [{"icon": "i", "title": "签到", "url": "app://sign", "time": 5}, {"title": "第二"}],
+        "color_egg": [{"holiday_words": ["春节", "元宵"], "style_flag": 1}]}})");
+    ASSERT_TRUE(bytes);
+    auto result = decodeReply(301001, *bytes);
+    ASSERT_TRUE(result);
+    wiretest::expectHolds(zqtest::plainTree(result->get("data")), zqtest::json(R"({
+        "starInfo": {"hasFrsStar": 1, "top": "t", "head": "h",
+                     "fans": {"startTime": "9000000000", "open": "1", "num": "4"},
+                     "ticket": {"ticketTime": "1700000000", "ticketUrl": "https://www.example.com/ticket"}},
+        "group": {"hideRecommendGroup": "1", "groupCount": "3"},
+        "starActivities": [{"icon": "i", "title": "签到", "url": "app://sign", "time": "5"}, {"title": "第二"}],
+        "colorEggArray": [{"holidayWords": ["春节", "元宵"], "styleFlag": "1"}]})"),
+                          "data");
+}
+
 TEST(ForumPageReplies, HotThreadsFindTheirAuthorsAndAreMarkedHotOnlyWhenAsked) {
     auto bytes = peer::ProtobufCommands::replyBytes(301003, bundledFixture("/c/f/frs/getHotThread"));
     ASSERT_TRUE(bytes);

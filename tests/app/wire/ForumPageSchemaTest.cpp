@@ -86,6 +86,19 @@ TEST(ForumPageSchema, MessagesHoldTheServicesFieldsInNumberOrder) {
          "user_info 1 UserInfo, repeated common_forum 2 CommonForum, repeated post_info 3 PostInfo, "
          "pos_name 4 string, message 5 string, distanceinfo 6 CommonDistance"},
         {"FrsPage.Size", "width 1 int32, height 2 int32"},
+        {"FrsPage.StarInfo",
+         "has_frs_star 1 int32, top 2 string, head 3 string, gender 4 int32, info 5 Info, fans 6 Fans, "
+         "repeated focus 7 Focus, photo 8 PhotoInfo, video 9 Video, music 10 Music, mv 11 Music, good 12 Good, "
+         "identify 13 Identify, top_size 14 Size, head_size 15 Size, trade 16 Ticket"},
+        {"FrsPage.Fans", "start_time 1 int64, left_time 2 int32, open 3 int32, is_get 4 int32, num 5 int32"},
+        {"FrsPage.Ticket", "time 1 int64, url 2 string"},
+        {"FrsPage.StarEnter",
+         "icon 1 string, title 2 string, weight 3 int32, type 4 int32, url 5 string, time 6 int64"},
+        {"FrsPage.ColorEgg", "repeated holiday_words 1 string, style_flag 2 int32"},
+        {"FrsPage.Group", "hide_recommend_group 1 int32, group_count 2 int32"},
+        {"PbPage.PostBanner",
+         "banner_pic 1 string, banner_name 2 string, banner_position 3 uint32, link_type 4 uint32, "
+         "banner_url 5 string, client_type 6 uint32"},
         {"ThreadList.DataReq",
          "thread_ids 1 string, forum_id 2 uint64, need_abstract 3 uint32, st_type 4 uint32, scr_w 5 uint32, "
          "scr_h 6 uint32, q_type 7 uint32, common 8 CommonReq"},
@@ -126,8 +139,8 @@ TEST(ForumPageSchema, FilesDeclareTheirMessagesInTheServicesOrder) {
         {"FrsPage.FrsPageResIdl",
          "ActivityHead HeadImgs GconAccount SignUser Forum RankInfo SignForum SignInfo Zhibo Manager Calendar Classify "
          "ForumButton PostPrefix TopNotice TagInfo Banner Badges RecommendForum AnchorPower TopCode TopNews ShowIcon "
-         "PostInfo CommonForum UserInfo CommonDistance RecomUserInfo ForumInfo Fans Size Ticket StarInfo Group StarEnter "
-         "ColorEgg DataRes FrsPageResIdl"},
+         "PostInfo CommonForum UserInfo CommonDistance RecomUserInfo ForumInfo Info Fans Focus PhotoInfo Video Music Good "
+         "Identify Size Ticket StarInfo Group StarEnter ColorEgg DataRes FrsPageResIdl"},
         {"FrsPage.FrsPageReqIdl", "DataReq FrsPageReqIdl"},
         {"GetBawuInfo.GetBawuInfoReqIdl", "GetBawuInfoReqIdl DataReq"},
         {"GetBawuInfo.GetBawuInfoResIdl", "GetBawuInfoResIdl DataRes"},
