@@ -256,3 +256,12 @@ seed("fuzz_peer_request", "command",
      b"/c/f/pb/page?cmd=302001\nContent-Type: multipart/form-data; boundary=\"--zqb\"\nx_nx_data_type: protobuf\n\n"
      b"----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
      b"Content-Type: application/octet-stream\r\n\r\n" + request + b"\r\n----zqb--\r\n")
+manager_request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.GetBawuInfo.GetBawuInfoReqIdl",
+                                  "getBawuInfo/getBawuInfoReq.proto"],
+                                 input=b'data { common { _client_type: 1 sign: "0123456789ABCDEF0123456789ABCDEF" } '
+                                       b'forum_id: 18446744073709551615 }',
+                                 capture_output=True, check=True).stdout
+seed("fuzz_peer_request", "manager-command",
+     b"/c/f/forum/getBawuInfo?cmd=301007\nContent-Type: multipart/form-data; boundary=\"--zqb\"\n"
+     b"x_nx_data_type: protobuf\n\n----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
+     b"Content-Type: application/octet-stream\r\n\r\n" + manager_request + b"\r\n----zqb--\r\n")

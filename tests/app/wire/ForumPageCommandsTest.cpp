@@ -9,6 +9,8 @@
 #include "app/wire/ZQCIDLTransform.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 
+#include "platform/base/Archive.h"
+
 #include "peer/FixtureStore.h"
 #include "peer/ForumApi.h"
 #include "peer/ProtobufCommands.h"
@@ -247,6 +249,17 @@ TEST(ForumPageReplies, HotThreadsFindTheirAuthorsAndAreMarkedHotOnlyWhenAsked) {
     EXPECT_FALSE(thread->isHotThread);
     item->setThreadListType();
     EXPECT_TRUE(thread->isHotThread);
+
+    // The first page is cached as an archive: it comes back with its page,
+    // its threads and their authors.
+    auto archived = base::Archive::encode(base::Value(item));
+    ASSERT_TRUE(archived.ok());
+    auto restored = base::Archive::decode(archived.value()).objectAs<ZQCHotThreadIDL>();
+    ASSERT_TRUE(restored && restored->page && restored->threadList && restored->threadList->count() == 1);
+    EXPECT_EQ(restored->page->currentPage, "1");
+    auto cachedThread = (*restored->threadList)[0].objectAs<ZQCFrsDataItem>();
+    ASSERT_TRUE(cachedThread && cachedThread->authorInfo);
+    EXPECT_EQ(cachedThread->authorInfo->uNameShow, "甲");
 
     // Without users the threads stay, with no author to find.
     bytes = peer::ProtobufCommands::replyBytes(301003, R"({"data": {"thread_list": [{"id": 5, "author_id": 7}]}})");
