@@ -279,7 +279,7 @@ TEST(ForumPageReplies, DamagedOrRefusedRepliesGiveTheErrorItemOrNothing) {
         int32_t cmd;
         std::string bytes;
         bool decodes;
-        int errorNum; // of the error item, when it decodes
+        int errorNum;         // of the error item, when it decodes
         const char* expected; // the data item, when it decodes
     };
     const Case kCases[] = {
@@ -289,16 +289,15 @@ TEST(ForumPageReplies, DamagedOrRefusedRepliesGiveTheErrorItemOrNothing) {
          110003, R"({"@class": "ZQCFrsDataListItem", "barInfo": null, "threadList": []})"},
         // The hot thread reply numbers data 1 and error 2: a thread list
         // reply's error record read there is a page of nothing.
-        {"thread list numbering", 301003,
-         *peer::ProtobufCommands::replyBytes(301002, R"({"error": {"errorno": 4}})"), true, 0,
-         R"({"@class": "ZQCHotThreadIDL", "threadList": [], "userList": [], "page": null})"},
+        {"thread list numbering", 301003, *peer::ProtobufCommands::replyBytes(301002, R"({"error": {"errorno": 4}})"),
+         true, 0, R"({"@class": "ZQCHotThreadIDL", "threadList": [], "userList": [], "page": null})"},
         {"cut short", 301007, wiretest::bytesFromHex("0a 06 0a 04 12 02 0a"), false, 0, "{}"},
         // A forum id written as text is no id: the field reads as absent.
         {"wrong wire type", 301007, wiretest::bytesFromHex("0a 0a 0a 08 12 06 12 04 0a 02 31 32"), true, 0,
          R"({"bawuTeamInfo": [{"roleName": "", "roleInfoList": [{"@class": "ZQCBarOrgManagerInfo", "forumId": "0"}]}]})"},
-        {"only the team's size", 301007, *peer::ProtobufCommands::replyBytes(301007,
-                                                                             R"({"data": {"bawu_team_info": {"total_num": 3}}})"),
-         true, 0, R"({"bawuTeamInfo": []})"},
+        {"only the team's size", 301007,
+         *peer::ProtobufCommands::replyBytes(301007, R"({"data": {"bawu_team_info": {"total_num": 3}}})"), true, 0,
+         R"({"bawuTeamInfo": []})"},
         {"no data", 301005, *peer::ProtobufCommands::replyBytes(301005, R"({"error": {"errorno": 0}})"), true, 0,
          R"({"@class": "ZQCBarOrgTitleListItem", "levelInfo": [], "levelName": ""})"},
         {"not a menu", 303006, "\xff\xff\xff", false, 0, "{}"},

@@ -45,10 +45,9 @@ TEST(ForumPageSchema, MessagesHoldTheServicesFieldsInNumberOrder) {
          "user_id 1 int64, is_sign_in 2 int32, user_sign_rank 3 int32, sign_time 4 int64, cont_sign_num 5 int32, "
          "cout_total_sign_num 6 int32, is_org_disabled 7 int32, c_sign_num 8 int32, hun_sign_num 9 int32, "
          "total_resign_num 10 int32, miss_sign_num 11 int32"},
-        {"FrsPage.SignForum",
-         "is_on 1 int32, is_filter 2 int32, forum_info 3 Forum, current_rank_info 4 RankInfo, "
-         "yesterday_rank_info 5 RankInfo, weekly_rank_info 6 RankInfo, level1_dir_name 7 string, "
-         "level2_dir_name 8 string, monthly_rank_info 9 RankInfo, forum_id 10 int64"},
+        {"FrsPage.SignForum", "is_on 1 int32, is_filter 2 int32, forum_info 3 Forum, current_rank_info 4 RankInfo, "
+                              "yesterday_rank_info 5 RankInfo, weekly_rank_info 6 RankInfo, level1_dir_name 7 string, "
+                              "level2_dir_name 8 string, monthly_rank_info 9 RankInfo, forum_id 10 int64"},
         {"FrsPage.Forum", "forum_id 1 int64, level1_dir_name 2 string"},
         {"FrsPage.RankInfo", "sign_count 1 int32, sign_rank 2 int32, member_count 3 int32, dir_rate 4 double"},
         {"FrsPage.Calendar", "d 1 int32, t 2 string, rank 3 int32, sign_type 4 int32"},
@@ -60,9 +59,8 @@ TEST(ForumPageSchema, MessagesHoldTheServicesFieldsInNumberOrder) {
         {"FrsPage.Badges", "badge_id 1 int32, badge_url 2 string, webview 3 string"},
         {"FrsPage.ForumButton", "is_blueV 1 int32"},
         {"FrsPage.PostPrefix", "mode 1 int32, text 2 string, type 3 string, time 4 string"},
-        {"FrsPage.Zhibo",
-         "forum 1 int64, tid 2 int64, status 3 int32, type 4 int32, int1 5 int32, has_lpost 6 int32, "
-         "lpost_type 7 int32"},
+        {"FrsPage.Zhibo", "forum 1 int64, tid 2 int64, status 3 int32, type 4 int32, int1 5 int32, has_lpost 6 int32, "
+                          "lpost_type 7 int32"},
         {"FrsPage.AnchorPower",
          "have_power 1 int32, anchor_message 2 string, can_add_live_post 3 int32, can_del_live_post 4 int32"},
         {"FrsPage.ActivityHead",
@@ -77,8 +75,8 @@ TEST(ForumPageSchema, MessagesHoldTheServicesFieldsInNumberOrder) {
         {"FrsPage.TopNews", "news_link 1 string, summary 2 string"},
         {"FrsPage.RecommendForum",
          "name 1 string, avatar 2 string, link 3 string, st_param 4 string, member_num 5 int32, thread_num 6 int32"},
-        {"FrsPage.UserInfo",
-         "user_id 1 int64, portrait 2 string, user_name 3 string, gender 4 int32, intro 6 string, zshow_icon 7 ShowIcon"},
+        {"FrsPage.UserInfo", "user_id 1 int64, portrait 2 string, user_name 3 string, gender 4 int32, intro 6 string, "
+                             "zshow_icon 7 ShowIcon"},
         {"FrsPage.ShowIcon", "icon 1 string, name 2 string, url 3 string"},
         {"FrsPage.CommonForum", "common_forum 1 string"},
         {"FrsPage.PostInfo", "common_post_pic 1 string, large_post_pic 2 string"},
@@ -139,7 +137,8 @@ TEST(ForumPageSchema, FilesDeclareTheirMessagesInTheServicesOrder) {
         {"FrsPage.FrsPageResIdl",
          "ActivityHead HeadImgs GconAccount SignUser Forum RankInfo SignForum SignInfo Zhibo Manager Calendar Classify "
          "ForumButton PostPrefix TopNotice TagInfo Banner Badges RecommendForum AnchorPower TopCode TopNews ShowIcon "
-         "PostInfo CommonForum UserInfo CommonDistance RecomUserInfo ForumInfo Info Fans Focus PhotoInfo Video Music Good "
+         "PostInfo CommonForum UserInfo CommonDistance RecomUserInfo ForumInfo Info Fans Focus PhotoInfo Video Music "
+         "Good "
          "Identify Size Ticket StarInfo Group StarEnter ColorEgg DataRes FrsPageResIdl"},
         {"FrsPage.FrsPageReqIdl", "DataReq FrsPageReqIdl"},
         {"GetBawuInfo.GetBawuInfoReqIdl", "GetBawuInfoReqIdl DataReq"},
