@@ -1,8 +1,9 @@
-// A forum page's protobuf reply (30 threads with authors, abstracts, media
-// and likes, and the page's users) decoded into the forum page's result item
-// (threads with their content elements, authors resolved through the user
-// map), beside the raw protobuf parse of the same bytes into a dynamic
-// message.
+// A forum page's protobuf reply as the page asks for it with abstracts on (90
+// threads with authors, abstracts, media and likes, the page's users, the
+// ids of further threads and the forum's own records) decoded into the forum
+// page's result item (threads with their content elements, authors resolved
+// through the user map), beside the raw protobuf parse of the same bytes into
+// a dynamic message.
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCItemRegistry.h"
 #include "app/wire/ZQCIDLBaseTransform.h"
@@ -18,6 +19,10 @@
 #include <string>
 
 namespace {
+
+// Threads on the page (rn 90 with abstracts on) and ids of further threads.
+constexpr int kThreads = 90;
+constexpr int kFurtherIds = 90;
 
 std::string user(int index) {
     const std::string n = std::to_string(index);
@@ -46,14 +51,33 @@ std::string thread(int index) {
     return text;
 }
 
+// The forum's own records: sign-in state, categories, tag, badges, notice,
+// banner, prefixes, recommendations, gift code and news.
+constexpr const char* kForum =
+    "forum { id: 5 name: \"天气\" member_num: 12000 is_like: 1 level_id: 3 has_postpre: 1 "
+    "sign_in_info { user_info { user_id: 300000 is_sign_in: 1 c_sign_num: 3 miss_sign_num: 1 } "
+    "forum_info { is_on: 1 current_rank_info { sign_count: 300 sign_rank: 12 dir_rate: 0.25 } } } "
+    "good_classify { class_id: 0 class_name: \"全部\" } good_classify { class_id: 1 class_name: \"攻略\" } "
+    "forum_button { is_blueV: 1 } tag_info { tag_id: 12 tag_name: \"生活\" } "
+    "badges { badge_id: 1 badge_url: \"https://img.example.com/badge/1.png\" } "
+    "top_notice { title: \"本吧公告\" title_link: \"pb:5000000000\" id: 3 } "
+    "banner { banner_url: \"https://img.example.com/banner.jpg\" banner_type: 3 value: \"https://example.com\" "
+    "type: 1 } post_prefix { mode: 1 text: \"【#type#】\" type: \"求助 分享\" } "
+    "recommend_forum { name: \"雨天\" avatar: \"https://img.example.com/r.jpg\" } "
+    "recommend_user_info { user_info { user_id: 8 user_name: \"乙\" zshow_icon { icon: \"z\" } } "
+    "common_forum { common_forum: \"天气\" } post_info { common_post_pic: \"c\" } } "
+    "top_code { summary: \"礼包\" get_type: 1 giftworth: 100 } news_info { summary: \"今日天气\" } } ";
+
 std::string forumPageReply() {
-    std::string text = "error { errorno: 0 } data { forum { id: 5 name: \"天气\" member_num: 12000 } "
-                       "page { current_page: 1 total_page: 20 has_more: 1 } anti { zqs: \"z-token\" ifpost: 1 } ";
-    for (int i = 0; i < 30; ++i)
+    std::string text = std::string("error { errorno: 0 } data { ") + kForum +
+                       "page { current_page: 1 total_page: 20 has_more: 1 } anti { zqs: \"z-token\" ifpost: 1 } "
+                       "gcon_account { has_account: 1 menu_name: \"服务号\" } "
+                       "activityhead { head_imgs { img_url: \"https://img.example.com/h.jpg\" title: \"夏日\" } } ";
+    for (int i = 0; i < kThreads; ++i)
         text += "thread_list { " + thread(i) + " } ";
-    for (int i = 0; i < 90; ++i)
-        text += "thread_id_list: " + std::to_string(5000000000LL + i) + " ";
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < kFurtherIds; ++i)
+        text += "thread_id_list: " + std::to_string(5000000000LL + kThreads + i) + " ";
+    for (int i = 0; i < kThreads; ++i)
         text += "user_list { " + user(i) + " } ";
     return text + "}";
 }
@@ -102,11 +126,13 @@ void BM_ForumPageProtobufToItems(benchmark::State& state) {
     for (auto _ : state) {
         ZQCIDLBaseTransform transform(ZQCWireSchema::shared(), f.row);
         auto result = transform.getMessageWithData(f.span());
-        if (!result || !result->get("data").objectAs<ZQCFrsDataListItem>())
+        auto item = result ? result->get("data").objectAs<ZQCFrsDataListItem>() : nullptr;
+        if (!item || !item->threadList || item->threadList->count() != kThreads)
             state.SkipWithError("the reply did not decode");
         benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+    state.counters["reply_bytes"] = static_cast<double>(f.bytes.size());
 }
 BENCHMARK(BM_ForumPageProtobufToItems);
 

@@ -211,6 +211,42 @@ seed("fuzz_protobuf_reply", "forum-square", reply(6, "forumRecommend/forumRecomm
 seed("fuzz_protobuf_reply", "forum-detail", reply(7, "getForumDetail/getForumDetailRes.proto",
      "zqclient.GetForumDetail.GetForumDetailResIdl", """
     data { forum_info { forum_id: 5 forum_name: "天气" slogan: "s" } thread_list { tid: 7001 title: "t" zan { num: 1 } } }"""))
+seed("fuzz_protobuf_reply", "forum-page-records", reply(4, "frsPage/frsPageRes.proto", "zqclient.FrsPage.FrsPageResIdl", """
+    data {
+      forum { id: 5 sign_in_info { user_info { user_id: 9000000000 is_sign_in: 1 c_sign_num: 3 miss_sign_num: 2 }
+                                   forum_info { is_on: 1 current_rank_info { sign_rank: -1 dir_rate: 0.5 } } }
+              managers { id: 7 name: "m" } forum_sign_calendar { d: 1 } zhibo { tid: 1 }
+              forum_button { is_blueV: 1 } tag_info { tag_id: 12 op_time: 9000000000 }
+              banner { banner_url: "b" banner_type: 3 value: "v" type: 1 } badges { badge_id: 1 } badges { }
+              top_notice { title: "t" id: -1 } top_code { giftworth: 9000000000 get_type: 2 } news_info { summary: "n" }
+              recommend_forum { name: "r" member_num: 3 } anchor_power { have_power: 1 }
+              recommend_user_info { user_info { user_id: 8 zshow_icon { icon: "z" } } common_forum { common_forum: "c" }
+                                    post_info { large_post_pic: "l" } distanceinfo { distance: 3 } } }
+      gcon_account { has_account: 1 menu_name: "m" }
+      activityhead { head_imgs { img_url: "i" title: "" } top_size { width: 640 height: 200 } }
+      frs_star { has_frs_star: 1 fans { start_time: 9000000000 open: 1 } trade { time: 1 url: "" } music { sid: 1 }
+                 mv { } focus { title: "f" } }
+      group { hide_recommend_group: 1 group_count: 3 } star_enter { icon: "i" url: " " } star_enter { }
+      color_egg { holiday_words: "春节" holiday_words: "" style_flag: 1 }
+    }"""))
+seed("fuzz_protobuf_reply", "hot-threads", reply(8, "getHotThread/getHotThreadRes.proto",
+     "zqclient.GetHotThread.GetHotThreadResIdl", """
+    data { user_list { id: 9 name_show: "楼主" } thread_list { id: 7001 author_id: 9 } thread_list { author_id: 10 }
+           page { current_page: 1 has_more: 1 } }
+    error { errorno: 0 }"""))
+seed("fuzz_protobuf_reply", "level-titles", reply(9, "getLevelInfo/getLevelInfoRes.proto",
+     "zqclient.GetLevelInfo.GetLevelInfoResIdl", """
+    data { level_info { id: 1 name: "初来乍到" score: 0 } level_info { id: 2 } is_like: 1 user_level: 3 level_name: "L" }"""))
+seed("fuzz_protobuf_reply", "managers", reply(10, "getBawuInfo/getBawuInfoRes.proto",
+     "zqclient.GetBawuInfo.GetBawuInfoResIdl", """
+    data { bawu_team_info { total_num: 2 bawu_team_list { role_name: "吧主" role_info { forum_id: 18446744073709551615
+           user_id: 7 role_id: 1 user_name: "甲" user_level: 12 } } bawu_team_list { role_name: "空" } } }"""))
+seed("fuzz_protobuf_reply", "chat-menu", reply(11, "forumMenu/forumMenuRes.proto",
+     "zqclient.ForumMenu.ForumMenuResIdl", """
+    data { update_time: 9000000000 has_menu: 1
+           parent_menu { id: 1 name: "服务" action_type: 1 content: "https://www.example.com"
+                         sub_menu { id: 11 level: 2 parent_id: 1 name: "查询" action_type: 2 } }
+           parent_menu { } }"""))
 
 # fuzz_peer_request: a command call, its request message in the part "data".
 request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbPage.PbPageReqIdl", "pbPage/pbPageReq.proto"],
@@ -220,3 +256,12 @@ seed("fuzz_peer_request", "command",
      b"/c/f/pb/page?cmd=302001\nContent-Type: multipart/form-data; boundary=\"--zqb\"\nx_nx_data_type: protobuf\n\n"
      b"----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
      b"Content-Type: application/octet-stream\r\n\r\n" + request + b"\r\n----zqb--\r\n")
+manager_request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.GetBawuInfo.GetBawuInfoReqIdl",
+                                  "getBawuInfo/getBawuInfoReq.proto"],
+                                 input=b'data { common { _client_type: 1 sign: "0123456789ABCDEF0123456789ABCDEF" } '
+                                       b'forum_id: 18446744073709551615 }',
+                                 capture_output=True, check=True).stdout
+seed("fuzz_peer_request", "manager-command",
+     b"/c/f/forum/getBawuInfo?cmd=301007\nContent-Type: multipart/form-data; boundary=\"--zqb\"\n"
+     b"x_nx_data_type: protobuf\n\n----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
+     b"Content-Type: application/octet-stream\r\n\r\n" + manager_request + b"\r\n----zqb--\r\n")

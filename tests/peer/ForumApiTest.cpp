@@ -108,13 +108,19 @@ TEST_F(ForumApiTest, OtherPathsAndCommandCalls) {
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->status, 404);
 
-    // A command's sign lies in its message; without the schema the peer
-    // leaves it to a route of its own.
+    // A command's sign lies in its message; on a path without a fixture the
+    // peer leaves it to a route of its own.
     auto command = exchange(RawHttpConnection::request(
-        "POST", "/c/f/frs/page?cmd=301001",
+        "POST", "/c/f/frs/nothing?cmd=301001",
         {{"x_nx_data_type", "protobuf"}, {"Content-Type", "application/x-protobuf"}}, "\x0a\x00"));
     ASSERT_TRUE(command);
     EXPECT_EQ(command->status, 404);
+    // On a fixture's path a call without its request message is refused.
+    auto unreadable = exchange(RawHttpConnection::request(
+        "POST", "/c/f/frs/page?cmd=301001",
+        {{"x_nx_data_type", "protobuf"}, {"Content-Type", "application/x-protobuf"}}, "\x0a\x00"));
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->status, 400);
 
     // A route of its own goes ahead of the forum's fixtures.
     server_.route("/c/f/own", peer::ForumApi::requireSign(kSuffix, [](const peer::Request&) {

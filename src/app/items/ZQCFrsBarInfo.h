@@ -38,9 +38,11 @@ public:
     std::optional<std::string> cur_score;
     // Only JSON replies carry it.
     std::shared_ptr<ZQCCommonFansItem> fans;
-    // The JSON reply's "forum_botton" spelling; the protobuf message names
-    // the block "forum_button", so only JSON fills it.
+    // The verified mark: the JSON reply's "forum_botton" spelling, or the
+    // protobuf message's "forum_button" (forumButtonBlueV), see
+    // handleDataAfterParse().
     std::optional<base::Number> isBlueV;
+    std::optional<base::Number> forumButtonBlueV;
     // As the reply gives them: dictionaries of badge id, address and page.
     std::shared_ptr<base::Array> badges;
     std::shared_ptr<base::Array> recommendForum;
@@ -68,6 +70,10 @@ public:
     std::shared_ptr<base::Array> gameCardArray;
     std::optional<std::string> gameName;
 
+    // A protobuf reply reaches the verified mark only through
+    // "forum_button": it gives isBlueV when the JSON spelling gave none.
+    void handleDataAfterParse() override;
+
     BASE_MAPPING_RULES({
         {"barId", "id"},
         {"barName", "name"},
@@ -85,6 +91,7 @@ public:
         {"fans", "fans"},
         {"post_num", "post_num"},
         {"isBlueV", "forum_botton/is_blueV"},
+        {"forumButtonBlueV", "forum_button/is_blueV"},
         {"badges", "badges"},
         {"recommendForum", "recommend_forum", &ZQCFrsRecommendForumItem::staticClassInfo},
         {"recommend_forum", "recommend_forum"},
@@ -110,5 +117,5 @@ public:
                 member_num, post_num, thread_num, tag_info, levelup_score, level_name, level_id, cur_score, fans,
                 isBlueV, badges, recommendForum, recommend_forum, recommendUserInfo, bannerItem, appList, frsFeed,
                 signInInfo, hasGame, gameUrl, isHasPostPre, prefixMode, prefixText, prefixType, canUseAccelerate,
-                accelerateContent, topCode, mNewsInfo, gameCardArray, gameName)
+                accelerateContent, topCode, mNewsInfo, gameCardArray, gameName, forumButtonBlueV)
 };

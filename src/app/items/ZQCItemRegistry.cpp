@@ -127,6 +127,10 @@
 #include "app/items/ZQCGameCenterGameInfoMessageItem.h"
 #include "app/items/ZQCGconAccountItem.h"
 #include "app/items/ZQCStarInfo.h"
+#include "app/items/ZQCBarOrgManagerListItem.h"
+#include "app/items/ZQCBarOrgTitleListItem.h"
+#include "app/items/ZQCForumMenuIDL.h"
+#include "app/items/ZQCHotThreadIDL.h"
 #include "app/items/ErrorInfo.h"
 #include "app/items/Content.h"
 #include "app/items/ZQCMarkItem.h"
@@ -176,7 +180,10 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCBarSquareItem, ZQCForumDetailItem, ZQCFrsAbstractItem, ZQCFrsBarInfo, ZQCFrsDataItem, ZQCFrsDataListItem,
         ZQCFrsFeedForumItem, ZQCFrsFeedInfo, ZQCFrsGoodClassifyItem, ZQCFrsMediaItem, ZQCFrsNewsInfo, ZQCFrsPage,
         ZQCFrsRecommendForumItem, ZQCFrsTabInfoItem, ZQCFrsTopCode, ZQCFrsTopNotice, ZQCFrsVoiceInfo,
-        ZQCGameCenterGameInfoMessageItem, ZQCGconAccountItem, ZQCStarInfo>();
+        ZQCGameCenterGameInfoMessageItem, ZQCGconAccountItem, ZQCStarInfo,
+        // Hot threads, managers and level titles of a forum, an official forum's menu.
+        ZQCHotThreadIDL, ZQCBarOrgManagerInfo, ZQCBarOrgManagerGroupList, ZQCBarOrgManagerListItem, ZQCBarOrgTitleItem,
+        ZQCBarOrgTitleListItem, ZQCForumMenuItem, ZQCForumMenuIDL>();
 }
 
 void registerItemClasses() {

@@ -19,8 +19,8 @@ using google::protobuf::FieldDescriptor;
 // Walks the key paths of an item class, and of the item classes its
 // properties and array elements hold, as field names through a reply
 // message, and notes the paths that reach no field or a field of the wrong
-// shape. Records the schema still declares without fields are left for the
-// content schema to fill in.
+// shape. Records the schema still declares without fields (the star forum's)
+// are left for their schema to fill in.
 class PathWalk {
 public:
     std::vector<std::string> mismatches;
@@ -89,6 +89,10 @@ TEST(ForumItemPaths, EveryKeyPathOfTheForumItemsReachesAFieldOfItsReplyUnlessOnl
         {"ZQCFrsDataListItem", "zqclient.FrsPage.DataRes"},
         {"ZQCBarSquareItem", "zqclient.ForumRecommend.DataRes"},
         {"ZQCForumDetailItem", "zqclient.GetForumDetail.DataRes"},
+        {"ZQCHotThreadIDL", "zqclient.GetHotThread.DataRes"},
+        {"ZQCBarOrgTitleListItem", "zqclient.GetLevelInfo.DataRes"},
+        {"ZQCBarOrgManagerListItem", "zqclient.GetBawuInfo.DataRes"},
+        {"ZQCForumMenuIDL", "zqclient.ForumMenu.DataRes"},
     };
     // The paths the item rules read only from JSON: the messages have no
     // field there.
@@ -111,6 +115,12 @@ TEST(ForumItemPaths, EveryKeyPathOfTheForumItemsReachesAFieldOfItsReplyUnlessOnl
         R"(ZQCBarDetailHotThread.viewNum "view_num" in zqclient.SimpleThreadInfo)",
         R"(ZQCBarDetailHotThread.lastTime "last_time" in zqclient.SimpleThreadInfo)",
     };
+    // A sub entry of a chat menu is a menu item filled from a record without
+    // a creation time and entries of its own.
+    const std::set<std::string> menuOnly = {
+        R"(ZQCForumMenuItem.createTime "create_time" in zqclient.ForumMenu.SubMenu)",
+        R"(ZQCForumMenuItem.subMenuArray "sub_menu" in zqclient.ForumMenu.SubMenu)",
+    };
     // A floor is a thread item filled from a post record, which has none of
     // the thread's own fields.
     const std::set<std::string> threadOnly = {
@@ -130,7 +140,7 @@ TEST(ForumItemPaths, EveryKeyPathOfTheForumItemsReachesAFieldOfItsReplyUnlessOnl
             const bool floorOnly =
                 mismatch.starts_with(floorPrefix) && mismatch.ends_with(floorSuffix) &&
                 threadOnly.contains(mismatch.substr(floorPrefix.size(), mismatch.find(' ') - floorPrefix.size()));
-            EXPECT_TRUE(jsonOnly.contains(mismatch) || floorOnly) << mismatch;
+            EXPECT_TRUE(jsonOnly.contains(mismatch) || menuOnly.contains(mismatch) || floorOnly) << mismatch;
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "app/request/ServerAPIFixture.h"
 
 #include "app/items/ItemTestSupport.h"
+#include "app/wire/ItemTreeMatch.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCGetUserInfoIDL.h"
 #include "app/items/ZQCPBListItem.h"
@@ -249,30 +250,6 @@ TEST_F(WireOverPeerTest, MoreThreadsCallFillsOnlyTheThreadsAndTheirUsers) {
     EXPECT_FALSE(item->mappingRuleWithKey("threadIdList"));
 }
 
-// Whether `tree` (a plain item tree) holds every value `expected` names;
-// null in `expected` stands for a property that must be absent.
-void expectHolds(const base::Value& tree, const base::Value& expected, const std::string& at) {
-    if (auto want = expected.dictionary()) {
-        auto have = tree.dictionary();
-        ASSERT_TRUE(have) << at;
-        for (const auto& key : want->keys()) {
-            if (want->get(key).isNull()) {
-                EXPECT_FALSE(have->contains(key)) << at << "/" << key;
-            } else {
-                expectHolds(have->get(key), want->get(key), at + "/" + key);
-            }
-        }
-    } else if (auto want = expected.array()) {
-        auto have = tree.array();
-        ASSERT_TRUE(have) << at;
-        ASSERT_EQ(have->count(), want->count()) << at;
-        for (size_t i = 0; i < want->count(); ++i)
-            expectHolds((*have)[i], (*want)[i], at + "/" + std::to_string(i));
-    } else {
-        EXPECT_EQ(tree, expected) << at;
-    }
-}
-
 TEST(ForumReplyCommands, RepliesOfTheForumCommandsDecodeIntoTheirResultItems) {
     struct Case {
         int32_t cmd;
@@ -329,7 +306,7 @@ TEST(ForumReplyCommands, RepliesOfTheForumCommandsDecodeIntoTheirResultItems) {
         auto result =
             transform->getMessageWithData(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
         ASSERT_TRUE(result);
-        expectHolds(zqtest::plainTree(result->get("data")), zqtest::json(c.expected), "data");
+        wiretest::expectHolds(zqtest::plainTree(result->get("data")), zqtest::json(c.expected), "data");
     }
 }
 

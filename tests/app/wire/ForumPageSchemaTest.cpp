@@ -1,0 +1,179 @@
+#include "app/wire/WireTestSupport.h"
+
+#include "app/wire/ZQCWireSchema.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using google::protobuf::Descriptor;
+using google::protobuf::FieldDescriptor;
+
+// A message's fields in declaration order, "name number type" with
+// "repeated " in front of a repeated one; message types by their short name.
+std::string fieldsOf(const Descriptor& message) {
+    std::string out;
+    for (int i = 0; i < message.field_count(); ++i) {
+        const FieldDescriptor& field = *message.field(i);
+        EXPECT_FALSE(field.is_required() || field.has_default_value()) << field.full_name();
+        if (!out.empty())
+            out += ", ";
+        if (field.is_repeated())
+            out += "repeated ";
+        out += field.name() + " " + std::to_string(field.number()) + " ";
+        out += field.message_type() ? field.message_type()->name() : field.type_name();
+    }
+    return out;
+}
+
+// The messages of the forum-page commands field by field, as the service
+// numbers them. Ids and times are 64-bit on the reading side and in the menu
+// request (see the schema files).
+TEST(ForumPageSchema, MessagesHoldTheServicesFieldsInNumberOrder) {
+    struct Case {
+        const char* message;
+        const char* fields;
+    };
+    static const Case kCases[] = {
+        {"FrsPage.SignInfo", "user_info 1 SignUser, forum_info 2 SignForum"},
+        {"FrsPage.SignUser",
+         "user_id 1 int64, is_sign_in 2 int32, user_sign_rank 3 int32, sign_time 4 int64, cont_sign_num 5 int32, "
+         "cout_total_sign_num 6 int32, is_org_disabled 7 int32, c_sign_num 8 int32, hun_sign_num 9 int32, "
+         "total_resign_num 10 int32, miss_sign_num 11 int32"},
+        {"FrsPage.SignForum", "is_on 1 int32, is_filter 2 int32, forum_info 3 Forum, current_rank_info 4 RankInfo, "
+                              "yesterday_rank_info 5 RankInfo, weekly_rank_info 6 RankInfo, level1_dir_name 7 string, "
+                              "level2_dir_name 8 string, monthly_rank_info 9 RankInfo, forum_id 10 int64"},
+        {"FrsPage.Forum", "forum_id 1 int64, level1_dir_name 2 string"},
+        {"FrsPage.RankInfo", "sign_count 1 int32, sign_rank 2 int32, member_count 3 int32, dir_rate 4 double"},
+        {"FrsPage.Calendar", "d 1 int32, t 2 string, rank 3 int32, sign_type 4 int32"},
+        {"FrsPage.Manager", "id 1 int64, name 2 string"},
+        {"FrsPage.Classify", "name 1 string, id 2 int64, class_id 3 int32, class_name 4 string"},
+        {"FrsPage.TagInfo",
+         "forum_id 1 int64, tag_id 2 int64, tag_name 3 string, color 4 int32, hot_value 5 int32, tag_type 6 int32, "
+         "tag_level 7 int32, influence 8 int32, relation_weight 9 int32, op_time 10 int64"},
+        {"FrsPage.Badges", "badge_id 1 int32, badge_url 2 string, webview 3 string"},
+        {"FrsPage.ForumButton", "is_blueV 1 int32"},
+        {"FrsPage.PostPrefix", "mode 1 int32, text 2 string, type 3 string, time 4 string"},
+        {"FrsPage.Zhibo", "forum 1 int64, tid 2 int64, status 3 int32, type 4 int32, int1 5 int32, has_lpost 6 int32, "
+                          "lpost_type 7 int32"},
+        {"FrsPage.AnchorPower",
+         "have_power 1 int32, anchor_message 2 string, can_add_live_post 3 int32, can_del_live_post 4 int32"},
+        {"FrsPage.ActivityHead",
+         "activity_type 1 int32, activity_title 2 string, repeated head_imgs 3 HeadImgs, top_size 4 Size"},
+        {"FrsPage.HeadImgs", "img_url 1 string, pc_url 2 string, title 3 string, subtitle 4 string, btn_text 5 string"},
+        {"FrsPage.GconAccount", "has_account 1 int32, menu_name 2 string"},
+        {"FrsPage.TopNotice", "title 1 string, title_link 2 string, author 3 string, id 4 int64"},
+        {"FrsPage.Banner", "banner_url 1 string, banner_type 2 int32, value 3 string, type 4 int32, desc 5 string"},
+        {"FrsPage.TopCode",
+         "img_url 1 string, game_link 2 string, summary 3 string, code_link 4 string, get_type 5 int32, "
+         "surplusgift 6 string, giftworth 7 int64"},
+        {"FrsPage.TopNews", "news_link 1 string, summary 2 string"},
+        {"FrsPage.RecommendForum",
+         "name 1 string, avatar 2 string, link 3 string, st_param 4 string, member_num 5 int32, thread_num 6 int32"},
+        {"FrsPage.UserInfo", "user_id 1 int64, portrait 2 string, user_name 3 string, gender 4 int32, intro 6 string, "
+                             "zshow_icon 7 ShowIcon"},
+        {"FrsPage.ShowIcon", "icon 1 string, name 2 string, url 3 string"},
+        {"FrsPage.CommonForum", "common_forum 1 string"},
+        {"FrsPage.PostInfo", "common_post_pic 1 string, large_post_pic 2 string"},
+        {"FrsPage.RecomUserInfo",
+         "user_info 1 UserInfo, repeated common_forum 2 CommonForum, repeated post_info 3 PostInfo, "
+         "pos_name 4 string, message 5 string, distanceinfo 6 CommonDistance"},
+        {"FrsPage.Size", "width 1 int32, height 2 int32"},
+        {"FrsPage.StarInfo",
+         "has_frs_star 1 int32, top 2 string, head 3 string, gender 4 int32, info 5 Info, fans 6 Fans, "
+         "repeated focus 7 Focus, photo 8 PhotoInfo, video 9 Video, music 10 Music, mv 11 Music, good 12 Good, "
+         "identify 13 Identify, top_size 14 Size, head_size 15 Size, trade 16 Ticket"},
+        {"FrsPage.Fans", "start_time 1 int64, left_time 2 int32, open 3 int32, is_get 4 int32, num 5 int32"},
+        {"FrsPage.Ticket", "time 1 int64, url 2 string"},
+        {"FrsPage.StarEnter",
+         "icon 1 string, title 2 string, weight 3 int32, type 4 int32, url 5 string, time 6 int64"},
+        {"FrsPage.ColorEgg", "repeated holiday_words 1 string, style_flag 2 int32"},
+        {"FrsPage.Group", "hide_recommend_group 1 int32, group_count 2 int32"},
+        {"PbPage.PostBanner",
+         "banner_pic 1 string, banner_name 2 string, banner_position 3 uint32, link_type 4 uint32, "
+         "banner_url 5 string, client_type 6 uint32"},
+        {"ThreadList.DataReq",
+         "thread_ids 1 string, forum_id 2 uint64, need_abstract 3 uint32, st_type 4 uint32, scr_w 5 uint32, "
+         "scr_h 6 uint32, q_type 7 uint32, common 8 CommonReq"},
+        {"ThreadList.ThreadListResIdl", "error 1 Error, data 2 DataRes"},
+        {"ThreadList.DataRes", "repeated thread_list 1 ThreadInfo, repeated user_list 2 User"},
+        {"GetHotThread.DataReq",
+         "forum_id 1 uint64, order_type 2 int32, need_abstract 3 int32, need_photo_pic 4 int32, pn 5 int32, "
+         "rn 6 int32, scr_w 7 int32, scr_h 8 int32, scr_dip 9 double, q_type 10 int32, common 11 CommonReq"},
+        {"GetHotThread.GetHotThreadResIdl", "data 1 DataRes, error 2 Error"},
+        {"GetHotThread.DataRes", "repeated user_list 1 User, repeated thread_list 2 ThreadInfo, page 3 Page"},
+        {"GetBawuInfo.DataReq", "common 1 CommonReq, forum_id 2 uint64"},
+        {"GetBawuInfo.GetBawuInfoResIdl", "data 1 DataRes, error 2 Error"},
+        {"GetBawuInfo.DataRes", "bawu_team_info 1 BawuTeam"},
+        {"GetLevelInfo.DataReq", "forum_id 1 uint64, common 2 CommonReq"},
+        {"GetLevelInfo.GetLevelInfoResIdl", "data 1 DataRes, error 2 Error"},
+        {"GetLevelInfo.DataRes",
+         "repeated level_info 1 LevelInfo, is_like 2 int32, user_level 3 int32, level_name 4 string"},
+        {"ForumMenu.DataReq",
+         "update_time 1 int64, forum_id 2 int64, st_param 3 int32, cookie 4 string, common 5 CommonReq"},
+        {"ForumMenu.ForumMenuResIdl", "error 1 Error, data 2 DataRes"},
+        {"ForumMenu.DataRes", "repeated parent_menu 1 Menu, update_time 2 int64, has_menu 3 int32"},
+        {"GetForumDetail.DataReq", "forum_id 1 int64, common 2 CommonReq"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.message);
+        const Descriptor* message = ZQCWireSchema::shared().findMessage(std::string("zqclient.") + c.message);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(fieldsOf(*message), c.fields);
+    }
+}
+
+TEST(ForumPageSchema, FilesDeclareTheirMessagesInTheServicesOrder) {
+    struct Case {
+        const char* anyMessage;
+        const char* order;
+    };
+    static const Case kCases[] = {
+        {"FrsPage.FrsPageResIdl",
+         "ActivityHead HeadImgs GconAccount SignUser Forum RankInfo SignForum SignInfo Zhibo Manager Calendar Classify "
+         "ForumButton PostPrefix TopNotice TagInfo Banner Badges RecommendForum AnchorPower TopCode TopNews ShowIcon "
+         "PostInfo CommonForum UserInfo CommonDistance RecomUserInfo ForumInfo Info Fans Focus PhotoInfo Video Music "
+         "Good "
+         "Identify Size Ticket StarInfo Group StarEnter ColorEgg DataRes FrsPageResIdl"},
+        {"FrsPage.FrsPageReqIdl", "DataReq FrsPageReqIdl"},
+        {"GetBawuInfo.GetBawuInfoReqIdl", "GetBawuInfoReqIdl DataReq"},
+        {"GetBawuInfo.GetBawuInfoResIdl", "GetBawuInfoResIdl DataRes"},
+        {"GetHotThread.GetHotThreadReqIdl", "DataReq GetHotThreadReqIdl"},
+        {"GetLevelInfo.GetLevelInfoResIdl", "DataRes GetLevelInfoResIdl"},
+        {"ForumMenu.ForumMenuReqIdl", "DataReq ForumMenuReqIdl"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.anyMessage);
+        const Descriptor* message = ZQCWireSchema::shared().findMessage(std::string("zqclient.") + c.anyMessage);
+        ASSERT_TRUE(message);
+        std::string order;
+        for (int i = 0; i < message->file()->message_type_count(); ++i)
+            order += (i ? " " : "") + message->file()->message_type(i)->name();
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+TEST(ForumPageSchema, SixtyFourBitValuesAndUndeclaredFieldsSurviveARoundTrip) {
+    // user_id and giftworth beyond 32 bits, a negative int32 as a ten-byte
+    // varint, and a field 5 of UserInfo, which the schema leaves unused.
+    auto page = wiretest::messageFromText(ZQCWireSchema::shared(), "zqclient.FrsPage.ForumInfo", R"(
+        sign_in_info { user_info { user_id: 9000000000 } forum_info { current_rank_info { sign_rank: -1 } } }
+        top_code { giftworth: 9000000000 } recommend_forum { name: "a" } recommend_forum { name: "b" })");
+    ASSERT_TRUE(page);
+    auto again = ZQCWireSchema::shared().newMessage(*page->GetDescriptor());
+    ASSERT_TRUE(again->ParseFromString(wiretest::bytesOf(*page)));
+    EXPECT_EQ(again->ShortDebugString(), page->ShortDebugString());
+    EXPECT_NE(wiretest::hexOf(*page).find("10ffffffffffffffffff01"), std::string::npos);
+
+    const std::string userWithField5 = wiretest::bytesFromHex("08 01 2a 01 78");
+    auto user = ZQCWireSchema::shared().newMessage(*ZQCWireSchema::shared().findMessage("zqclient.FrsPage.UserInfo"));
+    ASSERT_TRUE(user->ParseFromString(userWithField5));
+    EXPECT_EQ(wiretest::bytesOf(*user), userWithField5);
+}
+
+} // namespace
