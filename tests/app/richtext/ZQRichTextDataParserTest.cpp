@@ -1,5 +1,8 @@
 #include "RichTextTestSupport.h"
 
+#include "app/richtext/ZQCBarDetailRichTextParser.h"
+#include "app/richtext/ZQCMyReplyFirstContentRichTextDataParser.h"
+#include "app/richtext/ZQCMyReplyRichTextDataParser.h"
 #include "app/richtext/ZQRichTextDataParser.h"
 
 #include "app/themes/ZQCResColor.h"
@@ -66,7 +69,7 @@ TEST_F(FacadeTest, ChatFacadeIsSafeFromTwoThreads) {
 namespace {
 
 TEST_F(FacadeTest, OwnRepliesStyleSets) {
-    auto replies = ZQRichTextDataParser::createMyReply();
+    auto replies = ZQCMyReplyRichTextDataParser::create();
     const auto styles = replies->richTextStyles();
     EXPECT_EQ(styles.at("_default")->wordFont.pointSize(), 14);
     EXPECT_EQ(styles.at("_default")->wordColor, ZQCResColor::contColorForKey("F"));
@@ -74,7 +77,7 @@ TEST_F(FacadeTest, OwnRepliesStyleSets) {
     EXPECT_TRUE(styles.contains("_audio"));
     // "_bigEmoji" and "_xiaoying" stay those of the base set.
     EXPECT_EQ(styles.at("_bigEmoji")->leading, 0);
-    auto quoted = ZQRichTextDataParser::createMyReplyFirstContent()->richTextStyles();
+    auto quoted = ZQCMyReplyFirstContentRichTextDataParser::create()->richTextStyles();
     EXPECT_EQ(quoted.at("_default")->wordFont.pointSize(), 16);
     EXPECT_EQ(quoted.at("_color")->wordColor, ui::Color::rgb255(38, 38, 38));
     EXPECT_FALSE(quoted.contains("_audio"));
