@@ -84,3 +84,95 @@ TEST_F(FacadeTest, OwnRepliesStyleSets) {
 }
 
 } // namespace
+
+namespace {
+
+using StyleFacadeTest = zqtest::RichTextTest;
+
+// Each facade's style set as a table: every style's font size and colour.
+TEST_F(StyleFacadeTest, FacadeStyleSetsAsTables) {
+    const ui::Color link = ZQCResColor::linkTipColorForKey("C");
+    const ui::Color black = ui::Color::black();
+    const ui::Color grey44 = ui::Color::rgba(0.44, 0.44, 0.44);
+    const ui::Color grey38 = ui::Color::rgb255(38, 38, 38);
+    struct Row {
+        const char* style;
+        double fontSize;
+        ui::Color color;
+    };
+    struct Facade {
+        const char* name;
+        std::shared_ptr<ZQRichTextDataParser> facade;
+        size_t count;
+        std::vector<Row> rows;
+    };
+    const Facade kFacades[] = {
+        {"own replies",
+         ZQCMyReplyRichTextDataParser::create(),
+         12,
+         {{"_default", 14, ZQCResColor::contColorForKey("F")},
+          {"_image", 16, black},
+          {"_link", 16, link},
+          {"_at", 16, link},
+          {"_audio", 16, ui::Color::rgba(0, 0, 1)},
+          {"_tel", 16, grey44},
+          {"_color", 16, grey44},
+          {"_voice", 16, black}}},
+        {"quoted first content",
+         ZQCMyReplyFirstContentRichTextDataParser::create(),
+         11,
+         {{"_default", 16, ZQCResColor::contColorForKey("B")},
+          {"_link", 16, link},
+          {"_at", 16, link},
+          {"_tel", 16, grey38},
+          {"_color", 16, grey38},
+          {"_face", 16, black}}},
+        {"forum information",
+         ZQCBarDetailRichTextParser::sharedInstance(),
+         11,
+         {{"_default", 16, ZQCResColor::contColorForKey("C")},
+          {"_color", 16, ZQCResColor::contColorForKey("C")},
+          {"_link", 16, link}}},
+    };
+    for (const auto& f : kFacades) {
+        SCOPED_TRACE(f.name);
+        const auto styles = f.facade->richTextStyles();
+        EXPECT_EQ(styles.size(), f.count);
+        for (const auto& row : f.rows) {
+            SCOPED_TRACE(row.style);
+            ASSERT_TRUE(styles.contains(row.style));
+            EXPECT_EQ(styles.at(row.style)->wordFont.pointSize(), row.fontSize);
+            EXPECT_EQ(styles.at(row.style)->wordColor, row.color);
+        }
+        // The base set's own styles stay.
+        EXPECT_EQ(styles.at("_bigEmoji")->leading, 0);
+        EXPECT_EQ(styles.at("_bigEmoji")->textAlignement, 2);
+        EXPECT_FALSE(f.facade->usesChatEngine());
+    }
+    EXPECT_EQ(ZQCBarDetailRichTextParser::sharedInstance()->richTextStyles().at("_default")->textAlignement, 3);
+    EXPECT_NE(ZQCMyReplyRichTextDataParser::create(), ZQCMyReplyRichTextDataParser::create());
+}
+
+TEST_F(StyleFacadeTest, ForumInformationColourReplacesOnlyColouredText) {
+    const auto& facade = ZQCBarDetailRichTextParser::sharedInstance();
+    EXPECT_EQ(facade, ZQCBarDetailRichTextParser::sharedInstance());
+    const ui::Color original = facade->textColor();
+    const auto before = facade->richTextStyles();
+    facade->setTextColor(original);
+    EXPECT_EQ(facade->richTextStyles().at("_color"), before.at("_color"));
+
+    const ui::Color red = ui::Color::rgba(1, 0, 0);
+    facade->setTextColor(red);
+    const auto after = facade->richTextStyles();
+    EXPECT_EQ(facade->textColor(), red);
+    EXPECT_EQ(after.at("_color")->wordColor, red);
+    EXPECT_EQ(after.at("_default"), before.at("_default"));
+    EXPECT_EQ(after.size(), before.size());
+    auto vo = facade->richTextVOWithArray(
+        elements({element({{"type", 7}, {"text", "红字"}}), element({{"type", 0}, {"text", "正文"}})}), 300, 1000, 28,
+        false);
+    EXPECT_EQ(vo->attributedString.attributesAt(0).foregroundColor, red);
+    facade->setTextColor(original);
+}
+
+} // namespace
