@@ -21,11 +21,15 @@ const std::shared_ptr<ZQCBarDetailRichTextParser>& ZQCBarDetailRichTextParser::s
 ZQCBarDetailRichTextParser::ZQCBarDetailRichTextParser()
     : ZQRichTextDataParser(std::make_unique<ZQCBelow7RichTextParser>(false)),
       textColor_(ZQCResColor::contColorForKey("C")) {
-    auto text = ZQRichTextStyle::styleWithName("_default");
-    text->wordFont = ui::Font::systemFont(16);
-    text->wordColor = textColor_;
-    text->textAlignement = 3;
-    setRichTextStyleWithDic({{"_color", colorStyle(textColor_)}, {"_default", text}});
+    defaultStyle_ = ZQRichTextStyle::styleWithName("_default");
+    defaultStyle_->wordFont = ui::Font::systemFont(16);
+    defaultStyle_->wordColor = textColor_;
+    defaultStyle_->textAlignement = 3;
+    setRichTextStyleWithDic({{"_color", colorStyle(textColor_)}, {"_default", defaultStyle_}});
+}
+
+ZQCRichTextStyles ZQCBarDetailRichTextParser::stylesKeptOverSkinSwitch() const {
+    return {{"_color", colorStyle(textColor())}, {"_default", defaultStyle_}};
 }
 
 ui::Color ZQCBarDetailRichTextParser::textColor() const {

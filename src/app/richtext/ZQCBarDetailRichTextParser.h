@@ -19,7 +19,10 @@ public:
 
 private:
     ZQCBarDetailRichTextParser();
+    // The page's text and coloured-text styles outlast a skin switch.
+    ZQCRichTextStyles stylesKeptOverSkinSwitch() const override;
 
+    std::shared_ptr<ZQRichTextStyle> defaultStyle_;
     mutable std::mutex colorMutex_;
     ui::Color textColor_;
 };

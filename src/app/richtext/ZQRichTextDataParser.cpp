@@ -13,6 +13,7 @@ ZQRichTextDataParser::ZQRichTextDataParser(std::unique_ptr<ZQCBelow7RichTextPars
     skinToken_ = ZQCBaseRichTextParser::observeSkinSwitch([this] {
         std::lock_guard lock(mutex_);
         engine_->resSwitchHandle();
+        engine_->setZQCRichTextStyles(stylesKeptOverSkinSwitch());
     });
 }
 

@@ -34,6 +34,9 @@ public:
 
 protected:
     explicit ZQRichTextDataParser(std::unique_ptr<ZQCBelow7RichTextParser> engine);
+    // Styles merged again over the rebuilt base set after each skin switch
+    // (called under the facade's lock).
+    virtual ZQCRichTextStyles stylesKeptOverSkinSwitch() const { return {}; }
 
 private:
     mutable std::mutex mutex_;

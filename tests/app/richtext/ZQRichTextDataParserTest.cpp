@@ -172,6 +172,35 @@ TEST_F(StyleFacadeTest, ForumInformationColourReplacesOnlyColouredText) {
         elements({element({{"type", 7}, {"text", "红字"}}), element({{"type", 0}, {"text", "正文"}})}), 300, 1000, 28,
         false);
     EXPECT_EQ(vo->attributedString.attributesAt(0).foregroundColor, red);
+
+    // A skin switch rebuilds the base set but keeps the page's own styles.
+    base::NotificationCenter::defaultCenter().post(ZQCResColor::kResSwitchNotification);
+    const auto switched = facade->richTextStyles();
+    EXPECT_EQ(switched.at("_color")->wordColor, red);
+    EXPECT_EQ(switched.at("_default"), before.at("_default"));
+    EXPECT_EQ(switched.at("_link")->wordColor, ZQCResColor::linkTipColorForKey("C"));
+    facade->setTextColor(original);
+}
+
+} // namespace
+
+namespace {
+
+using SharedFacadeRaceTest = zqtest::RichTextTest;
+
+// The forum-information facade is shared: a colour change on one thread
+// while another lays text out must neither race nor tear the style table.
+TEST_F(SharedFacadeRaceTest, ColourChangesWhileLayingOut) {
+    const auto& facade = ZQCBarDetailRichTextParser::sharedInstance();
+    const ui::Color original = facade->textColor();
+    const auto array = elements({element({{"type", 7}, {"text", "彩"}}), element({{"text", "字"}})});
+    std::thread painter([&] {
+        for (int i = 0; i < 200; ++i)
+            facade->setTextColor(i % 2 ? ui::Color::rgba(1, 0, 0) : ui::Color::rgba(0, 0, 1));
+    });
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(facade->richTextVOWithArray(array, 300, 1000, 28, false)->attributedString.text(), "彩字");
+    painter.join();
     facade->setTextColor(original);
 }
 
