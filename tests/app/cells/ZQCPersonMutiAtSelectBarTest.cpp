@@ -1,3 +1,4 @@
+#include "app/cells/ZQCFriendsSelectionBar.h"
 #include "app/cells/ZQCPersonMutiAtSelectBar.h"
 
 #include "app/items/ZQCUserItem.h"
@@ -138,6 +139,40 @@ TEST_F(MutiAtSelectBarTest, ConfirmHandsOverThePickedPeople) {
     });
     bar_->confirmButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "2"}));
+}
+
+// The group invitation's bar: its own background and button, and an empty
+// seat that leaves room for four avatars.
+TEST_F(MutiAtSelectBarTest, FriendsBarKeepsASeatForTheNextFriend) {
+    auto friends = ZQCFriendsSelectionBar::create({0, 700, 320, 46});
+    window_->addSubview(friends);
+    EXPECT_EQ(friends->confirmButton()->frame(), (ui::Rect{242, 7, 68, 32}));
+    EXPECT_FALSE(friends->confirmButton()->isEnabled());
+    EXPECT_EQ(friends->mutiAtBgView()->alpha(), 0.85);
+    EXPECT_EQ(friends->mutiAtBgView()->frame(), (ui::Rect{0, 0, 320, 46}));
+    EXPECT_EQ(friends->countOfItemShowInBar(), 4u);
+    EXPECT_EQ(friends->placeHolderHeaderView()->superview(), friends->peopleListScrollView());
+
+    std::vector<std::shared_ptr<ZQCUserItem>> users;
+    for (int i = 1; i <= 5; ++i) {
+        users.push_back(person(i));
+        friends->addFriendItem(users.back());
+        friends->addScrollViewAnimationGo();
+    }
+    time_.advance(1);
+    EXPECT_TRUE(friends->personArray().front()->roundStyleHeadView());
+    EXPECT_EQ(friends->placeHolderHeaderView()->frame().x(), 240);
+    EXPECT_EQ(friends->peopleListScrollView()->contentOffset().x, 46);
+    EXPECT_EQ(friends->confirmButton()->currentTitle(), "完成 (5)");
+    EXPECT_TRUE(friends->confirmButton()->isEnabled());
+
+    friends->deleteFriendItem(users[0]);
+    friends->deleteFriendItem(person(42));
+    time_.advance(1);
+    EXPECT_EQ(friends->personArray().size(), 4u);
+    EXPECT_EQ(friends->placeHolderHeaderView()->frame().x(), 194);
+    EXPECT_EQ(friends->peopleListScrollView()->contentOffset().x, 0);
+    EXPECT_EQ(friends->personArray().front()->headerImageView()->frame().x(), 10);
 }
 
 } // namespace
