@@ -45,10 +45,10 @@ const std::shared_ptr<ui::View>& ZQCFriendsSelectionBar::mutiAtBgView() {
 const std::shared_ptr<ui::Button>& ZQCFriendsSelectionBar::confirmButton() {
     if (!confirmButton_) {
         const ui::Rect bounds = this->bounds();
-        confirmButton_ = ui::Button::create(
-            ui::ButtonType::Custom, {bounds.width() - 10 - kFriendsConfirmWidth,
-                                     std::floor((bounds.height() - kFriendsConfirmHeight) / 2), kFriendsConfirmWidth,
-                                     kFriendsConfirmHeight});
+        confirmButton_ =
+            ui::Button::create(ui::ButtonType::Custom, {bounds.width() - 10 - kFriendsConfirmWidth,
+                                                        std::floor((bounds.height() - kFriendsConfirmHeight) / 2),
+                                                        kFriendsConfirmWidth, kFriendsConfirmHeight});
         confirmButton_->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin);
         confirmButton_->setBackgroundImage(friendsConfirmImage("btn_wc_attention_sl_n"));
         confirmButton_->setBackgroundImage(friendsConfirmImage("btn_wc_attention_sl_s"), ui::ControlState::Highlighted);

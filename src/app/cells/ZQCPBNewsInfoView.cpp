@@ -35,8 +35,8 @@ void ZQCPBNewsInfoView::setupViews() {
     bottomLine_->setBackgroundColor(ZQCResColor::bgLineColorForKey("A"));
     addSubview(bottomLine_);
 
-    addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { onClick(); },
-              ui::ControlEvent::TouchUpInside);
+    addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { onClick(); }, ui::ControlEvent::TouchUpInside);
 }
 
 void ZQCPBNewsInfoView::bindData(const std::shared_ptr<base::Object>& object) {

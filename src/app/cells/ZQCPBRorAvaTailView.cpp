@@ -32,7 +32,8 @@ void ZQCPBRorAvaTailView::layoutUI() {
         MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("bg_frs_list_bottom_s"), {1, 5, 5, 5}),
         ui::ControlState::Highlighted);
     roravaButton_->addTarget(
-        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { tapHandle(); }, ui::ControlEvent::TouchUpInside);
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { tapHandle(); },
+        ui::ControlEvent::TouchUpInside);
     addSubview(roravaButton_);
 }
 

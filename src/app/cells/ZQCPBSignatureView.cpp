@@ -35,14 +35,16 @@ double measuredHeight(const ZQRichTextVO& signature) {
 } // namespace
 
 std::shared_ptr<ZQCPBSignatureView> ZQCPBSignatureView::createWithIdentifier(std::string identifier,
-                                                                            std::shared_ptr<ZQRichTextVO> signature) {
-    auto view = std::shared_ptr<ZQCPBSignatureView>(new ZQCPBSignatureView(std::move(identifier), std::move(signature)));
+                                                                             std::shared_ptr<ZQRichTextVO> signature) {
+    auto view =
+        std::shared_ptr<ZQCPBSignatureView>(new ZQCPBSignatureView(std::move(identifier), std::move(signature)));
     view->layoutUI();
     return view;
 }
 
 ZQCPBSignatureView::ZQCPBSignatureView(std::string identifier, std::shared_ptr<ZQRichTextVO> signature)
-    : ui::View({}), identifier_(std::move(identifier)), richTextVO_(std::move(signature)) {}
+    : ui::View({}), identifier_(std::move(identifier)), richTextVO_(std::move(signature)) {
+}
 
 ZQCPBSignatureView::~ZQCPBSignatureView() {
     menuShowToken_.reset();
@@ -91,7 +93,8 @@ void ZQCPBSignatureView::layoutUI() {
 
     auto weak = base::weakFrom(*this);
     addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [this](auto&) { handleTapGesture(); }));
-    auto press = ui::LongPressGestureRecognizer::create(weak, [this](auto& recognizer) { handleLongPress(recognizer); });
+    auto press =
+        ui::LongPressGestureRecognizer::create(weak, [this](auto& recognizer) { handleLongPress(recognizer); });
     press->setMinimumPressDuration(kSignatureLongPressSeconds);
     addGestureRecognizer(press);
 }

@@ -98,7 +98,7 @@ double ZQCPersonMutiAtSelectBar::avatarTop(double avatarHeight) const {
 }
 
 std::shared_ptr<ZQCPeopleListItem> ZQCPersonMutiAtSelectBar::addItemInContainer(std::shared_ptr<ZQCUserItem> user,
-                                                                               ui::IndexPath indexPath) {
+                                                                                ui::IndexPath indexPath) {
     auto entry = ZQCPeopleListItem::initWithUserItem(std::move(user), std::move(indexPath));
     entry->setDeletePersonItemBlock([weak = base::weakFrom(*this)](const std::shared_ptr<ZQCUserItem>& tapped) {
         auto self = weak.lock();
@@ -115,8 +115,8 @@ std::shared_ptr<ZQCPeopleListItem> ZQCPersonMutiAtSelectBar::addItemInContainer(
     return entry;
 }
 
-std::shared_ptr<ZQCPeopleListItem> ZQCPersonMutiAtSelectBar::delItemInContainer(
-    const std::shared_ptr<ZQCUserItem>& user) {
+std::shared_ptr<ZQCPeopleListItem>
+ZQCPersonMutiAtSelectBar::delItemInContainer(const std::shared_ptr<ZQCUserItem>& user) {
     if (!user)
         return nullptr;
     auto found = std::find_if(personArray_.begin(), personArray_.end(), [&](const auto& entry) {
@@ -175,8 +175,8 @@ void ZQCPersonMutiAtSelectBar::refreshComfirmButtonTitleAndState() {
 }
 
 size_t ZQCPersonMutiAtSelectBar::countOfItemShowInBar() const {
-    const bool placeholderShown = placeHolderHeaderView_ && peopleListScrollView_ &&
-                                  placeHolderHeaderView_->superview() == peopleListScrollView_;
+    const bool placeholderShown =
+        placeHolderHeaderView_ && peopleListScrollView_ && placeHolderHeaderView_->superview() == peopleListScrollView_;
     return placeholderShown ? 4 : 5;
 }
 

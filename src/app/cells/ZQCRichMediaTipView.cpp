@@ -13,8 +13,6 @@
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr double kTipIconLeft = 7;
@@ -70,8 +68,8 @@ void ZQCRichMediaTipView::setupUI() {
     indicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
     indicator_->setHidden(true);
 
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             separatorLineView_, bgButton_, tipIcon_, tipLabel_, closeButton_, indicator_})
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{separatorLineView_, bgButton_, tipIcon_,
+                                                                             tipLabel_, closeButton_, indicator_})
         addSubview(view);
 
     if (tipType_ == kReplyStrip) {

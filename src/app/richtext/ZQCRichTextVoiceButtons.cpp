@@ -44,9 +44,8 @@ std::vector<std::string> chatWaveNames(int32_t style) {
 } // namespace
 
 bool ZQCVoiceButtonBase::isValidVoiceMD5(std::string_view text) {
-    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
-               return base::hexDigitValue(c) >= 0;
-           });
+    return text.size() == 32 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return base::hexDigitValue(c) >= 0; });
 }
 
 std::string ZQCVoiceButtonBase::convertTime(int32_t seconds) {
@@ -259,7 +258,8 @@ std::shared_ptr<ZQCVoiceView> ZQCVoiceView::initWithLargeStyle(bool large) {
     view->setUp(view->waveNames(), large ? 0.9 : 0.7);
     view->buildLooks();
     view->skinToken_ = base::NotificationCenter::defaultCenter().addObserver(
-        ZQCResColor::kResSwitchNotification, nullptr, [raw = view.get()](const base::Notification&) { raw->resetSkin(); });
+        ZQCResColor::kResSwitchNotification, nullptr,
+        [raw = view.get()](const base::Notification&) { raw->resetSkin(); });
     return view;
 }
 
@@ -269,11 +269,13 @@ std::vector<std::string> ZQCVoiceView::waveNames() const {
     return {"icon_sounds_floor1_n", "icon_sounds_floor2_n", "icon_sounds_floor3_n"};
 }
 
-ZQCVoiceView::ZQCVoiceView(bool large) : ZQCVoiceButtonBase({0, 0, large ? 92.0 : 76.0, 35}), large_(large) {}
+ZQCVoiceView::ZQCVoiceView(bool large) : ZQCVoiceButtonBase({0, 0, large ? 92.0 : 76.0, 35}), large_(large) {
+}
 
 void ZQCVoiceView::buildLooks() {
     const ui::Rect bounds = frame();
-    timeLabel_ = ui::Label::create({bounds.size.width - 8 - 48 - (large_ ? 0 : 16), (bounds.size.height - 20) / 2, 48, 20});
+    timeLabel_ =
+        ui::Label::create({bounds.size.width - 8 - 48 - (large_ ? 0 : 16), (bounds.size.height - 20) / 2, 48, 20});
     timeLabel_->setBackgroundColor(ui::Color::clear());
     timeLabel_->setTextAlignment(ui::TextAlignment::Right);
     addSubview(timeLabel_);
@@ -330,7 +332,8 @@ std::shared_ptr<ZQCIMVoiceView> ZQCIMVoiceView::initWithDuration(int64_t seconds
     return view;
 }
 
-ZQCIMVoiceView::ZQCIMVoiceView(const ui::Rect& frame, int32_t style) : ZQCVoiceButtonBase(frame), style_(style) {}
+ZQCIMVoiceView::ZQCIMVoiceView(const ui::Rect& frame, int32_t style) : ZQCVoiceButtonBase(frame), style_(style) {
+}
 
 void ZQCIMVoiceView::placeWave() {
     ui::Rect wave = wave_->frame();

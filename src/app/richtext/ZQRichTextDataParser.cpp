@@ -1,7 +1,6 @@
 #include "app/richtext/ZQRichTextDataParser.h"
 #include "app/richtext/ZQCBelow7RichTextView.h"
 
-
 namespace {
 
 constexpr double kMinVoiceHeight = 28;
@@ -38,13 +37,13 @@ std::shared_ptr<ZQRichTextVO> ZQRichTextDataParser::richTextVOWithArray(const ZQ
                                                                         double maxWidth, double multimediaMaxHeight,
                                                                         double voiceHeight, bool isShouldDisPic) {
     std::lock_guard lock(mutex_);
-    return engine_->richTextVOWithArray(elements, maxWidth, multimediaMaxHeight,
-                                        std::max(voiceHeight, kMinVoiceHeight), isShouldDisPic);
+    return engine_->richTextVOWithArray(elements, maxWidth, multimediaMaxHeight, std::max(voiceHeight, kMinVoiceHeight),
+                                        isShouldDisPic);
 }
 
 std::shared_ptr<ZQRichTextVO> ZQRichTextDataParser::richTextVOWithArray(const base::Array& elements, double maxWidth,
-                                                                        double multimediaMaxHeight,
-                                                                        double voiceHeight, bool isShouldDisPic) {
+                                                                        double multimediaMaxHeight, double voiceHeight,
+                                                                        bool isShouldDisPic) {
     return richTextVOWithArray(ZQCRichTextElementsFromArray(elements), maxWidth, multimediaMaxHeight, voiceHeight,
                                isShouldDisPic);
 }

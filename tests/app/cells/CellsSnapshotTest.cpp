@@ -77,9 +77,10 @@ TEST_F(CellsSnapshotTest, Signature) {
     window_->addSubview(card);
     const auto& facade = ZQRichTextDataParser::sharedZQRichTextDataParser();
     auto vo = facade->richTextVOWithArray(
-        zqtest::elements({zqtest::element({{"type", 0}, {"text", "签名：天天开心 "}}),
-                          zqtest::element({{"type", 1}, {"text", "www.example.com/me"}, {"link", "http://www.example.com/me"}}),
-                          zqtest::element({{"type", 0}, {"text", " 欢迎来玩"}})}),
+        zqtest::elements(
+            {zqtest::element({{"type", 0}, {"text", "签名：天天开心 "}}),
+             zqtest::element({{"type", 1}, {"text", "www.example.com/me"}, {"link", "http://www.example.com/me"}}),
+             zqtest::element({{"type", 0}, {"text", " 欢迎来玩"}})}),
         340, 0, 28, true);
     facade->richTextHightWithVO(*vo, std::nullopt);
     auto signature = ZQCPBSignatureView::createWithIdentifier("post-1", vo);

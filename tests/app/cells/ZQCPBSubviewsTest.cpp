@@ -70,7 +70,8 @@ TEST_F(PBSubviewsTest, SignatureHeightAndLayout) {
     EXPECT_EQ(view->tailInfoImageView()->frame(), (ui::Rect{19, 0, icon.width, icon.height}));
     const double lineY = icon.height / 2 + 2;
     EXPECT_EQ(view->frontSeparateLineView()->frame(), (ui::Rect{0, lineY, 15, 0.3}));
-    EXPECT_EQ(view->backSeparateLineView()->frame(), (ui::Rect{19 + icon.width + 4, lineY, 300 - 4 - (19 + icon.width), 0.3}));
+    EXPECT_EQ(view->backSeparateLineView()->frame(),
+              (ui::Rect{19 + icon.width + 4, lineY, 300 - 4 - (19 + icon.width), 0.3}));
     const auto& text = view->signatureRichTextView();
     EXPECT_EQ(text->frame(), (ui::Rect{0, icon.height + 9, 300, 40}));
     EXPECT_EQ(text->richTextVO(), vo);

@@ -27,7 +27,9 @@ TEST_F(PBTopBarFollowTest, FollowSendsOneRequestAndReportsSuccess) {
     replyJson("/c/c/forum/like");
     auto model = ZQCPBTopBarModel::create();
     int completions = 0;
-    model->followComplet = [&] { ++completions; };
+    model->followComplet = [&] {
+        ++completions;
+    };
     model->follow(std::string("12"), std::string("电影吧"), std::string("pb"));
     // A second press while the first request is under way sends nothing.
     const auto first = model->followModel();
@@ -49,7 +51,9 @@ TEST_F(PBTopBarFollowTest, FailedFollowRunsNoCompletion) {
     replyJson("/c/c/forum/like", R"({"error_code": "3", "error_msg": "吧不存在"})");
     auto model = ZQCPBTopBarModel::create();
     int completions = 0;
-    model->followComplet = [&] { ++completions; };
+    model->followComplet = [&] {
+        ++completions;
+    };
     model->follow(std::string("12"), std::string("f"), std::nullopt);
     ASSERT_TRUE(runUntil([&] { return !model->followModel()->isLoading(); }));
     EXPECT_EQ(model->followModel()->followState(), ZQCFollowModel::kNone);
@@ -116,7 +120,9 @@ TEST_F(PBTopBarTest, FollowedForumAndCountUpdates) {
         const char* shown;
     };
     // Counts never go below zero, whatever the server sent.
-    const Case kCases[] = {{"-3", "1", "关注：0"}, {"abc", "1", "关注：0"}, {"123456", "123457", "关注：12w"},
+    const Case kCases[] = {{"-3", "1", "关注：0"},
+                           {"abc", "1", "关注：0"},
+                           {"123456", "123457", "关注：12w"},
                            {"12345678901", "12345678902", "关注：1234kw"}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.count);

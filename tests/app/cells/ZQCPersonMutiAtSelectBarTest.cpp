@@ -74,7 +74,7 @@ TEST_F(MutiAtSelectBarTest, RowSlidesToTheLastSeat) {
         double placeholderX;
     };
     const Case kCases[] = {
-        {1, false, 10, 0, 233, 0},   {5, false, 194, 0, 233, 0},  {6, false, 240, 46, 279, 0},
+        {1, false, 10, 0, 233, 0},    {5, false, 194, 0, 233, 0},  {6, false, 240, 46, 279, 0},
         {8, false, 332, 138, 371, 0}, {4, true, 148, 0, 233, 194}, {5, true, 194, 46, 279, 240},
     };
     for (const auto& c : kCases) {

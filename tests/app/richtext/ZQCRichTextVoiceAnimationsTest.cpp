@@ -40,7 +40,8 @@ protected:
         const auto image = ZQCSkinImage::imageForKey(name);
         for (const auto& view : button.subviews()) {
             auto picture = std::dynamic_pointer_cast<ui::ImageView>(view);
-            if (picture && zqtest::samePicture(picture->image(), image) && !picture->isAnimating() && picture->animationImages().empty())
+            if (picture && zqtest::samePicture(picture->image(), image) && !picture->isAnimating() &&
+                picture->animationImages().empty())
                 found.push_back(picture);
         }
         return found;
@@ -99,8 +100,8 @@ TEST_F(VoiceAnimationTest, FinishedChatClipDriftsAwayFromTheWave) {
         const char* frame;
         double direction;
     };
-    const Case kCases[] = {{0, "icon_chat_voice_three", 1}, {1, "icon_chat_reply_three", -1},
-                           {7, "icon_chat_reply_three", -1}};
+    const Case kCases[] = {
+        {0, "icon_chat_voice_three", 1}, {1, "icon_chat_reply_three", -1}, {7, "icon_chat_reply_three", -1}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.style);
         auto bubble = ZQCIMVoiceView::initWithDuration(5, c.style);

@@ -27,7 +27,8 @@ TEST_F(FacadeTest, VoiceHeightIsAtLeast28) {
 
 TEST_F(FacadeTest, SingletonsAndTheirEngines) {
     EXPECT_EQ(ZQRichTextDataParser::sharedZQRichTextDataParser(), ZQRichTextDataParser::sharedZQRichTextDataParser());
-    EXPECT_NE(ZQCIMRichTextDataParser::sharedZQRichTextDataParser(), ZQRichTextDataParser::sharedZQRichTextDataParser());
+    EXPECT_NE(ZQCIMRichTextDataParser::sharedZQRichTextDataParser(),
+              ZQRichTextDataParser::sharedZQRichTextDataParser());
     EXPECT_TRUE(ZQCIMRichTextDataParser::sharedZQRichTextDataParser()->usesChatEngine());
     EXPECT_FALSE(ZQRichTextDataParser::sharedZQRichTextDataParser()->usesChatEngine());
 }
