@@ -6,6 +6,9 @@
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 
+#include "platform/ui/animation/BasicAnimation.h"
+#include "platform/ui/animation/TimingFunction.h"
+#include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/image/ImageView.h"
@@ -13,11 +16,14 @@
 #include "platform/base/StringNumbers.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr int32_t kMaxVoiceSeconds = 300;
 constexpr double kWaveAnimationSeconds = 1.6;
+constexpr double kEndPlayingScale = 1.1;
+constexpr double kEndPlayingShift = 12;
 
 std::shared_ptr<const ui::Image> skinImage(const std::string& name) {
     return ZQCSkinImage::imageForKey(name);
@@ -38,9 +44,8 @@ std::vector<std::string> chatWaveNames(int32_t style) {
 } // namespace
 
 bool ZQCVoiceButtonBase::isValidVoiceMD5(std::string_view text) {
-    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
-               return base::hexDigitValue(c) >= 0;
-           });
+    return text.size() == 32 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return base::hexDigitValue(c) >= 0; });
 }
 
 std::string ZQCVoiceButtonBase::convertTime(int32_t seconds) {
@@ -63,22 +68,18 @@ ZQCVoiceButtonBase::ZQCVoiceButtonBase(const ui::Rect& frame) : ui::Button(ui::B
     setBackgroundColor(ui::Color::clear());
 }
 
-void ZQCVoiceButtonBase::setUp(const std::vector<std::string>& waveNames) {
+void ZQCVoiceButtonBase::setUp(const std::vector<std::string>& waveNames, double spinnerScale) {
     build();
     const ui::Rect frame = this->frame();
-    std::vector<std::shared_ptr<const ui::Image>> frames;
-    for (const std::string& name : waveNames)
-        frames.push_back(skinImage(name));
-    if (frames.empty())
-        frames.push_back(nullptr);
-    const ui::Size waveSize = sizeOfImage(frames.back());
-    wave_ = ui::ImageView::create(frames.back());
+    wave_ = ui::ImageView::create();
+    setWaveFrames(waveNames);
+    const ui::Size waveSize = wave_->frame().size;
     wave_->setFrame({8, (frame.size.height - waveSize.height) / 2, waveSize.width, waveSize.height});
-    wave_->setAnimationImages(frames);
     wave_->setAnimationDuration(kWaveAnimationSeconds);
     addSubview(wave_);
     indicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
     indicator_->setCenter({14, frame.size.height / 2});
+    indicator_->setTransform(ui::AffineTransform::scale(spinnerScale, spinnerScale));
     indicator_->setHidden(true);
     addSubview(indicator_);
 
@@ -86,6 +87,58 @@ void ZQCVoiceButtonBase::setUp(const std::vector<std::string>& waveNames) {
     playerToken_ = base::NotificationCenter::defaultCenter().addObserver(
         ZQCVoicePlayer::kNotification, nullptr,
         [this](const base::Notification& notification) { playerStatusChanged(notification); });
+}
+
+// The frames of the current skin; the still picture is the last one.
+void ZQCVoiceButtonBase::setWaveFrames(const std::vector<std::string>& waveNames) {
+    std::vector<std::shared_ptr<const ui::Image>> frames;
+    for (const std::string& name : waveNames)
+        frames.push_back(skinImage(name));
+    if (frames.empty())
+        frames.push_back(nullptr);
+    wave_->setImage(frames.back());
+    ui::Rect frame = wave_->frame();
+    frame.size = sizeOfImage(frames.back());
+    wave_->setFrame(frame);
+    wave_->setAnimationImages(frames);
+}
+
+void ZQCVoiceButtonBase::fadeAnimation() {
+    auto fade = ui::BasicAnimation::create("opacity");
+    fade->setFromValue(0.1);
+    fade->setToValue(1.0);
+    fade->setDuration(kFadeSeconds);
+    fade->setRepeatCount(std::numeric_limits<double>::infinity());
+    fade->setAutoreverses(false);
+    fade->setTimingFunction(ui::TimingFunction::easeIn());
+    wave_->layer().addAnimation(fade, kFadeAnimationKey);
+}
+
+void ZQCVoiceButtonBase::poppleAnimation() {
+    auto popple = ui::BasicAnimation::create("transform.scale.x");
+    popple->setFromValue(1.0);
+    popple->setToValue(1.08);
+    popple->setDuration(kPoppleSeconds);
+    popple->setAutoreverses(true);
+    popple->setRepeatCount(std::numeric_limits<double>::infinity());
+    popple->setTimingFunction(ui::TimingFunction::easeInEaseOut());
+    popple->setFillMode(ui::FillMode::Forwards);
+    popple->setRemovedOnCompletion(false);
+    layer().addAnimation(popple, kPoppleAnimationKey);
+}
+
+void ZQCVoiceButtonBase::runEndPlayingAnimation(const std::shared_ptr<const ui::Image>& image, double shift) {
+    auto overlay = ui::ImageView::create(image);
+    overlay->setFrame({wave_->frame().origin, sizeOfImage(image)});
+    addSubview(overlay);
+    ui::ViewAnimation::animate(
+        kEndPlayingSeconds,
+        [overlay, shift] {
+            overlay->setTransform(ui::AffineTransform::scale(kEndPlayingScale, kEndPlayingScale));
+            overlay->setAlpha(0);
+            overlay->setCenter({overlay->center().x + shift, overlay->center().y});
+        },
+        [overlay](bool) { overlay->removeFromSuperview(); });
 }
 
 void ZQCVoiceButtonBase::setVoiceURL(const std::string& url) {
@@ -176,6 +229,8 @@ void ZQCVoiceButtonBase::voiceStartPlaying() {
     indicator_->setHidden(true);
     wave_->setHidden(false);
     wave_->startAnimating();
+    fadeAnimation();
+    poppleAnimation();
 }
 
 void ZQCVoiceButtonBase::voiceRemaingTimeUpdate(int32_t) {
@@ -194,32 +249,52 @@ void ZQCVoiceButtonBase::voiceRetrieveFailed() {
     indicator_->setHidden(true);
     wave_->setHidden(false);
     wave_->stopAnimating();
+    wave_->layer().removeAllAnimations();
+    layer().removeAllAnimations();
 }
 
 std::shared_ptr<ZQCVoiceView> ZQCVoiceView::initWithLargeStyle(bool large) {
     auto view = std::shared_ptr<ZQCVoiceView>(new ZQCVoiceView(large));
-    view->setUp(large ? std::vector<std::string>{"icon_sounds1_n", "icon_sounds2_n", "icon_sounds3_n"}
-                      : std::vector<std::string>{"icon_sounds_floor1_n", "icon_sounds_floor2_n", "icon_sounds_floor3_n"});
+    view->setUp(view->waveNames(), large ? 0.9 : 0.7);
     view->buildLooks();
+    view->skinToken_ = base::NotificationCenter::defaultCenter().addObserver(
+        ZQCResColor::kResSwitchNotification, nullptr,
+        [raw = view.get()](const base::Notification&) { raw->resetSkin(); });
     return view;
 }
 
-ZQCVoiceView::ZQCVoiceView(bool large) : ZQCVoiceButtonBase({0, 0, large ? 92.0 : 76.0, 35}), large_(large) {}
+std::vector<std::string> ZQCVoiceView::waveNames() const {
+    if (large_)
+        return {"icon_sounds1_n", "icon_sounds2_n", "icon_sounds3_n"};
+    return {"icon_sounds_floor1_n", "icon_sounds_floor2_n", "icon_sounds_floor3_n"};
+}
+
+ZQCVoiceView::ZQCVoiceView(bool large) : ZQCVoiceButtonBase({0, 0, large ? 92.0 : 76.0, 35}), large_(large) {
+}
 
 void ZQCVoiceView::buildLooks() {
-    const bool large = large_;
-    const std::string suffix = large ? "" : "_floor";
-    setBackgroundImage(skinImage("btn_sounds" + suffix + "_n"));
-    setBackgroundImage(skinImage("btn_sounds" + suffix + "_s"), ui::ControlState::Highlighted);
     const ui::Rect bounds = frame();
-    timeLabel_ = ui::Label::create({bounds.size.width - 8 - 48 - (large ? 0 : 16), (bounds.size.height - 20) / 2, 48, 20});
+    timeLabel_ =
+        ui::Label::create({bounds.size.width - 8 - 48 - (large_ ? 0 : 16), (bounds.size.height - 20) / 2, 48, 20});
     timeLabel_->setBackgroundColor(ui::Color::clear());
     timeLabel_->setTextAlignment(ui::TextAlignment::Right);
-    timeLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
-    timeLabel_->setFont(ui::Font::systemFont(large ? 14 : 12));
     addSubview(timeLabel_);
-    if (!large)
+    if (!large_)
         wave_->setFrame(wave_->frame().offsetBy(0, 1));
+    resetSkin();
+}
+
+void ZQCVoiceView::resetSkin() {
+    const std::string suffix = large_ ? "" : "_floor";
+    setBackgroundImage(skinImage("btn_sounds" + suffix + "_n"));
+    setBackgroundImage(skinImage("btn_sounds" + suffix + "_s"), ui::ControlState::Highlighted);
+    setWaveFrames(waveNames());
+    timeLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
+    timeLabel_->setFont(ui::Font::systemFont(large_ ? 14 : 12));
+}
+
+void ZQCVoiceView::endPlayingAnimation() {
+    runEndPlayingAnimation(skinImage(large_ ? "icon_curve_big3" : "icon_curve_small3"), kEndPlayingShift);
 }
 
 void ZQCVoiceView::bindTime(const std::string& duration, const std::string& voiceURL) {
@@ -248,7 +323,7 @@ void ZQCVoiceView::voiceFinshedPlaying() {
 
 std::shared_ptr<ZQCIMVoiceView> ZQCIMVoiceView::initWithDuration(int64_t seconds, int32_t style) {
     auto view = std::shared_ptr<ZQCIMVoiceView>(new ZQCIMVoiceView({0, 0, widthForSeconds(seconds), 36}, style));
-    view->setUp(chatWaveNames(style));
+    view->setUp(chatWaveNames(style), 0.9);
     view->placeWave();
     view->blockToken_ = base::NotificationCenter::defaultCenter().addObserver(
         kPlayingVoiceNotification, nullptr, [raw = view.get()](const base::Notification& notification) {
@@ -257,7 +332,8 @@ std::shared_ptr<ZQCIMVoiceView> ZQCIMVoiceView::initWithDuration(int64_t seconds
     return view;
 }
 
-ZQCIMVoiceView::ZQCIMVoiceView(const ui::Rect& frame, int32_t style) : ZQCVoiceButtonBase(frame), style_(style) {}
+ZQCIMVoiceView::ZQCIMVoiceView(const ui::Rect& frame, int32_t style) : ZQCVoiceButtonBase(frame), style_(style) {
+}
 
 void ZQCIMVoiceView::placeWave() {
     ui::Rect wave = wave_->frame();
@@ -270,6 +346,16 @@ void ZQCIMVoiceView::bindTime(const std::string& duration, const std::string& vo
     totalTime_ = std::min(base::integerValue(duration), kMaxVoiceSeconds);
     setVoiceURL(voiceURL);
     pickUpPlayerState();
+}
+
+void ZQCIMVoiceView::voiceFinshedPlaying() {
+    ZQCVoiceButtonBase::voiceFinshedPlaying();
+    endPlayingAnimation();
+}
+
+void ZQCIMVoiceView::endPlayingAnimation() {
+    const auto names = chatWaveNames(style_ == 0 ? 0 : 1);
+    runEndPlayingAnimation(skinImage(names.back()), style_ == 0 ? kEndPlayingShift : -kEndPlayingShift);
 }
 
 void ZQCIMVoiceView::voiceDataReady() {

@@ -41,13 +41,26 @@ public:
 
     virtual void bindTime(const std::string& duration, const std::string& voiceURL) = 0;
     void clicked();
+    // While playing: the wave fades in again and again and the button
+    // pulses sideways; both stop when playing ends.
+    static constexpr const char* kFadeAnimationKey = "Fade";
+    static constexpr const char* kPoppleAnimationKey = "Popple";
+    static constexpr double kFadeSeconds = 1.6;
+    static constexpr double kPoppleSeconds = 0.65;
+    static constexpr double kEndPlayingSeconds = 0.25;
+    void fadeAnimation();
+    void poppleAnimation();
+    // A last wave that grows, fades and drifts away from the wave's side.
+    virtual void endPlayingAnimation() = 0;
     void playerStatusChanged(const base::Notification& notification);
 
 protected:
     explicit ZQCVoiceButtonBase(const ui::Rect& frame);
     // Builds the wave and the spinner and observes the player; call once a
     // shared_ptr owns the button.
-    void setUp(const std::vector<std::string>& waveNames);
+    void setUp(const std::vector<std::string>& waveNames, double spinnerScale);
+    void setWaveFrames(const std::vector<std::string>& waveNames);
+    void runEndPlayingAnimation(const std::shared_ptr<const ui::Image>& image, double shift);
     void setVoiceURL(const std::string& url);
     void pickUpPlayerState();
     virtual bool canPlay() const { return true; }
@@ -79,15 +92,20 @@ public:
     bool large() const { return large_; }
     ui::Label& timeLabel() const { return *timeLabel_; }
     void bindTime(const std::string& duration, const std::string& voiceURL) override;
+    // Renews images, colours and fonts after a skin switch; the layout stays.
+    void resetSkin();
+    void endPlayingAnimation() override;
 
 private:
     explicit ZQCVoiceView(bool large);
     void buildLooks();
+    std::vector<std::string> waveNames() const;
     void voiceRemaingTimeUpdate(int32_t seconds) override;
     void voiceFinshedPlaying() override;
 
     bool large_;
     std::shared_ptr<ui::Label> timeLabel_;
+    std::shared_ptr<base::ObserverToken> skinToken_;
 };
 
 // The voice bubble of chat messages; the duration is bound in seconds, and
@@ -101,9 +119,11 @@ public:
     int32_t style() const { return style_; }
     bool canPlay() const override { return canPlay_; }
     void bindTime(const std::string& duration, const std::string& voiceURL) override;
+    void endPlayingAnimation() override;
 
 private:
     ZQCIMVoiceView(const ui::Rect& frame, int32_t style);
+    void voiceFinshedPlaying() override;
     void placeWave();
     void otherClipReported() override { voiceRetrieveFailed(); }
     void voiceDataReady() override;

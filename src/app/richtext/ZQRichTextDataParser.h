@@ -15,11 +15,6 @@ public:
     static const std::shared_ptr<ZQRichTextDataParser>& sharedZQRichTextDataParser();
     // A facade of its own, over the thread engine.
     static std::shared_ptr<ZQRichTextDataParser> create();
-    // The user's own replies: 14-point text in content colour "F" (made for
-    // each list laid out).
-    static std::shared_ptr<ZQRichTextDataParser> createMyReply();
-    // The quoted first content of the user's own replies.
-    static std::shared_ptr<ZQRichTextDataParser> createMyReplyFirstContent();
     virtual ~ZQRichTextDataParser() = default;
 
     // The voice height is raised to 28 when below it.
@@ -39,6 +34,9 @@ public:
 
 protected:
     explicit ZQRichTextDataParser(std::unique_ptr<ZQCBelow7RichTextParser> engine);
+    // Styles merged again over the rebuilt base set after each skin switch
+    // (called under the facade's lock).
+    virtual ZQCRichTextStyles stylesKeptOverSkinSwitch() const { return {}; }
 
 private:
     mutable std::mutex mutex_;

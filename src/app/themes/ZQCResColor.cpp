@@ -23,10 +23,13 @@ constexpr std::array kLinkTipColors = {
     ColorEntry{"A", "#3d85e0"},
     ColorEntry{"B", "#ff5f3e"},
     ColorEntry{"C", "#46b450"},
+    ColorEntry{"D", "#8c8c8c"},
 };
-// "D": the game pages' floating menu, dark under white icons.
+// "D": the game pages' floating menu, dark under white icons; "E": the
+// signature's divider.
 constexpr std::array kOtherColors = {
     ColorEntry{"D", "#2b2b2b"},
+    ColorEntry{"E", "#dcdcdc"},
 };
 
 template <size_t N> std::string_view findColor(const std::array<ColorEntry, N>& table, std::string_view key) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/utils/ZQCConversionUtility.h"
+
 #include "platform/base/Result.h"
 #include "platform/base/Value.h"
 #include "platform/ui/view/Geometry.h"
@@ -20,16 +22,6 @@ public:
     // "scr_w" and "scr_h" (the size an iPhone of this resolution class would
     // report, in pixels) and "q_type" (the picture quality flag).
     static std::shared_ptr<base::Dictionary> screenResolutionParam();
-};
-
-// Counts as the short texts of buttons and bars: "w" is ten thousand, "kw"
-// ten million.
-class ZQCConversionUtility {
-public:
-    // 12345 gives "1.2w", 20000 "2w"; below 1 counts as 0.
-    static std::string numberConversion(int32_t count);
-    // 123456 gives "12w", 123456789 "12kw".
-    static std::string numConversion(uint64_t count);
 };
 
 // Scaling, capturing and saving pictures.

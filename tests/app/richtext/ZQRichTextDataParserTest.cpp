@@ -1,5 +1,8 @@
 #include "RichTextTestSupport.h"
 
+#include "app/richtext/ZQCBarDetailRichTextParser.h"
+#include "app/richtext/ZQCMyReplyFirstContentRichTextDataParser.h"
+#include "app/richtext/ZQCMyReplyRichTextDataParser.h"
 #include "app/richtext/ZQRichTextDataParser.h"
 
 #include "app/themes/ZQCResColor.h"
@@ -24,7 +27,8 @@ TEST_F(FacadeTest, VoiceHeightIsAtLeast28) {
 
 TEST_F(FacadeTest, SingletonsAndTheirEngines) {
     EXPECT_EQ(ZQRichTextDataParser::sharedZQRichTextDataParser(), ZQRichTextDataParser::sharedZQRichTextDataParser());
-    EXPECT_NE(ZQCIMRichTextDataParser::sharedZQRichTextDataParser(), ZQRichTextDataParser::sharedZQRichTextDataParser());
+    EXPECT_NE(ZQCIMRichTextDataParser::sharedZQRichTextDataParser(),
+              ZQRichTextDataParser::sharedZQRichTextDataParser());
     EXPECT_TRUE(ZQCIMRichTextDataParser::sharedZQRichTextDataParser()->usesChatEngine());
     EXPECT_FALSE(ZQRichTextDataParser::sharedZQRichTextDataParser()->usesChatEngine());
 }
@@ -66,7 +70,7 @@ TEST_F(FacadeTest, ChatFacadeIsSafeFromTwoThreads) {
 namespace {
 
 TEST_F(FacadeTest, OwnRepliesStyleSets) {
-    auto replies = ZQRichTextDataParser::createMyReply();
+    auto replies = ZQCMyReplyRichTextDataParser::create();
     const auto styles = replies->richTextStyles();
     EXPECT_EQ(styles.at("_default")->wordFont.pointSize(), 14);
     EXPECT_EQ(styles.at("_default")->wordColor, ZQCResColor::contColorForKey("F"));
@@ -74,10 +78,131 @@ TEST_F(FacadeTest, OwnRepliesStyleSets) {
     EXPECT_TRUE(styles.contains("_audio"));
     // "_bigEmoji" and "_xiaoying" stay those of the base set.
     EXPECT_EQ(styles.at("_bigEmoji")->leading, 0);
-    auto quoted = ZQRichTextDataParser::createMyReplyFirstContent()->richTextStyles();
+    auto quoted = ZQCMyReplyFirstContentRichTextDataParser::create()->richTextStyles();
     EXPECT_EQ(quoted.at("_default")->wordFont.pointSize(), 16);
     EXPECT_EQ(quoted.at("_color")->wordColor, ui::Color::rgb255(38, 38, 38));
     EXPECT_FALSE(quoted.contains("_audio"));
+}
+
+} // namespace
+
+namespace {
+
+using StyleFacadeTest = zqtest::RichTextTest;
+
+// Each facade's style set as a table: every style's font size and colour.
+TEST_F(StyleFacadeTest, FacadeStyleSetsAsTables) {
+    const ui::Color link = ZQCResColor::linkTipColorForKey("C");
+    const ui::Color black = ui::Color::black();
+    const ui::Color grey44 = ui::Color::rgba(0.44, 0.44, 0.44);
+    const ui::Color grey38 = ui::Color::rgb255(38, 38, 38);
+    struct Row {
+        const char* style;
+        double fontSize;
+        ui::Color color;
+    };
+    struct Facade {
+        const char* name;
+        std::shared_ptr<ZQRichTextDataParser> facade;
+        size_t count;
+        std::vector<Row> rows;
+    };
+    const Facade kFacades[] = {
+        {"own replies",
+         ZQCMyReplyRichTextDataParser::create(),
+         12,
+         {{"_default", 14, ZQCResColor::contColorForKey("F")},
+          {"_image", 16, black},
+          {"_link", 16, link},
+          {"_at", 16, link},
+          {"_audio", 16, ui::Color::rgba(0, 0, 1)},
+          {"_tel", 16, grey44},
+          {"_color", 16, grey44},
+          {"_voice", 16, black}}},
+        {"quoted first content",
+         ZQCMyReplyFirstContentRichTextDataParser::create(),
+         11,
+         {{"_default", 16, ZQCResColor::contColorForKey("B")},
+          {"_link", 16, link},
+          {"_at", 16, link},
+          {"_tel", 16, grey38},
+          {"_color", 16, grey38},
+          {"_face", 16, black}}},
+        {"forum information",
+         ZQCBarDetailRichTextParser::sharedInstance(),
+         11,
+         {{"_default", 16, ZQCResColor::contColorForKey("C")},
+          {"_color", 16, ZQCResColor::contColorForKey("C")},
+          {"_link", 16, link}}},
+    };
+    for (const auto& f : kFacades) {
+        SCOPED_TRACE(f.name);
+        const auto styles = f.facade->richTextStyles();
+        EXPECT_EQ(styles.size(), f.count);
+        for (const auto& row : f.rows) {
+            SCOPED_TRACE(row.style);
+            ASSERT_TRUE(styles.contains(row.style));
+            EXPECT_EQ(styles.at(row.style)->wordFont.pointSize(), row.fontSize);
+            EXPECT_EQ(styles.at(row.style)->wordColor, row.color);
+        }
+        // The base set's own styles stay.
+        EXPECT_EQ(styles.at("_bigEmoji")->leading, 0);
+        EXPECT_EQ(styles.at("_bigEmoji")->textAlignement, 2);
+        EXPECT_FALSE(f.facade->usesChatEngine());
+    }
+    EXPECT_EQ(ZQCBarDetailRichTextParser::sharedInstance()->richTextStyles().at("_default")->textAlignement, 3);
+    EXPECT_NE(ZQCMyReplyRichTextDataParser::create(), ZQCMyReplyRichTextDataParser::create());
+}
+
+TEST_F(StyleFacadeTest, ForumInformationColourReplacesOnlyColouredText) {
+    const auto& facade = ZQCBarDetailRichTextParser::sharedInstance();
+    EXPECT_EQ(facade, ZQCBarDetailRichTextParser::sharedInstance());
+    const ui::Color original = facade->textColor();
+    const auto before = facade->richTextStyles();
+    facade->setTextColor(original);
+    EXPECT_EQ(facade->richTextStyles().at("_color"), before.at("_color"));
+
+    const ui::Color red = ui::Color::rgba(1, 0, 0);
+    facade->setTextColor(red);
+    const auto after = facade->richTextStyles();
+    EXPECT_EQ(facade->textColor(), red);
+    EXPECT_EQ(after.at("_color")->wordColor, red);
+    EXPECT_EQ(after.at("_default"), before.at("_default"));
+    EXPECT_EQ(after.size(), before.size());
+    auto vo = facade->richTextVOWithArray(
+        elements({element({{"type", 7}, {"text", "红字"}}), element({{"type", 0}, {"text", "正文"}})}), 300, 1000, 28,
+        false);
+    EXPECT_EQ(vo->attributedString.attributesAt(0).foregroundColor, red);
+
+    // A skin switch rebuilds the base set but keeps the page's own styles.
+    base::NotificationCenter::defaultCenter().post(ZQCResColor::kResSwitchNotification);
+    const auto switched = facade->richTextStyles();
+    EXPECT_EQ(switched.at("_color")->wordColor, red);
+    EXPECT_EQ(switched.at("_default"), before.at("_default"));
+    EXPECT_EQ(switched.at("_link")->wordColor, ZQCResColor::linkTipColorForKey("C"));
+    facade->setTextColor(original);
+}
+
+} // namespace
+
+namespace {
+
+using SharedFacadeRaceTest = zqtest::RichTextTest;
+
+// The forum-information facade is shared: a colour change on one thread
+// while another lays text out must neither race nor tear the style table.
+TEST_F(SharedFacadeRaceTest, ColourChangesWhileLayingOut) {
+    const auto& facade = ZQCBarDetailRichTextParser::sharedInstance();
+    const ui::Color original = facade->textColor();
+    const auto array = elements({element({{"type", 7}, {"text", "彩"}}), element({{"text", "字"}})});
+    std::thread painter([&] {
+        for (int i = 0; i < 200; ++i)
+            facade->setTextColor(i % 2 ? ui::Color::rgba(1, 0, 0) : ui::Color::rgba(0, 0, 1));
+    });
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(facade->richTextVOWithArray(array, 300, 1000, 28, false)->attributedString.text(), "彩字");
+    painter.join();
+    facade->setTextColor(original);
 }
 
 } // namespace
