@@ -6,6 +6,7 @@
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/text/Label.h"
+#include "platform/ui/view/TouchInjector.h"
 
 #include <gtest/gtest.h>
 
