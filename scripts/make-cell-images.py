@@ -92,3 +92,23 @@ f.png("xiaoying_logo", 50, 50, f.rounded(50, 50, 12, (240, 120, 64)))
 f.png("btn_add_photo_close_n", 40, 40, f.disc(20, 20, 18, (90, 90, 96),
                                              lambda x, y: min(abs((x - 20) - (y - 20)), abs((x - 20) + (y - 20))) < 2.2
                                              and abs(x - 20) < 9))
+
+# The post voice button of the thread rows: a pale pill and a wave of one to
+# three arcs (the floors' smaller button alike).
+def arcs(count, colour):
+    def pixel(x, y):
+        for i in range(count):
+            r = 6 + i * 7
+            d = abs(math.hypot(x - 2, y - 16) - r)
+            if x > 2 and abs(y - 16) < r * 0.8 and d < 1.6:
+                return colour + (255,)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+blue = (74, 144, 226)
+for suffix in ("", "_floor"):
+    for count in (1, 2, 3):
+        f.png("icon_sounds%s%d_n" % (suffix, count), 24, 32, arcs(count, blue))
+    f.png("btn_sounds%s_n" % suffix, 60, 70, f.rounded(60, 70, 35, (232, 242, 252), (190, 214, 240)))
+    f.png("btn_sounds%s_s" % suffix, 60, 70, f.rounded(60, 70, 35, (208, 226, 246), (160, 196, 236)))
