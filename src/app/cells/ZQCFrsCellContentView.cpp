@@ -36,51 +36,51 @@ using namespace FMExtension;
 namespace {
 
 // The badge before a title: the first of top, good and live that holds.
-struct ThreadBadge {
+struct FrsThreadBadge {
     std::string image;
     double width;
     size_t spaces;
 };
 
-bool flagOf(const std::optional<base::Number>& value) {
+bool frsFlagOf(const std::optional<base::Number>& value) {
     return value && value->boolValue();
 }
 
-std::optional<ThreadBadge> threadBadgeOf(const ZQCFrsDataItem& item) {
+std::optional<FrsThreadBadge> frsThreadBadgeOf(const ZQCFrsDataItem& item) {
     if (ZQCFrsDataItemHelper::isTop(item))
-        return ThreadBadge{ZQCFrsDataItemHelper::iconName(ZQCFrsDataItemHelper::topType(item)), 32, 6};
-    if (flagOf(item.tIsGood))
-        return ThreadBadge{"icon_essence", 18, 5};
-    if (flagOf(item.tIsLive))
-        return ThreadBadge{"icon_live", 27, 7};
+        return FrsThreadBadge{ZQCFrsDataItemHelper::iconName(ZQCFrsDataItemHelper::topType(item)), 32, 6};
+    if (frsFlagOf(item.tIsGood))
+        return FrsThreadBadge{"icon_essence", 18, 5};
+    if (frsFlagOf(item.tIsLive))
+        return FrsThreadBadge{"icon_live", 27, 7};
     return std::nullopt;
 }
 
-std::string badgeSpaces(const ZQCFrsDataItem& item) {
-    auto badge = threadBadgeOf(item);
+std::string frsBadgeSpaces(const ZQCFrsDataItem& item) {
+    auto badge = frsThreadBadgeOf(item);
     return std::string(badge ? badge->spaces : 0, ' ');
 }
 
-constexpr const char* kVoiceSpaces = "    ";
+constexpr const char* kFrsVoiceSpaces = "    ";
 
-bool hasVoiceInfo(const ZQCFrsDataItem& item) {
+bool frsHasVoiceInfo(const ZQCFrsDataItem& item) {
     return item.voiceInfo && !item.voiceInfo->empty();
 }
 
 // The body's width for text: the layout width less both margins.
-double textWidth() {
+double frsTextWidth() {
     return static_cast<double>(ZQCScreenWidth()) - 24;
 }
 
-ui::Size measuredText(const std::string& text, const ui::Font& font) {
+ui::Size frsMeasuredText(const std::string& text, const ui::Font& font) {
     if (text.empty())
         return {};
-    return ui::TextEngine::current()->sizeOfText(text, font, {textWidth(), 0}, ui::LineBreakMode::CharWrap);
+    return ui::TextEngine::current()->sizeOfText(text, font, {frsTextWidth(), 0}, ui::LineBreakMode::CharWrap);
 }
 
 // The abstract pieces, trimmed and joined, after `start`; cut to 140
 // characters plus "..." the same way for the view and the height rule.
-std::string abstractTextOf(const ZQCFrsDataItem& item, std::string start) {
+std::string frsAbstractTextOf(const ZQCFrsDataItem& item, std::string start) {
     if (item.pContentArray)
         for (const auto& piece : *item.pContentArray)
             if (auto content = piece.objectAs<Content>(); content && content->text)
@@ -90,8 +90,8 @@ std::string abstractTextOf(const ZQCFrsDataItem& item, std::string start) {
     return start;
 }
 
-ui::Font abstractFontOf(const ZQCFrsDataItem& item) {
-    return flagOf(item.tIsNTitle) ? ZQCFrsCellContentView::titleFont() : ZQCResFont::fontForKey("D");
+ui::Font frsAbstractFontOf(const ZQCFrsDataItem& item) {
+    return frsFlagOf(item.tIsNTitle) ? ZQCFrsCellContentView::titleFont() : ZQCResFont::fontForKey("D");
 }
 
 } // namespace
@@ -116,7 +116,7 @@ int32_t ZQCFrsCellContentView::displayMode(const ZQCFrsDataItem& item) {
 }
 
 double ZQCFrsCellContentView::bodyWidth() const {
-    return textWidth();
+    return frsTextWidth();
 }
 
 void ZQCFrsCellContentView::setupSubViews() {
@@ -178,7 +178,7 @@ ui::Color ZQCFrsCellContentView::readStateColour() const {
 void ZQCFrsCellContentView::bindData(const std::shared_ptr<ZQCFrsDataItem>& item) {
     if (!item)
         return;
-    item->hasVoice = hasVoiceInfo(*item);
+    item->hasVoice = frsHasVoiceInfo(*item);
     contentData_ = item;
     for (const auto& slot : imageViews_) {
         slot->setHidden(true);
@@ -189,7 +189,7 @@ void ZQCFrsCellContentView::bindData(const std::shared_ptr<ZQCFrsDataItem>& item
     // thread it showed before.
     iconImage_->setHidden(true);
     const int32_t mode = displayMode(*item);
-    const bool noTitle = flagOf(item->tIsNTitle);
+    const bool noTitle = frsFlagOf(item->tIsNTitle);
     double y = 0;
     auto placeTitle = [&] {
         if (noTitle) {
@@ -256,9 +256,9 @@ void ZQCFrsCellContentView::bindData(const std::shared_ptr<ZQCFrsDataItem>& item
         photoCount_->setHidden(true);
     bindIconImageWithAbstract(mode);
     if (noTitle && (abstractContent_->text().empty() || mode == 1)) {
-        if (threadBadgeOf(*item))
+        if (frsThreadBadgeOf(*item))
             y += titleFont().pointSize() + 5;
-        else if (hasVoiceInfo(*item))
+        else if (frsHasVoiceInfo(*item))
             y += titleFont().pointSize() + 8;
     }
     setHeight(*this, y);
@@ -269,22 +269,22 @@ void ZQCFrsCellContentView::bindTitle() {
     iconImage_->setHidden(true);
     std::string text = item.tTitle.value_or("");
     if (!item.isNotFrsData && !item.isHotThread)
-        text = badgeSpaces(item) + text;
+        text = frsBadgeSpaces(item) + text;
     voiceIcon_->setHidden(!item.hasVoice);
     if (item.hasVoice)
-        text = kVoiceSpaces + text;
+        text = kFrsVoiceSpaces + text;
     titleContent_->setTextColor(readStateColour());
     titleContent_->setFont(titleFont());
     titleContent_->setText(text);
-    const auto size = measuredText(text, titleFont());
+    const auto size = frsMeasuredText(text, titleFont());
     titleContent_->setFrame({12, top(*titleContent_), size.width, size.height});
 }
 
 std::string ZQCFrsCellContentView::layoutNoTitleItem(std::string text) {
     const auto& item = *contentData_;
     if (item.hasVoice)
-        text = kVoiceSpaces + text;
-    auto badge = threadBadgeOf(item);
+        text = kFrsVoiceSpaces + text;
+    auto badge = frsThreadBadgeOf(item);
     if (badge && !item.isNotFrsData) {
         text = std::string(badge->spaces, ' ') + text;
         iconImage_->setHidden(false);
@@ -297,7 +297,7 @@ std::string ZQCFrsCellContentView::layoutNoTitleItem(std::string text) {
 void ZQCFrsCellContentView::bindAbstract() {
     const auto& item = *contentData_;
     const std::string text =
-        abstractTextOf(item, flagOf(item.tIsNTitle) ? layoutNoTitleItem(std::string()) : std::string());
+        frsAbstractTextOf(item, frsFlagOf(item.tIsNTitle) ? layoutNoTitleItem(std::string()) : std::string());
     abstractContent_->setText(text);
     if (text.empty()) {
         setHeight(*abstractContent_, 0);
@@ -305,10 +305,10 @@ void ZQCFrsCellContentView::bindAbstract() {
         return;
     }
     abstractContent_->setHidden(false);
-    const auto font = abstractFontOf(item);
+    const auto font = frsAbstractFontOf(item);
     abstractContent_->setFont(font);
     abstractContent_->setTextColor(readStateColour());
-    const auto size = measuredText(text, font);
+    const auto size = frsMeasuredText(text, font);
     abstractContent_->setFrame({12, top(*abstractContent_), size.width, size.height});
 }
 
@@ -331,7 +331,7 @@ void ZQCFrsCellContentView::bindIconImageWithAbstract(int32_t mode) {
     const float offset = std::round((static_cast<float>(titleFont().pointSize()) - 16) * 0.5f + 2);
     setTop(*voiceIcon_, top(*titleContent_) + offset);
     const double badgeX = item.hasVoice ? 32 : 12;
-    if (flagOf(item.tIsNTitle) && item.hasVoice) {
+    if (frsFlagOf(item.tIsNTitle) && item.hasVoice) {
         if (!base::trim(abstractContent_->text()).empty()) {
             setTop(*voiceIcon_, top(*abstractContent_) + 3);
         } else if (!(mode == 2 && item.xiaoYingItem)) {
@@ -339,7 +339,7 @@ void ZQCFrsCellContentView::bindIconImageWithAbstract(int32_t mode) {
             setTop(*voiceView_, bottom(*voiceIcon_) + 5);
         }
     }
-    auto badge = threadBadgeOf(item);
+    auto badge = frsThreadBadgeOf(item);
     if (!badge || item.isHotThread) {
         iconImage_->setHidden(true);
         return;
@@ -501,24 +501,24 @@ void ZQCFrsCellContentView::zqcXiaoYingVideoViewDidClickPlay(ZQCXiaoYingVideoVie
 double ZQCFrsCellContentView::titleHeight(const ZQCFrsDataItem* item, int32_t mode) {
     if (!item)
         return 0;
-    if (flagOf(item->tIsNTitle))
-        return mode == 1 ? measuredText(badgeSpaces(*item), titleFont()).height : 0;
-    std::string text = badgeSpaces(*item) + item->tTitle.value_or("");
-    if (hasVoiceInfo(*item))
-        text = kVoiceSpaces + text;
-    return measuredText(text, titleFont()).height;
+    if (frsFlagOf(item->tIsNTitle))
+        return mode == 1 ? frsMeasuredText(frsBadgeSpaces(*item), titleFont()).height : 0;
+    std::string text = frsBadgeSpaces(*item) + item->tTitle.value_or("");
+    if (frsHasVoiceInfo(*item))
+        text = kFrsVoiceSpaces + text;
+    return frsMeasuredText(text, titleFont()).height;
 }
 
 double ZQCFrsCellContentView::abstractHeight(const ZQCFrsDataItem* item, int32_t mode) {
     if (!item || mode != 2)
         return 0;
-    const bool noTitle = flagOf(item->tIsNTitle);
+    const bool noTitle = frsFlagOf(item->tIsNTitle);
     std::string start;
     if (noTitle)
-        start = badgeSpaces(*item) + (item->hasVoice ? kVoiceSpaces : "");
-    const std::string text = abstractTextOf(*item, start);
-    double height = measuredText(text, abstractFontOf(*item)).height;
-    if (noTitle && !threadBadgeOf(*item) && text.empty() && hasVoiceInfo(*item))
+        start = frsBadgeSpaces(*item) + (item->hasVoice ? kFrsVoiceSpaces : "");
+    const std::string text = frsAbstractTextOf(*item, start);
+    double height = frsMeasuredText(text, frsAbstractFontOf(*item)).height;
+    if (noTitle && !frsThreadBadgeOf(*item) && text.empty() && frsHasVoiceInfo(*item))
         height += titleFont().pointSize() + 5;
     return height;
 }
@@ -530,5 +530,5 @@ double ZQCFrsCellContentView::cellContentHeight(const ZQCFrsDataItem& item) {
     if (mode == 2 && item.xiaoYingItem)
         return title + 5 + abstract + 5 + 115;
     const bool pictures = mode == 2 && item.pMediaArray && !item.pMediaArray->empty();
-    return title + 5 + (hasVoiceInfo(item) ? 40 : 0) + abstract + 5 + (pictures ? 98 : 0);
+    return title + 5 + (frsHasVoiceInfo(item) ? 40 : 0) + abstract + 5 + (pictures ? 98 : 0);
 }

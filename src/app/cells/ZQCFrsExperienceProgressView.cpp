@@ -11,7 +11,7 @@
 
 namespace {
 
-int64_t wholeNumberAt(const base::Dictionary& data, std::string_view key) {
+int64_t experienceNumberAt(const base::Dictionary& data, std::string_view key) {
     const auto* value = data.find(key);
     if (!value)
         return 0;
@@ -63,9 +63,9 @@ void ZQCFrsExperienceProgressView::bindData(const base::Value& data) {
     if (!dictionary)
         return;
     dataInfo_ = dictionary;
-    const int64_t gained = wholeNumberAt(*dictionary, "score");
-    const int64_t before = wholeNumberAt(*dictionary, "cur_score");
-    const int64_t next = wholeNumberAt(*dictionary, "levelup_score_afterAddScore");
+    const int64_t gained = experienceNumberAt(*dictionary, "score");
+    const int64_t before = experienceNumberAt(*dictionary, "cur_score");
+    const int64_t next = experienceNumberAt(*dictionary, "levelup_score_afterAddScore");
 
     setProgressImage();
     // A next level of 0 fills the bar for any experience and leaves it empty

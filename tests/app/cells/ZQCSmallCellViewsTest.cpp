@@ -28,7 +28,7 @@ protected:
     int64_t now() const { return static_cast<int64_t>(base::Clock::current().unixTime()); }
 };
 
-std::shared_ptr<ZQCActivityItem> activity(std::string status, std::string begin, std::string end) {
+std::shared_ptr<ZQCActivityItem> activityRecord(std::string status, std::string begin, std::string end) {
     auto item = std::make_shared<ZQCActivityItem>();
     item->status = std::move(status);
     item->beginTime = std::move(begin);
@@ -82,15 +82,15 @@ TEST_F(SmallCellViewsTest, ActivityStateByTime) {
         const char* text;
     };
     const Case kCases[] = {
-        {"lottery not begun", 1, activity("1", std::to_string(t + 10), std::to_string(t + 100)), "抽奖未开始"},
-        {"lottery running", 1, activity("2", std::to_string(t), std::to_string(t + 100)), "抽奖进行中"},
-        {"exactly at the end", 1, activity("1", std::to_string(t - 100), std::to_string(t)), "抽奖已结束"},
-        {"photo show over", 3, activity("1", std::to_string(t - 100), std::to_string(t - 1)), "晒图已结束"},
-        {"closed whatever the times", 1, activity("0", std::to_string(t + 10), std::to_string(t + 100)),
+        {"lottery not begun", 1, activityRecord("1", std::to_string(t + 10), std::to_string(t + 100)), "抽奖未开始"},
+        {"lottery running", 1, activityRecord("2", std::to_string(t), std::to_string(t + 100)), "抽奖进行中"},
+        {"exactly at the end", 1, activityRecord("1", std::to_string(t - 100), std::to_string(t)), "抽奖已结束"},
+        {"photo show over", 3, activityRecord("1", std::to_string(t - 100), std::to_string(t - 1)), "晒图已结束"},
+        {"closed whatever the times", 1, activityRecord("0", std::to_string(t + 10), std::to_string(t + 100)),
          "活动已关闭"},
         // Times past 2038 read as 64-bit numbers.
-        {"far future", 3, activity("1", "4102444800", "4102531200"), "晒图未开始"},
-        {"plain lottery", 0, activity("0", "", ""), "抽奖活动"},
+        {"far future", 3, activityRecord("1", "4102444800", "4102531200"), "晒图未开始"},
+        {"plain lottery", 0, activityRecord("0", "", ""), "抽奖活动"},
         {"plain photo show", 2, nullptr, "晒图活动"},
     };
     for (const auto& c : kCases) {
@@ -114,10 +114,10 @@ TEST_F(SmallCellViewsTest, ActivityStateByTime) {
 TEST_F(SmallCellViewsTest, ReboundStateBadgeNeverShowsTheEarlierActivity) {
     const int64_t t = now();
     auto badge = ZQCActivityInfoView::create({15, 0, 47, 18});
-    badge->layoutUIWithType(1, activity("1", std::to_string(t - 10), std::to_string(t + 10)));
+    badge->layoutUIWithType(1, activityRecord("1", std::to_string(t - 10), std::to_string(t + 10)));
     EXPECT_EQ(badge->activityInfoLabel()->text(), "抽奖进行中");
     // An open activity without times names its kind.
-    badge->layoutUIWithType(1, activity("1", "", ""));
+    badge->layoutUIWithType(1, activityRecord("1", "", ""));
     EXPECT_EQ(badge->activityInfoLabel()->text(), "抽奖活动");
     EXPECT_EQ(badge->activityInfoLabel()->frame().y(), 7);
 }
