@@ -8,11 +8,14 @@
 #include "app/cells/ZQCFrsFavorView.h"
 #include "app/cells/ZQCFrsReplyView.h"
 #include "app/cells/ZQCLBSLocationView.h"
+#include "app/cells/ZQCMedalBannerView.h"
 #include "app/cells/ZQCZShowIcon.h"
 #include "app/items/Content.h"
 #include "app/items/ZQCFavorRequestItem.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
+#include "app/items/ZQCIconInfo.h"
+#include "app/items/ZQCPBTopViewItem.h"
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCConfigBridge.h"
@@ -26,6 +29,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Label.h"
+#include "platform/ui/view/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +295,36 @@ TEST_F(FrsCellTest, ManageAndActivityTaps) {
     EXPECT_EQ(opened, (std::vector<std::string>{"https://activity.example.com/lottery?id=1"}));
     ASSERT_EQ(ZQCNewStatisticLogService::sharedInstance()->events().size(), 1u);
     EXPECT_EQ(ZQCNewStatisticLogService::sharedInstance()->events()[0].key, "lottery");
+}
+
+TEST_F(FrsCellTest, NarrowScreensShortenTheMedalRowBeforeTheCounts) {
+    ui::Screen::setMainProfile({"phone", {320, 480}, 2, ui::UserInterfaceIdiom::Phone});
+    struct Case {
+        double room;
+        bool hidden;
+        double width;
+    };
+    const Case kCases[] = {{10, true, 20}, {25, false, 20}, {45, false, 40}, {75, false, 75}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.room);
+        auto line = ZQCFrsCellTopView::create({0, 0, 320, 47});
+        auto author = std::make_shared<ZQCPBTopViewItem>();
+        author->nameShow = "作者";
+        auto medal = std::make_shared<ZQCIconInfo>();
+        medal->icon = "http://img.example.com/m.png";
+        author->userMedals = base::Array::create({medal, medal, medal});
+        line->bindData(author, 35);
+        line->adjustNameLabelWithMaxWidth(line->nameLable()->frame().maxX() + c.room);
+        EXPECT_EQ(line->medalBanner()->isHidden(), c.hidden);
+        EXPECT_EQ(line->medalBanner()->frame().width(), c.width);
+    }
+    // A name running past the counts is cut 5 pt before them.
+    auto line = ZQCFrsCellTopView::create({0, 0, 320, 47});
+    auto author = std::make_shared<ZQCPBTopViewItem>();
+    author->nameShow = std::string(60, 'n');
+    line->bindData(author, 35);
+    line->adjustNameLabelWithMaxWidth(200);
+    EXPECT_EQ(line->nameLable()->frame().maxX(), 195);
 }
 
 } // namespace
