@@ -116,3 +116,24 @@ def head(x, y):
 
 
 f.png("icon_head_70-1", 140, 140, head)
+
+
+# The post voice button of the thread rows: a pale pill and a wave of one to
+# three arcs (the floors' smaller button alike).
+def arcs(count, colour):
+    def pixel(x, y):
+        for i in range(count):
+            r = 6 + i * 7
+            d = abs(math.hypot(x - 2, y - 16) - r)
+            if x > 2 and abs(y - 16) < r * 0.8 and d < 1.6:
+                return colour + (255,)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+sound_blue = (74, 144, 226)
+for suffix in ("", "_floor"):
+    for count in (1, 2, 3):
+        f.png("icon_sounds%s%d_n" % (suffix, count), 24, 32, arcs(count, sound_blue))
+    f.png("btn_sounds%s_n" % suffix, 60, 70, f.rounded(60, 70, 35, (232, 242, 252), (190, 214, 240)))
+    f.png("btn_sounds%s_s" % suffix, 60, 70, f.rounded(60, 70, 35, (208, 226, 246), (160, 196, 236)))
