@@ -25,6 +25,7 @@ class ZQCForumCell : public ZQCTableViewCell {
     ZQC_TABLE_VIEW_CELL(ZQCForumCell)
 public:
     static constexpr double kRowHeight = 67;
+    static double tableViewRowHeightForObject(ui::TableView*, const base::Object*) { return kRowHeight; }
 
     static std::shared_ptr<ZQCForumCell> create(const std::string& reuseIdentifier);
 

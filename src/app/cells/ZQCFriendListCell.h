@@ -21,6 +21,7 @@ class ZQCFriendListCell : public ZQCTableViewCell {
     ZQC_TABLE_VIEW_CELL(ZQCFriendListCell)
 public:
     static constexpr double kRowHeight = 56;
+    static double tableViewRowHeightForObject(ui::TableView*, const base::Object*) { return kRowHeight; }
 
     static std::shared_ptr<ZQCFriendListCell> create(const std::string& reuseIdentifier);
 

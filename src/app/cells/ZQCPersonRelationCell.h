@@ -31,6 +31,7 @@ class ZQCPersonRelationCell : public ZQCTableViewCell {
     ZQC_TABLE_VIEW_CELL(ZQCPersonRelationCell)
 public:
     static constexpr double kRowHeight = 63;
+    static double tableViewRowHeightForObject(ui::TableView*, const base::Object*) { return kRowHeight; }
 
     static std::shared_ptr<ZQCPersonRelationCell> ZQCPersonRelationCellForFellow(const std::string& reuseIdentifier);
     static std::shared_ptr<ZQCPersonRelationCell> ZQCPersonRelationCellForChat(const std::string& reuseIdentifier);
