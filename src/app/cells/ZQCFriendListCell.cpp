@@ -65,8 +65,8 @@ void ZQCFriendListCell::layoutSubviews() {
     photoView_->setFrame({markRight + 15, std::floor((height - 40) / 2), 40, 40});
     auto measured = ui::TextEngine::current()->sizeOfText(nameLabel_->text(), nameLabel_->font(), {190, 32});
     ui::Size name{std::ceil(measured.width), std::ceil(measured.height)};
-    nameLabel_->setFrame({photoView_->frame().maxX() + 14, std::floor((height - name.height) / 2), name.width,
-                          name.height});
+    nameLabel_->setFrame(
+        {photoView_->frame().maxX() + 14, std::floor((height - name.height) / 2), name.width, name.height});
     genderIcon_->setFrame({nameLabel_->frame().maxX(), std::floor((height - 18) / 2) - 3, 18, 18});
     setCommonBackgroundColor();
 }

@@ -16,7 +16,8 @@
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/Label.h"
 
-void ZQCPromotionCell::bindData(const std::shared_ptr<ZQCPromotionItem>&) {}
+void ZQCPromotionCell::bindData(const std::shared_ptr<ZQCPromotionItem>&) {
+}
 
 void ZQCPromotionCell::openUrl() {
     if (promotionCellBlock_)

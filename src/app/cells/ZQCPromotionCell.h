@@ -95,8 +95,7 @@ protected:
     // Hides every advert view, for a subclass to show what its style uses.
     virtual void hideAdvertViews();
 
-    static std::shared_ptr<ui::Label> makeAdvertLabel(const ui::Rect& frame, double fontSize,
-                                                      const ui::Color& color);
+    static std::shared_ptr<ui::Label> makeAdvertLabel(const ui::Rect& frame, double fontSize, const ui::Color& color);
 
     std::shared_ptr<ui::ImageView> promotionImageView_;
     std::shared_ptr<ui::Label> promotionLabel_;

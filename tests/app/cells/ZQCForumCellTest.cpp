@@ -64,7 +64,7 @@ TEST_F(ForumCellTest, CountsShortenByTheirDigits) {
         const char* shown;
     };
     const Case kCases[] = {
-        {"99999", 8, "99999"},   {"100000", 8, "10w"},     {"1234567", 8, "123w"}, {"12345678", 8, "1kw"},
+        {"99999", 8, "99999"},    {"100000", 8, "10w"},     {"1234567", 8, "123w"},   {"12345678", 8, "1kw"},
         {"123456789", 8, "12kw"}, {"12345678", 9, "1234w"}, {"123456789", 9, "12kw"}, {"", 8, ""},
     };
     for (const auto& c : kCases)
@@ -106,10 +106,14 @@ TEST_F(ForumCellTest, RankBadgesShowOneAtATime) {
         const char* picture;
         const char* number;
     };
-    const Case kCases[] = {{1, "icon_brief_grade_orange", nullptr}, {2, "icon_brief_grade_blue", nullptr},
-                           {3, "icon_brief_grade_green", nullptr},  {4, nullptr, "04"},
-                           {9, nullptr, "09"},                       {10, nullptr, "10"},
-                           {123, nullptr, "123"},                    {2, "icon_brief_grade_blue", nullptr}};
+    const Case kCases[] = {{1, "icon_brief_grade_orange", nullptr},
+                           {2, "icon_brief_grade_blue", nullptr},
+                           {3, "icon_brief_grade_green", nullptr},
+                           {4, nullptr, "04"},
+                           {9, nullptr, "09"},
+                           {10, nullptr, "10"},
+                           {123, nullptr, "123"},
+                           {2, "icon_brief_grade_blue", nullptr}};
     auto cell = ZQCForumCell::create("forum");
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.rank);

@@ -59,12 +59,27 @@ TEST_F(PeopleCellsTest, EachVariantPlacesItsLinesAndOnlyItsOwnExtras) {
         bool boldIntro, chatButton, checkMark;
     };
     const Case kCases[] = {
-        {"fellow", &ZQCPersonRelationCell::ZQCPersonRelationCellForFellow, {65, 12, 198, 18}, {65, 37, 198, 16},
-         true, true, false},
-        {"chat", &ZQCPersonRelationCell::ZQCPersonRelationCellForChat, {65, 23, 243, 18}, {65, 36, 243, 16}, false,
-         false, false},
-        {"at", &ZQCPersonRelationCell::ZQCPersonRelationCellForAt, {65, 12, 207, 18}, {65, 37, 207, 16}, false,
-         false, true},
+        {"fellow",
+         &ZQCPersonRelationCell::ZQCPersonRelationCellForFellow,
+         {65, 12, 198, 18},
+         {65, 37, 198, 16},
+         true,
+         true,
+         false},
+        {"chat",
+         &ZQCPersonRelationCell::ZQCPersonRelationCellForChat,
+         {65, 23, 243, 18},
+         {65, 36, 243, 16},
+         false,
+         false,
+         false},
+        {"at",
+         &ZQCPersonRelationCell::ZQCPersonRelationCellForAt,
+         {65, 12, 207, 18},
+         {65, 37, 207, 16},
+         false,
+         false,
+         true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -197,8 +212,8 @@ TEST_F(PeopleCellsTest, FriendGenderIconFollowsTheUserAndAReusedRowDropsIt) {
         std::optional<std::string> sex;
         const char* key;
     };
-    const Case kCases[] = {{"1", "cent_icon_boy_n"}, {"0", "cent_icon_girl_n"}, {"2", "cent_icon_girl_n"},
-                           {std::nullopt, nullptr}};
+    const Case kCases[] = {
+        {"1", "cent_icon_boy_n"}, {"0", "cent_icon_girl_n"}, {"2", "cent_icon_girl_n"}, {std::nullopt, nullptr}};
     auto cell = ZQCFriendListCell::create("friend");
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.sex.value_or("none"));
@@ -224,7 +239,7 @@ TEST_F(PeopleCellsTest, RatingShowsFullHalfAndEmptyStarsAndReplacesEarlierOnes) 
         int32_t level;
         const char* stars; // F full, H half, E empty
     };
-    const Case kCases[] = {{0, "EEEEE"}, {1, "HEEEE"}, {4, "FFEEE"}, {7, "FFFHE"},
+    const Case kCases[] = {{0, "EEEEE"},  {1, "HEEEE"}, {4, "FFEEE"}, {7, "FFFHE"},
                            {10, "FFFFF"}, {11, ""},     {-3, "EEEEE"}};
     auto view = ZQCRankLevelView::create({0, 0, 100, 11});
     for (const auto& c : kCases) {

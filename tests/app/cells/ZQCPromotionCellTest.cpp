@@ -79,8 +79,11 @@ TEST_F(PromotionRulesTest, AppDownloadTagAndButtonTexts) {
         bool shows;
         const char* shown;
     };
-    const TagCase kTags[] = {{"1", "热门", true, "热门"}, {"1", "", true, "推广"},    {"true", std::nullopt, true, "推广"},
-                             {"0", "热门", false, ""},     {std::nullopt, "热门", false, ""}};
+    const TagCase kTags[] = {{"1", "热门", true, "热门"},
+                             {"1", "", true, "推广"},
+                             {"true", std::nullopt, true, "推广"},
+                             {"0", "热门", false, ""},
+                             {std::nullopt, "热门", false, ""}};
     for (const auto& c : kTags) {
         SCOPED_TRACE(c.visible.value_or("missing"));
         ZQCPromotionGoodsItem goods;
@@ -109,22 +112,18 @@ TEST_F(PromotionRulesTest, TextHeightStopsAtTheLineCap) {
     auto font = ui::Font::systemFont(16);
     // Fixed metrics: a wide character is 16 × 16.
     EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view("一二三"), font, 100, 2).height, 16);
-    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view("一二三四五六七八九十一二三四五"), font,
-                                                       100, 2)
+    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view("一二三四五六七八九十一二三四五"), font, 100, 2)
                   .height,
               32)
         << "three lines cut to two";
-    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view("一二三四五六七八九十一二三四五"), font,
-                                                       100, 0)
+    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view("一二三四五六七八九十一二三四五"), font, 100, 0)
                   .height,
               48)
         << "no cap";
     EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view(""), font, 100, 2), ui::Size());
     EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::nullopt, font, 100, 2), ui::Size());
     // A first character outside the basic plane is measured whole.
-    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view("😀😀😀😀😀😀😀😀😀😀😀😀"), font, 100, 1)
-                  .height,
-              16);
+    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view("😀😀😀😀😀😀😀😀😀😀😀😀"), font, 100, 1).height, 16);
     EXPECT_EQ(ZQCPromotionCell::measuredHeight(std::nullopt, 16, 100, 2), 0);
 }
 

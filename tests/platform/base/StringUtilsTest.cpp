@@ -125,8 +125,8 @@ TEST(StringNumbers, BoolValueReadsAFlagAsThePlatformDoes) {
         const char* text;
         bool value;
     };
-    const Case kCases[] = {{"1", true},  {"  +002", true}, {"YES", true}, {"true", true}, {"0", false},
-                           {"000", false}, {"", false},     {"no", false}, {"-", false},   {" 0x1", false}};
+    const Case kCases[] = {{"1", true},    {"  +002", true}, {"YES", true}, {"true", true}, {"0", false},
+                           {"000", false}, {"", false},      {"no", false}, {"-", false},   {" 0x1", false}};
     for (const auto& c : kCases)
         EXPECT_EQ(base::boolValue(c.text), c.value) << c.text;
 }
