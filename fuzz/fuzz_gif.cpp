@@ -1,6 +1,6 @@
 // Downloaded GIF files: the frame scan stays inside the bytes, and a picture
 // that animates keeps within the frame and pixel bounds.
-#include "app/richtext/ZQCGifImage.h"
+#include "app/media/ZQCGifImage.h"
 
 #include "platform/base/DispatchQueue.h"
 

@@ -20,3 +20,6 @@ foundation.png("icon_dot_personal_2", 14, 14,
 orange = (255, 128, 36)
 foundation.png("news_remind_orange", 40, 36, foundation.rounded(40, 36, 18, orange))
 foundation.png("icon_news_head_prompt_more", 48, 36, foundation.rounded(48, 36, 18, orange))
+# The segmented control's sub-menu arrow: a grey chevron pointing down.
+foundation.png("icon_toolbar_arrow_down", 28, 28,
+               foundation.stroke([(7, 10), (14, 18), (21, 10)], 1.6, (120, 120, 120)))

@@ -1,6 +1,7 @@
 #include "app/cells/ZQCPromotionCell.h"
 
 #include "app/cells/ZQCGroupBubbleView.h"
+#include "app/cells/ZQCMultipleImageView.h"
 #include "app/cells/ZQCRankLevelView.h"
 #include "app/database/NoticeConfig.h"
 #include "app/items/ZQCAdvertRules.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/Label.h"
+
+#include <vector>
 
 void ZQCPromotionCell::bindData(const std::shared_ptr<ZQCPromotionItem>&) {
 }
@@ -94,10 +97,16 @@ void ZQCPromotionCell::applyPromotionTag(const ZQCPromotionGoodsItem& goods) {
         promotionLabel_->setText(promotionTagText(goods));
 }
 
+void ZQCPromotionCell::rebindPictureStrip(const std::shared_ptr<base::Array>& pictures, int64_t imageType) {
+    for (auto picture : std::vector<std::shared_ptr<ui::View>>(multipleImageView_->subviews()))
+        picture->removeFromSuperview();
+    multipleImageView_->bindImageArray(pictures, imageType);
+}
+
 void ZQCPromotionCell::hideAdvertViews() {
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              promotionImageView_, promotionLabel_, appIconImageView_, appNameLabel_, appDescLabel_, appImgView_,
-             appTimeLabel_, downloadButton_, appTypeLabel_, rankLevelView_}) {
+             appTimeLabel_, downloadButton_, appTypeLabel_, multipleImageView_, rankLevelView_}) {
         if (view)
             view->setHidden(true);
     }

@@ -9,7 +9,12 @@
 #include <string>
 #include <string_view>
 
+namespace base {
+class Array;
+}
+
 class ZQCImageView;
+class ZQCMultipleImageView;
 class ZQCPromotionGoodsItem;
 class ZQCPromotionItem;
 class ZQCRankLevelView;
@@ -59,6 +64,7 @@ public:
     const std::shared_ptr<ui::Label>& appTimeLabel() const { return appTimeLabel_; }
     const std::shared_ptr<ui::Button>& downloadButton() const { return downloadButton_; }
     const std::shared_ptr<ui::Label>& appTypeLabel() const { return appTypeLabel_; }
+    const std::shared_ptr<ZQCMultipleImageView>& multipleImageView() const { return multipleImageView_; }
     const std::shared_ptr<ZQCRankLevelView>& rankLevelView() const { return rankLevelView_; }
 
     // The shared rules, for the subclasses' bindings and row heights.
@@ -92,6 +98,9 @@ protected:
     std::optional<int64_t> takeAdvert(const std::shared_ptr<ZQCPromotionItem>& advert, bool (*laysOut)(int64_t));
     // Shows the tag with its text, or hides both of its views.
     void applyPromotionTag(const ZQCPromotionGoodsItem& goods);
+    // The strip shows `pictures` alone: the row picture view only adds to what
+    // it holds, so a reused row drops the last advert's pictures first.
+    void rebindPictureStrip(const std::shared_ptr<base::Array>& pictures, int64_t imageType);
     // Hides every advert view, for a subclass to show what its style uses.
     virtual void hideAdvertViews();
 
@@ -107,6 +116,7 @@ protected:
     std::shared_ptr<ui::Label> appTimeLabel_;
     std::shared_ptr<ui::Button> downloadButton_;
     std::shared_ptr<ui::Label> appTypeLabel_;
+    std::shared_ptr<ZQCMultipleImageView> multipleImageView_;
     std::shared_ptr<ZQCRankLevelView> rankLevelView_;
 
 private:

@@ -82,10 +82,14 @@ bool ZQCBaseItem::parseData(const base::Value& data) {
     auto dict = data.dictionary();
     if (!dict)
         return false;
+    static const base::Value nothing;
     for (const base::MappedProperty& mapped : classInfo().mappedProperties()) {
         AppliedRules rules = rulesFor(mapped);
-        if (rules.path)
-            setfieldName(*mapped.property, MXPExtension::objectAtPath(dict, *rules.path), rules);
+        if (!rules.path)
+            continue;
+        // Read in place: the reply tree outlives this call, so no value is copied.
+        const base::Value* found = MXPExtension::valueAtPath(dict.get(), *rules.path);
+        setfieldName(*mapped.property, found ? *found : nothing, rules);
     }
     handleDataAfterParse();
     return true;

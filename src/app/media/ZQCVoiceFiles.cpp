@@ -1,6 +1,7 @@
 #include "app/media/ZQCVoiceFiles.h"
 
 #include "app/media/ZQCAMRNBUtility.h"
+#include "app/media/ZQCPathComponents.h"
 
 #include "platform/base/AppHome.h"
 #include "platform/base/StringUtils.h"
@@ -11,18 +12,8 @@ namespace ZQCVoiceFiles {
 
 namespace {
 
-// Whether `path`, with links resolved as far as it exists, lies inside `root`.
-bool staysUnder(const std::filesystem::path& path, const std::filesystem::path& root) {
-    std::error_code error;
-    const auto resolvedRoot = std::filesystem::weakly_canonical(root, error);
-    if (error)
-        return false;
-    const auto resolved = std::filesystem::weakly_canonical(path, error);
-    if (error)
-        return false;
-    const auto relative = resolved.lexically_relative(resolvedRoot);
-    return !relative.empty() && *relative.begin() != ".." && relative != ".";
-}
+using ZQCPathComponents::isPlainComponent;
+using ZQCPathComponents::staysUnder;
 
 std::optional<std::filesystem::path> clipFile(const std::optional<std::string>& name,
                                               const std::optional<std::string>& nameSpace, std::string_view extension) {
@@ -41,11 +32,6 @@ std::optional<std::filesystem::path> clipFile(const std::optional<std::string>& 
 }
 
 } // namespace
-
-bool isPlainComponent(std::string_view text) {
-    return !text.empty() && text != "." && text != ".." && text.find('/') == std::string_view::npos &&
-           text.find('\0') == std::string_view::npos;
-}
 
 std::filesystem::path voiceCacheRootDirectory() {
     return base::AppHome::current()->caches() / "ZQCRecordVoice";

@@ -35,7 +35,4 @@ void removeFileAtUrl(const std::optional<std::filesystem::path>& file);
 // Re-encodes the whole recording into the AMR file, synchronously.
 bool recreateAmrfile(const std::optional<std::filesystem::path>& amr, const std::optional<std::filesystem::path>& caf);
 
-// One non-empty path component: no "/", no NUL, not "." or "..".
-bool isPlainComponent(std::string_view text);
-
 } // namespace ZQCVoiceFiles

@@ -6,6 +6,7 @@
 #include "app/network/ZQCReachabilityService.h"
 #include "app/telemetry/ZQCCDNIPDirectConnect.h"
 #include "app/telemetry/ZQCDNImageHelper.h"
+#include "app/telemetry/ZQCPerformImageLogData.h"
 
 #include "mxp/core/storage/MXPMurmurHash.h"
 #include "platform/base/Clock.h"
@@ -104,23 +105,28 @@ void ZQCWebImageDownloader::start() {
     usedIp_ = ZQCCDNIPDirectConnect::sharedInstance()->getAvailableIpWithPos(0, url_);
     auto request = makeRequest(url_, usedIp_);
     request.priority = lowPriority_ ? net::HttpRequest::kLowPriority - 1 : net::HttpRequest::kLowPriority;
+    deliversInDefaultModeOnly_ = lowPriority_;
     auto weak = base::weakFrom(*this);
     net::HttpClient::Events events;
     events.receivedHeaders = [weak](const net::HttpResponseHead& head) {
         if (auto self = weak.lock())
-            self->onHeaders(head);
+            self->deliver([head](ZQCWebImageDownloader& downloader) { downloader.onHeaders(head); });
     };
     events.receivedData = [weak](base::Data piece) {
         if (auto self = weak.lock())
-            self->onData(std::move(piece));
+            self->deliver([piece = std::move(piece)](ZQCWebImageDownloader& downloader) mutable {
+                downloader.onData(std::move(piece));
+            });
     };
     events.finished = [weak](net::HttpResponse) {
         if (auto self = weak.lock())
-            self->onFinished();
+            self->deliver([](ZQCWebImageDownloader& downloader) { downloader.onFinished(); });
     };
     events.failed = [weak](base::Error error) {
         if (auto self = weak.lock())
-            self->onFailed(std::move(error));
+            self->deliver([error = std::move(error)](ZQCWebImageDownloader& downloader) mutable {
+                downloader.onFailed(std::move(error));
+            });
     };
     timecost_ = 0;
     startTime_ = now();
@@ -148,6 +154,21 @@ void ZQCWebImageDownloader::endConnection(bool cancelled) {
         base::NotificationCenter::defaultCenter().post(kStopNotification, base::sharedFrom(*this));
     else
         base::NotificationCenter::defaultCenter().post(kStopNotification);
+}
+
+void ZQCWebImageDownloader::deliver(std::function<void(ZQCWebImageDownloader&)> step) {
+    if (!deliversInDefaultModeOnly_) {
+        step(*this);
+        return;
+    }
+    base::RunLoop::main().performAfter(
+        0,
+        [weak = base::weakFrom(*this), generation = generation_, step = std::move(step)] {
+            auto self = weak.lock();
+            if (self && generation == self->generation_)
+                step(*self);
+        },
+        base::RunLoopMode::Default);
 }
 
 void ZQCWebImageDownloader::doIsBreakImage() {
@@ -245,24 +266,35 @@ void ZQCWebImageDownloader::decodeWhole() {
     }
     imageData_ = std::make_shared<const base::Data>(std::move(bytes_));
     bytes_ = {};
-    auto finish = [weak = base::weakFrom(*this), generation = generation_](std::shared_ptr<const ui::Image> image) {
+    auto finish = [weak = base::weakFrom(*this), generation = generation_](std::shared_ptr<const ui::Image> image,
+                                                                           double decodeSeconds) {
         auto self = weak.lock();
         if (!self || generation != self->generation_)
             return;
+        ZQCPerformImageLogData record;
+        record.fullUrl = self->url_;
+        record.success = image != nullptr;
+        record.timeCosts = decodeSeconds;
+        record.logDecodeImage();
         if (auto delegate = self->delegate())
             delegate->imageDownloaderDidFinishWithImage(*self, image);
         ZQCCDNIPDirectConnect::sharedInstance()->result(self->url_, self->usedIp_, true, self->timecost_);
     };
     if (!decode) {
-        finish(nullptr);
+        finish(nullptr, 0);
         return;
     }
     // Decoded off the main thread; the answer comes back on the main loop.
     if (!decodeQueue_)
         decodeQueue_ = base::DispatchQueue::createSerial("com.nuvex.zequa.imagedownload");
-    decodeQueue_->async([bytes = imageData_, finish = std::move(finish)]() mutable {
+    decodeQueue_->async([weak = base::weakFrom(*this), bytes = imageData_, finish = std::move(finish)]() mutable {
+        const double started = base::Clock::current().uptime();
         auto image = ZQCImageData::getImageFromData(*bytes);
-        base::RunLoop::main().dispatch([finish = std::move(finish), image = std::move(image)] { finish(image); });
+        const double seconds = base::Clock::current().uptime() - started;
+        base::RunLoop::main().dispatch([weak, finish = std::move(finish), image = std::move(image), seconds] {
+            if (auto self = weak.lock())
+                self->deliver([finish, image, seconds](ZQCWebImageDownloader&) { finish(image, seconds); });
+        });
     });
 }
 

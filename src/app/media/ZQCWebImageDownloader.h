@@ -9,6 +9,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,11 @@ private:
     void maybeDecodePartial();
     void decodeWhole();
     void endConnection(bool cancelled);
+    // Runs a step of the download on the main loop: at once, or for a
+    // low-priority download in the default mode only, so that it waits while
+    // a list is being scrolled. A step of a download that ended meanwhile is
+    // dropped.
+    void deliver(std::function<void(ZQCWebImageDownloader&)> step);
     std::shared_ptr<ZQCWebImageDownloaderDelegate> delegate() const { return delegate_.lock(); }
 
     std::string url_;
@@ -112,6 +118,8 @@ private:
     base::Value userInfo_;
     std::shared_ptr<ZQCWebImageCache> cache_;
     bool lowPriority_ = false;
+    // lowPriority_ as it was when the download started.
+    bool deliversInDefaultModeOnly_ = false;
     bool progressive_ = false;
     net::HttpHandle handle_ = 0;
     // Bumped when the download ends early: decodes of an older one are dropped.

@@ -1,6 +1,10 @@
 #include "app/media/ZQCWebImageManager.h"
 
 #include "app/media/ZQCWebImageCache.h"
+#include "app/network/ZQCReachabilityService.h"
+#include "app/telemetry/ZQCCDNProblemUploader.h"
+#include "app/telemetry/ZQCImageLogger.h"
+#include "app/telemetry/ZQCPerformImageLogData.h"
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/RunLoop.h"
@@ -209,12 +213,29 @@ void ZQCWebImageManager::imageDownloaderDidFinishWithImage(ZQCWebImageDownloader
                                                            std::shared_ptr<const ui::Image> image) {
     if (!loadFor(downloader))
         return;
+    // The download itself succeeded, whatever the bytes turn out to be.
+    logDownload(downloader, true);
     const bool gifBytes = downloader.contentType() == ZQCImageData::kGifContentType && downloader.byteCount() > 0;
     if (!image && !gifBytes) {
         notifyUrlDelegate(downloader.url(), false, describe(downloader, nullptr));
         return;
     }
+    // Kept alive: telling the callers may end the address's cycle.
+    auto keep = base::sharedFrom(downloader);
     netLoadSuccess(downloader.url(), downloader, std::move(image));
+    ZQCImageLogger::sharedInstance()->loadFromRemote(keep->url(), true, keep->timecost(), "", keep->usedIp(),
+                                                     static_cast<int32_t>(keep->byteCount()));
+    ZQCCDNProblemUploader::sharedInstance()->receiveImageCostTime(keep->timecost(), keep->url());
+}
+
+void ZQCWebImageManager::logDownload(const ZQCWebImageDownloader& downloader, bool success) {
+    ZQCPerformImageLogData record;
+    record.fullUrl = downloader.url();
+    record.success = success;
+    record.timeCosts = downloader.timecost();
+    if (success)
+        record.downloadSize = static_cast<int64_t>(downloader.byteCount());
+    record.logLoadImageFromRemote();
 }
 
 void ZQCWebImageManager::netLoadSuccess(const std::string& key, ZQCWebImageDownloader& downloader,
@@ -269,9 +290,19 @@ void ZQCWebImageManager::imageDownloaderDidFailWithError(ZQCWebImageDownloader& 
                                                          std::optional<base::Error> error) {
     if (!loadFor(downloader))
         return;
+    logDownload(downloader, false);
+    auto keep = base::sharedFrom(downloader);
     auto description = describe(downloader, nullptr);
-    description->errorInfo = std::move(error);
+    description->errorInfo = error;
     notifyUrlDelegate(downloader.url(), false, description);
+    // Failures without a network say nothing about the picture servers.
+    if (ZQCReachabilityService::sharedInstance()->netStatus() == 0)
+        return;
+    ZQCImageLogger::sharedInstance()->loadFromRemote(keep->url(), false, keep->timecost(),
+                                                     error ? error->localizedDescription() : "", keep->usedIp(),
+                                                     static_cast<int32_t>(keep->byteCount()));
+    ZQCCDNProblemUploader::sharedInstance()->receiveCDNError(error ? static_cast<int32_t>(error->code()) : 0,
+                                                             keep->url());
 }
 
 void ZQCWebImageManager::imageDownloaderCurrentProgress(ZQCWebImageDownloader& downloader, uint64_t received,

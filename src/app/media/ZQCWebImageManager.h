@@ -109,6 +109,8 @@ private:
                             const std::shared_ptr<ZQCImageLoadDescription>& description);
     static void tellEntry(Entry& entry, bool success, const std::shared_ptr<ZQCImageLoadDescription>& description);
     Load* loadFor(const ZQCWebImageDownloader& downloader);
+    // The download performance record of a finished or failed download.
+    static void logDownload(const ZQCWebImageDownloader& downloader, bool success);
     std::shared_ptr<ZQCImageLoadDescription> describe(const ZQCWebImageDownloader& downloader,
                                                       std::shared_ptr<ZQCImageData> record) const;
     std::shared_ptr<base::DispatchQueue> processingQueue();

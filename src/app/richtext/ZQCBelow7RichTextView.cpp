@@ -2,7 +2,7 @@
 #include "app/richtext/ZQCAttrProductor.h"
 #include "app/richtext/ZQCBelow7RichTextParser.h"
 #include "app/richtext/ZQCEmojiInfo.h"
-#include "app/richtext/ZQCGifImageView.h"
+#include "app/media/ZQCGifImageView.h"
 #include "app/richtext/ZQCRichTextVoiceButtons.h"
 
 #include "app/telemetry/ZQCNewStatisticLogService.h"

@@ -75,3 +75,12 @@ void ZQCMonitorManager::sendCrashLog(const std::optional<std::string>& digest) {
     ZQCNewStatisticLogService::sharedInstance()->logError(kMonitorErrorType,
                                                           MXPExtension::queryStringFromDictionary(record));
 }
+
+void ZQCMonitorManager::sendImageLogWithInfo(const std::shared_ptr<base::Dictionary>& info) {
+    if (!info || !info->isMutable())
+        return;
+    info->set("module", "pic");
+    info->set("net", NSStringUtils::netTypeForReport().value_or(""));
+    ZQCNewStatisticLogService::sharedInstance()->logError(kMonitorErrorType,
+                                                          MXPExtension::queryStringFromDictionary(info));
+}

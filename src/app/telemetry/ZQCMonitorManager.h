@@ -3,6 +3,7 @@
 #include "app/telemetry/ZQCNetLogItem.h"
 
 #include "mxp/core/MXPSingleton.h"
+#include "platform/base/Value.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,10 @@ public:
     void sendNetLogWithItem(const std::shared_ptr<ZQCNetLogItem>& item);
     // Counts a crash whose report was sent; the digest itself is not kept.
     void sendCrashLog(const std::optional<std::string>& digest);
+    // A picture view's report (`reportInfos` of ZQCImgPerformReportItem):
+    // adds "module" and "net" to the caller's dictionary and sends it. An
+    // immutable dictionary or none is ignored.
+    void sendImageLogWithInfo(const std::shared_ptr<base::Dictionary>& info);
 
 private:
     friend class MXPSingleton<ZQCMonitorManager>;

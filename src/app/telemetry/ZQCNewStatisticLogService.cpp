@@ -8,6 +8,10 @@ void ZQCNewStatisticLogService::logError(int32_t errorType, const std::string& t
     append({Kind::Error, errorType, text});
 }
 
+void ZQCNewStatisticLogService::logPerformance(const std::string& text) {
+    append({Kind::Performance, 0, text});
+}
+
 void ZQCNewStatisticLogService::append(Record record) {
     if (records_.size() == kMaxQueuedRecords)
         records_.pop_front();

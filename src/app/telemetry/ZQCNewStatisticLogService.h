@@ -14,11 +14,12 @@
 // first. Main thread only.
 class ZQCNewStatisticLogService : public MXPSingleton<ZQCNewStatisticLogService> {
 public:
-    enum class Kind { Stat, Error };
+    enum class Kind { Stat, Error, Performance };
     struct Record {
         Kind kind;
         int32_t type;
-        // The event key, or the query string of an error record.
+        // The event key, or the query string of an error or performance
+        // record.
         std::string text;
         bool operator==(const Record&) const = default;
     };
@@ -35,6 +36,8 @@ public:
     void logStat(const std::string& key, int32_t statType);
     // An error record of `errorType` (4 for the network and crash records).
     void logError(int32_t errorType, const std::string& text);
+    // A performance record (its query string); its type is 0.
+    void logPerformance(const std::string& text);
     // An event with its extra string parameters, in the order given.
     void logStatEvent(const std::string& key, int32_t statType,
                       std::vector<std::pair<std::string, std::string>> extraParams);

@@ -26,6 +26,14 @@ void ZQCPerformanceHelper::setIsSmallFlow(bool isSmallFlow) {
     cache->setObj(base::Value(now), kSmallFlowStartKey);
 }
 
+bool ZQCPerformanceHelper::shouldRecordLog() const {
+    if (!isSmallFlow_)
+        return false;
+    base::Value started = MXPCache::sharedCache()->objectForKey(kSmallFlowStartKey);
+    return !started.isNumber() ||
+           base::Clock::current().unixTime() - started.doubleValue() <= static_cast<double>(smallFolowTime_);
+}
+
 void ZQCPerformanceHelper::resetForTesting() {
     smallFolowTime_ = 0;
     isSmallFlow_ = false;

@@ -18,6 +18,9 @@ public:
     // sampling time; false ends it.
     void setIsSmallFlow(bool isSmallFlow);
     bool isSmallFlow() const { return isSmallFlow_; }
+    // Whether performance records are made now: the switch is on and its
+    // period has not run out.
+    bool shouldRecordLog() const;
 
     void resetForTesting();
 

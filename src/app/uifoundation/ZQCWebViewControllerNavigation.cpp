@@ -180,7 +180,7 @@ void ZQCWebViewController::webViewDidFailLoadWithError(ui::WebView& view, const 
     if (failing && failing->string() && containsPart(*failing->string(), ZQCWebNavigation::kBridgeScheme))
         return;
     nodataHintView_->setSubHintText(kLoadFailedHint);
-    nodataHintView_->setButtonText("刷新");
+    nodataHintView_->setHintButtonText("刷新");
     nodataHintView_->setHidden(false);
     view.setHidden(true);
     ZQCProgressHUD::showErrorWithStatus(kLoadFailedToast);

@@ -13,6 +13,8 @@
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/view/TapGestureRecognizer.h"
 
+#include <numbers>
+
 #include <utility>
 
 namespace {
@@ -78,6 +80,78 @@ std::shared_ptr<LaunchView> LaunchView::create(const ui::Rect& frame, std::share
     picture->setUserInteractionEnabled(false);
     view->addSubview(picture);
     return view;
+}
+
+std::shared_ptr<LaunchView> LaunchView::createCrossFade(const ui::Rect& frame, double duration,
+                                                    ui::AnimationOptions options) {
+    auto view = std::shared_ptr<LaunchView>(new LaunchView(frame));
+    view->startCrossFade(duration, options);
+    return view;
+}
+
+void LaunchView::startCrossFade(double duration, ui::AnimationOptions options) {
+    auto start = ui::ImageView::create();
+    auto second = ui::ImageView::create();
+    second->setAlpha(0);
+    addSubview(start);
+    addSubview(second);
+
+    auto& screen = ui::Screen::main();
+    auto& application = ui::Application::shared();
+    auto orientation = application.statusBarOrientation();
+    bool pad = screen.idiom() == ui::UserInterfaceIdiom::Pad;
+    double turn = 0;
+    if (orientation != ui::InterfaceOrientation::Portrait &&
+        orientation != ui::InterfaceOrientation::PortraitUpsideDown) {
+        turn = orientation == ui::InterfaceOrientation::LandscapeRight ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+        start->setImage(ZQCSkinImage::imageForKey("Default-Landscape.png"));
+        second->setImage(start->image());
+    } else if (!pad) {
+        double height = screen.bounds().height();
+        start->setImage(ZQCSkinImage::imageForKey(height >= 667   ? "start_page@6.png"
+                                                  : height == 568 ? "start_page@5.png"
+                                                                  : "start_page.png"));
+        // FIXME: the downloaded launch picture has no cache to come from yet;
+        // the second view stays empty on phones.
+    } else {
+        if (orientation == ui::InterfaceOrientation::PortraitUpsideDown)
+            turn = std::numbers::pi;
+        start->setImage(ZQCSkinImage::imageForKey("Default-Portrait.png"));
+        second->setImage(start->image());
+    }
+    ui::Rect area = screen.bounds();
+    if (pad && !application.isStatusBarHidden()) {
+        // The application frame: the screen below the status bar.
+        double bar = application.statusBarFrame().height();
+        area = {0, bar, area.width(), area.height() - bar};
+    }
+    for (const auto& picture : {start, second}) {
+        if (turn != 0)
+            picture->setTransform(ui::AffineTransform::rotation(turn));
+        picture->setFrame(area);
+        picture->setContentMode(ui::ContentMode::ScaleAspectFit);
+    }
+
+    ui::ViewAnimation::animate(duration, 0, options, [start] { start->setAlpha(0); });
+    std::weak_ptr<LaunchView> weak = base::sharedFrom(*this);
+    ui::ViewAnimation::animate(duration + kCrossFadeOverlap, 0, options, [second] { second->setAlpha(1); },
+                               [weak](bool) {
+                                   // Also when the fade was cut short: the
+                                   // delegate still hears of the end, once.
+                                   if (auto self = weak.lock())
+                                       self->finishCrossFade();
+                               });
+}
+
+void LaunchView::finishCrossFade() {
+    if (finished_)
+        return;
+    finished_ = true;
+    auto protector = base::sharedFrom(*this);
+    removeFromSuperview();
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answersAnimationDidFinished())
+        delegate->applicationLaunchViewAnimationDidFinished();
 }
 
 LaunchView::~LaunchView() {

@@ -98,6 +98,11 @@ void ZQCAudioRecordView::setUp() {
     stateLabel_->setTextAlignment(ui::TextAlignment::Center);
     addSubview(stateLabel_);
 
+    playProgressBar_ = ZQCRoundProgressView::create(ui::Rect(0, 49, 110, 110));
+    playProgressBar_->setCenter({bounds().size.width / 2, playProgressBar_->center().y});
+    playProgressBar_->setHidden(true);
+    addSubview(playProgressBar_);
+
     playButton_ = skinButton(ui::Rect(0, 49, 110, 110), "btn_reply_play_n", "btn_reply_play_s");
     playButton_->setCenter({bounds().size.width / 2, playButton_->center().y});
     playButton_->addTarget(
@@ -411,7 +416,8 @@ void ZQCAudioRecordView::setPlaying(bool playing) {
     if (playDurationTimer_)
         playDurationTimer_->invalidate();
     playDurationTimer_.reset();
-    playProgress_ = 0;
+    playProgressBar_->setProgress(0);
+    playProgressBar_->setHidden(true);
     playDurationLabel_->setText(timeStringWithTime(voiceDuration_));
 }
 
@@ -420,7 +426,8 @@ void ZQCAudioRecordView::updatePlayProgress() {
         return;
     const double now = player_->currentTime();
     playDurationLabel_->setText(timeStringWithTime(voiceDuration_ - now));
-    playProgress_ = static_cast<float>(now / voiceDuration_);
+    playProgressBar_->setHidden(false);
+    playProgressBar_->setProgress(static_cast<float>(now / voiceDuration_));
 }
 
 void ZQCAudioRecordView::onPlayFinished() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/media/ZQCAudioRecorder.h"
+#include "app/widgets/ZQCRoundProgressView.h"
 
 #include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/view/View.h"
@@ -79,7 +80,9 @@ public:
     double tipFontSize() const { return tipFontSize_; }
     bool isTipShown() const { return tipShown_; }
     const std::string& microphoneImageKey() const { return microphoneImageKey_; }
-    float playProgress() const { return playProgress_; }
+    float playProgress() const { return playProgressBar_->progress(); }
+    // Under the play button; shown while the clip plays.
+    const std::shared_ptr<ZQCRoundProgressView>& playProgressBar() const { return playProgressBar_; }
 
     // "t"" below a minute, else "m' s"" (seconds not filled to two digits).
     static std::string timeStringWithTime(double seconds, bool alwaysShowMin = false);
@@ -133,7 +136,7 @@ private:
     std::string tipText_;
     bool tipShown_ = false;
     std::string microphoneImageKey_;
-    float playProgress_ = 0;
+    std::shared_ptr<ZQCRoundProgressView> playProgressBar_;
     bool playing_ = false;
     bool maybeCrazyClick_ = false;
     std::shared_ptr<base::ObserverToken> backgroundObserver_;

@@ -20,6 +20,9 @@ public:
     virtual std::shared_ptr<const ui::Image> underlyingImage() const = 0;
     virtual void loadUnderlyingImageAndNotify() = 0;
     virtual void unloadUnderlyingImage() = 0;
+    // Whether the photo class has captions at all; caption() may still be
+    // nothing for one photo.
+    virtual bool answersCaption() const { return false; }
     virtual std::optional<std::string> caption() const { return std::nullopt; }
     // The picture held is the real photo, not nothing or a failure picture.
     virtual bool imageLoadSucceed() const { return false; }
@@ -52,6 +55,7 @@ public:
     // Pictures from a file or an address can be loaded again; one made from
     // a picture is kept.
     void unloadUnderlyingImage() override;
+    bool answersCaption() const override { return true; }
     std::optional<std::string> caption() const override { return caption_; }
     void setCaption(std::optional<std::string> caption) { caption_ = std::move(caption); }
     bool imageLoadSucceed() const override { return imageLoaded_; }

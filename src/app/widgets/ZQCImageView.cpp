@@ -140,13 +140,13 @@ void ZQCImageView::setImageWithURL(const std::optional<std::string>& url,
     manager->cancelLoad(this);
     if (!checkUrlNeedToUpdate(url))
         return;
-    netStartTime_ = base::Clock::current().absoluteTime();
+    stampNetStartTime();
     manager->loadImageWithURL(*url, selfView(), options, std::move(success), std::move(failure));
 }
 
 void ZQCImageView::setImageWithURL(const std::optional<std::string>& url,
                                    const std::shared_ptr<base::Dictionary>& options, const base::Value& userInfo) {
-    netStartTime_ = base::Clock::current().absoluteTime();
+    stampNetStartTime();
     if (userInfo.hasValue())
         setImageWithURL(url, base::Dictionary::create({{ZQCWebImageLoadOptions::kUserInfoKey, userInfo}}));
     else
@@ -159,13 +159,8 @@ void ZQCImageView::setImageWithURL(const std::optional<std::string>& url, const 
     manager->cancelLoad(this);
     if (!checkUrlNeedToUpdate(url))
         return;
-    auto request =
-        base::Dictionary::create({{ZQCWebImageLoadOptions::kStretchInsetsKey,
-                                   base::Array::create({insets.top, insets.left, insets.bottom, insets.right})},
-                                  {ZQCWebImageLoadOptions::kStretchStandardWidthKey, int64_t{imgStandardWidth}}});
-    manager->loadImageWithURL(*url, selfView(),
-                              base::Dictionary::create({{ZQCWebImageLoadOptions::kUserInfoKey, request}}), nullptr,
-                              nullptr, std::move(cache));
+    manager->loadImageWithURL(*url, selfView(), ZQCWebImageLoadOptions::stretchOptions(insets, imgStandardWidth),
+                              nullptr, nullptr, std::move(cache));
 }
 
 void ZQCImageView::cancelCurrentImageLoad() {
@@ -184,19 +179,50 @@ void ZQCImageView::imageCacheDidNotFind() {
 }
 
 void ZQCImageView::loadFinish(bool success, const std::shared_ptr<ZQCImageLoadDescription>& description) {
-    if (!success)
-        return;
-    currentURL_ = description->srcURL;
-    if (description->cache_type != 0 || !isNeedAnimation_) {
-        bindImageData(description);
-        return;
+    if (success) {
+        currentURL_ = description->srcURL;
+        if (description->cache_type != 0 || !isNeedAnimation_) {
+            bindImageData(description);
+        } else {
+            setAlpha(0);
+            auto view = selfView();
+            ui::ViewAnimation::animate(kFadeDuration, [view, description] {
+                view->bindImageData(description);
+                view->setAlpha(1);
+            });
+        }
     }
-    setAlpha(0);
-    auto view = selfView();
-    ui::ViewAnimation::animate(kFadeDuration, [view, description] {
-        view->bindImageData(description);
-        view->setAlpha(1);
-    });
+    imageRequestDone(success, description->source_type, description->cache_type);
+}
+
+void ZQCImageView::stampNetStartTime() {
+    netStartTime_ = base::Clock::current().absoluteTime();
+}
+
+void ZQCImageView::imageRequestDone(bool success, int32_t sourceType, int32_t cacheType) {
+    auto record = std::make_shared<ZQCPerfResourceLogData>();
+    record->costTime = base::Clock::current().absoluteTime() - netStartTime_;
+    record->isScuess = success;
+    if (sourceType == 0)
+        record->resurceFrom = ZQCPerfResourceLogData::kFromNetwork;
+    else if (cacheType == 2)
+        record->resurceFrom = ZQCPerfResourceLogData::kFromDisk;
+    else if (cacheType == 1)
+        record->resurceFrom = ZQCPerfResourceLogData::kFromMemory;
+    perfResorceData_ = std::move(record);
+    logResourcePerf();
+}
+
+bool ZQCImageView::armPerfLog() {
+    if (canLogPerf_)
+        return true;
+    canLogPerf_ = true;
+    return false;
+}
+
+void ZQCImageView::logResourcePerf() {
+    if (armPerfLog() && perfResorceData_ && perfResorceData_->isFirstScreen)
+        perfResorceData_->logFirstScreenHeadImage();
 }
 
 void ZQCImageView::bindImageData(const std::shared_ptr<ZQCImageLoadDescription>& description) {

@@ -2,6 +2,8 @@
 
 #include "app/media/ZQCImageLoadDescription.h"
 #include "app/media/ZQCWebImageManager.h"
+#include "app/telemetry/ZQCImgPerformReportItem.h"
+#include "app/telemetry/ZQCPerfResourceLogData.h"
 
 #include "platform/ui/image/ImageView.h"
 
@@ -73,6 +75,15 @@ public:
     void imageCacheDidNotFind() override;
     void loadFinish(bool success, const std::shared_ptr<ZQCImageLoadDescription>& description) override;
 
+    // First-screen timing of the last load: the page marks the record of a
+    // view on its first screen and then asks the view to log it; the view
+    // asks itself once its picture is there. The second request logs.
+    const std::shared_ptr<ZQCPerfResourceLogData>& perfResorceData() const { return perfResorceData_; }
+    void imageRequestDone(bool success, int32_t sourceType, int32_t cacheType);
+    virtual void logResourcePerf();
+    // The picture report the network views fill and send for each load.
+    ZQCImgPerformReportItem& reportItem() { return reportItem_; }
+
     // The resource key of a placeholder type; nothing for 13 and above.
     static std::optional<std::string> placeholderKey(uint64_t type);
 
@@ -83,6 +94,10 @@ protected:
     std::shared_ptr<ZQCImageView> selfView() { return std::static_pointer_cast<ZQCImageView>(sharedView()); }
     std::shared_ptr<ZQCImageViewDelegate> imageDelegate() const { return imageDelegate_.lock(); }
     void showPlaceholder();
+    void stampNetStartTime();
+    void setPerfResorceData(std::shared_ptr<ZQCPerfResourceLogData> record) { perfResorceData_ = std::move(record); }
+    // Whether a first request to log has armed the view; the next one logs.
+    bool armPerfLog();
     void bindImageData(const std::shared_ptr<ZQCImageLoadDescription>& description);
 
 private:
@@ -100,4 +115,7 @@ private:
     std::optional<std::string> currentURL_;
     std::shared_ptr<const ui::Image> placeholderImage_;
     std::shared_ptr<ui::View> maskView_;
+    ZQCImgPerformReportItem reportItem_;
+    std::shared_ptr<ZQCPerfResourceLogData> perfResorceData_;
+    bool canLogPerf_ = false;
 };

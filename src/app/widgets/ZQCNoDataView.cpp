@@ -1,17 +1,33 @@
 #include "app/widgets/ZQCNoDataView.h"
 
+#include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCSkinImage.h"
+#include "app/utils/ZQCWindowSize.h"
+
+#include "mxp/ui/Hardware.h"
+#include "mxp/ui/MXPExtensionImageScaling.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/Label.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
-constexpr double kPictureSize = 120;
-constexpr double kButtonWidth = 120;
-constexpr double kButtonHeight = 36;
+constexpr double kHintGap = 10;
+constexpr double kSubHintGap = 6;
+constexpr double kButtonGap = 16;
+
+std::shared_ptr<ui::Label> noDataLabel(const ui::Rect& frame, double fontSize, const ui::Color& color) {
+    auto label = ui::Label::create(frame);
+    label->setBackgroundColor(ui::Color::clear());
+    label->setFont(ui::Font::systemFont(fontSize));
+    label->setTextColor(color);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    return label;
+}
 
 } // namespace
 
@@ -21,64 +37,82 @@ std::shared_ptr<ZQCNoDataView> ZQCNoDataView::create(const ui::Rect& frame) {
     return view;
 }
 
-ZQCNoDataView::ZQCNoDataView(const ui::Rect& frame) : View(frame) {
+void ZQCNoDataView::build() {
+    // The width full-width layouts use; before any window exists it is not
+    // known yet, and the frame's own width stands in.
+    int64_t screenWidth = getZQCScreenWidth();
+    double width = screenWidth > 0 ? static_cast<double>(screenWidth) : bounds().width();
+    double pictureTop = Hardware::isIphone6Plus() ? 50 : 34;
+    double pictureLeft = static_cast<double>((static_cast<int64_t>(width) - static_cast<int64_t>(kPictureWidth)) / 2);
+    hintImageView_ = ui::ImageView::create({pictureLeft, pictureTop, kPictureWidth, kPictureHeight});
+    hintImageView_->setImage(ZQCSkinImage::imageForKey("pic_emotion05"));
+
+    hintLabel_ = noDataLabel({0, hintImageView_->frame().maxY() + kHintGap, width, kLabelHeight}, 12,
+                             ZQCResColor::contColorForKey("D"));
+    hintLabel_->setText("载入中...");
+    hintSubLabel_ = noDataLabel({0, hintLabel_->frame().maxY() + kSubHintGap, width, kLabelHeight}, 16,
+                                ZQCResColor::contColorForKey("B"));
+
+    hintButton_ = ui::Button::create(ui::ButtonType::Custom, {});
+    hintButton_->setTitleColor(ZQCResColor::contColorForKey("I"));
+    hintButton_->titleLabel()->setFont(ui::Font::systemFont(16));
+    hintButton_->titleLabel()->setTextAlignment(ui::TextAlignment::Center);
+    hintButton_->setBackgroundImage(
+        MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_share_blue_n"), {5, 5, 5, 5}));
+    hintButton_->setBackgroundImage(
+        MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_share_blue_s"), {5, 5, 5, 5}),
+        ui::ControlState::Highlighted);
+    hintButton_->setHidden(true);
+    hintButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { clickNoDataViewButton(); },
+        ui::ControlEvent::TouchUpInside);
+    placeButton();
+
+    addSubview(hintImageView_);
+    addSubview(hintLabel_);
+    addSubview(hintSubLabel_);
+    addSubview(hintButton_);
 }
 
-void ZQCNoDataView::build() {
-    imageView_ = ui::ImageView::create({0, 0, kPictureSize, kPictureSize});
-    imageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
-    hintLabel_ = ui::Label::create({});
-    hintLabel_->setFont(ui::Font::systemFont(16));
-    hintLabel_->setTextAlignment(ui::TextAlignment::Center);
-    subHintLabel_ = ui::Label::create({});
-    subHintLabel_->setFont(ui::Font::systemFont(14));
-    subHintLabel_->setTextColor(ui::Color::hex(0x8c8c8c));
-    subHintLabel_->setTextAlignment(ui::TextAlignment::Center);
-    button_ = ui::Button::create(ui::ButtonType::Custom, {0, 0, kButtonWidth, kButtonHeight});
-    button_->titleLabel()->setFont(ui::Font::systemFont(15));
-    button_->setTitleColor(ui::Color::hex(0x3385ff));
-    button_->layer().setBorderWidth(1);
-    button_->layer().setBorderColor(ui::Color::hex(0x3385ff));
-    button_->layer().setCornerRadius(4);
-    button_->setHidden(true);
-    button_->addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) {
-        if (auto delegate = delegate_.lock())
-            delegate->clickNoDataViewButton();
-    }, ui::ControlEvent::TouchUpInside);
-    addSubview(imageView_);
-    addSubview(hintLabel_);
-    addSubview(subHintLabel_);
-    addSubview(button_);
-    setNeedsLayout();
+void ZQCNoDataView::placeButton() {
+    double width = hintLabel_->frame().width();
+    hintButton_->setFrame({kButtonInset, hintSubLabel_->frame().maxY() + kButtonGap,
+                           std::max(0.0, width - 2 * kButtonInset), kButtonHeight});
+}
+
+void ZQCNoDataView::setHintText(const std::string& text) {
+    if (text.empty())
+        return;
+    hintLabel_->setText(text);
+    hintSubLabel_->setText("马上去其他地方逛逛吧");
+    if (text.find('\n') != std::string::npos)
+        hintLabel_->setNumberOfLines(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+}
+
+void ZQCNoDataView::setHintButtonText(const std::string& text) {
+    if (text.empty()) {
+        hintButton_->setHidden(true);
+        return;
+    }
+    hintButton_->setTitle(text);
+    hintButton_->setHidden(false);
+}
+
+void ZQCNoDataView::clickNoDataViewButton() {
+    if (auto delegate = delegate_.lock())
+        delegate->clickNoDataViewButton();
 }
 
 void ZQCNoDataView::setImage(std::shared_ptr<const ui::Image> image) {
-    imageView_->setImage(std::move(image));
+    hintImageView_->setImage(std::move(image));
 }
 
 void ZQCNoDataView::setSubHintText(const std::string& text) {
-    subHintLabel_->setText(text);
-    setNeedsLayout();
-}
-
-void ZQCNoDataView::setButtonText(const std::string& text) {
-    button_->setTitle(text);
-    button_->setHidden(text.empty());
-    setNeedsLayout();
+    hintSubLabel_->setText(text);
 }
 
 void ZQCNoDataView::setSubHintGap(double gap) {
-    subHintGap_ = gap;
-    setNeedsLayout();
-}
-
-void ZQCNoDataView::layoutSubviews() {
-    View::layoutSubviews();
-    double width = bounds().size.width;
-    double top = std::floor(bounds().size.height / 4);
-    imageView_->setFrame({std::floor((width - kPictureSize) / 2), top, kPictureSize, kPictureSize});
-    double below = top + kPictureSize;
-    hintLabel_->setFrame({0, below + 8, width, 20});
-    subHintLabel_->setFrame({0, below + subHintGap_, width, 20});
-    button_->setFrame({std::floor((width - kButtonWidth) / 2), below + subHintGap_ + 36, kButtonWidth, kButtonHeight});
+    auto frame = hintSubLabel_->frame();
+    hintSubLabel_->setFrame({frame.x(), hintImageView_->frame().maxY() + gap, frame.width(), frame.height()});
+    placeButton();
 }

@@ -3,6 +3,7 @@
 #include "app/widgets/ZQCBrowserPhoto.h"
 #include "app/widgets/ZQCZoomingPhotoBrowser.h"
 
+#include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/view/LongPressGestureRecognizer.h"
 #include "platform/ui/view/TapGestureRecognizer.h"
@@ -131,13 +132,30 @@ void ZQCPhotoZoomingScrollView::displayImage() {
     auto image = browser ? browser->imageForPhoto(photo_) : nullptr;
     if (image) {
         progressView_->setAlpha(0);
+        bool animate = thumbnailImageView_ && thumbnailImageView_->image() && browser->useLoadingAnimation();
         photoImageView_->setImage(image);
-        photoImageView_->setHidden(false);
-        if (thumbnailImageView_) {
-            thumbnailImageView_->setHidden(true);
-            thumbnailImageView_->setImage(nullptr);
-        }
         auto size = image->size();
+        if (animate) {
+            // The tapped thumbnail grows into the full picture, then hands over.
+            photoImageView_->setHidden(true);
+            auto thumbnail = thumbnailImageView_;
+            thumbnail->setHidden(false);
+            thumbnail->setImage(image);
+            auto picture = photoImageView_;
+            auto target = ZQCZoomingPhotoBrowser::generateSuitableImageFrame({0, 0, size.width, size.height});
+            ui::ViewAnimation::animate(kLoadingAnimationDuration, [thumbnail, target] { thumbnail->setFrame(target); },
+                                       [thumbnail, picture](bool) {
+                                           picture->setHidden(false);
+                                           thumbnail->setHidden(true);
+                                           thumbnail->setImage(nullptr);
+                                       });
+        } else {
+            photoImageView_->setHidden(false);
+            if (thumbnailImageView_) {
+                thumbnailImageView_->setHidden(true);
+                thumbnailImageView_->setImage(nullptr);
+            }
+        }
         photoImageView_->setFrame({0, 0, size.width, size.height});
         setContentSize(size);
         setMaxMinZoomScalesForCurrentBounds();

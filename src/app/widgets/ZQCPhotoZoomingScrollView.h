@@ -20,6 +20,7 @@ public:
     static constexpr long kPageTagBase = 1000;
     static constexpr double kProgressSide = 35;
     static constexpr long kProgressTag = 101;
+    static constexpr double kLoadingAnimationDuration = 0.75;
 
     static std::shared_ptr<ZQCPhotoZoomingScrollView> create(const std::shared_ptr<ZQCZoomingPhotoBrowser>& browser);
 

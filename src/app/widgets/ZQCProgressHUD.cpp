@@ -3,6 +3,7 @@
 #include "app/themes/ZQCSkinImage.h"
 #include "app/themes/ZQCSpinningCircle.h"
 #include "app/widgets/ZQCProgressHUDIcons.h"
+#include "app/widgets/ZQCStatusHUD.h"
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -57,6 +58,7 @@ const std::shared_ptr<ZQCProgressHUD>& ZQCProgressHUD::sharedView() {
 }
 
 void ZQCProgressHUD::resetForTesting() {
+    ZQCStatusHUD::resetForTesting();
     auto& instance = hudInstance();
     if (!instance)
         return;
@@ -202,6 +204,22 @@ bool ZQCProgressHUD::isVisible() { return hudInstance() && hudInstance()->alpha(
 const ZQCProgressHUD::Status& ZQCProgressHUD::current() {
     static const Status hidden;
     return hudInstance() ? hudInstance()->status_ : hidden;
+}
+
+void ZQCProgressHUD::showFrsToastWithUserEnable(bool userEnable, const base::Value& info) {
+    ZQCStatusHUD::showFrsToastWithUserEnable(userEnable, info);
+}
+
+void ZQCProgressHUD::showFrsUpToastWithUserEnable(bool userEnable, const base::Value& info) {
+    ZQCStatusHUD::showFrsUpToastWithUserEnable(userEnable, info);
+}
+
+void ZQCProgressHUD::showFrsLikeToastWithUserEnable(bool userEnable, const std::string& title) {
+    ZQCStatusHUD::showFrsLikeToastWithUserEnable(userEnable, title);
+}
+
+void ZQCProgressHUD::showSendThreadSuccessToastWithUserEnable(bool userEnable, const base::Value& info) {
+    ZQCStatusHUD::showSendThreadSuccessToastWithUserEnable(userEnable, info);
 }
 
 void ZQCProgressHUD::attachOverlay() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Value.h"
 #include "platform/ui/view/View.h"
 
 #include <cstdint>
@@ -43,7 +44,8 @@ public:
     static constexpr double kFadeDuration = 0.15;
 
     static const std::shared_ptr<ZQCProgressHUD>& sharedView();
-    // Drops the shared view, its timer and its windows' overlay.
+    // Drops the shared view, its timer and its windows' overlay, and the
+    // forum toasts' host.
     static void resetForTesting();
 
     static void show();
@@ -73,6 +75,12 @@ public:
     static void dismissWithTag(const std::string& tag);
     static bool isVisible();
     static const Status& current();
+
+    // The forum toasts, shown by the toast host (ZQCStatusHUD).
+    static void showFrsToastWithUserEnable(bool userEnable, const base::Value& info);
+    static void showFrsUpToastWithUserEnable(bool userEnable, const base::Value& info);
+    static void showFrsLikeToastWithUserEnable(bool userEnable, const std::string& title);
+    static void showSendThreadSuccessToastWithUserEnable(bool userEnable, const base::Value& info);
 
     const std::string& progressTag() const { return progressTag_; }
     uint64_t maskType() const { return maskType_; }

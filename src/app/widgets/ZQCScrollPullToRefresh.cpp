@@ -185,7 +185,8 @@ void ZQCScrollPullToRefresh::triggerRefresh() {
     if (!hasAction())
         return;
     setState(kLoading);
-    if (position_ != Position::Top)
+    // An action that ended the load at once leaves nothing to show.
+    if (position_ != Position::Top || state_ != kLoading)
         return;
     if (auto scrollView = scrollView_.lock())
         scrollView->setContentOffset({0, -kHeight}, true);

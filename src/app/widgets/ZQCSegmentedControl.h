@@ -23,6 +23,10 @@ public:
     virtual void buttonClickedAtIndex(ZQCSegmentedControl&, long /*index*/) {}
     virtual void buttonClickedAtIndexPreviousButtonIndex(ZQCSegmentedControl&, long /*index*/, long /*previous*/) {}
     virtual void buttonClickedAtIndexButtonClicked(ZQCSegmentedControl&, long /*index*/, ui::Button&) {}
+    // The sub-menu control only: whether a segment has a sub-menu, and the
+    // request to open or close it (the screen shows the menu itself).
+    virtual bool hasSubMenuAtIndex(ZQCSegmentedControl&, long /*index*/) { return false; }
+    virtual void showSubMenu(bool /*open*/, long /*index*/) {}
 };
 
 // A thin line between two segments; a class of its own so the control can
@@ -80,7 +84,7 @@ public:
                                       std::shared_ptr<const ui::Image> right);
     void resetColor();
 
-    void buttonClicked(const std::shared_ptr<ui::Button>& button);
+    virtual void buttonClicked(const std::shared_ptr<ui::Button>& button);
     void layoutSubviews() override;
 
 protected:

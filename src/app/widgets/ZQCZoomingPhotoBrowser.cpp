@@ -1,6 +1,7 @@
 #include "app/widgets/ZQCZoomingPhotoBrowser.h"
 
 #include "app/widgets/ZQCBrowserPhoto.h"
+#include "app/widgets/ZQCPhotoCaptionView.h"
 #include "app/widgets/ZQCPhotoZoomingScrollView.h"
 
 #include "platform/base/NotificationCenter.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/view/PanGestureRecognizer.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
@@ -95,6 +97,8 @@ void ZQCZoomingPhotoBrowser::reloadData() {
 // MARK: - View
 
 void ZQCZoomingPhotoBrowser::viewDidLoad() {
+    // The picture starts flying before the browser's own views exist.
+    performPresentAnimation();
     // Photos load only for pages, which exist only once the view does.
     std::weak_ptr<ZQCZoomingPhotoBrowser> weak = base::sharedFrom(*this);
     base::NotificationCenter::defaultCenter().addObserverSafely(
@@ -143,10 +147,18 @@ void ZQCZoomingPhotoBrowser::viewDidLoad() {
     counterLabel_->setBackgroundColor(ui::Color::clear());
     counterLabel_->setFont(ui::Font::boldSystemFont(12));
     counterLabel_->setTextColor(useWhiteBackgroundColor_ ? ui::Color::black() : ui::Color::white(1));
+
+    panGesture_ = ui::PanGestureRecognizer::create(base::weakFrom(*this), [this](ui::PanGestureRecognizer& pan) {
+        panGestureRecognized(pan);
+    });
+    panGesture_->setMinimumNumberOfTouches(1);
+    panGesture_->setMaximumNumberOfTouches(1);
 }
 
 void ZQCZoomingPhotoBrowser::viewWillAppear(bool) {
-    reloadData();
+    // The cached opening builds the pages when it ends.
+    if (!hasCachedImageCondition())
+        reloadData();
 }
 
 void ZQCZoomingPhotoBrowser::viewDidAppear(bool) {
@@ -172,6 +184,8 @@ void ZQCZoomingPhotoBrowser::performLayout() {
         subview->removeFromSuperview();
     tilePages();
     performingLayout_ = false;
+    if (!disableVerticalSwipe_)
+        view()->addGestureRecognizer(panGesture_);
 }
 
 // Spreads the toolbar's items as flexible spaces would: one space before,
@@ -212,12 +226,16 @@ void ZQCZoomingPhotoBrowser::viewWillLayoutSubviews() {
     pagingScrollView_->setFrame(frameForPagingScrollView());
     pagingScrollView_->setContentSize(contentSizeForPagingScrollView());
     for (const auto& page : visiblePages_) {
-        page->setFrame(frameForPageAtIndex(page->tag() - ZQCPhotoZoomingScrollView::kPageTagBase));
+        auto pageIndex = static_cast<uint64_t>(page->tag() - ZQCPhotoZoomingScrollView::kPageTagBase);
+        page->setFrame(frameForPageAtIndex(pageIndex));
+        if (const auto& caption = page->captionView())
+            caption->setFrame(frameForCaptionView(*caption, pageIndex));
         page->setMaxMinZoomScalesForCurrentBounds();
     }
     pagingScrollView_->setContentOffset(contentOffsetForPageAtIndex(index));
     // The view may only now have its size: tile the range it really shows.
-    tilePages();
+    if (!awaitingCachedOpening_)
+        tilePages();
     didStartViewingPageAtIndex(currentPageIndex_);
     currentPageIndex_ = index;
     performingLayout_ = false;
@@ -247,18 +265,18 @@ void ZQCZoomingPhotoBrowser::tilePages() {
     auto first = clampedIndex(std::floor((static_cast<float>(visible.minX()) + 20) / width));
     auto last = clampedIndex(std::floor((static_cast<float>(visible.maxX()) - 20 - 1) / width));
 
-    std::vector<std::shared_ptr<ZQCPhotoZoomingScrollView>> kept;
-    for (auto& page : visiblePages_) {
-        auto index = static_cast<uint64_t>(page->tag() - ZQCPhotoZoomingScrollView::kPageTagBase);
+    // In place, so that scrolling within the visible range allocates nothing.
+    for (auto it = visiblePages_.begin(); it != visiblePages_.end();) {
+        auto index = static_cast<uint64_t>((*it)->tag() - ZQCPhotoZoomingScrollView::kPageTagBase);
         if (index >= first && index <= last) {
-            kept.push_back(std::move(page));
+            ++it;
             continue;
         }
-        page->prepareForReuse();
-        page->removeFromSuperview();
-        recycledPages_.push_back(std::move(page));
+        (*it)->prepareForReuse();
+        (*it)->removeFromSuperview();
+        recycledPages_.push_back(std::move(*it));
+        it = visiblePages_.erase(it);
     }
-    visiblePages_ = std::move(kept);
     while (recycledPages_.size() > kMaxRecycledPages)
         recycledPages_.erase(recycledPages_.begin());
 
@@ -269,10 +287,25 @@ void ZQCZoomingPhotoBrowser::tilePages() {
         page->setScrollEnabled(false);
         page->setBackgroundColor(ui::Color::clear());
         page->setOpaque(true);
-        page->setThumbnailImageView(nullptr);
+        bool growsFromThumbnail = static_cast<int64_t>(index) == initialPageIndex_ && originImage_ &&
+                                  originImageSize_ != ui::Size() && !shouldLoadFromCache_ && !hasPlayedAnimation_;
+        if (growsFromThumbnail) {
+            page->thumbnailImageView()->setFrame(
+                generateSuitableThumbImageFrame({0, 0, originImageSize_.width, originImageSize_.height}));
+            page->thumbnailImageView()->setImage(originImage_);
+            hasPlayedAnimation_ = true;
+        } else {
+            page->setThumbnailImageView(nullptr);
+        }
         configurePage(page, index);
         visiblePages_.push_back(page);
         pagingScrollView_->addSubview(page);
+        auto caption = captionViewForPhotoAtIndex(index);
+        if (caption) {
+            caption->setFrame(frameForCaptionView(*caption, index));
+            pagingScrollView_->addSubview(caption);
+        }
+        page->setCaptionView(caption);
     }
 }
 
@@ -347,6 +380,27 @@ void ZQCZoomingPhotoBrowser::handleLoadingDidEnd(const base::Notification& notif
     } else {
         page->displayImageFailure();
     }
+}
+
+// MARK: - Captions
+
+std::shared_ptr<ZQCPhotoCaptionView> ZQCZoomingPhotoBrowser::captionViewForPhotoAtIndex(uint64_t index) {
+    std::shared_ptr<ZQCPhotoCaptionView> caption;
+    if (delegate_)
+        caption = delegate_->captionViewForPhotoAtIndex(*this, index);
+    auto photo = photoAtIndex(index);
+    if (!caption && photo && photo->caption())
+        caption = ZQCPhotoCaptionView::create(photo);
+    if (caption)
+        caption->setAlpha(toolbar_ && toolbar_->alpha() == 0 ? 0 : 1);
+    return caption;
+}
+
+ui::Rect ZQCZoomingPhotoBrowser::frameForCaptionView(const ui::View& captionView, uint64_t index) const {
+    auto page = frameForPageAtIndex(index);
+    auto size = captionView.sizeThatFits({page.size.width, 0});
+    double toolbar = toolbar_ && toolbar_->superview() ? toolbar_->frame().size.height : 0;
+    return {page.x(), page.size.height - size.height - toolbar, page.size.width, size.height};
 }
 
 // MARK: - Geometry
@@ -456,18 +510,4 @@ void ZQCZoomingPhotoBrowser::updateToolbar() {
         previousButton_->setEnabled(currentPageIndex_ > 0);
     if (nextButton_)
         nextButton_->setEnabled(currentPageIndex_ + 1 < total);
-}
-
-// MARK: - Closing
-
-void ZQCZoomingPhotoBrowser::dismissPhotoBrowserAnimated(bool animated) {
-    if (delegate_)
-        delegate_->willDismissAtPageIndex(*this, currentPageIndex_);
-    photoBrowserWillDismiss();
-    std::weak_ptr<ZQCZoomingPhotoBrowser> weak = base::sharedFrom(*this);
-    dismissViewController(animated, [weak] {
-        auto self = weak.lock();
-        if (self && self->delegate_)
-            self->delegate_->didDismissAtPageIndex(*self, self->currentPageIndex_);
-    });
 }

@@ -5,23 +5,29 @@
 #include "platform/ui/lists/ScrollViewDelegate.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class ZQCBrowserPhotoProtocol;
+class ZQCPhotoCaptionView;
 class ZQCPhotoZoomingScrollView;
 class ZQCZoomingPhotoBrowser;
 
 namespace base {
 class Notification;
-}
+class Timer;
+} // namespace base
 namespace ui {
 class Button;
 class GestureRecognizer;
 class Image;
+class ImageView;
 class Label;
+class PanGestureRecognizer;
 class ScrollView;
+class Window;
 } // namespace ui
 
 // What a browser tells its owner; every operation optional. Held strongly,
@@ -32,13 +38,25 @@ public:
     virtual void didShowPhotoAtIndex(ZQCZoomingPhotoBrowser&, uint64_t /*index*/) {}
     virtual void willDismissAtPageIndex(ZQCZoomingPhotoBrowser&, uint64_t /*index*/) {}
     virtual void didDismissAtPageIndex(ZQCZoomingPhotoBrowser&, uint64_t /*index*/) {}
+    // Nothing: the photo's own caption, when it has one.
+    virtual std::shared_ptr<ZQCPhotoCaptionView> captionViewForPhotoAtIndex(ZQCZoomingPhotoBrowser&,
+                                                                            uint64_t /*index*/) {
+        return nullptr;
+    }
 };
 
 // A full-screen browser that pages horizontally through photos, one zoomable
 // page per photo. Only the pages of the visible range exist, plus at most
 // kMaxRecycledPages pages that left it; a photo's picture is loaded when its
 // page comes on screen, and its neighbours' once it is current. A counter of
-// the current photo and the total shows in a bottom toolbar.
+// the current photo and the total shows in a bottom toolbar, and a caption
+// under each picture that has one.
+//
+// The browser opens out of the view the user tapped (the sender view): a
+// picture of it flies to the middle of the screen over a dark backdrop, and
+// closing flies the current picture back onto it while the background fades.
+// Done, a single tap, or (unless disableVerticalSwipe) a vertical drag of
+// more than 40 points closes it; a shorter drag springs back.
 class ZQCZoomingPhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate {
 public:
     static constexpr double kPagePadding = 10;
@@ -69,6 +87,33 @@ public:
     // The total the counter shows; 0 means the number of photos.
     uint64_t picTotalAmount() const { return picTotalAmount_; }
     void setPicTotalAmount(uint64_t amount) { picTotalAmount_ = amount; }
+
+    // Opening and closing.
+    static constexpr double kCloseDragThreshold = 40;
+    static constexpr double kThrowDuration = 0.35;
+    static constexpr double kSpringDuration = 0.5;
+    // Bounciness 6 of a unit mass, as a damping ratio.
+    static constexpr double kSpringDamping = 0.7;
+    void setAnimationSenderView(std::shared_ptr<ui::View> view) { senderView_ = std::move(view); }
+    const std::shared_ptr<ui::View>& senderView() const { return senderView_; }
+    const ui::Rect& senderViewOriginalFrame() const { return senderViewOriginalFrame_; }
+    const std::shared_ptr<ui::ImageView>& getResizeImageView() const { return resizeImageViewForAnimation_; }
+    void setScaleImage(std::shared_ptr<const ui::Image> image) { scaleImage_ = std::move(image); }
+    float animationDuration() const { return animationDuration_; }
+    void setAnimationDuration(float duration) { animationDuration_ = duration; }
+    bool usePopAnimation() const { return usePopAnimation_; }
+    void setUsePopAnimation(bool pop) { usePopAnimation_ = pop; }
+    bool disableVerticalSwipe() const { return disableVerticalSwipe_; }
+    void setDisableVerticalSwipe(bool disable) { disableVerticalSwipe_ = disable; }
+    bool useLoadingAnimation() const { return useLoadingAnimation_; }
+    void setUseLoadingAnimation(bool use) { useLoadingAnimation_ = use; }
+    // The tapped thumbnail, from which the first page grows to its picture.
+    void setOriginImage(std::shared_ptr<const ui::Image> image, ui::Size size);
+    // The first photo's full picture already at hand: the opening flies it.
+    void setCachedImage(bool shouldLoadFromCache, std::shared_ptr<const ui::Image> image, ui::Size size);
+    bool hasPlayedAnimation() const { return hasPlayedAnimation_; }
+    bool isDraggingPhoto() const { return isdraggingPhoto_; }
+    const std::shared_ptr<ui::PanGestureRecognizer>& panGesture() const { return panGesture_; }
 
     void setPhotoArray(std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>> photos);
     void appendPhotosWithArray(const std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>>& photos);
@@ -122,9 +167,23 @@ public:
     // A long press on a page's picture; subclasses save the picture.
     virtual void imageViewLongPressed(ui::GestureRecognizer& /*recognizer*/) {}
 
-    // Closing: the delegate hears of it before and after.
+    // Captions.
+    std::shared_ptr<ZQCPhotoCaptionView> captionViewForPhotoAtIndex(uint64_t index);
+    ui::Rect frameForCaptionView(const ui::View& captionView, uint64_t index) const;
+
+    // Opening and closing.
+    void performPresentAnimation();
+    void performCachedImagePresentAnimation();
+    static std::shared_ptr<const ui::Image> rotateImageToCurrentOrientation(std::shared_ptr<const ui::Image> image);
+    static std::shared_ptr<const ui::Image> getImageFromView(const ui::View& view);
+    void animateView(const std::shared_ptr<ui::View>& view, const ui::Rect& frame, std::function<void()> completion);
+    void panGestureRecognized(ui::PanGestureRecognizer& pan);
+    void performCloseAnimationWithScrollView(const std::shared_ptr<ZQCPhotoZoomingScrollView>& page);
+    void prepareForClosePhotoBrowser();
+    // The delegate hears of it before and after.
     void dismissPhotoBrowserAnimated(bool animated);
-    void dismissPhotoBrowser() { dismissPhotoBrowserAnimated(true); }
+    void doneButtonPressed();
+    void dismissPhotoBrowser() { doneButtonPressed(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -152,6 +211,10 @@ private:
     void handleLoadingDidEnd(const base::Notification& notification);
     uint64_t lastIndex() const { return photos_.empty() ? 0 : photos_.size() - 1; }
     uint64_t clampedIndex(double index) const;
+    bool hasCachedImageCondition() const;
+    ui::Color browserColor(double alpha = 1) const;
+    std::shared_ptr<ui::Window> applicationWindow() const;
+    void finishDone();
 
     std::shared_ptr<ZQCZoomingPhotoBrowserDelegate> delegate_;
     bool displayToolbar_ = true;
@@ -176,4 +239,28 @@ private:
     std::shared_ptr<ui::Button> doneButton_;
     bool performingLayout_ = false;
     bool viewIsActive_ = false;
+
+    std::shared_ptr<ui::View> senderView_;
+    ui::Rect senderViewOriginalFrame_;
+    std::shared_ptr<ui::ImageView> resizeImageViewForAnimation_;
+    std::weak_ptr<ui::Window> applicationWindow_;
+    std::shared_ptr<const ui::Image> scaleImage_;
+    float animationDuration_ = 0.3f;
+    bool usePopAnimation_ = false;
+    bool disableVerticalSwipe_ = true;
+    bool useLoadingAnimation_ = true;
+    bool hasPlayedAnimation_ = false;
+    // The cached opening runs; it builds the pages when it ends.
+    bool awaitingCachedOpening_ = false;
+    std::shared_ptr<const ui::Image> originImage_;
+    ui::Size originImageSize_;
+    bool shouldLoadFromCache_ = false;
+    std::shared_ptr<const ui::Image> cachedImage_;
+    ui::Size cachedImageSize_;
+    std::shared_ptr<ui::PanGestureRecognizer> panGesture_;
+    bool isdraggingPhoto_ = false;
+    float panStartX_ = 0;
+    float panStartY_ = 0;
+    // The delayed calls aimed at the browser, cancelled before it closes.
+    std::shared_ptr<base::Timer> closeTimer_;
 };

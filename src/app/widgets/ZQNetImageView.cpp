@@ -1,8 +1,13 @@
 #include "app/widgets/ZQNetImageView.h"
 
+#include "app/media/ZQCGifImage.h"
+#include "app/media/ZQCGifImageView.h"
+#include "app/media/ZQCImageService.h"
 #include "app/media/ZQCNetImageViewManager.h"
 #include "app/media/ZQCWebImageCache.h"
 #include "app/network/ZQCReachabilityService.h"
+#include "app/settings/ZQCSyncSettings.h"
+#include "app/telemetry/ZQCMonitorManager.h"
 #include "app/themes/ZQCResManager.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -10,6 +15,7 @@
 #include "mxp/core/MXPExtensionString.h"
 #include "mxp/ui/MXPExtensionImageScaling.h"
 #include "mxp/ui/Resolutions.h"
+#include "platform/base/Clock.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -44,6 +50,9 @@ std::shared_ptr<ZQNetImageView> ZQNetImageView::create(const ui::Rect& frame) {
 
 ZQNetImageView::~ZQNetImageView() {
     ZQCWebImageManager::sharedInstance()->cancelLoad(this);
+    // The GIF view lives in the superview: it leaves with this view.
+    if (gifImageView_)
+        gifImageView_->removeFromSuperview();
 }
 
 void ZQNetImageView::setUpNetView() {
@@ -134,6 +143,7 @@ void ZQNetImageView::loadFromURL(const std::optional<std::string>& url, const st
 void ZQNetImageView::loadFromURL(const std::optional<std::string>& url) {
     if (!url)
         return;
+    stampNetStartTime();
     imagePath_ = url;
     if (ZQCNetImageViewManager::isRetryLoading(url)) {
         setRetryLoadingState();
@@ -149,6 +159,7 @@ void ZQNetImageView::loadFromURL(const std::optional<std::string>& url) {
 
 void ZQNetImageView::loadOnlyFromCache(const std::optional<std::string>& url,
                                        const std::optional<std::string>& defaultKey, bool memoryOnly) {
+    const double started = base::Clock::current().absoluteTime();
     imagePath_ = url;
     if (defaultKey) {
         defaultImage_ = defaultKey;
@@ -169,6 +180,16 @@ void ZQNetImageView::loadOnlyFromCache(const std::optional<std::string>& url,
         return;
     }
     updateThumbnailImage(record->image(), *url, false, record->data(), true);
+    // Only the first picture a view finds in the cache is timed; the page
+    // reads the record.
+    if (record->image() && !isLoadDone_) {
+        isLoadDone_ = true;
+        auto timing = std::make_shared<ZQCPerfResourceLogData>();
+        timing->costTime = base::Clock::current().absoluteTime() - started;
+        timing->resurceFrom = ZQCPerfResourceLogData::kFromMemory;
+        timing->isScuess = true;
+        setPerfResorceData(std::move(timing));
+    }
 }
 
 void ZQNetImageView::cancelLoad() {
@@ -177,7 +198,9 @@ void ZQNetImageView::cancelLoad() {
 }
 
 void ZQNetImageView::cleanImage() {
+    removeGifView();
     setImage(nullptr);
+    gifUrl_.reset();
     if (tipToLoadImageView_)
         tipToLoadImageView_->removeFromSuperview();
     if (tipLabel_)
@@ -192,6 +215,8 @@ void ZQNetImageView::removeCornerMark() {
 }
 
 void ZQNetImageView::loadFinish(bool success, const std::shared_ptr<ZQCImageLoadDescription>& description) {
+    // Held: the delegate's callbacks may let the view go.
+    auto keep = selfNet();
     ZQCNetImageViewManager::removeImageViewRetryLoading(description->srcURL);
     if (!success) {
         currentURL_.reset();
@@ -199,24 +224,96 @@ void ZQNetImageView::loadFinish(bool success, const std::shared_ptr<ZQCImageLoad
             setTapToLoadState();
         if (auto delegate = delegate_.lock())
             delegate->imageDownLoadError(std::nullopt);
-        return;
+    } else {
+        downloadFailed_ = false;
+        const auto& record = description->imageData;
+        updateThumbnailImage(record ? record->image() : nullptr, description->srcURL, description->content_type == 1,
+                             record ? record->data() : nullptr, description->cache_type != 0);
+        sendReport(*description);
     }
-    downloadFailed_ = false;
-    const auto& record = description->imageData;
-    updateThumbnailImage(record ? record->image() : nullptr, description->srcURL, description->content_type == 1,
-                         record ? record->data() : nullptr, description->cache_type != 0);
+    imageRequestDone(success, description->source_type, description->cache_type);
+}
+
+void ZQNetImageView::sendReport(const ZQCImageLoadDescription& description) {
+    auto& item = reportItem();
+    item.imgSoureType = sourceType_;
+    item.picHitCacheType = description.cache_type == 0 ? "0" : description.cache_type == 1 ? "1" : "2";
+    const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
+    item.imageSettingType = notice ? notice->noticeShowPicType : 0;
+    item.qualityType = ZQCImageService::sharedInstance()->imageQuality() == 100 ? 1 : 2;
+    item.flowcost = static_cast<uint32_t>(description.dataLength);
+    const auto& record = description.imageData;
+    item.imageType = record && record->data() ? imageTypeWithData(*record->data()) : 0;
+    ZQCMonitorManager::sharedInstance()->sendImageLogWithInfo(item.reportInfos());
+}
+
+void ZQNetImageView::logResourcePerf() {
+    if (armPerfLog() && perfResorceData() && perfResorceData()->isFirstScreen)
+        perfResorceData()->logFirstScreenImage();
 }
 
 void ZQNetImageView::updateThumbnailImage(std::shared_ptr<const ui::Image> image, const std::string& url, bool isGif,
                                           const ZQCImageData::Bytes& data, bool fromCache) {
     currentURL_ = url;
     removeCornerMark();
-    // A GIF shows its first frame here.
+    if (bShowGif_ && isGif) {
+        isImageGif_ = true;
+        updateGifView(url, data, std::move(image));
+        return;
+    }
+    isImageGif_ = false;
+    // A GIF that is not played shows its first frame.
     if (!image && data) {
         if (auto bytes = getRealImageData(*data))
             image = ui::ImageDecoder::decode(*bytes);
     }
     updateImage(std::move(image), isGif, fromCache);
+}
+
+void ZQNetImageView::updateGifView(const std::string& url, const ZQCImageData::Bytes& data,
+                                   std::shared_ptr<const ui::Image> image) {
+    auto bytes = data ? getRealImageData(*data) : std::nullopt;
+    // Bytes that are no picture leave the default picture, as a still
+    // picture that failed to decode does.
+    if (!bytes || !showGifView(*bytes)) {
+        isImageGif_ = false;
+        updateImage(nullptr, true, true);
+        return;
+    }
+    bDownloaded_ = true;
+    gifUrl_ = url;
+    if (auto delegate = delegate_.lock())
+        delegate->imageFinishLoad(image ? image : gifImageView_->image()->image());
+}
+
+bool ZQNetImageView::showGifView(std::span<const uint8_t> bytes) {
+    removeGifView();
+    auto gif = ZQCGifImage::imageWithData(bytes);
+    if (!gif)
+        return false;
+    gifImageView_ = ZQCGifImageView::create(bounds());
+    gifImageView_->setImage(std::move(gif));
+    gifImageView_->setCenter(center());
+    if (auto parent = superview())
+        parent->insertSubviewAbove(gifImageView_, selfNet());
+    setImage(nullptr);
+    return true;
+}
+
+void ZQNetImageView::removeGifView() {
+    if (gifImageView_)
+        gifImageView_->removeFromSuperview();
+    gifImageView_ = nullptr;
+}
+
+void ZQNetImageView::startPlayAnimation() {
+    if (gifImageView_ && !gifImageView_->isAnimating())
+        gifImageView_->startAnimating();
+}
+
+void ZQNetImageView::stopPlayAnimation() {
+    if (gifImageView_ && gifImageView_->isAnimating())
+        gifImageView_->stopAnimating();
 }
 
 void ZQNetImageView::updateImage(std::shared_ptr<const ui::Image> image, bool isGif, bool fromCache) {

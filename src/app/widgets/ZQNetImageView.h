@@ -3,20 +3,25 @@
 #include "app/widgets/ZQCImageView.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
+class ZQCEmoticonInfo;
+class ZQCGifImageView;
 namespace ui {
 class Label;
 }
 
-// Pictures inside content (thread floors, list cells): a default picture
-// while loading, loads from the network or from the cache alone, a still
-// first frame for GIFs with an optional corner mark, a background resize to
+// Pictures inside content (thread floors, list cells, big emoticons): a
+// default picture while loading, loads from the network or from the cache
+// alone, GIFs played in a GIF view laid over the view in its superview or a
+// still first frame with an optional corner mark, a background resize to
 // list-cell sizes, and on thread pages a tap-to-load state after a failure
-// that retries through the retry registry. Main thread.
+// that retries through the retry registry. Every answer of the load manager
+// is reported to the monitor log. Main thread.
 class ZQNetImageView : public ZQCImageView {
 public:
     static constexpr const char* kTapToLoadText = "点击加载图片";
@@ -35,6 +40,8 @@ public:
     void setBShowGifConner(bool show) { bShowGifConner_ = show; }
     void setIsShowAnimateCorner(bool show) { isShowAnimateCorner_ = show; }
     void setFromPB(bool fromPB) { fromPB_ = fromPB; }
+    bool bShowGif() const { return bShowGif_; }
+    void setBShowGif(bool show) { bShowGif_ = show; }
     void setDelegate(std::weak_ptr<ZQCImageViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::optional<std::string>& netCurrentURL() const { return currentURL_; }
@@ -45,6 +52,10 @@ public:
     const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
     const std::shared_ptr<ui::ImageView>& tipToLoadImageView() const { return tipToLoadImageView_; }
     const std::shared_ptr<ui::View>& coverView() const { return coverView_; }
+    // The GIF view playing now: it lies in the superview, above this view.
+    const std::shared_ptr<ZQCGifImageView>& gifImageView() const { return gifImageView_; }
+    const std::optional<std::string>& gifUrl() const { return gifUrl_; }
+    bool isImageGif() const { return isImageGif_; }
 
     void loadFromURL(const std::optional<std::string>& url, const std::optional<std::string>& defaultKey);
     // Without changing the picture shown.
@@ -53,9 +64,28 @@ public:
     void loadOnlyFromCache(const std::optional<std::string>& url, const std::optional<std::string>& defaultKey,
                            bool memoryOnly);
     void cancelLoad();
+    // Also takes the GIF view out of the superview.
     void cleanImage();
     // A failed thread-page picture was tapped.
     void retryDownloading();
+    // Start or stop the GIF view when it plays a GIF.
+    void startPlayAnimation();
+    void stopPlayAnimation();
+
+    // Big emoticons: the file of an installed pack when there is one, else
+    // the cache, else (when asked) the network.
+    void loadEmoticonWithEmoticonInfo(const std::shared_ptr<ZQCEmoticonInfo>& info,
+                                      const std::optional<std::string>& defaultKey, bool isGif,
+                                      bool shouldDownloadAnyway);
+    void loadLocalEmoticonWithPath(const std::filesystem::path& path, bool gif);
+    void loadStaticEmoticonWithPath(const std::optional<std::string>& url);
+    // The file of a pack's emoticon for the name of its address's last
+    // component: the part before "_h" with `extension`. With a length limit,
+    // a name in which more than that many characters follow the last "_h"
+    // keeps its name. Nothing when the pack is not installed, or when the
+    // name would leave the pack's folder.
+    static std::optional<std::filesystem::path> packFileForEmoticon(const std::string& url, const char* extension,
+                                                                    std::optional<size_t> lengthLimit);
 
     // 1 JPEG, 2 GIF, 3 PNG, 0 anything else, by the first bytes.
     static int32_t imageTypeWithData(std::span<const uint8_t> bytes);
@@ -67,6 +97,8 @@ public:
     static std::optional<ui::Size> cellImageSize(int32_t cellType, ui::Size picture);
 
     void loadFinish(bool success, const std::shared_ptr<ZQCImageLoadDescription>& description) override;
+    // Logs a first-screen record as a post picture.
+    void logResourcePerf() override;
 
 protected:
     explicit ZQNetImageView(const ui::Rect& frame) : ZQCImageView(frame, 0) {}
@@ -78,6 +110,12 @@ private:
     void updateThumbnailImage(std::shared_ptr<const ui::Image> image, const std::string& url, bool isGif,
                               const ZQCImageData::Bytes& data, bool fromCache);
     void updateImage(std::shared_ptr<const ui::Image> image, bool isGif, bool fromCache);
+    void updateGifView(const std::string& url, const ZQCImageData::Bytes& data, std::shared_ptr<const ui::Image> image);
+    // Lays a GIF view of the bytes over this view; false when they are no
+    // picture.
+    bool showGifView(std::span<const uint8_t> bytes);
+    void removeGifView();
+    void sendReport(const ZQCImageLoadDescription& description);
     void layoutImage(const std::shared_ptr<const ui::Image>& image);
     void adjustImageForFrsCellLayout(const std::shared_ptr<const ui::Image>& image);
     void setTapToLoadState();
@@ -96,6 +134,9 @@ private:
     bool downloadFailed_ = false;
     bool fromPB_ = false;
     bool bDownloaded_ = false;
+    bool bShowGif_ = false;
+    bool isImageGif_ = false;
+    bool isLoadDone_ = false;
     std::weak_ptr<ZQCImageViewDelegate> delegate_;
     std::optional<std::string> imagePath_;
     std::optional<std::string> defaultImage_;
@@ -104,4 +145,6 @@ private:
     std::shared_ptr<ui::View> coverView_;
     std::shared_ptr<ui::ImageView> tipToLoadImageView_;
     std::shared_ptr<ui::Label> tipLabel_;
+    std::shared_ptr<ZQCGifImageView> gifImageView_;
+    std::optional<std::string> gifUrl_;
 };

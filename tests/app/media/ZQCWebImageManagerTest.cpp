@@ -6,7 +6,11 @@
 #include "app/support/AppTestHome.h"
 #include "app/support/TestLogin.h"
 #include "app/telemetry/ZQCCDNIPDirectConnect.h"
+#include "app/telemetry/ZQCCDNProblemUploader.h"
 #include "app/telemetry/ZQCDNImageHelper.h"
+#include "app/telemetry/ZQCImageLogger.h"
+#include "app/telemetry/ZQCPerformImageLogger.h"
+#include "app/telemetry/ZQCPerformanceHelper.h"
 
 #include "mxp/core/storage/MXPStorageQueues.h"
 #include "peer/PictureHost.h"
@@ -320,6 +324,37 @@ TEST_F(ZQCWebImageManagerTest, ACallerThatLeftBeforeTheDiskAnsweredHearsNothing)
     EXPECT_TRUE(blank->finishes.empty());
 }
 
+TEST_F(ZQCWebImageManagerTest, EveryDownloadAndDecodeIsCounted) {
+    ZQCPerformanceHelper::sharedInstance()->setSmallFolowTime(600);
+    ZQCPerformanceHelper::sharedInstance()->setIsSmallFlow(true);
+    // The peer's address counts as a CDN address.
+    ZQCDNImageHelper::setHostWords("127.0.0.1", "portrait.example.com", "pics.example.com");
+    const auto png = pngText(4, 4);
+    ASSERT_TRUE(load(add("good", {png})).success);
+    ASSERT_FALSE(load(add("missing", {png, "image/png", {}, 404})).success);
+    ASSERT_FALSE(load(add("junk", {std::string(100, 'z')})).success);
+
+    const auto& totals = *ZQCPerformImageLogger::sharedInstance();
+    // Three downloads, the 404 failed; two decodes, the junk failed.
+    EXPECT_EQ(totals.downloads().num, 3);
+    EXPECT_EQ(totals.downloads().failNum, 1);
+    EXPECT_EQ(totals.downloads().totalSize, static_cast<int64_t>(png.size() + 100));
+    EXPECT_EQ(totals.decodes().num, 2);
+    EXPECT_EQ(totals.decodes().failNum, 1);
+    const auto& wifi = ZQCImageLogger::sharedInstance()->counters(ZQCImageLogger::Network::Wifi);
+    EXPECT_EQ(wifi.num, 2) << "a download that decodes to nothing is not a picture load";
+    EXPECT_EQ(wifi.failnum, 1);
+    EXPECT_EQ(ZQCCDNProblemUploader::sharedInstance()->errorNumString(), "404");
+
+    // Failures without a network say nothing about the servers.
+    net::Reachability::setSimulatedStatus(net::NetworkStatus::NotReachable);
+    ASSERT_TRUE(runUntil([] { return ZQCReachabilityService::sharedInstance()->netStatus() == 0; }));
+    ASSERT_FALSE(load(add("offline", {png, "image/png", {}, 500})).success);
+    EXPECT_EQ(totals.downloads().failNum, 2);
+    EXPECT_EQ(ZQCImageLogger::sharedInstance()->counters(ZQCImageLogger::Network::None).num, 0);
+    EXPECT_EQ(ZQCCDNProblemUploader::sharedInstance()->errorNum(), 1);
+}
+
 // On virtual time the decode of a finished download waits in its queue,
 // so the test can start the address over before it runs.
 class ZQCWebImageManagerVirtualTimeTest : public ZQCWebImageManagerTest {
@@ -350,6 +385,51 @@ TEST_F(ZQCWebImageManagerVirtualTimeTest, ADecodeOfACycleThatWasStartedOverIsDro
     EXPECT_TRUE(second->finishes[0].success);
     EXPECT_TRUE(first->finishes.empty());
     EXPECT_EQ(server_.requestsTo("/pic/stale").size(), 2u);
+}
+
+// A low-priority load (prefetching) runs in the default mode only: while a
+// list is dragged its download's answers wait, and a normal load's do not.
+TEST_F(ZQCWebImageManagerVirtualTimeTest, LowPriorityDownloadsWaitWhileAListScrolls) {
+    auto low = add("low", {pngText(2, 2)});
+    auto normal = add("normal", {pngText(2, 2)});
+    auto manager = ZQCWebImageManager::sharedInstance();
+    auto lowCaller = std::make_shared<LoadRecorder>();
+    auto normalCaller = std::make_shared<LoadRecorder>();
+    auto& loop = base::RunLoop::main();
+    loop.enterTracking();
+    manager->loadImageWithURL(low, lowCaller,
+                              base::Dictionary::create({{ZQCWebImageLoadOptions::kRunloopModeOptionKey, 1},
+                                                        {ZQCWebImageLoadOptions::kCacheOptionsKey, 2}}));
+    ASSERT_TRUE(runUntil([&] { return !server_.requestsTo("/pic/low").empty(); }, true));
+    manager->loadImageWithURL(normal, normalCaller);
+    ASSERT_TRUE(runUntil([&] {
+        time_.runUntilIdle();
+        return !normalCaller->finishes.empty();
+    }));
+    time_.runUntilIdle();
+    EXPECT_TRUE(lowCaller->finishes.empty());
+    EXPECT_TRUE(manager->isDownloading(low));
+
+    loop.exitTracking();
+    ASSERT_TRUE(runUntil([&] {
+        time_.runUntilIdle();
+        return !lowCaller->finishes.empty();
+    }));
+    EXPECT_TRUE(lowCaller->finishes[0].success);
+    EXPECT_EQ(server_.requestsTo("/pic/low").size(), 1u);
+
+    // Cancelled while it waits: nothing of it arrives afterwards.
+    auto later = add("later", {pngText(2, 2)});
+    auto laterCaller = std::make_shared<LoadRecorder>();
+    loop.enterTracking();
+    manager->loadImageWithURL(later, laterCaller,
+                              base::Dictionary::create({{ZQCWebImageLoadOptions::kRunloopModeOptionKey, 1}}));
+    ASSERT_TRUE(runUntil([&] { return !server_.requestsTo("/pic/later").empty(); }, true));
+    manager->cancelLoad(laterCaller.get());
+    loop.exitTracking();
+    time_.runUntilIdle();
+    EXPECT_TRUE(laterCaller->finishes.empty());
+    EXPECT_FALSE(manager->isDownloading(later));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "RichTextTestSupport.h"
 
+#include "app/media/ZQCGifImageView.h"
 #include "app/richtext/ZQCBelow7RichTextView.h"
-#include "app/richtext/ZQCGifImageView.h"
 #include "app/richtext/ZQCRichTextUtility.h"
 #include "app/utils/ZQCMainBundle.h"
 

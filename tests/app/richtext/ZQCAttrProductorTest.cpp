@@ -3,6 +3,7 @@
 #include "app/richtext/ZQCBelow7RichTextParser.h"
 
 #include "platform/base/Json.h"
+#include "support/TestValues.h"
 
 namespace {
 

@@ -5,6 +5,10 @@
 #include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCCDNIPDirectConnect.h"
+#include "app/telemetry/ZQCCDNProblemUploader.h"
+#include "app/telemetry/ZQCImageLogger.h"
+#include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/telemetry/ZQCPerformImageLogger.h"
 #include "app/telemetry/ZQCPerformanceHelper.h"
 #include "mxp/core/storage/StorageTestHome.h"
 #include "platform/base/FileManager.h"
@@ -46,6 +50,10 @@ public:
         ZQCDBService::resetForTesting();
         StorageTestHome::restart();
         ZQCPerformanceHelper::sharedInstance()->resetForTesting();
+        ZQCPerformImageLogger::sharedInstance()->resetForTesting();
+        ZQCImageLogger::sharedInstance()->resetForTesting();
+        ZQCCDNProblemUploader::sharedInstance()->resetForTesting();
+        ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
         ZQCCDNIPDirectConnect::sharedInstance()->resetForTesting();
         ZQCReachabilityService::sharedInstance()->resetForTesting();
     }

@@ -3,6 +3,7 @@
 #include "app/uifoundation/WebTestSupport.h"
 #include "app/uifoundation/ZQCDragButton.h"
 
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/web/WebView.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,11 @@ TEST_F(WebSnapshotTest, PageFailedPageAndGameMenu) {
     time_.runUntilIdle();
     auto failed = shoot("web-page-load-failed");
     EXPECT_FALSE(page->nodataHintView()->isHidden());
-    EXPECT_NE(shown.argb(384, 490), failed.argb(384, 490)) << "the no-data page shows its reload button";
+    const auto& reload = page->nodataHintView()->hintButton();
+    auto middle = reload->convertPointToView(reload->bounds().center(), nullptr);
+    int x = static_cast<int>(middle.x);
+    int y = static_cast<int>(middle.y);
+    EXPECT_NE(shown.argb(x, y), failed.argb(x, y)) << "the no-data page shows its reload button";
     navigation_->popToRootViewController(false);
     time_.runUntilIdle();
 

@@ -5,8 +5,10 @@
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/widgets/WidgetTestPictures.h"
 
+#include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/image/ImageView.h"
+#include "platform/ui/view/LayerPresentation.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,45 @@ TEST_F(LaunchViewTest, AdvertLinksByType) {
         EXPECT_EQ(counter_->finished, 1) << "told once, however the advert ends";
         EXPECT_FALSE(view->superview());
     }
+}
+
+// The second picture finishes half a second after the first has gone; only
+// then does the view go and the delegate hear of it, once, however the fade
+// ends.
+TEST_F(LaunchViewTest, CrossFadeEndsOnceAfterTheSecondPicture) {
+    auto view = LaunchView::createCrossFade(window_->bounds(), 2);
+    view->setDelegate(counter_);
+    window_->addSubview(view);
+    ASSERT_EQ(view->subviews().size(), 2u);
+    auto start = view->subviews()[0];
+    auto second = view->subviews()[1];
+    EXPECT_EQ(start->alpha(), 0) << "the model value is taken at once";
+    EXPECT_EQ(second->alpha(), 1);
+    EXPECT_EQ(start->contentMode(), ui::ContentMode::ScaleAspectFit);
+    time_.advance(2.01);
+    EXPECT_NEAR(start->layer().presentation().opacity, 0, 1e-9);
+    EXPECT_TRUE(view->superview());
+    EXPECT_EQ(counter_->finished, 0);
+    time_.advance(0.5);
+    EXPECT_FALSE(view->superview());
+    EXPECT_EQ(counter_->finished, 1);
+    time_.advance(5);
+    EXPECT_EQ(counter_->finished, 1);
+
+    // A fade cut short (the second picture's animation replaced) still ends
+    // the view, once.
+    counter_->finished = 0;
+    auto cut = LaunchView::createCrossFade(window_->bounds());
+    cut->setDelegate(counter_);
+    window_->addSubview(cut);
+    time_.advance(1);
+    auto cutSecond = cut->subviews()[1];
+    ui::ViewAnimation::animate(0.1, [cutSecond] { cutSecond->setAlpha(0.5); });
+    time_.advance(0.01);
+    EXPECT_FALSE(cut->superview());
+    EXPECT_EQ(counter_->finished, 1);
+    time_.advance(LaunchView::kCrossFadeDuration + 1);
+    EXPECT_EQ(counter_->finished, 1);
 }
 
 } // namespace

@@ -44,6 +44,8 @@ protected:
         auto browser = CountingPhotoBrowser::create(std::move(photos));
         navigation_->presentViewController(browser, false);
         time_.runUntilIdle();
+        // The opening's backdrop covers the window until the picture has flown.
+        time_.advance(browser->animationDuration() + 0.05);
         return browser;
     }
 

@@ -1,8 +1,19 @@
 #include "platform/ui/controls/ActivityIndicatorView.h"
 
+#include "platform/base/Clock.h"
+#include "platform/ui/image/BitmapContext.h"
+#include "platform/ui/image/DrawingContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace ui {
 
 namespace {
+
+constexpr int kSpokeCount = 12;
+constexpr double kFramesPerSecond = 12;
 
 Size sizeOfStyle(ActivityIndicatorViewStyle style) {
     return style == ActivityIndicatorViewStyle::WhiteLarge ? Size{37, 37} : Size{20, 20};
@@ -51,6 +62,7 @@ void ActivityIndicatorView::startAnimating() {
     if (animating_)
         return;
     animating_ = true;
+    startedAt_ = base::Clock::current().uptime();
     if (hidesWhenStopped_)
         setHidden(false);
     setNeedsDisplay();
@@ -67,6 +79,38 @@ void ActivityIndicatorView::stopAnimating() {
 
 Size ActivityIndicatorView::sizeThatFits(Size /*size*/) const {
     return sizeOfStyle(style_);
+}
+
+int ActivityIndicatorView::currentFrame() const {
+    if (!animating_)
+        return 0;
+    double elapsed = std::max(0.0, base::Clock::current().uptime() - startedAt_);
+    return static_cast<int>(std::floor(elapsed * kFramesPerSecond)) % kSpokeCount;
+}
+
+void ActivityIndicatorView::draw(DrawingContext& context, const Rect&) const {
+    double side = std::min(bounds().width(), bounds().height());
+    if (side <= 0)
+        return;
+    // Spokes run from 40 % to 95 % of the radius, a ninth of the side thick.
+    double radius = side / 2;
+    double thickness = std::max(1.0, side / 9);
+    double inner = radius * 0.4;
+    double length = radius * 0.95 - inner;
+    Color ink = color();
+    int lead = currentFrame();
+    auto& canvas = context.canvas();
+    for (int spoke = 0; spoke < kSpokeCount; ++spoke) {
+        // The leading spoke in full colour, those behind it fading to a quarter.
+        int behind = (lead - spoke + kSpokeCount) % kSpokeCount;
+        double strength = 1 - 0.75 * behind / (kSpokeCount - 1);
+        canvas.save();
+        canvas.translate(bounds().midX(), bounds().midY());
+        canvas.rotate(2 * std::numbers::pi * spoke / kSpokeCount);
+        canvas.fillRoundedRect(Rect(-thickness / 2, -inner - length, thickness, length), thickness / 2,
+                               Color::rgba(ink.red, ink.green, ink.blue, ink.alpha * strength));
+        canvas.restore();
+    }
 }
 
 } // namespace ui

@@ -1,4 +1,4 @@
-#include "app/richtext/ZQCGifImageView.h"
+#include "app/media/ZQCGifImageView.h"
 
 #include "platform/base/FileManager.h"
 #include "platform/base/Timer.h"

@@ -1,4 +1,4 @@
-#include "app/richtext/ZQCGifImage.h"
+#include "app/media/ZQCGifImage.h"
 
 #include "platform/ui/image/ImageDecoder.h"
 #include "platform/base/DispatchQueue.h"
@@ -102,10 +102,9 @@ std::shared_ptr<ZQCGifImage> ZQCGifImage::imageWithData(std::span<const uint8_t>
     // then it shows for the default 0.1 s.
     result->durations_.push_back(0.1);
     result->totalDuration_ = 0.1;
-    base::DispatchQueue::global()->async(
-        [result, copy = std::vector<uint8_t>(bytes.begin(), bytes.end())]() mutable {
-            result->decodeRemaining(std::move(copy));
-        });
+    base::DispatchQueue::global()->async([result, copy = std::vector<uint8_t>(bytes.begin(), bytes.end())]() mutable {
+        result->decodeRemaining(std::move(copy));
+    });
     return result;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/richtext/ZQCGifImage.h"
+#include "app/media/ZQCGifImage.h"
 
 #include "platform/ui/view/View.h"
 
