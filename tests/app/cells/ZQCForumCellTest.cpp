@@ -64,8 +64,16 @@ TEST_F(ForumCellTest, CountsShortenByTheirDigits) {
         const char* shown;
     };
     const Case kCases[] = {
-        {"99999", 8, "99999"},    {"100000", 8, "10w"},     {"1234567", 8, "123w"},   {"12345678", 8, "1kw"},
-        {"123456789", 8, "12kw"}, {"12345678", 9, "1234w"}, {"123456789", 9, "12kw"}, {"", 8, ""},
+        {"99999", 8, "99999"},
+        {"100000", 8, "10w"},
+        {"1234567", 8, "123w"},
+        {"12345678", 8, "1kw"},
+        {"123456789", 8, "12kw"},
+        {"12345678", 9, "1234w"},
+        {"123456789", 9, "12kw"},
+        {"", 8, ""},
+        // Not digits, as a reply may send: the cut keeps whole characters.
+        {"😀😀😀", 8, "😀w"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(ZQCForumCell::abbreviatedCount(std::string(c.count), c.kwDigits), c.shown) << c.count;
