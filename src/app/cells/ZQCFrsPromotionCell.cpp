@@ -36,7 +36,7 @@ bool frsLaysOut(int64_t style) {
 }
 
 constexpr ui::EdgeInsets kFrsDownloadCaps{10, 5, 10, 5};
-// Points between the strip's pictures and the strip's own height.
+// The picture strip's height while it shows.
 constexpr double kFrsStripHeight = 139;
 
 } // namespace
