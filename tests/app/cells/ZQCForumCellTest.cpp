@@ -166,8 +166,9 @@ TEST_F(ForumCellTest, RisingShowsOneRiseLineAndShortensTheName) {
     for (const auto& sub : cell->contentView()->subviews()) {
         riseLabels += sub == cell->forumRisingLabel();
         arrows += sub == cell->forumRisingImageView();
-        if (auto label = std::dynamic_pointer_cast<ui::Label>(sub))
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(sub)) {
             EXPECT_NE(label->text(), "上升0位") << "the earlier rise line is gone";
+        }
     }
     EXPECT_EQ(riseLabels, 1u);
     EXPECT_EQ(arrows, 1u);

@@ -227,10 +227,11 @@ TEST_F(PeopleCellsTest, FriendGenderIconFollowsTheUserAndAReusedRowDropsIt) {
         user->uSex = c.sex;
         cell->bindData(user);
         EXPECT_TRUE(showsSkinImage(*cell->checkMarkImageView(), "btn_choice_Friends_n"));
-        if (c.key)
+        if (c.key) {
             EXPECT_TRUE(showsSkinImage(*cell->genderIcon(), c.key));
-        else
+        } else {
             EXPECT_EQ(cell->genderIcon()->image(), nullptr);
+        }
     }
 }
 

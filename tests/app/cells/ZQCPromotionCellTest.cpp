@@ -90,8 +90,9 @@ TEST_F(PromotionRulesTest, AppDownloadTagAndButtonTexts) {
         goods.labelVisible = c.visible;
         goods.labelText = c.text;
         EXPECT_EQ(ZQCPromotionCell::showsPromotionTag(goods), c.shows);
-        if (c.shows)
+        if (c.shows) {
             EXPECT_EQ(ZQCPromotionCell::promotionTagText(goods), c.shown);
+        }
     }
 }
 
