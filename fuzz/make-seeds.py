@@ -289,3 +289,12 @@ seed("fuzz_peer_request", "manager-command",
      b"/c/f/forum/getBawuInfo?cmd=301007\nContent-Type: multipart/form-data; boundary=\"--zqb\"\n"
      b"x_nx_data_type: protobuf\n\n----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
      b"Content-Type: application/octet-stream\r\n\r\n" + manager_request + b"\r\n----zqb--\r\n")
+member_request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.GetMemberInfo.GetMemberInfoReqIdl",
+                                 "getMemberInfo/getMemberInfoReq.proto"],
+                                input=b'data { forum_id: 3000000017 common { _client_type: 1 '
+                                      b'sign: "0123456789ABCDEF0123456789ABCDEF" } }',
+                                capture_output=True, check=True).stdout
+seed("fuzz_peer_request", "member-command",
+     b"/c/f/forum/getMemberInfo?cmd=301004\nContent-Type: multipart/form-data; boundary=\"--zqb\"\n"
+     b"x_nx_data_type: protobuf\n\n----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
+     b"Content-Type: application/octet-stream\r\n\r\n" + member_request + b"\r\n----zqb--\r\n")

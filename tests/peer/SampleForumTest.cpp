@@ -165,8 +165,8 @@ protected:
             body += name + "=" + base::Url::percentEncode(value) + "&";
         body += "sign=" + peer::ForumApi::signatureOf(params, kSampleSuffix);
         RawHttpConnection connection(server_.port());
-        if (!connection.send(RawHttpConnection::request(
-                "POST", path, {{"Content-Type", "application/x-www-form-urlencoded"}}, body)))
+        if (!connection.send(RawHttpConnection::request("POST", path,
+                                                        {{"Content-Type", "application/x-www-form-urlencoded"}}, body)))
             return {};
         auto reply = connection.readReply();
         return reply ? base::Json::parse(reply->body) : base::Value();

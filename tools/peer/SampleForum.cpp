@@ -2,8 +2,6 @@
 
 #include "peer/SampleForumContent.h"
 
-#include "platform/base/StringNumbers.h"
-
 #include <algorithm>
 #include <charconv>
 
@@ -65,8 +63,9 @@ std::shared_ptr<Dictionary> threadRecord(const SampleForumContent::Thread& threa
     }
     if (thread.voiceSeconds > 0) {
         record->set("is_voice_thread", 1);
-        record->set("voice_info", Array::create({Dictionary::create(
-                                      {{"type", 10}, {"during_time", thread.voiceSeconds}, {"voice_md5", thread.voiceMD5}})}));
+        record->set("voice_info",
+                    Array::create({Dictionary::create(
+                        {{"type", 10}, {"during_time", thread.voiceSeconds}, {"voice_md5", thread.voiceMD5}})}));
         abstract->add(Dictionary::create(
             {{"type", 10}, {"during_time", std::to_string(thread.voiceSeconds)}, {"voice_md5", thread.voiceMD5}}));
     }
@@ -108,7 +107,8 @@ std::string SampleForum::pictureUrl(std::string_view pictureBase, std::string_vi
     return std::string(pictureBase) + kPictureFolder + std::string(name);
 }
 
-SampleForum::SampleForum() : content_(std::make_shared<const SampleForumContent>(SampleForumContent::generate())) {}
+SampleForum::SampleForum() : content_(std::make_shared<const SampleForumContent>(SampleForumContent::generate())) {
+}
 
 std::vector<int64_t> SampleForum::threadIds() const {
     std::vector<int64_t> ids;
@@ -167,9 +167,8 @@ base::Value SampleForum::hotThreadData(int pn, int rn, std::string_view pictureB
     std::vector<size_t> byReplies;
     for (size_t i = 0; i < content_->threads.size(); ++i)
         byReplies.push_back(i);
-    std::stable_sort(byReplies.begin(), byReplies.end(), [&](size_t a, size_t b) {
-        return content_->threads[a].replyNum > content_->threads[b].replyNum;
-    });
+    std::stable_sort(byReplies.begin(), byReplies.end(),
+                     [&](size_t a, size_t b) { return content_->threads[a].replyNum > content_->threads[b].replyNum; });
     byReplies.resize(kHotThreadCount);
     const int pages = (kHotThreadCount + rn - 1) / rn;
     std::vector<size_t> page;

@@ -28,13 +28,16 @@ constexpr const char* kLevelNames[] = {"初识快门", "入门学徒", "取景�
 constexpr const char* kScenes[] = {"晨雾里的湖面", "雨后的老街",   "夜色中的天桥", "秋天的银杏大道",
                                    "海边的日落",   "雪后的山村",   "城市的天际线", "旧站台的黄昏",
                                    "早市的烟火气", "草原上的星空", "古镇的石板路", "江上的渔船"};
-constexpr const char* kTitleKinds[] = {"随手拍", "（附原图）", "求大家点评", "第一次用长焦",
-                                       "手机也能拍", "一组",     "参数在楼里", "后期前后对比"};
-constexpr const char* kSentences[] = {
-    "早上五点起床赶到湖边，雾气刚好散开一半。", "用的是50mm定焦，光圈开到2.8。",
-    "这组照片没有调色，只做了裁剪。",           "路过的时候正好遇到光线最好的几分钟。",
-    "求教这种逆光应该怎么测光？",               "三脚架忘带了，全靠手持稳住。",
-    "欢迎大家交流拍摄心得。",                   "下次打算换个角度再拍一次。"};
+constexpr const char* kTitleKinds[] = {"随手拍",     "（附原图）", "求大家点评", "第一次用长焦",
+                                       "手机也能拍", "一组",       "参数在楼里", "后期前后对比"};
+constexpr const char* kSentences[] = {"早上五点起床赶到湖边，雾气刚好散开一半。",
+                                      "用的是50mm定焦，光圈开到2.8。",
+                                      "这组照片没有调色，只做了裁剪。",
+                                      "路过的时候正好遇到光线最好的几分钟。",
+                                      "求教这种逆光应该怎么测光？",
+                                      "三脚架忘带了，全靠手持稳住。",
+                                      "欢迎大家交流拍摄心得。",
+                                      "下次打算换个角度再拍一次。"};
 
 // The manager team: the forum's owner, two assistants, two picture editors.
 constexpr const char* kManagerTypes[] = {"manager", "assist", "assist", "picadmin", "picadmin"};

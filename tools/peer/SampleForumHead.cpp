@@ -89,32 +89,34 @@ std::shared_ptr<base::Dictionary> SampleForum::forumHead(std::string_view pictur
         {"badges", Array::create({Dictionary::create({{"badge_id", 1},
                                                       {"badge_url", pictureUrl(pictureBase, "forum/badge.png")},
                                                       {"webview", std::string(kSiteBase) + "photo/badge"}})})},
-        {"tag_info", Dictionary::create({{"forum_id", kForumId}, {"tag_id", 12}, {"tag_name", "摄影"}, {"hot_value", 98}})},
+        {"tag_info",
+         Dictionary::create({{"forum_id", kForumId}, {"tag_id", 12}, {"tag_name", "摄影"}, {"hot_value", 98}})},
         {"sign_in_info",
-         Dictionary::create({{"user_info", Dictionary::create({{"is_sign_in", 0}, {"cont_sign_num", 0}})},
-                             {"forum_info", Dictionary::create({{"is_on", 1},
-                                                                {"forum_id", kForumId},
-                                                                {"level1_dir_name", "生活"},
-                                                                {"current_rank_info",
-                                                                 Dictionary::create({{"sign_count", 3260},
-                                                                                     {"member_count", kMemberCount}})}})}})},
+         Dictionary::create(
+             {{"user_info", Dictionary::create({{"is_sign_in", 0}, {"cont_sign_num", 0}})},
+              {"forum_info",
+               Dictionary::create({{"is_on", 1},
+                                   {"forum_id", kForumId},
+                                   {"level1_dir_name", "生活"},
+                                   {"current_rank_info",
+                                    Dictionary::create({{"sign_count", 3260}, {"member_count", kMemberCount}})}})}})},
     });
     auto data = Dictionary::create({
         {"user", Dictionary::create({{"id", 0}, {"is_login", 0}, {"is_manager", 0}, {"is_mem", 0}})},
         {"forum", forum},
-        {"anti", Dictionary::create({{"zqs", base::md5Hex(std::string("sample-forum-") + kForumName)},
-                                     {"ifpost", 1},
-                                     {"ifvoice", 1}})},
+        {"anti",
+         Dictionary::create(
+             {{"zqs", base::md5Hex(std::string("sample-forum-") + kForumName)}, {"ifpost", 1}, {"ifvoice", 1}})},
         {"group", Dictionary::create({{"hide_recommend_group", 0}, {"group_count", 6}})},
         {"frs_tab_info", frsTabs()},
         {"activityhead",
-         Dictionary::create({{"activity_type", 1},
-                             {"activity_title", "冬日光影"},
-                             {"head_imgs", Array::create({Dictionary::create(
-                                               {{"img_url", pictureUrl(pictureBase, "forum/head.jpg")},
-                                                {"pc_url", std::string(kSiteBase) + "photo/winter"},
-                                                {"title", "冬日光影月赛投稿中"}})})},
-                             {"top_size", Dictionary::create({{"width", 640}, {"height", 200}})}})},
+         Dictionary::create(
+             {{"activity_type", 1},
+              {"activity_title", "冬日光影"},
+              {"head_imgs", Array::create({Dictionary::create({{"img_url", pictureUrl(pictureBase, "forum/head.jpg")},
+                                                               {"pc_url", std::string(kSiteBase) + "photo/winter"},
+                                                               {"title", "冬日光影月赛投稿中"}})})},
+              {"top_size", Dictionary::create({{"width", 640}, {"height", 200}})}})},
         {"is_new_url", 0},
         {"server_time", 1797480600},
     });
@@ -163,13 +165,12 @@ base::Value SampleForum::memberData() const {
             active->add(member);
         }
     }
-    auto groups = Array::create(
-        {Dictionary::create({{"member_group_type", "bawu_吧务团队"},
-                             {"member_group_num", static_cast<int>(team->count())},
-                             {"member_group_list", team}}),
-         Dictionary::create({{"member_group_type", "active_活跃吧友"},
-                             {"member_group_num", kMemberCount},
-                             {"member_group_list", active}})});
+    auto groups = Array::create({Dictionary::create({{"member_group_type", "bawu_吧务团队"},
+                                                     {"member_group_num", static_cast<int>(team->count())},
+                                                     {"member_group_list", team}}),
+                                 Dictionary::create({{"member_group_type", "active_活跃吧友"},
+                                                     {"member_group_num", kMemberCount},
+                                                     {"member_group_list", active}})});
     return Value(Dictionary::create(
         {{"member_group_info", groups},
          {"forum_member_info", Dictionary::create({{"is_like", 1},

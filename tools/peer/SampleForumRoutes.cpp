@@ -9,7 +9,6 @@
 #include "peer/Server.h"
 
 #include "platform/base/Json.h"
-#include "platform/base/StringNumbers.h"
 
 #include <charconv>
 #include <functional>
@@ -73,7 +72,9 @@ Response jsonForm(const base::Value& data) {
 }
 
 Handler sampleRoute(Server& server, const std::string& signSuffix, SampleReply reply) {
-    auto pictureBase = [&server] { return server.baseUrl() + PictureHost::kPrefix; };
+    auto pictureBase = [&server] {
+        return server.baseUrl() + PictureHost::kPrefix;
+    };
     auto command = ProtobufCommands::serve(signSuffix, [reply, pictureBase](const ProtobufCommands::Decoded& decoded) {
         auto envelope = Dictionary::create(
             {{"error", Dictionary::create({{"errorno", 0}})}, {"data", reply(commandParams(decoded), pictureBase())}});
@@ -133,23 +134,23 @@ std::shared_ptr<SampleForum> SampleForum::install(Server& server, std::string si
         pictures.add(kPictureFolder + name, picture);
     for (const auto& thread : forum->content_->threads) {
         if (thread.voiceSeconds > 0)
-            voices.addVoice(thread.voiceMD5, SampleMedia::amrClip(thread.voiceSeconds, static_cast<uint32_t>(thread.id)));
+            voices.addVoice(thread.voiceMD5,
+                            SampleMedia::amrClip(thread.voiceSeconds, static_cast<uint32_t>(thread.id)));
     }
 
     std::shared_ptr<const SampleForum> self = forum;
-    server.route(kPagePath, sampleRoute(server, signSuffix, [self](const NameValueList& params, const std::string& base) {
-                     return self->pageData(sampleNumber(params, "pn", 1), sampleNumber(params, "rn_need", kPageSize),
-                                           base);
-                 }));
+    server.route(
+        kPagePath, sampleRoute(server, signSuffix, [self](const NameValueList& params, const std::string& base) {
+            return self->pageData(sampleNumber(params, "pn", 1), sampleNumber(params, "rn_need", kPageSize), base);
+        }));
     server.route(kThreadListPath,
                  sampleRoute(server, signSuffix, [self](const NameValueList& params, const std::string& base) {
                      return self->threadListData(sampleParam(params, "thread_ids").value_or(""), base);
                  }));
-    server.route(kHotThreadPath,
-                 sampleRoute(server, signSuffix, [self](const NameValueList& params, const std::string& base) {
-                     return self->hotThreadData(sampleNumber(params, "pn", 1), sampleNumber(params, "rn", kPageSize),
-                                                base);
-                 }));
+    server.route(
+        kHotThreadPath, sampleRoute(server, signSuffix, [self](const NameValueList& params, const std::string& base) {
+            return self->hotThreadData(sampleNumber(params, "pn", 1), sampleNumber(params, "rn", kPageSize), base);
+        }));
     server.route(kManagerPath, sampleRoute(server, signSuffix, [self](const NameValueList&, const std::string&) {
                      return self->managerData();
                  }));

@@ -32,6 +32,6 @@ public:
         {"roleID", "role_id"},
         {"LevelName", "level_name"},
     })
-    BASE_OBJECT(ZQCBarOrgMemberInfoItem, ZQCIMBaseMessageItem, roleName, forumId, portrait, userID, userName,
-                userLevel, roleID, LevelName)
+    BASE_OBJECT(ZQCBarOrgMemberInfoItem, ZQCIMBaseMessageItem, roleName, forumId, portrait, userID, userName, userLevel,
+                roleID, LevelName)
 };
