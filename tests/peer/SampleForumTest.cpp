@@ -86,6 +86,15 @@ TEST(SampleForum, NinetyThreadsInThreePagesOfThirtyThenNoMore) {
     const auto first = forum.pageData(1, 30, kPictureBase);
     for (size_t i = 0; i < 30; ++i)
         EXPECT_EQ(numberAt(arrayOf(first, "thread_list")[i], "is_top"), i < 2 ? 1 : 0) << i;
+    // Some titles hold the words of the forum's colour egg.
+    const auto words = arrayOf(arrayOf(first, "color_egg").at(0), "holiday_words");
+    ASSERT_EQ(words.size(), 2u);
+    int decorated = 0;
+    for (const auto& thread : arrayOf(first, "thread_list")) {
+        const auto title = thread.dictionary()->get("title").stringOr();
+        decorated += title.find(words[0].stringOr()) != std::string::npos;
+    }
+    EXPECT_GT(decorated, 0);
     // A page below the first is the first.
     EXPECT_EQ(threadIdsOf(forum.pageData(0, 30, kPictureBase)), threadIdsOf(first));
 }

@@ -117,6 +117,9 @@ std::shared_ptr<base::Dictionary> SampleForum::forumHead(std::string_view pictur
                                                                {"pc_url", std::string(kSiteBase) + "photo/winter"},
                                                                {"title", "冬日光影月赛投稿中"}})})},
               {"top_size", Dictionary::create({{"width", 640}, {"height", 200}})}})},
+        // Titles with these words show the forum's colour egg.
+        {"color_egg", base::Array::create({Dictionary::create(
+                          {{"holiday_words", base::Array::create({"日落", "星空"})}, {"style_flag", 1}})})},
         {"is_new_url", 0},
         {"server_time", 1797480600},
     });
