@@ -138,6 +138,10 @@ TEST(SampleForum, HotThreadsManagersAndMembers) {
     EXPECT_EQ(arrayOf(second, "thread_list").size(), 10u);
     EXPECT_EQ(numberAt(second, "page/has_more"), 0);
     expectAuthorsListed(second);
+    // Pages past the end are empty, however far.
+    const auto beyond = forum.hotThreadData(2000000000, 30, kPictureBase);
+    EXPECT_TRUE(arrayOf(beyond, "thread_list").empty());
+    EXPECT_EQ(numberAt(beyond, "page/has_more"), 0);
 
     const auto teams = forum.managerData().dictionary()->get("bawu_team_info");
     EXPECT_EQ(numberAt(teams, "total_num"), 5);

@@ -172,8 +172,10 @@ base::Value SampleForum::hotThreadData(int pn, int rn, std::string_view pictureB
     byReplies.resize(kHotThreadCount);
     const int pages = (kHotThreadCount + rn - 1) / rn;
     std::vector<size_t> page;
-    for (int i = (pn - 1) * rn; i < std::min(pn * rn, kHotThreadCount); ++i)
-        page.push_back(byReplies[static_cast<size_t>(i)]);
+    if (pn <= pages) {
+        for (int i = (pn - 1) * rn; i < std::min(pn * rn, kHotThreadCount); ++i)
+            page.push_back(byReplies[static_cast<size_t>(i)]);
+    }
     auto data = Dictionary::create();
     addThreads(*data, *content_, page, pictureBase);
     data->set("page", pageRecord(pn, pages, rn));
