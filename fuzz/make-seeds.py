@@ -248,6 +248,30 @@ seed("fuzz_protobuf_reply", "chat-menu", reply(11, "forumMenu/forumMenuRes.proto
                          sub_menu { id: 11 level: 2 parent_id: 1 name: "查询" action_type: 2 } }
            parent_menu { } }"""))
 
+seed("fuzz_protobuf_reply", "member-tab", reply(12, "getMemberInfo/getMemberInfoRes.proto",
+     "zqclient.GetMemberInfo.GetMemberInfoResIdl", """
+    data { member_group_info { member_group_type: "bawu_吧务团队" member_group_num: 2
+                               member_group_list { forum_id: 18446744073709551615 user_id: 7 role_name: "吧主"
+                                                   portrait: "p7" user_level: 12 level_name: "元老" user_name: "甲" }
+                               member_group_list { } }
+           member_group_info { member_group_type: "" member_group_num: -1 }
+           forum_member_info { is_like: 1 user_level: 3 level_name: "常来常往" cur_score: 40 levelup_score: 50 } }
+    error { errorno: 0 }"""))
+seed("fuzz_protobuf_reply", "forum-levels", reply(13, "getForumLevelList/getForumLevelListRes.proto",
+     "zqclient.GetForumLevelList.GetForumLevelListResIdl", """
+    error { errorno: 0 }
+    data { forum_level_info { id: 1 name: "初来乍到" } forum_level_info { id: -1 name: "" } forum_level_info { } }"""))
+seed("fuzz_protobuf_reply", "forum-page-unread", reply(4, "frsPage/frsPageRes.proto", "zqclient.FrsPage.FrsPageResIdl", """
+    data {
+      forum { id: 5 name: "天气" first_class: "生活" slogan: "s" has_frs_star: 1 tids: "1,2" superboy: "b"
+              worldcupinfo { news { title: "赛况" url: "n" } pk { sum_game: "64" sum_bonus: "1" prize_url: "p" url: "u" }
+                             lottery { url: "l" } game { title: "决赛" status: "1" team { name: "甲队" logo_url: "a" } team { } } }
+              recommend_user_info { distanceinfo { distance: 3 time: 9000000000 is_hide: 1 } } }
+      time: 9000000000 ctime: 1 logid: 9000000001 server_time: -1 info { user_num: 3 post_num: 4 }
+      forum_livegroup_list { status: 1 } twzhibo_info { thread_id: 7 } novel { book_id: "b" }
+      thread_list { id: 7001 author_id: 9 } user_list { id: 9 }
+    }"""))
+
 # fuzz_peer_request: a command call, its request message in the part "data".
 request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbPage.PbPageReqIdl", "pbPage/pbPageReq.proto"],
                          input=b'data { kz: 7001 pn: 2 common { _client_type: 1 sign: "0123456789ABCDEF0123456789ABCDEF" } }',
@@ -265,3 +289,12 @@ seed("fuzz_peer_request", "manager-command",
      b"/c/f/forum/getBawuInfo?cmd=301007\nContent-Type: multipart/form-data; boundary=\"--zqb\"\n"
      b"x_nx_data_type: protobuf\n\n----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
      b"Content-Type: application/octet-stream\r\n\r\n" + manager_request + b"\r\n----zqb--\r\n")
+member_request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.GetMemberInfo.GetMemberInfoReqIdl",
+                                 "getMemberInfo/getMemberInfoReq.proto"],
+                                input=b'data { forum_id: 3000000017 common { _client_type: 1 '
+                                      b'sign: "0123456789ABCDEF0123456789ABCDEF" } }',
+                                capture_output=True, check=True).stdout
+seed("fuzz_peer_request", "member-command",
+     b"/c/f/forum/getMemberInfo?cmd=301004\nContent-Type: multipart/form-data; boundary=\"--zqb\"\n"
+     b"x_nx_data_type: protobuf\n\n----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
+     b"Content-Type: application/octet-stream\r\n\r\n" + member_request + b"\r\n----zqb--\r\n")

@@ -62,11 +62,14 @@ TEST(ForumPageRequests, TheServiceReadsEachCommandsRequestFieldByField) {
         {301002, "0a 06 10 80 bc c1 96 0b", R"({"data": {"forum_id": "3000000000"}})"},
         {301003, "0a 08 08 7b 10 01 28 01 30 3c",
          R"({"data": {"forum_id": "123", "order_type": 1, "pn": 1, "rn": 60}})"},
+        {301004, "0a 02 08 7b", R"({"data": {"forum_id": "123"}})"},
+        {301004, "0a 06 08 80 bc c1 96 0b", R"({"data": {"forum_id": "3000000000"}})"},
         {301005, "0a 02 08 7b", R"({"data": {"forum_id": "123"}})"},
         {301007, "0a 02 10 7b", R"({"data": {"forum_id": "123"}})"},
         {301007, "0a 06 0a 02 08 01 10 7b", R"({"data": {"common": {"_client_type": 1}, "forum_id": "123"}})"},
         {303006, "0a 04 08 05 10 7b", R"({"data": {"update_time": "5", "forum_id": "123"}})"},
         {303006, "0a 0b 10 ff ff ff ff ff ff ff ff ff 01", R"({"data": {"forum_id": "-1"}})"},
+        {303013, "0a 06 08 80 bc c1 96 0b", R"({"data": {"forum_id": "3000000000"}})"},
         {303021, "0a 02 08 7b", R"({"data": {"forum_id": "123"}})"},
     };
     for (const Case& c : kCases) {
@@ -91,16 +94,17 @@ TEST(ForumPageRequests, TheManagerRequestIsSignedOverItsForumIdAndCommonBlock) {
 }
 
 TEST(ForumPageRequests, RepliesUseEachEnvelopesOwnNumbers) {
-    // The hot thread, level title and manager replies number data 1 and
-    // error 2; the forum page, thread list, menu and detail replies the
-    // other way round.
+    // The hot thread, member, level title and manager replies number data 1
+    // and error 2; the forum page, thread list, menu, level list and detail
+    // replies the other way round.
     struct Case {
         int64_t cmd;
         const char* hex;
     };
     static const Case kCases[] = {
         {301001, "0a 02 08 05"}, {301002, "0a 02 08 05"}, {301003, "12 02 08 05"}, {301005, "12 02 08 05"},
-        {301007, "12 02 08 05"}, {303006, "0a 02 08 05"}, {303021, "0a 02 08 05"},
+        {301007, "12 02 08 05"}, {303006, "0a 02 08 05"}, {303021, "0a 02 08 05"}, {301004, "12 02 08 05"},
+        {303013, "0a 02 08 05"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.cmd);

@@ -2,6 +2,8 @@
 
 #include "peer/ForumApi.h"
 #include "peer/MediaUploads.h"
+#include "peer/PictureHost.h"
+#include "peer/SampleForum.h"
 #include "peer/Server.h"
 
 #include "platform/base/FileManager.h"
@@ -74,7 +76,11 @@ int main(int argc, char** argv) {
     peer::Server server;
     server.route("/peer/ping", [](const peer::Request&) { return peer::Response::text("pong"); });
     peer::ForumApi::install(server, signSuffix);
-    peer::MediaUploads::install(server, signSuffix);
+    auto media = peer::MediaUploads::install(server, signSuffix);
+    // The forum the running client opens: generated sample content ahead of
+    // the fixtures of the forum's paths.
+    auto pictures = peer::PictureHost::install(server);
+    peer::SampleForum::install(server, signSuffix, *pictures, *media);
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());
         return 1;

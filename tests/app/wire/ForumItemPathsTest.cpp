@@ -93,6 +93,14 @@ TEST(ForumItemPaths, EveryKeyPathOfTheForumItemsReachesAFieldOfItsReplyUnlessOnl
         {"ZQCBarOrgTitleListItem", "zqclient.GetLevelInfo.DataRes"},
         {"ZQCBarOrgManagerListItem", "zqclient.GetBawuInfo.DataRes"},
         {"ZQCForumMenuIDL", "zqclient.ForumMenu.DataRes"},
+        {"ZQCBarOrgMemberItem", "zqclient.GetMemberInfo.DataRes"},
+        {"ZQCForumLevelListIDL", "zqclient.GetForumLevelList.DataRes"},
+        // The world cup block reaches no item of the page; its records are
+        // those the sports-event items read.
+        {"ZQCCommonNewsItem", "zqclient.FrsPage.WorldCupNews"},
+        {"ZQCCommonPKItem", "zqclient.FrsPage.WorldCupPk"},
+        {"ZQCCommonLotteryItem", "zqclient.FrsPage.WorldCupLottery"},
+        {"ZQCCommonGameItem", "zqclient.FrsPage.WorldCupGame"},
     };
     // The paths the item rules read only from JSON: the messages have no
     // field there.

@@ -7,7 +7,9 @@
 #include "app/wire/ItemTreeMatch.h"
 #include "app/wire/WireTestSupport.h"
 #include "app/wire/ZQCIDLTransform.h"
+#include "app/wire/ZQCIDLReplyMapping.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
+#include "app/wire/ZQCWireSchema.h"
 
 #include "platform/base/Archive.h"
 
@@ -61,6 +63,10 @@ TEST(ForumPageRequests, ParametersBecomeTheBytesTheServiceReads) {
         {301002, R"({"forum_id": "3000000000"})", "0a 06 10 80 bc c1 96 0b"},
         {301003, R"({"forum_id": "123", "order_type": "1", "pn": "1", "rn": "60", "rn_need": "30"})",
          "0a 08 08 7b 10 01 28 01 30 3c"},
+        {301004, R"({"forum_id": "123"})", "0a 02 08 7b"},
+        // Forum ids beyond 32 bits travel whole, unsigned here and signed in
+        // the level list's request.
+        {301004, R"({"forum_id": "3000000000"})", "0a 06 08 80 bc c1 96 0b"},
         {301005, R"({"forum_id": "123"})", "0a 02 08 7b"},
         // The common block is field 1 here, so the forum id is 2.
         {301007, R"({"forum_id": "123"})", "0a 02 10 7b"},
@@ -70,6 +76,8 @@ TEST(ForumPageRequests, ParametersBecomeTheBytesTheServiceReads) {
         {303006, R"({"forum_id": "-1"})", "0a 0b 10 ff ff ff ff ff ff ff ff ff 01"},
         // An id beyond 32 bits travels whole, not clamped to another forum's.
         {303006, R"({"forum_id": "3000000000"})", "0a 06 10 80 bc c1 96 0b"},
+        {303013, R"({"forum_id": "123"})", "0a 02 08 7b"},
+        {303013, R"({"forum_id": "3000000000"})", "0a 06 08 80 bc c1 96 0b"},
         {303021, R"({"forum_id": "123"})", "0a 02 08 7b"},
     };
     for (const Case& c : kCases) {
@@ -177,6 +185,22 @@ TEST_F(ForumPageCommandsTest, FixtureRepliesOfThePeerFillEachCommandsItem) {
                                    "portrait": "p7", "userID": "7", "userName": "甲", "userLevel": "12",
                                    "roleID": "1", "levelName": "元老"}]},
                 {"roleName": "小吧主", "roleInfoList": [{"userID": "8"}, {"userID": "9"}]}]})"},
+        {"c/f/forum/getMemberInfo", 301004, R"({"forum_id": "81570"})",
+         R"({"@class": "ZQCBarOrgMemberItem",
+             "currentStatus": {"@class": "ZQCBarOrgMemberCurrentStatus", "isLike": "1", "userLevel": "3",
+                               "curScore": "40", "levelName": "常来常往", "levelUpScore": "50"},
+             "barOrgSectionArr": [
+                {"@class": "ZQCBarOrgMemberGroupItem", "memberGroupType": "bawu_吧务团队", "memberGroupNum": "2",
+                 "memberGroupList": [{"@class": "ZQCBarOrgMemberInfoItem", "roleName": "吧主", "forumId": "81570",
+                                      "portrait": "p7", "userID": "7", "userName": "甲", "userLevel": "12",
+                                      "roleID": "1", "LevelName": "元老"},
+                                     {"userID": "8", "roleName": "小吧主"}]},
+                {"memberGroupType": "star_明星吧友", "memberGroupNum": "0", "memberGroupList": []}]})"},
+        {"/c/u/game/getforumlevellist", 303013, R"({"forum_id": "81570"})",
+         R"({"@class": "ZQCForumLevelListIDL",
+             "forumLevelInfo": [{"@class": "ZQCForumLevelItem", "levelId": "1", "levelName": "初来乍到"},
+                                {"levelId": "2", "levelName": "渐入佳境"}, {"levelId": "3", "levelName": "常来常往"},
+                                {"levelId": "4", "levelName": ""}]})"},
         {"/c/f/forum/getforumdetail", 303021, R"({"forum_id": "81570"})",
          R"({"@class": "ZQCForumDetailItem", "barInfo": {"barId": "81570", "barName": "天气", "title": "看天吃饭"},
              "threadList": [{"tid": "9000000001", "title": "周末的路线"}]})"},
@@ -233,6 +257,62 @@ TEST(ForumPageReplies, AStarForumsBlockColourEggsAndGroupsFillTheirItems) {
         "starActivities": [{"icon": "i", "title": "签到", "url": "app://sign", "time": "5"}, {"title": "第二"}],
         "colorEggArray": [{"holidayWords": ["春节", "元宵"], "styleFlag": "1"}]})"),
                           "data");
+}
+
+TEST(ForumPageReplies, TheWorldCupBlockAndTheUnreadFieldsDecodeAndLeaveTheItemsAsTheyWere) {
+    // Every field of the reply the screens do not read, the world cup block
+    // with all four parts among them, beside a few that they do.
+    const std::string unread = R"(
+        "forum": {"id": 5, "name": "天气", "first_class": "生活", "second_class": "天气", "is_exists": 1,
+                  "user_level": 3, "has_frs_star": 1, "is_search_people": 1, "tids": "1,2", "is_readonly": "0",
+                  "slogan": "看天吃饭", "has_paper": 1, "is_stage_forum": 1, "meizhi_tag": 1, "is_forbidden": 0,
+                  "favo_type": 2, "superboy": "s", "is_support_local": 1, "is_local_effect": 1,
+                  "worldcupinfo": {"news": {"title": "赛况", "url": "https://www.example.com/n"},
+                                   "pk": {"sum_game": "64", "sum_bonus": "100", "prize_url": "p", "url": "u"},
+                                   "lottery": {"url": "https://www.example.com/l"},
+                                   "game": {"title": "决赛", "status": "1", "url": "g",
+                                            "team": [{"name": "甲队", "logo_url": "a"}, {"name": "乙队"}]}}},
+        "time": 9000000000, "ctime": 5, "logid": 9000000001, "server_time": 9000000002,
+        "info": {"user_num": 3, "post_num": 4}, "forum_livegroup_list": [{"status": 1}],
+        "twzhibo_info": [{"thread_id": 7}], "novel": {},)";
+    auto withUnread = peer::ProtobufCommands::replyBytes(301001, R"({"data": {)" + unread + R"(
+        "thread_list": [{"id": 7001, "title": "晴", "author_id": 9}], "user_list": [{"id": 9, "name_show": "甲"}]}})");
+    auto without = peer::ProtobufCommands::replyBytes(301001, R"({"data": {"forum": {"id": 5, "name": "天气"},
+        "thread_list": [{"id": 7001, "title": "晴", "author_id": 9}], "user_list": [{"id": 9, "name_show": "甲"}]}})");
+    ASSERT_TRUE(withUnread && without);
+    ASSERT_GT(withUnread->size(), without->size() + 100);
+    auto read = decodeReply(301001, *withUnread);
+    auto plain = decodeReply(301001, *without);
+    ASSERT_TRUE(read && plain);
+    EXPECT_EQ(zqtest::plainTree(read->get("data")), zqtest::plainTree(plain->get("data")));
+
+    // The block's records are those the sports-event items read.
+    auto page = wiretest::messageFromText(ZQCWireSchema::shared(), "zqclient.FrsPage.WorldCup", R"(
+        news { title: "赛况" url: "n" } pk { sum_game: "64" sum_bonus: "100" prize_url: "p" url: "u" }
+        lottery { url: "l" } game { title: "决赛" status: "1" url: "g" team { name: "甲队" logo_url: "a" } team { } })");
+    ASSERT_TRUE(page);
+    struct Case {
+        const char* field;
+        const char* itemClass;
+        const char* expected;
+    };
+    static const Case kCases[] = {
+        {"news", "ZQCCommonNewsItem", R"({"title": "赛况", "url": "n"})"},
+        {"pk", "ZQCCommonPKItem", R"({"sum_game": "64", "sum_bonus": "100", "prize_url": "p", "url": "u"})"},
+        {"lottery", "ZQCCommonLotteryItem", R"({"url": "l"})"},
+        {"game", "ZQCCommonGameItem", R"({"title": "决赛", "status": "1", "url": "g",
+                                          "team": [{"@class": "ZQCCommonTeamItem", "name": "甲队", "logo_url": "a"},
+                                                   {"name": ""}]})"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.field);
+        const auto* field = page->GetDescriptor()->FindFieldByName(c.field);
+        ASSERT_TRUE(field);
+        auto item = std::dynamic_pointer_cast<ZQCBaseItem>(base::ClassRegistry::find(c.itemClass)->create());
+        ASSERT_TRUE(item);
+        ZQCIDLReplyMapping::parseSubData(page->GetReflection()->GetMessage(*page, field), *item);
+        wiretest::expectHolds(zqtest::plainTree(base::Value(item)), zqtest::json(c.expected), c.field);
+    }
 }
 
 TEST(ForumPageReplies, HotThreadsFindTheirAuthorsAndAreMarkedHotOnlyWhenAsked) {
@@ -301,6 +381,21 @@ TEST(ForumPageReplies, DamagedOrRefusedRepliesGiveTheErrorItemOrNothing) {
         {"no data", 301005, *peer::ProtobufCommands::replyBytes(301005, R"({"error": {"errorno": 0}})"), true, 0,
          R"({"@class": "ZQCBarOrgTitleListItem", "levelInfo": [], "levelName": ""})"},
         {"not a menu", 303006, "\xff\xff\xff", false, 0, "{}"},
+        // The member reply numbers data 1 and error 2, the level list the
+        // other way round; both find their records by name.
+        {"refused member tab", 301004,
+         *peer::ProtobufCommands::replyBytes(301004, R"({"error": {"errorno": 4, "usermsg": "用户未登录"}})"), true, 4,
+         R"({"@class": "ZQCBarOrgMemberItem", "currentStatus": null, "barOrgSectionArr": []})"},
+        {"member tab without groups", 301004,
+         *peer::ProtobufCommands::replyBytes(301004, R"({"data": {"forum_member_info": {"is_like": 0}}})"), true, 0,
+         R"({"currentStatus": {"isLike": "0", "levelName": "", "curScore": "0"}, "barOrgSectionArr": []})"},
+        {"cut short member tab", 301004, wiretest::bytesFromHex("0a 08 0a 06 0a 04 31"), false, 0, "{}"},
+        {"refused level list", 303013,
+         *peer::ProtobufCommands::replyBytes(303013, R"({"error": {"errorno": 110003}})"), true, 110003,
+         R"({"@class": "ZQCForumLevelListIDL", "forumLevelInfo": []})"},
+        // A level name sent as a number is no name: the field reads as absent.
+        {"level name of the wrong wire type", 303013, wiretest::bytesFromHex("12 06 0a 04 08 01 10 05"), true, 0,
+         R"({"forumLevelInfo": [{"levelId": "1", "levelName": ""}]})"},
         {"empty", 303021, "", true, 0, R"({"@class": "ZQCForumDetailItem", "barInfo": null})"},
     };
     for (const Case& c : kCases) {

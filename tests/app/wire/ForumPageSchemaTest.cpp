@@ -94,6 +94,38 @@ TEST(ForumPageSchema, MessagesHoldTheServicesFieldsInNumberOrder) {
          "icon 1 string, title 2 string, weight 3 int32, type 4 int32, url 5 string, time 6 int64"},
         {"FrsPage.ColorEgg", "repeated holiday_words 1 string, style_flag 2 int32"},
         {"FrsPage.Group", "hide_recommend_group 1 int32, group_count 2 int32"},
+        {"FrsPage.CommonDistance", "distance 1 uint32, time 2 uint64, is_hide 3 uint32"},
+        {"FrsPage.ForumInfo",
+         "id 1 int64, name 2 string, first_class 3 string, second_class 4 string, is_exists 5 int32, is_like 6 int32, "
+         "user_level 7 int32, level_name 8 string, member_num 9 int32, thread_num 10 int32, post_num 11 int32, "
+         "has_frs_star 12 int32, cur_score 13 int32, levelup_score 14 int32, sign_in_info 15 SignInfo, "
+         "zhibo 16 Zhibo, repeated managers 17 Manager, repeated forum_sign_calendar 18 Calendar, "
+         "is_search_people 19 int32, tids 20 string, repeated good_classify 21 Classify, is_readonly 22 string, "
+         "album_open_photo_frs 23 int32, avatar 24 string, slogan 25 string, has_postpre 26 int32, "
+         "forum_button 27 ForumButton, top_notice 28 TopNotice, has_paper 29 int32, is_stage_forum 30 int32, "
+         "meizhi_tag 31 int32, banner 32 Banner, banner_list 33 BannerList, repeated badges 34 Badges, "
+         "level_id 35 int32, is_forbidden 36 int32, favo_type 37 int32, tag_info 38 TagInfo, "
+         "post_prefix 39 PostPrefix, superboy 40 string, is_support_local 41 int32, is_local_effect 42 int32, "
+         "repeated recommend_forum 43 RecommendForum, anchor_power 44 AnchorPower, worldcupinfo 45 WorldCup, "
+         "has_game 46 int32, game_url 47 string, recommend_user_info 48 RecomUserInfo, can_use_accelerate 49 int32, "
+         "accelerate_cotent 50 string, top_code 51 TopCode, news_info 52 TopNews, repeated game_card 53 GameInfo, "
+         "game_name 54 string"},
+        {"FrsPage.DataRes",
+         "user 1 User, forum 2 ForumInfo, frs_star 3 StarInfo, page 4 Page, anti 5 Anti, group 6 Group, "
+         "repeated thread_list 7 ThreadInfo, repeated thread_id_list 8 int64, is_new_url 9 int32, "
+         "fortune_bag 10 int32, time 11 int64, ctime 12 int64, logid 13 int64, server_time 14 int64, info 15 Info, "
+         "repeated forum_livegroup_list 16 AnchorInfo, repeated user_list 17 User, gcon_account 18 GconAccount, "
+         "fortune_desc 19 string, repeated star_enter 20 StarEnter, repeated color_egg 21 ColorEgg, "
+         "repeated frs_tab_info 22 FrsTabInfo, activityhead 23 ActivityHead, repeated twzhibo_info 24 ZhiBoInfoTW, "
+         "novel 25 Novel"},
+        {"FrsPage.FrsPageResIdl", "error 1 Error, data 2 DataRes"},
+        {"FrsPage.Info", "user_num 1 int32, post_num 2 int32"},
+        {"FrsPage.WorldCup", "news 1 WorldCupNews, pk 2 WorldCupPk, lottery 3 WorldCupLottery, game 4 WorldCupGame"},
+        {"FrsPage.WorldCupNews", "title 1 string, url 2 string"},
+        {"FrsPage.WorldCupPk", "sum_game 1 string, sum_bonus 2 string, prize_url 3 string, url 4 string"},
+        {"FrsPage.WorldCupLottery", "url 1 string"},
+        {"FrsPage.WorldCupGame", "title 1 string, status 2 string, url 3 string, repeated team 4 WorldCupGameTeam"},
+        {"FrsPage.WorldCupGameTeam", "name 1 string, logo_url 2 string"},
         {"PbPage.PostBanner",
          "banner_pic 1 string, banner_name 2 string, banner_position 3 uint32, link_type 4 uint32, "
          "banner_url 5 string, client_type 6 uint32"},
@@ -118,7 +150,22 @@ TEST(ForumPageSchema, MessagesHoldTheServicesFieldsInNumberOrder) {
          "update_time 1 int64, forum_id 2 int64, st_param 3 int32, cookie 4 string, common 5 CommonReq"},
         {"ForumMenu.ForumMenuResIdl", "error 1 Error, data 2 DataRes"},
         {"ForumMenu.DataRes", "repeated parent_menu 1 Menu, update_time 2 int64, has_menu 3 int32"},
+        {"ForumMenu.Menu", "id 1 int64, forum_id 2 int64, level 3 int32, name 4 string, action_type 5 int32, "
+                           "create_time 6 int64, content 7 string, repeated sub_menu 8 SubMenu"},
+        {"ForumMenu.SubMenu", "id 1 int64, forum_id 2 int64, level 3 int32, parent_id 4 int64, name 5 string, "
+                              "action_type 6 int32, update_time 7 int64, content 8 string"},
         {"GetForumDetail.DataReq", "forum_id 1 int64, common 2 CommonReq"},
+        {"GetForumDetail.GetForumDetailResIdl", "error 1 Error, data 2 DataRes"},
+        {"GetForumDetail.DataRes", "forum_info 1 RecommendForumInfo, repeated thread_list 2 SimpleThreadInfo"},
+        {"GetMemberInfo.DataReq", "forum_id 1 uint64, common 2 CommonReq"},
+        {"GetMemberInfo.GetMemberInfoReqIdl", "data 1 DataReq"},
+        {"GetMemberInfo.GetMemberInfoResIdl", "data 1 DataRes, error 2 Error"},
+        {"GetMemberInfo.DataRes", "repeated member_group_info 1 MemberGroupInfo, forum_member_info 2 ForumMember"},
+        {"GetForumLevelList.DataReq", "forum_id 1 int64, common 2 CommonReq"},
+        {"GetForumLevelList.GetForumLevelListReqIdl", "data 1 DataReq"},
+        {"GetForumLevelList.GetForumLevelListResIdl", "error 1 Error, data 2 DataRes"},
+        {"GetForumLevelList.DataRes", "repeated forum_level_info 1 ForumLevelInfo"},
+        {"GetForumLevelList.ForumLevelInfo", "id 1 int32, name 2 string"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.message);
@@ -138,14 +185,20 @@ TEST(ForumPageSchema, FilesDeclareTheirMessagesInTheServicesOrder) {
          "ActivityHead HeadImgs GconAccount SignUser Forum RankInfo SignForum SignInfo Zhibo Manager Calendar Classify "
          "ForumButton PostPrefix TopNotice TagInfo Banner Badges RecommendForum AnchorPower TopCode TopNews ShowIcon "
          "PostInfo CommonForum UserInfo CommonDistance RecomUserInfo ForumInfo Info Fans Focus PhotoInfo Video Music "
-         "Good "
-         "Identify Size Ticket StarInfo Group StarEnter ColorEgg DataRes FrsPageResIdl"},
+         "Good Identify Size Ticket StarInfo Group WorldCupNews WorldCupPk WorldCupLottery WorldCupGameTeam "
+         "WorldCupGame WorldCup StarEnter ColorEgg DataRes FrsPageResIdl"},
         {"FrsPage.FrsPageReqIdl", "DataReq FrsPageReqIdl"},
         {"GetBawuInfo.GetBawuInfoReqIdl", "GetBawuInfoReqIdl DataReq"},
         {"GetBawuInfo.GetBawuInfoResIdl", "GetBawuInfoResIdl DataRes"},
         {"GetHotThread.GetHotThreadReqIdl", "DataReq GetHotThreadReqIdl"},
         {"GetLevelInfo.GetLevelInfoResIdl", "DataRes GetLevelInfoResIdl"},
         {"ForumMenu.ForumMenuReqIdl", "DataReq ForumMenuReqIdl"},
+        {"ForumMenu.ForumMenuResIdl", "SubMenu Menu DataRes ForumMenuResIdl"},
+        {"GetMemberInfo.GetMemberInfoReqIdl", "DataReq GetMemberInfoReqIdl"},
+        {"GetMemberInfo.GetMemberInfoResIdl", "GetMemberInfoResIdl DataRes"},
+        {"GetForumLevelList.GetForumLevelListReqIdl", "DataReq GetForumLevelListReqIdl"},
+        {"GetForumLevelList.GetForumLevelListResIdl", "ForumLevelInfo DataRes GetForumLevelListResIdl"},
+        {"GetForumDetail.GetForumDetailResIdl", "DataRes GetForumDetailResIdl"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.anyMessage);

@@ -1,0 +1,258 @@
+#include "RawHttpConnection.h"
+
+#include "peer/ForumApi.h"
+#include "peer/MediaUploads.h"
+#include "peer/PictureHost.h"
+#include "peer/SampleForum.h"
+#include "peer/Server.h"
+
+#include "platform/base/Digest.h"
+#include "platform/base/Json.h"
+#include "platform/base/Url.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using peer::SampleForum;
+using peertest::HttpReply;
+using peertest::RawHttpConnection;
+
+constexpr const char* kSampleSuffix = "0123456789abcd";
+constexpr const char* kPictureBase = "http://127.0.0.1:1/pic/";
+
+// The elements of an array of the dictionary, none when it has none.
+std::vector<base::Value> arrayOf(const base::Value& data, std::string_view key) {
+    auto dictionary = data.dictionary();
+    auto array = dictionary ? dictionary->get(key).array() : nullptr;
+    return array ? std::vector<base::Value>(array->begin(), array->end()) : std::vector<base::Value>();
+}
+
+int64_t numberAt(const base::Value& data, std::string_view path) {
+    base::Value value = data;
+    for (size_t start = 0;;) {
+        const size_t slash = path.find('/', start);
+        auto dictionary = value.dictionary();
+        if (!dictionary)
+            return -1;
+        value = dictionary->get(path.substr(start, slash - start));
+        if (slash == std::string_view::npos)
+            return value.isString() ? std::stoll(value.stringOr()) : value.int64Value();
+        start = slash + 1;
+    }
+}
+
+std::vector<int64_t> threadIdsOf(const base::Value& data) {
+    std::vector<int64_t> ids;
+    for (const auto& thread : arrayOf(data, "thread_list"))
+        ids.push_back(numberAt(thread, "id"));
+    return ids;
+}
+
+// Every thread's author is among the reply's users.
+void expectAuthorsListed(const base::Value& data) {
+    std::set<int64_t> users;
+    for (const auto& user : arrayOf(data, "user_list"))
+        users.insert(numberAt(user, "id"));
+    for (const auto& thread : arrayOf(data, "thread_list"))
+        EXPECT_TRUE(users.contains(numberAt(thread, "author_id"))) << numberAt(thread, "id");
+}
+
+TEST(SampleForum, NinetyThreadsInThreePagesOfThirtyThenNoMore) {
+    SampleForum forum;
+    std::vector<int64_t> seen;
+    for (int pn = 1; pn <= 4; ++pn) {
+        SCOPED_TRACE(pn);
+        const auto data = forum.pageData(pn, 30, kPictureBase);
+        const auto ids = threadIdsOf(data);
+        EXPECT_EQ(ids.size(), pn <= 3 ? 30u : 0u);
+        EXPECT_EQ(arrayOf(data, "thread_id_list").size(), 0u);
+        EXPECT_EQ(numberAt(data, "page/current_page"), pn);
+        EXPECT_EQ(numberAt(data, "page/total_page"), 3);
+        EXPECT_EQ(numberAt(data, "page/has_more"), pn < 3 ? 1 : 0);
+        EXPECT_EQ(numberAt(data, "page/has_prev"), pn > 1 ? 1 : 0);
+        EXPECT_EQ(numberAt(data, "forum/id"), SampleForum::kForumId);
+        expectAuthorsListed(data);
+        seen.insert(seen.end(), ids.begin(), ids.end());
+    }
+    EXPECT_EQ(seen, forum.threadIds());
+    EXPECT_EQ(std::set<int64_t>(seen.begin(), seen.end()).size(), 90u);
+
+    // The top threads lead the first page and only it.
+    const auto first = forum.pageData(1, 30, kPictureBase);
+    for (size_t i = 0; i < 30; ++i)
+        EXPECT_EQ(numberAt(arrayOf(first, "thread_list")[i], "is_top"), i < 2 ? 1 : 0) << i;
+    // Some titles hold the words of the forum's colour egg.
+    const auto words = arrayOf(arrayOf(first, "color_egg").at(0), "holiday_words");
+    ASSERT_EQ(words.size(), 2u);
+    int decorated = 0;
+    for (const auto& thread : arrayOf(first, "thread_list")) {
+        const auto title = thread.dictionary()->get("title").stringOr();
+        decorated += title.find(words[0].stringOr()) != std::string::npos;
+    }
+    EXPECT_GT(decorated, 0);
+    // A page below the first is the first.
+    EXPECT_EQ(threadIdsOf(forum.pageData(0, 30, kPictureBase)), threadIdsOf(first));
+}
+
+TEST(SampleForum, ThreadsAskedForByIdCompleteAPageGivenInPart) {
+    SampleForum forum;
+    const auto page = forum.pageData(2, 10, kPictureBase);
+    ASSERT_EQ(threadIdsOf(page).size(), 10u);
+    std::vector<int64_t> listed;
+    std::string joined;
+    for (const auto& id : arrayOf(page, "thread_id_list")) {
+        listed.push_back(id.int64Value());
+        joined += (joined.empty() ? "" : ",") + std::to_string(id.int64Value());
+    }
+    ASSERT_EQ(listed.size(), 20u);
+    const auto rest = forum.threadListData(joined, kPictureBase);
+    EXPECT_EQ(threadIdsOf(rest), listed);
+    expectAuthorsListed(rest);
+    const auto all = forum.threadIds();
+    EXPECT_EQ(listed.front(), all[40]);
+    EXPECT_EQ(listed.back(), all[59]);
+
+    // Ids of no thread and words are left out; at most 30 ids are read.
+    EXPECT_EQ(threadIdsOf(forum.threadListData("x,," + std::to_string(all[5]) + ",12", kPictureBase)),
+              std::vector<int64_t>{all[5]});
+    std::string many;
+    for (int64_t id : all)
+        many += std::to_string(id) + ",";
+    EXPECT_EQ(threadIdsOf(forum.threadListData(many, kPictureBase)).size(), 30u);
+}
+
+TEST(SampleForum, HotThreadsManagersAndMembers) {
+    SampleForum forum;
+    const auto hot = forum.hotThreadData(1, 30, kPictureBase);
+    const auto hotThreads = arrayOf(hot, "thread_list");
+    ASSERT_EQ(hotThreads.size(), 30u);
+    for (size_t i = 1; i < hotThreads.size(); ++i)
+        EXPECT_GE(numberAt(hotThreads[i - 1], "reply_num"), numberAt(hotThreads[i], "reply_num"));
+    EXPECT_EQ(numberAt(hot, "page/has_more"), 1);
+    const auto second = forum.hotThreadData(2, 30, kPictureBase);
+    EXPECT_EQ(arrayOf(second, "thread_list").size(), 10u);
+    EXPECT_EQ(numberAt(second, "page/has_more"), 0);
+    expectAuthorsListed(second);
+    // Pages past the end are empty, however far.
+    const auto beyond = forum.hotThreadData(2000000000, 30, kPictureBase);
+    EXPECT_TRUE(arrayOf(beyond, "thread_list").empty());
+    EXPECT_EQ(numberAt(beyond, "page/has_more"), 0);
+
+    const auto teams = forum.managerData().dictionary()->get("bawu_team_info");
+    EXPECT_EQ(numberAt(teams, "total_num"), 5);
+    std::vector<std::string> roles;
+    for (const auto& team : arrayOf(teams, "bawu_team_list"))
+        roles.push_back(team.dictionary()->get("role_name").stringOr());
+    EXPECT_EQ(roles, (std::vector<std::string>{"吧主", "小吧主", "图片小编"}));
+
+    const auto members = forum.memberData();
+    EXPECT_EQ(arrayOf(members, "member_group_info").size(), 2u);
+    EXPECT_EQ(numberAt(members, "forum_member_info/user_level"), 7);
+}
+
+class SampleForumServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.start().ok());
+        pictures_ = peer::PictureHost::install(server_);
+        media_ = peer::MediaUploads::install(server_, kSampleSuffix);
+        SampleForum::install(server_, kSampleSuffix, *pictures_, *media_);
+    }
+
+    std::optional<HttpReply> get(const std::string& target) {
+        RawHttpConnection connection(server_.port());
+        if (!connection.send(RawHttpConnection::request("GET", target)))
+            return std::nullopt;
+        return connection.readReply();
+    }
+
+    // A form post signed as the client signs it.
+    base::Value post(const std::string& path, const peer::NameValueList& params) {
+        std::string body;
+        for (const auto& [name, value] : params)
+            body += name + "=" + base::Url::percentEncode(value) + "&";
+        body += "sign=" + peer::ForumApi::signatureOf(params, kSampleSuffix);
+        RawHttpConnection connection(server_.port());
+        if (!connection.send(RawHttpConnection::request("POST", path,
+                                                        {{"Content-Type", "application/x-www-form-urlencoded"}}, body)))
+            return {};
+        auto reply = connection.readReply();
+        return reply ? base::Json::parse(reply->body) : base::Value();
+    }
+
+    // The target of one of the server's own addresses.
+    std::string targetOf(const std::string& url) const {
+        EXPECT_TRUE(url.starts_with(server_.baseUrl() + peer::PictureHost::kPrefix)) << url;
+        return url.substr(server_.baseUrl().size());
+    }
+
+    peer::Server server_;
+    std::shared_ptr<peer::PictureHost> pictures_;
+    std::shared_ptr<peer::MediaUploads> media_;
+};
+
+TEST_F(SampleForumServerTest, SignedFormPostsGetThePagesAsJsonAndOthersTheSignError) {
+    for (int pn = 1; pn <= 3; ++pn) {
+        SCOPED_TRACE(pn);
+        auto reply = post(SampleForum::kPagePath, {{"kw", "摄影"}, {"pn", std::to_string(pn)}, {"rn_need", "30"}});
+        ASSERT_TRUE(reply.dictionary());
+        EXPECT_EQ(reply.dictionary()->get("error_code").stringOr(), "0");
+        EXPECT_EQ(threadIdsOf(reply).size(), 30u);
+        EXPECT_EQ(numberAt(reply, "page/has_more"), pn < 3 ? 1 : 0);
+        EXPECT_EQ(numberAt(reply, "forum/forum_botton/is_blueV"), 1);
+    }
+    RawHttpConnection connection(server_.port());
+    ASSERT_TRUE(connection.send(RawHttpConnection::request(
+        "POST", SampleForum::kPagePath, {{"Content-Type", "application/x-www-form-urlencoded"}}, "pn=1&sign=0")));
+    auto refused = connection.readReply();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(base::Json::parse(refused->body).dictionary()->get("error_code").stringOr(),
+              peer::ForumApi::kSignErrorCode);
+}
+
+TEST_F(SampleForumServerTest, EveryPictureAndVoiceClipOfTheRepliesIsServed) {
+    std::vector<std::string> pictures;
+    auto page = post(SampleForum::kPagePath, {{"pn", "1"}});
+    auto forum = page.dictionary()->get("forum");
+    pictures.push_back(forum.dictionary()->get("avatar").stringOr());
+    pictures.push_back(forum.dictionary()->get("banner").dictionary()->get("banner_url").stringOr());
+    std::vector<std::string> voices;
+    for (int pn = 1; pn <= 3; ++pn) {
+        const auto reply = post(SampleForum::kPagePath, {{"pn", std::to_string(pn)}});
+        for (const auto& thread : arrayOf(reply, "thread_list")) {
+            for (const auto& media : arrayOf(thread, "media")) {
+                for (const char* key : {"small_pic", "big_pic", "src_pic"})
+                    pictures.push_back(media.dictionary()->get(key).stringOr());
+            }
+            for (const auto& voice : arrayOf(thread, "voice_info"))
+                voices.push_back(voice.dictionary()->get("voice_md5").stringOr());
+        }
+    }
+    EXPECT_GT(pictures.size(), 100u);
+    EXPECT_GE(voices.size(), 5u);
+    for (const auto& url : pictures) {
+        SCOPED_TRACE(url);
+        auto reply = get(targetOf(url));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+        const bool jpeg = reply->body.starts_with("\xff\xd8\xff");
+        const bool png = reply->body.starts_with("\x89PNG\r\n\x1a\n");
+        EXPECT_TRUE(url.ends_with(".png") ? png : jpeg);
+        EXPECT_EQ(reply->headers.get("Content-Type"), png ? "image/png" : "image/jpeg");
+    }
+    for (const auto& md5 : voices) {
+        SCOPED_TRACE(md5);
+        auto reply = get(std::string(peer::MediaUploads::kVoicePath) + "?voice_md5=" + md5);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+        EXPECT_TRUE(reply->body.starts_with("#!AMR\n"));
+        EXPECT_EQ(base::md5Hex(reply->body), md5);
+    }
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/base/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace peer {
+
+class MediaUploads;
+class PictureHost;
+class Server;
+struct SampleForumContent;
+
+// A forum of generated sample content for the running client: the forum's
+// header (avatar, activity head, banner, badges, tabs), 90 threads in three
+// pages of 30 with their authors, abstracts, pictures and voice clips, two
+// top threads, the hot threads, the manager team and the member tab. Every
+// forum name gets this forum.
+//
+// The content is drawn once from fixed seeds, so every run serves the same
+// forum. Replies are built as the JSON form of the service's reply and
+// answered both ways the service speaks: as JSON to a signed form post, and
+// as the command's reply message to a protobuf call. Picture addresses name
+// the server the forum is installed on.
+class SampleForum {
+public:
+    static constexpr int kThreadCount = 90;
+    static constexpr int kPageSize = 30;
+    static constexpr int kPageCount = kThreadCount / kPageSize;
+    static constexpr int kTopThreadCount = 2;
+    static constexpr int kHotThreadCount = 40;
+    static constexpr int64_t kForumId = 3000000017;
+    static constexpr const char* kForumName = "摄影";
+    // Picture names under PictureHost's prefix start with this folder.
+    static constexpr const char* kPictureFolder = "sample/";
+
+    static constexpr const char* kPagePath = "/c/f/frs/page";
+    static constexpr const char* kThreadListPath = "/c/f/frs/threadlist";
+    static constexpr const char* kHotThreadPath = "/c/f/frs/getHotThread";
+    static constexpr const char* kManagerPath = "/c/f/forum/getBawuInfo";
+    static constexpr const char* kMemberPath = "/c/f/forum/getMemberInfo";
+
+    // Routes the forum's paths on `server` (signed calls only), adds its
+    // pictures to `pictures` and its voice clips to `voices`.
+    static std::shared_ptr<SampleForum> install(Server& server, std::string signSuffix, PictureHost& pictures,
+                                                MediaUploads& voices);
+
+    // The "data" of each reply, with picture addresses under `pictureBase`
+    // ("http://127.0.0.1:PORT/pic/").
+    //
+    // Page `pn` (1 to 3; below 1 reads as 1): the forum, the first `rnNeed`
+    // threads of the page in full (all 30 when 0) and the ids of the others,
+    // the authors of the threads given, and the page record.
+    base::Value pageData(int pn, int rnNeed, std::string_view pictureBase) const;
+    // The threads of the ids, in the order asked, at most 30; ids of no
+    // thread here are left out.
+    base::Value threadListData(std::string_view threadIds, std::string_view pictureBase) const;
+    // The threads with the most replies, `rn` a page (1 to 30).
+    base::Value hotThreadData(int pn, int rn, std::string_view pictureBase) const;
+    base::Value managerData() const;
+    base::Value memberData() const;
+
+    // A picture's address: `pictureBase`, the folder and the name.
+    static std::string pictureUrl(std::string_view pictureBase, std::string_view name);
+
+    // Ids of the forum's threads in list order (top threads first).
+    std::vector<int64_t> threadIds() const;
+
+    SampleForum();
+
+private:
+    // The page's data without its threads: the viewer, the forum with its
+    // header, the tabs and the reader's rights.
+    std::shared_ptr<base::Dictionary> forumHead(std::string_view pictureBase) const;
+
+    std::shared_ptr<const SampleForumContent> content_;
+};
+
+} // namespace peer

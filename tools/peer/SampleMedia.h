@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace peer {
+
+// A small deterministic generator (32-bit xorshift) for the sample content,
+// so that what it draws does not depend on the standard library's
+// distributions.
+class SampleDraw {
+public:
+    explicit SampleDraw(uint32_t seed) : state_(seed * 2654435761u + 0x9e3779b9u) {}
+    uint32_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    // 0 to bound - 1.
+    int below(int bound) { return static_cast<int>(next() % static_cast<uint32_t>(bound)); }
+
+private:
+    uint32_t state_;
+};
+
+// The sample content's media, drawn from a seed: the same seed gives the
+// same bytes. Pictures are small landscapes (a sky, a sun and hills in
+// colours the seed picks); voice clips are AMR-NB files of the given length.
+namespace SampleMedia {
+
+std::string jpeg(int width, int height, uint32_t seed);
+std::string png(int width, int height, uint32_t seed);
+// "#!AMR\n" and 50 frames a second of the 12.2 kbit/s mode.
+std::string amrClip(int seconds, uint32_t seed);
+
+} // namespace SampleMedia
+
+} // namespace peer
