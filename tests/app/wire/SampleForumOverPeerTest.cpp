@@ -15,6 +15,8 @@
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
 
+#include "support/TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
