@@ -61,7 +61,8 @@ base::Value sentData(const peer::Request& request) {
 
 std::string textAt(const base::Value& data, const char* key) {
     const auto dict = data.dictionary();
-    return dict ? dict->get(key).stringOr() : std::string();
+    const base::Value value = dict ? dict->get(key) : base::Value();
+    return value.string() ? *value.string() : value.isNumber() ? std::to_string(value.int64Value()) : std::string();
 }
 
 class ZQCFrsModelPeerTest : public zqtest::ForumPeerFixture {
@@ -194,7 +195,7 @@ TEST_F(ZQCFrsModelPeerTest, ACancelReleasesTheGuardAndTheIdsInFlight) {
     auto gate = server_.stallUntilReleased(ZQCFrsModel::kThreadListPath, peer::Response::text("", 500));
     model_->mergeNextPage();
     EXPECT_EQ(model_->curReqIdList().size(), 30u);
-    ASSERT_TRUE(server_.waitForRequestsTo(ZQCFrsModel::kThreadListPath, 1, kPeerWait));
+    ASSERT_TRUE(runUntil([&] { return gate->heldCount() == 1; }));
     model_->cancel();
     EXPECT_FALSE(model_->isProcessData());
     EXPECT_TRUE(model_->curReqIdList().empty());
