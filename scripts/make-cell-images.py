@@ -2,7 +2,7 @@
 """Draws the list cells' simple pictures (our own artwork) into
 resources/images as @2x PNGs: level badges, manager and sex marks, thread
 badges, the count icons, the place pin, activity labels, the clip marks, the
-signature's tail mark, the forum bar's follow button and the forum avatar.
+signature's tail mark and the forum avatar.
 Uses the drawing helpers of make-foundation-images.py (loading it redraws its
 pictures the same way)."""
 import importlib.util
@@ -94,15 +94,12 @@ f.png("btn_add_photo_close_n", 40, 40, f.disc(20, 20, 18, (90, 90, 96),
                                              lambda x, y: min(abs((x - 20) - (y - 20)), abs((x - 20) + (y - 20))) < 2.2
                                              and abs(x - 20) < 9))
 
-# The signature's tail mark, the forum bar's follow button and the forum avatar placeholder.
+# The signature's tail mark and the forum avatar placeholder.
 tail_grey = (170, 170, 178)
-blue = (61, 133, 224)
 # The signature's tail mark: a small curl between the divider's two pieces.
 f.png("icon_xiaoweiba", 36, 24,
                f.stroke([(4, 16), (10, 8), (18, 14), (26, 8), (32, 14)], 1.6, tail_grey))
-# The follow button under its white title, darker when pressed; stretched between 4-point caps.
-f.png("btn_ad_download_n", 24, 24, f.rounded(24, 24, 6, blue))
-f.png("btn_ad_download_s", 24, 24, f.rounded(24, 24, 6, (40, 100, 190)))
+# The forum bar's follow button shares the adverts' download button (make-cell-list-images.py).
 
 
 def head(x, y):
@@ -116,3 +113,24 @@ def head(x, y):
 
 
 f.png("icon_head_70-1", 140, 140, head)
+
+
+# The post voice button of the thread rows: a pale pill and a wave of one to
+# three arcs (the floors' smaller button alike).
+def arcs(count, colour):
+    def pixel(x, y):
+        for i in range(count):
+            r = 6 + i * 7
+            d = abs(math.hypot(x - 2, y - 16) - r)
+            if x > 2 and abs(y - 16) < r * 0.8 and d < 1.6:
+                return colour + (255,)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+sound_blue = (74, 144, 226)
+for suffix in ("", "_floor"):
+    for count in (1, 2, 3):
+        f.png("icon_sounds%s%d_n" % (suffix, count), 24, 32, arcs(count, sound_blue))
+    f.png("btn_sounds%s_n" % suffix, 60, 70, f.rounded(60, 70, 35, (232, 242, 252), (190, 214, 240)))
+    f.png("btn_sounds%s_s" % suffix, 60, 70, f.rounded(60, 70, 35, (208, 226, 246), (160, 196, 236)))

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace peer {
 
@@ -20,10 +21,13 @@ public:
     static constexpr const char* kPrefix = "/pic/";
 
     struct Picture {
+        Picture(std::string bytes = {}, std::string contentType = "image/jpeg", Headers headers = {}, int status = 200)
+            : bytes(std::move(bytes)), contentType(std::move(contentType)), headers(std::move(headers)), status(status) {}
+
         std::string bytes;
-        std::string contentType = "image/jpeg";
+        std::string contentType;
         Headers headers;
-        int status = 200;
+        int status;
     };
 
     // Serves the paths under kPrefix from the returned host.

@@ -14,22 +14,6 @@ constexpr int64_t kHour = 3600;
 constexpr int64_t kDay = 86400;
 constexpr int64_t kMonth = 30 * kDay;
 
-// A flag sent as text: after blanks and a sign, leading zeros are skipped
-// and "Y", "y", "T", "t" or a digit 1 to 9 means true.
-bool textIsTrue(std::string_view text) {
-    size_t i = text.find_first_not_of(" \t\n\r");
-    if (i == std::string_view::npos)
-        return false;
-    if (text[i] == '+' || text[i] == '-')
-        ++i;
-    while (i < text.size() && text[i] == '0')
-        ++i;
-    if (i == text.size())
-        return false;
-    char c = text[i];
-    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
-}
-
 } // namespace
 
 std::string ZQCLBSInfoIDL::convertLBSDateIntervalToStringWith(const std::optional<std::string>& interval) {
@@ -49,7 +33,7 @@ std::string ZQCLBSInfoIDL::convertLBSDateIntervalToStringWith(const std::optiona
 }
 
 std::string ZQCLBSInfoIDL::description() const {
-    if (isHide && textIsTrue(*isHide))
+    if (isHide && base::boolValue(*isHide))
         return "隐身";
     std::string time = convertLBSDateIntervalToStringWith(updateTimestamp);
     if (!distance || distance->empty() || time.empty())

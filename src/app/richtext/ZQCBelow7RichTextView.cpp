@@ -57,6 +57,7 @@ void ZQCBelow7RichTextView::drawRichTextContent() {
     for (const auto& record : richTextVO_->iVoiceArray)
         drawVoiceViewWithDict(record);
     drawVideoPlaceholders();
+    drawXiaoYingClips();
     if (richTextVO_->isDisPic) {
         if (iDelegate_.drawImageWithArray)
             iDelegate_.drawImageWithArray(richTextVO_->iImageArray, *this);
@@ -76,6 +77,31 @@ void ZQCBelow7RichTextView::drawVideoPlaceholders() {
         placeholder->setFrame({0, y, size.width, size.height});
         addSubview(placeholder);
     }
+}
+
+void ZQCBelow7RichTextView::drawXiaoYingClips() {
+    std::weak_ptr<ZQCXiaoYingVideoViewDelegate> self =
+        std::static_pointer_cast<ZQCBelow7RichTextView>(sharedView());
+    for (const auto& record : richTextVO_->xiaoYingArray) {
+        const auto y = static_cast<double>(static_cast<int32_t>(
+            MXPExtension::numberAtPath(record, "ypositon", base::Number(0)).doubleValue()));
+        const ui::Size size = ui::sizeFromString(stringAtPath(record, "picsize").value_or(std::string()));
+        // The clip's laid-out size holds the 30 pt strip of the kit's logo.
+        auto clip = ZQCXiaoYingVideoView::create({0, y, size.width, size.height}, 1);
+        clip->bindData(richTextVO_->xiaoYingInfo);
+        clip->setDelegate(self);
+        addSubview(clip);
+    }
+}
+
+void ZQCBelow7RichTextView::zqcXiaoYingVideoViewDidClickPlay(ZQCXiaoYingVideoView&, const base::Value& object) {
+    if (iDelegate_.clickXiaoYingVideo)
+        iDelegate_.clickXiaoYingVideo(object.dictionary());
+}
+
+void ZQCBelow7RichTextView::zqcXiaoYingVideoViewDidClickTail(ZQCXiaoYingVideoView&, const base::Value& object) {
+    if (iDelegate_.clickXiaoYingTail)
+        iDelegate_.clickXiaoYingTail(object.dictionary());
 }
 
 void ZQCBelow7RichTextView::drawEmojiWithDic(const ZQCRichTextRecord& record) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/richtext/ZQCXiaoYingVideoView.h"
 #include "app/richtext/ZQRichTextViewDelegate.h"
 
 #include "platform/ui/text/TextLayout.h"
@@ -11,8 +12,8 @@
 // Shows one measured value object: draws its text as the engine laid it out,
 // places a sub-view over every inline object at the position the measure
 // wrote, asks its owner to place pictures and big emoticons, and reports taps
-// on links, mentions, numbers, pictures, big emoticons and videos.
-class ZQCBelow7RichTextView : public ui::View {
+// on links, mentions, numbers, pictures, big emoticons, videos and clips.
+class ZQCBelow7RichTextView : public ui::View, public ZQCXiaoYingVideoViewDelegate {
 public:
     static constexpr int kObjectTag = 1000000;
 
@@ -42,6 +43,10 @@ public:
     // A voice button started playing.
     void play();
 
+    // A clip view's taps, handed on with the value object's clip record.
+    void zqcXiaoYingVideoViewDidClickPlay(ZQCXiaoYingVideoView& view, const base::Value& object) override;
+    void zqcXiaoYingVideoViewDidClickTail(ZQCXiaoYingVideoView& view, const base::Value& object) override;
+
     void draw(ui::DrawingContext& context, const ui::Rect& rect) const override;
     void touchesBegan(const ui::Touches& touches, const ui::Event& event) override;
     void touchesEnded(const ui::Touches& touches, const ui::Event& event) override;
@@ -54,6 +59,7 @@ private:
     void drawEmojiWithDic(const ZQCRichTextRecord& record);
     void drawVoiceViewWithDict(const ZQCRichTextRecord& record);
     void drawVideoPlaceholders();
+    void drawXiaoYingClips();
     // The line whose touch band holds `y`.
     std::optional<size_t> lineForTouch(const ui::TextLayout& layout, double y) const;
     bool handleBlockObjectTap(const ui::TextLayout& layout, ui::Point point, const ui::Touches& touches,

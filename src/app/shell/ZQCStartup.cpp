@@ -1,5 +1,6 @@
 #include "app/shell/ZQCStartup.h"
 
+#include "app/cells/ZQCCellWebPages.h"
 #include "app/database/ZQCDBService.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCItemRegistry.h"
@@ -17,6 +18,7 @@
 #include "app/sync/ZQCSyncSettingsServices.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
 #include "app/uifoundation/ZQCPersonSearchViewController.h"
+#include "app/uifoundation/ZQCWebViewController.h"
 #include "app/uifoundation/ZQCWebSessionCookies.h"
 #include "app/widgets/LaunchView.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
@@ -63,6 +65,12 @@ void registerAreas() {
         if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(from))
             from = navigation->topViewController();
         ZQCRedirector::parseLink(from, link);
+    });
+    // Pages list cells open (medal and activity pages): the link router first,
+    // then the web page screen, whose address check keeps to web pages.
+    ZQCCellWebPages::setOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& url) {
+        if (!ZQCRedirector::parseURL(from, url))
+            ZQCWebViewController::pushWebViewController(from->navigationController(), url);
     });
 }
 

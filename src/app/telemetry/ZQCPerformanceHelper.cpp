@@ -35,7 +35,7 @@ bool ZQCPerformanceHelper::shouldRecordLog() const {
 }
 
 void ZQCPerformanceHelper::resetForTesting() {
-    smallFolowTime_ = 0;
+    smallFolowTime_ = kDefaultSmallFlowTime;
     isSmallFlow_ = false;
     endedInThisRun_ = false;
 }

@@ -28,7 +28,10 @@ private:
     friend class MXPSingleton<ZQCPerformanceHelper>;
     ZQCPerformanceHelper() = default;
 
-    int64_t smallFolowTime_ = 0;
+    // A day, until the settings sync hands in the server's window.
+    static constexpr int64_t kDefaultSmallFlowTime = 86400;
+
+    int64_t smallFolowTime_ = kDefaultSmallFlowTime;
     bool isSmallFlow_ = false;
     bool endedInThisRun_ = false;
 };

@@ -40,6 +40,13 @@ void ZQCSpinningCircle::setIsAnimating(bool animating) {
     setAlpha(animating ? 1 : 0);
 }
 
+void ZQCSpinningCircle::setHasGlow(bool glow) {
+    if (hasGlow_ == glow)
+        return;
+    hasGlow_ = glow;
+    setNeedsDisplay();
+}
+
 void ZQCSpinningCircle::draw(ui::DrawingContext& context, const ui::Rect&) const {
     double lineWidth = circleSize_ == 0 ? 2 : 3.25;
     double radius = (bounds().width() - 16 - lineWidth) / 2;
@@ -52,6 +59,16 @@ void ZQCSpinningCircle::draw(ui::DrawingContext& context, const ui::Rect&) const
         double angle = -std::numbers::pi / 2 + std::numbers::pi * i / kSegments;
         return ui::Point{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
     };
-    for (int i = 0; i < kSegments; ++i)
-        context.canvas().strokeLine(pointAt(i), pointAt(i + 1), color_, lineWidth);
+    auto stroke = [&](const ui::Color& color, double width) {
+        for (int i = 0; i < kSegments; ++i)
+            context.canvas().strokeLine(pointAt(i), pointAt(i + 1), color, width);
+    };
+    if (hasGlow_) {
+        // Widening strokes of falling strength stand in for the 6-point blur.
+        constexpr double kGlowRadius = 6;
+        constexpr int kSteps = 3;
+        for (int step = kSteps; step >= 1; --step)
+            stroke(color_.withAlpha(color_.alpha * 0.12), lineWidth + 2 * kGlowRadius * step / kSteps);
+    }
+    stroke(color_, lineWidth);
 }

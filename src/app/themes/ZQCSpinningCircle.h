@@ -16,6 +16,10 @@ public:
     void setIsAnimating(bool animating);
     const ui::Color& color() const { return color_; }
     float speed() const { return speed_; }
+    void setSpeed(float secondsPerHalfTurn) { speed_ = secondsPerHalfTurn; }
+    // A soft halo of the arc's colour around it (the look of a blur-6 shadow).
+    bool hasGlow() const { return hasGlow_; }
+    void setHasGlow(bool glow);
 
     void draw(ui::DrawingContext& context, const ui::Rect& rect) const override;
 
@@ -28,4 +32,5 @@ private:
     // Seconds per half turn.
     float speed_ = 0.5f;
     bool isAnimating_ = false;
+    bool hasGlow_ = false;
 };

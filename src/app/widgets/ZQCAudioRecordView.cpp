@@ -2,6 +2,7 @@
 
 #include "app/media/ZQCVoiceFiles.h"
 #include "app/media/ZQCVoicePlayer.h"
+#include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
 
 #include "mxp/core/storage/MXPCache.h"
@@ -95,6 +96,8 @@ void ZQCAudioRecordView::setUp() {
 
     stateLabel_ = ui::Label::create(ui::Rect(0, 180, width, 20));
     stateLabel_->setFont(ui::Font::systemFont(14));
+    stateLabel_->setTextColor(ZQCResColor::contColorForKey("C"));
+    stateLabel_->setBackgroundColor(ui::Color::clear());
     stateLabel_->setTextAlignment(ui::TextAlignment::Center);
     addSubview(stateLabel_);
 
@@ -114,6 +117,8 @@ void ZQCAudioRecordView::setUp() {
         ui::ControlEvent::TouchUpInside);
     playDurationLabel_ = ui::Label::create(ui::Rect(29, 76, 64, 22));
     playDurationLabel_->setFont(ui::Font::systemFont(12));
+    playDurationLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
+    playDurationLabel_->setBackgroundColor(ui::Color::clear());
     playDurationLabel_->setTextAlignment(ui::TextAlignment::Center);
     playButton_->addSubview(playDurationLabel_);
     addSubview(playButton_);
@@ -121,6 +126,8 @@ void ZQCAudioRecordView::setUp() {
     reRecordButton_ = skinButton(ui::Rect(0, 105, 56, 56), "btn_reply_afresh_n", "btn_reply_afresh_s");
     reRecordButton_->setCenter({playButton_->center().x + 67, reRecordButton_->center().y});
     reRecordButton_->setTitle("重录");
+    reRecordButton_->titleLabel()->setFont(ui::Font::systemFont(12));
+    reRecordButton_->setTitleColor(ZQCResColor::contColorForKey("B"));
     reRecordButton_->addTarget(
         weak,
         [weak](ui::Control&, const ui::Event&) {

@@ -73,6 +73,7 @@ public:
     void setVoiceUploadedMD5(std::string md5) { voiceUploadedMD5_ = std::move(md5); }
     const std::string& stateText() const;
     const std::string& playDurationText() const;
+    const std::shared_ptr<ui::Label>& playDurationLabel() const { return playDurationLabel_; }
     const std::string& tipText() const { return tipText_; }
     // The bubble above the microphone and its text's frame and font size.
     ui::Rect tipFrame() const;

@@ -1,7 +1,9 @@
 #include "app/widgets/ZQCFrsToastView.h"
 
 #include "app/themes/ZQCResColor.h"
-#include "app/widgets/ZQCFrsExperienceViews.h"
+#include "app/widgets/ZQCFrsExperienceNumberView.h"
+#include "app/widgets/ZQCFrsExperienceProgressView.h"
+#include "app/widgets/ZQCFrsToastValues.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "platform/base/StringNumbers.h"

@@ -1,7 +1,7 @@
 #include "app/widgets/ZQCFrsUpToastView.h"
 
 #include "app/themes/ZQCSkinImage.h"
-#include "app/widgets/ZQCFrsExperienceViews.h"
+#include "app/widgets/ZQCFrsToastValues.h"
 
 #include "platform/ui/image/ImageView.h"
 

@@ -116,8 +116,11 @@ const std::shared_ptr<ui::ImageView>& ZQCProgressHUD::imageView() {
 }
 
 const std::shared_ptr<ZQCSpinningCircle>& ZQCProgressHUD::activityIndicator() {
-    if (!activityIndicator_)
-        activityIndicator_ = ZQCSpinningCircle::circleWithSize(0, ui::Color::opaqueWhite());
+    if (!activityIndicator_) {
+        activityIndicator_ = ZQCSpinningCircle::circleWithSize(0, ui::Color::rgb255(50, 155, 255));
+        activityIndicator_->setHasGlow(true);
+        activityIndicator_->setSpeed(0.55f);
+    }
     return activityIndicator_;
 }
 

@@ -58,6 +58,18 @@ int64_t longLongValue(std::string_view text) {
     return leadingInteger<int64_t>(text);
 }
 
+bool boolValue(std::string_view text) {
+    size_t at = skipWhiteSpace(text);
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    while (at < text.size() && text[at] == '0')
+        ++at;
+    if (at == text.size())
+        return false;
+    char c = text[at];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
 double doubleValue(std::string_view text) {
     size_t start = skipWhiteSpace(text);
     size_t at = start;

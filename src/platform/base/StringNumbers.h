@@ -17,6 +17,9 @@ int64_t longLongValue(std::string_view text);
 // Digits with an optional fraction and exponent ("1.5e3"); infinity when the
 // number is too large, 0 when it is too small.
 double doubleValue(std::string_view text);
+// A flag: after white space and a sign, leading zeros are skipped, and "Y",
+// "y", "T", "t" or a digit 1 to 9 means true; anything else is false.
+bool boolValue(std::string_view text);
 // The value of one hexadecimal digit (either case), or -1.
 int hexDigitValue(char c);
 

@@ -3,6 +3,7 @@
 #include "app/media/ZQCWebImageCache.h"
 #include "app/media/ZQCWebImageManager.h"
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
+#include "app/settings/ZQCConfigBridge.h"
 #include "app/themes/ZQCResManager.h"
 #include "mxp/message/MXPCustomMessageTaskConfig.h"
 #include "mxp/message/MXPMessageManager.h"
@@ -29,7 +30,8 @@ inline ui::Rect roundedRect(const ui::Rect& rect) {
 }
 
 // Cells and their sub-views in a shown window on virtual time, with the
-// picture pipeline, the skin and the image library reset around each test.
+// picture pipeline, the skin, the image library and the list display
+// statuses reset around each test.
 class CellTest : public ScreenTest {
 protected:
     CellTest() { resetPictures(); }
@@ -40,6 +42,7 @@ protected:
         ZQCWebImageManager::resetForTesting();
         ZQCWebImageCache::resetForTesting();
         ui::ImageLibrary::resetForTesting();
+        ZQCConfigBridge::resetForTesting();
     }
 
     // Puts a small picture in the memory cache under `url`, so a view loading

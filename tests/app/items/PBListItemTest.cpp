@@ -129,8 +129,9 @@ TEST_F(ThreadPageItemTest, BubbleExpiryIsRecordedUnlessTheReaderJustChangedTheBu
         SCOPED_TRACE(c.name);
         auto& defaults = base::UserDefaults::standard();
         defaults.removeObject(ZQCPBListItem::kBubbleExpireDateKey);
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(defaults.setObject(ZQCPBListItem::kBubbleExpireDateKey, base::Value(c.stored)).ok());
+        }
         page(c.reply);
         page(c.reply);
         EXPECT_EQ(storedBubbleExpireDate(), c.expected);

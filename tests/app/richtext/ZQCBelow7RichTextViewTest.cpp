@@ -93,8 +93,9 @@ TEST_F(RichTextViewTest, EachTextRunReportsItsOwnValues) {
         reports_ = {};
         touches_.tap({c.x, 8});
         ASSERT_EQ(reports_.log, std::vector<std::string>{c.report}) << c.x;
-        if (reports_.lastExt)
+        if (reports_.lastExt) {
             EXPECT_EQ(reports_.lastExt->contains("native_app_jump"), c.native) << c.x;
+        }
         EXPECT_TRUE(cell_->log.empty());
         EXPECT_EQ(view->linkRange(), (base::Utf16Range{0, 0}));
     }

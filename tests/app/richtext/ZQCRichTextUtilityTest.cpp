@@ -15,8 +15,9 @@ std::vector<std::string> chatElements(std::string_view text) {
         std::string item = dict->get("type").stringOr() + ":" + dict->get("text").stringOr();
         if (dict->contains("c"))
             item += "/" + dict->get("c").stringOr();
-        if (dict->contains("link"))
+        if (dict->contains("link")) {
             EXPECT_EQ(dict->get("link").stringOr(), dict->get("text").stringOr());
+        }
         out.push_back(item);
     }
     return out;

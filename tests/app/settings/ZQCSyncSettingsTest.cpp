@@ -52,6 +52,7 @@ TEST_F(ZQCSyncSettingsTest, FirstLaunchLoadsDefaults) {
     EXPECT_EQ(settings->noticeConfig->noticeOnStatus, 2);
     EXPECT_FALSE(settings->isNeedUpdateVersion);
     EXPECT_FALSE(ZQCPerformanceHelper::sharedInstance()->isSmallFlow());
+    EXPECT_EQ(ZQCPerformanceHelper::sharedInstance()->smallFolowTime(), 86400) << "a day until the server says otherwise";
     EXPECT_FALSE(ZQCCDNIPDirectConnect::sharedInstance()->protraitCdnSwitch());
 }
 

@@ -95,8 +95,8 @@ TEST_F(PersonSearchTest, SearchFiltersByNameWhateverTheCaseAndTheChoiceComesFrom
 
     auto cell = std::dynamic_pointer_cast<ZQCPersonRelationCell>(screen->cellForRow(*screen->tableView(), {0, 1}));
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->nameLabel()->text(), "bob");
-    EXPECT_TRUE(cell->chatButton()->isHidden());
+    EXPECT_EQ(cell->userNameLabel()->text(), "bob");
+    EXPECT_EQ(cell->chatButton(), nullptr) << "search rows have no message button";
     EXPECT_EQ(cell->tableViewCellSeparatorLocation(), 3u);
 }
 

@@ -3,10 +3,12 @@
 #include "app/media/ZQCAudioRecorder.h"
 #include "app/media/ZQCVoiceFiles.h"
 #include "app/media/ZQCVoicePlayer.h"
+#include "app/themes/ZQCResColor.h"
 #include "app/widgets/ZQCAudioRecordView.h"
 
 #include "platform/media/AudioInput.h"
 #include "platform/media/AudioSession.h"
+#include "platform/ui/text/Label.h"
 
 #include "support/MainLoopWait.h"
 #include "support/VirtualTime.h"
@@ -146,6 +148,8 @@ TEST_F(ZQCAudioRecordViewTest, ADraftShowsTheRecordedState) {
     view_->existDraftAfterLoadDraft();
     EXPECT_EQ(view_->state(), ZQCAudioRecordView::kRecorded);
     EXPECT_EQ(view_->playDurationText(), "1' 5\"");
+    // The length reads in the skin's content colour, not black on the dark disc.
+    EXPECT_EQ(view_->playDurationLabel()->textColor(), ZQCResColor::contColorForKey("B"));
     EXPECT_EQ(ready_, std::vector<bool>{true});
     // Play without a clip still shows the playing state.
     view_->playButtonTapped();

@@ -1,8 +1,11 @@
-#include "app/widgets/ZQCFrsExperienceViews.h"
+#include "app/widgets/ZQCFrsExperienceNumberView.h"
+#include "app/widgets/ZQCFrsExperienceProgressView.h"
+#include "app/widgets/ZQCFrsToastValues.h"
 #include "app/widgets/ZQCFrsLikeToastView.h"
 #include "app/widgets/ZQCFrsToastView.h"
 #include "app/widgets/ZQCFrsUpToastView.h"
 #include "app/widgets/ZQCSendThreadToastView.h"
+#include "mxp/ui/controls/MXPProgressView.h"
 #include "platform/ui/TextEngineScope.h"
 #include "support/TestValues.h"
 
@@ -64,11 +67,11 @@ TEST_F(ForumToastViewsTest, SignInOfALikedForumStacksTheExperienceUnderTheRank) 
     EXPECT_DOUBLE_EQ(bar->frame().midX(), 70);
     EXPECT_EQ(numbers->frame().y(), bar->frame().maxY() + 12);
     EXPECT_DOUBLE_EQ(numbers->frame().midX(), 70);
-    EXPECT_DOUBLE_EQ(bar->progress(), 103.0 / 200);
-    EXPECT_EQ(bar->gainLabel()->text(), "+8");
-    EXPECT_EQ(bar->frame().width(), bar->prefixLabel()->frame().width() + 60 + bar->gainLabel()->frame().width() + 14);
-    EXPECT_EQ(numbers->currentLabel()->text(), "103");
-    EXPECT_EQ(numbers->upLabel()->text(), "/200");
+    EXPECT_DOUBLE_EQ(bar->progressView()->progress(), 103.0 / 200);
+    EXPECT_EQ(bar->upExperienceLabel()->text(), "+8");
+    EXPECT_EQ(bar->frame().width(), bar->experiencePrefixLabel()->frame().width() + 60 + bar->upExperienceLabel()->frame().width() + 14);
+    EXPECT_EQ(numbers->currentValueLabel()->text(), "103");
+    EXPECT_EQ(numbers->totoalValueLabel()->text(), "/200");
 
     // Content that is not a dictionary leaves the view as it was.
     view->bindData(base::Value("3"));
@@ -79,16 +82,15 @@ TEST_F(ForumToastViewsTest, SignInOfALikedForumStacksTheExperienceUnderTheRank) 
 TEST_F(ForumToastViewsTest, ExperienceNumbersAndBarAtTheirLimits) {
     auto numbers = ZQCFrsExperienceNumberView::create();
     numbers->setCurrentValue(210, 200);
-    EXPECT_TRUE(numbers->upLabel()->isHidden()) << "past the mark only the experience shows";
+    EXPECT_TRUE(numbers->totoalValueLabel()->isHidden()) << "past the mark only the experience shows";
     EXPECT_EQ(numbers->frame().width(),
-              numbers->titleLabel()->frame().width() + numbers->currentLabel()->frame().width() + 7);
+              numbers->expLabel()->frame().width() + numbers->currentValueLabel()->frame().width() + 7);
 
     auto bar = ZQCFrsExperienceProgressView::create();
     bar->bindData(dict({{"score", "5"}, {"cur_score", "10"}, {"levelup_score_afterAddScore", "0"}}));
-    EXPECT_EQ(bar->progress(), 1) << "no target divides nothing: the bar is full";
+    EXPECT_EQ(bar->progressView()->progress(), 1) << "no target divides nothing: the bar is full";
     bar->bindData(dict({{"score", "500"}, {"cur_score", "10"}, {"levelup_score_afterAddScore", "20"}}));
-    EXPECT_EQ(bar->progress(), 1);
-    EXPECT_EQ(bar->fillView()->frame().width(), 60);
+    EXPECT_EQ(bar->progressView()->progress(), 1);
 }
 
 TEST_F(ForumToastViewsTest, LevelBadgesExistForLevelsZeroToSeventeen) {

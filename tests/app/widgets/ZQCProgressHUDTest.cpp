@@ -36,6 +36,10 @@ TEST_F(ZQCProgressHUDTest, ToastFadesInOverTheNormalWindowAndLeavesAfterOneSecon
     EXPECT_FALSE(hud->overlayView()->isUserInteractionEnabled()) << "mask 1 lets touches through";
     EXPECT_FALSE(hud->imageView()->isHidden());
     EXPECT_FALSE(hud->activityIndicator()->isAnimating());
+    // The spinner is the blue glowing half ring, half a turn per 0.55 s.
+    EXPECT_EQ(hud->activityIndicator()->color(), ui::Color::rgb255(50, 155, 255));
+    EXPECT_TRUE(hud->activityIndicator()->hasGlow());
+    EXPECT_FLOAT_EQ(hud->activityIndicator()->speed(), 0.55f);
     EXPECT_EQ(HUD::current().kind, HUD::Kind::Success);
 
     time_.advance(0.99);

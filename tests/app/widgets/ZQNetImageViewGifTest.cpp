@@ -180,8 +180,9 @@ TEST_F(ZQNetImageViewEmoticonTest, PackFilesAreSingleNamesThatStayInTheirPack) {
         SCOPED_TRACE(c.name);
         auto file = ZQNetImageView::packFileForEmoticon(c.url, c.extension, c.limit);
         ASSERT_EQ(file.has_value(), c.file != nullptr);
-        if (c.file)
+        if (c.file) {
             EXPECT_EQ(*file, packs_ / c.file);
+        }
     }
     EXPECT_TRUE(ZQCEmoticonManager::hasEmoticonPackWithId("p1"));
     EXPECT_FALSE(ZQCEmoticonManager::hasEmoticonPackWithId("pout"));

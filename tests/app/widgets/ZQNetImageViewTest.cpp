@@ -43,8 +43,9 @@ TEST(ZQNetImageView, PictureKindsWrappingAndCellSizes) {
         auto bytes = bytesOf(c.bytes);
         auto real = ZQNetImageView::getRealImageData(bytes);
         EXPECT_EQ(real.has_value(), c.realSize.has_value());
-        if (real && c.realSize)
+        if (real && c.realSize) {
             EXPECT_EQ(real->size(), *c.realSize);
+        }
     }
     EXPECT_EQ(ZQNetImageView::imageTypeWithData(base::Data{0xFF, 0xD8, 0}), 1);
     EXPECT_EQ(ZQNetImageView::imageTypeWithData(bytesOf("GIF89a")), 2);

@@ -120,6 +120,17 @@ TEST(StringNumbers, LongLongValueSaturatesAt64Bits) {
         EXPECT_EQ(base::longLongValue(c.text), c.value) << c.text;
 }
 
+TEST(StringNumbers, BoolValueReadsAFlagAsThePlatformDoes) {
+    struct Case {
+        const char* text;
+        bool value;
+    };
+    const Case kCases[] = {{"1", true},    {"  +002", true}, {"YES", true}, {"true", true}, {"0", false},
+                           {"000", false}, {"", false},      {"no", false}, {"-", false},   {" 0x1", false}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(base::boolValue(c.text), c.value) << c.text;
+}
+
 TEST(StringNumbers, DoubleValueReadsLeadingNumber) {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     struct Case {
