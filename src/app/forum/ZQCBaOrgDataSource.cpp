@@ -5,6 +5,7 @@
 #include "app/forum/ZQCFrsServiceItem.h"
 #include "app/forum/ZQCFrsTopItem.h"
 
+#include "app/cells/ZQCFrsCell.h"
 #include "app/cells/ZQCTableViewCell.h"
 #include "app/items/ZQCForumGroupEmptyItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
@@ -21,33 +22,33 @@ namespace {
 using RowKind = ZQCBaOrgDataSource::RowKind;
 using Rows = ZQCTableItems;
 
-bool readsTrue(const std::optional<std::string>& text) {
+bool baOrgReadsTrue(const std::optional<std::string>& text) {
     return text && base::integerValue(*text) != 0;
 }
 
-bool nonEmptyText(const std::optional<std::string>& text) {
+bool baOrgNonEmptyText(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
 
-std::shared_ptr<ZQCBaOrgItem> rowWithIdentifier(const char* identifier) {
+std::shared_ptr<ZQCBaOrgItem> baOrgRowWithIdentifier(const char* identifier) {
     auto row = std::make_shared<ZQCBaOrgItem>();
     row->itemIdentifier = identifier;
     return row;
 }
 
-void appendServiceRows(Rows& rows, const ZQCFrsBarInfo& barInfo) {
+void baOrgAppendServiceRows(Rows& rows, const ZQCFrsBarInfo& barInfo) {
     if (barInfo.topCode)
         rows.push_back(barInfo.topCode);
     if (barInfo.mNewsInfo)
         rows.push_back(barInfo.mNewsInfo);
-    if (readsTrue(barInfo.hasGame)) {
-        auto game = rowWithIdentifier(ZQCBaOrgItem::kForumGameKey);
+    if (baOrgReadsTrue(barInfo.hasGame)) {
+        auto game = baOrgRowWithIdentifier(ZQCBaOrgItem::kForumGameKey);
         game->gameName = barInfo.gameName;
         rows.push_back(game);
     }
 }
 
-void appendTopBlock(Rows& rows, const ZQCFrsDataListItem& page, const base::Array& topList) {
+void baOrgAppendTopBlock(Rows& rows, const ZQCFrsDataListItem& page, const base::Array& topList) {
     if (topList.empty() && !page.topNotice)
         return;
     if (page.topNotice) {
@@ -68,12 +69,12 @@ void appendTopBlock(Rows& rows, const ZQCFrsDataListItem& page, const base::Arra
     rows.push_back(closing);
 }
 
-void appendServiceItem(Rows& rows, const ZQCFrsDataListItem& page) {
+void baOrgAppendServiceItem(Rows& rows, const ZQCFrsDataListItem& page) {
     const bool hasFortune = page.fortune_bag && base::integerValue(*page.fortune_bag) == 1 &&
-                            nonEmptyText(page.fortuneDesc);
+                            baOrgNonEmptyText(page.fortuneDesc);
     const auto& account = page.gconAccount;
     const bool hasAccount = account && account->hasAccount && base::integerValue(*account->hasAccount) == 1 &&
-                            nonEmptyText(account->menuName);
+                            baOrgNonEmptyText(account->menuName);
     if (!hasFortune && !hasAccount)
         return;
     auto service = std::make_shared<ZQCFrsServiceItem>();
@@ -89,12 +90,12 @@ void appendServiceItem(Rows& rows, const ZQCFrsDataListItem& page) {
     rows.push_back(service);
 }
 
-bool endsWithFiller(const Rows& rows) {
+bool baOrgEndsWithFiller(const Rows& rows) {
     return !rows.empty() && rows.back() && rows.back()->isKindOf<ZQCForumGroupEmptyItem>();
 }
 
-void appendFiller(Rows& rows, double height) {
-    if (height <= 0 || endsWithFiller(rows))
+void baOrgAppendFiller(Rows& rows, double height) {
+    if (height <= 0 || baOrgEndsWithFiller(rows))
         return;
     auto filler = std::make_shared<ZQCForumGroupEmptyItem>();
     filler->emptyViewHeight = height;
@@ -112,7 +113,7 @@ void ZQCBaOrgDataSource::bindBaOrgData(const std::shared_ptr<ZQCFrsModel>& model
     const auto& page = model->frsData();
     if (page) {
         if (page->barInfo)
-            appendServiceRows(rows, *page->barInfo);
+            baOrgAppendServiceRows(rows, *page->barInfo);
         if (page->starInfo && page->starInfo->ticket) {
             page->starInfo->baName = model->baName();
             rows.push_back(page->starInfo);
@@ -121,8 +122,8 @@ void ZQCBaOrgDataSource::bindBaOrgData(const std::shared_ptr<ZQCFrsModel>& model
             for (const auto& activity : *page->starActivities)
                 if (activity.object())
                     rows.push_back(activity.object());
-        appendTopBlock(rows, *page, model->topList() ? *model->topList() : base::Array());
-        appendServiceItem(rows, *page);
+        baOrgAppendTopBlock(rows, *page, model->topList() ? *model->topList() : base::Array());
+        baOrgAppendServiceItem(rows, *page);
     }
     const auto& list = model->frsList();
     const size_t threadCount = list ? list->count() : 0;
@@ -134,9 +135,9 @@ void ZQCBaOrgDataSource::bindBaOrgData(const std::shared_ptr<ZQCFrsModel>& model
             rows.push_back(row.object());
     }
     if (!rows.empty())
-        rows.insert(rows.begin(), rowWithIdentifier(ZQCBaOrgItem::kTopEmptyKey));
+        rows.insert(rows.begin(), baOrgRowWithIdentifier(ZQCBaOrgItem::kTopEmptyKey));
     const double screenHeight = static_cast<double>(ZQCScreenHeight());
-    appendFiller(rows, screenHeight - static_cast<double>(threadCount) * kThreadRowHeight);
+    baOrgAppendFiller(rows, screenHeight - static_cast<double>(threadCount) * kThreadRowHeight);
     setSections({section});
 }
 
@@ -149,7 +150,7 @@ void ZQCBaOrgDataSource::appendEmptyBaOrgData(double height) {
         return;
     if (sections().empty())
         setSections({ZQCTableViewSectionObject::create()});
-    appendFiller(sections().front()->items(), height);
+    baOrgAppendFiller(sections().front()->items(), height);
 }
 
 ZQCBaOrgDataSource::RowKind ZQCBaOrgDataSource::rowKindForObject(const base::Object* object) {
@@ -187,9 +188,10 @@ ZQCBaOrgDataSource::RowKind ZQCBaOrgDataSource::rowKindForObject(const base::Obj
 
 const ZQCTableViewCellClass& ZQCBaOrgDataSource::cellClassForObject(ui::TableView& tableView,
                                                                       const base::Object* object) {
-    // The forum list cells come with their own area's classes; until a kind
-    // has its cell, its rows take the list framework's default.
+    // Kinds whose cells are not built yet take the list framework's default.
     switch (rowKindForObject(object)) {
+    case RowKind::Thread:
+        return ZQCFrsCell::cellClass();
     default:
         return ZQCTableViewDataSource::cellClassForObject(tableView, object);
     }

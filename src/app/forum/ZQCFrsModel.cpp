@@ -20,21 +20,21 @@
 
 namespace {
 
-constexpr int64_t kDefaultMaxCache = 390;
-constexpr int64_t kDefaultStablePN = 90;
-constexpr int32_t kAbstractsShown = 2;
+constexpr int64_t kFrsModelDefaultMaxCache = 390;
+constexpr int64_t kFrsModelDefaultStablePN = 90;
+constexpr int32_t kFrsModelAbstractsShown = 2;
 
-int64_t syncedThreshold(const std::optional<std::string>& value, int64_t fallback) {
+int64_t frsModelSyncedThreshold(const std::optional<std::string>& value, int64_t fallback) {
     const int64_t number = value ? base::integerValue(*value) : 0;
     return number < 1 ? fallback : number;
 }
 
-bool abstractsShown() {
+bool frsModelAbstractsShown() {
     const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
-    return notice && notice->abstractOnStatus == kAbstractsShown;
+    return notice && notice->abstractOnStatus == kFrsModelAbstractsShown;
 }
 
-std::string joined(const std::vector<std::string>& ids) {
+std::string frsModelJoined(const std::vector<std::string>& ids) {
     std::string text;
     for (const auto& id : ids) {
         if (!text.empty())
@@ -44,20 +44,20 @@ std::string joined(const std::vector<std::string>& ids) {
     return text;
 }
 
-bool isTrue(const base::Value& value) {
+bool frsModelIsTrue(const base::Value& value) {
     if (const auto* text = value.string())
         return base::integerValue(*text) != 0;
     return value.boolValue();
 }
 
 // "scr_w", "scr_h" and "q_type" as texts.
-void addScreenParams(base::Dictionary& params) {
+void frsModelAddScreenParams(base::Dictionary& params) {
     const auto screen = ZQCScreenResolutionUtil::screenResolutionParam();
     for (const auto& [key, value] : *screen)
         params.set(key, value);
 }
 
-void markElements(const std::shared_ptr<base::Array>& elements, bool isNewCDNUrl) {
+void frsModelMarkElements(const std::shared_ptr<base::Array>& elements, bool isNewCDNUrl) {
     if (!elements)
         return;
     for (const auto& value : *elements)
@@ -76,8 +76,8 @@ std::shared_ptr<ZQCFrsModel> ZQCFrsModel::create() {
 ZQCFrsModel::ZQCFrsModel() {
     setShowToastOnInternetNotAccessible(false);
     if (const auto& sync = ZQCSyncSettings::getInstance()->syncData) {
-        maxThreshold_ = syncedThreshold(sync->frsMaxCache, kDefaultMaxCache);
-        pnThreshold_ = syncedThreshold(sync->frsStablePN, kDefaultStablePN);
+        maxThreshold_ = frsModelSyncedThreshold(sync->frsMaxCache, kFrsModelDefaultMaxCache);
+        pnThreshold_ = frsModelSyncedThreshold(sync->frsStablePN, kFrsModelDefaultStablePN);
     }
 }
 
@@ -191,7 +191,7 @@ std::shared_ptr<base::Dictionary> ZQCFrsModel::getRequestParamsWithPage(
     params->set("kw", NSStringUtils::stringByURLEncodingStringParameter(baName_.value_or("")));
     if (source)
         params->set("st_type", *source);
-    params->set("rn", abstractsShown() ? "90" : "60");
+    params->set("rn", frsModelAbstractsShown() ? "90" : "60");
     params->set("rn_need", std::to_string(kFullThreads));
     if (const auto& time = ZQCSyncSettings::getInstance()->frsRspTime())
         params->set("ctime", *time);
@@ -201,10 +201,10 @@ std::shared_ptr<base::Dictionary> ZQCFrsModel::getRequestParamsWithPage(
         params->set("st_type", *stTypeSideBar_);
         params->set("st_param", *stParam_);
     }
-    addScreenParams(*params);
+    frsModelAddScreenParams(*params);
     params->set("with_group", "1");
     if (!frsLastIdsArray_.empty())
-        params->set("lastids", joined(frsLastIdsArray_));
+        params->set("lastids", frsModelJoined(frsLastIdsArray_));
     params->set("_os_version", ui::Screen::main().profile().systemVersion);
     params->set("platform", Hardware::zqcPlatform());
     return params;
@@ -217,12 +217,12 @@ std::shared_ptr<base::Dictionary> ZQCFrsModel::getRequestParamsWithtids(const st
     if (!barInfo || !barInfo->barId || barInfo->barId->empty())
         return nullptr;
     auto params = base::Dictionary::create();
-    params->set("thread_ids", joined(curReqIdList_));
+    params->set("thread_ids", frsModelJoined(curReqIdList_));
     params->set("forum_id", *barInfo->barId);
-    params->set("need_abstract", abstractsShown() ? "1" : "0");
+    params->set("need_abstract", frsModelAbstractsShown() ? "1" : "0");
     if (source)
         params->set("st_type", *source);
-    addScreenParams(*params);
+    frsModelAddScreenParams(*params);
     return params;
 }
 
@@ -246,14 +246,14 @@ void ZQCFrsModel::handleParsedData(const std::shared_ptr<ZQCBaseItem>& item) {
         if (group->groupCount)
             grop_->set("group_count", *group->groupCount);
     }
-    wonderfulRecommendation_ = group && group->hideRecommendGroup && isTrue(*group->hideRecommendGroup);
+    wonderfulRecommendation_ = group && group->hideRecommendGroup && frsModelIsTrue(*group->hideRecommendGroup);
     if (answer->isNewCDNUrl)
         isNewCDNUrl_ = answer->isNewCDNUrl->boolValue();
     if (answer->threadList) {
         for (const auto& value : *answer->threadList) {
             if (auto thread = value.objectAs<ZQCFrsDataItem>()) {
-                markElements(thread->pContentArray, isNewCDNUrl_);
-                markElements(thread->pMediaArray, isNewCDNUrl_);
+                frsModelMarkElements(thread->pContentArray, isNewCDNUrl_);
+                frsModelMarkElements(thread->pMediaArray, isNewCDNUrl_);
             }
         }
     }
@@ -359,7 +359,7 @@ bool ZQCFrsModel::showPromotion() const {
         if (!dict)
             continue;
         const base::Value id = dict->get("forumId");
-        if (id.string() && *id.string() == *forumId && !isTrue(dict->get("showPromotion")))
+        if (id.string() && *id.string() == *forumId && !frsModelIsTrue(dict->get("showPromotion")))
             return false;
     }
     return true;
@@ -374,7 +374,7 @@ void ZQCFrsModel::onForumInfoUpdateNotification(const base::Notification& notifi
     if (!key || !cached || !cached->barInfo)
         return;
     const auto& sign = cached->barInfo->signInInfo;
-    if (sign && sign->forumInfo && sign->forumInfo->isOn && isTrue(base::Value(*sign->forumInfo->isOn)) &&
+    if (sign && sign->forumInfo && sign->forumInfo->isOn && frsModelIsTrue(base::Value(*sign->forumInfo->isOn)) &&
         sign->userInfo && sign->userInfo->isSignIn)
         liked->signFlag = sign->userInfo->isSignIn;
     cached->barInfo->islike = base::Number(1);

@@ -15,35 +15,35 @@
 
 namespace {
 
-constexpr int64_t kFeedBlockRow = 6;
-constexpr int64_t kMaxTrimmedRows = 25;
+constexpr int64_t kFrsMergeFeedBlockRow = 6;
+constexpr int64_t kFrsMergeMaxTrimmedRows = 25;
 
-std::string idText(const base::Value& value) {
+std::string frsMergeIdText(const base::Value& value) {
     if (const auto* text = value.string())
         return *text;
     return value.stringOr();
 }
 
-int64_t numberOf(const std::optional<std::string>& text) {
+int64_t frsMergeNumberOf(const std::optional<std::string>& text) {
     return text ? base::integerValue(*text) : 0;
 }
 
-bool nonEmpty(const std::optional<std::string>& text) {
+bool frsMergeNonEmpty(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
 
 // An advert the page may show: an id, and the address its type opens.
-bool isUsableAdvert(const ZQCPromotionItem& advert) {
-    if (!nonEmpty(advert.adId) || !nonEmpty(advert.urlType))
+bool frsMergeIsUsableAdvert(const ZQCPromotionItem& advert) {
+    if (!frsMergeNonEmpty(advert.adId) || !frsMergeNonEmpty(advert.urlType))
         return false;
     if (*advert.urlType == "1")
-        return nonEmpty(advert.url);
+        return frsMergeNonEmpty(advert.url);
     if (*advert.urlType == "2")
-        return nonEmpty(advert.iosUrl);
+        return frsMergeNonEmpty(advert.iosUrl);
     return false;
 }
 
-double rowHeight(const base::Value& row) {
+double frsMergeRowHeight(const base::Value& row) {
     if (auto advert = row.objectAs<ZQCPromotionItem>())
         return advert->promotionItemHeight;
     if (auto thread = row.objectAs<ZQCFrsDataItem>())
@@ -51,7 +51,7 @@ double rowHeight(const base::Value& row) {
     return 0;
 }
 
-bool holdsObject(const base::Array& list, const std::shared_ptr<base::Object>& object) {
+bool frsMergeHoldsObject(const base::Array& list, const std::shared_ptr<base::Object>& object) {
     return std::any_of(list.begin(), list.end(), [&](const base::Value& row) { return row.object() == object; });
 }
 
@@ -83,7 +83,7 @@ void ZQCFrsModel::handleDataCore(const std::shared_ptr<ZQCFrsDataListItem>& answ
     splitThreads(frsData_->threadList);
     takeThreadIds(answer);
     if (hasPageNumber)
-        currentPage_ = static_cast<int32_t>(numberOf(page->currentPage));
+        currentPage_ = static_cast<int32_t>(frsMergeNumberOf(page->currentPage));
     placeAdverts();
     placeFeedBlock();
     trimList();
@@ -162,7 +162,7 @@ void ZQCFrsModel::takeThreadIds(const std::shared_ptr<ZQCFrsDataListItem>& answe
         frsIdList_.clear();
         if (answer->threadIdList)
             for (const auto& id : *answer->threadIdList)
-                frsIdList_.push_back(idText(id));
+                frsIdList_.push_back(frsMergeIdText(id));
         hasIdList_ = true;
         return;
     }
@@ -181,12 +181,12 @@ void ZQCFrsModel::placeAdverts() {
         if (auto advert = row.objectAs<ZQCPromotionItem>())
             adverts.push_back(std::move(advert));
     std::stable_sort(adverts.begin(), adverts.end(),
-                     [](const auto& a, const auto& b) { return numberOf(a->position) < numberOf(b->position); });
+                     [](const auto& a, const auto& b) { return frsMergeNumberOf(a->position) < frsMergeNumberOf(b->position); });
     std::vector<std::string> placed;
     for (const auto& advert : adverts) {
-        if (!isUsableAdvert(*advert))
+        if (!frsMergeIsUsableAdvert(*advert))
             continue;
-        const int64_t index = numberOf(advert->position) - 1;
+        const int64_t index = frsMergeNumberOf(advert->position) - 1;
         const bool fits = index >= 0 && index < static_cast<int64_t>(frsList_->count());
         if (fits && advert->goodsInfo && !advert->goodsInfo->empty() &&
             !(*frsList_)[static_cast<size_t>(index)].objectAs<ZQCPromotionItem>()) {
@@ -204,10 +204,10 @@ void ZQCFrsModel::placeAdverts() {
 void ZQCFrsModel::placeFeedBlock() {
     const auto& barInfo = frsData_->barInfo;
     const auto feed = barInfo ? barInfo->frsFeed : nullptr;
-    if (!feed || !feed->forums || feed->forums->empty() || holdsObject(*frsList_, feed))
+    if (!feed || !feed->forums || feed->forums->empty() || frsMergeHoldsObject(*frsList_, feed))
         return;
-    if (static_cast<int64_t>(frsList_->count()) > kFeedBlockRow)
-        frsList_->insert(static_cast<size_t>(kFeedBlockRow), base::Value(feed));
+    if (static_cast<int64_t>(frsList_->count()) > kFrsMergeFeedBlockRow)
+        frsList_->insert(static_cast<size_t>(kFrsMergeFeedBlockRow), base::Value(feed));
     else
         frsList_->add(base::Value(feed));
 }
@@ -216,7 +216,7 @@ void ZQCFrsModel::trimList() {
     const auto length = static_cast<int64_t>(frsList_->count());
     if (length <= maxThreshold_)
         return;
-    const int64_t count = std::min(length - maxThreshold_, kMaxTrimmedRows);
+    const int64_t count = std::min(length - maxThreshold_, kFrsMergeMaxTrimmedRows);
     if (pnThreshold_ + count >= length)
         return;
     removedItemsHeight_ = 0;
@@ -224,7 +224,7 @@ void ZQCFrsModel::trimList() {
     const auto first = rows.begin() + static_cast<std::ptrdiff_t>(pnThreshold_);
     const auto last = first + static_cast<std::ptrdiff_t>(count);
     for (auto it = first; it != last; ++it)
-        removedItemsHeight_ += rowHeight(*it);
+        removedItemsHeight_ += frsMergeRowHeight(*it);
     rows.erase(first, last);
 }
 
@@ -241,11 +241,11 @@ void ZQCFrsModel::takePaging(const std::shared_ptr<ZQCFrsDataListItem>& answer) 
     if (!page)
         return;
     if (page->totalPage)
-        totalPage_ = static_cast<int32_t>(numberOf(page->totalPage));
+        totalPage_ = static_cast<int32_t>(frsMergeNumberOf(page->totalPage));
     if (page->hasMore)
-        hasMore_ = numberOf(page->hasMore) != 0;
+        hasMore_ = frsMergeNumberOf(page->hasMore) != 0;
     if (page->hasPre)
-        hasPrev_ = numberOf(page->hasPre) != 0;
+        hasPrev_ = frsMergeNumberOf(page->hasPre) != 0;
 }
 
 void ZQCFrsModel::refreshDataAfterManager() {
@@ -289,7 +289,7 @@ void ZQCFrsModel::handleColorEgg(const std::shared_ptr<ZQCFrsDataListItem>& answ
 }
 
 void ZQCFrsModel::needShowColorEgg(const std::shared_ptr<ZQCFrsDataItem>& thread) const {
-    if (!thread || (thread->tIsNTitle && thread->tIsNTitle->boolValue()) || !nonEmpty(thread->tTitle) ||
+    if (!thread || (thread->tIsNTitle && thread->tIsNTitle->boolValue()) || !frsMergeNonEmpty(thread->tTitle) ||
         !colorEggArray_)
         return;
     for (const auto& eggValue : *colorEggArray_) {

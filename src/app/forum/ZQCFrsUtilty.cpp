@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr int32_t kAbstractsShown = 2;
+constexpr int32_t kFrsPrefetchAbstractsShown = 2;
 // Video elements have no picture to fetch.
-constexpr int64_t kVideoElement = 5;
+constexpr int64_t kFrsPrefetchVideoElement = 5;
 
-struct DisplaySize {
+struct frsPrefetchDisplaySize {
     int32_t width;
     int32_t height;
 };
 
 // The size a thread's pictures are drawn at, by how many it shows.
-DisplaySize displaySizeFor(size_t count) {
+frsPrefetchDisplaySize frsPrefetchDisplaySizeFor(size_t count) {
     if (count >= 3)
         return {204, 193};
     if (count == 2)
@@ -37,7 +37,7 @@ std::vector<std::string> ZQCFrsUtilty::prefetImageArray(const std::vector<ui::In
     std::vector<std::string> urls;
     const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
     const auto& list = model.frsList();
-    if (visibleRows.empty() || !list || !notice || notice->abstractOnStatus != kAbstractsShown)
+    if (visibleRows.empty() || !list || !notice || notice->abstractOnStatus != kFrsPrefetchAbstractsShown)
         return urls;
     const long last = visibleRows.back().row();
     const long end = std::min(last + kRowsAhead, static_cast<long>(list->count()) - 1);
@@ -48,10 +48,10 @@ std::vector<std::string> ZQCFrsUtilty::prefetImageArray(const std::vector<ui::In
         if (ZQCFrsDataItemHelper::isTop(*thread) || !thread->pMediaArray || thread->pMediaArray->empty())
             continue;
         const size_t count = std::min(thread->pMediaArray->count(), kPicturesPerThread);
-        const DisplaySize size = displaySizeFor(count);
+        const frsPrefetchDisplaySize size = frsPrefetchDisplaySizeFor(count);
         for (size_t i = 0; i < count; ++i) {
             auto element = (*thread->pMediaArray)[i].objectAs<Content>();
-            if (!element || element->type == kVideoElement)
+            if (!element || element->type == kFrsPrefetchVideoElement)
                 continue;
             auto url = element->isNewCDNUrl ? element->src : element->getFrsSmallImageUrl(size.width, size.height);
             if (url && !url->empty())

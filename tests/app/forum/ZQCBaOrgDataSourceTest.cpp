@@ -4,6 +4,7 @@
 #include "app/forum/ZQCFrsServiceItem.h"
 #include "app/forum/ZQCFrsTopItem.h"
 
+#include "app/cells/ZQCFrsCell.h"
 #include "app/items/ZQCForumGroupEmptyItem.h"
 #include "app/items/ZQCFrsNewsInfo.h"
 #include "app/items/ZQCFrsTopCode.h"
@@ -11,41 +12,43 @@
 
 #include "app/support/AppTestHome.h"
 
+#include "platform/ui/lists/TableView.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
 
-using Kind = ZQCBaOrgDataSource::RowKind;
+using BaOrgKind = ZQCBaOrgDataSource::RowKind;
 
 // The rows as tokens: the kind, and what tells rows of a kind apart.
-std::string describeRows(const ZQCBaOrgDataSource& source) {
+std::string baOrgRows(const ZQCBaOrgDataSource& source) {
     if (source.sections().empty())
         return "(none)";
     std::string out;
     for (const auto& row : source.sections().front()->items()) {
         std::string token;
         switch (ZQCBaOrgDataSource::rowKindForObject(row.get())) {
-        case Kind::TopEmpty:
+        case BaOrgKind::TopEmpty:
             token = "spacer";
             break;
-        case Kind::TopCode:
+        case BaOrgKind::TopCode:
             token = "code";
             break;
-        case Kind::News:
+        case BaOrgKind::News:
             token = "news";
             break;
-        case Kind::ForumGame:
+        case BaOrgKind::ForumGame:
             token = "game:" + std::static_pointer_cast<ZQCBaOrgItem>(row)->gameName.value_or("");
             break;
-        case Kind::Tickets:
+        case BaOrgKind::Tickets:
             token = "tickets:" + std::static_pointer_cast<ZQCStarInfo>(row)->baName.value_or("");
             break;
-        case Kind::StarActivity:
+        case BaOrgKind::StarActivity:
             token = "star";
             break;
-        case Kind::Top: {
+        case BaOrgKind::Top: {
             auto top = std::static_pointer_cast<ZQCFrsTopItem>(row);
             token = top->notice ? "notice" : top->topItem ? "top" + top->topItem->tID.value_or("") : "closing";
             if (top->isLastTopItem)
@@ -54,22 +57,22 @@ std::string describeRows(const ZQCBaOrgDataSource& source) {
                 token += "|";
             break;
         }
-        case Kind::Service:
+        case BaOrgKind::Service:
             token = "service:" + std::static_pointer_cast<ZQCFrsServiceItem>(row)->itemIdentifier.value_or("");
             break;
-        case Kind::Thread:
-        case Kind::ActivityThread: {
+        case BaOrgKind::Thread:
+        case BaOrgKind::ActivityThread: {
             auto thread = std::static_pointer_cast<ZQCFrsDataItem>(row);
             token = "thread" + thread->tID.value_or("") + (thread->isLastItem ? "$" : "");
             break;
         }
-        case Kind::Promotion:
+        case BaOrgKind::Promotion:
             token = "ad";
             break;
-        case Kind::FeedForums:
+        case BaOrgKind::FeedForums:
             token = "feed";
             break;
-        case Kind::Filler:
+        case BaOrgKind::Filler:
             token = "filler:" +
                     std::to_string(static_cast<int>(std::static_pointer_cast<ZQCForumGroupEmptyItem>(row)->emptyViewHeight));
             break;
@@ -81,7 +84,7 @@ std::string describeRows(const ZQCBaOrgDataSource& source) {
     return out;
 }
 
-std::string filler(int threads) {
+std::string baOrgFiller(int threads) {
     return "filler:" + std::to_string(static_cast<int>(ZQCScreenHeight()) - threads * 150);
 }
 
@@ -107,10 +110,10 @@ TEST_F(ZQCBaOrgDataSourceTest, RowsFollowTheModel) {
     };
     const Case kCases[] = {
         {"three threads: spacer, threads, filler", "t1 t2 t3", nullptr,
-         "spacer thread1 thread2 thread3$ " + filler(3)},
+         "spacer thread1 thread2 thread3$ " + baOrgFiller(3)},
         {"seven threads fill the screen", "t1 t2 t3 t4 t5 t6 t7", nullptr,
          "spacer thread1 thread2 thread3 thread4 thread5 thread6 thread7$"},
-        {"an empty page: the filler alone", "", nullptr, filler(0)},
+        {"an empty page: the filler alone", "", nullptr, baOrgFiller(0)},
         {"a notice without pinned threads", "t1 t2 t3 t4 t5 t6 t7",
          [](ZQCFrsDataListItem& page) { page.topNotice = std::make_shared<ZQCFrsTopNotice>(); },
          "spacer notice closing| thread1 thread2 thread3 thread4 thread5 thread6 thread7$"},
@@ -167,7 +170,7 @@ TEST_F(ZQCBaOrgDataSourceTest, RowsFollowTheModel) {
             c.shape(*answer);
         auto source = ZQCBaOrgDataSource::create();
         source->bindBaOrgData(modelWith(answer));
-        EXPECT_EQ(describeRows(*source), c.rows);
+        EXPECT_EQ(baOrgRows(*source), c.rows);
         EXPECT_EQ(source->sections().size(), 1u);
     }
 }
@@ -175,21 +178,21 @@ TEST_F(ZQCBaOrgDataSourceTest, RowsFollowTheModel) {
 TEST_F(ZQCBaOrgDataSourceTest, ABindWithoutAModelChangesNothingAndFillersAreNotDoubled) {
     auto source = ZQCBaOrgDataSource::create();
     source->bindBaOrgData(modelWith(forumtest::pageAnswer("t1 t2 t3 t4 t5 t6 t7")));
-    const std::string bound = describeRows(*source);
+    const std::string bound = baOrgRows(*source);
     source->bindBaOrgData(nullptr);
-    EXPECT_EQ(describeRows(*source), bound);
+    EXPECT_EQ(baOrgRows(*source), bound);
 
     source->appendEmptyBaOrgData(0);
     source->appendEmptyBaOrgData(-5);
-    EXPECT_EQ(describeRows(*source), bound);
+    EXPECT_EQ(baOrgRows(*source), bound);
     source->appendEmptyBaOrgData(40);
     source->appendEmptyBaOrgData(60);
-    EXPECT_EQ(describeRows(*source), bound + " filler:40");
+    EXPECT_EQ(baOrgRows(*source), bound + " filler:40");
 
     source->clearBaOrgData();
-    EXPECT_EQ(describeRows(*source), "(none)");
+    EXPECT_EQ(baOrgRows(*source), "(none)");
     source->appendEmptyBaOrgData(40);
-    EXPECT_EQ(describeRows(*source), "filler:40");
+    EXPECT_EQ(baOrgRows(*source), "filler:40");
 }
 
 TEST_F(ZQCBaOrgDataSourceTest, TheCacheFlagFollowsTheModel) {
@@ -213,30 +216,40 @@ TEST_F(ZQCBaOrgDataSourceTest, EachRowObjectHasItsKind) {
     struct Case {
         const char* name;
         std::shared_ptr<base::Object> object;
-        Kind kind;
+        BaOrgKind kind;
     };
     const Case kCases[] = {
-        {"gift code", std::make_shared<ZQCFrsTopCode>(), Kind::TopCode},
-        {"news", std::make_shared<ZQCFrsNewsInfo>(), Kind::News},
-        {"tickets", std::make_shared<ZQCStarInfo>(), Kind::Tickets},
-        {"star activity", std::make_shared<ZQCStarActivityItem>(), Kind::StarActivity},
-        {"forum game", rowWith(ZQCBaOrgItem::kForumGameKey), Kind::ForumGame},
-        {"spacer", rowWith(ZQCBaOrgItem::kTopEmptyKey), Kind::TopEmpty},
-        {"web page row", rowWith(nullptr), Kind::PlainRow},
-        {"top block", std::make_shared<ZQCFrsTopItem>(), Kind::Top},
-        {"service", std::make_shared<ZQCFrsServiceItem>(), Kind::Service},
-        {"activity thread", forumtest::thread("A1"), Kind::ActivityThread},
-        {"thread", forumtest::thread("t1"), Kind::Thread},
-        {"advert", forumtest::advert("a", "1"), Kind::Promotion},
-        {"recommended forums", std::make_shared<ZQCFrsFeedInfo>(), Kind::FeedForums},
-        {"filler", std::make_shared<ZQCForumGroupEmptyItem>(), Kind::Filler},
-        {"anything else", std::make_shared<ZQCFrsPage>(), Kind::Other},
-        {"nothing", nullptr, Kind::Other},
+        {"gift code", std::make_shared<ZQCFrsTopCode>(), BaOrgKind::TopCode},
+        {"news", std::make_shared<ZQCFrsNewsInfo>(), BaOrgKind::News},
+        {"tickets", std::make_shared<ZQCStarInfo>(), BaOrgKind::Tickets},
+        {"star activity", std::make_shared<ZQCStarActivityItem>(), BaOrgKind::StarActivity},
+        {"forum game", rowWith(ZQCBaOrgItem::kForumGameKey), BaOrgKind::ForumGame},
+        {"spacer", rowWith(ZQCBaOrgItem::kTopEmptyKey), BaOrgKind::TopEmpty},
+        {"web page row", rowWith(nullptr), BaOrgKind::PlainRow},
+        {"top block", std::make_shared<ZQCFrsTopItem>(), BaOrgKind::Top},
+        {"service", std::make_shared<ZQCFrsServiceItem>(), BaOrgKind::Service},
+        {"activity thread", forumtest::thread("A1"), BaOrgKind::ActivityThread},
+        {"thread", forumtest::thread("t1"), BaOrgKind::Thread},
+        {"advert", forumtest::advert("a", "1"), BaOrgKind::Promotion},
+        {"recommended forums", std::make_shared<ZQCFrsFeedInfo>(), BaOrgKind::FeedForums},
+        {"filler", std::make_shared<ZQCForumGroupEmptyItem>(), BaOrgKind::Filler},
+        {"anything else", std::make_shared<ZQCFrsPage>(), BaOrgKind::Other},
+        {"nothing", nullptr, BaOrgKind::Other},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ZQCBaOrgDataSource::rowKindForObject(c.object.get()), c.kind);
     }
+}
+
+TEST_F(ZQCBaOrgDataSourceTest, ThreadRowsAreShownByTheForumThreadCell) {
+    auto source = ZQCBaOrgDataSource::create();
+    auto table = ui::TableView::create();
+    const auto plain = forumtest::thread("t1");
+    EXPECT_EQ(&source->cellClassForObject(*table, plain.get()), &ZQCFrsCell::cellClass());
+    const auto spacer = std::make_shared<ZQCBaOrgItem>();
+    EXPECT_EQ(&source->cellClassForObject(*table, spacer.get()),
+              &source->ZQCTableViewDataSource::cellClassForObject(*table, spacer.get()));
 }
 
 } // namespace

@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr const char* kForum = "天气";
+constexpr const char* kFrsPeerForum = "天气";
 
 // Threads first..last in the reply's JSON form.
-std::string threadsJson(int first, int last) {
+std::string frsThreadsJson(int first, int last) {
     std::string out;
     for (int id = first; id <= last; ++id)
         out += (out.empty() ? "" : ", ") + std::string(R"({"id": )") + std::to_string(id) +
@@ -33,7 +33,7 @@ std::string threadsJson(int first, int last) {
     return "[" + out + "]";
 }
 
-std::string idsJson(int first, int last) {
+std::string frsIdsJson(int first, int last) {
     std::string out;
     for (int id = first; id <= last; ++id)
         out += (out.empty() ? "" : ", ") + std::to_string(id);
@@ -41,7 +41,7 @@ std::string idsJson(int first, int last) {
 }
 
 // A forum page answer: threads in full, the ids of the rest of the page.
-std::string pageReply(int page, int firstThread, int lastThread, int firstId, int lastId,
+std::string frsPageReply(int page, int firstThread, int lastThread, int firstId, int lastId,
                       const std::string& extra = "") {
     return R"({"error": {"errorno": 0}, "data": {"forum": {"id": 81570, "name": "天气"},
         "user": {"id": 42, "is_manager": 1}, "anti": {"zqs": "page-token", "ifpost": 1},
@@ -49,17 +49,17 @@ std::string pageReply(int page, int firstThread, int lastThread, int firstId, in
            std::to_string(page) + R"(, "total_page": 2, "has_more": 1, "has_prev": 0},
         "user_list": [{"id": 7, "name_show": "甲"}],
         "thread_list": )" +
-           threadsJson(firstThread, lastThread) + R"(, "thread_id_list": )" + idsJson(firstId, lastId) + extra +
+           frsThreadsJson(firstThread, lastThread) + R"(, "thread_id_list": )" + frsIdsJson(firstId, lastId) + extra +
            "}}";
 }
 
 // The request message the peer received, as JSON.
-base::Value sentData(const peer::Request& request) {
+base::Value frsSentData(const peer::Request& request) {
     auto decoded = peer::ProtobufCommands::decode(request);
     return decoded ? zqtest::json(decoded->json).dictionary()->get("data") : base::Value();
 }
 
-std::string textAt(const base::Value& data, const char* key) {
+std::string frsSentText(const base::Value& data, const char* key) {
     const auto dict = data.dictionary();
     const base::Value value = dict ? dict->get(key) : base::Value();
     return value.string() ? *value.string() : value.isNumber() ? std::to_string(value.int64Value()) : std::string();
@@ -74,7 +74,7 @@ protected:
 
     std::shared_ptr<ZQCFrsModel> makeModel() {
         auto model = ZQCFrsModel::create();
-        model->setBaName(kForum);
+        model->setBaName(kFrsPeerForum);
         model->setCompletionBlock([this] { ++ends_; });
         return model;
     }
@@ -91,7 +91,7 @@ protected:
     void serveThreadLists() {
         server_.route(ZQCFrsModel::kThreadListPath, ZQCFrsModel::kThreadListCommand,
                       peer::ProtobufCommands::serve(kSignSuffix, [](const peer::ProtobufCommands::Decoded& d) {
-                          const auto ids = textAt(zqtest::json(d.json).dictionary()->get("data"), "thread_ids");
+                          const auto ids = frsSentText(zqtest::json(d.json).dictionary()->get("data"), "thread_ids");
                           std::string threads;
                           size_t start = 0;
                           while (start < ids.size()) {
@@ -116,12 +116,12 @@ protected:
     std::atomic<int> ends_{0};
 };
 
-std::string firstPageWith45Waiting(int page) {
-    return page == 1 ? pageReply(1, 1, 30, 31, 75) : pageReply(2, 101, 130, 0, -1);
+std::string frsFirstPageWith45Waiting(int page) {
+    return page == 1 ? frsPageReply(1, 1, 30, 31, 75) : frsPageReply(2, 101, 130, 0, -1);
 }
 
 TEST_F(ZQCFrsModelPeerTest, LoadMoreFetchesTheWaitingIds30AtATimeThenTheNextPage) {
-    servePages(firstPageWith45Waiting);
+    servePages(frsFirstPageWith45Waiting);
     serveThreadLists();
     model_->refresh();
     ASSERT_TRUE(waitForEnds(1));
@@ -146,14 +146,14 @@ TEST_F(ZQCFrsModelPeerTest, LoadMoreFetchesTheWaitingIds30AtATimeThenTheNextPage
 
     const auto lists = server_.requestsTo(ZQCFrsModel::kThreadListPath);
     ASSERT_EQ(lists.size(), 2u);
-    EXPECT_EQ(textAt(sentData(lists[0]), "thread_ids"),
+    EXPECT_EQ(frsSentText(frsSentData(lists[0]), "thread_ids"),
               "31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60");
-    EXPECT_EQ(textAt(sentData(lists[1]), "thread_ids"), "61,62,63,64,65,66,67,68,69,70,71,72,73,74,75");
-    EXPECT_EQ(textAt(sentData(lists[1]), "forum_id"), "81570");
+    EXPECT_EQ(frsSentText(frsSentData(lists[1]), "thread_ids"), "61,62,63,64,65,66,67,68,69,70,71,72,73,74,75");
+    EXPECT_EQ(frsSentText(frsSentData(lists[1]), "forum_id"), "81570");
     const auto pages = server_.requestsTo(ZQCFrsModel::kPagePath);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(textAt(sentData(pages[0]), "kw"), "%E5%A4%A9%E6%B0%94");
-    EXPECT_EQ(sentData(pages[1]).dictionary()->get("pn").int64Value(), 2);
+    EXPECT_EQ(frsSentText(frsSentData(pages[0]), "kw"), "%E5%A4%A9%E6%B0%94");
+    EXPECT_EQ(frsSentData(pages[1]).dictionary()->get("pn").int64Value(), 2);
     EXPECT_FALSE(model_->isProcessData());
 
     model_->refresh();
@@ -189,7 +189,7 @@ TEST_F(ZQCFrsModelPeerTest, EveryEndOfARequestReleasesTheGuard) {
 }
 
 TEST_F(ZQCFrsModelPeerTest, ACancelReleasesTheGuardAndTheIdsInFlight) {
-    servePages(firstPageWith45Waiting);
+    servePages(frsFirstPageWith45Waiting);
     model_->refresh();
     ASSERT_TRUE(waitForEnds(1));
     auto gate = server_.stallUntilReleased(ZQCFrsModel::kThreadListPath, peer::Response::text("", 500));
@@ -210,14 +210,14 @@ TEST_F(ZQCFrsModelPeerTest, ACancelReleasesTheGuardAndTheIdsInFlight) {
 }
 
 TEST_F(ZQCFrsModelPeerTest, ARefreshRefusedDuringLoadMoreIsSentAfterItAndNeverLeavesTheMoreThreadsAlone) {
-    servePages(firstPageWith45Waiting);
+    servePages(frsFirstPageWith45Waiting);
     model_->refresh();
     ASSERT_TRUE(waitForEnds(1));
     serveThreadLists();
     auto gate = server_.stallUntilReleased(ZQCFrsModel::kThreadListPath,
                                            peer::Response::binary(*peer::ProtobufCommands::replyBytes(
                                                ZQCFrsModel::kThreadListCommand,
-                                               R"({"data": {"thread_list": )" + threadsJson(31, 60) + "}}")));
+                                               R"({"data": {"thread_list": )" + frsThreadsJson(31, 60) + "}}")));
     model_->mergeNextPage();
     model_->refresh();
     EXPECT_TRUE(model_->needRefresh());
@@ -244,17 +244,17 @@ protected:
     void loadFirstPage() {
         model_->refresh();
         ASSERT_TRUE(waitForEnds(1));
-        const auto key = ZQCFrsModel::cacheKey(kForum, ZQCAccountSettings::sharedSettings()->getUserUID());
+        const auto key = ZQCFrsModel::cacheKey(kFrsPeerForum, ZQCAccountSettings::sharedSettings()->getUserUID());
         ASSERT_TRUE(runUntil([&] { return model_->mxpCache().existCacheForKeyOnDisk(key); }));
     }
 };
 
-std::string pageOneOnly(int) {
-    return pageReply(1, 1, 3, 4, 5);
+std::string frsPageOneOnly(int) {
+    return frsPageReply(1, 1, 3, 4, 5);
 }
 
 TEST_F(ZQCFrsModelCacheTest, TheFirstPageIsCachedPerForumAndUserWithoutItsToken) {
-    servePages(pageOneOnly);
+    servePages(frsPageOneOnly);
     logIn("42", "account-token");
     loadFirstPage();
 
@@ -292,7 +292,7 @@ TEST_F(ZQCFrsModelCacheTest, KeysKeepForumAndUserApart) {
 }
 
 TEST_F(ZQCFrsModelCacheTest, ACacheOlderThanTheNamespacesExpiryIsGone) {
-    servePages(pageOneOnly);
+    servePages(frsPageOneOnly);
     loadFirstPage();
     ASSERT_EQ(model_->mxpCache().getDiskExpiredTime(), 3600u);
     const auto folder = MXPStorageFileInner::getStoragePath("ZQCFrsModel_v1");
@@ -303,7 +303,7 @@ TEST_F(ZQCFrsModelCacheTest, ACacheOlderThanTheNamespacesExpiryIsGone) {
             base::FileManager::setModificationDate(file, base::Date::fromUnixSeconds(base::Date::now().unixSeconds() - 3601))
                 .ok());
     MXPCache::cleanFileCache();
-    const auto key = ZQCFrsModel::cacheKey(kForum, std::nullopt);
+    const auto key = ZQCFrsModel::cacheKey(kFrsPeerForum, std::nullopt);
     ASSERT_TRUE(runUntil([&] { return !model_->mxpCache().existCacheForKeyOnDisk(key); }));
     auto reader = makeModel();
     EXPECT_FALSE(reader->getFromCache());
@@ -311,19 +311,19 @@ TEST_F(ZQCFrsModelCacheTest, ACacheOlderThanTheNamespacesExpiryIsGone) {
 }
 
 TEST_F(ZQCFrsModelCacheTest, AGoodThreadsPageIsNotCachedAndALikeMarksTheCachedForum) {
-    servePages(pageOneOnly);
+    servePages(frsPageOneOnly);
     model_->getGoodWithCid("1", "攻略");
     ASSERT_TRUE(waitForEnds(1));
-    const auto key = ZQCFrsModel::cacheKey(kForum, std::nullopt);
+    const auto key = ZQCFrsModel::cacheKey(kFrsPeerForum, std::nullopt);
     base::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(model_->mxpCache().existCacheForKeyOnDisk(key));
-    EXPECT_EQ(textAt(sentData(server_.requestsTo(ZQCFrsModel::kPagePath).back()), "cid"), "1");
+    EXPECT_EQ(frsSentText(frsSentData(server_.requestsTo(ZQCFrsModel::kPagePath).back()), "cid"), "1");
 
     model_->getNormalData();
     ASSERT_TRUE(waitForEnds(2));
     ASSERT_TRUE(runUntil([&] { return model_->mxpCache().existCacheForKeyOnDisk(key); }));
     auto liked = std::make_shared<ZQCLikeForumItem>();
-    liked->forumName = kForum;
+    liked->forumName = kFrsPeerForum;
     base::NotificationCenter::defaultCenter().post(ZQCFrsModel::kLikeUpdateNotification, liked);
     EXPECT_TRUE(runUntil([&] {
         auto reader = makeModel();
