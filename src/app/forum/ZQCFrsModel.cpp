@@ -95,9 +95,10 @@ void ZQCFrsModel::observeForumInfo() {
 
 void ZQCFrsModel::getFrsList(int32_t page) {
     if (isLoading() || isProcessData_) {
-        // The answer in flight must not stand in for the refresh: it is sent
-        // once that request has ended.
-        if (needRefresh_)
+        // A page answer in flight replaces the page for the refused refresh;
+        // a thread-list answer must not stand in for it, so the refresh is
+        // sent once that request has ended.
+        if (needRefresh_ && pending_ == Pending::ThreadList)
             refusedRefreshPage_ = page;
         return;
     }
@@ -176,6 +177,7 @@ void ZQCFrsModel::cancel() {
     // No answer comes any more: the ids wait again and the guard opens.
     curReqIdList_.clear();
     pending_ = Pending::None;
+    refusedRefreshPage_.reset();
     resetProcessFlag();
 }
 

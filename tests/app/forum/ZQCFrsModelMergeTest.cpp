@@ -285,6 +285,34 @@ TEST_F(ZQCFrsModelMergeTest, SyncedThresholdsBelowOneFallBackToTheDefaults) {
     }
 }
 
+TEST_F(ZQCFrsModelMergeTest, PagingAsksForNothingOutsideThePages) {
+    struct Case {
+        const char* name;
+        const char* hasMore;
+        const char* totalPage;
+        int page;
+    };
+    const Case kCases[] = {
+        {"no more pages", "0", "3", 1},
+        {"past the last page", "1", "1", 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        model_ = ZQCFrsModel::create();
+        auto answer = pageAnswer("t1", "2 3", c.page);
+        answer->page->hasMore = c.hasMore;
+        answer->page->totalPage = c.totalPage;
+        model_->handleDataCore(answer, false);
+        model_->mergeNextPage();
+        EXPECT_FALSE(model_->isProcessData());
+        EXPECT_TRUE(model_->curReqIdList().empty());
+    }
+    model_ = ZQCFrsModel::create();
+    model_->handleDataCore(pageAnswer("t1", "", 1), false);
+    model_->gotoPrevPage();
+    EXPECT_FALSE(model_->isProcessData()) << "no page 0";
+}
+
 TEST_F(ZQCFrsModelMergeTest, ADeletedThreadDoesNotComeBackOnTheRebuild) {
     model_->handleDataCore(pageAnswer("T1 t2 t3"), false);
     auto deleted = (*model_->frsList())[0].objectAs<ZQCFrsDataItem>();
