@@ -70,8 +70,8 @@ void baOrgAppendTopBlock(Rows& rows, const ZQCFrsDataListItem& page, const base:
 }
 
 void baOrgAppendServiceItem(Rows& rows, const ZQCFrsDataListItem& page) {
-    const bool hasFortune = page.fortune_bag && base::integerValue(*page.fortune_bag) == 1 &&
-                            baOrgNonEmptyText(page.fortuneDesc);
+    const bool hasFortune =
+        page.fortune_bag && base::integerValue(*page.fortune_bag) == 1 && baOrgNonEmptyText(page.fortuneDesc);
     const auto& account = page.gconAccount;
     const bool hasAccount = account && account->hasAccount && base::integerValue(*account->hasAccount) == 1 &&
                             baOrgNonEmptyText(account->menuName);
@@ -187,7 +187,7 @@ ZQCBaOrgDataSource::RowKind ZQCBaOrgDataSource::rowKindForObject(const base::Obj
 }
 
 const ZQCTableViewCellClass& ZQCBaOrgDataSource::cellClassForObject(ui::TableView& tableView,
-                                                                      const base::Object* object) {
+                                                                    const base::Object* object) {
     // Kinds whose cells are not built yet take the list framework's default.
     switch (rowKindForObject(object)) {
     case RowKind::Thread:

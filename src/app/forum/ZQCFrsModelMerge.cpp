@@ -180,8 +180,9 @@ void ZQCFrsModel::placeAdverts() {
     for (const auto& row : *barInfo->appList)
         if (auto advert = row.objectAs<ZQCPromotionItem>())
             adverts.push_back(std::move(advert));
-    std::stable_sort(adverts.begin(), adverts.end(),
-                     [](const auto& a, const auto& b) { return frsMergeNumberOf(a->position) < frsMergeNumberOf(b->position); });
+    std::stable_sort(adverts.begin(), adverts.end(), [](const auto& a, const auto& b) {
+        return frsMergeNumberOf(a->position) < frsMergeNumberOf(b->position);
+    });
     std::vector<std::string> placed;
     for (const auto& advert : adverts) {
         if (!frsMergeIsUsableAdvert(*advert))

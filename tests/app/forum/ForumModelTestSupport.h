@@ -112,7 +112,9 @@ inline std::string rowTokens(const std::shared_ptr<base::Array>& rows) {
     for (const auto& row : *rows) {
         std::string token = "?";
         if (auto item = row.objectAs<ZQCFrsDataItem>()) {
-            auto set = [](const std::optional<base::Number>& flag) { return flag && flag->boolValue(); };
+            auto set = [](const std::optional<base::Number>& flag) {
+                return flag && flag->boolValue();
+            };
             const char mark = set(item->tIsMemberTop) ? 'M' : set(item->tIsTop) ? 'T' : set(item->tIsLive) ? 'L' : 't';
             token = mark + item->tID.value_or("");
         } else if (auto ad = row.objectAs<ZQCPromotionItem>()) {

@@ -73,8 +73,8 @@ std::string baOrgRows(const ZQCBaOrgDataSource& source) {
             token = "feed";
             break;
         case BaOrgKind::Filler:
-            token = "filler:" +
-                    std::to_string(static_cast<int>(std::static_pointer_cast<ZQCForumGroupEmptyItem>(row)->emptyViewHeight));
+            token = "filler:" + std::to_string(static_cast<int>(
+                                    std::static_pointer_cast<ZQCForumGroupEmptyItem>(row)->emptyViewHeight));
             break;
         default:
             token = "?";
@@ -119,8 +119,7 @@ TEST_F(ZQCBaOrgDataSourceTest, RowsFollowTheModel) {
          "spacer notice closing| thread1 thread2 thread3 thread4 thread5 thread6 thread7$"},
         {"two pinned threads: the second is the last", "T1 M2 t3 t4 t5 t6 t7 t8 t9", nullptr,
          "spacer top2 top1* closing| thread3 thread4 thread5 thread6 thread7 thread8 thread9$"},
-        {"service rows in order",
-         "t1 t2 t3 t4 t5 t6 t7",
+        {"service rows in order", "t1 t2 t3 t4 t5 t6 t7",
          [](ZQCFrsDataListItem& page) {
              page.barInfo->topCode = std::make_shared<ZQCFrsTopCode>();
              page.barInfo->mNewsInfo = std::make_shared<ZQCFrsNewsInfo>();

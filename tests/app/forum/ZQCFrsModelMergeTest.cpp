@@ -174,16 +174,24 @@ TEST_F(ZQCFrsModelMergeTest, AdvertsArePlacedByPositionOnTheFirstPageOnly) {
          "ad:a t1 t2 ad:c t3 t4",
          "a",
          "a c"},
-        {"a row that already is an advert is not doubled", {advert("a", "3"), advert("b", "3")}, 1,
-         "t1 t2 ad:a t3 t4", "a", "a"},
+        {"a row that already is an advert is not doubled",
+         {advert("a", "3"), advert("b", "3")},
+         1,
+         "t1 t2 ad:a t3 t4",
+         "a",
+         "a"},
         {"position 0, beyond the list, or without goods: not placed, but the first usable is the game advert",
          {advert("z", "0"), advert("far", "9"), advert("ng", "2", false)},
          1,
          "t1 t2 t3 t4",
          "z",
          ""},
-        {"missing address or unknown type: unusable", {noAddress, otherType, storeAdvert}, 1, "t1 ad:s t2 t3 t4",
-         "s", "s"},
+        {"missing address or unknown type: unusable",
+         {noAddress, otherType, storeAdvert},
+         1,
+         "t1 ad:s t2 t3 t4",
+         "s",
+         "s"},
         {"not on page 2", {advert("a", "1")}, 2, "t1 t2 t3 t4", "", ""},
     };
     for (const auto& c : kCases) {
@@ -234,11 +242,8 @@ TEST_F(ZQCFrsModelMergeTest, LongListsLoseAtMost25RowsFromTheStablePoint) {
     };
     // Thread i is i points tall: rows 90..114 sum to 2550, 90..99 to 945.
     const Case kCases[] = {
-        {420, nullptr, 25, 2550},
-        {400, nullptr, 10, 945},
-        {390, nullptr, 0, -1},
-        {420, "500", 0, -1},
-        {420, "0", 25, 2550},
+        {420, nullptr, 25, 2550}, {400, nullptr, 10, 945}, {390, nullptr, 0, -1},
+        {420, "500", 0, -1},      {420, "0", 25, 2550},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.rows);

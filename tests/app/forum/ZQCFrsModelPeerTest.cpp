@@ -42,7 +42,7 @@ std::string frsIdsJson(int first, int last) {
 
 // A forum page answer: threads in full, the ids of the rest of the page.
 std::string frsPageReply(int page, int firstThread, int lastThread, int firstId, int lastId,
-                      const std::string& extra = "") {
+                         const std::string& extra = "") {
     return R"({"error": {"errorno": 0}, "data": {"forum": {"id": 81570, "name": "天气"},
         "user": {"id": 42, "is_manager": 1}, "anti": {"zqs": "page-token", "ifpost": 1},
         "page": {"current_page": )" +
@@ -214,10 +214,10 @@ TEST_F(ZQCFrsModelPeerTest, ARefreshRefusedDuringLoadMoreIsSentAfterItAndNeverLe
     model_->refresh();
     ASSERT_TRUE(waitForEnds(1));
     serveThreadLists();
-    auto gate = server_.stallUntilReleased(ZQCFrsModel::kThreadListPath,
-                                           peer::Response::binary(*peer::ProtobufCommands::replyBytes(
-                                               ZQCFrsModel::kThreadListCommand,
-                                               R"({"data": {"thread_list": )" + frsThreadsJson(31, 60) + "}}")));
+    auto gate = server_.stallUntilReleased(
+        ZQCFrsModel::kThreadListPath,
+        peer::Response::binary(*peer::ProtobufCommands::replyBytes(
+            ZQCFrsModel::kThreadListCommand, R"({"data": {"thread_list": )" + frsThreadsJson(31, 60) + "}}")));
     model_->mergeNextPage();
     model_->refresh();
     EXPECT_TRUE(model_->needRefresh());
@@ -280,8 +280,11 @@ TEST_F(ZQCFrsModelCacheTest, TheFirstPageIsCachedPerForumAndUserWithoutItsToken)
 
 TEST_F(ZQCFrsModelCacheTest, KeysKeepForumAndUserApart) {
     const std::string keys[] = {
-        ZQCFrsModel::cacheKey("ab", "12"), ZQCFrsModel::cacheKey("ab1", "2"), ZQCFrsModel::cacheKey("ab12", std::nullopt),
-        ZQCFrsModel::cacheKey("ab", std::nullopt), ZQCFrsModel::cacheKey("ab/12", std::nullopt),
+        ZQCFrsModel::cacheKey("ab", "12"),
+        ZQCFrsModel::cacheKey("ab1", "2"),
+        ZQCFrsModel::cacheKey("ab12", std::nullopt),
+        ZQCFrsModel::cacheKey("ab", std::nullopt),
+        ZQCFrsModel::cacheKey("ab/12", std::nullopt),
         ZQCFrsModel::cacheKey("2:ab", "12"),
     };
     for (size_t i = 0; i < std::size(keys); ++i)
@@ -299,9 +302,9 @@ TEST_F(ZQCFrsModelCacheTest, ACacheOlderThanTheNamespacesExpiryIsGone) {
     auto files = base::FileManager::enumerate(folder);
     ASSERT_TRUE(files.ok() && !files.value().empty());
     for (const auto& file : files.value())
-        ASSERT_TRUE(
-            base::FileManager::setModificationDate(file, base::Date::fromUnixSeconds(base::Date::now().unixSeconds() - 3601))
-                .ok());
+        ASSERT_TRUE(base::FileManager::setModificationDate(
+                        file, base::Date::fromUnixSeconds(base::Date::now().unixSeconds() - 3601))
+                        .ok());
     MXPCache::cleanFileCache();
     const auto key = ZQCFrsModel::cacheKey(kFrsPeerForum, std::nullopt);
     ASSERT_TRUE(runUntil([&] { return !model_->mxpCache().existCacheForKeyOnDisk(key); }));

@@ -23,7 +23,8 @@ protected:
                           if (tid == "0")
                               return peer::Response::json(R"({"error_code": "4", "error_msg": "贴子不存在"})");
                           return peer::Response::json(R"({"error_code": "0", "user_info": {"id": 7, "name_show": "甲"},
-                              "thread_info": {"id": )" + tid + R"(, "title": "新帖", "author_id": 7}})");
+                              "thread_info": {"id": )" +
+                                                      tid + R"(, "title": "新帖", "author_id": 7}})");
                       }));
         // Made once the fixture's queue is in place.
         model_ = ZQCFrsMyPostModel::create();
@@ -31,9 +32,7 @@ protected:
         model_->setCompletionBlock([this] { ++ends_; });
     }
 
-    void post(const char* tid) {
-        model_->loadMyPostData(zqtest::dict({{"tid", tid}, {"pid", "2"}, {"fid", "81570"}}));
-    }
+    void post(const char* tid) { model_->loadMyPostData(zqtest::dict({{"tid", tid}, {"pid", "2"}, {"fid", "81570"}})); }
 
     std::shared_ptr<ZQCFrsMyPostModel> model_;
     std::atomic<int> ends_{0};
