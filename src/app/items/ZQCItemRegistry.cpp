@@ -30,10 +30,12 @@
 #include "app/items/ZQCForumCategoryItem.h"
 #include "app/items/ZQCForumCategoryListItem.h"
 #include "app/items/ZQCForumCategorySubtitleItem.h"
+#include "app/items/ZQCForumGroupEmptyItem.h"
 #include "app/items/ZQCForumItem.h"
 #include "app/items/ZQCForumLevelItem.h"
 #include "app/items/ZQCForumLevelListIDL.h"
 #include "app/items/ZQCFrsBannerItem.h"
+#include "app/items/ZQCFrsMyPostItem.h"
 #include "app/items/ZQCFrsRecommendUserBarInfo.h"
 #include "app/items/ZQCFrsRecommendUserInfoItem.h"
 #include "app/items/ZQCFrsRecommendUserPostInfo.h"
@@ -181,7 +183,7 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCBarSquareItem, ZQCForumDetailItem, ZQCFrsAbstractItem, ZQCFrsBarInfo, ZQCFrsDataItem, ZQCFrsDataListItem,
         ZQCFrsFeedForumItem, ZQCFrsFeedInfo, ZQCFrsGoodClassifyItem, ZQCFrsMediaItem, ZQCFrsNewsInfo, ZQCFrsPage,
         ZQCFrsRecommendForumItem, ZQCFrsTabInfoItem, ZQCFrsTopCode, ZQCFrsTopNotice, ZQCFrsVoiceInfo,
-        ZQCGameCenterGameInfoMessageItem, ZQCGconAccountItem, ZQCStarInfo,
+        ZQCGameCenterGameInfoMessageItem, ZQCGconAccountItem, ZQCStarInfo, ZQCFrsMyPostItem, ZQCForumGroupEmptyItem,
         // Hot threads, managers and level titles of a forum, an official forum's menu.
         ZQCHotThreadIDL, ZQCBarOrgManagerInfo, ZQCBarOrgManagerGroupList, ZQCBarOrgManagerListItem, ZQCBarOrgTitleItem,
         ZQCBarOrgTitleListItem, ZQCForumMenuItem, ZQCForumMenuIDL,

@@ -305,6 +305,7 @@ void ZQCBaseModel::onNetError() {
 }
 
 void ZQCBaseModel::runCompletion() {
+    loadDidEnd();
     // The block may replace itself or release the model.
     if (auto block = completionBlock())
         block();

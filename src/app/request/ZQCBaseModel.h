@@ -93,6 +93,10 @@ protected:
     virtual void handleParsedData(const std::shared_ptr<ZQCBaseItem>& item);
     virtual void handleUnParsedData(const std::shared_ptr<base::Dictionary>& data);
     virtual void onNetError();
+    // Runs once at the end of every load that reaches the completion block
+    // (success, failure or a cancelled call), just before the block: where a
+    // model releases what it holds for the load in flight.
+    virtual void loadDidEnd() {}
 
 private:
     void onParseData(const std::shared_ptr<base::Dictionary>& data);
