@@ -46,6 +46,13 @@ void ZQCScrollMenuView::setupScrollMenu(const std::vector<std::string>& titles) 
     for (const auto& button : buttons_)
         button->removeFromSuperview();
     buttons_.clear();
+    createTagMenu(titles);
+    if (bottomLine_)
+        bringSubviewToFront(bottomLine_);
+    didSelectTagAtScrollMenu(buttonWithTag(selectedIndex_ + 1));
+}
+
+void ZQCScrollMenuView::createTagMenu(const std::vector<std::string>& titles) {
     for (size_t i = 0; i < titles.size(); ++i) {
         auto button =
             ui::Button::create(ui::ButtonType::Custom, {double(i) * tabButtonWidth_, 0, tabButtonWidth_, tabHeight()});
@@ -56,16 +63,17 @@ void ZQCScrollMenuView::setupScrollMenu(const std::vector<std::string>& titles) 
         button->setTitleColor(ZQCResColor::contColorForKey("F"), ui::ControlState::Normal);
         button->setTitleColor(ZQCResColor::linkTipColorForKey("A"), ui::ControlState::Highlighted);
         button->setTitleColor(ZQCResColor::linkTipColorForKey("A"), ui::ControlState::Selected);
-        std::weak_ptr<ui::Button> weakButton = button;
-        button->addTarget(base::weakFrom(*this), [this, weakButton](ui::Control&, const ui::Event&) {
-            didSelectTagAtScrollMenu(weakButton.lock());
-        }, ui::ControlEvent::TouchUpInside);
-        addSubview(button);
-        buttons_.push_back(button);
+        addTabButton(button);
     }
-    if (bottomLine_)
-        bringSubviewToFront(bottomLine_);
-    didSelectTagAtScrollMenu(buttonWithTag(selectedIndex_ + 1));
+}
+
+void ZQCScrollMenuView::addTabButton(const std::shared_ptr<ui::Button>& button) {
+    std::weak_ptr<ui::Button> weakButton = button;
+    button->addTarget(base::weakFrom(*this), [this, weakButton](ui::Control&, const ui::Event&) {
+        didSelectTagAtScrollMenu(weakButton.lock());
+    }, ui::ControlEvent::TouchUpInside);
+    addSubview(button);
+    buttons_.push_back(button);
 }
 
 void ZQCScrollMenuView::didSelectTagAtScrollMenu(const std::shared_ptr<ui::Button>& button) {

@@ -3,6 +3,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/ui/TextEngineScope.h"
 #include "platform/ui/application/TabBar.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/image/Renderer.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/text/PangoTextEngine.h"

@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Draws the forum page's simple pictures (our own artwork) into
+resources/images as @2x PNGs: the row icons of the thread tab (notice, news,
+tickets, forum game, its red point and arrow) and the recommended forums'
+follow button. Uses the drawing helpers of make-foundation-images.py
+(loading it redraws its pictures the same way)."""
+import importlib.util
+import math
+import os
+
+found = importlib.util.spec_from_file_location(
+    "foundation_images", os.path.join(os.path.dirname(__file__), "make-foundation-images.py"))
+f = importlib.util.module_from_spec(found)
+found.loader.exec_module(f)
+
+blue = (61, 133, 224)
+orange = (240, 140, 60)
+grey = (170, 172, 180)
+
+
+def badge(width, height, colour, mark):
+    # A rounded badge with a white mark drawn by `mark(x, y)`.
+    pill = f.rounded(width, height, 7, colour)
+    def pixel(x, y):
+        base = pill(x, y)
+        return (255, 255, 255, base[3]) if base[3] and mark(x, y) else base
+    return pixel
+
+
+# The notice: a speaker's cone as wide as the pin badges.
+f.png("icon_announcement", 54, 36, badge(54, 36, orange, lambda x, y: (18 < x < 24 and 13 < y < 23) or
+                                         (24 <= x < 34 and abs(y - 18) < (x - 24) * 0.7 + 5)))
+# News: a sheet with three lines.
+f.png("icon_frs_news", 40, 40, badge(40, 40, blue, lambda x, y: 10 < x < 30 and any(abs(y - r) < 1.6 for r in (13, 20, 27))))
+# Tickets: a ticket with a notch.
+f.png("icon_frs_ticket", 40, 40, badge(40, 40, (226, 84, 72), lambda x, y: 9 < x < 31 and 13 < y < 27 and
+                                       math.hypot(x - 20, y - 13) > 4))
+# The forum game: a pad with two buttons.
+f.png("icon_frs_game", 40, 40, badge(40, 40, (92, 184, 92), lambda x, y: math.hypot(x - 14, y - 20) < 3.5 or
+                                     math.hypot(x - 26, y - 20) < 3.5))
+f.png("icon_frs_red_point", 20, 20, f.disc(10, 10, 9, (236, 60, 50)))
+f.png("icon_frs_ba_arrows", 24, 34, f.stroke([(6, 5), (18, 17), (6, 29)], 2.0, grey))
+# The follow button, darker when pressed; stretched between 5-point caps.
+f.png("btn_attention_blue_n", 30, 30, f.rounded(30, 30, 8, blue))
+f.png("btn_attention_blue_s", 30, 30, f.rounded(30, 30, 8, (40, 100, 190)))
