@@ -43,3 +43,18 @@ f.png("icon_frs_ba_arrows", 24, 34, f.stroke([(6, 5), (18, 17), (6, 29)], 2.0, g
 # The follow button, darker when pressed; stretched between 5-point caps.
 f.png("btn_attention_blue_n", 30, 30, f.rounded(30, 30, 8, blue))
 f.png("btn_attention_blue_s", 30, 30, f.rounded(30, 30, 8, (40, 100, 190)))
+
+
+# The recommended user's card: white with a hairline edge, stretched between
+# 10-point caps above and below and 154-point caps at the sides.
+def card(x, y):
+    inner = f.rounded(640, 48, 8, (255, 255, 255))(x, y)
+    edge = f.rounded(640, 48, 8, (226, 228, 232))(x, y)
+    return inner if 1 < x < 639 and 1 < y < 47 else edge
+
+
+f.png("bg_frs_list", 640, 48, card)
+f.png("btn_pass_n", 30, 30, f.rounded(30, 30, 8, (250, 250, 250), (200, 202, 208)))
+f.png("btn_pass_s", 30, 30, f.rounded(30, 30, 8, (228, 230, 234), (200, 202, 208)))
+f.png("icon_chat_boy", 22, 22, f.disc(11, 11, 10, (74, 144, 226)))
+f.png("icon_chat_girl", 22, 22, f.disc(11, 11, 10, (236, 110, 160)))
