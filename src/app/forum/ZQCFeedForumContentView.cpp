@@ -35,7 +35,7 @@ std::shared_ptr<const ui::Image> likeButtonImage(const char* key) {
     return MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey(key), {5, 5, 5, 5});
 }
 
-bool isFollowed(const ZQCFrsFeedForumItem& item) {
+bool feedForumFollowed(const ZQCFrsFeedForumItem& item) {
     return base::integerValue(item.isLike.value_or("")) != 0;
 }
 
@@ -130,7 +130,7 @@ void ZQCFeedForumContentView::bindData(const std::shared_ptr<base::Object>& item
 }
 
 void ZQCFeedForumContentView::setupLikeButtonState() {
-    const bool followed = forumItem_ && isFollowed(*forumItem_);
+    const bool followed = forumItem_ && feedForumFollowed(*forumItem_);
     likeButton_->setEnabled(!followed);
     likeButton_->setTitle(followed ? "已关注" : "关注");
     likeButton_->setTitle(followed ? "已关注" : "关注", ui::ControlState::Disabled);
@@ -143,7 +143,7 @@ void ZQCFeedForumContentView::setupViewsWithModel() {
     likeLabel_->setTextColor(ZQCResColor::contColorForKey("C"));
     tieLabel_->setTextColor(ZQCResColor::contColorForKey("C"));
     reasonLabel_->setTextColor(ZQCResColor::colorForKey("E", ZQCResColor::ColorType::Other));
-    const bool followed = forumItem_ && isFollowed(*forumItem_);
+    const bool followed = forumItem_ && feedForumFollowed(*forumItem_);
     auto titleColor = ZQCResColor::contColorForKey(followed ? "D" : "I");
     likeButton_->setTitleColor(titleColor);
     likeButton_->setTitleColor(titleColor, ui::ControlState::Disabled);

@@ -163,11 +163,12 @@ TEST_F(ZQCBaOrgExpandTest, TheFirstLoadMeasuresThePageAndLaterLinksLeaveTheTab) 
 
     // Another scheme goes only to the outside opener, and only if allowed.
     ui::Application::shared().setOpenableSchemes({"tel", "zqjsbridge"});
+    const size_t openedBefore = ui::Application::shared().openedURLs().size();
     cell->webView()->navigateFromPage({"zqjsbridge://share", {}});
     EXPECT_FALSE(ZQCOutsideLinks::answerPendingConfirmation(0));
     cell->webView()->navigateFromPage({"tel:10086", {}});
     EXPECT_TRUE(ZQCOutsideLinks::answerPendingConfirmation(0)) << "the user is asked first";
-    EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+    EXPECT_EQ(ui::Application::shared().openedURLs().size(), openedBefore) << "the user said no";
     EXPECT_EQ(cell->webView()->page().url, "https://www.example.com/tab&fid=12");
 }
 
