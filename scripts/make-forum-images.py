@@ -60,7 +60,7 @@ f.png("icon_chat_boy", 22, 22, f.disc(11, 11, 10, (74, 144, 226)))
 f.png("icon_chat_girl", 22, 22, f.disc(11, 11, 10, (236, 110, 160)))
 
 # The game card's start button (stretched between 14- and 10-point caps) and its page dots.
-f.png("btn_dredge_vip_n", 40, 56, f.rounded(40, 56, 10, (240, 140, 60)))
-f.png("btn_dredge_vip_s", 40, 56, f.rounded(40, 56, 10, (210, 116, 44)))
+f.png("btn_dredge_vip_n", 48, 64, f.rounded(48, 64, 10, (240, 140, 60)))
+f.png("btn_dredge_vip_s", 48, 64, f.rounded(48, 64, 10, (210, 116, 44)))
 f.png("icon_frs_game_dot_n", 10, 10, f.disc(5, 5, 4.5, (205, 207, 214)))
 f.png("icon_frs_game_dot_s", 10, 10, f.disc(5, 5, 4.5, (61, 133, 224)))

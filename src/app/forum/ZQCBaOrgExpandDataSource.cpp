@@ -34,7 +34,7 @@ void ZQCBaOrgExpandDataSource::updateWebViewCellHeight(double height) {
 }
 
 const ZQCTableViewCellClass& ZQCBaOrgExpandDataSource::cellClassForObject(ui::TableView& tableView,
-                                                                         const base::Object* object) {
+                                                                          const base::Object* object) {
     if (object && object->isKindOf<ZQCBaOrgItem>()) {
         if (static_cast<const ZQCBaOrgItem&>(*object).hasIdentifier(ZQCBaOrgItem::kTopEmptyKey))
             return ZQCTopEmptyCell::cellClass();

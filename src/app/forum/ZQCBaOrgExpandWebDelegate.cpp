@@ -26,7 +26,8 @@ std::string hostOfAddress(const std::string& url) {
 ZQCBaOrgExpandWebDelegate::ZQCBaOrgExpandWebDelegate(std::weak_ptr<ZQCBaOrgExpandDataSource> dataSource,
                                                      std::weak_ptr<ui::NavigationController> navigation,
                                                      std::function<void()> reloadTab)
-    : dataSource_(std::move(dataSource)), navigation_(std::move(navigation)), reloadTab_(std::move(reloadTab)) {}
+    : dataSource_(std::move(dataSource)), navigation_(std::move(navigation)), reloadTab_(std::move(reloadTab)) {
+}
 
 bool ZQCBaOrgExpandWebDelegate::webViewShouldStartLoadWithRequest(ui::WebView& view, const ui::WebRequest& request,
                                                                   ui::WebViewNavigationType) {
@@ -55,7 +56,8 @@ void ZQCBaOrgExpandWebDelegate::webViewDidFinishLoad(ui::WebView& view) {
         return;
     ZQCNewStatisticLogService::sharedInstance()->logStatEvent(kFirstLoadEvent, kExpandEventType,
                                                               {{"obj_type", hostOfAddress(view.page().url)}});
-    auto height = static_cast<double>(base::integerValue(view.stringByEvaluatingJavaScript("document.body.offsetHeight")));
+    auto height =
+        static_cast<double>(base::integerValue(view.stringByEvaluatingJavaScript("document.body.offsetHeight")));
     if (view.frame().size.height < height) {
         auto frame = view.frame();
         frame.size = {static_cast<double>(ZQCScreenWidth()), height};

@@ -26,8 +26,7 @@ public:
     static constexpr long kArrowTag = 1001;
     static constexpr double kArrowTurnSeconds = 0.3;
 
-    static std::shared_ptr<ZQCBaOrgTabMenuView> create(const ui::Rect& frame,
-                                                       double tabButtonWidth = kDefaultTabWidth);
+    static std::shared_ptr<ZQCBaOrgTabMenuView> create(const ui::Rect& frame, double tabButtonWidth = kDefaultTabWidth);
 
     // The tabs as bound, in answer order: the four native ones when the
     // answer had none.

@@ -70,8 +70,9 @@ void ZQCFeedForumContentView::build() {
     likeButton_ = ui::Button::create(ui::ButtonType::Custom);
     likeButton_->setBackgroundImage(likeButtonImage("btn_attention_blue_s"), ui::ControlState::Highlighted);
     likeButton_->titleLabel()->setFont(ZQCResFont::fontForKey("D"));
-    likeButton_->addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { handleButtonClick(); },
-                           ui::ControlEvent::TouchUpInside);
+    likeButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { handleButtonClick(); },
+        ui::ControlEvent::TouchUpInside);
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              forumImageView_, forumNameLabel_, likeLabel_, tieLabel_, reasonLabel_, likeButton_})
         addSubview(view);
@@ -90,15 +91,15 @@ void ZQCFeedForumContentView::layoutSubviews() {
     const double width = bounds().size.width;
     const double height = bounds().size.height;
     forumImageView_->setFrame({0, 0, height, height});
-    likeButton_->setFrame({width - kLikeButtonWidth, (height - kLikeButtonHeight) / 2, kLikeButtonWidth,
-                           kLikeButtonHeight});
+    likeButton_->setFrame(
+        {width - kLikeButtonWidth, (height - kLikeButtonHeight) / 2, kLikeButtonWidth, kLikeButtonHeight});
     const double left = height + (type_ == kStripType ? 6 : 8);
     const double textWidth = std::max(0.0, likeButton_->frame().x() - left);
     const double nameHeight = forumNameLabel_->font().lineHeight();
     const double lineHeight = likeLabel_->font().lineHeight();
     forumNameLabel_->setFrame({left, 0, textWidth, nameHeight});
-    likeLabel_->setFrame({left, nameHeight, std::min(textWidth, likeLabel_->sizeThatFits({textWidth, lineHeight}).width),
-                          lineHeight});
+    likeLabel_->setFrame(
+        {left, nameHeight, std::min(textWidth, likeLabel_->sizeThatFits({textWidth, lineHeight}).width), lineHeight});
     const double tieLeft = likeLabel_->frame().maxX() + 10;
     tieLabel_->setFrame({tieLeft, nameHeight, std::max(0.0, likeButton_->frame().x() - tieLeft), lineHeight});
     reasonLabel_->setFrame({left, nameHeight + lineHeight, textWidth, lineHeight});

@@ -16,7 +16,7 @@ void ZQCFeedForumsDataSource::bindData(const std::shared_ptr<base::Object>& feed
 }
 
 const ZQCTableViewCellClass& ZQCFeedForumsDataSource::cellClassForObject(ui::TableView& tableView,
-                                                                        const base::Object* object) {
+                                                                         const base::Object* object) {
     if (object && object->isKindOf<ZQCFrsFeedForumItem>())
         return ZQCFeedForumCell::cellClass();
     return ZQCTableViewDataSource::cellClassForObject(tableView, object);

@@ -23,8 +23,7 @@ void ZQCFrsActivitiesCell::setupUI() {
     activitiesLabel_->setLineBreakMode(ui::LineBreakMode::TruncateTail);
     arrow_ = ZQCImageView::create({width - 24, (kHeight - 17) / 2, 12, 17});
     arrow_->setIsNeedMask(false);
-    for (const auto& view :
-         std::initializer_list<std::shared_ptr<ui::View>>{activitiesIcon_, activitiesLabel_, arrow_})
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{activitiesIcon_, activitiesLabel_, arrow_})
         contentView()->addSubview(view);
 }
 

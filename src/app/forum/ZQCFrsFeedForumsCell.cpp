@@ -46,13 +46,13 @@ void ZQCFrsFeedForumsCell::setupUI() {
     moreButton_->titleLabel()->setFont(ZQCResFont::fontForKey("D"));
     moreButton_->sizeToFit();
     auto more = moreButton_->frame();
-    moreButton_->setFrame(
-        {width - kStripMargin - more.width(), titleLabel_->frame().midY() - more.height() / 2, more.width(),
-         more.height()});
-    moreButton_->addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { handleMoreButtonClick(); },
-                           ui::ControlEvent::TouchUpInside);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{backgroundImageView_, titleLabel_,
-                                                                             moreButton_})
+    moreButton_->setFrame({width - kStripMargin - more.width(), titleLabel_->frame().midY() - more.height() / 2,
+                           more.width(), more.height()});
+    moreButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { handleMoreButtonClick(); },
+        ui::ControlEvent::TouchUpInside);
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{backgroundImageView_, titleLabel_, moreButton_})
         contentView()->addSubview(view);
     setupViewsWithModel();
 }
@@ -63,7 +63,7 @@ void ZQCFrsFeedForumsCell::setObject(const std::shared_ptr<base::Object>& object
 }
 
 std::shared_ptr<ZQCFeedForumContentView> ZQCFrsFeedForumsCell::makeForumView(const std::shared_ptr<base::Object>& forum,
-                                                                               double top) {
+                                                                             double top) {
     auto view = ZQCFeedForumContentView::create(ZQCFeedForumContentView::kStripType);
     view->setTag(ZQCFeedForumContentView::kStripTag);
     view->setFrame({kStripMargin, top, static_cast<double>(ZQCScreenWidth()) - 2 * kStripMargin, kForumViewHeight});

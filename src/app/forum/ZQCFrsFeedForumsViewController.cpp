@@ -55,9 +55,9 @@ void ZQCFrsFeedForumsViewController::didSelectObject(const std::shared_ptr<base:
     if (!forum || forum->forumName.value_or("").empty())
         return;
     auto config = ZQCFrsMessageDataConfig::buildWithNavigationController(navigationController(), forum->forumName,
-                                                                          std::nullopt, true);
-    sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(ZQCFrsMessageDataConfig::kOpenCommand,
-                                                                 base::Value(config)));
+                                                                         std::nullopt, true);
+    sendRequestMessage(
+        std::make_shared<MXPCustomRequestMessage>(ZQCFrsMessageDataConfig::kOpenCommand, base::Value(config)));
 }
 
 void ZQCFrsFeedForumsViewController::likeForumSuccess(const base::Notification& notification) {

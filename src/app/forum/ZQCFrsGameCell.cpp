@@ -66,8 +66,8 @@ void ZQCFrsGameCell::setupUI() {
         if (view)
             view->setBackgroundColor(ui::Color::clear());
     }
-    bgView_ = ui::ImageView::create(MXPExtension::safeResizableImageWithCapInsets(
-        ZQCSkinImage::imageForKey("bg_frs_list"), {10, 154, 10, 154}));
+    bgView_ = ui::ImageView::create(
+        MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("bg_frs_list"), {10, 154, 10, 154}));
     bgView_->setFrame({8, 0, width - 16, kCardHeight});
     bgView_->setUserInteractionEnabled(true);
     contentView()->addSubview(bgView_);
@@ -83,8 +83,9 @@ void ZQCFrsGameCell::setupUI() {
     moreButton_->titleLabel()->setFont(ui::Font::systemFont(14));
     moreButton_->setTitleColor(ZQCResColor::contColorForKey("D"));
     moreButton_->setTitleColor(ZQCResColor::contColorForKey("D"), ui::ControlState::Highlighted);
-    moreButton_->addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { moreButtonPressed(); },
-                           ui::ControlEvent::TouchUpInside);
+    moreButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { moreButtonPressed(); },
+        ui::ControlEvent::TouchUpInside);
     auto line = ui::View::create({10, kTitleHeight, cardWidth - 20, ui::Screen::main().hairline()});
     line->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
     scrollView_ = ui::ScrollView::create({0, line->frame().maxY(), cardWidth, kCardHeight - kTitleHeight});
@@ -148,8 +149,8 @@ size_t ZQCFrsGameCell::createItemView(const base::Array& games) {
     scrollView_->setContentSize({double(shown) * size.width, size.height});
     pageControl_->setNumberOfPages(static_cast<long>(pages));
     auto dots = ui::PageControl::sizeForNumberOfPages(static_cast<long>(pages));
-    pageControl_->setFrame({contentView()->bounds().midX() - dots.width / 2, kDotsCentreY - dots.height / 2,
-                            dots.width, dots.height});
+    pageControl_->setFrame(
+        {contentView()->bounds().midX() - dots.width / 2, kDotsCentreY - dots.height / 2, dots.width, dots.height});
     return pages;
 }
 
@@ -188,7 +189,8 @@ void ZQCFrsGameCell::functionButtonDelegate(const std::shared_ptr<ZQCGameCenterG
 void ZQCFrsGameCell::itemViewTapDelegate(const std::shared_ptr<ZQCGameCenterGameInfoMessageItem>& game, long index) {
     if (!game || !gameDetailBlock_)
         return;
-    ZQCNewStatisticLogService::sharedInstance()->logStat(base::format("frs_ourgame_card_%ld", index), kGameClickStatType);
+    ZQCNewStatisticLogService::sharedInstance()->logStat(base::format("frs_ourgame_card_%ld", index),
+                                                         kGameClickStatType);
     gameDetailBlock_(game);
 }
 

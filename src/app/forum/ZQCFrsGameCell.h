@@ -22,9 +22,7 @@ class MXPPageControl;
 // three valid games, one a page, paged sideways without end (a last page
 // repeats the first), with "更多 >" to the game centre. Hidden while the page
 // shows its good area or when the game centre is not there.
-class ZQCFrsGameCell final : public ZQCTableViewCell,
-                             public ZQCFrsGameItemViewDelgate,
-                             public ui::ScrollViewDelegate {
+class ZQCFrsGameCell final : public ZQCTableViewCell, public ZQCFrsGameItemViewDelgate, public ui::ScrollViewDelegate {
     ZQC_TABLE_VIEW_CELL(ZQCFrsGameCell)
 
 public:

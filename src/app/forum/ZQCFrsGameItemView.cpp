@@ -45,8 +45,9 @@ void ZQCFrsGameItemView::build() {
     funcButton_ = ZQCGameCenterDownloadButton::create({width - 10 - 48, 28, 48, 27});
     funcButton_->setTitleColor(ZQCResColor::contColorForKey("D"));
     funcButton_->setTitleColor(ZQCResColor::contColorForKey("D"), ui::ControlState::Highlighted);
-    funcButton_->addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { funcButtonPressed(); },
-                           ui::ControlEvent::TouchUpInside);
+    funcButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { funcButtonPressed(); },
+        ui::ControlEvent::TouchUpInside);
     for (const auto& view :
          std::initializer_list<std::shared_ptr<ui::View>>{cornerImageView_, gameNameLabel_, gameDesLabel_, funcButton_})
         addSubview(view);

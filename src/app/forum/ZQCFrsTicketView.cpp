@@ -28,7 +28,7 @@ void ZQCFrsTicketView::build() {
     arrow_->setFrame({width - 24, (height - 17) / 2, 12, 17});
     redPointIcon_ = ui::ImageView::create(ZQCSkinImage::imageForKey("icon_frs_red_point"));
     redPointIcon_->setFrame({40 + 60, (height - kRedPointSize) / 2, kRedPointSize, kRedPointSize});
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{ticketIcon_, ticketLabel_, arrow_,
-                                                                             redPointIcon_})
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{ticketIcon_, ticketLabel_, arrow_, redPointIcon_})
         addSubview(view);
 }

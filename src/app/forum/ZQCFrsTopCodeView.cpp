@@ -44,8 +44,8 @@ void ZQCFrsTopCodeView::build() {
     getTypeLabel_->setBackgroundColor(ZQCResColor::linkTipColorForKey("A"));
     for (const auto& label : {summaryLabel_, giftLabel_})
         label->setBackgroundColor(ui::Color::clear());
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{codeImageView_, summaryLabel_, giftLabel_,
-                                                                             getTypeLabel_})
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{codeImageView_, summaryLabel_, giftLabel_, getTypeLabel_})
         addSubview(view);
 }
 

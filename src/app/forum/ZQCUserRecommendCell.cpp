@@ -66,8 +66,8 @@ void ZQCUserRecommendCell::setupUI() {
         if (view)
             view->setBackgroundColor(ui::Color::clear());
     }
-    backgroundImageView_ = ui::ImageView::create(MXPExtension::safeResizableImageWithCapInsets(
-        ZQCSkinImage::imageForKey("bg_frs_list"), {10, 154, 10, 154}));
+    backgroundImageView_ = ui::ImageView::create(
+        MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("bg_frs_list"), {10, 154, 10, 154}));
     backgroundImageView_->setFrame({0, kCardTop, width, kCardWithPictures});
     backgroundImageView_->setUserInteractionEnabled(true);
     contentView()->addSubview(backgroundImageView_);
@@ -100,28 +100,29 @@ void ZQCUserRecommendCell::setupUI() {
                               std::pair{"btn_pass_s", ui::ControlStates(ui::ControlState::Highlighted)}})
         addButton_->setBackgroundImage(
             MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey(key), {7, 7, 7, 7}), state);
-    addButton_->addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { addContactButtonPressed(); },
-                          ui::ControlEvent::TouchUpInside);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{headerView_, vipIcon_, genderIcon_,
-                                                                             addButton_})
+    addButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { addContactButtonPressed(); },
+        ui::ControlEvent::TouchUpInside);
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{headerView_, vipIcon_, genderIcon_, addButton_})
         backgroundImageView_->addSubview(view);
 
     line(kCommonLineTop, 0.5);
     auto commonTitle = makeLabel({12, kCommonLineTop + 0.5, 58, kCommonRowHeight}, 14, "C");
     commonTitle->setText("共同关注");
-    commonContentLabel_ = makeLabel({commonTitle->frame().maxX() + 15, kCommonLineTop + 0.5, kCommonWidth,
-                                     kCommonRowHeight}, 14, "D");
+    commonContentLabel_ =
+        makeLabel({commonTitle->frame().maxX() + 15, kCommonLineTop + 0.5, kCommonWidth, kCommonRowHeight}, 14, "D");
     commonContentLabel_->setNumberOfLines(1);
     commonContentLabel_->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    commonNumberLabel_ = makeLabel({commonContentLabel_->frame().maxX() + 10, kCommonLineTop + 0.5, 65,
-                                    kCommonRowHeight}, 14, "C");
+    commonNumberLabel_ =
+        makeLabel({commonContentLabel_->frame().maxX() + 10, kCommonLineTop + 0.5, 65, kCommonRowHeight}, 14, "C");
 
     sepline2_ = line(kPicturesLineTop, 0.5);
     taNameLabel_ = makeLabel({12, kPicturesLineTop + 0.5, 70, 101}, 14, "C");
     double left = taNameLabel_->frame().maxX() + 1;
     for (size_t i = 0; i < kPictureCount; ++i) {
-        auto picture = ZQCImageView::create({left, kPicturesLineTop + 9, kPictureSize, kPictureSize},
-                                            kPersonPictureType);
+        auto picture =
+            ZQCImageView::create({left, kPicturesLineTop + 9, kPictureSize, kPictureSize}, kPersonPictureType);
         picture->setHidden(true);
         picture->setUserInteractionEnabled(true);
         std::weak_ptr<ZQCUserRecommendCell> weak = base::weakFrom(*this);

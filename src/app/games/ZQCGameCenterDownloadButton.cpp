@@ -21,7 +21,9 @@ void ZQCGameCenterDownloadButton::setDownloadButtonType(int64_t type) {
     setTitleColor(ui::Color::opaqueWhite());
     setTitleColor(ui::Color::opaqueWhite(), ui::ControlState::Highlighted);
     const ui::EdgeInsets caps{14, 10, 14, 10};
-    setBackgroundImage(MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_dredge_vip_n"), caps));
-    setBackgroundImage(MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_dredge_vip_s"), caps),
-                       ui::ControlState::Highlighted);
+    setBackgroundImage(
+        MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_dredge_vip_n"), caps));
+    setBackgroundImage(
+        MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_dredge_vip_s"), caps),
+        ui::ControlState::Highlighted);
 }

@@ -94,6 +94,8 @@
 #include "app/items/ZQCStarActivityItem.h"
 #include "app/items/ZQCTAUserInfoItem.h"
 #include "app/items/ZQCTableViewItem.h"
+#include "app/items/ZQCBaOrgItem.h"
+#include "app/items/ZQCFrsTopItem.h"
 #include "app/items/ZQCUserDistanceItem.h"
 #include "app/items/ZQCUserGiftItem.h"
 #include "app/items/ZQCUserGroupItem.h"
@@ -183,7 +185,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCGameCenterGameInfoMessageItem, ZQCGconAccountItem, ZQCStarInfo,
         // Hot threads, managers and level titles of a forum, an official forum's menu.
         ZQCHotThreadIDL, ZQCBarOrgManagerInfo, ZQCBarOrgManagerGroupList, ZQCBarOrgManagerListItem, ZQCBarOrgTitleItem,
-        ZQCBarOrgTitleListItem, ZQCForumMenuItem, ZQCForumMenuIDL>();
+        ZQCBarOrgTitleListItem, ZQCForumMenuItem, ZQCForumMenuIDL,
+        // Rows of the forum page that carry no reply record.
+        ZQCBaOrgItem, ZQCFrsTopItem>();
 }
 
 void registerItemClasses() {

@@ -4,6 +4,7 @@
 #include "app/forum/ZQCFeedForumContentView.h"
 #include "app/forum/ZQCForumGameCell.h"
 #include "app/forum/ZQCFrsActivitiesCell.h"
+#include "app/forum/ZQCFrsGameCell.h"
 #include "app/forum/ZQCFrsFeedForumsCell.h"
 #include "app/forum/ZQCFrsNewsCell.h"
 #include "app/forum/ZQCFrsTicketView.h"
@@ -11,8 +12,16 @@
 #include "app/forum/ZQCFrsTopCell.h"
 #include "app/forum/ZQCFrsTopCodeCell.h"
 #include "app/forum/ZQCTopEmptyCell.h"
+#include "app/forum/ZQCUserRecommendCell.h"
 
+#include "app/games/ZQCGameCenterDoorCacheManager.h"
 #include "app/items/ZQCBaOrgItem.h"
+#include "app/items/ZQCFrsBarInfo.h"
+#include "app/items/ZQCFrsRecommendUserBarInfo.h"
+#include "app/items/ZQCFrsRecommendUserInfoItem.h"
+#include "app/items/ZQCFrsRecommendUserPostInfo.h"
+#include "app/items/ZQCFrsUserInfoItem.h"
+#include "app/items/ZQCGameCenterGameInfoMessageItem.h"
 #include "app/items/ZQCCommonTicketItem.h"
 #include "app/items/ZQCFrsFeedInfo.h"
 #include "app/items/ZQCFrsNewsInfo.h"
@@ -21,6 +30,7 @@
 #include "app/items/ZQCFrsTopItem.h"
 #include "app/items/ZQCStarActivityItem.h"
 #include "app/items/ZQCStarInfo.h"
+#include "app/settings/ZQCSyncSettings.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/utils/FrsReaderRecord.h"
 #include "app/utils/ZQCScreenSize.h"
@@ -192,8 +202,10 @@ TEST_F(ForumSnapshotTest, TabMenu) {
     page->addSubview(native);
 
     auto tabs = base::Array::create();
-    const char* list[][4] = {{"0", "1", "看贴", ""},   {"0", "2", "热门", ""},
-                             {"0", "3", "成员", ""},   {"0", "4", "群组", ""},
+    const char* list[][4] = {{"0", "1", "看贴", ""},
+                             {"0", "2", "热门", ""},
+                             {"0", "3", "成员", ""},
+                             {"0", "4", "群组", ""},
                              {"1", "31", "视频", "https://www.example.com/v"},
                              {"1", "32", "专题", "https://www.example.com/t"},
                              {"1", "33", "活动", "https://www.example.com/a"},
@@ -219,6 +231,50 @@ TEST_F(ForumSnapshotTest, TabMenu) {
     shoot(*page, "tab-menu");
     EXPECT_TRUE(scrolling->isShowMenuList());
     EXPECT_EQ(scrolling->contentSize().width, 8 * 120);
+}
+
+TEST_F(ForumSnapshotTest, RecommendedUserAndGameCards) {
+    const double width = double(ZQCScreenWidth());
+    auto page = ui::View::create({0, 0, width, 240 + 135});
+    page->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+    window_->addSubview(page);
+
+    auto notices = std::make_shared<NoticeConfig>();
+    notices->abstractOnStatus = 2;
+    ZQCSyncSettings::getInstance()->noticeConfig = notices;
+    auto user = std::make_shared<ZQCFrsRecommendUserInfoItem>();
+    user->userInfoItem = std::make_shared<ZQCFrsUserInfoItem>();
+    user->userInfoItem->userName = "阿青";
+    user->userInfoItem->intro = "喜欢拍照和旅行";
+    user->userInfoItem->gender = "2";
+    user->forumInfo = base::Array::create();
+    for (const char* name : {"摄影", "旅行"}) {
+        auto forum = std::make_shared<ZQCFrsRecommendUserBarInfo>();
+        forum->commonForum = name;
+        user->forumInfo->add(base::Value(forum));
+    }
+    user->postInfo = base::Array::create();
+    for (int i = 0; i < 2; ++i)
+        user->postInfo->add(base::Value(std::make_shared<ZQCFrsRecommendUserPostInfo>()));
+    auto card = addRow<ZQCUserRecommendCell>(*page, user);
+
+    ZQCGameCenterDoorCacheManager::sharedInstance()->saveConfiguration(
+        base::Dictionary::create({{ZQCGameCenterDoorCacheManager::kHasGameCenterKey, true}}));
+    auto forum = std::make_shared<ZQCFrsBarInfo>();
+    forum->gameCardArray = base::Array::create();
+    for (const char* name : {"消消乐", "2048"}) {
+        auto game = std::make_shared<ZQCGameCenterGameInfoMessageItem>();
+        game->gameId = name;
+        game->gameName = name;
+        game->gameType = "2";
+        game->gameLink = "https://game.example.com/play";
+        game->abstract = "和吧友一起玩";
+        forum->gameCardArray->add(base::Value(game));
+    }
+    auto games = addRow<ZQCFrsGameCell>(*page, forum);
+    shoot(*page, "user-and-game-cards");
+    EXPECT_EQ(card->taNameLabel()->text(), "她的贴子");
+    EXPECT_FALSE(games->contentView()->isHidden());
 }
 
 } // namespace

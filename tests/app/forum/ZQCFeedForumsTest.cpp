@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ZQCFeedForumsTest, CountsAsShortTextsNeverBelowZero) {
     const std::pair<std::optional<std::string>, const char*> kCases[] = {
-        {"9999", "关注 9999"}, {"10000", "关注 1w"},  {"123456", "关注 12w"}, {"25000000", "关注 2kw"},
+        {"9999", "关注 9999"}, {"10000", "关注 1w"},     {"123456", "关注 12w"}, {"25000000", "关注 2kw"},
         {"-5", "关注 0"},      {std::nullopt, "关注 0"}, {"abc", "关注 0"},
     };
     for (const auto& [count, expected] : kCases) {
@@ -153,8 +153,8 @@ TEST_F(ZQCFeedForumsTest, AFailedOrUnsentLikeGivesTheButtonBack) {
 }
 
 TEST_F(ZQCFeedForumsTest, StripShowsOneOrTwoForumsAndAnnouncesMore) {
-    auto cell = std::static_pointer_cast<ZQCFrsFeedForumsCell>(ZQCFrsFeedForumsCell::cellClass().makeCell(
-        ZQCCellInit::platform(ui::TableViewCellStyle::Default, "strip")));
+    auto cell = std::static_pointer_cast<ZQCFrsFeedForumsCell>(
+        ZQCFrsFeedForumsCell::cellClass().makeCell(ZQCCellInit::platform(ui::TableViewCellStyle::Default, "strip")));
     struct Case {
         std::shared_ptr<ZQCFrsFeedInfo> info;
         bool second;

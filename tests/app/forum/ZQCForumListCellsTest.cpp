@@ -250,8 +250,9 @@ TEST_F(ZQCForumListCellsTest, ReusedRowsShowOnlyTheirOwnItem) {
     newsCell->setObject(std::make_shared<ZQCFrsNewsInfo>());
     EXPECT_EQ(newsCell->infoView()->summaryLabel()->text(), "");
 
-    for (ZQCFrsHostCell* cell : {static_cast<ZQCFrsHostCell*>(activities.get()),
-                                 static_cast<ZQCFrsHostCell*>(game.get()), static_cast<ZQCFrsHostCell*>(newsCell.get())}) {
+    for (ZQCFrsHostCell* cell :
+         {static_cast<ZQCFrsHostCell*>(activities.get()), static_cast<ZQCFrsHostCell*>(game.get()),
+          static_cast<ZQCFrsHostCell*>(newsCell.get())}) {
         EXPECT_EQ(cell->tableViewCellSeparatorLocation(), ZQCCellSeparatorBottom);
         EXPECT_EQ(cell->tableViewCellBottomSeparatorInset(), (ui::EdgeInsets{0, 12, 0, 0}));
     }

@@ -29,8 +29,8 @@ std::shared_ptr<ZQCFrsFeedForumItem> listedForum(const char* id, const char* nam
 class ZQCFrsFeedForumsViewControllerTest : public zqtest::CellTest {
 protected:
     void SetUp() override {
-        info_->forums = base::Array::create({base::Value(listedForum("1", "摄影")), base::Value(listedForum("2", "旅行")),
-                                             base::Value(listedForum("3", ""))});
+        info_->forums = base::Array::create({base::Value(listedForum("1", "摄影")),
+                                             base::Value(listedForum("2", "旅行")), base::Value(listedForum("3", ""))});
         ASSERT_TRUE(ZQCFrsFeedForumsViewController::pushViewController(navigation_, info_, false));
         time_.runUntilIdle();
         screen_ = std::dynamic_pointer_cast<ZQCFrsFeedForumsViewController>(navigation_->topViewController());

@@ -126,8 +126,9 @@ TEST_F(ZQCUserRecommendCellTest, TapsGoToTheOwnersBlocks) {
     cell_->clickPostImage(0);
     cell_->addContactButtonPressed();
     cell_->setRecommendCellButtonBlock([&](const auto& user) { heard.push_back(user == item ? "add" : "add ?"); });
-    cell_->setRecommendPhotoBrowserBlock(
-        [&](const auto& user, size_t index) { heard.push_back((user == item ? "photo " : "photo ? ") + std::to_string(index)); });
+    cell_->setRecommendPhotoBrowserBlock([&](const auto& user, size_t index) {
+        heard.push_back((user == item ? "photo " : "photo ? ") + std::to_string(index));
+    });
     cell_->setObject(item);
     cell_->addContactButtonPressed();
     cell_->clickPostImage(1);
