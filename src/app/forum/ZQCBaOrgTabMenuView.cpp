@@ -40,11 +40,7 @@ bool tabGetsButton(const ZQCFrsTabInfoItem& tab) {
 
 std::shared_ptr<ZQCBaOrgTabMenuView> ZQCBaOrgTabMenuView::create(const ui::Rect& frame, double tabButtonWidth) {
     auto menu = finishCreating(std::shared_ptr<ZQCBaOrgTabMenuView>(new ZQCBaOrgTabMenuView(frame)));
-    menu->setTabButtonWidth(tabButtonWidth);
-    menu->setShowsHorizontalScrollIndicator(false);
-    menu->setShowsVerticalScrollIndicator(false);
-    menu->setScrollsToTop(false);
-    menu->setBackgroundColor(ZQCResColor::bgLineColorForKey("E"));
+    menu->setUpMenu(tabButtonWidth);
     return menu;
 }
 

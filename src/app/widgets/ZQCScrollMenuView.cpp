@@ -11,12 +11,16 @@
 
 std::shared_ptr<ZQCScrollMenuView> ZQCScrollMenuView::create(const ui::Rect& frame, double tabButtonWidth) {
     auto menu = finishCreating(std::shared_ptr<ZQCScrollMenuView>(new ZQCScrollMenuView(frame)));
-    menu->tabButtonWidth_ = tabButtonWidth;
-    menu->setShowsHorizontalScrollIndicator(false);
-    menu->setShowsVerticalScrollIndicator(false);
-    menu->setScrollsToTop(false);
-    menu->setBackgroundColor(ZQCResColor::bgLineColorForKey("E"));
+    menu->setUpMenu(tabButtonWidth);
     return menu;
+}
+
+void ZQCScrollMenuView::setUpMenu(double tabButtonWidth) {
+    tabButtonWidth_ = tabButtonWidth;
+    setShowsHorizontalScrollIndicator(false);
+    setShowsVerticalScrollIndicator(false);
+    setScrollsToTop(false);
+    setBackgroundColor(ZQCResColor::bgLineColorForKey("E"));
 }
 
 double ZQCScrollMenuView::tabHeight() {

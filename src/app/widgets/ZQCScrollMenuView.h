@@ -66,6 +66,8 @@ public:
 
 protected:
     explicit ZQCScrollMenuView(const ui::Rect& frame) : ui::ScrollView(frame) {}
+    // The look every menu starts with; subclasses' create() calls it too.
+    void setUpMenu(double tabButtonWidth);
 
     // Makes one button per title, each through addTabButton().
     virtual void createTagMenu(const std::vector<std::string>& titles);
