@@ -13,13 +13,17 @@ std::shared_ptr<ZQCFrsTicketView> ZQCFrsTicketView::create(const ui::Rect& frame
     return view;
 }
 
+ui::Rect ZQCFrsTicketView::fullLabelFrame() const {
+    return {40, 0, bounds().size.width - 80, bounds().size.height};
+}
+
 void ZQCFrsTicketView::build() {
     const double width = frame().size.width;
     const double height = frame().size.height;
     setBackgroundColor(ui::Color::clear());
     ticketIcon_ = ui::ImageView::create(ZQCSkinImage::imageForKey("icon_frs_ticket"));
     ticketIcon_->setFrame({12, (height - 20) / 2, 20, 20});
-    ticketLabel_ = ui::Label::create({40, 0, width - 80, height});
+    ticketLabel_ = ui::Label::create(fullLabelFrame());
     ticketLabel_->setText("票务中心");
     ticketLabel_->setFont(ui::Font::systemFont(14));
     ticketLabel_->setTextColor(ZQCResColor::linkTipColorForKey("C"));

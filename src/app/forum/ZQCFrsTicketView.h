@@ -18,6 +18,8 @@ public:
     static std::shared_ptr<ZQCFrsTicketView> create(const ui::Rect& frame);
 
     const std::shared_ptr<ui::Label>& ticketLabel() const { return ticketLabel_; }
+    // The label's frame before any text narrowed it.
+    ui::Rect fullLabelFrame() const;
     const std::shared_ptr<ui::ImageView>& redPointIcon() const { return redPointIcon_; }
 
 private:

@@ -29,8 +29,10 @@ void ZQCFrsTicketsCell::setObject(const std::shared_ptr<base::Object>& object) {
     const std::string forum = star->baName.value_or("");
     const auto& label = ticketView_->ticketLabel();
     label->setText(forum + "吧巡演票务");
-    auto frame = label->frame();
-    frame.size.width = std::min(frame.size.width, label->sizeThatFits(label->bounds().size).width);
+    // From the full width each time: a reused row's label is not kept as
+    // narrow as the forum name before.
+    auto frame = ticketView_->fullLabelFrame();
+    frame.size.width = std::min(frame.size.width, label->sizeThatFits(frame.size).width);
     label->setFrame(frame);
     const auto& redPoint = ticketView_->redPointIcon();
     auto pointFrame = redPoint->frame();

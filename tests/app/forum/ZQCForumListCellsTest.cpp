@@ -189,6 +189,12 @@ TEST_F(ZQCForumListCellsTest, TicketRedPointFollowsAnnouncementsPerForum) {
     const auto& label = cell->ticketView()->ticketLabel();
     EXPECT_EQ(label->frame().width(), label->sizeThatFits(label->bounds().size).width);
     EXPECT_EQ(cell->ticketView()->redPointIcon()->frame().x(), label->frame().maxX() + 6);
+    const double shortWidth = label->frame().width();
+    cell->setObject(starForum("一个名字很长的明星", "1500"));
+    EXPECT_GT(label->frame().width(), shortWidth) << "a reused row is not kept as narrow as the name before";
+    EXPECT_EQ(label->frame().width(), label->sizeThatFits(cell->ticketView()->fullLabelFrame().size).width);
+    cell->setObject(starForum("abc", "1500"));
+    EXPECT_EQ(label->frame().width(), shortWidth);
 
     cell->touchEndTicketView();
     EXPECT_FALSE(redPointShows(*cell));
