@@ -143,6 +143,16 @@ TEST_F(ZQCFeedForumsTest, AFailedOrUnsentLikeGivesTheButtonBack) {
     EXPECT_EQ(view->likeButton()->currentTitle(), "关注");
     EXPECT_EQ(statKeys(), (std::vector<std::string>{"c10048"}));
 
+    // Given another forum while a like is under way: the like is dropped, so
+    // its answer can mark neither forum.
+    press(*view);
+    ASSERT_TRUE(view->commitModel() && view->commitModel()->isLoading());
+    auto other = feedForum("100", "旅行");
+    view->bindData(other);
+    EXPECT_FALSE(view->commitModel());
+    EXPECT_EQ(forum->isLike, "0");
+    EXPECT_TRUE(view->likeButton()->isEnabled());
+
     // A visitor has no token: nothing is sent and the button comes back.
     logout();
     server_.clearRecords();

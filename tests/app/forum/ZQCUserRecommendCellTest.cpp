@@ -94,7 +94,12 @@ TEST_F(ZQCUserRecommendCellTest, PicturesShowOnlyWithAbstracts) {
 
 TEST_F(ZQCUserRecommendCellTest, NameBadgeGenderAndCommonForums) {
     showAbstracts(true);
+    auto sync = std::make_shared<SyncData>();
+    sync->userBigPhotoHost = "https://portrait.example.com/big/";
+    ZQCSyncSettings::getInstance()->syncData = sync;
+    cachedPicture("https://portrait.example.com/big/p1");
     cell_->setObject(recommendedUser("2", 2, 0, true));
+    EXPECT_EQ(cell_->headerView()->currentURL(), "https://portrait.example.com/big/p1");
     const auto& name = cell_->userNameLabel();
     EXPECT_FALSE(cell_->vipIcon()->isHidden());
     EXPECT_EQ(name->frame().x(), cell_->vipIcon()->frame().maxX() + 6);
@@ -106,8 +111,13 @@ TEST_F(ZQCUserRecommendCellTest, NameBadgeGenderAndCommonForums) {
     EXPECT_EQ(cell_->commonNumberLabel()->text(), "等多个吧");
     EXPECT_EQ(cell_->commonNumberLabel()->frame().x(), cell_->commonContentLabel()->frame().maxX() + 10);
 
-    // The same cell for a user without badge, gender or common forums.
-    cell_->setObject(recommendedUser("0", 0, 0));
+    // The same cell for a user without badge, gender, common forums or
+    // portrait: the placeholder shows, never the bare portrait host.
+    auto plain = recommendedUser("0", 0, 0);
+    plain->userInfoItem->portrait = std::nullopt;
+    cell_->setObject(plain);
+    EXPECT_FALSE(cell_->headerView()->currentURL());
+    EXPECT_EQ(cell_->headerView()->image(), cell_->headerView()->getPlaceHolder());
     EXPECT_TRUE(cell_->vipIcon()->isHidden());
     EXPECT_EQ(name->frame().x(), cell_->headerView()->frame().maxX() + 10);
     EXPECT_EQ(name->frame().width(), 160);
