@@ -1,9 +1,9 @@
 #include "app/forum/ZQCBaOrgDataSource.h"
 
-#include "app/forum/ZQCBaOrgItem.h"
+#include "app/items/ZQCBaOrgItem.h"
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCFrsServiceItem.h"
-#include "app/forum/ZQCFrsTopItem.h"
+#include "app/items/ZQCFrsTopItem.h"
 
 #include "app/cells/ZQCFrsCell.h"
 #include "app/cells/ZQCTableViewCell.h"
@@ -60,7 +60,7 @@ void baOrgAppendTopBlock(Rows& rows, const ZQCFrsDataListItem& page, const base:
     for (size_t i = 0; i < topList.count(); ++i) {
         auto row = std::make_shared<ZQCFrsTopItem>();
         row->topItem = topList[i].objectAs<ZQCFrsDataItem>();
-        row->itemIdentifier = ZQCFrsTopItem::kThreadKey;
+        row->itemIdentifier = ZQCFrsTopItem::kTopThreadKey;
         row->isLastTopItem = i + 1 == topList.count();
         rows.push_back(row);
     }

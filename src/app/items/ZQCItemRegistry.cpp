@@ -134,6 +134,8 @@
 #include "app/items/ZQCBarOrgTitleListItem.h"
 #include "app/items/ZQCForumMenuIDL.h"
 #include "app/items/ZQCHotThreadIDL.h"
+#include "app/items/ZQCBaOrgItem.h"
+#include "app/items/ZQCFrsTopItem.h"
 #include "app/items/ErrorInfo.h"
 #include "app/items/Content.h"
 #include "app/items/ZQCMarkItem.h"
@@ -188,7 +190,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCHotThreadIDL, ZQCBarOrgManagerInfo, ZQCBarOrgManagerGroupList, ZQCBarOrgManagerListItem, ZQCBarOrgTitleItem,
         ZQCBarOrgTitleListItem, ZQCForumMenuItem, ZQCForumMenuIDL,
         // A forum's member tab.
-        ZQCBarOrgMemberInfoItem, ZQCBarOrgMemberGroupItem, ZQCBarOrgMemberCurrentStatus, ZQCBarOrgMemberItem>();
+        ZQCBarOrgMemberInfoItem, ZQCBarOrgMemberGroupItem, ZQCBarOrgMemberCurrentStatus, ZQCBarOrgMemberItem,
+        // Rows of the forum page that carry no reply record.
+        ZQCBaOrgItem, ZQCFrsTopItem>();
 }
 
 void registerItemClasses() {

@@ -124,6 +124,9 @@ void ZQCImageView::showPlaceholder() {
 
 bool ZQCImageView::checkUrlNeedToUpdate(const std::optional<std::string>& url) {
     if (!url || base::trim(*url).empty()) {
+        // Forgotten too, so the address shown before loads again when the
+        // view (a reused cell's) is given it back.
+        currentURL_.reset();
         showPlaceholder();
         return false;
     }

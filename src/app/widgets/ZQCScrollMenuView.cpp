@@ -11,12 +11,16 @@
 
 std::shared_ptr<ZQCScrollMenuView> ZQCScrollMenuView::create(const ui::Rect& frame, double tabButtonWidth) {
     auto menu = finishCreating(std::shared_ptr<ZQCScrollMenuView>(new ZQCScrollMenuView(frame)));
-    menu->tabButtonWidth_ = tabButtonWidth;
-    menu->setShowsHorizontalScrollIndicator(false);
-    menu->setShowsVerticalScrollIndicator(false);
-    menu->setScrollsToTop(false);
-    menu->setBackgroundColor(ZQCResColor::bgLineColorForKey("E"));
+    menu->setUpMenu(tabButtonWidth);
     return menu;
+}
+
+void ZQCScrollMenuView::setUpMenu(double tabButtonWidth) {
+    tabButtonWidth_ = tabButtonWidth;
+    setShowsHorizontalScrollIndicator(false);
+    setShowsVerticalScrollIndicator(false);
+    setScrollsToTop(false);
+    setBackgroundColor(ZQCResColor::bgLineColorForKey("E"));
 }
 
 double ZQCScrollMenuView::tabHeight() {
@@ -46,6 +50,13 @@ void ZQCScrollMenuView::setupScrollMenu(const std::vector<std::string>& titles) 
     for (const auto& button : buttons_)
         button->removeFromSuperview();
     buttons_.clear();
+    createTagMenu(titles);
+    if (bottomLine_)
+        bringSubviewToFront(bottomLine_);
+    didSelectTagAtScrollMenu(buttonWithTag(selectedIndex_ + 1));
+}
+
+void ZQCScrollMenuView::createTagMenu(const std::vector<std::string>& titles) {
     for (size_t i = 0; i < titles.size(); ++i) {
         auto button =
             ui::Button::create(ui::ButtonType::Custom, {double(i) * tabButtonWidth_, 0, tabButtonWidth_, tabHeight()});
@@ -56,16 +67,17 @@ void ZQCScrollMenuView::setupScrollMenu(const std::vector<std::string>& titles) 
         button->setTitleColor(ZQCResColor::contColorForKey("F"), ui::ControlState::Normal);
         button->setTitleColor(ZQCResColor::linkTipColorForKey("A"), ui::ControlState::Highlighted);
         button->setTitleColor(ZQCResColor::linkTipColorForKey("A"), ui::ControlState::Selected);
-        std::weak_ptr<ui::Button> weakButton = button;
-        button->addTarget(base::weakFrom(*this), [this, weakButton](ui::Control&, const ui::Event&) {
-            didSelectTagAtScrollMenu(weakButton.lock());
-        }, ui::ControlEvent::TouchUpInside);
-        addSubview(button);
-        buttons_.push_back(button);
+        addTabButton(button);
     }
-    if (bottomLine_)
-        bringSubviewToFront(bottomLine_);
-    didSelectTagAtScrollMenu(buttonWithTag(selectedIndex_ + 1));
+}
+
+void ZQCScrollMenuView::addTabButton(const std::shared_ptr<ui::Button>& button) {
+    std::weak_ptr<ui::Button> weakButton = button;
+    button->addTarget(base::weakFrom(*this), [this, weakButton](ui::Control&, const ui::Event&) {
+        didSelectTagAtScrollMenu(weakButton.lock());
+    }, ui::ControlEvent::TouchUpInside);
+    addSubview(button);
+    buttons_.push_back(button);
 }
 
 void ZQCScrollMenuView::didSelectTagAtScrollMenu(const std::shared_ptr<ui::Button>& button) {

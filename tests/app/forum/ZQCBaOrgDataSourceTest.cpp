@@ -1,8 +1,8 @@
 #include "app/forum/ForumModelTestSupport.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
-#include "app/forum/ZQCBaOrgItem.h"
+#include "app/items/ZQCBaOrgItem.h"
 #include "app/forum/ZQCFrsServiceItem.h"
-#include "app/forum/ZQCFrsTopItem.h"
+#include "app/items/ZQCFrsTopItem.h"
 
 #include "app/cells/ZQCFrsCell.h"
 #include "app/items/ZQCForumGroupEmptyItem.h"

@@ -5,6 +5,7 @@
 #include "app/shell/ShellTestLaunch.h"
 #include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCGlobalMsgController.h"
+#include "app/shell/ZQCNavigationController.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCPerfLaunchLogData.h"
 

@@ -1,0 +1,17 @@
+#include "app/forum/ZQCForumGameCell.h"
+#include "app/forum/ZQCFrsGameView.h"
+
+#include "app/items/ZQCBaOrgItem.h"
+#include "app/utils/ZQCScreenSize.h"
+
+void ZQCForumGameCell::setupUI() {
+    frsGameView_ = ZQCFrsGameView::create({0, 0, static_cast<double>(ZQCScreenWidth()), kHeight});
+    frsGameView_->setBackgroundColor(ui::Color::clear());
+    contentView()->addSubview(frsGameView_);
+}
+
+void ZQCForumGameCell::setObject(const std::shared_ptr<base::Object>& object) {
+    ZQCFrsHostCell::setObject(object);
+    if (auto item = std::dynamic_pointer_cast<ZQCBaOrgItem>(object))
+        frsGameView_->setGameName(item->gameName);
+}

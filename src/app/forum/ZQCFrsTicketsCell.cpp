@@ -1,0 +1,62 @@
+#include "app/forum/ZQCFrsTicketsCell.h"
+#include "app/forum/ZQCFrsTicketView.h"
+
+#include "app/items/ZQCCommonTicketItem.h"
+#include "app/items/ZQCStarInfo.h"
+#include "app/utils/ZQCScreenSize.h"
+#include "mxp/core/storage/MXPConfig.h"
+
+#include "platform/base/StringNumbers.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/text/Label.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int64_t kTicketOpened = 1;
+} // namespace
+
+void ZQCFrsTicketsCell::setupUI() {
+    ticketView_ = ZQCFrsTicketView::create({0, 0, static_cast<double>(ZQCScreenWidth()), kHeight});
+    contentView()->addSubview(ticketView_);
+}
+
+void ZQCFrsTicketsCell::setObject(const std::shared_ptr<base::Object>& object) {
+    ZQCFrsHostCell::setObject(object);
+    auto star = std::dynamic_pointer_cast<ZQCStarInfo>(object);
+    if (!star)
+        return;
+    const std::string forum = star->baName.value_or("");
+    const auto& label = ticketView_->ticketLabel();
+    label->setText(forum + "吧巡演票务");
+    // From the full width each time: a reused row's label is not kept as
+    // narrow as the forum name before.
+    auto frame = ticketView_->fullLabelFrame();
+    frame.size.width = std::min(frame.size.width, label->sizeThatFits(frame.size).width);
+    label->setFrame(frame);
+    const auto& redPoint = ticketView_->redPointIcon();
+    auto pointFrame = redPoint->frame();
+    pointFrame.origin.x = frame.maxX() + kRedPointGap;
+    redPoint->setFrame(pointFrame);
+
+    ticketAccessedKey_ = "ticketAccessed" + forum;
+    ticketTimeKey_ = "ticketTime" + forum;
+    MXPConfig config(kTicketNameSpace);
+    const auto ticketTime = star->ticket ? star->ticket->ticketTime : std::nullopt;
+    const bool announced = !config.objectForKey(ticketTimeKey_).hasValue() ||
+                           config.integerForKey(ticketTimeKey_) < base::longLongValue(ticketTime.value_or(""));
+    if (announced) {
+        if (ticketTime)
+            (void)config.setObject(*ticketTime, ticketTimeKey_);
+        (void)config.setObject("0", ticketAccessedKey_);
+    }
+    // Decided from the stored marker every time, so a reused cell never
+    // keeps another forum's red point.
+    redPoint->setHidden(!announced && config.integerForKey(ticketAccessedKey_) == kTicketOpened);
+}
+
+void ZQCFrsTicketsCell::touchEndTicketView() {
+    ticketView_->redPointIcon()->setHidden(true);
+    if (!ticketAccessedKey_.empty())
+        (void)MXPConfig(kTicketNameSpace).setObject(base::Value(kTicketOpened), ticketAccessedKey_);
+}
