@@ -71,7 +71,9 @@ void logTabStat(const std::string& key) {
 } // namespace
 
 std::shared_ptr<ZQCTabBarController> ZQCTabBarController::create() {
-    return std::make_shared<ZQCTabBarController>();
+    auto controller = std::make_shared<ZQCTabBarController>();
+    controller->addObservers();
+    return controller;
 }
 
 ZQCTabBarController::ZQCTabBarController() = default;
@@ -85,15 +87,28 @@ void ZQCTabBarController::viewDidLoad() {
     setDelegate(std::shared_ptr<ui::TabBarControllerDelegate>(sharedController(), this));
     layoutNotification();
     layoutTabbar();
+    showFrsPromotion();
     layoutUI();
     ZQCNewMessageManager::getInstance()->updateTotalMessageCount();
 }
 
 void ZQCTabBarController::layoutNotification() {
+    addObservers();
+}
+
+void ZQCTabBarController::addObservers() {
+    if (observing_)
+        return;
+    observing_ = true;
+    // The message tab's badge follows the counters from the start, also
+    // while the view is not loaded yet.
     base::NotificationCenter::defaultCenter().addObserverSafely(
         base::weakFrom(*this), ZQCNewMessageManager::kMessageTabBadgeNotification, nullptr,
         [this](const base::Notification& notification) { showMessageTabBadge(notification); });
     observeUpdatePrompts();
+    observeLoginResults();
+    observeNotices();
+    observePushes();
 }
 
 void ZQCTabBarController::layoutTabbar() {
@@ -139,9 +154,12 @@ void ZQCTabBarController::viewWillAppear(bool animated) {
     if (tabBarIsVisitor()) {
         if (auto menu = std::dynamic_pointer_cast<ZQCSideMenuManager>(sideMenuViewController(*this)))
             menu->enableSideMenu(false);
-    } else if (initTabIndexFlag_) {
-        setTabBarIndex();
-        initTabIndexFlag_ = false;
+    } else {
+        accountCheck();
+        if (initTabIndexFlag_) {
+            setTabBarIndex();
+            initTabIndexFlag_ = false;
+        }
     }
     layoutUI();
 }
