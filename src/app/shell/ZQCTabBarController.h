@@ -17,7 +17,15 @@ class NavigationController;
 }
 
 class ZQCAccountModel;
+class ZQCBarSquareItem;
+class ZQCImageView;
 struct PAQILoginModel;
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class View;
+} // namespace ui
 
 // The main tab bar, the root screen of the navigation stack: the four main
 // screens, the start tab, the badges on the tabs (a number badge tagged
@@ -138,6 +146,37 @@ public:
     // Every forum on the promotion list shows its promotion again.
     static void showFrsPromotion();
 
+    // Navigation-bar buttons (ZQCTabBarControllerBarButtons.cpp): the
+    // portrait, game centre, search (sign-in on the liked forums) and
+    // notifications of a logged-in user, else register and login.
+    void layoutNavigationBarButtons();
+    void layoutNavigationBarButtonsWithSignBtn();
+    void openSideMenuPanel();
+    void goToGameCenter();
+    void goToSearch();
+    void goToNotification();
+    void goToSignIn();
+    void goToSignInFromFavoriteForum();
+    void jumpSignIn();
+    // The one-key sign-in for the liked forums' item, or the forced login.
+    void signButtonClicked(const std::shared_ptr<ZQCBarSquareItem>& item);
+    void updateProfileRedBadge();
+    void updateGameCenterRedBadge();
+    void updateNotificationRedBadge();
+    void hiddenPortailRedBadge();
+    void validateProfileImageView();
+    void setProfileImage(const std::string& url);
+    void resetProfileImageView();
+    void hideProfileButton(bool hide);
+    const std::shared_ptr<ui::Button>& loginButton() const { return loginButton_; }
+    const std::shared_ptr<ui::Button>& regButton() const { return regButton_; }
+    const std::shared_ptr<ui::Button>& profileButton() const { return profileButton_; }
+    const std::shared_ptr<ui::Button>& notifiButton() const { return notifiButton_; }
+    const std::shared_ptr<ui::View>& profileRedDot() const { return redBadge2ProfileBTN_; }
+    const std::shared_ptr<ui::ImageView>& notifiNumberBadge() const { return redBadge2NotifiBTN_; }
+    const std::shared_ptr<ui::Label>& notifiNumLabel() const { return notifiNumLabel_; }
+
+    void sideMenuMenuViewControllerDidTransit(ZQCSideMenuContainer& sideMenu, double progress) override;
     void sideMenuWillShowMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) override;
     void sideMenuDidShowMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) override;
     void sideMenuWillHideMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) override;
@@ -154,6 +193,16 @@ private:
     void showMessageTabBadge(const base::Notification& notification);
     // The observations kept for the controller's whole life.
     void addObservers();
+    // Bar buttons.
+    void observeBarBadges();
+    void layoutNavigationBarButtons(bool isSearch);
+    void layoutNavigationBarButtonsForSelectedTab();
+    void layoutNavigationBarLoginButtons();
+    void layoutNavigationBarProfileButton();
+    void layoutNavigationBarRightBarViewIsSearch(bool isSearch);
+    void updateAccountInfo();
+    void fadeProfileButtonOnMenuShow();
+    void restoreProfileButtonOnMenuHide();
     // Login.
     void observeLoginResults();
     void adoptLogin(const PAQILoginModel& model, bool leaveVisitorMode);
@@ -194,4 +243,17 @@ private:
     std::shared_ptr<ZQCAccountModel> accountModel_;
     std::shared_ptr<ZQCAccountModel> tokenModel_;
     std::shared_ptr<ZQCAccountModel> sharedLoginModel_;
+    std::shared_ptr<ui::Button> loginButton_;
+    std::shared_ptr<ui::Button> regButton_;
+    std::shared_ptr<ui::Button> profileButton_;
+    std::shared_ptr<ui::View> redBadge2ProfileBTN_;
+    std::shared_ptr<ui::Button> gameButton_;
+    std::shared_ptr<ui::View> redBadge2GameBTN_;
+    std::shared_ptr<ui::Button> notifiButton_;
+    std::shared_ptr<ui::ImageView> redBadge2NotifiBTN_;
+    std::shared_ptr<ui::Label> notifiNumLabel_;
+    std::shared_ptr<ui::Button> searchButton_;
+    std::shared_ptr<ui::Button> signButton_;
+    std::shared_ptr<ZQCImageView> profileImageView_;
+    std::string porfileRedBadgeUniqueStr_;
 };

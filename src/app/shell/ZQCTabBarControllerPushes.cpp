@@ -64,6 +64,7 @@ void ZQCTabBarController::observePushes() {
 
 void ZQCTabBarController::viewDidAppear(bool animated) {
     TabBarController::viewDidAppear(animated);
+    restoreProfileButtonOnMenuHide();
     base::DispatchQueue::main()->after(kPendingPushDelay, [] {
         if (const auto& url = ZQCGlobalMsgController::sharedInstance()->pushUrl())
             base::NotificationCenter::defaultCenter().post(ZQCGlobalMsgController::kPushMsgNoticeNotification,
