@@ -2,12 +2,16 @@
 
 #include "platform/base/Value.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 // A login as the passport hands it over: user id, user name, session ticket
 // (NXUSS) and pass token. A model is complete when all four are non-empty.
 struct PAQILoginModel {
+    // A shared login record is a few short texts; anything longer is refused.
+    static constexpr size_t kMaxRecordBytes = 16 * 1024;
+
     std::optional<std::string> uid;
     std::optional<std::string> uname;
     std::optional<std::string> nxuss;

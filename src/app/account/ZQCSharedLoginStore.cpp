@@ -9,9 +9,6 @@
 
 namespace {
 
-// A shared login record is a few short texts.
-constexpr size_t kMaxRecordBytes = 16 * 1024;
-
 std::optional<std::string> recordText(const base::Dictionary& record, std::string_view key) {
     const auto value = record.get(key);
     if (const auto* text = value.string())
