@@ -102,9 +102,11 @@ TEST_F(StatusBarRoutingTest, ChatsOverAnOpenScreenPushTheMessageScreen) {
     time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
     counts(4, "0", "0");
     tabBar_->setBadgeNum(ZQCTabBarController::kMessagesTab, "4");
-    tap(ZQCGlobalMsgController::kChats);
-    EXPECT_TRUE(std::dynamic_pointer_cast<ZQCMessageViewController>(shellNavigation_->topViewController()));
+    ZQCMTStatusBarDisplayer().statusBarOverlayDidRecognizeGesture(ZQCGlobalMsgController::kChats);
+    // The badge text goes as the screen opens (the counters may set it again later).
     EXPECT_FALSE(tabBar_->tabBar()->items()[ZQCTabBarController::kMessagesTab]->badgeValue());
+    time_.advance(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZQCMessageViewController>(shellNavigation_->topViewController()));
     // Already on the message screen: nothing more.
     time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
     tap(ZQCGlobalMsgController::kChats);

@@ -8,6 +8,7 @@
 #include "app/shell/ZQClientAppDelegate.h"
 
 #include "platform/services/Keychain.h"
+#include "platform/ui/controls/AlertViewBase.h"
 
 #include "support/MainLoopWait.h"
 #include "support/TestFiles.h"
@@ -47,6 +48,8 @@ protected:
     }
     void TearDown() override {
         tabBar_.reset();
+        // The tab bar may have shown a notice's alert meanwhile.
+        ui::AlertViewBase::resetForTesting();
         ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
         logout();
         services::Keychain::setShared(nullptr);

@@ -232,16 +232,18 @@ TEST_F(TabBarNoticesTest, MembershipAlertShowsOncePerStateAndDay) {
         else
             defaults.removeObject(key);
         const double end = base::Clock::current().unixTime() + c.endFromNow;
+        const size_t before = ui::AlertView::visibleAlerts().size();
         base::NotificationCenter::defaultCenter().post(
             ZQCMemberInfoReminder::kPostMemberInfoNotification,
             base::Dictionary::create({{"endTime", base::Value(end)}, {"expireRemind", base::Value("会员")}}));
         time_.runUntilIdle();
         auto alerts = ui::AlertView::visibleAlerts();
-        EXPECT_EQ(alerts.empty() ? std::optional<std::string>() : alerts.back()->title(), c.title);
+        EXPECT_EQ(alerts.size() > before ? std::optional<std::string>(alerts.back()->title()) : std::nullopt,
+                  c.title);
         EXPECT_EQ(defaults.string(key), c.kept);
-        for (const auto& alert : alerts)
-            alert->tapButton(1);
-        time_.runUntilIdle();
+        if (alerts.size() > before)
+            alerts.back()->tapButton(1);
+        time_.advance(1);
     }
     std::vector<std::string> stats;
     for (const auto& record : ZQCNewStatisticLogService::sharedInstance()->records())
