@@ -53,7 +53,8 @@ void ZQCGlobalMsgController::parserPushMsg(const std::shared_ptr<base::Dictionar
         return;
     }
     const auto url = MXPExtension::stringAtPath(ext, "url");
-    parserPushMsgWithURL(url, pushValueText(ext->get("id")), pushValueText(ext->get("stat")), payload, active, firstLaunch);
+    parserPushMsgWithURL(url, pushValueText(ext->get("id")), pushValueText(ext->get("stat")), payload, active,
+                         firstLaunch);
 }
 
 void ZQCGlobalMsgController::parserPushMsgWithURL(const std::optional<std::string>& url, const std::string& msgId,

@@ -116,13 +116,13 @@ void ZQCTabBarController::addObservers() {
 void ZQCTabBarController::observeBarBadges() {
     auto& center = base::NotificationCenter::defaultCenter();
     auto owner = base::weakFrom(*this);
-    for (const char* name : {ZQCAccountSettings::kAccountInfoUpdateNotification,
-                             ZQCPersonalInfoModel::kPersonInfoChangedNotification}) {
+    for (const char* name :
+         {ZQCAccountSettings::kAccountInfoUpdateNotification, ZQCPersonalInfoModel::kPersonInfoChangedNotification}) {
         center.addObserverSafely(owner, name, nullptr, [this](const base::Notification&) { updateAccountInfo(); });
     }
-    for (const char* name : {ZQCNewMessageManager::kBookMarkUpdateNotification,
-                             ZQCNewMessageManager::kFansOrGiftUpdateNotification,
-                             ZQCNewMessageManager::kNewFriendNotification}) {
+    for (const char* name :
+         {ZQCNewMessageManager::kBookMarkUpdateNotification, ZQCNewMessageManager::kFansOrGiftUpdateNotification,
+          ZQCNewMessageManager::kNewFriendNotification}) {
         center.addObserverSafely(owner, name, nullptr, [this](const base::Notification&) { updateProfileRedBadge(); });
     }
     for (const char* name : {"kZQCNewReplyAtMessageNotification", ZQCNewMessageManager::kNewMessageNotification}) {
@@ -363,8 +363,7 @@ ui::InterfaceOrientationMask ZQCTabBarController::supportedInterfaceOrientations
     return ui::InterfaceOrientations::Portrait;
 }
 
-void ZQCTabBarController::sideMenuWillShowMenuViewController(ZQCSideMenuContainer& sideMenu,
-                                                             ui::ViewController* menu) {
+void ZQCTabBarController::sideMenuWillShowMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) {
     if (menu != sideMenu.leftMenuViewController().get())
         return;
     hiddenPortailRedBadge();
@@ -379,8 +378,7 @@ void ZQCTabBarController::sideMenuDidShowMenuViewController(ZQCSideMenuContainer
         screen->sideMenuDidShow();
 }
 
-void ZQCTabBarController::sideMenuWillHideMenuViewController(ZQCSideMenuContainer& sideMenu,
-                                                             ui::ViewController* menu) {
+void ZQCTabBarController::sideMenuWillHideMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) {
     if (menu != sideMenu.leftMenuViewController().get())
         return;
     hiddenPortailRedBadge();

@@ -98,13 +98,13 @@ void ZQCTabBarController::layoutNavigationBarButtons(bool isSearch) {
 void ZQCTabBarController::layoutNavigationBarLoginButtons() {
     if (!regButton_) {
         regButton_ = visitorButton(40, "注册");
-        regButton_->addTarget(base::weakFrom(*this), [this](auto&&...) { goToRegFromForce(); },
-                              ui::ControlEvent::TouchUpInside);
+        regButton_->addTarget(
+            base::weakFrom(*this), [this](auto&&...) { goToRegFromForce(); }, ui::ControlEvent::TouchUpInside);
     }
     if (!loginButton_) {
         loginButton_ = visitorButton(30, "登录");
-        loginButton_->addTarget(base::weakFrom(*this), [this](auto&&...) { goToLoginFromForce(); },
-                                ui::ControlEvent::TouchUpInside);
+        loginButton_->addTarget(
+            base::weakFrom(*this), [this](auto&&...) { goToLoginFromForce(); }, ui::ControlEvent::TouchUpInside);
     }
     ZQCCategory::setLeftBarItem(*this, regButton_);
     ZQCCategory::setRightBarItem(*this, loginButton_);
@@ -124,8 +124,8 @@ void ZQCTabBarController::layoutNavigationBarProfileButton() {
         profileButton_->addSubview(profileImageView_);
         redBadge2ProfileBTN_ = redDot(30, 0);
         profileButton_->addSubview(redBadge2ProfileBTN_);
-        profileButton_->addTarget(base::weakFrom(*this), [this](auto&&...) { openSideMenuPanel(); },
-                                  ui::ControlEvent::TouchUpInside);
+        profileButton_->addTarget(
+            base::weakFrom(*this), [this](auto&&...) { openSideMenuPanel(); }, ui::ControlEvent::TouchUpInside);
         porfileRedBadgeUniqueStr_.clear();
         updateProfileRedBadge();
     }
@@ -139,8 +139,8 @@ void ZQCTabBarController::layoutNavigationBarRightBarViewIsSearch(bool isSearch)
         gameButton_->setImage(ZQCSkinImage::imageForKey("icon_nav_game"));
         redBadge2GameBTN_ = redDot(25, 5);
         gameButton_->addSubview(redBadge2GameBTN_);
-        gameButton_->addTarget(base::weakFrom(*this), [this](auto&&...) { goToGameCenter(); },
-                               ui::ControlEvent::TouchUpInside);
+        gameButton_->addTarget(
+            base::weakFrom(*this), [this](auto&&...) { goToGameCenter(); }, ui::ControlEvent::TouchUpInside);
     }
     const double secondSlot = gameButton_->frame().maxX() + kButtonGap;
     auto& third = isSearch ? searchButton_ : signButton_;
@@ -148,21 +148,21 @@ void ZQCTabBarController::layoutNavigationBarRightBarViewIsSearch(bool isSearch)
         third = barButton(ui::Rect(secondSlot, 0, kBarButtonSide, kBarButtonSide));
         third->setImage(ZQCSkinImage::imageForKey(isSearch ? "icon_nav_search" : "icon_nav_edit"));
         if (isSearch)
-            third->addTarget(base::weakFrom(*this), [this](auto&&...) { goToSearch(); },
-                             ui::ControlEvent::TouchUpInside);
+            third->addTarget(
+                base::weakFrom(*this), [this](auto&&...) { goToSearch(); }, ui::ControlEvent::TouchUpInside);
         else
-            third->addTarget(base::weakFrom(*this), [this](auto&&...) { goToSignIn(); },
-                             ui::ControlEvent::TouchUpInside);
+            third->addTarget(
+                base::weakFrom(*this), [this](auto&&...) { goToSignIn(); }, ui::ControlEvent::TouchUpInside);
     }
     if (!notifiButton_) {
         notifiButton_ = barButton(ui::Rect(0, 0, kBarButtonSide, kBarButtonSide));
         notifiButton_->setImage(ZQCSkinImage::imageForKey("icon_nav_remind"));
-        notifiButton_->addTarget(base::weakFrom(*this), [this](auto&&...) { goToNotification(); },
-                                 ui::ControlEvent::TouchUpInside);
+        notifiButton_->addTarget(
+            base::weakFrom(*this), [this](auto&&...) { goToNotification(); }, ui::ControlEvent::TouchUpInside);
         const auto badgeImage = ZQCSkinImage::imageForKey("news_remind_orange");
-        redBadge2NotifiBTN_ = ui::ImageView::create(
-            ui::Rect(kBarButtonSide + kNumberRightOverhang - kNumberBadgeWidth, -kNumberTopOverhang,
-                     kNumberBadgeWidth, kNumberBadgeHeight));
+        redBadge2NotifiBTN_ =
+            ui::ImageView::create(ui::Rect(kBarButtonSide + kNumberRightOverhang - kNumberBadgeWidth,
+                                           -kNumberTopOverhang, kNumberBadgeWidth, kNumberBadgeHeight));
         if (badgeImage)
             redBadge2NotifiBTN_->setImage(badgeImage->resizableImage(ui::EdgeInsets{0, 9, 0, 9}));
         redBadge2NotifiBTN_->setHidden(true);

@@ -186,8 +186,8 @@ void ZQCTabBarController::showMemberInfoAlertView(const base::Notification& noti
     if (state && (state->empty() || (*state != "0" && *state != "1" && *state != "2")))
         return;
     const auto endValue = member->get("endTime");
-    const double end = endValue.isNumber() ? endValue.doubleValue()
-                                           : base::doubleValue(endValue.string() ? *endValue.string() : "0");
+    const double end =
+        endValue.isNumber() ? endValue.doubleValue() : base::doubleValue(endValue.string() ? *endValue.string() : "0");
     const double now = base::Clock::current().unixTime();
     const auto remind = MXPExtension::stringAtPath(member, "expireRemind");
     bool expiring = false;

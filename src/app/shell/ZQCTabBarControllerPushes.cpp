@@ -101,10 +101,9 @@ void ZQCTabBarController::pushNotification(const base::Notification& notificatio
                                    navigation, screen == kMentionNotices ? 1 : 0));
         break;
     case kFollowsAndFans:
-        ZQCScreenOpening::send(
-            ZQCPersonAttentionMessageDataConfig::kOpenCommand,
-            ZQCPersonAttentionMessageDataConfig::buildWithNavigationController(navigation, account->getUserUID(),
-                                                                               std::string("0"), 2));
+        ZQCScreenOpening::send(ZQCPersonAttentionMessageDataConfig::kOpenCommand,
+                               ZQCPersonAttentionMessageDataConfig::buildWithNavigationController(
+                                   navigation, account->getUserUID(), std::string("0"), 2));
         break;
     case kMessageScreen:
         if (navigation && navigation->topViewController().get() == this) {
@@ -154,9 +153,9 @@ void ZQCTabBarController::pushMsgNotice(const base::Notification& /*notification
         } else {
             PBConfig zero;
             zero.pbViewMode = 0;
-            ZQCScreenOpening::send(ZQCPbMessageDataConfig::kOpenCommand,
-                                   ZQCPbMessageDataConfig::buildWithNavigationController(navigation, last,
-                                                                                         std::nullopt, &zero));
+            ZQCScreenOpening::send(
+                ZQCPbMessageDataConfig::kOpenCommand,
+                ZQCPbMessageDataConfig::buildWithNavigationController(navigation, last, std::nullopt, &zero));
         }
     } else if (base::hasPrefix(*url, "tab://")) {
         selectTab(kLikedForumsTab);

@@ -40,8 +40,7 @@ protected:
         auto counters = ZQCNewMessageManager::getInstance();
         counters->setReplyMeReminder(true);
         counters->setAtMeReminder(true);
-        counters->setMessageCounts(
-            base::Value(base::Dictionary::create({{"replyme", replyme}, {"atme", atme}})));
+        counters->setMessageCounts(base::Value(base::Dictionary::create({{"replyme", replyme}, {"atme", atme}})));
         counters->updateChatNumNotice(chats, 0, chats, 0, 0, 0);
     }
 

@@ -26,7 +26,9 @@ namespace {
 constexpr const char* kSharedGroup = "ZQ00000000.com.nuvex.shared";
 
 PAQILoginModel loginModel(const char* uid, const char* uname, const char* nxuss, const char* ptoken) {
-    auto text = [](const char* value) { return value ? std::optional<std::string>(value) : std::nullopt; };
+    auto text = [](const char* value) {
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
     return PAQILoginModel{text(uid), text(uname), text(nxuss), text(ptoken)};
 }
 

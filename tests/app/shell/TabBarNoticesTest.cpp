@@ -102,10 +102,16 @@ TEST_F(TabBarNoticesTest, TappedTypedPushOpensTheScreenOfItsType) {
         {"replies", R"({"msgType": 4, "appStatus": 0})", {"3000006:0"}, stay, false},
         {"follows and fans", R"({"msgType": 3, "appStatus": 0})", {"3000008:5001/2"}, stay, false},
         {"received gifts", R"({"msgType": 9, "appStatus": 0})", {"3000010:5001/我"}, stay, false},
-        {"message screen from the tab bar: the message tab", R"({"msgType": 5, "appStatus": 0})", {},
-         ZQCTabBarController::kMessagesTab, false},
-        {"with a sub-type it is the message tab", R"({"msgType": 5, "appStatus": 0, "subtp": "2"})", {},
-         ZQCTabBarController::kMessagesTab, false},
+        {"message screen from the tab bar: the message tab",
+         R"({"msgType": 5, "appStatus": 0})",
+         {},
+         ZQCTabBarController::kMessagesTab,
+         false},
+        {"with a sub-type it is the message tab",
+         R"({"msgType": 5, "appStatus": 0, "subtp": "2"})",
+         {},
+         ZQCTabBarController::kMessagesTab,
+         false},
         {"arrived while active: nothing", R"({"msgType": 2, "appStatus": 1})", {}, stay, false},
         {"type as text: nothing", R"({"msgType": "2", "appStatus": 0})", {}, stay, false},
         {"unknown type", R"({"msgType": 99, "appStatus": 0})", {}, stay, false},
@@ -188,8 +194,7 @@ TEST_F(TabBarNoticesTest, RefusedRequestsAskForACodeOnlyForErrorsFiveAndSix) {
     const Case cases[] = {
         {"code needed, no info", 5, R"({"error_code": "5"})", ZQCProgressHUD::Kind::Attention, "请输入验证码"},
         {"wrong code, no info", 6, R"({"info": "x"})", ZQCProgressHUD::Kind::Error, "验证码输入错误"},
-        {"code needed with info: the code page", 5, R"({"info": {"vcode_type": 1}})", ZQCProgressHUD::Kind::Hidden,
-         ""},
+        {"code needed with info: the code page", 5, R"({"info": {"vcode_type": 1}})", ZQCProgressHUD::Kind::Hidden, ""},
         {"another error", 7, R"({"info": {"vcode_type": 4}})", ZQCProgressHUD::Kind::Success, "earlier"},
     };
     for (const auto& c : cases) {
@@ -238,8 +243,7 @@ TEST_F(TabBarNoticesTest, MembershipAlertShowsOncePerStateAndDay) {
             base::Dictionary::create({{"endTime", base::Value(end)}, {"expireRemind", base::Value("会员")}}));
         time_.runUntilIdle();
         auto alerts = ui::AlertView::visibleAlerts();
-        EXPECT_EQ(alerts.size() > before ? std::optional<std::string>(alerts.back()->title()) : std::nullopt,
-                  c.title);
+        EXPECT_EQ(alerts.size() > before ? std::optional<std::string>(alerts.back()->title()) : std::nullopt, c.title);
         EXPECT_EQ(defaults.string(key), c.kept);
         if (alerts.size() > before)
             alerts.back()->tapButton(1);
