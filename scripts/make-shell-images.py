@@ -89,3 +89,20 @@ def background(x, y):
 
 f.png("bg_home_1136", 48, 64, background)
 f.png("bg_home_960", 48, 64, background)
+
+# The navigation bar's buttons of a logged-in user, white on the dark bar.
+nav = {
+    # Notifications: a bell.
+    "remind": over(f.stroke([(12, 30), (14, 27), (14, 18), (17, 12), (23, 10), (29, 12), (32, 18), (32, 27),
+                             (34, 30), (12, 30)], 2.0, WHITE), ring(23, 33, 3, 1.2, WHITE)),
+    # Search: a magnifier.
+    "search": over(ring(20, 20, 9, 1.4, WHITE), f.stroke([(27, 27), (35, 35)], 2.4, WHITE)),
+    # One-key sign-in: a pencil.
+    "edit": over(f.stroke([(13, 33), (14, 27), (29, 12), (34, 17), (19, 32), (13, 33)], 1.8, WHITE),
+                 f.stroke([(26, 15), (31, 20)], 1.6, WHITE)),
+    # Game centre: a game pad.
+    "game": over(ring(23, 23, 12, 1.2, WHITE), f.stroke([(16, 23), (22, 23)], 1.8, WHITE),
+                 f.stroke([(19, 20), (19, 26)], 1.8, WHITE), f.disc(28, 21, 1.6, WHITE), f.disc(30, 26, 1.6, WHITE)),
+}
+for name, pixel in nav.items():
+    f.png("icon_nav_" + name, 46, 46, pixel)

@@ -3,6 +3,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
 #include "platform/host/SnapshotWriter.h"
+#include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/application/ApplicationDelegate.h"
 #include "platform/ui/image/ImageDecoder.h"
 #include "platform/ui/view/Window.h"
@@ -92,6 +93,33 @@ TEST_F(HostTest, WritesAPictureAfterLaunchAndOnePerLayoutTurn) {
     EXPECT_TRUE(base::FileManager::exists(folder / "window-0002.png"));
     time_.runUntilIdle();
     EXPECT_EQ(host.snapshots()->written().size(), 2u);
+    host.finish();
+}
+
+TEST_F(HostTest, WritesAPictureOnceAnimationsHaveSettled) {
+    auto folder = home_.root() / "settled";
+    auto delegate = std::make_shared<RecordingDelegate>();
+    host::Host host(options({"--snapshots", folder.c_str()}), [delegate] { return delegate; });
+    ASSERT_TRUE(host.start());
+    host.runUntil([&] { return host.snapshots()->written().size() == 1; });
+    // A fade moves nothing, so no layout pass tells of it.
+    auto cover = ui::View::create(ui::Rect(0, 0, 768, 1024));
+    cover->setBackgroundColor(ui::Color::hex(0x0000FF));
+    cover->setAlpha(0);
+    delegate->window->addSubview(cover);
+    time_.runUntilIdle();
+    const size_t beforeFade = host.snapshots()->written().size();
+    ui::ViewAnimation::animate(0.3, [cover] { cover->setAlpha(1); });
+    time_.advance(1);
+    ASSERT_EQ(host.snapshots()->written().size(), beforeFade + 1);
+    auto bytes = base::FileManager::readFile(host.snapshots()->written().back());
+    ASSERT_TRUE(bytes);
+    auto picture = ui::ImageDecoder::decode(bytes.value());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->bitmap().argb(100, 100), 0xFF0000FFu);
+    // Nothing more while nothing moves.
+    time_.advance(2);
+    EXPECT_EQ(host.snapshots()->written().size(), beforeFade + 1);
     host.finish();
 }
 

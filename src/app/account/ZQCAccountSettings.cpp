@@ -49,6 +49,10 @@ std::optional<std::string> ZQCAccountSettings::getUserZQS() const {
     return userLoginList_.empty() ? std::nullopt : nonEmpty(userLoginList_.front()->uZqs);
 }
 
+std::optional<std::string> ZQCAccountSettings::getUserPtoken() const {
+    return userLoginList_.empty() ? std::nullopt : nonEmpty(userLoginList_.front()->pToken);
+}
+
 void ZQCAccountSettings::setIsVisitorMode(bool visitorMode) {
     if (visitorMode == visitorMode_)
         return;
@@ -67,6 +71,17 @@ bool ZQCAccountSettings::addUserLogin(const std::shared_ptr<UserAccountData>& lo
         if (other->uID != login->uID)
             logins.push_back(other);
     }
+    return storeLogins(logins);
+}
+
+bool ZQCAccountSettings::saveZqsToLogin(const std::string& uid, const std::string& zqs) {
+    auto logins = userLoginList_;
+    auto login = std::find_if(logins.begin(), logins.end(), [&](const auto& each) { return each->uID == uid; });
+    if (login == logins.end())
+        return false;
+    auto changed = std::make_shared<UserAccountData>(**login);
+    changed->uZqs = zqs;
+    *login = changed;
     return storeLogins(logins);
 }
 

@@ -33,6 +33,8 @@ public:
     std::optional<std::string> getUserName() const;
     std::optional<std::string> getUserNXUSS() const;
     std::optional<std::string> getUserZQS() const;
+    // The current login's pass token; nothing when absent or empty.
+    std::optional<std::string> getUserPtoken() const;
     bool isVisitorMode() const { return visitorMode_; }
     void setIsVisitorMode(bool visitorMode);
 
@@ -40,6 +42,9 @@ public:
     // login of the same user id. False, with nothing changed, for a login
     // without a user id or when it cannot be stored.
     bool addUserLogin(const std::shared_ptr<UserAccountData>& login);
+    // Keeps the anti-forgery token with the stored login of `uid`; false
+    // when there is none or it cannot be stored.
+    bool saveZqsToLogin(const std::string& uid, const std::string& zqs);
     // Forgets the login of `uid`; the next one becomes current.
     bool removeUserLogin(const std::string& uid);
 

@@ -2,7 +2,15 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/services/ZQCApnsPushManager.h"
+#include "app/friends/ZQCMessageViewController.h"
+#include "app/messageconfig/ZQCNewNotifyMessageDataConfig.h"
+#include "app/services/ZQCNewMessageManager.h"
 #include "app/shell/ZQCLinkText.h"
+#include "app/shell/ZQCNavigationController.h"
+#include "app/shell/ZQCScreenOpening.h"
+#include "app/shell/ZQCSideMenuManager.h"
+#include "app/shell/ZQCTabBarController.h"
+#include "app/widgets/ZQCStatusBarOverlay.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
@@ -23,6 +31,16 @@ std::string pushValueText(const base::Value& value) {
     return {};
 }
 
+void logStatusBarStat(const char* key) {
+    ZQCNewStatisticLogService::sharedInstance()->logStat(key, 2);
+}
+
+// The reply and mention notices, on list 0 (replies) or 1 (mentions).
+void openNotices(const std::shared_ptr<ui::NavigationController>& navigation, int64_t list) {
+    ZQCScreenOpening::send(ZQCNewNotifyMessageDataConfig::kOpenCommand,
+                           ZQCNewNotifyMessageDataConfig::buildWithNavigationController(navigation, list));
+}
+
 } // namespace
 
 void ZQCGlobalMsgController::parserPushMsg(const std::shared_ptr<base::Dictionary>& payload, bool active,
@@ -35,14 +53,15 @@ void ZQCGlobalMsgController::parserPushMsg(const std::shared_ptr<base::Dictionar
         return;
     }
     const auto url = MXPExtension::stringAtPath(ext, "url");
-    parserPushMsgWithURL(url, pushValueText(ext->get("id")), pushValueText(ext->get("stat")), payload, active, firstLaunch);
+    parserPushMsgWithURL(url, pushValueText(ext->get("id")), pushValueText(ext->get("stat")), payload, active,
+                         firstLaunch);
 }
 
 void ZQCGlobalMsgController::parserPushMsgWithURL(const std::optional<std::string>& url, const std::string& msgId,
                                                   const std::string& stat,
                                                   const std::shared_ptr<base::Dictionary>& userInfo, bool active,
                                                   bool firstLaunch) {
-    ZQCNewStatisticLogService::sharedInstance()->logStat("cl_push_noti:" + stat, 100);
+    ZQCNewStatisticLogService::sharedInstance()->logStatEvent("cl_push_noti:" + stat, 100, {{"msgID", msgId}});
     if (url && !isAcceptedLink(*url)) {
         pushUrl_.reset();
         return;
@@ -99,8 +118,72 @@ bool ZQCGlobalMsgController::isPBURLWithTag(const std::optional<std::string>& pr
 void ZQCGlobalMsgController::redirectMsgWithType(int kind) {
     if (ZQCAccountSettings::sharedSettings()->isVisitorMode())
         return;
-    MXP_WARNING(-1, "status-bar message %d: its chat, notice and sign-in screens are not built yet; nothing opens",
-                kind);
+    auto sideMenu = ZQCSideMenuManager::applicationSideMenu();
+    if (!sideMenu)
+        return;
+    if (sideMenu->isLeftMenuShowing())
+        sideMenu->hideMenuViewController();
+    // Over a presented screen the message opens only inside its navigation.
+    auto presented = sideMenu->presentedViewController();
+    auto presentedNavigation = std::dynamic_pointer_cast<ui::NavigationController>(presented);
+    auto navigation = sideMenu->navigationController();
+    auto top = navigation ? navigation->topViewController() : nullptr;
+    auto tabBar = sideMenu->tabBarController();
+    const auto& counters = ZQCNewMessageManager::getInstance();
+    switch (kind) {
+    case kChats:
+        if (counters->chatNumWithoutNews() < 1)
+            return;
+        logStatusBarStat("Status_click_into_cahtList");
+        if (presented) {
+            if (presentedNavigation)
+                jumpToChatContactViewController(presentedNavigation);
+        } else if (top && top == tabBar) {
+            tabBar->setSelectedIndex(ZQCTabBarController::kMessagesTab);
+            tabBar->tabBarSelectedAtIndex(ZQCTabBarController::kMessagesTab);
+        } else if (!std::dynamic_pointer_cast<ZQCMessageViewController>(top)) {
+            jumpToChatContactViewController(navigation);
+        }
+        return;
+    case kReplies:
+    case kMentions: {
+        const bool replies = kind == kReplies;
+        const bool unread = replies ? counters->replymeNum() > 0 : counters->atmeNum() > 0;
+        const bool reminderOn = replies ? counters->isReplyMeReminderOpen() : counters->isAtMeReminderOpen();
+        if (!unread && reminderOn)
+            return;
+        if (presented) {
+            if (presentedNavigation)
+                openNotices(presentedNavigation, replies ? 0 : 1);
+        } else {
+            jumpToNotifiViewController(navigation);
+        }
+        return;
+    }
+    case kSignIn:
+        logStatusBarStat(ZQCStatusBarOverlay::sharedInstance().lastPostedMessage() == "一键签到失败"
+                             ? "SignTogetherBKSignFail"
+                             : "SignTogetherBKSignSuccess");
+        if (!presented || presentedNavigation)
+            ZQCScreenOpening::logNotBuilt("the one-key sign-in page");
+        return;
+    default:
+        return;
+    }
+}
+
+void ZQCGlobalMsgController::jumpToNotifiViewController(const std::shared_ptr<ui::NavigationController>& navigation) {
+    if (!navigation)
+        return;
+    openNotices(navigation, ZQCNewMessageManager::getInstance()->replymeNum() > 0 ? 0 : 1);
+}
+
+void ZQCGlobalMsgController::jumpToChatContactViewController(
+    const std::shared_ptr<ui::NavigationController>& navigation) {
+    if (auto sideMenu = ZQCSideMenuManager::applicationSideMenu())
+        sideMenu->tabBarController()->setBadgeNum(ZQCTabBarController::kMessagesTab, std::nullopt);
+    if (navigation)
+        navigation->pushViewController(ZQCMessageViewController::create(), true);
 }
 
 void ZQCGlobalMsgController::resetForTesting() {

@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+namespace ui {
+class NavigationController;
+}
+
 // Routes what reaches the user from outside the current screen: push
 // payloads and taps on status-bar messages. A push with a link keeps the
 // link pending (`pushUrl`) with the push's id (`msgID`, sent once by the
@@ -31,9 +35,17 @@ public:
     static bool isOperations(const std::optional<std::string>& lastPart);
     static bool isPBURLWithTag(const std::optional<std::string>& previousPart);
 
-    // A tapped status-bar message of `kind` (1 chats, 2 replies, 3 mentions,
-    // 4 one-key sign-in).
+    // Kinds of the messages the status-bar strip shows.
+    enum MessageKind : int { kChats = 1, kReplies = 2, kMentions = 3, kSignIn = 4 };
+    // A tapped status-bar message of `kind`: outside visitor mode the side
+    // menu closes and the screen of that kind of message opens, over a
+    // presented navigation controller when there is one.
     void redirectMsgWithType(int kind);
+    // The reply and mention notices on `navigation`: the replies when some
+    // are unread, else the mentions.
+    static void jumpToNotifiViewController(const std::shared_ptr<ui::NavigationController>& navigation);
+    // The message screen on `navigation`, the message tab's badge text cleared.
+    static void jumpToChatContactViewController(const std::shared_ptr<ui::NavigationController>& navigation);
 
     const std::optional<std::string>& pushUrl() const { return pushUrl_; }
     void setPushUrl(std::optional<std::string> url) { pushUrl_ = std::move(url); }

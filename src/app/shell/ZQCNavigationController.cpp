@@ -109,7 +109,9 @@ std::vector<std::shared_ptr<ui::ViewController>> ZQCNavigationController::popToR
     if (viewControllers().size() == 1 || refused())
         return {};
     lock(isPopping_);
-    auto popped = NavigationController::popToRootViewController(animated);
+    // The platform's pop to the root goes through the virtual pop to a
+    // screen, which the guard just taken would refuse.
+    auto popped = NavigationController::popToViewController(viewControllers().front(), animated);
     return finishPop(popped, !popped.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "app/homefeed/ZQCChoicenessScrollViewController.h"
 #include "app/items/ZQCBarSquareItem.h"
 #include "app/likedforums/ZQCFavoriteForumViewController.h"
+#include "app/models/ZQCPersonalInfoModel.h"
 #include "app/services/ZQCNewMessageManager.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/themes/ZQCResColor.h"
@@ -71,7 +72,9 @@ void logTabStat(const std::string& key) {
 } // namespace
 
 std::shared_ptr<ZQCTabBarController> ZQCTabBarController::create() {
-    return std::make_shared<ZQCTabBarController>();
+    auto controller = std::make_shared<ZQCTabBarController>();
+    controller->addObservers();
+    return controller;
 }
 
 ZQCTabBarController::ZQCTabBarController() = default;
@@ -85,15 +88,62 @@ void ZQCTabBarController::viewDidLoad() {
     setDelegate(std::shared_ptr<ui::TabBarControllerDelegate>(sharedController(), this));
     layoutNotification();
     layoutTabbar();
+    showFrsPromotion();
     layoutUI();
     ZQCNewMessageManager::getInstance()->updateTotalMessageCount();
 }
 
 void ZQCTabBarController::layoutNotification() {
+    addObservers();
+}
+
+void ZQCTabBarController::addObservers() {
+    if (observing_)
+        return;
+    observing_ = true;
+    // The message tab's badge follows the counters from the start, also
+    // while the view is not loaded yet.
     base::NotificationCenter::defaultCenter().addObserverSafely(
         base::weakFrom(*this), ZQCNewMessageManager::kMessageTabBadgeNotification, nullptr,
         [this](const base::Notification& notification) { showMessageTabBadge(notification); });
     observeUpdatePrompts();
+    observeLoginResults();
+    observeNotices();
+    observePushes();
+    observeBarBadges();
+}
+
+void ZQCTabBarController::observeBarBadges() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto owner = base::weakFrom(*this);
+    for (const char* name :
+         {ZQCAccountSettings::kAccountInfoUpdateNotification, ZQCPersonalInfoModel::kPersonInfoChangedNotification}) {
+        center.addObserverSafely(owner, name, nullptr, [this](const base::Notification&) { updateAccountInfo(); });
+    }
+    for (const char* name :
+         {ZQCNewMessageManager::kBookMarkUpdateNotification, ZQCNewMessageManager::kFansOrGiftUpdateNotification,
+          ZQCNewMessageManager::kNewFriendNotification}) {
+        center.addObserverSafely(owner, name, nullptr, [this](const base::Notification&) { updateProfileRedBadge(); });
+    }
+    for (const char* name : {"kZQCNewReplyAtMessageNotification", ZQCNewMessageManager::kNewMessageNotification}) {
+        center.addObserverSafely(owner, name, nullptr,
+                                 [this](const base::Notification&) { updateNotificationRedBadge(); });
+    }
+}
+
+void ZQCTabBarController::updateAccountInfo() {
+    if (!profileImageView_)
+        return;
+    setTabBarIndex();
+    resetProfileImageView();
+}
+
+void ZQCTabBarController::layoutNavigationBarButtonsForSelectedTab() {
+    // The liked forums show the sign-in button where the others search.
+    if (selectedIndex() == kLikedForumsTab)
+        layoutNavigationBarButtonsWithSignBtn();
+    else
+        layoutNavigationBarButtons();
 }
 
 void ZQCTabBarController::layoutTabbar() {
@@ -139,11 +189,15 @@ void ZQCTabBarController::viewWillAppear(bool animated) {
     if (tabBarIsVisitor()) {
         if (auto menu = std::dynamic_pointer_cast<ZQCSideMenuManager>(sideMenuViewController(*this)))
             menu->enableSideMenu(false);
-    } else if (initTabIndexFlag_) {
-        setTabBarIndex();
-        initTabIndexFlag_ = false;
+    } else {
+        accountCheck();
+        if (initTabIndexFlag_) {
+            setTabBarIndex();
+            initTabIndexFlag_ = false;
+        }
     }
     layoutUI();
+    layoutNavigationBarButtonsForSelectedTab();
 }
 
 int ZQCTabBarController::selectedIndex() const {
@@ -300,6 +354,7 @@ void ZQCTabBarController::tabBarControllerDidSelect(ui::TabBarController& /*cont
     if (index >= 0 && index < kTabCount)
         logTabStat(kTabs[static_cast<size_t>(index)].statistic);
     tabBarSelectedAtIndex(index);
+    layoutNavigationBarButtonsForSelectedTab();
     base::NotificationCenter::defaultCenter().post(kSelectTabNotification,
                                                    std::make_shared<std::string>(std::to_string(index)));
 }
@@ -308,25 +363,31 @@ ui::InterfaceOrientationMask ZQCTabBarController::supportedInterfaceOrientations
     return ui::InterfaceOrientations::Portrait;
 }
 
-void ZQCTabBarController::sideMenuWillShowMenuViewController(ZQCSideMenuContainer& /*sideMenu*/,
-                                                             ui::ViewController* menu) {
+void ZQCTabBarController::sideMenuWillShowMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) {
+    if (menu != sideMenu.leftMenuViewController().get())
+        return;
+    hiddenPortailRedBadge();
     if (auto screen = dynamic_cast<ZQCSideMenuViewController*>(menu))
         screen->sideMenuWillShow();
 }
 
 void ZQCTabBarController::sideMenuDidShowMenuViewController(ZQCSideMenuContainer& /*sideMenu*/,
                                                             ui::ViewController* menu) {
+    fadeProfileButtonOnMenuShow();
     if (auto screen = dynamic_cast<ZQCSideMenuViewController*>(menu))
         screen->sideMenuDidShow();
 }
 
-void ZQCTabBarController::sideMenuWillHideMenuViewController(ZQCSideMenuContainer& /*sideMenu*/,
-                                                             ui::ViewController* menu) {
+void ZQCTabBarController::sideMenuWillHideMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) {
+    if (menu != sideMenu.leftMenuViewController().get())
+        return;
+    hiddenPortailRedBadge();
     if (auto screen = dynamic_cast<ZQCSideMenuViewController*>(menu))
         screen->sideMenuWillHide();
 }
 
 void ZQCTabBarController::sideMenuDidHideMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) {
+    restoreProfileButtonOnMenuHide();
     if (auto manager = dynamic_cast<ZQCSideMenuManager*>(&sideMenu))
         manager->setIsShowingMenu(false);
     if (auto screen = dynamic_cast<ZQCSideMenuViewController*>(menu))

@@ -12,13 +12,30 @@
 namespace base {
 class Notification;
 }
+namespace ui {
+class NavigationController;
+}
+
+class ZQCAccountModel;
+class ZQCBarSquareItem;
+class ZQCImageView;
+struct PAQILoginModel;
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class View;
+} // namespace ui
 
 // The main tab bar, the root screen of the navigation stack: the four main
 // screens, the start tab, the badges on the tabs (a number badge tagged
 // kNumberBadgeTag + i, a dot tagged kDotBadgeTag + i, laid on the bar; on a
 // tablet the number is the tab item's own badge), the message tab's badge
-// from the unread counters, and the side menu's show and hide reports.
-// Main thread only.
+// from the unread counters, and the side menu's show and hide reports. It is
+// also where a login becomes the application's account (checked tickets,
+// the anti-forgery token, the visitor gates) and the receiver of the
+// process-wide notices: refused requests, pushes, update and membership
+// prompts, jumps. Main thread only.
 class ZQCTabBarController final : public ui::TabBarController,
                                   public ui::TabBarControllerDelegate,
                                   public ZQCSideMenuContainerDelegate {
@@ -32,9 +49,24 @@ public:
     // The setting that names the application's store page, the fallback
     // download address of an update.
     static constexpr const char* kStorePageKey = "storePage";
+    // Login announcements.
+    static constexpr const char* kUserLoginFinishNotification = "kZQCUserLoginFinishNotification";
+    static constexpr const char* kHandlePAQIModelSuccessNotification = "kZQCHandlePAQIModelSuccessNotification";
+    static constexpr const char* kFetchZqsSuccessNotification = "kZQCFetchZqsInfoSuccessNotification";
+    static constexpr const char* kFetchZqsFailedNotification = "kZQCFetchZqsInfoFailedNotification";
+    // Process-wide notices the tab bar handles.
+    static constexpr const char* kSendReplayFinishNotification = "kZQCSendReplayFinishNotification";
+    static constexpr const char* kVcodeShowNotification = "kVcodeShowNotification";
+    static constexpr const char* kPushNotification = "ZQCPushNotification";
+    static constexpr const char* kFrsCreateForumNotification = "ZQCFrsCreateForumNotification";
+    static constexpr const char* kOpenVipSuccessNotification = "ZQCOpenVipSuccessNotification";
+    static constexpr const char* kCancelSearchNotification = "ZQCCancelSearch";
+    static constexpr const char* kFrsPromotionListKey = "kFRSPromotionForumList";
 
+    // Observes its notices from here on, before its view loads.
     static std::shared_ptr<ZQCTabBarController> create();
-    // Prefer create(); a tab bar made here must still be owned by a shared_ptr.
+    // Prefer create(); a tab bar made here must still be owned by a
+    // shared_ptr, and observes its notices only once its view loads.
     ZQCTabBarController();
     ~ZQCTabBarController() override;
 
@@ -73,11 +105,78 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // One second later, the pending push link (if any) is asked to open.
+    void viewDidAppear(bool animated) override;
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
     bool shouldAutorotate() const override { return false; }
 
     void tabBarControllerDidSelect(ui::TabBarController& controller, ui::ViewController& selected) override;
 
+    // Login (ZQCTabBarControllerLogin.cpp). A complete login becomes the
+    // current account: stored, its anti-forgery token fetched, visitor mode
+    // left, kUserLoginFinishNotification posted. Other models are ignored.
+    void handleLoginModel(const PAQILoginModel& model);
+    // Once per process while a login is stored: the ticket check. Without a
+    // stored login, a complete login shared by the maker's other
+    // applications is adopted once the service accepted its ticket; without
+    // either, the intro and login.
+    void accountCheck();
+    bool handleAccountCheckFinished() const { return handleAccountCheckFinished_; }
+    // Asks the service about the current login; a ticket it no longer
+    // accepts is dropped.
+    void validateCurrentLoginUserNXUSS();
+    // Entries to the login, registration, forced login and intro pages.
+    void showShareLogin();
+    void goToLogin();
+    void goToRegister();
+    void goToLoginFromForce();
+    void goToRegFromForce();
+    void showForceLogin();
+    void showIntroAndLogin();
+    // The visitor gates: in visitor mode, the entry and true; else false.
+    bool checkVisitorModeAndShowForceLogin();
+    bool checkVisitorModeAndGotoRegister();
+    bool checkVisitorModeAndGotoLogin();
+    // Whether the intro, and the first launch, of this version are still due.
+    static bool isFirstShowIntro();
+    static bool isFirstLaunch();
+
+    // Notices (ZQCTabBarControllerNotices.cpp, ...Pushes.cpp).
+    bool showCodeView() const { return showCodeView_; }
+    // Every forum on the promotion list shows its promotion again.
+    static void showFrsPromotion();
+
+    // Navigation-bar buttons (ZQCTabBarControllerBarButtons.cpp): the
+    // portrait, game centre, search (sign-in on the liked forums) and
+    // notifications of a logged-in user, else register and login.
+    void layoutNavigationBarButtons();
+    void layoutNavigationBarButtonsWithSignBtn();
+    void openSideMenuPanel();
+    void goToGameCenter();
+    void goToSearch();
+    void goToNotification();
+    void goToSignIn();
+    void goToSignInFromFavoriteForum();
+    void jumpSignIn();
+    // The one-key sign-in for the liked forums' item, or the forced login.
+    void signButtonClicked(const std::shared_ptr<ZQCBarSquareItem>& item);
+    void updateProfileRedBadge();
+    void updateGameCenterRedBadge();
+    void updateNotificationRedBadge();
+    void hiddenPortailRedBadge();
+    void validateProfileImageView();
+    void setProfileImage(const std::string& url);
+    void resetProfileImageView();
+    void hideProfileButton(bool hide);
+    const std::shared_ptr<ui::Button>& loginButton() const { return loginButton_; }
+    const std::shared_ptr<ui::Button>& regButton() const { return regButton_; }
+    const std::shared_ptr<ui::Button>& profileButton() const { return profileButton_; }
+    const std::shared_ptr<ui::Button>& notifiButton() const { return notifiButton_; }
+    const std::shared_ptr<ui::View>& profileRedDot() const { return redBadge2ProfileBTN_; }
+    const std::shared_ptr<ui::ImageView>& notifiNumberBadge() const { return redBadge2NotifiBTN_; }
+    const std::shared_ptr<ui::Label>& notifiNumLabel() const { return notifiNumLabel_; }
+
+    void sideMenuMenuViewControllerDidTransit(ZQCSideMenuContainer& sideMenu, double progress) override;
     void sideMenuWillShowMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) override;
     void sideMenuDidShowMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) override;
     void sideMenuWillHideMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) override;
@@ -92,11 +191,69 @@ private:
     void layoutTabbarContent();
     void layoutBadge();
     void showMessageTabBadge(const base::Notification& notification);
+    // The observations kept for the controller's whole life.
+    void addObservers();
+    // Bar buttons.
+    void observeBarBadges();
+    void layoutNavigationBarButtons(bool isSearch);
+    void layoutNavigationBarButtonsForSelectedTab();
+    void layoutNavigationBarLoginButtons();
+    void layoutNavigationBarProfileButton();
+    void layoutNavigationBarRightBarViewIsSearch(bool isSearch);
+    void updateAccountInfo();
+    void fadeProfileButtonOnMenuShow();
+    void restoreProfileButtonOnMenuHide();
+    // Login.
+    void observeLoginResults();
+    void adoptLogin(const PAQILoginModel& model, bool leaveVisitorMode);
+    void fetchZQS(const std::string& uid, const std::string& nxuss);
+    void validateSharedLogin(const PAQILoginModel& model);
+    void onFetchZQSSuccess();
+    void onFetchZQSFailed();
+    std::shared_ptr<ZQCAccountModel> setupAccountModel();
     // Update prompts (ZQCTabBarControllerNotices.cpp).
     void observeUpdatePrompts();
     void forceUpdateVersionNotice(const base::Notification& notification);
     void updateNoticeForEachNewVersion(const base::Notification& notification);
+    // Refused requests, membership, forum creation, key window.
+    void observeNotices();
+    void serverAPIFailedNotification(const base::Notification& notification);
+    void dismiss();
+    void showMemberInfoAlertView(const base::Notification& notification);
+    static void resetMemberInfo();
+    void createForumNotification(const base::Notification& notification);
+    void keyWindowChanged(const base::Notification& notification);
+    // Pushes and jumps (ZQCTabBarControllerPushes.cpp).
+    void observePushes();
+    void pushNotification(const base::Notification& notification);
+    void pushMsgNotice(const base::Notification& notification);
+    void jumpToMebmbershipPurchase(const base::Notification& notification);
+    void jumpToNewPBVC(const base::Notification& notification);
+    void jumpToChoiceness(const base::Notification& notification);
+    void jumpToTailList();
+    // The navigation controller screens open on: the tab bar's own.
+    std::shared_ptr<ui::NavigationController> shellNavigation() const;
+    void selectTab(int index);
 
     bool initTabIndexFlag_ = true;
     bool layoutUIDone_ = false;
+    bool observing_ = false;
+    bool handleAccountCheckFinished_ = false;
+    bool showCodeView_ = false;
+    std::shared_ptr<ZQCAccountModel> accountModel_;
+    std::shared_ptr<ZQCAccountModel> tokenModel_;
+    std::shared_ptr<ZQCAccountModel> sharedLoginModel_;
+    std::shared_ptr<ui::Button> loginButton_;
+    std::shared_ptr<ui::Button> regButton_;
+    std::shared_ptr<ui::Button> profileButton_;
+    std::shared_ptr<ui::View> redBadge2ProfileBTN_;
+    std::shared_ptr<ui::Button> gameButton_;
+    std::shared_ptr<ui::View> redBadge2GameBTN_;
+    std::shared_ptr<ui::Button> notifiButton_;
+    std::shared_ptr<ui::ImageView> redBadge2NotifiBTN_;
+    std::shared_ptr<ui::Label> notifiNumLabel_;
+    std::shared_ptr<ui::Button> searchButton_;
+    std::shared_ptr<ui::Button> signButton_;
+    std::shared_ptr<ZQCImageView> profileImageView_;
+    std::string porfileRedBadgeUniqueStr_;
 };

@@ -4,16 +4,27 @@
 
 #include "app/shell/ZQCTabBarController.h"
 
+#include "app/account/ZQCAccountSettings.h"
+#include "app/models/ZQCMemberInfoReminder.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/settings/ZQCSyncNotifications.h"
 #include "app/settings/SyncData.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/shell/ZQCScreenOpening.h"
+#include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/MXPLog.h"
+#include "mxp/mvc/MXPServerAPI.h"
+#include "mxp/mvc/MXPServerAPIError.h"
 #include "mxp/ui/controls/MXPDelegateFree.h"
 
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Clock.h"
+#include "platform/base/StringNumbers.h"
 #include "platform/base/Url.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/ui/application/Application.h"
 
 namespace {
@@ -76,4 +87,159 @@ void ZQCTabBarController::updateNoticeForEachNewVersion(const base::Notification
                                                            if (index != 0)
                                                                openUpdateAddress(url);
                                                        }});
+}
+
+// Refused requests, the membership expiry alert, forum creation and the
+// promotion marks.
+
+namespace {
+
+constexpr int kNoticeStatType = 2;
+// The server's numbers for a request that needs a verification code.
+constexpr int64_t kVcodeNeeded = 5;
+constexpr int64_t kVcodeWrong = 6;
+constexpr int64_t kForumMissing = 3;
+constexpr int64_t kFullWindowCodeType = 4;
+// An end closer than this (three days less a second) is expiring.
+constexpr double kExpiringWindow = 259199;
+
+void logNoticeStat(const char* key) {
+    ZQCNewStatisticLogService::sharedInstance()->logStat(key, kNoticeStatType);
+}
+
+std::optional<int64_t> errnoOf(const base::Error& error) {
+    if (!error.userInfo())
+        return std::nullopt;
+    const auto value = error.userInfo()->get(MXPServerAPIError::kErrnoKey);
+    if (const auto* text = value.string())
+        return base::longLongValue(*text);
+    if (value.isNumber())
+        return value.int64Value();
+    return std::nullopt;
+}
+
+std::string memberInfoKey() {
+    return "MemberInfo_" + ZQCAccountSettings::sharedSettings()->getUserUID().value_or("");
+}
+
+} // namespace
+
+void ZQCTabBarController::observeNotices() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto owner = base::weakFrom(*this);
+    center.addObserverSafely(owner, MXPServerAPI::kFailedNotification, nullptr,
+                             [this](const base::Notification& n) { serverAPIFailedNotification(n); });
+    center.addObserverSafely(owner, kSendReplayFinishNotification, nullptr,
+                             [this](const base::Notification&) { dismiss(); });
+    center.addObserverSafely(owner, ZQCMemberInfoReminder::kPostMemberInfoNotification, nullptr,
+                             [this](const base::Notification& n) { showMemberInfoAlertView(n); });
+    center.addObserverSafely(owner, kOpenVipSuccessNotification, nullptr,
+                             [](const base::Notification&) { resetMemberInfo(); });
+    center.addObserverSafely(owner, kFrsCreateForumNotification, nullptr,
+                             [this](const base::Notification& n) { createForumNotification(n); });
+}
+
+void ZQCTabBarController::serverAPIFailedNotification(const base::Notification& notification) {
+    auto api = notification.objectAs<MXPServerAPI>();
+    if (!api || !api->error())
+        return;
+    const auto number = errnoOf(*api->error());
+    if (number != kVcodeNeeded && number != kVcodeWrong)
+        return;
+    const auto& parsed = api->parsedData();
+    if (!parsed.hasValue())
+        return;
+    const auto info = MXPExtension::dictAtPath(parsed.dictionary(), "info");
+    if (!parsed.dictionary() || !info) {
+        if (number == kVcodeNeeded)
+            ZQCProgressHUD::showAttentionWithStatus("请输入验证码");
+        else
+            ZQCProgressHUD::showErrorWithStatus("验证码输入错误");
+        return;
+    }
+    ZQCProgressHUD::dismiss();
+    const auto type = base::longLongValue(MXPExtension::stringAtPath(info, "vcode_type", "0"));
+    if (type != kFullWindowCodeType) {
+        ZQCScreenOpening::logNotBuilt("the verification code page");
+        return;
+    }
+    if (showCodeView_) {
+        // The open code view keeps the request it was shown for.
+        ZQCProgressHUD::showErrorWithStatus("验证码输入错误");
+        return;
+    }
+    ZQCScreenOpening::logNotBuilt("the full-window verification code view");
+}
+
+void ZQCTabBarController::dismiss() {
+    showCodeView_ = false;
+}
+
+void ZQCTabBarController::showMemberInfoAlertView(const base::Notification& notification) {
+    auto member = notification.objectAs<base::Dictionary>();
+    if (!member)
+        return;
+    auto& defaults = base::UserDefaults::standard();
+    const std::string key = memberInfoKey();
+    const auto state = defaults.string(key);
+    // Any other stored value stops the alerts for this user.
+    if (state && (state->empty() || (*state != "0" && *state != "1" && *state != "2")))
+        return;
+    const auto endValue = member->get("endTime");
+    const double end =
+        endValue.isNumber() ? endValue.doubleValue() : base::doubleValue(endValue.string() ? *endValue.string() : "0");
+    const double now = base::Clock::current().unixTime();
+    const auto remind = MXPExtension::stringAtPath(member, "expireRemind");
+    bool expiring = false;
+    if (end > now && end - now <= kExpiringWindow && (!state || *state == "0")) {
+        expiring = true;
+        (void)defaults.setObject(key, base::Value("1"));
+    } else if (end < now && (!state || *state == "0" || *state == "1")) {
+        (void)defaults.setObject(key, base::Value("2"));
+    } else {
+        return;
+    }
+    defaults.synchronize();
+    if (!remind || !shellNavigation())
+        return;
+    const std::string title = *remind + (expiring ? "即将到期" : "已过期");
+    MXPDelegateFree::showWithTitleButtonsAndOnDismiss(
+        title, "", "知道了", {std::string("续费"), [expiring](ui::AlertView&, int64_t index) {
+                                  if (index == 0) {
+                                      logNoticeStat(expiring ? "user_expire_know" : "user_overdue_know");
+                                      return;
+                                  }
+                                  logNoticeStat(expiring ? "user_expire_pay" : "user_overdue_pay");
+                                  ui::Application::shared().setStatusBarHidden(false);
+                                  ZQCScreenOpening::logNotBuilt("the membership purchase");
+                              }});
+}
+
+void ZQCTabBarController::resetMemberInfo() {
+    auto& defaults = base::UserDefaults::standard();
+    (void)defaults.setObject(memberInfoKey(), base::Value("0"));
+    defaults.synchronize();
+}
+
+void ZQCTabBarController::createForumNotification(const base::Notification& notification) {
+    auto error = notification.objectAs<base::Error>();
+    if (!error || errnoOf(*error) != kForumMissing)
+        return;
+    ZQCScreenOpening::logNotBuilt("forum creation");
+}
+
+void ZQCTabBarController::showFrsPromotion() {
+    auto& defaults = base::UserDefaults::standard();
+    auto list = defaults.array(kFrsPromotionListKey);
+    if (!list || list->count() == 0)
+        return;
+    auto marked = base::Array::create();
+    for (const auto& entry : *list) {
+        auto forum = entry.dictionary();
+        const auto forumId = forum ? MXPExtension::stringAtPath(forum, "forumId") : std::nullopt;
+        marked->add(base::Value(base::Dictionary::create(
+            {{"forumId", base::Value(forumId.value_or(""))}, {"showPromotion", base::Value("1")}})));
+    }
+    (void)defaults.setObject(kFrsPromotionListKey, base::Value(marked));
+    defaults.synchronize();
 }

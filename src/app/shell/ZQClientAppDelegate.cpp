@@ -10,6 +10,7 @@
 #include "app/services/ZQCrashReportManager.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/shell/ZQCSogouFix.h"
+#include "app/shell/ZQCMTStatusBarDisplayer.h"
 #include "app/shell/ZQCNavigationController.h"
 #include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCTabBarController.h"
@@ -38,6 +39,7 @@ const ZQClientAppDelegate::LaunchStep ZQClientAppDelegate::kLaunchSteps[] = {
     {"startCrashReporter", &ZQClientAppDelegate::startCrashReporter},
     {"setTabViewController", &ZQClientAppDelegate::setTabViewController},
     {"markFirstLaunch", &ZQClientAppDelegate::markFirstLaunch},
+    {"createStatusBarDisplayer", &ZQClientAppDelegate::createStatusBarDisplayer},
     {"sendOpen", &ZQClientAppDelegate::sendOpen},
     {"registerForPushes", &ZQClientAppDelegate::registerForPushes},
     {"handLaunchPushOver", &ZQClientAppDelegate::handLaunchPushOver},
@@ -49,11 +51,9 @@ const ZQClientAppDelegate::LaunchStep ZQClientAppDelegate::kLaunchSteps[] = {
 ZQClientAppDelegate::ZQClientAppDelegate()
     : sideMenu_(ZQCSideMenuManager::createApplicationTree()), tabBarController_(sideMenu_->tabBarController()),
       navigationController_(sideMenu_->navigationController()) {
-    // The tokens end with the delegate, so the callbacks never outlive it.
+    // The token ends with the delegate, so the callback never outlives it.
+    // The message tab's badge is the tab bar's own.
     auto& center = base::NotificationCenter::defaultCenter();
-    messageTabBadgeObserver_ =
-        center.addObserver(ZQCNewMessageManager::kMessageTabBadgeNotification, nullptr,
-                           [this](const base::Notification& notification) { showMessageTabBadge(notification); });
     iconBadgeObserver_ =
         center.addObserver(ZQCNewMessageManager::kIconBadgeNotification, nullptr,
                            [this](const base::Notification& notification) { showIconBadge(notification); });
@@ -160,6 +160,10 @@ void ZQClientAppDelegate::markFirstLaunch() {
     saveConfig();
 }
 
+void ZQClientAppDelegate::createStatusBarDisplayer() {
+    ZQCMTStatusBarDisplayer::sharedInstance();
+}
+
 void ZQClientAppDelegate::sendOpen() {
     ZQCNewStatisticLogService::sharedInstance()->logStat("boot", 2);
 }
@@ -229,16 +233,6 @@ ui::InterfaceOrientationMask ZQClientAppDelegate::supportedInterfaceOrientations
 void ZQClientAppDelegate::saveConfig() {
     if (const auto& config = ZQCSyncSettings::getInstance()->configInfo)
         ZQCDBService::sharedInstance()->saveConfigData(*config);
-}
-
-void ZQClientAppDelegate::showMessageTabBadge(const base::Notification& notification) {
-    constexpr int tab = ZQCTabBarController::kMessagesTab;
-    tabBarController_->dismissBadgeAtIndex(tab);
-    const auto number = notification.userInfoValue(ZQCNewMessageManager::kBadgeNumberKey);
-    if (const auto* text = number.string())
-        tabBarController_->setBadgeNumberAtIndex(tab, *text);
-    else if (notification.userInfoValue(ZQCNewMessageManager::kBadgeDotKey).boolValue())
-        tabBarController_->setBadgeDotAtIndex(tab);
 }
 
 void ZQClientAppDelegate::showIconBadge(const base::Notification& notification) {

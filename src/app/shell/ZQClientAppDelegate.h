@@ -119,6 +119,7 @@ private:
     void startCrashReporter();
     void setTabViewController();
     void markFirstLaunch();
+    void createStatusBarDisplayer();
     void sendOpen();
     void registerForPushes();
     void handLaunchPushOver();
@@ -133,7 +134,6 @@ private:
     // The elapsed time since activation, as the use time to report.
     void storeUseTime();
     void saveConfig();
-    void showMessageTabBadge(const base::Notification& notification);
     void showIconBadge(const base::Notification& notification);
 
     std::shared_ptr<ZQCSideMenuManager> sideMenu_;
@@ -143,7 +143,6 @@ private:
     std::shared_ptr<ui::NavigationController> navigationController_;
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<LaunchView> launchView_;
-    std::shared_ptr<base::ObserverToken> messageTabBadgeObserver_;
     std::shared_ptr<base::ObserverToken> iconBadgeObserver_;
     std::shared_ptr<base::Dictionary> launchOptions_;
     std::vector<std::string> launchSteps_;

@@ -5,13 +5,16 @@
 
 namespace base {
 class ObserverToken;
-}
+class Timer;
+} // namespace base
 
 namespace host {
 
 // Calls an action after the screen may have changed: whenever a window's
-// layout pass runs, and when asked. Requests made during one run-loop turn
-// give one call, at the start of the next turn.
+// layout pass runs, when asked, and once after a run of animations has
+// ended (a drag that is let go settles by animation, moving views without
+// any layout pass). Requests made during one run-loop turn give one call, at
+// the start of the next turn.
 class ScreenChangeTrigger {
 public:
     explicit ScreenChangeTrigger(std::function<void()> action);
@@ -21,16 +24,23 @@ public:
 
     void request();
 
+    // How often the animation clock is looked at.
+    static constexpr double kSettleCheckInterval = 0.1;
+
 private:
     struct State {
         std::function<void()> action;
         bool pending = false;
+        bool animating = false;
     };
+
+    void checkAnimations();
 
     // Shared with the posted call, which finds nothing once the trigger is
     // gone.
     std::shared_ptr<State> state_;
     std::shared_ptr<base::ObserverToken> layoutObserver_;
+    std::shared_ptr<base::Timer> settleCheck_;
 };
 
 } // namespace host

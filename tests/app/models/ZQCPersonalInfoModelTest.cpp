@@ -10,6 +10,8 @@
 #include "platform/ui/application/Application.h"
 #include "platform/ui/image/ImageLibrary.h"
 
+#include "platform/ui/controls/AlertViewBase.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +149,8 @@ TEST_F(ZQCPersonalInfoModelTest, MemberReminderWaitsForTheIntroPages) {
     ASSERT_EQ(member.posts().size(), 1u);
     EXPECT_EQ(member.posts()[0].objectAs<base::Dictionary>()->get("propsId").stringOr(), "7");
     EXPECT_FALSE(config.dictionaryForKey(ZQCMemberInfoReminder::kMemberInfoKey));
+    // The launched tab bar answered the post with its expiry alert.
+    ui::AlertViewBase::resetForTesting();
     ui::Application::shared().resetForTesting();
 }
 

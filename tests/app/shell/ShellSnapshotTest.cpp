@@ -1,6 +1,9 @@
 #include "app/shell/ShellTestSupport.h"
 
+#include "app/support/TestLogin.h"
+
 #include "platform/base/FileManager.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/TextEngineScope.h"
 #include "platform/ui/application/TabBar.h"
 #include "platform/ui/controls/Button.h"
@@ -58,6 +61,23 @@ TEST_F(ShellSnapshotTest, TabBarWithItsBadgesAndTheSideMenuOpenedByADrag) {
     shoot("side-menu-open");
     EXPECT_TRUE(sideMenu_->isLeftMenuShowing());
     EXPECT_EQ(sideMenu_->sideMenuScreen()->settingButton()->window(), window_);
+}
+
+TEST_F(ShellSnapshotTest, NavigationBarButtonsOfALoggedInUser) {
+    zqtest::TestLogin login("8001");
+    auto counters = ZQCNewMessageManager::getInstance();
+    counters->setReplyMeReminder(true);
+    counters->setMessageCounts(base::Value(base::Dictionary::create({{"replyme", "5"}})));
+    for (int i = 0; i < ZQCTabBarController::kTabCount; ++i)
+        tabBar_->viewControllerAtIndex(i)->view()->setBackgroundColor(ui::Color::opaqueWhite());
+    tabBar_->setSelectedIndex(ZQCTabBarController::kFeaturedTab);
+    tabBar_->layoutNavigationBarButtons();
+    counters->setBookmarkNum(1);
+    counters->updateChatNumNotice(0, 0, 0, 0, 0, 0);
+    shoot("nav-bar-logged-in");
+    EXPECT_EQ(tabBar_->profileButton()->window(), window_);
+    EXPECT_EQ(tabBar_->notifiNumLabel()->text(), "5");
+    EXPECT_FALSE(tabBar_->profileRedDot()->isHidden());
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/shell/ZQCNavigationController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/support/AppTestHome.h"
 
 #include "platform/ui/application/Application.h"
+#include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/view/WindowList.h"
 
 #include "support/VirtualTime.h"
@@ -20,10 +22,15 @@ namespace zqtest {
 class ShellLaunchTest : public ::testing::Test {
 protected:
     ShellLaunchTest() {
+        ui::AlertViewBase::resetForTesting();
         ui::Application::shared().resetForTesting();
         ui::WindowList::resetForTesting();
     }
     ~ShellLaunchTest() override {
+        // Screens a pushed link opened are held by their running transitions
+        // and the navigation guard's timers until these end.
+        time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
+        ui::AlertViewBase::resetForTesting();
         ui::Application::shared().resetForTesting();
         ui::WindowList::resetForTesting();
     }

@@ -9,6 +9,7 @@
 #include "app/services/ZQCNewMessageManager.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 
+#include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/view/TouchInjector.h"
 
 #include <memory>
@@ -42,6 +43,8 @@ protected:
     }
 
     static void resetShellShared() {
+        // The tab bar's notices show alerts; none stays for the next test.
+        ui::AlertViewBase::resetForTesting();
         ZQCNewMessageManager::resetForTesting();
         ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
     }

@@ -61,7 +61,8 @@ TEST_F(PushRoutingTest, PayloadsKeepTheirLinkPendingAndOpenItWhenTapped) {
         zqtest::NotificationRecorder posts({ZQCGlobalMsgController::kPushMsgNoticeNotification});
         auto payload = base::Json::parse(c.payload).dictionary();
         controller().parserPushMsg(payload, c.active, c.firstLaunch);
-        EXPECT_EQ(controller().pushUrl(), c.pushUrl);
+        // A link posted now is opened by the tab bar at once, which clears it.
+        EXPECT_EQ(controller().pushUrl(), c.postedNow ? std::nullopt : c.pushUrl);
         EXPECT_EQ(controller().msgID(), c.msgID);
         ASSERT_EQ(posts.posts().size(), c.postedNow ? 1u : 0u);
         if (c.postedNow) {

@@ -51,9 +51,9 @@ TEST_F(AppDelegateTest, TheLaunchRunsItsStepsInOrderAndBuildsTheWindowRoot) {
     zqtest::NotificationRecorder dismissed({ZQClientAppDelegate::kLaunchImageDismissNotification});
     launch();
     const std::vector<std::string> expected = {
-        "stampLogoResume", "createServices",    "startCrashReporter", "setTabViewController",
-        "markFirstLaunch", "sendOpen",          "registerForPushes",  "handLaunchPushOver",
-        "showWindow",      "startSettingsSync", "applyKeyboardFix",
+        "stampLogoResume",          "createServices",   "startCrashReporter", "setTabViewController", "markFirstLaunch",
+        "createStatusBarDisplayer", "sendOpen",         "registerForPushes",  "handLaunchPushOver",   "showWindow",
+        "startSettingsSync",        "applyKeyboardFix",
     };
     EXPECT_EQ(delegate_->launchSteps(), expected);
     auto window = delegate_->window();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/request/ZQCBaseModel.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// The account calls of the tab bar: the service's check of a login ticket
+// and the anti-forgery token of a login. Both are silent (no toast); each
+// answers its block once per call it sent. Main thread only.
+class ZQCAccountModel final : public ZQCBaseModel {
+public:
+    // The login check's answer for a ticket the service no longer accepts.
+    static constexpr int64_t kTicketExpired = 1990006;
+    // What the block hears when no answer came (network, unusable reply).
+    static constexpr int64_t kNoAnswer = -1;
+
+    static std::shared_ptr<ZQCAccountModel> create();
+
+    // "/c/s/login" with "nxusstoken"; `done` gets 0 when the service took
+    // it, else the service's error number or kNoAnswer. Nothing is sent (and
+    // nothing answered) for nothing or an empty text.
+    void loginWithNxuss(const std::optional<std::string>& text, std::function<void(int64_t errorCode)> done);
+    // "/c/s/zqs" with the ticket as "NXUSS"; `done` gets the token (nothing
+    // when the answer holds none) and whether the call finished.
+    void fetchZqs(const std::string& nxuss,
+                  std::function<void(const std::optional<std::string>& zqs, bool finished)> done);
+
+private:
+    ZQCAccountModel() = default;
+
+    void handleUnParsedData(const std::shared_ptr<base::Dictionary>& data) override;
+    int64_t errorCodeOfLastLoad() const;
+
+    std::shared_ptr<base::Dictionary> answer_;
+};

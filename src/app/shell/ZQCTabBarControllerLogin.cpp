@@ -1,0 +1,220 @@
+// The tab bar's login road: a passport login becomes the stored account,
+// the stored ticket is checked once per process, a login shared by the
+// maker's other applications is adopted only once the service accepted its
+// ticket, and the visitor gates lead to the login pages.
+
+#include "app/shell/ZQCTabBarController.h"
+
+#include "app/account/PAQILoginModel.h"
+#include "app/account/ZQCAccountSettings.h"
+#include "app/account/ZQCSharedLoginStore.h"
+#include "app/database/ConfigData.h"
+#include "app/settings/ZQCSyncSettings.h"
+#include "app/shell/ZQCAccountModel.h"
+#include "app/shell/ZQCScreenOpening.h"
+#include "app/shell/ZQClientAppDelegate.h"
+#include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/widgets/ZQCProgressHUD.h"
+
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/application/Application.h"
+
+namespace {
+
+constexpr int kLoginStatType = 2;
+constexpr const char* kLoginFailedToast = "登录失败，请重新再试";
+
+bool loginIsVisitor() {
+    return ZQCAccountSettings::sharedSettings()->isVisitorMode();
+}
+
+bool markerIsDue(const std::optional<std::string>& marker) {
+    return marker != ZQClientAppDelegate::kVersionMarker;
+}
+
+} // namespace
+
+void ZQCTabBarController::observeLoginResults() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.addObserverSafely(base::weakFrom(*this), kFetchZqsSuccessNotification, nullptr,
+                             [this](const base::Notification&) { onFetchZQSSuccess(); });
+    center.addObserverSafely(base::weakFrom(*this), kFetchZqsFailedNotification, nullptr,
+                             [this](const base::Notification&) { onFetchZQSFailed(); });
+}
+
+void ZQCTabBarController::handleLoginModel(const PAQILoginModel& model) {
+    if (model.isComplete()) {
+        adoptLogin(model, true);
+        return;
+    }
+    if (model.hasUid() && !model.hasUname()) {
+        // The passport asks the service for the user's name first.
+        ZQCScreenOpening::logNotBuilt("the passport's user information for a login without a name");
+    }
+}
+
+void ZQCTabBarController::adoptLogin(const PAQILoginModel& model, bool leaveVisitorMode) {
+    auto account = std::make_shared<UserAccountData>();
+    account->uID = model.uid;
+    account->uName = model.uname;
+    account->NXUSS = model.nxuss;
+    account->pToken = model.ptoken;
+    // A login that could not be stored is not announced as one.
+    if (!ZQCAccountSettings::sharedSettings()->addUserLogin(account)) {
+        ZQCProgressHUD::showAttentionWithStatus(kLoginFailedToast);
+        return;
+    }
+    fetchZQS(*model.uid, *model.nxuss);
+    if (leaveVisitorMode)
+        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    base::NotificationCenter::defaultCenter().post(kUserLoginFinishNotification);
+    if (leaveVisitorMode)
+        handleAccountCheckFinished_ = true;
+}
+
+void ZQCTabBarController::fetchZQS(const std::string& uid, const std::string& nxuss) {
+    // A new fetch replaces one still running.
+    if (tokenModel_)
+        tokenModel_->cancel();
+    tokenModel_ = ZQCAccountModel::create();
+    tokenModel_->fetchZqs(nxuss, [uid](const std::optional<std::string>& zqs, bool finished) {
+        auto& center = base::NotificationCenter::defaultCenter();
+        if (!finished) {
+            center.post(kFetchZqsFailedNotification);
+            return;
+        }
+        if (zqs && ZQCAccountSettings::sharedSettings()->saveZqsToLogin(uid, *zqs))
+            center.post(kFetchZqsSuccessNotification);
+    });
+}
+
+void ZQCTabBarController::onFetchZQSSuccess() {
+    setSelectedIndex(kLikedForumsTab);
+    tabBarSelectedAtIndex(kLikedForumsTab);
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(kHandlePAQIModelSuccessNotification);
+    center.post(ZQCAccountSettings::kAccountInfoUpdateNotification);
+}
+
+void ZQCTabBarController::onFetchZQSFailed() {
+    ZQCProgressHUD::showAttentionWithStatus(kLoginFailedToast);
+}
+
+void ZQCTabBarController::accountCheck() {
+    const auto& settings = ZQCAccountSettings::sharedSettings();
+    if (!settings->userLoginList().empty()) {
+        if (handleAccountCheckFinished_)
+            return;
+        if (isFirstShowIntro())
+            ZQCScreenOpening::logNotBuilt("the intro pages");
+        else
+            validateCurrentLoginUserNXUSS();
+        handleAccountCheckFinished_ = true;
+        ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
+        return;
+    }
+    if (auto shared = ZQCSharedLoginStore::currentLoginModel()) {
+        // An incomplete shared login has nothing this application can adopt.
+        if (shared->isComplete())
+            validateSharedLogin(*shared);
+        return;
+    }
+    base::NotificationCenter::defaultCenter().post(ZQCAccountSettings::kAccountInfoUpdateNotification);
+    showIntroAndLogin();
+}
+
+void ZQCTabBarController::validateSharedLogin(const PAQILoginModel& model) {
+    // Another application wrote the shared login: its ticket is asked about
+    // first, and the login adopted only when the service accepted it.
+    if (sharedLoginModel_ && sharedLoginModel_->isLoading())
+        return;
+    sharedLoginModel_ = ZQCAccountModel::create();
+    std::weak_ptr<ZQCTabBarController> weak = base::sharedFrom(*this);
+    sharedLoginModel_->loginWithNxuss(model.nxuss, [weak, model](int64_t errorCode) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (errorCode != 0) {
+            MXP_WARNING(errorCode, "the shared login was not accepted by the service; it is not adopted");
+            return;
+        }
+        // Stored meanwhile (the user logged in): the shared login waits.
+        if (ZQCAccountSettings::sharedSettings()->userLoginList().empty())
+            self->handleLoginModel(model);
+    });
+}
+
+std::shared_ptr<ZQCAccountModel> ZQCTabBarController::setupAccountModel() {
+    if (!accountModel_)
+        accountModel_ = ZQCAccountModel::create();
+    return accountModel_;
+}
+
+void ZQCTabBarController::validateCurrentLoginUserNXUSS() {
+    // The service takes the current login's pass token for this check.
+    setupAccountModel()->loginWithNxuss(ZQCAccountSettings::sharedSettings()->getUserPtoken(), [](int64_t errorCode) {
+        if (errorCode == ZQCAccountModel::kTicketExpired)
+            ZQCAccountSettings::sharedSettings()->onNXUSSInvalid();
+    });
+}
+
+void ZQCTabBarController::showShareLogin() {
+    ZQCScreenOpening::logNotBuilt("the passport login page");
+}
+
+void ZQCTabBarController::goToLogin() {
+    ZQCScreenOpening::logNotBuilt("the passport login page");
+}
+
+void ZQCTabBarController::goToRegister() {
+    ZQCScreenOpening::logNotBuilt("the passport registration page");
+}
+
+void ZQCTabBarController::goToLoginFromForce() {
+    ZQCNewStatisticLogService::sharedInstance()->logStat("notlogin_4", kLoginStatType);
+    goToLogin();
+}
+
+void ZQCTabBarController::goToRegFromForce() {
+    ZQCNewStatisticLogService::sharedInstance()->logStat("notlogin_3", kLoginStatType);
+    goToRegister();
+}
+
+void ZQCTabBarController::showForceLogin() {
+    ZQCScreenOpening::logNotBuilt("the forced login page");
+}
+
+void ZQCTabBarController::showIntroAndLogin() {
+    ZQCScreenOpening::logNotBuilt("the intro pages with login");
+}
+
+bool ZQCTabBarController::checkVisitorModeAndShowForceLogin() {
+    if (!loginIsVisitor())
+        return false;
+    showForceLogin();
+    return true;
+}
+
+bool ZQCTabBarController::checkVisitorModeAndGotoRegister() {
+    if (!loginIsVisitor())
+        return false;
+    goToRegister();
+    return true;
+}
+
+bool ZQCTabBarController::checkVisitorModeAndGotoLogin() {
+    if (!loginIsVisitor())
+        return false;
+    goToLogin();
+    return true;
+}
+
+bool ZQCTabBarController::isFirstShowIntro() {
+    const auto& config = ZQCSyncSettings::getInstance()->configInfo;
+    return !config || markerIsDue(config->isFirstShowIntro);
+}
+
+bool ZQCTabBarController::isFirstLaunch() {
+    const auto& config = ZQCSyncSettings::getInstance()->configInfo;
+    return !config || markerIsDue(config->isFristLaunch);
+}
