@@ -32,7 +32,7 @@ namespace {
 constexpr double kBarButtonSide = 34;
 constexpr double kButtonGap = 18;
 constexpr double kBarDotSide = 9;
-constexpr double kPortraitSide = 34;
+constexpr double kBarPortraitSide = 34;
 constexpr double kPortraitBorderAlpha = 0.6;
 constexpr double kProfileHideDuration = 0.3;
 constexpr double kProfileFadeOnShow = 0.2;
@@ -113,9 +113,9 @@ void ZQCTabBarController::layoutNavigationBarLoginButtons() {
 void ZQCTabBarController::layoutNavigationBarProfileButton() {
     if (!profileButton_) {
         profileButton_ = barButton(ui::Rect(0, 0, 44, 34));
-        profileImageView_ = ZQCImageView::create(ui::Rect(5, 0, kPortraitSide, kPortraitSide), 5);
+        profileImageView_ = ZQCImageView::create(ui::Rect(5, 0, kBarPortraitSide, kBarPortraitSide), 5);
         profileImageView_->setBackgroundColor(ui::Color::clear());
-        profileImageView_->layer().setCornerRadius(kPortraitSide / 2);
+        profileImageView_->layer().setCornerRadius(kBarPortraitSide / 2);
         profileImageView_->layer().setMasksToBounds(true);
         profileImageView_->layer().setBorderWidth(1);
         profileImageView_->layer().setBorderColor(
