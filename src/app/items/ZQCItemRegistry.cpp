@@ -128,6 +128,7 @@
 #include "app/items/ZQCGconAccountItem.h"
 #include "app/items/ZQCStarInfo.h"
 #include "app/items/ZQCBarOrgManagerListItem.h"
+#include "app/items/ZQCBarOrgMemberItem.h"
 #include "app/items/ZQCBarOrgTitleListItem.h"
 #include "app/items/ZQCForumMenuIDL.h"
 #include "app/items/ZQCHotThreadIDL.h"
@@ -183,7 +184,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCGameCenterGameInfoMessageItem, ZQCGconAccountItem, ZQCStarInfo,
         // Hot threads, managers and level titles of a forum, an official forum's menu.
         ZQCHotThreadIDL, ZQCBarOrgManagerInfo, ZQCBarOrgManagerGroupList, ZQCBarOrgManagerListItem, ZQCBarOrgTitleItem,
-        ZQCBarOrgTitleListItem, ZQCForumMenuItem, ZQCForumMenuIDL>();
+        ZQCBarOrgTitleListItem, ZQCForumMenuItem, ZQCForumMenuIDL,
+        // A forum's member tab.
+        ZQCBarOrgMemberInfoItem, ZQCBarOrgMemberGroupItem, ZQCBarOrgMemberCurrentStatus, ZQCBarOrgMemberItem>();
 }
 
 void registerItemClasses() {
