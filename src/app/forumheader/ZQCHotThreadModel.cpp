@@ -16,7 +16,7 @@ namespace {
 
 constexpr int32_t kAbstractOff = 2;
 
-std::string currentUserId() {
+std::string hotThreadUserId() {
     return ZQCAccountSettings::sharedSettings()->getUserUID().value_or("");
 }
 
@@ -37,7 +37,7 @@ std::optional<std::string> ZQCHotThreadModel::getMXPCacheName() const {
 }
 
 std::string ZQCHotThreadModel::cacheKey() const {
-    return hotThreadKey(baName_.value_or(""), currentUserId());
+    return hotThreadKey(baName_.value_or(""), hotThreadUserId());
 }
 
 std::shared_ptr<base::Dictionary>
