@@ -51,7 +51,9 @@ ZQCHotThreadModel::getRequestParams(int64_t pageNum, uint64_t orderType,
     params->set("pn", base::format("%d", static_cast<int>(pageNum)));
     const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
     params->set("rn", notice && notice->abstractOnStatus == kAbstractOff ? "90" : "60");
-    params->set("rn_need", "30");
+    // No "rn_need": the command's message has no field for it, so it never
+    // reaches the service, and a signature made over it could not be checked
+    // there.
     return params;
 }
 
