@@ -145,8 +145,10 @@ std::optional<std::string> ZQCBarOrgTitleViewController::errorText(const char* k
     return *text;
 }
 
+// The request layer keeps the server's message to the user (its "usermsg",
+// else its "errmsg") under "errmsg"; a failure of the network has none.
 std::optional<unsigned> ZQCBarOrgTitleViewController::emotionPromptStyle() {
-    return errorText("usermsg") ? 2u : 1u;
+    return errorText("errmsg") ? 2u : 1u;
 }
 
 std::shared_ptr<const ui::Image> ZQCBarOrgTitleViewController::emotionPromptImage() {
@@ -158,7 +160,7 @@ std::optional<std::string> ZQCBarOrgTitleViewController::hintTitleText() {
     const auto& item = barOrgTitleModel_ ? barOrgTitleModel_->barOrgTitleListItem() : nullptr;
     if (item)
         return item->levelInfo && !item->levelInfo->empty() ? "" : "暂无内容";
-    return errorText("usermsg").value_or("网络出错了！请点击按钮重新刷新");
+    return errorText("errmsg").value_or("网络出错了！请点击按钮重新刷新");
 }
 
 std::optional<std::string> ZQCBarOrgTitleViewController::hintButtonTitleText() {
