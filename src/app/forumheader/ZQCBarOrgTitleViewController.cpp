@@ -3,15 +3,20 @@
 #include "app/forumheader/ZQCBarOrgMemberDelegate.h"
 #include "app/forumheader/ZQCBarOrgTitleDataSource.h"
 #include "app/forumheader/ZQCBarOrgTitleModel.h"
+#include "app/forumheader/ZQCBarOrgTitleTableHeaderView.h"
+#include "app/forumheader/ZQCBarOrgTitleTableViewFootView.h"
 #include "app/forumheader/ZQCBarOrgTitleTopView.h"
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/items/ZQCBarOrgMemberCurrentStatus.h"
 #include "app/items/ZQCBarOrgTitleListItem.h"
+#include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/ZQCScreenSize.h"
+
+#include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/SharedRoot.h"
 #include "platform/ui/application/NavigationController.h"
@@ -56,6 +61,14 @@ void ZQCBarOrgTitleViewController::viewDidLoad() {
     tableView()->setFrame({0, top, width, view()->frame().size.height - kStripHeight});
     tableView()->setHidden(true);
     tableView()->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+    tableView()->setTableHeaderView(ZQCBarOrgTitleTableHeaderView::create({0, 0, width, 85}));
+    footView_ = ZQCBarOrgTitleTableViewFootView::create({0, 0, width, 107});
+    std::weak_ptr<ZQCBarOrgTitleViewController> page = base::weakFrom(*this);
+    footView_->LinkCallBack = [page] {
+        if (auto self = page.lock())
+            self->gotoLevelBar();
+    };
+    tableView()->setTableFooterView(footView_);
 
     barOrgTitleModel_ = ZQCBarOrgTitleModel::create();
     barOrgTitleModel_->setBarID(barID_);
@@ -165,6 +178,13 @@ std::optional<std::string> ZQCBarOrgTitleViewController::hintTitleText() {
 
 std::optional<std::string> ZQCBarOrgTitleViewController::hintButtonTitleText() {
     return errorText("errmsg") ? "" : "重新刷新";
+}
+
+void ZQCBarOrgTitleViewController::gotoLevelBar() {
+    auto config = ZQCFrsMessageDataConfig::buildWithNavigationController(navigationController(), "等级", std::nullopt,
+                                                                         true);
+    sendRequestMessage(
+        std::make_shared<MXPCustomRequestMessage>(ZQCFrsMessageDataConfig::kOpenCommand, base::Value(config)));
 }
 
 void ZQCBarOrgTitleViewController::handleHintButtonClicked() {

@@ -9,6 +9,7 @@
 class ZQCBarOrgMemberCurrentStatus;
 class ZQCBarOrgMemberDelegate;
 class ZQCBarOrgTitleModel;
+class ZQCBarOrgTitleTableViewFootView;
 class ZQCBarOrgTitleTopView;
 
 namespace ui {
@@ -32,12 +33,15 @@ public:
     const std::optional<std::string>& barID() const { return barID_; }
     const std::shared_ptr<ZQCBarOrgTitleModel>& barOrgTitleModel() const { return barOrgTitleModel_; }
     const std::shared_ptr<ZQCBarOrgTitleTopView>& barOrgTitleTopView() const { return barOrgTitleTopView_; }
+    const std::shared_ptr<ZQCBarOrgTitleTableViewFootView>& footView() const { return footView_; }
 
     void createDataSource() override;
     void viewDidLoad() override;
 
     void onDataSucess();
     void onDataFail();
+    // Opens the forum about levels, "等级".
+    void gotoLevelBar();
 
     std::optional<unsigned> emotionPromptStyle() override;
     std::shared_ptr<const ui::Image> emotionPromptImage() override;
@@ -62,4 +66,5 @@ private:
     std::shared_ptr<ZQCBarOrgTitleModel> barOrgTitleModel_;
     std::shared_ptr<ZQCBarOrgTitleTopView> barOrgTitleTopView_;
     std::shared_ptr<ui::View> topLine_;
+    std::shared_ptr<ZQCBarOrgTitleTableViewFootView> footView_;
 };

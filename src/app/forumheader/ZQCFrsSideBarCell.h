@@ -2,6 +2,8 @@
 
 #include "app/cells/ZQCTableViewCell.h"
 
+#include "platform/base/Value.h"
+
 #include <memory>
 
 class ZQCImageView;

@@ -1,6 +1,7 @@
 #include "app/forumheader/ZQCSideViewController.h"
 
 #include "platform/base/SharedRoot.h"
+#include "platform/ui/view/View.h"
 
 std::shared_ptr<ZQCSideViewController> ZQCSideViewController::create() {
     return std::shared_ptr<ZQCSideViewController>(new ZQCSideViewController());

@@ -5,7 +5,12 @@
 #include "app/forumheader/ZQCBarOrgTitleTopView.h"
 #include "app/forumheader/ZQCBarOrgTitleViewController.h"
 
+#include "app/forumheader/ZQCBarOrgTitleTableViewFootView.h"
+
 #include "app/items/ZQCBarOrgMemberCurrentStatus.h"
+#include "app/messageconfig/ZQCFrsMessageDataConfig.h"
+
+#include "mxp/message/MXPMessageManager.h"
 #include "app/uifoundation/ZQCTableView.h"
 
 #include "platform/ui/application/NavigationController.h"
@@ -91,6 +96,24 @@ TEST_F(ZQCBarOrgTitleViewControllerTest, AFailureShowsThePromptAndItsButtonLoads
     page->handleHintButtonClicked();
     ASSERT_TRUE(runUntil([&] { return !page->tableView()->isHidden(); }));
     EXPECT_EQ(page->tableView()->numberOfRows(0), 3);
+}
+
+TEST_F(ZQCBarOrgTitleViewControllerTest, TheFootLinkOpensTheForumAboutLevels) {
+    std::optional<std::string> opened;
+    auto task = std::make_shared<MXPCustomMessageTaskConfig>(
+        ZQCFrsMessageDataConfig::kOpenCommand,
+        [&](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            if (auto config = message->dataConfig.objectAs<ZQCFrsMessageDataConfig>())
+                opened = config->forumName;
+            return nullptr;
+        });
+    task->isSynchronized = true;
+    MXPMessageManager::sharedInstance()->registerTaskConfig(task);
+    auto page = open();
+    ASSERT_TRUE(page->footView());
+    page->footView()->tapSelector();
+    EXPECT_EQ(opened, "等级");
+    MXPMessageManager::sharedInstance()->resetForTesting();
 }
 
 } // namespace

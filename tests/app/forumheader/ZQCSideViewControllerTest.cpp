@@ -9,6 +9,8 @@
 #include "app/items/ZQCForumGroupEmptyItem.h"
 #include "app/uifoundation/ScreenTestSupport.h"
 
+#include "platform/ui/lists/TableView.h"
+
 #include <gtest/gtest.h>
 
 namespace {
