@@ -228,12 +228,20 @@ void ZQCFRSSideViewController::alertViewClickedButtonAtIndex(ui::AlertView&, lon
         return;
     ZQCProgressHUD::showWithMaskType(kUnfollowHudMask);
     followModel_->unfollow(forumId_, forumName_, std::nullopt);
+    // The model sends nothing without the account's token, a forum or while
+    // it is busy, and then never answers: the spinner must not stay.
+    if (!followModel_->isLoading())
+        onUnfollowFailed();
 }
 
 void ZQCFRSSideViewController::onUnfollowFinished() {
     // Success shows through the unfollow notification.
     if (followModel_->procState() == MXPServerAPI::kSucceeded && !followModel_->error())
         return;
+    onUnfollowFailed();
+}
+
+void ZQCFRSSideViewController::onUnfollowFailed() {
     ZQCProgressHUD::dismiss();
     ZQCProgressHUD::showAttentionWithStatus("取消关注失败, 请稍候再试!", 1);
 }

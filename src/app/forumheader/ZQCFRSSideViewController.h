@@ -86,6 +86,7 @@ private:
     void onLikeSuccess(const base::Notification& notification);
     void onUnfollowSucces(const base::Notification& notification);
     void onUnfollowFinished();
+    void onUnfollowFailed();
 
     std::weak_ptr<ZQCFRSSideViewControllerDelegate> delegate_;
     std::weak_ptr<ui::NavigationController> fromNav_;

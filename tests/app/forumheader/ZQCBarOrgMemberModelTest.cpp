@@ -128,7 +128,9 @@ TEST(ZQCBarOrgMemberModelKeys, NoTwoForumAndUserPairsShareAKey) {
     EXPECT_NE(forum12User345, keyOf("123", "45"));
     EXPECT_NE(forum12User345, keyOf("12345", std::nullopt)) << "a visitor's key is never a user's";
     EXPECT_NE(keyOf("12", std::nullopt), keyOf("1", "2"));
-    EXPECT_EQ(ZQCBarOrgMemberModel::create()->mxpCache().nameSpace(), "ZQCBarOrgMemberModel");
+    auto model = ZQCBarOrgMemberModel::create();
+    EXPECT_EQ(model->mxpCache().nameSpace(), "ZQCBarOrgMemberModel");
+    EXPECT_EQ(model->mxpCache().getDiskExpiredTime(), 3600u) << "the sweep forgets an hour-old member page";
 }
 
 } // namespace

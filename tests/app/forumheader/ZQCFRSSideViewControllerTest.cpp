@@ -14,6 +14,7 @@
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/widgets/ZQCBadgeView.h"
+#include "app/widgets/ZQCProgressHUD.h"
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/controls/Button.h"
@@ -157,6 +158,19 @@ TEST_F(ZQCFRSSideViewControllerTest, TheUnfollowButtonFollowsThisForumsLikeState
     EXPECT_TRUE(button->isHidden());
     center.post(ZQCFollowModel::kLikeForumsInfoUpdateNotification, std::make_shared<std::string>("81570"));
     EXPECT_FALSE(button->isHidden());
+}
+
+TEST_F(ZQCFRSSideViewControllerTest, AnUnfollowThatCannotGoLeavesNoSpinner) {
+    auto panel = openPanel();
+    panel->unlikeForum();
+    auto alert = ui::AlertView::create("取消关注“天气吧”?", "", {}, "否", {"是"});
+    panel->alertViewClickedButtonAtIndex(*alert, 0);
+    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Hidden) << "否 does nothing";
+    // Nobody is logged in: the follow model has no token and sends nothing.
+    panel->alertViewClickedButtonAtIndex(*alert, 1);
+    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Attention);
+    EXPECT_EQ(ZQCProgressHUD::current().text, "取消关注失败, 请稍候再试!");
+    ZQCProgressHUD::dismiss();
 }
 
 TEST_F(ZQCFRSSideViewControllerTest, OpeningAndClosingAreReported) {
