@@ -2,6 +2,8 @@
 
 #include "app/cells/ZQCCellWebPages.h"
 #include "app/database/ZQCDBService.h"
+#include "app/forum/ZQCTopEmptyCell.h"
+#include "app/forumheader/ZQCFrsSpacerCells.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCItemRegistry.h"
 #include "app/items/ZQCFrsDataItem.h"
@@ -49,6 +51,8 @@ void registerAreas() {
     base::ClassRegistry::add<ZQCPbMessageDataConfig, ZQCPersonSearchMessageDataConfig>();
     ZQCScreenCommands::registerUnbuiltScreens(*MXPMessageManager::sharedInstance());
     MXPMessageManager::sharedInstance()->registerAll(kScreenTasks);
+    // The forum page's spacer cell serves the lists of its neighbours too.
+    ZQCFrsSpacerCells::install(&ZQCTopEmptyCell::cellClass(), nullptr);
     ZQCFrsDataItem::setCanShowXiaoYing([] { return ZQCXiaoYingManager::sharedInstance()->enableXiaoYingShow(); });
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();

@@ -1,0 +1,14 @@
+#pragma once
+
+// What the member tab's rows and the level-title page ask of the forum page.
+class ZQCBarOrgMemberDelegate {
+public:
+    virtual ~ZQCBarOrgMemberDelegate() = default;
+
+    // Open the forum's level-title page.
+    virtual void jumpToLevelDetailView() = 0;
+    // Open the forum's bar-manager list page.
+    virtual void jumpToBarManagerDetailView() = 0;
+    // Start following the forum.
+    virtual void attentionCurrentForum() = 0;
+};

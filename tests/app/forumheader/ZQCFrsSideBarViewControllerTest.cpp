@@ -1,0 +1,130 @@
+#include "app/forumheader/ZQCFrsSideBarViewController.h"
+
+#include "app/forumheader/ZQCFrsSideBarCell.h"
+#include "app/forumheader/ZQCFrsSideBarDataSource.h"
+#include "app/forumheader/ZQCFrsSideBarDelegate.h"
+#include "app/forumheader/ZQCFrsSideBarItem.h"
+
+#include "app/items/ZQCFrsDataListItem.h"
+#include "app/models/ZQCFollowModel.h"
+#include "app/uifoundation/ScreenTestSupport.h"
+
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/text/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using DS = ZQCFrsSideBarDataSource;
+
+// "section: id id* ..." (a star marks the selected row).
+std::vector<std::string> sideBarRows(const ZQCTableViewDataSource& dataSource) {
+    std::vector<std::string> rows;
+    for (const auto& section : dataSource.sections()) {
+        std::string line = section->identifier.value_or("") + ":";
+        for (const auto& row : section->items()) {
+            auto item = std::dynamic_pointer_cast<ZQCFrsSideBarItem>(row);
+            line += " " + item->itemIdentifier.value_or("") + (item->selected ? "*" : "");
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+std::shared_ptr<ZQCFrsDataListItem> sideBarForum(bool liked, bool withGroup) {
+    auto forum = std::make_shared<ZQCFrsDataListItem>();
+    forum->barInfo = std::make_shared<ZQCFrsBarInfo>();
+    forum->barInfo->barId = "81570";
+    forum->barInfo->islike = base::Number(liked ? 1 : 0);
+    forum->barInfo->level_name = "常来常往";
+    forum->barInfo->cur_score = "40";
+    forum->barInfo->levelup_score = "50";
+    forum->barInfo->recommend_forum =
+        base::Array::create({base::Value(base::Dictionary::create({{"name", "雨天"}, {"avatar", "a"}}))});
+    if (withGroup) {
+        forum->group = std::make_shared<ZQCCommonGroupItem>();
+        forum->group->groupCount = "3";
+    }
+    return forum;
+}
+
+class TapRecorder : public ZQCFrsSideBarDelegate {
+public:
+    void sidebarDidTapItem(ZQCFrsSideBarViewController&, const std::shared_ptr<ZQCFrsSideBarItem>& item) override {
+        taps.push_back(item->itemIdentifier.value_or(""));
+    }
+    std::vector<std::string> taps;
+};
+
+class ZQCFrsSideBarViewControllerTest : public zqtest::ScreenTest {};
+
+TEST_F(ZQCFrsSideBarViewControllerTest, SectionsFollowFollowingAndManagerFlags) {
+    struct Case {
+        const char* name;
+        bool liked, manager, group;
+        std::vector<std::string> rows;
+    };
+    const Case kCases[] = {
+        {"follower and manager with groups", true, true, true,
+         {"SideBarSection1: kSideBarExp", "SideBarSection2: kSideBarGroup",
+          "SideBarSection3: kSideBarFeeds* kSideBarGoods",
+          "SideBarSection4: kSideBarHistory kSideBarForumDetails kSideBarForumManager kSideBarAbstract",
+          "SideBarSection5: kSideBarRecommend", "SideBarSection6: kSideBarFollowing"}},
+        {"reader", false, false, false,
+         {"SideBarSection2:", "SideBarSection3: kSideBarFeeds* kSideBarGoods",
+          "SideBarSection4: kSideBarHistory kSideBarForumDetails kSideBarAbstract",
+          "SideBarSection5: kSideBarRecommend"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto bar = ZQCFrsSideBarViewController::create();
+        bar->updateDataSource(*sideBarForum(c.liked, c.group), "天气", c.manager);
+        EXPECT_EQ(sideBarRows(*bar->sideBarDataSource()), c.rows);
+    }
+}
+
+TEST_F(ZQCFrsSideBarViewControllerTest, ChoosingGoodThreadsSticksAndUnfollowingDropsTheLevel) {
+    auto bar = ZQCFrsSideBarViewController::create();
+    auto recorder = std::make_shared<TapRecorder>();
+    bar->setDelegate(recorder);
+    bar->updateDataSource(*sideBarForum(true, false), "天气", false);
+    auto goods = bar->sideBarDataSource()->sectionForIdentifier("SideBarSection3")->items()[1];
+    bar->didSelectObject(goods, ui::IndexPath(2, 1));
+    EXPECT_TRUE(bar->leftWithSideBarOpen());
+    EXPECT_EQ(recorder->taps, std::vector<std::string>{"kSideBarGoods"});
+    bar->updateDataSource(*sideBarForum(true, false), "天气", false);
+    EXPECT_EQ(sideBarRows(*bar->sideBarDataSource())[2], "SideBarSection3: kSideBarFeeds kSideBarGoods*");
+
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(ZQCFollowModel::kLikeForumsInfoDeletedNotification, std::make_shared<std::string>("999"));
+    EXPECT_EQ(sideBarRows(*bar->sideBarDataSource()).front(), "SideBarSection1: kSideBarExp");
+    center.post(ZQCFollowModel::kLikeForumsInfoDeletedNotification, std::make_shared<std::string>("81570"));
+    const auto rows = sideBarRows(*bar->sideBarDataSource());
+    EXPECT_EQ(rows.front(), "SideBarSection2:");
+    EXPECT_EQ(rows.back(), "SideBarSection5: kSideBarRecommend");
+}
+
+TEST_F(ZQCFrsSideBarViewControllerTest, TheGroupsRowShowsItsCountAfterItsTitle) {
+    auto bar = ZQCFrsSideBarViewController::create();
+    bar->updateDataSource(*sideBarForum(false, true), "天气", false);
+    auto row = bar->sideBarDataSource()->sectionForIdentifier("SideBarSection2")->items()[0];
+    auto cell = std::static_pointer_cast<ZQCFrsSideBarCell>(
+        ZQCFrsSideBarCell::cellClass().makeCell(ZQCCellInit::listStyle(3, "side")));
+    cell->setObject(row);
+    ASSERT_TRUE(cell->cellTitle());
+    EXPECT_EQ(cell->cellTitle()->text(), "本吧群组 （3）");
+    EXPECT_EQ(ZQCFrsSideBarCell::tableViewRowHeightForObject(nullptr, row.get()), 45);
+
+    auto groupless = std::make_shared<ZQCFrsSideBarItem>();
+    groupless->itemIdentifier = DS::kGroup;
+    groupless->itemTitle = "本吧群组";
+    groupless->groupDic = base::Dictionary::create();
+    cell->setObject(groupless);
+    EXPECT_EQ(cell->cellTitle()->text(), "本吧群组 （0）");
+}
+
+} // namespace
