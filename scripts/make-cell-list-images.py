@@ -12,6 +12,7 @@ found = importlib.util.spec_from_file_location(
 foundation = importlib.util.module_from_spec(found)
 found.loader.exec_module(foundation)
 png, disc, rounded, stroke = foundation.png, foundation.disc, foundation.rounded, foundation.stroke
+on_top = foundation.layered
 
 blue = (61, 133, 224)
 orange = (255, 128, 36)
@@ -42,16 +43,6 @@ def star(size, colour, filled_to):
         if not inside(x, y):
             return (0, 0, 0, 0)
         return (colour if x < size * filled_to else grey) + (255,)
-    return pixel
-
-
-def on_top(*layers):
-    def pixel(x, y):
-        for layer in layers:
-            p = layer(x, y)
-            if p[3] > 0:
-                return p
-        return (0, 0, 0, 0)
     return pixel
 
 

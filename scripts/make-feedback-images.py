@@ -13,20 +13,10 @@ found = importlib.util.spec_from_file_location(
 foundation = importlib.util.module_from_spec(found)
 found.loader.exec_module(foundation)
 png, disc, rounded, stroke = foundation.png, foundation.disc, foundation.rounded, foundation.stroke
+layered = foundation.layered
 
 CLEAR = (0, 0, 0, 0)
 blue = (61, 133, 224)
-
-
-def layered(*layers):
-    # The first layer with any coverage wins, as if drawn last.
-    def pixel(x, y):
-        for layer in layers:
-            value = layer(x, y)
-            if value[3]:
-                return value
-        return CLEAR
-    return pixel
 
 
 def loading_frame(lit):

@@ -39,6 +39,17 @@ def stroke(points, half_width, colour):
     return pixel
 
 
+def layered(*layers):
+    # The first layer with any coverage wins, as if drawn last.
+    def pixel(x, y):
+        for layer in layers:
+            value = layer(x, y)
+            if value[3]:
+                return value
+        return (0, 0, 0, 0)
+    return pixel
+
+
 def disc(cx, cy, radius, colour, inner=None):
     def pixel(x, y):
         d = math.hypot(x - cx, y - cy)

@@ -18,16 +18,6 @@ BLUE = (61, 133, 224)
 WHITE = (236, 240, 248)
 
 
-def over(*layers):
-    def pixel(x, y):
-        for layer in layers:
-            p = layer(x, y)
-            if p[3] > 0:
-                return p
-        return (0, 0, 0, 0)
-    return pixel
-
-
 def ring(cx, cy, radius, half_width, colour):
     def pixel(x, y):
         return colour + (int(255 * f.coverage(abs(math.hypot(x - cx, y - cy) - radius), half_width)),)
@@ -39,13 +29,13 @@ def tab_icons(colour):
         # A forum: a house with a door.
         "jinba": f.stroke([(12, 26), (25, 13), (38, 26), (38, 40), (12, 40), (12, 26)], 2.2, colour),
         # Featured posts: a page with lines.
-        "essence": over(f.stroke([(15, 10), (35, 10), (35, 40), (15, 40), (15, 10)], 2.2, colour),
+        "essence": f.layered(f.stroke([(15, 10), (35, 10), (35, 40), (15, 40), (15, 10)], 2.2, colour),
                         f.stroke([(20, 19), (30, 19)], 1.8, colour), f.stroke([(20, 26), (30, 26)], 1.8, colour),
                         f.stroke([(20, 33), (27, 33)], 1.8, colour)),
         # Messages: a speech bubble.
-        "chaticon": over(ring(25, 23, 13, 1.2, colour), f.stroke([(17, 33), (13, 41), (23, 35)], 1.8, colour)),
+        "chaticon": f.layered(ring(25, 23, 13, 1.2, colour), f.stroke([(17, 33), (13, 41), (23, 35)], 1.8, colour)),
         # Discover: a compass.
-        "finding": over(ring(25, 25, 14, 1.2, colour), f.stroke([(20, 30), (29, 21)], 2.6, colour)),
+        "finding": f.layered(ring(25, 25, 14, 1.2, colour), f.stroke([(20, 30), (29, 21)], 2.6, colour)),
     }
 
 
@@ -55,14 +45,14 @@ for suffix, colour in (("n", GREY), ("s", BLUE)):
 
 f.png("icon_news_list_prompt", 20, 20, f.disc(10, 10, 9, (240, 80, 64)))
 home = {
-    "friends": over(ring(20, 15, 7, 1.2, WHITE), f.stroke([(8, 34), (12, 25), (28, 25), (32, 34)], 1.8, WHITE)),
+    "friends": f.layered(ring(20, 15, 7, 1.2, WHITE), f.stroke([(8, 34), (12, 25), (28, 25), (32, 34)], 1.8, WHITE)),
     "collect": f.stroke([(20, 6), (24, 16), (34, 16), (26, 23), (29, 33), (20, 27), (11, 33), (14, 23), (6, 16),
                          (16, 16), (20, 6)], 1.6, WHITE),
-    "history": over(ring(20, 20, 13, 1.2, WHITE), f.stroke([(20, 12), (20, 20), (26, 24)], 1.6, WHITE)),
+    "history": f.layered(ring(20, 20, 13, 1.2, WHITE), f.stroke([(20, 12), (20, 20), (26, 24)], 1.6, WHITE)),
     "center": f.stroke([(8, 14), (14, 24), (20, 10), (26, 24), (32, 14), (30, 32), (10, 32), (8, 14)], 1.6, WHITE),
-    "change": over(f.stroke([(8, 15), (32, 15), (26, 9)], 1.6, WHITE), f.stroke([(32, 25), (8, 25), (14, 31)], 1.6,
+    "change": f.layered(f.stroke([(8, 15), (32, 15), (26, 9)], 1.6, WHITE), f.stroke([(32, 25), (8, 25), (14, 31)], 1.6,
                                                                                  WHITE)),
-    "setting": over(ring(20, 20, 11, 2.4, WHITE), ring(20, 20, 4, 1.2, WHITE)),
+    "setting": f.layered(ring(20, 20, 11, 2.4, WHITE), ring(20, 20, 4, 1.2, WHITE)),
     "night_n": f.disc(20, 20, 13, WHITE, lambda x, y: math.hypot(x - 27, y - 14) < 11),
 }
 for name, pixel in home.items():

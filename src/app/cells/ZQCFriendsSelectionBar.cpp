@@ -8,7 +8,6 @@
 
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
-#include "platform/ui/text/Label.h"
 
 #include <cmath>
 
@@ -16,10 +15,6 @@ namespace {
 
 constexpr double kFriendsConfirmWidth = 68;
 constexpr double kFriendsConfirmHeight = 32;
-
-std::shared_ptr<const ui::Image> friendsConfirmImage(const char* name) {
-    return MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey(name), {17, 7, 18, 8});
-}
 
 } // namespace
 
@@ -45,21 +40,10 @@ const std::shared_ptr<ui::View>& ZQCFriendsSelectionBar::mutiAtBgView() {
 const std::shared_ptr<ui::Button>& ZQCFriendsSelectionBar::confirmButton() {
     if (!confirmButton_) {
         const ui::Rect bounds = this->bounds();
-        confirmButton_ =
-            ui::Button::create(ui::ButtonType::Custom, {bounds.width() - 10 - kFriendsConfirmWidth,
-                                                        std::floor((bounds.height() - kFriendsConfirmHeight) / 2),
-                                                        kFriendsConfirmWidth, kFriendsConfirmHeight});
-        confirmButton_->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin);
-        confirmButton_->setBackgroundImage(friendsConfirmImage("btn_wc_attention_sl_n"));
-        confirmButton_->setBackgroundImage(friendsConfirmImage("btn_wc_attention_sl_s"), ui::ControlState::Highlighted);
-        confirmButton_->setTitleColor(ui::Color::opaqueWhite());
-        confirmButton_->setTitle("完成 (0)");
-        confirmButton_->titleLabel()->setFont(ui::Font::systemFont(15));
-        confirmButton_->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-        confirmButton_->setEnabled(false);
-        confirmButton_->addTarget(
-            base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { selectConfirmButton(); },
-            ui::ControlEvent::TouchUpInside);
+        makeConfirmButton({bounds.width() - 10 - kFriendsConfirmWidth,
+                           std::floor((bounds.height() - kFriendsConfirmHeight) / 2), kFriendsConfirmWidth,
+                           kFriendsConfirmHeight},
+                          ui::Autoresizing::FlexibleLeftMargin);
     }
     return confirmButton_;
 }

@@ -2,16 +2,12 @@
 
 #include "app/cells/ZQCMultipleImageView.h"
 #include "app/cells/ZQCRankLevelView.h"
-#include "app/database/NoticeConfig.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/settings/ZQCConfigBridge.h"
-#include "app/settings/ZQCSyncSettings.h"
 #include "app/themes/ZQCResColor.h"
-#include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCImageView.h"
 
-#include "platform/base/StringNumbers.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/image/ImageView.h"
@@ -27,15 +23,10 @@ double frsScreenWidth() {
     return static_cast<double>(ZQCScreenWidth());
 }
 
-std::shared_ptr<const ui::Image> frsStretched(const char* key, const ui::EdgeInsets& caps) {
-    return ZQCSkinImage::imageForKey(key)->resizableImage(caps);
-}
-
 bool frsLaysOut(int64_t style) {
     return style >= 1 && style <= 5;
 }
 
-constexpr ui::EdgeInsets kFrsDownloadCaps{10, 5, 10, 5};
 // The picture strip's height while it shows.
 constexpr double kFrsStripHeight = 139;
 
@@ -58,8 +49,7 @@ bool ZQCFrsPromotionCell::shouldShowAppIcon() {
 }
 
 bool ZQCFrsPromotionCell::shouldShowAppImg() {
-    const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
-    return ZQCConfigBridge::getFrsAbstractOnStat() == 2 && !(notice && notice->noticeShowPicType == 3);
+    return picturesAllowed(ZQCConfigBridge::getFrsAbstractOnStat());
 }
 
 void ZQCFrsPromotionCell::setupUI() {
@@ -75,7 +65,7 @@ void ZQCFrsPromotionCell::setupUI() {
     backgroundImageView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     backgroundImageView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("D"));
     promotionImageView_ = ui::ImageView::create({w - 54, 0, 54, 27});
-    promotionImageView_->setImage(frsStretched("bg_label_new", {2, 20, 2, 2}));
+    promotionImageView_->setImage(stretchedSkinImage("bg_label_new", {2, 20, 2, 2}));
     promotionLabel_ = makeAdvertLabel({54 - 24 - 10, 6, 24, 12}, 12, ui::Color::opaqueWhite());
     promotionLabel_->setText("推广");
     appIconImageView_ = ZQCImageView::create({12, 9, 32, 32}, 3);
@@ -90,15 +80,7 @@ void ZQCFrsPromotionCell::setupUI() {
     auto desc = appDescLabel_->frame();
     appImgView_ = ZQCImageView::create({12, desc.maxY() + 9, w - 24, pictureHeight}, 0);
     auto picture = appImgView_->frame();
-    downloadButton_ = ui::Button::create(ui::ButtonType::Custom, {(w - 85) / 2, picture.maxY() + 5, 85, 44});
-    downloadButton_->setBackgroundImage(frsStretched("btn_ad_download_n", kFrsDownloadCaps));
-    downloadButton_->setBackgroundImage(frsStretched("btn_ad_download_s", kFrsDownloadCaps),
-                                        ui::ControlState::Highlighted);
-    downloadButton_->setTitle("立即下载");
-    downloadButton_->setTitleColor(ZQCResColor::contColorForKey("G"));
-    downloadButton_->titleLabel()->setFont(ui::Font::systemFont(12));
-    downloadButton_->addTarget(
-        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { openUrl(); }, ui::ControlEvent::TouchUpInside);
+    makeDownloadButton({(w - 85) / 2, picture.maxY() + 5, 85, 44}, ZQCResColor::contColorForKey("G"));
     multipleImageView_ = ZQCMultipleImageView::create({0, desc.maxY() + 12, width - 36, kFrsStripHeight});
     multipleImageView_->setHidden(true);
     auto strip = multipleImageView_->frame();
@@ -156,87 +138,59 @@ void ZQCFrsPromotionCell::bindData(const std::shared_ptr<ZQCPromotionItem>& adve
 
 void ZQCFrsPromotionCell::applyIcon(const ZQCPromotionGoodsItem& goods, ui::Rect frame, double offLeft) {
     if (shouldShowAppIcon()) {
-        appIconImageView_->setImageWithURL(goods.iconUrl);
-        appIconImageView_->setHidden(false);
-    } else {
-        frame.origin.x = offLeft;
-        frame.size.width = 0;
-        appIconImageView_->setHidden(true);
+        showIcon(goods, frame);
+        return;
     }
+    frame.origin.x = offLeft;
+    frame.size.width = 0;
+    appIconImageView_->setHidden(true);
     appIconImageView_->setFrame(frame);
 }
 
-void ZQCFrsPromotionCell::alignDescription() {
-    auto desc = appDescLabel_->frame();
-    desc.origin.x = shouldShowAppIcon() ? appIconImageView_->frame().x() : appNameLabel_->frame().x();
-    appDescLabel_->setFrame(desc);
+void ZQCFrsPromotionCell::applyHeading(const ZQCPromotionGoodsItem& goods, double nameWidth, double timeGap,
+                                       double timeHeight, const std::string& time) {
+    auto icon = appIconImageView_->frame();
+    showName(goods, {icon.maxX() + 10, icon.y(), nameWidth, 16});
+    auto name = appNameLabel_->frame();
+    showTimeLine({name.x(), name.maxY() + timeGap, name.width(), timeHeight}, time);
 }
 
-void ZQCFrsPromotionCell::applyPicture(const ZQCPromotionGoodsItem& goods, const ui::Rect& frame) {
-    if (shouldShowAppImg() && goods.imgUrl) {
-        appImgView_->setFrame(frame);
-        appImgView_->setImageWithURL(goods.imgUrl);
-        appImgView_->setHidden(false);
-    } else {
-        appImgView_->setFrame({0, appDescLabel_->frame().maxY(), 0, 0});
-        appImgView_->setHidden(true);
-    }
+void ZQCFrsPromotionCell::layOutTimedHeading(const ZQCPromotionGoodsItem& goods, const ZQCPromotionItem& advert,
+                                             const char* tagImageKey) {
+    applyTagAtRight(goods, tagImageKey);
+    applyIcon(goods, {12, 9, 32, 32}, 10);
+    // The name line ends where the tag stands, whether or not it shows.
+    applyHeading(goods, frame().size.width - 54 - appIconImageView_->frame().maxX(), 2, 14, timeLine(advert));
+    appTimeLabel_->setFont(ui::Font::systemFont(12));
+}
+
+void ZQCFrsPromotionCell::applyDescription(const ZQCPromotionGoodsItem& goods, double top, double width,
+                                           double fontSize, int64_t maxLines) {
+    double left = shouldShowAppIcon() ? appIconImageView_->frame().x() : appNameLabel_->frame().x();
+    showDescription(goods, {left, top, width, 0}, fontSize, maxLines);
 }
 
 void ZQCFrsPromotionCell::applyTagAtRight(const ZQCPromotionGoodsItem& goods, const char* imageKey) {
     double w = frame().size.width;
     promotionImageView_->setFrame({w - 54, 0, 54, 27});
-    promotionImageView_->setImage(frsStretched(imageKey, {2, 20, 2, 2}));
+    promotionImageView_->setImage(stretchedSkinImage(imageKey, {2, 20, 2, 2}));
     promotionLabel_->setFrame({w - 9 - 24, 7, 24, 12});
     applyPromotionTag(goods);
-}
-
-void ZQCFrsPromotionCell::applyDownloadButton(const ui::Rect& frame, const std::string& title,
-                                              const ui::Color& titleColor) {
-    downloadButton_->setFrame(frame);
-    downloadButton_->setBackgroundImage(frsStretched("btn_ad_download_n", kFrsDownloadCaps));
-    downloadButton_->setBackgroundImage(frsStretched("btn_ad_download_s", kFrsDownloadCaps),
-                                        ui::ControlState::Highlighted);
-    downloadButton_->setTitle(title);
-    downloadButton_->setTitleColor(titleColor);
-    downloadButton_->titleLabel()->setFont(ui::Font::systemFont(12));
-    downloadButton_->setHidden(false);
 }
 
 void ZQCFrsPromotionCell::layOutAppCard(const ZQCPromotionGoodsItem& goods, const ZQCPromotionItem& advert) {
     double width = frsScreenWidth();
     promotionImageView_->setFrame({0, 0, 54, 28});
-    promotionImageView_->setImage(frsStretched("bg_label", {5, 5, 10, 15}));
+    promotionImageView_->setImage(stretchedSkinImage("bg_label", {5, 5, 10, 15}));
     promotionLabel_->setFrame({9, 7, 24, 12});
     applyPromotionTag(goods);
 
     double top = showsPromotionTag(goods) ? 28 + 11 : 11;
-    appIconImageView_->setFrame({12, top, 60, 60});
-    appIconImageView_->setImageWithURL(goods.iconUrl);
-    appIconImageView_->setHidden(false);
+    showIcon(goods, {12, top, 60, 60});
     auto icon = appIconImageView_->frame();
-    appNameLabel_->setFrame({icon.maxX() + 12, icon.y(), 150, 22});
-    appNameLabel_->setText(goods.appName.value_or(""));
-    appNameLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
-    appNameLabel_->setFont(ui::Font::systemFont(16));
-    appNameLabel_->setHidden(false);
-    appDescLabel_->setFrame({icon.maxX() + 12, appNameLabel_->frame().maxY() + 4, width - 160, 22});
-    appDescLabel_->setText(goods.appDesc.value_or(""));
-    appDescLabel_->setFont(ui::Font::systemFont(14));
-    appDescLabel_->setTextColor(ZQCResColor::contColorForKey("F"));
-    appDescLabel_->setNumberOfLines(2);
-    auto desc = appDescLabel_->frame();
-    desc.size.height = measuredHeight(goods.appDesc, 14, desc.width(), 2);
-    appDescLabel_->setFrame(desc);
-    appDescLabel_->setHidden(false);
-
-    downloadButton_->setFrame({width - 60, icon.y() + 15, 60, 31});
-    downloadButton_->setBackgroundImage(frsStretched("btn_comment_n", {5, 5, 5, 5}));
-    downloadButton_->setBackgroundImage(frsStretched("btn_comment_s", {5, 5, 5, 5}), ui::ControlState::Highlighted);
-    downloadButton_->setTitle(buttonTitle(1, goods, advert));
-    downloadButton_->setTitleColor(ZQCResColor::contColorForKey("F"));
-    downloadButton_->titleLabel()->setFont(ui::Font::systemFont(12));
-    downloadButton_->setHidden(false);
+    showName(goods, {icon.maxX() + 12, icon.y(), 150, 22}, 16, "B");
+    showDescription(goods, {icon.maxX() + 12, appNameLabel_->frame().maxY() + 4, width - 160, 22}, 14, 2, "F");
+    applyAppCardButton({width - 60, icon.y() + 15, 60, 31}, buttonTitle(1, goods, advert));
 
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              appTimeLabel_, appImgView_, multipleImageView_, appTypeLabel_, rankLevelView_, cardView_})
@@ -245,33 +199,11 @@ void ZQCFrsPromotionCell::layOutAppCard(const ZQCPromotionGoodsItem& goods, cons
 
 void ZQCFrsPromotionCell::layOutLargePicture(const ZQCPromotionGoodsItem& goods, const ZQCPromotionItem& advert) {
     double w = frame().size.width;
-    applyTagAtRight(goods, "bg_label_new");
-    applyIcon(goods, {12, 9, 32, 32}, 10);
-    auto icon = appIconImageView_->frame();
-    // The name line ends where the tag stands, whether or not it shows.
-    appNameLabel_->setFrame({icon.maxX() + 10, icon.y(), w - 54 - icon.maxX(), 16});
-    appNameLabel_->setText(goods.appName.value_or(""));
-    appNameLabel_->setTextColor(ZQCResColor::contColorForKey("F"));
-    appNameLabel_->setFont(ui::Font::systemFont(14));
-    appNameLabel_->setHidden(false);
-    auto name = appNameLabel_->frame();
-    appTimeLabel_->setFrame({name.x(), name.maxY() + 2, name.width(), 14});
-    appTimeLabel_->setText(timeLine(advert));
-    appTimeLabel_->setFont(ui::Font::systemFont(12));
-    appTimeLabel_->setHidden(false);
-
-    appDescLabel_->setFrame({icon.x(), icon.maxY() + 15, w - 18 - 12, 36});
-    alignDescription();
-    appDescLabel_->setText(goods.appDesc.value_or(""));
-    appDescLabel_->setFont(ui::Font::systemFont(16));
-    appDescLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
-    appDescLabel_->setNumberOfLines(2);
+    layOutTimedHeading(goods, advert, "bg_label_new");
+    applyDescription(goods, appIconImageView_->frame().maxY() + 15, w - 18 - 12, 16, 2);
     auto desc = appDescLabel_->frame();
-    desc.size.height = measuredHeight(goods.appDesc, 16, desc.width(), 2);
-    appDescLabel_->setFrame(desc);
-    appDescLabel_->setHidden(false);
-
-    applyPicture(goods, {12, desc.maxY() + 9, w - 24, largePictureHeight(static_cast<double>(ZQCScreenHeight()))});
+    applyPicture(goods, shouldShowAppImg(),
+                 {12, desc.maxY() + 9, w - 24, largePictureHeight(static_cast<double>(ZQCScreenHeight()))});
     if (isAppDownload(advert))
         applyDownloadButton({(w - 85) / 2, appImgView_->frame().maxY() + 5, 85, 44}, buttonTitle(2, goods, advert),
                             ZQCResColor::colorForKey("G", ZQCResColor::ColorType::Content));
@@ -285,43 +217,14 @@ void ZQCFrsPromotionCell::layOutLargePicture(const ZQCPromotionGoodsItem& goods,
 void ZQCFrsPromotionCell::layOutThreePictures(const ZQCPromotionGoodsItem& goods, const ZQCPromotionItem& advert) {
     double width = frsScreenWidth();
     double w = frame().size.width;
-    applyTagAtRight(goods, "bg_frs_game_recommend");
-    applyIcon(goods, {12, 9, 32, 32}, 10);
-    auto icon = appIconImageView_->frame();
-    appNameLabel_->setFrame({icon.maxX() + 10, icon.y(), w - 54 - icon.maxX(), 16});
-    appNameLabel_->setText(goods.appName.value_or(""));
-    appNameLabel_->setTextColor(ZQCResColor::contColorForKey("F"));
-    appNameLabel_->setFont(ui::Font::systemFont(14));
-    appNameLabel_->setHidden(false);
-    auto name = appNameLabel_->frame();
-    appTimeLabel_->setFrame({name.x(), name.maxY() + 2, name.width(), 14});
-    appTimeLabel_->setText(timeLine(advert));
-    appTimeLabel_->setHidden(false);
-
-    appDescLabel_->setFrame({icon.x(), icon.maxY() + 15, w - 24, 36});
-    alignDescription();
-    appDescLabel_->setText(goods.appDesc.value_or(""));
-    appDescLabel_->setFont(ui::Font::systemFont(16));
-    appDescLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
-    appDescLabel_->setNumberOfLines(2);
+    layOutTimedHeading(goods, advert, "bg_frs_game_recommend");
+    applyDescription(goods, appIconImageView_->frame().maxY() + 15, w - 24, 16, 2);
     auto desc = appDescLabel_->frame();
-    desc.size.height = measuredHeight(goods.appDesc, 16, desc.width(), 2);
-    appDescLabel_->setFrame(desc);
-    appDescLabel_->setHidden(false);
     appImgView_->setHidden(true);
     cardView_->setHidden(true);
 
-    auto strip = multipleImageView_->frame();
-    if (shouldShowAppImg() && goods.threadPicList && goods.threadPicList->count() == 3) {
-        rebindPictureStrip(goods.threadPicList, 0);
-        strip = {(width - strip.width()) / 2, desc.maxY() + 12, strip.width(), kFrsStripHeight};
-        multipleImageView_->setHidden(false);
-    } else {
-        strip.origin.y = desc.maxY();
-        strip.size.height = 0;
-        multipleImageView_->setHidden(true);
-    }
-    multipleImageView_->setFrame(strip);
+    auto strip = applyThreePictures(goods, shouldShowAppImg(), 0, (width - multipleImageView_->frame().width()) / 2, 12,
+                                    kFrsStripHeight);
 
     if (!isAppDownload(advert)) {
         for (const auto& view :
@@ -329,20 +232,7 @@ void ZQCFrsPromotionCell::layOutThreePictures(const ZQCPromotionGoodsItem& goods
             view->setHidden(true);
         return;
     }
-    auto type = appTypeLabel_->frame();
-    type.origin.y = desc.maxY() + 12 + strip.height() + 16;
-    appTypeLabel_->setFrame(type);
-    appTypeLabel_->setText(goods.threadType.value_or(""));
-    appTypeLabel_->setHidden(false);
-    // A rating of 0 or none shows no stars rather than the last advert's.
-    int32_t level = base::integerValue(goods.rankLevel.value_or(""));
-    if (level > 0) {
-        rankLevelView_->bindRankLevel(level);
-        auto rank = rankLevelView_->frame();
-        rank.origin = {type.x(), type.maxY() + 4};
-        rankLevelView_->setFrame(rank);
-    }
-    rankLevelView_->setHidden(level <= 0);
+    applyTypeAndRank(goods, desc.maxY() + 12 + strip.height() + 16);
     applyDownloadButton({strip.maxX() - 85, desc.maxY() + 12 + strip.height() + 7, 85, 44},
                         buttonTitle(3, goods, advert), ui::Color::opaqueWhite());
 }
@@ -353,28 +243,9 @@ void ZQCFrsPromotionCell::layOutPictureCard(const ZQCPromotionGoodsItem& goods) 
     promotionLabel_->setHidden(true);
     applyIcon(goods, {12, 10, 35, 35}, 12);
     auto icon = appIconImageView_->frame();
-    appNameLabel_->setFrame({icon.maxX() + 10, icon.y(), width - 36 - icon.width(), 16});
-    appNameLabel_->setText(goods.appName.value_or(""));
-    appNameLabel_->setTextColor(ZQCResColor::contColorForKey("F"));
-    appNameLabel_->setFont(ui::Font::systemFont(14));
-    appNameLabel_->setHidden(false);
-    auto name = appNameLabel_->frame();
-    appTimeLabel_->setFrame({name.x(), name.maxY() + 5, name.width(), 12});
-    appTimeLabel_->setText("推广");
-    appTimeLabel_->setHidden(false);
-
-    appDescLabel_->setFrame({appDescLabel_->frame().x(), icon.maxY() + 10, width - 24, 18});
-    alignDescription();
-    appDescLabel_->setText(goods.appDesc.value_or(""));
-    appDescLabel_->setFont(ui::Font::systemFont(18));
-    appDescLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
-    appDescLabel_->setNumberOfLines(1);
-    auto desc = appDescLabel_->frame();
-    desc.size.height = measuredHeight(goods.appDesc, 18, desc.width(), 1);
-    appDescLabel_->setFrame(desc);
-    appDescLabel_->setHidden(false);
-
-    applyPicture(goods, {12, desc.maxY() + 10, 75, 75});
+    applyHeading(goods, width - 36 - icon.width(), 5, 12, "推广");
+    applyDescription(goods, icon.maxY() + 10, width - 24, 18, 1);
+    applyPicture(goods, shouldShowAppImg(), {12, appDescLabel_->frame().maxY() + 10, 75, 75});
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{downloadButton_, multipleImageView_,
                                                                              appTypeLabel_, rankLevelView_})
         view->setHidden(true);
@@ -403,38 +274,16 @@ void ZQCFrsPromotionCell::layOutWidePicture(const ZQCPromotionGoodsItem& goods) 
     promotionImageView_->setHidden(true);
     promotionLabel_->setHidden(true);
     applyIcon(goods, {12, 10, 35, 35}, 10);
-    auto icon = appIconImageView_->frame();
-    appNameLabel_->setFrame({icon.maxX() + 10, icon.y(), width - 85, 16});
-    appNameLabel_->setText(goods.appName.value_or(""));
-    appNameLabel_->setTextColor(ZQCResColor::contColorForKey("F"));
-    appNameLabel_->setFont(ui::Font::systemFont(14));
-    appNameLabel_->setHidden(false);
-    auto name = appNameLabel_->frame();
-    appTimeLabel_->setFrame({name.x(), name.maxY() + 5, name.width(), 12});
-    appTimeLabel_->setText("推广");
-    appTimeLabel_->setHidden(false);
-
-    appDescLabel_->setFrame({icon.x(), icon.maxY() + 10, w - 24, 18});
-    alignDescription();
-    appDescLabel_->setText(goods.appDesc.value_or(""));
-    appDescLabel_->setFont(ui::Font::systemFont(18));
-    appDescLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
-    appDescLabel_->setNumberOfLines(1);
-    auto desc = appDescLabel_->frame();
-    desc.size.height = measuredHeight(goods.appDesc, 18, desc.width(), 1);
-    appDescLabel_->setFrame(desc);
-    appDescLabel_->setHidden(false);
-
-    applyPicture(goods, {12, desc.maxY() + 10, width - 24, 93});
+    applyHeading(goods, width - 85, 5, 12, "推广");
+    applyDescription(goods, appIconImageView_->frame().maxY() + 10, w - 24, 18, 1);
+    applyPicture(goods, shouldShowAppImg(), {12, appDescLabel_->frame().maxY() + 10, width - 24, 93});
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{downloadButton_, multipleImageView_,
                                                                              appTypeLabel_, rankLevelView_, cardView_})
         view->setHidden(true);
 }
 
 double ZQCFrsPromotionCell::tableViewRowHeightForObject(ui::TableView*, const base::Object* object) {
-    auto advert =
-        object && object->isKindOf<ZQCPromotionItem>() ? static_cast<const ZQCPromotionItem*>(object) : nullptr;
-    return static_cast<double>(cellHeight(advert));
+    return static_cast<double>(cellHeight(advertOf(object)));
 }
 
 int64_t ZQCFrsPromotionCell::cellHeight(const ZQCPromotionItem* advert) {

@@ -57,12 +57,19 @@ private:
     // The icon at `frame` loading its address, or, with icons off, none
     // (no width, `offLeft` from the left).
     void applyIcon(const ZQCPromotionGoodsItem& goods, ui::Rect frame, double offLeft);
-    // The text's left edge: under the icon, or the name's without one.
-    void alignDescription();
-    // The single picture at `frame`, or none just under the text.
-    void applyPicture(const ZQCPromotionGoodsItem& goods, const ui::Rect& frame);
+    // The name line right of the icon, `nameWidth` wide, and the time line
+    // `timeGap` under it showing `time`.
+    void applyHeading(const ZQCPromotionGoodsItem& goods, double nameWidth, double timeGap, double timeHeight,
+                      const std::string& time);
+    // The tag at the right, the icon, the name and the advert's time line of
+    // styles 2 and 3.
+    void layOutTimedHeading(const ZQCPromotionGoodsItem& goods, const ZQCPromotionItem& advert,
+                            const char* tagImageKey);
+    // The text at `top`: under the icon, or from the name's left edge
+    // without one.
+    void applyDescription(const ZQCPromotionGoodsItem& goods, double top, double width, double fontSize,
+                          int64_t maxLines);
     void applyTagAtRight(const ZQCPromotionGoodsItem& goods, const char* imageKey);
-    void applyDownloadButton(const ui::Rect& frame, const std::string& title, const ui::Color& titleColor);
 
     std::shared_ptr<ui::View> cardView_;
     std::shared_ptr<ui::Label> cardDescLabel_;

@@ -2,16 +2,13 @@
 
 #include "app/cells/ZQCMultipleImageView.h"
 #include "app/cells/ZQCRankLevelView.h"
-#include "app/database/NoticeConfig.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/settings/ZQCConfigBridge.h"
-#include "app/settings/ZQCSyncSettings.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCImageView.h"
 
-#include "platform/base/StringNumbers.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/image/ImageView.h"
@@ -33,15 +30,10 @@ double pbHairline() {
     return scale > 0 ? 1 / scale : 1;
 }
 
-std::shared_ptr<const ui::Image> pbStretched(const char* key, const ui::EdgeInsets& caps) {
-    return ZQCSkinImage::imageForKey(key)->resizableImage(caps);
-}
-
 bool pbLaysOut(int64_t style) {
     return style >= 1 && style <= 3;
 }
 
-constexpr ui::EdgeInsets kPBDownloadCaps{10, 5, 10, 5};
 constexpr double kPBStripHeight = 122;
 // Where the text column starts, and what it leaves free on the right.
 constexpr double kPBColumnLeft = 55, kPBColumnRight = 16;
@@ -65,8 +57,7 @@ bool ZQCPBPromotionCell::shouldShowAppIcon() {
 }
 
 bool ZQCPBPromotionCell::shouldShowAppImg() {
-    const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
-    return ZQCConfigBridge::getPBAbstractOnStat() == 2 && !(notice && notice->noticeShowPicType == 3);
+    return picturesAllowed(ZQCConfigBridge::getPBAbstractOnStat());
 }
 
 void ZQCPBPromotionCell::setupUI() {
@@ -94,15 +85,8 @@ void ZQCPBPromotionCell::setupUI() {
     appDescLabel_->setNumberOfLines(3);
     auto desc = appDescLabel_->frame();
     appImgView_ = ZQCImageView::create({kPBColumnLeft, desc.maxY() + 7, w - 71, 108}, 0);
-    downloadButton_ = ui::Button::create(ui::ButtonType::Custom, {138, appImgView_->frame().maxY() + 5, 85, 44});
-    downloadButton_->setBackgroundImage(pbStretched("btn_ad_download_n", kPBDownloadCaps));
-    downloadButton_->setBackgroundImage(pbStretched("btn_ad_download_s", kPBDownloadCaps),
-                                        ui::ControlState::Highlighted);
-    downloadButton_->setTitle("立即下载");
-    downloadButton_->setTitleColor(ZQCResColor::colorForKey("G", ZQCResColor::ColorType::Content));
-    downloadButton_->titleLabel()->setFont(ui::Font::systemFont(12));
-    downloadButton_->addTarget(
-        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { openUrl(); }, ui::ControlEvent::TouchUpInside);
+    makeDownloadButton({138, appImgView_->frame().maxY() + 5, 85, 44},
+                       ZQCResColor::colorForKey("G", ZQCResColor::ColorType::Content));
     multipleImageView_ = ZQCMultipleImageView::create({kPBColumnLeft, desc.maxY() + 12, width - 16, kPBStripHeight});
     multipleImageView_->setHidden(true);
     auto strip = multipleImageView_->frame();
@@ -136,14 +120,10 @@ void ZQCPBPromotionCell::fitName(const ZQCPromotionGoodsItem& goods, double top,
                                  const char* tagImage, const char* tagColorKey) {
     double w = frame().size.width;
     ui::Rect name{kPBColumnLeft, top, w - kPBColumnLeft - kPBColumnRight, 16};
-    appNameLabel_->setText(goods.appName.value_or(""));
-    appNameLabel_->setFont(ui::Font::systemFont(14));
-    appNameLabel_->setTextColor(ZQCResColor::contColorForKey("F"));
-    auto needed = ui::TextEngine::current()->sizeOfText(appNameLabel_->text(), ui::Font::systemFont(14),
+    auto needed = ui::TextEngine::current()->sizeOfText(goods.appName.value_or(""), ui::Font::systemFont(14),
                                                         {name.width(), 0}, ui::LineBreakMode::WordWrap);
     name.size.width = std::min(needed.width, cap);
-    appNameLabel_->setFrame(name);
-    appNameLabel_->setHidden(false);
+    showName(goods, name);
 
     promotionImageView_->setFrame({name.maxX() + 5, tagTop, 30, 18});
     promotionImageView_->setImage(ZQCSkinImage::imageForKey(tagImage));
@@ -153,27 +133,7 @@ void ZQCPBPromotionCell::fitName(const ZQCPromotionGoodsItem& goods, double top,
 }
 
 void ZQCPBPromotionCell::applyDescription(const ZQCPromotionGoodsItem& goods, double top) {
-    double w = frame().size.width;
-    ui::Rect desc{kPBColumnLeft, top, w - kPBColumnLeft - kPBColumnRight, 54};
-    appDescLabel_->setText(goods.appDesc.value_or(""));
-    appDescLabel_->setFont(ui::Font::systemFont(14));
-    appDescLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
-    appDescLabel_->setNumberOfLines(3);
-    desc.size.height = measuredHeight(goods.appDesc, 14, desc.width(), 3);
-    appDescLabel_->setFrame(desc);
-    appDescLabel_->setHidden(false);
-}
-
-void ZQCPBPromotionCell::applyDownloadButton(const ui::Rect& frame, const std::string& title,
-                                             const ui::Color& titleColor) {
-    downloadButton_->setFrame(frame);
-    downloadButton_->setBackgroundImage(pbStretched("btn_ad_download_n", kPBDownloadCaps));
-    downloadButton_->setBackgroundImage(pbStretched("btn_ad_download_s", kPBDownloadCaps),
-                                        ui::ControlState::Highlighted);
-    downloadButton_->setTitle(title);
-    downloadButton_->setTitleColor(titleColor);
-    downloadButton_->titleLabel()->setFont(ui::Font::systemFont(12));
-    downloadButton_->setHidden(false);
+    showDescription(goods, {kPBColumnLeft, top, frame().size.width - kPBColumnLeft - kPBColumnRight, 54}, 14, 3);
 }
 
 void ZQCPBPromotionCell::placeLine(double top) {
@@ -196,9 +156,7 @@ void ZQCPBPromotionCell::applyIconSwitch() {
 void ZQCPBPromotionCell::layOutAppCard(const ZQCPromotionGoodsItem& goods, const ZQCPromotionItem& advert) {
     double width = pbScreenWidth();
     constexpr double kAppCardHeight = 110;
-    appIconImageView_->setFrame({15, 15, 32, 32});
-    appIconImageView_->setImageWithURL(goods.iconUrl);
-    appIconImageView_->setHidden(false);
+    showIcon(goods, {15, 15, 32, 32});
     auto icon = appIconImageView_->frame();
     fitName(goods, icon.y() + 8, width - 155, icon.y() + 8, "icon_ad_blue", "D");
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
@@ -206,13 +164,7 @@ void ZQCPBPromotionCell::layOutAppCard(const ZQCPromotionGoodsItem& goods, const
         view->setHidden(true);
     applyDescription(goods, icon.maxY() + 16);
 
-    downloadButton_->setFrame({width - 70, 14, 60, 32});
-    downloadButton_->setBackgroundImage(pbStretched("btn_comment_n", {5, 5, 5, 5}));
-    downloadButton_->setBackgroundImage(pbStretched("btn_comment_s", {5, 5, 5, 5}), ui::ControlState::Highlighted);
-    downloadButton_->setTitleColor(ZQCResColor::contColorForKey("F"));
-    downloadButton_->titleLabel()->setFont(ui::Font::systemFont(12));
-    downloadButton_->setTitle(buttonTitle(1, goods, advert));
-    downloadButton_->setHidden(false);
+    applyAppCardButton({width - 70, 14, 60, 32}, buttonTitle(1, goods, advert));
     placeLine(kAppCardHeight - pbHairline());
 }
 
@@ -220,14 +172,11 @@ void ZQCPBPromotionCell::layOutHeading(const ZQCPromotionGoodsItem& goods, const
                                        const char* tagImage, const char* tagColorKey) {
     double width = pbScreenWidth();
     double w = frame().size.width;
-    appIconImageView_->setFrame({15, 15, 32, 32});
-    appIconImageView_->setImageWithURL(goods.iconUrl);
-    appIconImageView_->setHidden(false);
+    showIcon(goods, {15, 15, 32, 32});
     auto icon = appIconImageView_->frame();
     fitName(goods, icon.y(), width - 101, icon.y(), tagImage, tagColorKey);
-    appTimeLabel_->setFrame({kPBColumnLeft, appNameLabel_->frame().maxY() + 2, w - kPBColumnLeft - kPBColumnRight, 14});
-    appTimeLabel_->setText(timeLine(advert));
-    appTimeLabel_->setHidden(false);
+    showTimeLine({kPBColumnLeft, appNameLabel_->frame().maxY() + 2, w - kPBColumnLeft - kPBColumnRight, 14},
+                 timeLine(advert));
 }
 
 void ZQCPBPromotionCell::layOutLargePicture(const ZQCPromotionGoodsItem& goods, const ZQCPromotionItem& advert) {
@@ -238,15 +187,8 @@ void ZQCPBPromotionCell::layOutLargePicture(const ZQCPromotionGoodsItem& goods, 
          std::initializer_list<std::shared_ptr<ui::View>>{multipleImageView_, appTypeLabel_, rankLevelView_})
         view->setHidden(true);
     applyDescription(goods, appTimeLabel_->frame().maxY() + 16);
-    auto desc = appDescLabel_->frame();
-    if (shouldShowAppImg() && goods.imgUrl) {
-        appImgView_->setFrame({kPBColumnLeft, desc.maxY() + 7, column, appImageViewheight()});
-        appImgView_->setImageWithURL(goods.imgUrl);
-        appImgView_->setHidden(false);
-    } else {
-        appImgView_->setFrame({0, desc.maxY(), 0, 0});
-        appImgView_->setHidden(true);
-    }
+    applyPicture(goods, shouldShowAppImg(),
+                 {kPBColumnLeft, appDescLabel_->frame().maxY() + 7, column, appImageViewheight()});
     auto picture = appImgView_->frame();
     if (isAppDownload(advert)) {
         applyDownloadButton({(column - 85) / 2 + kPBColumnLeft, picture.maxY() + 5, 85, 44},
@@ -266,34 +208,10 @@ void ZQCPBPromotionCell::layOutThreePictures(const ZQCPromotionGoodsItem& goods,
     appImgView_->setHidden(true);
     applyDescription(goods, appTimeLabel_->frame().maxY() + 15);
     auto desc = appDescLabel_->frame();
-
-    auto strip = multipleImageView_->frame();
-    if (shouldShowAppImg() && goods.threadPicList && goods.threadPicList->count() == 3) {
-        rebindPictureStrip(goods.threadPicList, 1);
-        strip = {appNameLabel_->frame().x(), desc.maxY() + 10, strip.width(), kPBStripHeight};
-        multipleImageView_->setHidden(false);
-    } else {
-        strip.origin.y = desc.maxY();
-        strip.size.height = 0;
-        multipleImageView_->setHidden(true);
-    }
-    multipleImageView_->setFrame(strip);
+    auto strip = applyThreePictures(goods, shouldShowAppImg(), 1, appNameLabel_->frame().x(), 10, kPBStripHeight);
 
     if (isAppDownload(advert)) {
-        auto type = appTypeLabel_->frame();
-        type.origin.y = desc.maxY() + 10 + strip.height() + 14;
-        appTypeLabel_->setFrame(type);
-        appTypeLabel_->setText(goods.threadType.value_or(""));
-        appTypeLabel_->setHidden(false);
-        // A rating of 0 or none shows no stars rather than the last advert's.
-        int32_t level = base::integerValue(goods.rankLevel.value_or(""));
-        if (level > 0) {
-            rankLevelView_->bindRankLevel(level);
-            auto rank = rankLevelView_->frame();
-            rank.origin = {type.x(), type.maxY() + 4};
-            rankLevelView_->setFrame(rank);
-        }
-        rankLevelView_->setHidden(level <= 0);
+        applyTypeAndRank(goods, desc.maxY() + 10 + strip.height() + 14);
         applyDownloadButton({width - 98, strip.maxY() + 5, 85, 44}, buttonTitle(3, goods, advert),
                             ui::Color::opaqueWhite());
         placeLine(downloadButton_->frame().maxY() + 9);
@@ -307,9 +225,7 @@ void ZQCPBPromotionCell::layOutThreePictures(const ZQCPromotionGoodsItem& goods,
 }
 
 double ZQCPBPromotionCell::tableViewRowHeightForObject(ui::TableView*, const base::Object* object) {
-    auto advert =
-        object && object->isKindOf<ZQCPromotionItem>() ? static_cast<const ZQCPromotionItem*>(object) : nullptr;
-    return static_cast<double>(cellHeight(advert));
+    return static_cast<double>(cellHeight(advertOf(object)));
 }
 
 int64_t ZQCPBPromotionCell::cellHeight(const ZQCPromotionItem* advert) {

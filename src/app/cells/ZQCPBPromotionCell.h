@@ -49,7 +49,6 @@ private:
     void fitName(const ZQCPromotionGoodsItem& goods, double top, double cap, double tagTop, const char* tagImage,
                  const char* tagColorKey);
     void applyDescription(const ZQCPromotionGoodsItem& goods, double top);
-    void applyDownloadButton(const ui::Rect& frame, const std::string& title, const ui::Color& titleColor);
     void placeLine(double top);
     // With icons off: no icon, the name and time line at the left edge.
     void applyIconSwitch();

@@ -160,27 +160,26 @@ void ZQCPBTopBar::hidden() {
 }
 
 void ZQCPBTopBar::showWithBlock(SlideBlock block) {
-    const double height = frame_.height();
-    ui::ViewAnimation::animate(
-        kTopBarSlideSeconds,
-        [this, block = std::move(block), height] {
-            show();
-            if (block)
-                block(0, height);
-        },
-        [strip = forumInfoView_](bool) { strip->setHidden(false); });
+    slideWithBlock(true, std::move(block));
 }
 
 void ZQCPBTopBar::hiddeWithBlock(SlideBlock block) {
+    slideWithBlock(false, std::move(block));
+}
+
+void ZQCPBTopBar::slideWithBlock(bool opening, SlideBlock block) {
     const double height = frame_.height();
     ui::ViewAnimation::animate(
         kTopBarSlideSeconds,
-        [this, block = std::move(block), height] {
-            hidden();
+        [this, opening, block = std::move(block), height] {
+            if (opening)
+                show();
+            else
+                hidden();
             if (block)
                 block(0, height);
         },
-        [strip = forumInfoView_](bool) { strip->setHidden(true); });
+        [strip = forumInfoView_, opening](bool) { strip->setHidden(!opening); });
 }
 
 void ZQCPBTopBar::touchDownFollow() {

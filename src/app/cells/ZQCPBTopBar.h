@@ -63,6 +63,9 @@ private:
     void setForumLableTiltle();
     void setFollowLabelText();
     void setStripHeight(double height);
+    // showWithBlock() or hiddeWithBlock(): the strip shows at the end only
+    // when opening.
+    void slideWithBlock(bool opening, SlideBlock block);
 
     std::shared_ptr<ZQCPBTopBarModel> topBarModel_;
     ui::Rect frame_;

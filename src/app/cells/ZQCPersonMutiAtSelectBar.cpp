@@ -66,22 +66,25 @@ const std::shared_ptr<ui::ScrollView>& ZQCPersonMutiAtSelectBar::peopleListScrol
 }
 
 const std::shared_ptr<ui::Button>& ZQCPersonMutiAtSelectBar::confirmButton() {
-    if (!confirmButton_) {
-        confirmButton_ = ui::Button::create(ui::ButtonType::Custom, {frame().width() - 10 - 68, 8, 68, 35});
-        confirmButton_->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin |
-                                            ui::Autoresizing::FlexibleBottomMargin);
-        confirmButton_->setBackgroundImage(confirmBackground("btn_wc_attention_sl_n"));
-        confirmButton_->setBackgroundImage(confirmBackground("btn_wc_attention_sl_s"), ui::ControlState::Highlighted);
-        confirmButton_->setTitleColor(ui::Color::opaqueWhite());
-        confirmButton_->setTitle("完成 (0)");
-        confirmButton_->titleLabel()->setFont(ui::Font::systemFont(15));
-        confirmButton_->titleLabel()->setAdjustsFontSizeToFitWidth(true);
-        confirmButton_->setEnabled(false);
-        confirmButton_->addTarget(
-            base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { selectConfirmButton(); },
-            ui::ControlEvent::TouchUpInside);
-    }
+    if (!confirmButton_)
+        makeConfirmButton({frame().width() - 10 - 68, 8, 68, 35},
+                          ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleBottomMargin);
     return confirmButton_;
+}
+
+void ZQCPersonMutiAtSelectBar::makeConfirmButton(const ui::Rect& frame, ui::AutoresizingMask mask) {
+    confirmButton_ = ui::Button::create(ui::ButtonType::Custom, frame);
+    confirmButton_->setAutoresizingMask(mask);
+    confirmButton_->setBackgroundImage(confirmBackground("btn_wc_attention_sl_n"));
+    confirmButton_->setBackgroundImage(confirmBackground("btn_wc_attention_sl_s"), ui::ControlState::Highlighted);
+    confirmButton_->setTitleColor(ui::Color::opaqueWhite());
+    confirmButton_->setTitle("完成 (0)");
+    confirmButton_->titleLabel()->setFont(ui::Font::systemFont(15));
+    confirmButton_->titleLabel()->setAdjustsFontSizeToFitWidth(true);
+    confirmButton_->setEnabled(false);
+    confirmButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { selectConfirmButton(); },
+        ui::ControlEvent::TouchUpInside);
 }
 
 const std::shared_ptr<ui::ImageView>& ZQCPersonMutiAtSelectBar::placeHolderHeaderView() {

@@ -59,6 +59,9 @@ protected:
     using ui::View::View;
     // Adds the background, the row and the button, in this order.
     void initWithFrame();
+    // Makes the confirm button at `frame`: disabled, titled "完成 (0)",
+    // confirming the people picked when tapped.
+    void makeConfirmButton(const ui::Rect& frame, ui::AutoresizingMask mask);
 
     std::shared_ptr<ui::View> mutiAtBgView_;
     std::shared_ptr<ui::ScrollView> peopleListScrollView_;

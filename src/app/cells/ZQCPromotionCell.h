@@ -11,7 +11,8 @@
 
 namespace base {
 class Array;
-}
+class Object;
+} // namespace base
 
 class ZQCImageView;
 class ZQCMultipleImageView;
@@ -22,6 +23,7 @@ class ZQCRankLevelView;
 namespace ui {
 class Button;
 class Font;
+class Image;
 class ImageView;
 class Label;
 } // namespace ui
@@ -87,6 +89,11 @@ public:
     // at most `maxLines` lines.
     static double measuredHeight(const std::optional<std::string>& text, double fontSize, double width,
                                  int64_t maxLines);
+    // A page's picture switch: abstracts on (2) and advert pictures not off
+    // in the notice settings (3).
+    static bool picturesAllowed(int32_t abstractOnStat);
+    // The advert of a row object for the row-height queries, or null.
+    static const ZQCPromotionItem* advertOf(const base::Object* object);
 
 protected:
     using ZQCTableViewCell::ZQCTableViewCell;
@@ -105,6 +112,35 @@ protected:
     virtual void hideAdvertViews();
 
     static std::shared_ptr<ui::Label> makeAdvertLabel(const ui::Rect& frame, double fontSize, const ui::Color& color);
+    static std::shared_ptr<const ui::Image> stretchedSkinImage(const char* key, const ui::EdgeInsets& caps);
+
+    // The layouts' building blocks. `shows` is the subclass's own picture
+    // switch, which hides the base's.
+    //
+    // Makes the action button at `frame`, titled "立即下载", running openUrl().
+    void makeDownloadButton(const ui::Rect& frame, const ui::Color& titleColor);
+    // The action button of the picture styles, shown at `frame`.
+    void applyDownloadButton(const ui::Rect& frame, const std::string& title, const ui::Color& titleColor);
+    // The action button of the app card, shown at `frame`.
+    void applyAppCardButton(const ui::Rect& frame, const std::string& title);
+    // The icon at `frame`, loading the goods' icon.
+    void showIcon(const ZQCPromotionGoodsItem& goods, const ui::Rect& frame);
+    // The app name at `frame` in the system font of `fontSize`.
+    void showName(const ZQCPromotionGoodsItem& goods, const ui::Rect& frame, double fontSize = 14,
+                  std::string_view colorKey = "F");
+    void showTimeLine(const ui::Rect& frame, const std::string& text);
+    // The app text at `frame`, as high as its text needs within `maxLines`.
+    void showDescription(const ZQCPromotionGoodsItem& goods, ui::Rect frame, double fontSize, int64_t maxLines,
+                         std::string_view colorKey = "B");
+    // The single picture at `frame`, or none just under the text.
+    void applyPicture(const ZQCPromotionGoodsItem& goods, bool shows, const ui::Rect& frame);
+    // The three pictures `gap` under the text from `left`, `height` high, or
+    // none just under the text; answers the strip's frame.
+    ui::Rect applyThreePictures(const ZQCPromotionGoodsItem& goods, bool shows, int64_t imageType, double left,
+                                double gap, double height);
+    // The app type at `top` and its rating stars under it; a rating of 0 or
+    // none shows no stars rather than the last advert's.
+    void applyTypeAndRank(const ZQCPromotionGoodsItem& goods, double top);
 
     std::shared_ptr<ui::ImageView> promotionImageView_;
     std::shared_ptr<ui::Label> promotionLabel_;

@@ -92,11 +92,7 @@ void ZQCFrsDataItem::setUserInfoMap(std::shared_ptr<base::Dictionary> map) {
     userInfoMap = std::move(map);
     if (favorInfo)
         favorInfo->setUserInfoMap(userInfoMap);
-    if (postList) {
-        for (const auto& value : *postList)
-            if (auto floor = value.objectAs<ZQCFrsDataItem>())
-                floor->setUserInfoMap(userInfoMap);
-    }
+    shareUserInfoMap(postList, userInfoMap);
     if (!uIdAuthor || uIdAuthor->empty())
         return;
     authorInfo = userInfoMap ? userInfoMap->get(*uIdAuthor).objectAs<ZQCUserItem>() : nullptr;
@@ -104,6 +100,15 @@ void ZQCFrsDataItem::setUserInfoMap(std::shared_ptr<base::Dictionary> map) {
         zshowIcon = authorInfo ? authorInfo->zshowIcon : nullptr;
     if (userMedals && !userMedals->empty())
         userMedals = authorInfo ? authorInfo->userIconInfoArray : nullptr;
+}
+
+void ZQCFrsDataItem::shareUserInfoMap(const std::shared_ptr<base::Array>& threads,
+                                      const std::shared_ptr<base::Dictionary>& map) {
+    if (!threads)
+        return;
+    for (const auto& value : *threads)
+        if (auto thread = value.objectAs<ZQCFrsDataItem>())
+            thread->setUserInfoMap(map);
 }
 
 void ZQCFrsDataItem::initWithCoder(const base::KeyedUnarchiver& coder) {

@@ -91,6 +91,9 @@ public:
     // Holds the map, hands it to the like record and every floor, and takes
     // the author and the author's icons from it.
     void setUserInfoMap(std::shared_ptr<base::Dictionary> map);
+    // setUserInfoMap(map) on every thread of `threads`.
+    static void shareUserInfoMap(const std::shared_ptr<base::Array>& threads,
+                                 const std::shared_ptr<base::Dictionary>& map);
 
     // A restored thread resolves its author again from its restored map.
     void initWithCoder(const base::KeyedUnarchiver& coder) override;

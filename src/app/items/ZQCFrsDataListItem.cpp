@@ -7,16 +7,6 @@ void ZQCFrsDataListItem::setOtherConfig() {
 void ZQCFrsDataListItem::handleDataAfterParse() {
     if (topNotice && topNotice->isEmpty())
         topNotice = nullptr;
-    if (userListArray) {
-        for (const auto& value : *userListArray) {
-            auto user = value.objectAs<ZQCUserItem>();
-            if (user && user->uID)
-                userInfoMap->set(*user->uID, value);
-        }
-    }
-    if (!threadList)
-        return;
-    for (const auto& value : *threadList)
-        if (auto thread = value.objectAs<ZQCFrsDataItem>())
-            thread->setUserInfoMap(userInfoMap);
+    ZQCUserItem::mapUsersById(userListArray, userInfoMap);
+    ZQCFrsDataItem::shareUserInfoMap(threadList, userInfoMap);
 }

@@ -11,13 +11,7 @@ constexpr const char* kBubbleChangedMark = "-1";
 } // namespace
 
 void ZQCPBListItem::handleDataAfterParse() {
-    if (userListArray) {
-        for (const auto& value : *userListArray) {
-            auto user = value.objectAs<ZQCUserItem>();
-            if (user && user->uID)
-                userInfoMap->set(*user->uID, value);
-        }
-    }
+    ZQCUserItem::mapUsersById(userListArray, userInfoMap);
     if (favorInfo)
         favorInfo->setUserInfoMap(userInfoMap);
     if (items) {

@@ -15,6 +15,17 @@ ZQCUserItem::~ZQCUserItem() {
         lockTimer->invalidate();
 }
 
+void ZQCUserItem::mapUsersById(const std::shared_ptr<base::Array>& users, const std::shared_ptr<base::Dictionary>& map,
+                               bool skipEmptyIds) {
+    if (!users)
+        return;
+    for (const auto& value : *users) {
+        auto user = value.objectAs<ZQCUserItem>();
+        if (user && user->uID && !(skipEmptyIds && user->uID->empty()))
+            map->set(*user->uID, value);
+    }
+}
+
 void ZQCUserItem::startLockTimer() {
     clickLock = true;
     if (lockTimer)

@@ -76,6 +76,12 @@ public:
     // run loop.
     void startLockTimer();
 
+    // Enters every user of `users` with an id into `map` under that id, a
+    // later one of an id replacing the earlier; with `skipEmptyIds`, an
+    // empty id counts as none.
+    static void mapUsersById(const std::shared_ptr<base::Array>& users, const std::shared_ptr<base::Dictionary>& map,
+                             bool skipEmptyIds = false);
+
     BASE_MAPPING_RULES({
         {"userIconInfoArray", "iconinfo", &ZQCIconInfo::staticClassInfo},
         {"uID", "id"},

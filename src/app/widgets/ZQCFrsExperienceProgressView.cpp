@@ -7,6 +7,7 @@
 
 #include "platform/base/StringNumbers.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/text/Font.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/text/TextEngine.h"
 
@@ -18,24 +19,14 @@ std::shared_ptr<ZQCFrsExperienceProgressView> ZQCFrsExperienceProgressView::crea
 }
 
 void ZQCFrsExperienceProgressView::myInit() {
-    experiencePrefixLabel_ = ui::Label::create();
-    experiencePrefixLabel_->setFont(ui::Font::boldSystemFont(kFontSize));
-    experiencePrefixLabel_->setTextColor(ZQCResColor::contColorForKey("D"));
-    experiencePrefixLabel_->setTextAlignment(ui::TextAlignment::Center);
-    experiencePrefixLabel_->setBackgroundColor(ui::Color::clear());
-    experiencePrefixLabel_->setText("经验");
+    experiencePrefixLabel_ = ZQCFrsToastCaption(ZQCResColor::contColorForKey("D"), "经验");
     addSubview(experiencePrefixLabel_);
 
     progressView_ = MXPProgressView::create({0, 0, kBarWidth, kBarHeight});
     progressView_->setBackgroundColor(ui::Color::clear());
     addSubview(progressView_);
 
-    upExperienceLabel_ = ui::Label::create();
-    upExperienceLabel_->setFont(ui::Font::boldSystemFont(kFontSize));
-    upExperienceLabel_->setTextColor(ZQCResColor::linkTipColorForKey("D"));
-    upExperienceLabel_->setTextAlignment(ui::TextAlignment::Center);
-    upExperienceLabel_->setBackgroundColor(ui::Color::clear());
-    upExperienceLabel_->setText("0");
+    upExperienceLabel_ = ZQCFrsToastCaption(ZQCResColor::linkTipColorForKey("D"), "0");
     addSubview(upExperienceLabel_);
 }
 
@@ -68,7 +59,6 @@ void ZQCFrsExperienceProgressView::bindData(const base::Value& data) {
     const auto gain = engine->sizeOfText(upExperienceLabel_->text(), upExperienceLabel_->font());
     setFrame({0, 0, gain.width + prefix.width + kBarWidth + 14, prefix.height});
     experiencePrefixLabel_->setFrame({0, 0, prefix.width, prefix.height});
-    progressView_->setFrame(
-        {prefix.width + kGap, (prefix.height - kBarHeight) / 2, kBarWidth, kBarHeight});
+    progressView_->setFrame({prefix.width + kGap, (prefix.height - kBarHeight) / 2, kBarWidth, kBarHeight});
     upExperienceLabel_->setFrame({progressView_->frame().maxX() + kGap, 0, gain.width, gain.height});
 }

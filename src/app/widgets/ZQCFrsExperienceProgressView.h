@@ -17,7 +17,6 @@ class Label;
 // "levelup_score_afterAddScore", texts read as whole numbers. Main thread.
 class ZQCFrsExperienceProgressView : public ui::View {
 public:
-    static constexpr double kFontSize = 12;
     static constexpr double kBarWidth = 60;
     static constexpr double kBarHeight = 6;
     static constexpr double kGap = 7;

@@ -10,20 +10,6 @@
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/Label.h"
 
-namespace {
-
-std::shared_ptr<ui::Label> signInLabel(const ui::Color& color, const std::string& text) {
-    auto label = ui::Label::create();
-    label->setFont(ui::Font::boldSystemFont(12));
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setBackgroundColor(ui::Color::clear());
-    label->setTextColor(color);
-    label->setText(text);
-    return label;
-}
-
-} // namespace
-
 std::shared_ptr<ZQCFrsToastView> ZQCFrsToastView::create(const ui::Rect& frame) {
     auto view = std::shared_ptr<ZQCFrsToastView>(new ZQCFrsToastView(frame));
     view->build();
@@ -32,9 +18,9 @@ std::shared_ptr<ZQCFrsToastView> ZQCFrsToastView::create(const ui::Rect& frame) 
 
 void ZQCFrsToastView::build() {
     setBackgroundColor(ui::Color::clear());
-    level1Label_ = signInLabel(ZQCResColor::contColorForKey("D"), "今日签到 第");
-    levelLabel_ = signInLabel(ZQCResColor::linkTipColorForKey("D"), "");
-    level2Label_ = signInLabel(ZQCResColor::contColorForKey("D"), "名");
+    level1Label_ = ZQCFrsToastCaption(ZQCResColor::contColorForKey("D"), "今日签到 第");
+    levelLabel_ = ZQCFrsToastCaption(ZQCResColor::linkTipColorForKey("D"), "");
+    level2Label_ = ZQCFrsToastCaption(ZQCResColor::contColorForKey("D"), "名");
     experienceProgressView_ = ZQCFrsExperienceProgressView::create();
     experienceProgressView_->setBackgroundColor(ui::Color::clear());
     experienceNumberView_ = ZQCFrsExperienceNumberView::create();

@@ -64,8 +64,8 @@ public:
     static constexpr double kToolbarHeight = 44;
     static constexpr double kLandscapeToolbarHeight = 32;
 
-    static std::shared_ptr<ZQCZoomingPhotoBrowser> create(
-        std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>> photos = {});
+    static std::shared_ptr<ZQCZoomingPhotoBrowser>
+    create(std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>> photos = {});
     ~ZQCZoomingPhotoBrowser() override;
 
     const std::shared_ptr<ZQCZoomingPhotoBrowserDelegate>& delegate() const { return delegate_; }
@@ -136,8 +136,8 @@ public:
     void tilePages();
     bool isDisplayingPageForIndex(uint64_t index) const;
     std::shared_ptr<ZQCPhotoZoomingScrollView> pageDisplayedAtIndex(uint64_t index) const;
-    std::shared_ptr<ZQCPhotoZoomingScrollView> pageDisplayingPhoto(
-        const std::shared_ptr<ZQCBrowserPhotoProtocol>& photo) const;
+    std::shared_ptr<ZQCPhotoZoomingScrollView>
+    pageDisplayingPhoto(const std::shared_ptr<ZQCBrowserPhotoProtocol>& photo) const;
     const std::vector<std::shared_ptr<ZQCPhotoZoomingScrollView>>& visiblePages() const { return visiblePages_; }
     const std::vector<std::shared_ptr<ZQCPhotoZoomingScrollView>>& recycledPages() const { return recycledPages_; }
     const std::shared_ptr<ui::ScrollView>& pagingScrollView() const { return pagingScrollView_; }
@@ -214,6 +214,11 @@ private:
     bool hasCachedImageCondition() const;
     ui::Color browserColor(double alpha = 1) const;
     std::shared_ptr<ui::Window> applicationWindow() const;
+    // The tapped view's frame in window coordinates, or nothing without it.
+    ui::Rect senderFrameInWindow() const;
+    // Flies `flying` to `target` (springing with the pop animation), then
+    // runs `finish`.
+    void flyTo(const std::shared_ptr<ui::View>& flying, const ui::Rect& target, std::function<void()> finish);
     void finishDone();
 
     std::shared_ptr<ZQCZoomingPhotoBrowserDelegate> delegate_;

@@ -20,14 +20,29 @@ namespace {
 
 constexpr double kDoneRotationDuration = 0.2;
 
-std::shared_ptr<ui::ImageView> flyingPicture(std::shared_ptr<const ui::Image> picture, const ui::Rect& frame,
-                                             const ui::Color& background) {
+// A screen-sized backdrop and the picture flying over it, both on the
+// window when there is one.
+struct BrowserFlight {
+    std::shared_ptr<ui::View> fade;
+    std::shared_ptr<ui::ImageView> flying;
+};
+
+BrowserFlight startBrowserFlight(const std::shared_ptr<ui::Window>& window, const ui::Color& fadeColour,
+                                 std::shared_ptr<const ui::Image> picture, const ui::Rect& frame,
+                                 const ui::Color& background) {
+    auto screen = ui::Screen::main().bounds().size;
+    auto fade = ui::View::create({0, 0, screen.width, screen.height});
+    fade->setBackgroundColor(fadeColour);
     auto flying = ui::ImageView::create(frame);
     flying->setImage(std::move(picture));
     flying->setClipsToBounds(true);
     flying->setContentMode(ui::ContentMode::ScaleAspectFill);
     flying->setBackgroundColor(background);
-    return flying;
+    if (window) {
+        window->addSubview(fade);
+        window->addSubview(flying);
+    }
+    return {fade, flying};
 }
 
 } // namespace
@@ -59,10 +74,26 @@ std::shared_ptr<ui::Window> ZQCZoomingPhotoBrowser::applicationWindow() const {
     return ui::Application::shared().keyWindow();
 }
 
+ui::Rect ZQCZoomingPhotoBrowser::senderFrameInWindow() const {
+    return senderView_ && senderView_->superview()
+               ? senderView_->superview()->convertRectToView(senderView_->frame(), nullptr)
+               : ui::Rect();
+}
+
+void ZQCZoomingPhotoBrowser::flyTo(const std::shared_ptr<ui::View>& flying, const ui::Rect& target,
+                                   std::function<void()> finish) {
+    if (usePopAnimation_)
+        animateView(flying, target, std::move(finish));
+    else
+        ui::ViewAnimation::animate(
+            animationDuration_, [flying, target] { flying->setFrame(target); },
+            [finish = std::move(finish)](bool) { finish(); });
+}
+
 // MARK: - Opening
 
-std::shared_ptr<const ui::Image> ZQCZoomingPhotoBrowser::rotateImageToCurrentOrientation(
-    std::shared_ptr<const ui::Image> image) {
+std::shared_ptr<const ui::Image>
+ZQCZoomingPhotoBrowser::rotateImageToCurrentOrientation(std::shared_ptr<const ui::Image> image) {
     if (!image)
         return image;
     switch (ui::Application::shared().statusBarOrientation()) {
@@ -84,11 +115,12 @@ std::shared_ptr<const ui::Image> ZQCZoomingPhotoBrowser::getImageFromView(const 
 
 void ZQCZoomingPhotoBrowser::animateView(const std::shared_ptr<ui::View>& view, const ui::Rect& frame,
                                          std::function<void()> completion) {
-    ui::ViewAnimation::animate(kSpringDuration, 0, kSpringDamping, 0, 0, [view, frame] { view->setFrame(frame); },
-                               [completion = std::move(completion)](bool) {
-                                   if (completion)
-                                       completion();
-                               });
+    ui::ViewAnimation::animate(
+        kSpringDuration, 0, kSpringDamping, 0, 0, [view, frame] { view->setFrame(frame); },
+        [completion = std::move(completion)](bool) {
+            if (completion)
+                completion();
+        });
 }
 
 void ZQCZoomingPhotoBrowser::performPresentAnimation() {
@@ -101,22 +133,16 @@ void ZQCZoomingPhotoBrowser::performPresentAnimation() {
     view()->setAlpha(0);
     auto picture = scaleImage_ ? scaleImage_ : (senderView_ ? getImageFromView(*senderView_) : nullptr);
     picture = rotateImageToCurrentOrientation(picture);
-    senderViewOriginalFrame_ = senderView_ && senderView_->superview()
-                                   ? senderView_->superview()->convertRectToView(senderView_->frame(), nullptr)
-                                   : ui::Rect();
-    auto screen = ui::Screen::main().bounds().size;
+    senderViewOriginalFrame_ = senderFrameInWindow();
     // Black at once whatever the background colour; it does not fade in.
-    auto fade = ui::View::create({0, 0, screen.width, screen.height});
-    fade->setBackgroundColor(ui::Color::black());
-    auto flying = flyingPicture(picture, senderViewOriginalFrame_, browserColor());
-    if (window) {
-        window->addSubview(fade);
-        window->addSubview(flying);
-    }
+    auto flight = startBrowserFlight(window, ui::Color::black(), picture, senderViewOriginalFrame_, browserColor());
+    auto fade = flight.fade;
+    auto flying = flight.flying;
     if (senderView_)
         senderView_->setHidden(true);
     resizeImageViewForAnimation_ = flying;
 
+    auto screen = ui::Screen::main().bounds().size;
     ui::Size size = picture ? picture->size() : ui::Size();
     // The picture at the full screen width, centred.
     float factor = picture && size.width > 0 ? static_cast<float>(size.width / screen.width) : 1.0f;
@@ -134,28 +160,18 @@ void ZQCZoomingPhotoBrowser::performPresentAnimation() {
         fade->removeFromSuperview();
         flying->removeFromSuperview();
     };
-    if (usePopAnimation_)
-        animateView(flying, target, finish);
-    else
-        ui::ViewAnimation::animate(animationDuration_, [flying, target] { flying->setFrame(target); },
-                                   [finish](bool) { finish(); });
+    flyTo(flying, target, finish);
 }
 
 void ZQCZoomingPhotoBrowser::performCachedImagePresentAnimation() {
     auto window = applicationWindow();
     applicationWindow_ = window;
     view()->setAlpha(0);
-    senderViewOriginalFrame_ = senderView_ && senderView_->superview()
-                                   ? senderView_->superview()->convertRectToView(senderView_->frame(), nullptr)
-                                   : ui::Rect();
-    auto screen = ui::Screen::main().bounds().size;
-    auto fade = ui::View::create({0, 0, screen.width, screen.height});
-    fade->setBackgroundColor(ui::Color::clear());
-    auto flying = flyingPicture(cachedImage_, senderViewOriginalFrame_, browserColor());
-    if (window) {
-        window->addSubview(fade);
-        window->addSubview(flying);
-    }
+    senderViewOriginalFrame_ = senderFrameInWindow();
+    auto flight =
+        startBrowserFlight(window, ui::Color::clear(), cachedImage_, senderViewOriginalFrame_, browserColor());
+    auto fade = flight.fade;
+    auto flying = flight.flying;
     resizeImageViewForAnimation_ = flying;
     awaitingCachedOpening_ = true;
     auto colour = browserColor();
@@ -175,11 +191,7 @@ void ZQCZoomingPhotoBrowser::performCachedImagePresentAnimation() {
         self->awaitingCachedOpening_ = false;
         self->reloadData();
     };
-    if (usePopAnimation_)
-        animateView(flying, target, finish);
-    else
-        ui::ViewAnimation::animate(animationDuration_, [flying, target] { flying->setFrame(target); },
-                                   [finish](bool) { finish(); });
+    flyTo(flying, target, finish);
 }
 
 // MARK: - Closing
@@ -191,16 +203,11 @@ void ZQCZoomingPhotoBrowser::performCloseAnimationWithScrollView(
     float alpha = 1 - std::fabs(static_cast<float>(pageFrame.y())) / static_cast<float>(pageFrame.height());
     auto photo = page->photo();
     auto picture = photo ? photo->underlyingImage() : nullptr;
-    auto screen = ui::Screen::main().bounds().size;
-    auto fade = ui::View::create({0, 0, screen.width, screen.height});
-    fade->setBackgroundColor(browserColor());
-    fade->setAlpha(alpha);
     auto start = resizeImageViewForAnimation_ ? resizeImageViewForAnimation_->frame() : ui::Rect();
-    auto flying = flyingPicture(picture, start, ui::Color::clear());
-    if (window) {
-        window->addSubview(fade);
-        window->addSubview(flying);
-    }
+    auto flight = startBrowserFlight(window, browserColor(), picture, start, ui::Color::clear());
+    auto fade = flight.fade;
+    auto flying = flight.flying;
+    fade->setAlpha(alpha);
     view()->setHidden(true);
     auto senderImage = std::dynamic_pointer_cast<ui::ImageView>(senderView_);
     if (senderImage && picture && photo->imageLoadSucceed())
@@ -225,12 +232,7 @@ void ZQCZoomingPhotoBrowser::performCloseAnimationWithScrollView(
         self->prepareForClosePhotoBrowser();
         self->dismissPhotoBrowserAnimated(false);
     };
-    if (usePopAnimation_)
-        animateView(flying, senderViewOriginalFrame_, finish);
-    else
-        ui::ViewAnimation::animate(animationDuration_, [flying, target = senderViewOriginalFrame_] {
-            flying->setFrame(target);
-        }, [finish](bool) { finish(); });
+    flyTo(flying, senderViewOriginalFrame_, finish);
 }
 
 void ZQCZoomingPhotoBrowser::prepareForClosePhotoBrowser() {

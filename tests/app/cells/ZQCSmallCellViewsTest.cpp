@@ -3,6 +3,7 @@
 #include "app/widgets/ZQCFrsExperienceProgressView.h"
 #include "app/cells/ZQCFrsExperienceView.h"
 #include "app/cells/ZQCFrsFavorView.h"
+#include "app/cells/ZQCFrsReplyView.h"
 #include "app/cells/ZQCLBSLocationView.h"
 
 #include "app/cells/CellTestSupport.h"
@@ -216,6 +217,24 @@ TEST_F(SmallCellViewsTest, LikeViewHidesWithoutLikesOrNumbers) {
     like->bindData(base::Dictionary::create({{ZQCFrsFavorView::kFavorCountKey, "3"}, {ZQCFrsFavorView::kFavoredKey, false}}));
     EXPECT_TRUE(like->isHidden());
     EXPECT_EQ(like->favorerCount(), 3);
+}
+
+TEST_F(SmallCellViewsTest, ReplyViewSizesItsCountLikeTheLikeView) {
+    auto reply = ZQCFrsReplyView::create({0, 10, 0, 16});
+    reply->bindData(base::Dictionary::create({{ZQCFrsFavorView::kFavorCountKey, 12345}}));
+    EXPECT_FALSE(reply->isHidden());
+    EXPECT_EQ(reply->replyBtnLabel()->text(), "1.2w");
+    // Fixed metrics, 12 pt: "1.2w" is 24 pt wide, after the 21-point icon column.
+    EXPECT_EQ(reply->replyBtnLabel()->frame().width(), 24);
+    EXPECT_EQ(reply->replyButton()->frame().width(), 45);
+    EXPECT_EQ(reply->frame().width(), 45);
+
+    reply->bindData(base::Dictionary::create({{ZQCFrsFavorView::kFavorCountKey, 0}}));
+    EXPECT_TRUE(reply->isHidden());
+    EXPECT_EQ(reply->frame().width(), 0);
+    reply->bindData(base::Dictionary::create({{ZQCFrsFavorView::kFavorCountKey, "7"}}));
+    EXPECT_TRUE(reply->isHidden());
+    EXPECT_EQ(reply->replyCount(), 0);
 }
 
 } // namespace
