@@ -50,6 +50,8 @@ TEST_F(ZQCSideViewControllerTest, SpacerAndFillerRowsTakeTheCellsTheForumPageIns
     auto table = ui::TableView::create({0, 0, 320, 480});
     auto spacer = ZQCFrsSpacerCells::makeTopSpacer();
     auto filler = std::make_shared<ZQCForumGroupEmptyItem>();
+    // Start-up in an earlier test may have installed the forum page's cells.
+    ZQCFrsSpacerCells::install(nullptr, nullptr);
     EXPECT_EQ(&dataSource->cellClassForObject(*table, spacer.get()), &ZQCTableViewCell::cellClass());
     ZQCFrsSpacerCells::install(&ZQCTableViewCell::cellClass(), &ZQCTableViewCell::cellClass());
     EXPECT_EQ(ZQCFrsSpacerCells::cellClassFor(spacer.get()), &ZQCTableViewCell::cellClass());
