@@ -2,6 +2,7 @@
 
 #include "platform/base/SharedRoot.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/PreparedRequest.h"
 
 #include <atomic>
 #include <future>
@@ -25,6 +26,11 @@ public:
     HttpHandle handle() const { return handle_; }
     const HttpRequest& request() const { return request_; }
     bool isClosed() const;
+
+    // What the caller's thread worked out before handing the call to the
+    // worker, which takes it when the call goes on the wire.
+    void setPrepared(PreparedRequest prepared) { prepared_ = std::move(prepared); }
+    PreparedRequest takePrepared() { return std::move(*prepared_); }
 
     // Worker side.
     void notifyStarted(uint64_t bodyLength);
@@ -70,6 +76,7 @@ private:
     const HttpHandle handle_;
     const HttpRequest request_;
     const bool synchronous_;
+    std::optional<PreparedRequest> prepared_;
 
     mutable std::mutex mutex_;
     bool closed_ = false;
