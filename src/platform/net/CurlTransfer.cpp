@@ -5,7 +5,6 @@
 #include "platform/net/HttpFieldText.h"
 
 #include "platform/base/Compression.h"
-#include "platform/base/StringUtils.h"
 
 #include <curl/curl.h>
 
@@ -48,6 +47,15 @@ base::Error curlError(CURLcode code) {
     }
 }
 
+// The first value of field `name`, without the copy HttpResponseHead::header makes.
+const std::string* findField(const HttpFields& fields, std::string_view name) {
+    for (const auto& [key, value] : fields) {
+        if (fieldNamesEqual(key, name))
+            return &value;
+    }
+    return nullptr;
+}
+
 // Easy handles the worker thread has finished with, kept for the next
 // transfer: curl_easy_reset() clears every option, and a handle costs a
 // large zeroed allocation and its set-up to make afresh. Only the thread
@@ -84,7 +92,7 @@ thread_local EasyPool easyPool;
 } // namespace
 
 CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies)
-    : call_(std::move(call)), cookies_(cookies), prepared_(call_->takePrepared()),
+    : call_(std::move(call)), cookies_(cookies), prepared_(call_->prepared()),
       retriesLeft_(call_->streamsBody() ? 0 : std::max(0, call_->request().retriesOnTimeout)),
       resumeOffset_(call_->request().resumeOffset) {
 }
@@ -224,7 +232,7 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* opaqu
 void CurlTransfer::headersComplete() {
     headComplete_ = true;
     const auto& request = call_->request();
-    if (auto length = head_.header("Content-Length"))
+    if (const auto* length = findField(head_.headers, "Content-Length"))
         head_.expectedContentLength = parseDecimal(*length);
     for (const auto& [name, value] : head_.headers) {
         if (fieldNamesEqual(name, "Set-Cookie"))
@@ -340,12 +348,14 @@ base::Result<HttpResponse> CurlTransfer::finish(int code) {
 
 base::Result<HttpResponse> CurlTransfer::decode() {
     HttpResponse response{std::move(head_), std::move(raw_), {}};
-    const auto encoding = base::lowercase(response.head.header("Content-Encoding").value_or(""));
+    // Content codings are tokens: they compare without ASCII case, as field names do.
+    const auto* found = findField(response.head.headers, "Content-Encoding");
+    const std::string_view encoding = found ? std::string_view(*found) : std::string_view();
     const size_t bound = static_cast<size_t>(call_->request().maxResponseSize);
     std::optional<base::Result<base::Data>> decoded;
-    if (!response.rawBody.empty() && (encoding == "gzip" || encoding == "x-gzip"))
+    if (!response.rawBody.empty() && (fieldNamesEqual(encoding, "gzip") || fieldNamesEqual(encoding, "x-gzip")))
         decoded = base::gzipDecompress(response.rawBody, bound);
-    else if (!response.rawBody.empty() && encoding == "deflate")
+    else if (!response.rawBody.empty() && fieldNamesEqual(encoding, "deflate"))
         decoded = base::inflateZlib(response.rawBody, bound);
     if (!decoded) {
         response.body = response.rawBody;

@@ -69,7 +69,8 @@ private:
 
     std::shared_ptr<HttpCall> call_;
     CookieStore& cookies_;
-    PreparedRequest prepared_;
+    // The call's: freed with it, mostly on the thread that made it.
+    PreparedRequest& prepared_;
     int retriesLeft_;
     uint64_t resumeOffset_;
 

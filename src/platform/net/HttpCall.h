@@ -28,9 +28,9 @@ public:
     bool isClosed() const;
 
     // What the caller's thread worked out before handing the call to the
-    // worker, which takes it when the call goes on the wire.
+    // worker; after that the worker's alone.
     void setPrepared(PreparedRequest prepared) { prepared_ = std::move(prepared); }
-    PreparedRequest takePrepared() { return std::move(*prepared_); }
+    PreparedRequest& prepared() { return *prepared_; }
 
     // Worker side.
     void notifyStarted(uint64_t bodyLength);

@@ -5,7 +5,6 @@
 #include "platform/net/HttpFieldText.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/StringUtils.h"
 
 #include <arpa/inet.h>
 
@@ -31,11 +30,17 @@ std::optional<std::string> connectToEntry(const base::Url& url, bool https, cons
     return url.host() + ":" + port + ":" + connectHost + ":" + port;
 }
 
+// URL schemes and host names are ASCII once parsed, so they compare
+// without ASCII case the way field names do.
+bool isScheme(const base::Url& url, std::string_view scheme) {
+    return fieldNamesEqual(url.scheme(), scheme);
+}
+
 std::optional<base::Error> requestFault(const HttpRequest& request, const std::optional<base::Url>& url,
-                                        const std::string& scheme, bool plainAllowed) {
-    if (!url || url->host().empty() || (scheme != "http" && scheme != "https"))
+                                        bool plainAllowed) {
+    if (!url || url->host().empty() || (!isScheme(*url, "http") && !isScheme(*url, "https")))
         return HttpError::make(HttpError::kBadRequest, "not an http or https URL");
-    if (scheme == "http" && !plainAllowed)
+    if (isScheme(*url, "http") && !plainAllowed)
         return HttpError::make(HttpError::kBadRequest, "plain http is not allowed for this request");
     if (!isToken(request.method))
         return HttpError::make(HttpError::kBadRequest, "not a valid method");
@@ -52,20 +57,20 @@ PreparedRequest PreparedRequest::make(const HttpRequest& request, const CookieSt
                                       bool clientAllowsPlainHttp, bool streamsBody) {
     PreparedRequest prepared;
     prepared.url_ = base::Url::parse(request.url);
-    const auto scheme = prepared.url_ ? base::lowercase(prepared.url_->scheme()) : std::string();
     prepared.plainAllowed_ = clientAllowsPlainHttp || request.allowsPlainHttp;
-    prepared.error_ = requestFault(request, prepared.url_, scheme, prepared.plainAllowed_);
+    prepared.error_ = requestFault(request, prepared.url_, prepared.plainAllowed_);
     if (prepared.error_)
         return prepared;
     if (request.connectAddress) {
-        prepared.connectTo_ = connectToEntry(*prepared.url_, scheme == "https", *request.connectAddress);
+        prepared.connectTo_ =
+            connectToEntry(*prepared.url_, isScheme(*prepared.url_, "https"), *request.connectAddress);
         if (!prepared.connectTo_) {
             prepared.error_ = HttpError::make(HttpError::kBadRequest, "the connect address is not an IP address");
             return prepared;
         }
     }
     const auto& host = prepared.url_->host();
-    prepared.loopback_ = host == "127.0.0.1" || host == "::1" || base::lowercase(host) == "localhost";
+    prepared.loopback_ = host == "127.0.0.1" || host == "::1" || fieldNamesEqual(host, "localhost");
     prepared.streamsBody_ = streamsBody;
     prepared.body_ = encodeBody(request);
     prepared.cookie_ = cookieHeader(request, *prepared.url_, cookies);
