@@ -62,7 +62,8 @@ public:
 
     private:
         friend class HttpCall;
-        std::vector<std::function<void()>> tasks_;
+        struct Entry;
+        std::vector<Entry> entries_;
         DeliveryBatch* previous_;
     };
 
@@ -72,6 +73,8 @@ private:
     // Runs `delivery` on the main loop unless the call closed before then; a
     // final delivery closes it.
     void deliver(Delivery delivery, bool final);
+    // The main loop's side of deliver().
+    void run(const Delivery& delivery, bool final);
 
     const HttpHandle handle_;
     const HttpRequest request_;
@@ -81,6 +84,9 @@ private:
     mutable std::mutex mutex_;
     bool closed_ = false;
     std::optional<Promise> promise_;
+    // The outcome on its way to the main loop: written on the worker before
+    // its delivery is queued, read by that delivery.
+    std::optional<base::Result<HttpResponse>> outcome_;
     // Touched only on the main loop.
     HttpClient::Events events_;
     // Copied apart: called on the worker while the main loop owns events_.
