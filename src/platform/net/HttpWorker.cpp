@@ -104,8 +104,8 @@ void HttpWorker::run() {
             // Every event of this round reaches the main loop as one task.
             HttpCall::DeliveryBatch batch;
             // The one clock reading of the round: transfers started and
-            // activity seen in it count from here, so a time-out can come
-            // late by a round but never early.
+            // activity seen in it count from here, off by no more than the
+            // worker's own work in the round, against time-outs of seconds.
             roundStart_ = CurlTransfer::Clock::now();
             takeInTray();
             fillSlots();
