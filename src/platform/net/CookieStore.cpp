@@ -29,6 +29,7 @@ bool CookieStore::setCookieFromHeader(std::string_view header, const base::Url& 
 
 void CookieStore::setCookie(HttpCookie cookie) {
     std::lock_guard lock(mutex_);
+    generation_.fetch_add(1, std::memory_order_release);
     auto existing = std::find_if(cookies_.begin(), cookies_.end(),
                                  [&](const HttpCookie& stored) { return sameIdentity(stored, cookie); });
     if (cookie.isExpired(base::Clock::current().now())) {
@@ -66,6 +67,7 @@ std::vector<HttpCookie> CookieStore::allCookies() const {
 
 void CookieStore::deleteCookie(std::string_view name, std::string_view domain, std::string_view path) {
     std::lock_guard lock(mutex_);
+    generation_.fetch_add(1, std::memory_order_release);
     std::erase_if(cookies_, [&](const HttpCookie& cookie) {
         return cookie.name == name && cookie.domain == domain && cookie.path == path;
     });
@@ -73,6 +75,7 @@ void CookieStore::deleteCookie(std::string_view name, std::string_view domain, s
 
 void CookieStore::clear() {
     std::lock_guard lock(mutex_);
+    generation_.fetch_add(1, std::memory_order_release);
     cookies_.clear();
 }
 
@@ -90,7 +93,8 @@ std::string CookieStore::headerValue(const std::vector<HttpCookie>& cookies) {
 
 void CookieStore::removeExpiredLocked() const {
     const auto now = base::Clock::current().now();
-    std::erase_if(cookies_, [&](const HttpCookie& cookie) { return cookie.isExpired(now); });
+    if (std::erase_if(cookies_, [&](const HttpCookie& cookie) { return cookie.isExpired(now); }) > 0)
+        generation_.fetch_add(1, std::memory_order_release);
 }
 
 } // namespace net

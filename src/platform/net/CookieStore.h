@@ -4,6 +4,8 @@
 
 #include "platform/base/Url.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -36,6 +38,10 @@ public:
     void deleteCookie(std::string_view name, std::string_view domain, std::string_view path);
     void clear();
 
+    // Moves on with every change to the stored cookies (expired ones dropped
+    // included), so a Cookie header worked out earlier can tell it still holds.
+    uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
+
     // "a=1; b=2" for `cookies`, leaving out those that could break the header.
     static std::string headerValue(const std::vector<HttpCookie>& cookies);
 
@@ -44,6 +50,7 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::vector<HttpCookie> cookies_;
+    mutable std::atomic<uint64_t> generation_{0};
 };
 
 } // namespace net

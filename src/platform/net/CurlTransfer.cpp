@@ -4,11 +4,8 @@
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpFieldText.h"
 
-#include "platform/base/Clock.h"
 #include "platform/base/Compression.h"
-#include "platform/base/StringUtils.h"
 
-#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -16,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace net {
@@ -49,20 +47,13 @@ base::Error curlError(CURLcode code) {
     }
 }
 
-// curl's "host:port:address:port" for connecting `url` to `address`;
-// nothing when the address is not an IP literal.
-std::optional<std::string> connectToEntry(const base::Url& url, const std::string& address) {
-    in_addr v4;
-    in6_addr v6;
-    std::string connectHost;
-    if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
-        connectHost = address;
-    else if (inet_pton(AF_INET6, address.c_str(), &v6) == 1)
-        connectHost = "[" + address + "]";
-    else
-        return std::nullopt;
-    const auto port = std::to_string(url.port().value_or(base::lowercase(url.scheme()) == "https" ? 443 : 80));
-    return url.host() + ":" + port + ":" + connectHost + ":" + port;
+// The first value of field `name`, without the copy HttpResponseHead::header makes.
+const std::string* findField(const HttpFields& fields, std::string_view name) {
+    for (const auto& [key, value] : fields) {
+        if (fieldNamesEqual(key, name))
+            return &value;
+    }
+    return nullptr;
 }
 
 // Easy handles the worker thread has finished with, kept for the next
@@ -100,8 +91,8 @@ thread_local EasyPool easyPool;
 
 } // namespace
 
-CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies, bool allowsPlainHttp)
-    : call_(std::move(call)), cookies_(cookies), allowsPlainHttp_(allowsPlainHttp), body_(encodeBody(call_->request())),
+CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies)
+    : call_(std::move(call)), cookies_(cookies), prepared_(call_->prepared()),
       retriesLeft_(call_->streamsBody() ? 0 : std::max(0, call_->request().retriesOnTimeout)),
       resumeOffset_(call_->request().resumeOffset) {
 }
@@ -110,18 +101,15 @@ CurlTransfer::~CurlTransfer() {
     closeFile();
     if (easy_)
         easyPool.give(easy_);
-    curl_slist_free_all(headers_);
     curl_slist_free_all(connectTo_);
 }
 
-base::Status CurlTransfer::prepareAttempt() {
+base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     closeFile();
     if (easy_)
         easyPool.give(easy_);
-    curl_slist_free_all(headers_);
     curl_slist_free_all(connectTo_);
     easy_ = nullptr;
-    headers_ = nullptr;
     connectTo_ = nullptr;
     head_ = {};
     headComplete_ = false;
@@ -132,25 +120,18 @@ base::Status CurlTransfer::prepareAttempt() {
     movedSoFar_ = 0;
     sentSoFar_ = 0;
     abortError_.reset();
-    lastActivity_ = Clock::now();
+    lastActivity_ = now;
+    active_ = false;
 
+    if (prepared_.error())
+        return *prepared_.error();
     const auto& request = call_->request();
-    url_ = base::Url::parse(request.url);
-    const auto scheme = url_ ? base::lowercase(url_->scheme()) : std::string();
-    if (!url_ || url_->host().empty() || (scheme != "http" && scheme != "https"))
-        return HttpError::make(HttpError::kBadRequest, "not an http or https URL");
-    const bool plainAllowed = allowsPlainHttp_ || request.allowsPlainHttp;
-    if (scheme == "http" && !plainAllowed)
-        return HttpError::make(HttpError::kBadRequest, "plain http is not allowed for this request");
-    if (!isToken(request.method))
-        return HttpError::make(HttpError::kBadRequest, "not a valid method");
-    BASE_TRY(buildHeaders(*url_));
-    std::optional<std::string> connectTo;
-    if (request.connectAddress) {
-        connectTo = connectToEntry(*url_, *request.connectAddress);
-        if (!connectTo)
-            return HttpError::make(HttpError::kBadRequest, "the connect address is not an IP address");
-    }
+    auto& lines = prepared_.headerLines(request, cookies_, resumeOffset_);
+    // curl only reads the list: its nodes point into the prepared lines,
+    // which stay put until the next attempt.
+    headers_.resize(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        headers_[i] = {lines[i].data(), i + 1 < lines.size() ? &headers_[i + 1] : nullptr};
 
     easy_ = easyPool.take();
     if (!easy_)
@@ -158,12 +139,11 @@ base::Status CurlTransfer::prepareAttempt() {
     curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, plainAllowed ? "http,https" : "https");
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, prepared_.plainAllowed() ? "http,https" : "https");
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
-    // The machine's own services (the sandbox peer) are never reached through a proxy.
-    if (const auto& host = url_->host(); host == "127.0.0.1" || host == "::1" || base::lowercase(host) == "localhost")
+    if (prepared_.isLoopback())
         curl_easy_setopt(easy_, CURLOPT_PROXY, "");
-    if (connectTo) {
+    if (const auto& connectTo = prepared_.connectTo()) {
         // The chosen server is reached directly; verification below still
         // checks the certificate against the URL's host.
         connectTo_ = curl_slist_append(nullptr, connectTo->c_str());
@@ -185,63 +165,17 @@ base::Status CurlTransfer::prepareAttempt() {
     curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, request.persistentConnection ? 0L : 1L);
     curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, request.persistentConnection ? 0L : 1L);
     curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, static_cast<long>(std::max(1.0, request.keepAliveTimeout)));
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_.empty() ? nullptr : headers_.data());
     if (request.method == "GET") {
         curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
     } else if (request.method == "HEAD") {
         curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
     } else {
+        const auto& body = prepared_.body().bytes;
         if (request.method != "POST")
             curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.bytes.size()));
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS,
-                         body_.bytes.empty() ? "" : reinterpret_cast<const char*>(body_.bytes.data()));
-    }
-    return {};
-}
-
-base::Status CurlTransfer::buildHeaders(const base::Url& url) {
-    const auto& request = call_->request();
-    HttpFields fields;
-    if (!body_.contentType.empty() && request.method != "GET" && request.method != "HEAD")
-        fields.emplace_back("Content-Type", body_.contentType);
-    // Compressed replies are undone here, so the raw and decoded bodies both
-    // stay at hand; a download keeps the file's bytes as they are.
-    if (!request.downloadPath && !call_->streamsBody())
-        fields.emplace_back("Accept-Encoding", "gzip, deflate");
-    else if (resumeOffset_ > 0)
-        fields.emplace_back("Range", "bytes=" + std::to_string(resumeOffset_) + "-");
-    if (!request.persistentConnection)
-        fields.emplace_back("Connection", "close");
-    // Large bodies go at once rather than after a wait for "100 Continue".
-    fields.emplace_back("Expect", "");
-
-    std::vector<HttpCookie> own;
-    const auto now = base::Clock::current().now();
-    for (const auto& cookie : request.cookies) {
-        if (!cookie.isExpired(now) && cookie.matches(url))
-            own.push_back(cookie);
-    }
-    auto sent = cookies_.cookiesForUrl(url);
-    std::erase_if(sent, [&](const HttpCookie& stored) {
-        return std::any_of(own.begin(), own.end(), [&](const HttpCookie& mine) { return mine.name == stored.name; });
-    });
-    sent.insert(sent.end(), own.begin(), own.end());
-    if (auto header = CookieStore::headerValue(sent); !header.empty())
-        fields.emplace_back("Cookie", std::move(header));
-
-    for (const auto& [name, value] : request.headers) {
-        if (!isToken(name) || !isSafeFieldValue(value))
-            return HttpError::make(HttpError::kBadRequest, "header \"" + name + "\" cannot be sent as given");
-        // Captured by an initialiser: not every compiler captures a
-        // structured binding.
-        std::erase_if(fields, [&name = name](const auto& field) { return fieldNamesEqual(field.first, name); });
-    }
-    fields.insert(fields.end(), request.headers.begin(), request.headers.end());
-    for (const auto& [name, value] : fields) {
-        // "Name:" alone tells curl to drop its own header; "Name;" sends an empty one.
-        const auto line = value.empty() && !fieldNamesEqual(name, "Expect") ? name + ";" : name + ": " + value;
-        headers_ = curl_slist_append(headers_, line.c_str());
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, body.empty() ? "" : reinterpret_cast<const char*>(body.data()));
     }
     return {};
 }
@@ -259,6 +193,11 @@ bool CurlTransfer::takeRetry() {
     return true;
 }
 
+void CurlTransfer::settleActivity(Clock::time_point now) {
+    if (std::exchange(active_, false))
+        lastActivity_ = now;
+}
+
 CurlTransfer::Clock::time_point CurlTransfer::deadline() const {
     const auto timeout = std::chrono::duration<double>(std::max(0.001, call_->request().timeout));
     return lastActivity_ + std::chrono::duration_cast<Clock::duration>(timeout);
@@ -269,7 +208,7 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* opaqu
     const size_t length = size * count;
     if (self.abortError_)
         return 0;
-    self.lastActivity_ = Clock::now();
+    self.active_ = true;
     const auto line = trimField(std::string_view(data, length));
     if (line.starts_with("HTTP/")) {
         self.head_ = {};
@@ -293,11 +232,11 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* opaqu
 void CurlTransfer::headersComplete() {
     headComplete_ = true;
     const auto& request = call_->request();
-    if (auto length = head_.header("Content-Length"))
+    if (const auto* length = findField(head_.headers, "Content-Length"))
         head_.expectedContentLength = parseDecimal(*length);
     for (const auto& [name, value] : head_.headers) {
         if (fieldNamesEqual(name, "Set-Cookie"))
-            cookies_.setCookieFromHeader(value, *url_);
+            cookies_.setCookieFromHeader(value, prepared_.url());
     }
     total_ = head_.expectedContentLength;
     if (request.downloadPath && head_.statusCode / 100 == 2) {
@@ -341,7 +280,7 @@ size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* opaque
 size_t CurlTransfer::write(const char* data, size_t length) {
     if (abortError_)
         return 0;
-    lastActivity_ = Clock::now();
+    active_ = true;
     received_ += length;
     const auto& request = call_->request();
     if (fileBase_ + received_ > request.maxResponseSize)
@@ -364,18 +303,18 @@ int CurlTransfer::onProgress(void* opaque, int64_t, int64_t downloaded, int64_t,
     const auto moved = static_cast<uint64_t>(downloaded + uploaded);
     if (static_cast<uint64_t>(uploaded) != self.sentSoFar_) {
         self.sentSoFar_ = static_cast<uint64_t>(uploaded);
-        self.call_->notifySendProgress(self.sentSoFar_, self.body_.bytes.size());
+        self.call_->notifySendProgress(self.sentSoFar_, self.prepared_.body().bytes.size());
     }
     if (moved != self.movedSoFar_) {
         self.movedSoFar_ = moved;
-        self.lastActivity_ = Clock::now();
+        self.active_ = true;
     }
     return self.abortError_ ? 1 : 0;
 }
 
 int CurlTransfer::onPrerequest(void* opaque, char*, char*, int, int) {
     auto& self = *static_cast<CurlTransfer*>(opaque);
-    self.lastActivity_ = Clock::now();
+    self.active_ = true;
     curl_off_t lookup = 0;
     curl_easy_getinfo(self.easy_, CURLINFO_NAMELOOKUP_TIME_T, &lookup);
     self.call_->notifyResolvedHost(static_cast<double>(lookup) / 1e6);
@@ -409,12 +348,14 @@ base::Result<HttpResponse> CurlTransfer::finish(int code) {
 
 base::Result<HttpResponse> CurlTransfer::decode() {
     HttpResponse response{std::move(head_), std::move(raw_), {}};
-    const auto encoding = base::lowercase(response.head.header("Content-Encoding").value_or(""));
+    // Content codings are tokens: they compare without ASCII case, as field names do.
+    const auto* found = findField(response.head.headers, "Content-Encoding");
+    const std::string_view encoding = found ? std::string_view(*found) : std::string_view();
     const size_t bound = static_cast<size_t>(call_->request().maxResponseSize);
     std::optional<base::Result<base::Data>> decoded;
-    if (!response.rawBody.empty() && (encoding == "gzip" || encoding == "x-gzip"))
+    if (!response.rawBody.empty() && (fieldNamesEqual(encoding, "gzip") || fieldNamesEqual(encoding, "x-gzip")))
         decoded = base::gzipDecompress(response.rawBody, bound);
-    else if (!response.rawBody.empty() && encoding == "deflate")
+    else if (!response.rawBody.empty() && fieldNamesEqual(encoding, "deflate"))
         decoded = base::inflateZlib(response.rawBody, bound);
     if (!decoded) {
         response.body = response.rawBody;

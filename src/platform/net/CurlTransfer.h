@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpCall.h"
 #include "platform/net/HttpResponse.h"
+#include "platform/net/PreparedRequest.h"
 
 #include "platform/base/Result.h"
 #include "platform/base/Url.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 typedef void CURL;
 struct curl_slist;
@@ -21,25 +23,30 @@ class CookieStore;
 
 // One request on the wire: a curl easy handle, its callbacks and what they
 // collect. Lives on the worker thread only. Each attempt (the first, and one
-// per retry after a time-out) gets a fresh easy handle.
+// per retry after a time-out) gets an easy handle of its own, reset from the
+// pool or new. What needs no curl was prepared on the caller's thread.
 class CurlTransfer {
 public:
     using Clock = std::chrono::steady_clock;
 
-    CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies, bool allowsPlainHttp);
+    CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     const std::shared_ptr<HttpCall>& call() const { return call_; }
     CURL* easy() const { return easy_; }
-    uint64_t bodyLength() const { return body_.bytes.size(); }
+    uint64_t bodyLength() const { return prepared_.body().bytes.size(); }
 
-    // Sets up a new attempt; fails when the request cannot be sent at all.
-    base::Status prepareAttempt();
+    // Sets up a new attempt starting at `now`; fails when the request cannot
+    // be sent at all.
+    base::Status prepareAttempt(Clock::time_point now);
     // Takes the place of a retry: true (and one retry used) when one is left.
     bool takeRetry();
     Clock::time_point deadline() const;
+    // Counts what the callbacks saw since the last call as activity at `now`:
+    // the worker reads the clock once a round, not once a callback.
+    void settleActivity(Clock::time_point now);
 
     // The outcome once curl reports the transfer done with `code`.
     base::Result<HttpResponse> finish(int code);
@@ -53,7 +60,6 @@ private:
     static int onProgress(void* self, int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal, int64_t uploaded);
     static int onPrerequest(void* self, char* address, char* localAddress, int remotePort, int localPort);
 
-    base::Status buildHeaders(const base::Url& url);
     void headersComplete();
     size_t write(const char* data, size_t length);
     base::Result<HttpResponse> decode();
@@ -63,16 +69,16 @@ private:
 
     std::shared_ptr<HttpCall> call_;
     CookieStore& cookies_;
-    bool allowsPlainHttp_;
-    HttpEncodedBody body_;
+    // The call's: freed with it, mostly on the thread that made it.
+    PreparedRequest& prepared_;
     int retriesLeft_;
     uint64_t resumeOffset_;
 
     // One attempt.
     CURL* easy_ = nullptr;
-    curl_slist* headers_ = nullptr;
+    // The header lines' list for curl, pointing into prepared_'s lines.
+    std::vector<curl_slist> headers_;
     curl_slist* connectTo_ = nullptr;
-    std::optional<base::Url> url_;
     HttpResponseHead head_;
     bool headComplete_ = false;
     base::Data raw_;
@@ -85,6 +91,7 @@ private:
     uint64_t sentSoFar_ = 0;
     std::optional<base::Error> abortError_;
     Clock::time_point lastActivity_;
+    bool active_ = false;
 };
 
 } // namespace net

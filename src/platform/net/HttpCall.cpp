@@ -12,6 +12,14 @@ thread_local HttpCall::DeliveryBatch* openBatch = nullptr;
 
 } // namespace
 
+// One delivery waiting in a batch: kept apart rather than wrapped in a task
+// of its own, which would cost an allocation per event.
+struct HttpCall::DeliveryBatch::Entry {
+    std::shared_ptr<HttpCall> call;
+    Delivery delivery;
+    bool final;
+};
+
 HttpCall::DeliveryBatch::DeliveryBatch() : previous_(openBatch) {
     openBatch = this;
 }
@@ -22,17 +30,13 @@ HttpCall::DeliveryBatch::~DeliveryBatch() {
 }
 
 void HttpCall::DeliveryBatch::flush() {
-    if (tasks_.empty())
+    if (entries_.empty())
         return;
-    if (tasks_.size() == 1) {
-        base::RunLoop::main().dispatch(std::move(tasks_.front()));
-    } else {
-        base::RunLoop::main().dispatch([tasks = std::move(tasks_)] {
-            for (const auto& task : tasks)
-                task();
-        });
-    }
-    tasks_ = {};
+    base::RunLoop::main().dispatch([entries = std::move(entries_)] {
+        for (const auto& entry : entries)
+            entry.call->run(entry.delivery, entry.final);
+    });
+    entries_ = {};
 }
 
 HttpCall::HttpCall(HttpHandle handle, HttpRequest request, HttpClient::Events events)
@@ -137,14 +141,18 @@ void HttpCall::complete(base::Result<HttpResponse> result) {
             promise_->set_value(std::move(result));
         return;
     }
-    auto shared = std::make_shared<base::Result<HttpResponse>>(std::move(result));
+    // A call ends once; the outcome is read only by the final delivery,
+    // whose task holds the call.
+    if (outcome_)
+        return;
+    outcome_ = std::move(result);
     deliver(
-        [shared](HttpClient::Events& events) {
-            if (shared->ok()) {
+        [this](HttpClient::Events& events) {
+            if (outcome_->ok()) {
                 if (events.finished)
-                    events.finished(std::move(*shared).value());
+                    events.finished(std::move(*outcome_).value());
             } else if (events.failed) {
-                events.failed(std::move(*shared).error());
+                events.failed(std::move(*outcome_).error());
             }
         },
         true);
@@ -173,26 +181,29 @@ bool HttpCall::cancel(bool report) {
 void HttpCall::deliver(Delivery delivery, bool final) {
     if (synchronous_)
         return;
-    auto task = [self = base::sharedFrom(*this), delivery = std::move(delivery), final] {
-        {
-            std::lock_guard lock(self->mutex_);
-            if (self->closed_)
-                return;
-            if (final)
-                self->closed_ = true;
-        }
-        if (!final) {
-            delivery(self->events_);
+    if (openBatch) {
+        openBatch->entries_.push_back({base::sharedFrom(*this), std::move(delivery), final});
+        return;
+    }
+    base::RunLoop::main().dispatch(
+        [self = base::sharedFrom(*this), delivery = std::move(delivery), final] { self->run(delivery, final); });
+}
+
+void HttpCall::run(const Delivery& delivery, bool final) {
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
             return;
-        }
-        auto events = std::move(self->events_);
-        self->events_ = {};
-        delivery(events);
-    };
-    if (openBatch)
-        openBatch->tasks_.emplace_back(std::move(task));
-    else
-        base::RunLoop::main().dispatch(std::move(task));
+        if (final)
+            closed_ = true;
+    }
+    if (!final) {
+        delivery(events_);
+        return;
+    }
+    auto events = std::move(events_);
+    events_ = {};
+    delivery(events);
 }
 
 } // namespace net

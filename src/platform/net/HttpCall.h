@@ -2,6 +2,7 @@
 
 #include "platform/base/SharedRoot.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/PreparedRequest.h"
 
 #include <atomic>
 #include <future>
@@ -25,6 +26,11 @@ public:
     HttpHandle handle() const { return handle_; }
     const HttpRequest& request() const { return request_; }
     bool isClosed() const;
+
+    // What the caller's thread worked out before handing the call to the
+    // worker; after that the worker's alone.
+    void setPrepared(PreparedRequest prepared) { prepared_ = std::move(prepared); }
+    PreparedRequest& prepared() { return *prepared_; }
 
     // Worker side.
     void notifyStarted(uint64_t bodyLength);
@@ -56,7 +62,8 @@ public:
 
     private:
         friend class HttpCall;
-        std::vector<std::function<void()>> tasks_;
+        struct Entry;
+        std::vector<Entry> entries_;
         DeliveryBatch* previous_;
     };
 
@@ -66,14 +73,20 @@ private:
     // Runs `delivery` on the main loop unless the call closed before then; a
     // final delivery closes it.
     void deliver(Delivery delivery, bool final);
+    // The main loop's side of deliver().
+    void run(const Delivery& delivery, bool final);
 
     const HttpHandle handle_;
     const HttpRequest request_;
     const bool synchronous_;
+    std::optional<PreparedRequest> prepared_;
 
     mutable std::mutex mutex_;
     bool closed_ = false;
     std::optional<Promise> promise_;
+    // The outcome on its way to the main loop: written on the worker before
+    // its delivery is queued, read by that delivery.
+    std::optional<base::Result<HttpResponse>> outcome_;
     // Touched only on the main loop.
     HttpClient::Events events_;
     // Copied apart: called on the worker while the main loop owns events_.

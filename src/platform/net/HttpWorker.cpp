@@ -53,6 +53,8 @@ HttpWorker::~HttpWorker() {
 }
 
 void HttpWorker::submit(std::shared_ptr<HttpCall> call) {
+    // On the caller's thread, so the worker spends its time on curl.
+    call->setPrepared(PreparedRequest::make(call->request(), cookies_, allowsPlainHttp_, call->streamsBody()));
     bool wake = false;
     {
         std::lock_guard lock(mutex_);
@@ -101,6 +103,10 @@ void HttpWorker::run() {
         {
             // Every event of this round reaches the main loop as one task.
             HttpCall::DeliveryBatch batch;
+            // The one clock reading of the round: transfers started and
+            // activity seen in it count from here, off by no more than the
+            // worker's own work in the round, against time-outs of seconds.
+            roundStart_ = CurlTransfer::Clock::now();
             takeInTray();
             fillSlots();
             int stillRunning = 0;
@@ -141,8 +147,8 @@ void HttpWorker::fillSlots() {
 void HttpWorker::activate(const std::shared_ptr<HttpCall>& call) {
     if (call->isClosed())
         return;
-    auto transfer = std::make_unique<CurlTransfer>(call, cookies_, allowsPlainHttp_);
-    if (auto status = transfer->prepareAttempt(); !status.ok()) {
+    auto transfer = std::make_unique<CurlTransfer>(call, cookies_);
+    if (auto status = transfer->prepareAttempt(roundStart_); !status.ok()) {
         call->complete(std::move(status).error());
         return;
     }
@@ -180,10 +186,10 @@ void HttpWorker::collectDone() {
 }
 
 void HttpWorker::expireStalled() {
-    const auto now = CurlTransfer::Clock::now();
     std::vector<void*> stalled;
     for (const auto& [easy, transfer] : running_) {
-        if (transfer->deadline() <= now)
+        transfer->settleActivity(roundStart_);
+        if (transfer->deadline() <= roundStart_)
             stalled.push_back(easy);
     }
     for (void* easy : stalled) {
@@ -201,7 +207,7 @@ void HttpWorker::retryOrFail(std::unique_ptr<CurlTransfer> transfer, base::Error
         transfer->call()->complete(std::move(timeout));
         return;
     }
-    if (auto status = transfer->prepareAttempt(); !status.ok()) {
+    if (auto status = transfer->prepareAttempt(roundStart_); !status.ok()) {
         transfer->call()->complete(std::move(status).error());
         return;
     }
@@ -228,9 +234,8 @@ long HttpWorker::nextWaitMilliseconds() const {
     curl_multi_timeout(multi_, &curlWait);
     if (curlWait >= 0)
         wait = std::min(wait, curlWait);
-    const auto now = CurlTransfer::Clock::now();
     for (const auto& [easy, transfer] : running_) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(transfer->deadline() - now).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(transfer->deadline() - roundStart_).count();
         wait = std::min<long>(wait, std::max<long>(0, left));
     }
     return wait;

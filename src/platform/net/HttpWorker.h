@@ -3,6 +3,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -76,6 +77,7 @@ private:
     std::map<QueueKey, std::shared_ptr<HttpCall>> waiting_;
     uint64_t nextOrder_ = 0;
     std::map<void*, std::unique_ptr<CurlTransfer>> running_;
+    std::chrono::steady_clock::time_point roundStart_;
 
     mutable std::mutex bandwidthMutex_;
     std::deque<std::pair<uint64_t, double>> recentTraffic_;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/net/HttpRequest.h"
+
+#include "platform/base/Date.h"
+#include "platform/base/Error.h"
+#include "platform/base/Url.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace net {
+
+class CookieStore;
+
+// The part of sending a request that needs no curl: the URL and method
+// checks, the body's bytes, the header lines and the Cookie header. Worked
+// out on the caller's thread when the request starts, so the worker, which
+// also drives every transfer, only sets options. A request that cannot be
+// sent keeps its error here and fails when its turn comes, as before.
+class PreparedRequest {
+public:
+    static PreparedRequest make(const HttpRequest& request, const CookieStore& cookies, bool clientAllowsPlainHttp,
+                                bool streamsBody);
+
+    // Set when the request cannot be sent at all.
+    const std::optional<base::Error>& error() const { return error_; }
+    const base::Url& url() const { return *url_; }
+    bool plainAllowed() const { return plainAllowed_; }
+    // The machine's own services (the sandbox peer), never reached through a proxy.
+    bool isLoopback() const { return loopback_; }
+    const HttpEncodedBody& body() const { return body_; }
+    // curl's "host:port:address:port" when the request names a connect address.
+    const std::optional<std::string>& connectTo() const { return connectTo_; }
+
+    // The header lines as curl takes them for an attempt resuming at
+    // `resumeOffset`. Worked out again first (on the calling thread) when the
+    // stored cookies changed, a cookie sent has expired since, or a retry
+    // resumes elsewhere; otherwise the prepared lines as they are.
+    std::vector<std::string>& headerLines(const HttpRequest& request, const CookieStore& cookies,
+                                          uint64_t resumeOffset);
+
+private:
+    // The Cookie header value and how long it holds.
+    struct CookieHeader {
+        std::string value;
+        uint64_t generation = 0;
+        // Only when some cookie looked at has an expiry: the time it was
+        // worked out at and the first expiry among those sent.
+        bool dated = false;
+        base::Date madeAt;
+        std::optional<base::Date> until;
+
+        bool isCurrent(const CookieStore& cookies) const;
+    };
+
+    static CookieHeader cookieHeader(const HttpRequest& request, const base::Url& url, const CookieStore& cookies);
+    void buildLines(const HttpRequest& request, uint64_t resumeOffset);
+
+    std::optional<base::Error> error_;
+    std::optional<base::Url> url_;
+    bool plainAllowed_ = false;
+    bool loopback_ = false;
+    bool streamsBody_ = false;
+    HttpEncodedBody body_;
+    std::optional<std::string> connectTo_;
+    CookieHeader cookie_;
+    uint64_t linesResumeOffset_ = 0;
+    std::vector<std::string> lines_;
+};
+
+} // namespace net
