@@ -661,8 +661,9 @@ void ZQCFrsHeaderView::layoutBadges(double start) {
         auto info = badge.dictionary();
         if (!info || info->empty())
             continue;
-        if (const auto* url = info->get("badge_url").string())
-            addresses.push_back(*url);
+        const auto url = info->get("badge_url");
+        if (url.isString())
+            addresses.push_back(url.stringOr());
     }
     const double top = baNameLabel_->frame().y();
     for (size_t i = 0; i < addresses.size(); ++i) {

@@ -174,8 +174,8 @@ void ZQCFrsHeaderView::likeSuccessWhetherSign(bool signedIn) {
 }
 
 void ZQCFrsHeaderView::showLikeToast(const std::shared_ptr<base::Dictionary>& levelRecord) {
-    const auto* name = levelRecord ? levelRecord->get("level_name").string() : nullptr;
-    ZQCStatusHUD::showFrsLikeToastWithUserEnable(true, name ? *name : std::string());
+    const auto name = levelRecord ? levelRecord->get("level_name") : base::Value();
+    ZQCStatusHUD::showFrsLikeToastWithUserEnable(true, name.isString() ? name.stringOr() : std::string());
 }
 
 void ZQCFrsHeaderView::failedLike() {

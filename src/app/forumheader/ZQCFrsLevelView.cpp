@@ -82,8 +82,8 @@ void ZQCFrsLevelView::bindData(const base::Value& record) {
     else if (level.isNumber())
         levelText = std::to_string(level.int64Value());
     levelIconView_->setLevelId(levelText, kLevelBadgeStyle);
-    const auto* name = info->get("level_name").string();
-    levelName_->setText(name ? *name : std::string());
+    const auto name = info->get("level_name");
+    levelName_->setText(name.isString() ? name.stringOr() : std::string());
 
     const double share = progressOf(*info);
     if (info->get("isUpdated").stringOr() == "updated") {
