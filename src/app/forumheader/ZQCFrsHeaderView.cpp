@@ -125,17 +125,16 @@ void ZQCFrsHeaderView::styleSignButton() {
 void ZQCFrsHeaderView::loadCommonBarView() {
     const double width = frame().width();
     const double layoutWidth = headerLayoutWidth();
-    baHeadView_ = ZQCImageView::create({12, 12, kAvatarSide, kAvatarSide}, 2);
+    // Under an activity banner the whole header row moves below it, so the
+    // banner covers none of it and the height grows by the banner's.
+    const double banner = headType_ == 1 ? 154 : headType_ == 2 ? 124 : 0;
+    if (banner > 0)
+        loadActivityInfoView({0, 0, width, banner});
+    const double top = banner + 12;
+    baHeadView_ = ZQCImageView::create({12, top, kAvatarSide, kAvatarSide}, 2);
     baHeadView_->setUserInteractionEnabled(true);
     baHeadView_->addGestureRecognizer(
         ui::TapGestureRecognizer::create(base::weakFrom(*this), [this](ui::TapGestureRecognizer&) { gotoBarInfo(); }));
-
-    const double banner = headType_ == 1 ? 154 : headType_ == 2 ? 124 : 0;
-    double top = 12;
-    if (banner > 0) {
-        loadActivityInfoView({0, 0, width, banner});
-        top = banner + 12;
-    }
     baNameLabel_ = headerLabel({97, top, layoutWidth - 164, 21}, ZQCResFont::fontForKey("B"));
     baNameLabel_->setUserInteractionEnabled(true);
     baNameLabel_->addGestureRecognizer(
@@ -192,7 +191,7 @@ void ZQCFrsHeaderView::loadCommonBarView() {
     }
     setRecommendHeaderViewAndExtensionView(false);
 
-    seperatorView_ = ui::View::create({0, kRowHeight, width, ui::Screen::main().hairline()});
+    seperatorView_ = ui::View::create({0, banner + kRowHeight, width, ui::Screen::main().hairline()});
     seperatorView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
     seperatorView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     addSubview(seperatorView_);
@@ -468,8 +467,10 @@ void ZQCFrsHeaderView::setRecommendHeaderViewAndExtensionView(bool starHeader) {
     if (list && !list->empty()) {
         if (!recommendHeaderView_) {
             ZQCNewStatisticLogService::sharedInstance()->logStat("c10027", kHeaderStatType);
-            recommendHeaderView_ = ZQCFrsRecommendHeaderView::create(
-                {0, starHeader ? 245.0 : kRowHeight, headerLayoutWidth(), 0}, recommendDelegate_);
+            // Right under the separator, which frameHeight() counts from.
+            const double top = seperatorView_ ? seperatorView_->frame().maxY() : starHeader ? 245.0 : kRowHeight;
+            recommendHeaderView_ =
+                ZQCFrsRecommendHeaderView::create({0, top, headerLayoutWidth(), 0}, recommendDelegate_);
             addSubview(recommendHeaderView_);
         }
         recommendHeaderView_->setRecommentDataAndLayoutWithData(list);
@@ -616,7 +617,7 @@ void ZQCFrsHeaderView::layoutSubviews() {
         return;
     const double layoutWidth = headerLayoutWidth();
     const auto avatar = NSStringUtils::changeUrl(barInfo_->avatar);
-    if (avatar != baHeadViewUrl_) {
+    if (baHeadView_ && avatar != baHeadViewUrl_) {
         baHeadView_->setImageWithURL(avatar);
         baHeadViewUrl_ = avatar;
     }
