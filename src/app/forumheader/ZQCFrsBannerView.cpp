@@ -12,6 +12,7 @@
 #include "mxp/core/storage/MXPCache.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/SharedRoot.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/ui/animation/ViewAnimation.h"
@@ -92,8 +93,14 @@ void ZQCFrsBannerView::imageFinishLoad(const std::shared_ptr<const ui::Image>& i
     displayHeight_ = frame().height();
     if (!image)
         return;
-    if (auto delegate = delegate_.lock())
-        delegate->zqcFrsBannerLoadFinished();
+    // On the next turn: a picture from the memory cache arrives while the
+    // banner is being made, before its owner has made itself the delegate.
+    base::RunLoop::main().post([weak = base::weakFrom(*this)] {
+        auto self = weak.lock();
+        auto delegate = self ? self->delegate_.lock() : nullptr;
+        if (delegate)
+            delegate->zqcFrsBannerLoadFinished();
+    });
 }
 
 void ZQCFrsBannerView::bannerTaped() {
@@ -163,7 +170,8 @@ void ZQCFrsBannerView::closeBanner() {
     auto self = std::static_pointer_cast<ZQCFrsBannerView>(sharedView());
     ui::ViewAnimation::animate(
         kCloseFadeSeconds, [self] { self->setAlpha(0.2); }, [self](bool) { self->removeFromSuperview(); });
-    mxpCache()->setObj(base::Value(base::Clock::current().now()), kClosedTimeKey);
+    // Seconds since 2001, as text: the cache's files keep texts, not dates.
+    mxpCache()->setObj(base::Value(std::to_string(base::Clock::current().absoluteTime())), kClosedTimeKey);
     if (auto delegate = delegate_.lock())
         delegate->zqcFrsBannerViewDidClosed();
 }

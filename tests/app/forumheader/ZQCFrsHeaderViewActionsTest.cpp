@@ -6,6 +6,7 @@
 #include "app/forumheader/ZQCFrsRecommendHeaderView.h"
 
 #include "app/items/ZQCLikeForumItem.h"
+#include "app/items/ZQCRecommendItem.h"
 #include "app/models/ZQCFrsCommitModule.h"
 #include "app/widgets/ZQCStatusHUD.h"
 
@@ -96,6 +97,39 @@ TEST_F(FrsHeaderActionsTest, LikeSendsOneRequestAndShowsTheLevel) {
     // Once liked, a like notification from anywhere changes nothing.
     header->successLikeWithUNoNotification();
     EXPECT_EQ(requestsTo("/c/c/forum/like"), 1u);
+}
+
+TEST_F(FrsHeaderActionsTest, RecommendedForumsFollowTheListEdits) {
+    loginWithName();
+    auto header = makeHeader();
+    const double plainHeight = header->frameHeight();
+    header->doLike();
+    ASSERT_TRUE(zqtest::runUntil([&] { return header->isLike(); }));
+    auto ids = [&] {
+        std::vector<std::string> found;
+        if (auto list = header->recommendList())
+            for (const auto& value : *list)
+                found.push_back(value.objectAs<ZQCRecommendItem>()->forumId.value_or(""));
+        return found;
+    };
+    ASSERT_EQ(ids(), (std::vector<std::string>{"9001", "9002", "9003"}));
+    // Following the first: the second keeps its row, the third moves up.
+    header->recommendSuccessUpDate((*header->recommendList())[0].objectAs<ZQCRecommendItem>());
+    EXPECT_EQ(ids(), (std::vector<std::string>{"9003", "9002"}));
+    auto liked = std::make_shared<ZQCLikeForumItem>();
+    liked->forumId = "9002";
+    header->likeSuccessUploadRecommentDate(base::Value(liked));
+    header->likeSuccessUploadRecommentDate(base::Value(std::string("9003")));
+    EXPECT_EQ(ids(), std::vector<std::string>{"9003"});
+    header->bindData(header->barInfo(), std::string("0"));
+    ASSERT_TRUE(header->recommendHeaderView());
+    EXPECT_EQ(header->recommendHeaderView()->frame().height(), 100);
+    EXPECT_EQ(header->recommendHeaderView()->frame().y(), header->seperatorView()->frame().maxY());
+
+    header->clearRecommentData();
+    header->bindData(header->barInfo(), std::string("0"));
+    EXPECT_FALSE(header->recommendHeaderView());
+    EXPECT_DOUBLE_EQ(header->frameHeight(), plainHeight);
 }
 
 // The service answers 22 when the reader already likes the forum: the header
