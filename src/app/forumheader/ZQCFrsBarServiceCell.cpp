@@ -4,6 +4,7 @@
 #include "app/themes/ZQCResColor.h"
 #include "app/utils/ZQCScreenSize.h"
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/SharedRoot.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
@@ -43,6 +44,17 @@ void ZQCFrsBarServiceCell::setupUI() {
     spacingView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
     content->addSubview(spacingView_);
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    selectedView_ = ui::View::create({0, 0, width, frame().height()});
+    selectedView_->setAutoresizingMask(ui::Autoresizing::FlexibleHeight);
+    setSelectedBackgroundView(selectedView_);
+    base::NotificationCenter::defaultCenter().addObserverSafely(
+        base::weakFrom(*this), "kZQCResSwitchNotification", nullptr, [this](const base::Notification&) {
+            if (gconAccountView_)
+                gconAccountView_->resetView();
+            if (fortuneBagView_)
+                fortuneBagView_->resetView();
+            setNeedsLayout();
+        });
 }
 
 void ZQCFrsBarServiceCell::addLine(double y) {
@@ -127,11 +139,5 @@ void ZQCFrsBarServiceCell::layoutSubviews() {
     setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
     contentView()->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
     spacingView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
-    auto selected = ui::View::create({0, 0, static_cast<double>(ZQCScreenWidth()), frame().height()});
-    selected->setBackgroundColor(ZQCResColor::bgLineColorForKey("G"));
-    setSelectedBackgroundView(selected);
-    if (gconAccountView_)
-        gconAccountView_->resetView();
-    if (fortuneBagView_)
-        fortuneBagView_->resetView();
+    selectedView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("G"));
 }

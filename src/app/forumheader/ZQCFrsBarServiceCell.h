@@ -66,4 +66,5 @@ private:
     std::shared_ptr<ui::Label> titleLable_;
     std::shared_ptr<ui::ImageView> lineView_;
     std::shared_ptr<ui::View> spacingView_;
+    std::shared_ptr<ui::View> selectedView_;
 };

@@ -69,10 +69,6 @@ void ZQCFortuneBagView::resetView() {
     arrow_->setImage(ZQCSkinImage::imageForKey("icon_frs_ba_arrows"));
 }
 
-void ZQCFortuneBagView::layoutSubviews() {
-    ui::View::layoutSubviews();
-    resetView();
-}
 
 std::shared_ptr<ZQCGconAccountView> ZQCGconAccountView::create(const ui::Rect& frame) {
     auto view = std::shared_ptr<ZQCGconAccountView>(new ZQCGconAccountView(frame));

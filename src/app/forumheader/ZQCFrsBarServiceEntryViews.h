@@ -21,7 +21,6 @@ public:
     // Nothing shows "".
     void setDetailText(const std::optional<std::string>& text);
     void resetView();
-    void layoutSubviews() override;
 
     const std::shared_ptr<ui::Button>& fortuneClickButton() const { return fortuneClickButton_; }
     const std::shared_ptr<ui::Label>& fortuneBagDetailLabel() const { return fortuneBagDetailLabel_; }

@@ -47,6 +47,7 @@ void ZQCFrsGoodView::bindData(const std::shared_ptr<base::Array>& data) {
     all->classId = "0";
     all->className = "全部";
     goodList_.insert(goodList_.begin(), all);
+    needsButtons_ = true;
     setNeedsLayout();
 }
 
@@ -60,8 +61,10 @@ std::vector<std::shared_ptr<ui::Button>> ZQCFrsGoodView::buttons() const {
 
 void ZQCFrsGoodView::layoutSubviews() {
     ui::View::layoutSubviews();
-    if (!data_)
+    // Making the buttons asks for another pass: only after a binding.
+    if (!data_ || !needsButtons_)
         return;
+    needsButtons_ = false;
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>(scrollView_->subviews()))
         view->removeFromSuperview();
     const double count = static_cast<double>(goodList_.size());

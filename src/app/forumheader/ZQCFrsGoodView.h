@@ -53,4 +53,5 @@ private:
     std::vector<std::shared_ptr<ZQCFrsGoodClassifyItem>> goodList_;
     std::weak_ptr<ZQCFrsGoodViewDelegate> delegate_;
     int64_t curIndex_ = 0;
+    bool needsButtons_ = false;
 };

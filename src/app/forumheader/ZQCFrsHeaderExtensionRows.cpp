@@ -50,9 +50,10 @@ std::shared_ptr<ZQCFrsGroupView> ZQCFrsGroupView::create(const ui::Rect& frame) 
           std::shared_ptr<ui::View>(view->groupLabel_)})
         view->groupBtmView_->addSubview(sub);
     view->addSubview(view->groupBtmView_);
+    view->restyle();
     ZQCFrsHeaderSkin::observe(view, [weak = std::weak_ptr(view)] {
         if (auto self = weak.lock())
-            self->setNeedsLayout();
+            self->restyle();
     });
     return view;
 }
@@ -69,8 +70,7 @@ void ZQCFrsGroupView::setGroupData(const base::Value& data) {
     groupLabel_->setFrame({90, 10, width, 25});
 }
 
-void ZQCFrsGroupView::layoutSubviews() {
-    ui::View::layoutSubviews();
+void ZQCFrsGroupView::restyle() {
     groupBtn_->setBackgroundImage(MXPExtension::imageWithColor(ZQCResColor::bgLineColorForKey("G")),
                                   ui::ControlState::Highlighted);
     groupBtn_->setBackgroundImage(MXPExtension::imageWithColor(ZQCResColor::bgLineColorForKey("F")));
@@ -84,7 +84,7 @@ std::shared_ptr<ZQCStarActivityView> ZQCStarActivityView::create(const ui::Rect&
     auto view = std::shared_ptr<ZQCStarActivityView>(new ZQCStarActivityView(frame));
     ZQCFrsHeaderSkin::observe(view, [weak = std::weak_ptr(view)] {
         if (auto self = weak.lock())
-            self->setNeedsLayout();
+            self->restyle();
     });
     return view;
 }
@@ -119,7 +119,7 @@ void ZQCStarActivityView::bindStarActivities(const std::shared_ptr<base::Array>&
                 viewArrays_.push_back(sub);
         }
     }
-    setNeedsLayout();
+    restyle();
 }
 
 void ZQCStarActivityView::goToStartActivity(long index) {
@@ -133,8 +133,7 @@ int64_t ZQCStarActivityView::heightOfView() const {
     return starActivities_ ? static_cast<int64_t>(starActivities_->count()) * static_cast<int64_t>(kRowHeight) : 0;
 }
 
-void ZQCStarActivityView::layoutSubviews() {
-    ui::View::layoutSubviews();
+void ZQCStarActivityView::restyle() {
     for (const auto& view : viewArrays_) {
         if (auto label = std::dynamic_pointer_cast<ui::Label>(view)) {
             label->setTextColor(ZQCResColor::linkTipColorForKey("C"));

@@ -23,7 +23,8 @@ public:
     // Needs "group_count" (number or text).
     void setGroupData(const base::Value& data);
     double heightOfView() const { return 46; }
-    void layoutSubviews() override;
+    // Skin colours and pictures.
+    void restyle();
 
     const std::shared_ptr<ui::Button>& groupBtn() const { return groupBtn_; }
     const std::shared_ptr<ui::Label>& groupLabel() const { return groupLabel_; }
@@ -52,7 +53,8 @@ public:
     void bindStarActivities(const std::shared_ptr<base::Array>& activities);
     void goToStartActivity(long index);
     int64_t heightOfView() const;
-    void layoutSubviews() override;
+    // Skin colours and pictures of every row.
+    void restyle();
 
     const std::vector<std::shared_ptr<ui::View>>& viewArrays() const { return viewArrays_; }
 

@@ -226,7 +226,3 @@ void ZQCFrsTopCodeView::resetSkin() {
         ZQCSkinImage::imageForKey("btn_dredge_vip_n"), {22, 10, 22, 10}));
 }
 
-void ZQCFrsTopCodeView::layoutSubviews() {
-    ui::View::layoutSubviews();
-    resetSkin();
-}

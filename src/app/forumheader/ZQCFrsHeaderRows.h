@@ -117,7 +117,6 @@ public:
     void bindData(const base::Value& item);
     double heightOfView() const { return 54; }
     void resetSkin();
-    void layoutSubviews() override;
 
     const std::shared_ptr<ZQCFrsTopCode>& item() const { return item_; }
     const std::shared_ptr<ZQCImageView>& tcHeaderView() const { return tcHeaderView_; }

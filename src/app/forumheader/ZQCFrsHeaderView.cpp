@@ -96,6 +96,13 @@ void ZQCFrsHeaderView::loadView() {
     base::NotificationCenter::defaultCenter().addObserverSafely(
         base::weakFrom(*this), kUpdateSignInfoNotification, nullptr,
         [this](const base::Notification& notification) { resignSuccess(notification); });
+    // Pictures follow the skin when it changes; a layout pass only colours,
+    // since a fresh picture would ask for another pass.
+    base::NotificationCenter::defaultCenter().addObserverSafely(
+        base::weakFrom(*this), kResSwitchNotification, nullptr, [this](const base::Notification&) {
+            restyleImages();
+            setNeedsLayout();
+        });
     if (isStarBar())
         loadStarBarView();
     else
@@ -652,20 +659,28 @@ void ZQCFrsHeaderView::layoutSubviews() {
 
 void ZQCFrsHeaderView::layoutBadges(double start) {
     const auto container = starView_ ? starView_ : sharedView();
+    std::vector<std::string> addresses;
+    if (barInfo_->badges) {
+        for (const auto& badge : *barInfo_->badges) {
+            auto info = badge.dictionary();
+            if (!info || info->empty())
+                continue;
+            const auto url = info->get("badge_url");
+            if (url.isString())
+                addresses.push_back(url.stringOr());
+        }
+    }
+    // Adding views asks for another pass: the badges are made again only
+    // when they or their place changed.
+    std::string placed = std::to_string(start) + " " + std::to_string(frame().maxX());
+    for (const auto& address : addresses)
+        placed += " " + address;
+    if (placed == placedBadges_)
+        return;
+    placedBadges_ = placed;
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>(container->subviews()))
         if (view->tag() > kBadgeTagBase)
             view->removeFromSuperview();
-    if (!barInfo_->badges)
-        return;
-    std::vector<std::string> addresses;
-    for (const auto& badge : *barInfo_->badges) {
-        auto info = badge.dictionary();
-        if (!info || info->empty())
-            continue;
-        const auto url = info->get("badge_url");
-        if (url.isString())
-            addresses.push_back(url.stringOr());
-    }
     const double top = baNameLabel_->frame().y();
     for (size_t i = 0; i < addresses.size(); ++i) {
         const double x = start + static_cast<double>(i) * kBadgeStep;
@@ -703,22 +718,20 @@ void ZQCFrsHeaderView::applySkin() {
     memberNumLabel_->setTextColor(ZQCResColor::linkTipColorForKey("D"));
     threadNumLabel_->setTextColor(ZQCResColor::linkTipColorForKey("D"));
     postLabel_->setTextColor(ZQCResColor::contColorForKey("C"));
-    styleLikeButton();
-    styleSignButton();
-    const auto signInfo = barInfo_->signInInfo ? barInfo_->signInInfo->userInfo : nullptr;
-    const bool missed = signInfo && signInfo->cSignNum && base::longLongValue(*signInfo->cSignNum) != 0 &&
-                        signInfo->missSignNum && base::longLongValue(*signInfo->missSignNum) >= 1;
-    if (missed) {
-        signBtn_->setEnabled(true);
-        signBtn_->setImage(ZQCSkinImage::imageForKey("icon_bu"));
-        signBtn_->setImage(ZQCSkinImage::imageForKey("icon_sign"), ui::ControlState::Highlighted);
-    } else if (resignNum_ <= 0) {
-        signBtn_->setImage(ZQCSkinImage::imageForKey("icon_sign"));
-    }
+    signBtn_->setTitleColor(ZQCResColor::linkTipColorForKey("C"));
+    signBtn_->setTitleColor(ZQCResColor::linkTipColorForKey("C"), ui::ControlState::Highlighted);
     seperatorView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
     if (bannerTitleBKGView_) {
         bannerTitleBKGView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("E"));
-        noticeButton_->setBackgroundImage(ZQCSkinImage::imageForKey("icon_frs_Newnotice"));
         bannerLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
     }
+}
+
+void ZQCFrsHeaderView::restyleImages() {
+    styleLikeButton();
+    styleSignButton();
+    signBtn_->setImage(ZQCSkinImage::imageForKey(resignNum_ > 0 ? "icon_bu" : "icon_sign"));
+    signBtn_->setImage(ZQCSkinImage::imageForKey("icon_sign"), ui::ControlState::Highlighted);
+    if (noticeButton_)
+        noticeButton_->setBackgroundImage(ZQCSkinImage::imageForKey("icon_frs_Newnotice"));
 }

@@ -55,6 +55,7 @@ public:
     static constexpr const char* kLikeForumsInfoUpdateNotification = "kZQCLikeForumsInfoUpdateNotification";
     static constexpr const char* kLikeForumsSignNotification = "kZQCLikeForumsSignNotification";
     static constexpr const char* kUpdateSignInfoNotification = "ZQCUpdateSignInfoNotificaiton";
+    static constexpr const char* kResSwitchNotification = "kZQCResSwitchNotification";
     static constexpr const char* kLikeSourceType = "recom_flist_like_frs";
     static constexpr double kRowHeight = 104;
     static constexpr double kLikeToastDelay = 1.5;
@@ -210,6 +211,8 @@ private:
     void layoutBadges(double start);
     void layoutCounts();
     void applySkin();
+    // The skin's pictures on the buttons.
+    void restyleImages();
     void dropRequests();
     void updateBannerTitle(int64_t index);
     void experienceViewAppear();
@@ -230,6 +233,7 @@ private:
     // threshold the level view compared with.
     bool signLevelledUp_ = false;
     std::optional<std::string> baHeadViewUrl_;
+    std::string placedBadges_;
     std::shared_ptr<ZQCBannerCoverImageView> bannerCoverImageView_;
     std::shared_ptr<ui::ImageView> bannerTitleBKGView_;
     std::shared_ptr<ui::Button> noticeButton_;

@@ -174,11 +174,15 @@ void ZQCFrsStarHeaderView::layoutSubviews() {
     if (!barInfo_ && !starInfo_)
         return;
     if (starInfo_) {
-        starBaHeadView_->setImageWithURL(NSStringUtils::imageUrl(starInfo_->head, kHeadPicturePixels,
-                                                                 kHeadPicturePixels));
-        if (starImgBgView_) {
+        const auto head = NSStringUtils::imageUrl(starInfo_->head, kHeadPicturePixels, kHeadPicturePixels);
+        if (head != starHeadUrl_) {
+            starBaHeadView_->setImageWithURL(head);
+            starHeadUrl_ = head;
+        }
+        if (starImgBgView_ && starInfo_->top != starTopUrl_) {
             starImgBgView_->setClipsToBounds(true);
             starImgBgView_->setImageWithURL(starInfo_->top);
+            starTopUrl_ = starInfo_->top;
         }
     }
     if (barDetailEntry_)
@@ -186,7 +190,4 @@ void ZQCFrsStarHeaderView::layoutSubviews() {
     if (bannerOfTypeTwo(barInfo_))
         starTopTapView_->setUserInteractionEnabled(true);
     starView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
-    // The star row keeps the plain sign-in picture.
-    if (resignNum() <= 0)
-        signBtn_->setImage(ZQCSkinImage::imageForKey("icon_sign"));
 }

@@ -53,4 +53,6 @@ private:
     std::shared_ptr<ZQCImageView> starImgBgView_;
     std::shared_ptr<ui::View> starTopTapView_;
     std::shared_ptr<ZQCStarInfo> starInfo_;
+    std::optional<std::string> starHeadUrl_;
+    std::optional<std::string> starTopUrl_;
 };
