@@ -336,6 +336,11 @@ void ZQCFrsHeaderView::bindData(std::shared_ptr<ZQCFrsBarInfo> barInfo, const st
         dropRequests();
         resignNum_ = 0;
         baHeadViewUrl_.reset();
+        // The placeholder until the new forum's avatar arrives.
+        if (baHeadView_) {
+            baHeadView_->cancelCurrentImageLoad();
+            baHeadView_->bindResourceImage(baHeadView_->getPlaceHolder());
+        }
         for (const auto& label : {baNameLabel_, memberNumLabel_, threadNumLabel_})
             label->setText("");
         if (experienceView_)

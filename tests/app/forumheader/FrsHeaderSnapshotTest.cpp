@@ -12,6 +12,7 @@
 #include "app/themes/ZQCResColor.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/widgets/WidgetTestPictures.h"
+#include "app/widgets/ZQCImageView.h"
 
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/Bitmap.h"
@@ -73,6 +74,7 @@ TEST_F(FrsHeaderSnapshotTest, ForumHeader) {
     recommended->removeFromSuperview();
     shoot("forum-header-not-liked");
     EXPECT_FALSE(header->likeBtn()->isHidden());
+    EXPECT_FALSE(header->baHeadView()->currentURL());
 }
 
 TEST_F(FrsHeaderSnapshotTest, StarHeader) {
