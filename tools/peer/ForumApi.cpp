@@ -1,5 +1,6 @@
 #include "peer/ForumApi.h"
 
+#include "peer/ForumCommits.h"
 #include "peer/ProtobufCommands.h"
 #include "peer/Server.h"
 
@@ -90,6 +91,7 @@ void ForumApi::install(Server& server, std::string signSuffix) {
             return errorReply(kSignErrorCode, kSignErrorMessage);
         return fromFixture(request);
     });
+    ForumCommits::install(server, signSuffix);
 }
 
 std::string ForumApi::bundledFixtureFolder() {

@@ -1,5 +1,5 @@
 #include "app/forum/ZQCFrsNewsCell.h"
-#include "app/forum/ZQCFrsNewInfoView.h"
+#include "app/forumheader/ZQCFrsHeaderRows.h"
 
 #include "app/items/ZQCFrsNewsInfo.h"
 #include "app/utils/ZQCScreenSize.h"
@@ -12,5 +12,5 @@ void ZQCFrsNewsCell::setupUI() {
 void ZQCFrsNewsCell::setObject(const std::shared_ptr<base::Object>& object) {
     ZQCFrsHostCell::setObject(object);
     if (auto news = std::dynamic_pointer_cast<ZQCFrsNewsInfo>(object))
-        infoView_->bindData(*news);
+        infoView_->bindData(base::Value(news));
 }

@@ -1,5 +1,5 @@
 #include "app/forum/ZQCFrsTicketsCell.h"
-#include "app/forum/ZQCFrsTicketView.h"
+#include "app/forumheader/ZQCFrsHeaderRows.h"
 
 #include "app/items/ZQCCommonTicketItem.h"
 #include "app/items/ZQCStarInfo.h"
@@ -13,6 +13,9 @@
 #include <algorithm>
 
 namespace {
+
+// Room the label leaves at the row's right end.
+constexpr double kLabelRightMargin = 40;
 constexpr int64_t kTicketOpened = 1;
 } // namespace
 
@@ -31,7 +34,8 @@ void ZQCFrsTicketsCell::setObject(const std::shared_ptr<base::Object>& object) {
     label->setText(forum + "吧巡演票务");
     // From the full width each time: a reused row's label is not kept as
     // narrow as the forum name before.
-    auto frame = ticketView_->fullLabelFrame();
+    auto frame = label->frame();
+    frame.size.width = ticketView_->bounds().size.width - frame.x() - kLabelRightMargin;
     frame.size.width = std::min(frame.size.width, label->sizeThatFits(frame.size).width);
     label->setFrame(frame);
     const auto& redPoint = ticketView_->redPointIcon();

@@ -1,5 +1,5 @@
 #include "app/forum/ZQCFrsTopCodeCell.h"
-#include "app/forum/ZQCFrsTopCodeView.h"
+#include "app/forumheader/ZQCFrsHeaderRows.h"
 
 #include "app/items/ZQCFrsTopCode.h"
 #include "app/utils/ZQCScreenSize.h"
@@ -12,5 +12,5 @@ void ZQCFrsTopCodeCell::setupUI() {
 void ZQCFrsTopCodeCell::setObject(const std::shared_ptr<base::Object>& object) {
     ZQCFrsHostCell::setObject(object);
     if (auto topCode = std::dynamic_pointer_cast<ZQCFrsTopCode>(object))
-        topCodeView_->bindData(*topCode);
+        topCodeView_->bindData(base::Value(topCode));
 }

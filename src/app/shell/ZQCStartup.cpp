@@ -3,6 +3,7 @@
 #include "app/cells/ZQCCellWebPages.h"
 #include "app/database/ZQCDBService.h"
 #include "app/forum/ZQCTopEmptyCell.h"
+#include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/forumheader/ZQCFrsSpacerCells.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCItemRegistry.h"
@@ -70,6 +71,13 @@ void registerAreas() {
             from = navigation->topViewController();
         ZQCRedirector::parseLink(from, link);
     });
+    // Links and thread pages the forum header opens go through the router and the thread page's command.
+    ZQCFrsHeaderLinks::setLinkOpener(
+        [](const std::shared_ptr<ui::ViewController>& from, const std::string& link) { ZQCRedirector::parseLink(from, link); });
+    ZQCFrsHeaderLinks::setThreadOpener(
+        [](const std::shared_ptr<ui::NavigationController>& navigation, const std::string& threadId) {
+            ZQCPbMessageDataConfig::openThread(navigation, threadId);
+        });
     // Pages list cells open (medal and activity pages): the link router first,
     // then the web page screen, whose address check keeps to web pages.
     ZQCCellWebPages::setOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& url) {

@@ -7,7 +7,7 @@
 #include "app/forum/ZQCFrsGameCell.h"
 #include "app/forum/ZQCFrsFeedForumsCell.h"
 #include "app/forum/ZQCFrsNewsCell.h"
-#include "app/forum/ZQCFrsTicketView.h"
+#include "app/forumheader/ZQCFrsHeaderRows.h"
 #include "app/forum/ZQCFrsTicketsCell.h"
 #include "app/forum/ZQCFrsTopCell.h"
 #include "app/forum/ZQCFrsTopCodeCell.h"

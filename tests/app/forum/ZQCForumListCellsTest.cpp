@@ -4,10 +4,8 @@
 #include "app/forum/ZQCForumGameCell.h"
 #include "app/forum/ZQCFrsActivitiesCell.h"
 #include "app/forum/ZQCFrsFeedForumsCell.h"
-#include "app/forum/ZQCFrsGameView.h"
-#include "app/forum/ZQCFrsNewInfoView.h"
+#include "app/forumheader/ZQCFrsHeaderRows.h"
 #include "app/forum/ZQCFrsNewsCell.h"
-#include "app/forum/ZQCFrsTicketView.h"
 #include "app/forum/ZQCFrsTicketsCell.h"
 #include "app/forum/ZQCFrsTopCell.h"
 #include "app/forum/ZQCFrsTopCodeCell.h"
@@ -192,7 +190,7 @@ TEST_F(ZQCForumListCellsTest, TicketRedPointFollowsAnnouncementsPerForum) {
     const double shortWidth = label->frame().width();
     cell->setObject(starForum("一个名字很长的明星", "1500"));
     EXPECT_GT(label->frame().width(), shortWidth) << "a reused row is not kept as narrow as the name before";
-    EXPECT_EQ(label->frame().width(), label->sizeThatFits(cell->ticketView()->fullLabelFrame().size).width);
+    EXPECT_EQ(label->frame().width(), label->sizeThatFits({cell->ticketView()->bounds().size.width - label->frame().x() - 40, label->frame().height()}).width);
     cell->setObject(starForum("abc", "1500"));
     EXPECT_EQ(label->frame().width(), shortWidth);
 
@@ -254,7 +252,7 @@ TEST_F(ZQCForumListCellsTest, ReusedRowsShowOnlyTheirOwnItem) {
     news->niSummary = "新闻一";
     newsCell->setObject(news);
     newsCell->setObject(std::make_shared<ZQCFrsNewsInfo>());
-    EXPECT_EQ(newsCell->infoView()->summaryLabel()->text(), "");
+    EXPECT_EQ(newsCell->infoView()->labelNewsSummary()->text(), "");
 
     for (ZQCFrsHostCell* cell :
          {static_cast<ZQCFrsHostCell*>(activities.get()), static_cast<ZQCFrsHostCell*>(game.get()),

@@ -3,6 +3,7 @@
 #include "app/services/ZQCApnsPushManager.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/shell/ShellTestLaunch.h"
+#include "app/shell/ZQCNavigationController.h"
 #include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCGlobalMsgController.h"
 #include "app/shell/ZQCNavigationController.h"

@@ -1,0 +1,240 @@
+#include "app/forumheader/FrsHeaderTestSupport.h"
+#include "app/models/UserModelFixture.h"
+
+#include "app/forumheader/ZQCFrsHeaderView.h"
+#include "app/forumheader/ZQCFrsLevelView.h"
+#include "app/forumheader/ZQCFrsRecommendHeaderView.h"
+
+#include "app/items/ZQCLikeForumItem.h"
+#include "app/items/ZQCRecommendItem.h"
+#include "app/models/ZQCFrsCommitModule.h"
+#include "app/widgets/ZQCStatusHUD.h"
+
+#include "mxp/message/MXPMessageManager.h"
+
+#include "peer/ForumCommits.h"
+
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Label.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zqtest::NotificationRecorder;
+
+// Like and sign-in of the forum header against the peer's forum calls.
+class FrsHeaderActionsTest : public zqtest::UserModelFixture {
+protected:
+    void SetUp() override {
+        UserModelFixture::SetUp();
+        peer::ForumCommits::install(server_, kSignSuffix);
+        ZQCStatusHUD::resetForTesting();
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        page_->calls.clear();
+    }
+    void TearDown() override {
+        ZQCStatusHUD::resetForTesting();
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        UserModelFixture::TearDown();
+    }
+
+    static void loginWithName() {
+        auto account = std::make_shared<UserAccountData>();
+        account->uID = kOwnID;
+        account->uZqs = kToken;
+        account->uName = "reader";
+        ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->addUserLogin(account));
+    }
+
+    std::shared_ptr<ZQCFrsHeaderView> makeHeader(std::shared_ptr<ZQCFrsBarInfo> info = zqtest::makeBarInfo()) {
+        auto header = ZQCFrsHeaderView::create({0, 0, 768, 105});
+        header->setSubViewDelegate(page_, page_);
+        host_->addSubview(header);
+        header->bindData(std::move(info), std::string("0"));
+        return header;
+    }
+
+    size_t requestsTo(const std::string& path) { return server_.requestsTo(path).size(); }
+
+    std::shared_ptr<zqtest::RecordingHeaderPage> page_ = std::make_shared<zqtest::RecordingHeaderPage>();
+    std::shared_ptr<ui::View> host_ = ui::View::create({0, 0, 768, 600});
+};
+
+TEST_F(FrsHeaderActionsTest, LikeSendsOneRequestAndShowsTheLevel) {
+    loginWithName();
+    NotificationRecorder liked({ZQCFrsHeaderView::kLikeForumsInfoUpdateNotification});
+    auto header = makeHeader();
+    const double plainHeight = header->frameHeight();
+    header->doLike();
+    EXPECT_FALSE(header->likeBtn()->isUserInteractionEnabled());
+    expectForm(requestTo("/c/c/forum/like"), {{"fid", "12"},
+                                              {"kw", "电影"},
+                                              {"zqs", kToken},
+                                              {"st_type", "recom_flist_like_frs"},
+                                              {"user_name", "reader"}});
+    ASSERT_TRUE(zqtest::runUntil([&] { return header->isLike(); }));
+    EXPECT_TRUE(header->likeBtn()->isUserInteractionEnabled());
+    EXPECT_TRUE(header->likeBtn()->isHidden());
+    EXPECT_FALSE(header->levelView()->isHidden());
+    EXPECT_EQ(header->levelView()->levelName()->text(), "初级粉丝");
+    EXPECT_EQ(header->barInfo()->islike->int64Value(), 1);
+    EXPECT_EQ(header->barInfo()->cur_score, "0");
+    ASSERT_EQ(liked.posts().size(), 1u);
+    auto item = liked.posts().front().objectAs<ZQCLikeForumItem>();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->forumId, "12");
+
+    // The answer's recommended forums show once the page binds the header
+    // again: two rows under the header row.
+    header->bindData(header->barInfo(), std::string("0"));
+    EXPECT_TRUE(header->isLike());
+    ASSERT_TRUE(header->recommendHeaderView());
+    EXPECT_EQ(header->recommendHeaderView()->frame().height(), 160);
+    EXPECT_DOUBLE_EQ(header->frameHeight(), plainHeight + 160);
+    EXPECT_EQ(requestsTo("/c/c/forum/like"), 1u);
+
+    // Once liked, a like notification from anywhere changes nothing.
+    header->successLikeWithUNoNotification();
+    EXPECT_EQ(requestsTo("/c/c/forum/like"), 1u);
+}
+
+TEST_F(FrsHeaderActionsTest, RecommendedForumsFollowTheListEdits) {
+    loginWithName();
+    auto header = makeHeader();
+    const double plainHeight = header->frameHeight();
+    header->doLike();
+    ASSERT_TRUE(zqtest::runUntil([&] { return header->isLike(); }));
+    auto ids = [&] {
+        std::vector<std::string> found;
+        if (auto list = header->recommendList())
+            for (const auto& value : *list)
+                found.push_back(value.objectAs<ZQCRecommendItem>()->forumId.value_or(""));
+        return found;
+    };
+    ASSERT_EQ(ids(), (std::vector<std::string>{"9001", "9002", "9003"}));
+    // Following the first: the second keeps its row, the third moves up.
+    header->recommendSuccessUpDate((*header->recommendList())[0].objectAs<ZQCRecommendItem>());
+    EXPECT_EQ(ids(), (std::vector<std::string>{"9003", "9002"}));
+    auto liked = std::make_shared<ZQCLikeForumItem>();
+    liked->forumId = "9002";
+    header->likeSuccessUploadRecommentDate(base::Value(liked));
+    header->likeSuccessUploadRecommentDate(base::Value(std::string("9003")));
+    EXPECT_EQ(ids(), std::vector<std::string>{"9003"});
+    header->bindData(header->barInfo(), std::string("0"));
+    ASSERT_TRUE(header->recommendHeaderView());
+    EXPECT_EQ(header->recommendHeaderView()->frame().height(), 100);
+    EXPECT_EQ(header->recommendHeaderView()->frame().y(), header->seperatorView()->frame().maxY());
+
+    header->clearRecommentData();
+    header->bindData(header->barInfo(), std::string("0"));
+    EXPECT_FALSE(header->recommendHeaderView());
+    EXPECT_DOUBLE_EQ(header->frameHeight(), plainHeight);
+}
+
+// The service answers 22 when the reader already likes the forum: the header
+// shows it liked rather than offering the like again.
+TEST_F(FrsHeaderActionsTest, AlreadyLikedForumTurnsLiked) {
+    loginWithName();
+    NotificationRecorder liked({ZQCFrsHeaderView::kLikeForumsInfoUpdateNotification});
+    auto first = makeHeader();
+    first->doLike();
+    ASSERT_TRUE(zqtest::runUntil([&] { return first->isLike(); }));
+    auto second = makeHeader();
+    second->doLike();
+    ASSERT_TRUE(zqtest::runUntil([&] { return second->likeCommitModel() && !second->likeCommitModel()->isLoading(); }));
+    ASSERT_TRUE(zqtest::runUntil([&] { return second->isLike(); }));
+    EXPECT_TRUE(second->likeBtn()->isHidden());
+    EXPECT_FALSE(second->levelView()->isHidden());
+    EXPECT_FALSE(second->recommendHeaderView());
+    EXPECT_EQ(liked.posts().size(), 1u);
+}
+
+TEST_F(FrsHeaderActionsTest, SignInShowsCountAndTellsPageAndApplication) {
+    loginWithName();
+    NotificationRecorder signedIn({ZQCFrsHeaderView::kLikeForumsSignNotification});
+    auto header = makeHeader(zqtest::makeBarInfo("12", "电影", true));
+    header->doSign();
+    EXPECT_FALSE(header->signBtn()->isUserInteractionEnabled());
+    expectForm(requestTo("/c/c/forum/sign"), {{"uid", kOwnID}, {"zqs", kToken}, {"kw", "电影"}, {"fid", "12"}});
+    ASSERT_TRUE(zqtest::runUntil([&] { return header->isSign(); }));
+    EXPECT_TRUE(header->signBtn()->isUserInteractionEnabled());
+    EXPECT_EQ(header->signBtn()->currentTitle(), "已签到1天");
+    EXPECT_EQ(header->barInfo()->cur_score, "16");
+    EXPECT_EQ(header->barInfo()->levelup_score, "15");
+    EXPECT_EQ(page_->calls, std::vector<std::string>{"signUpdate"});
+    ASSERT_EQ(signedIn.posts().size(), 1u);
+    auto item = signedIn.posts().front().objectAs<ZQCLikeForumItem>();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->signFlag, "1");
+    EXPECT_EQ(item->forumId, "12");
+
+    // Signing in again today: the service says so, the button shows signed.
+    auto again = makeHeader(zqtest::makeBarInfo("12", "电影", true));
+    again->doSign();
+    ASSERT_TRUE(zqtest::runUntil([&] { return again->commitModel() && !again->commitModel()->isLoading(); }));
+    EXPECT_EQ(again->signBtn()->currentTitle(), "已签到");
+    EXPECT_FALSE(again->levelView()->isHidden());
+    EXPECT_EQ(signedIn.posts().size(), 1u);
+    EXPECT_EQ(requestsTo("/c/c/forum/sign"), 2u);
+}
+
+TEST_F(FrsHeaderActionsTest, VisitorsAndLoggedOutReadersSendNothing) {
+    struct Case {
+        const char* name;
+        bool visitor;
+        bool like;
+    };
+    const Case kCases[] = {
+        {"visitor like", true, true},
+        {"visitor sign", true, false},
+        {"logged out like", false, true},
+        {"logged out sign", false, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        logout();
+        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(c.visitor);
+        NotificationRecorder login({ZQCAccountSettings::kShowLoginNotification});
+        auto header = makeHeader();
+        c.like ? header->doLike() : header->doSign();
+        ASSERT_TRUE(zqtest::runUntil([&] { return !login.posts().empty(); }));
+        EXPECT_FALSE(header->likeCommitModel());
+        EXPECT_FALSE(header->commitModel());
+        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    }
+    EXPECT_EQ(requestsTo("/c/c/forum/like") + requestsTo("/c/c/forum/sign"), 0u);
+}
+
+TEST_F(FrsHeaderActionsTest, LikesOfOtherForumsNeverLikeThisOne) {
+    loginWithName();
+    auto header = makeHeader();
+    auto other = std::make_shared<ZQCLikeForumItem>();
+    other->forumId = "9001";
+    header->successLikeWithUNoNotification(other);
+    header->successLikeWithUNoNotification();
+    EXPECT_FALSE(header->isLike());
+    EXPECT_FALSE(header->likeBtn()->isHidden());
+
+    // This forum liked elsewhere: the header takes the state without a request.
+    auto same = std::make_shared<ZQCLikeForumItem>();
+    same->forumId = "12";
+    header->successLikeWithUNoNotification(same);
+    EXPECT_TRUE(header->isLike());
+    EXPECT_EQ(header->levelView()->levelName()->text(), "初级粉丝");
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(requestsTo("/c/c/forum/like"), 0u);
+}
+
+// Without the anti-forgery token nothing is sent and the button waits.
+TEST_F(FrsHeaderActionsTest, MissingTokenSendsNothing) {
+    login(kOwnID, std::nullopt);
+    auto header = makeHeader();
+    header->doSign();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(header->signBtn()->isUserInteractionEnabled());
+    EXPECT_FALSE(header->commitModel()->address());
+    EXPECT_EQ(requestsTo("/c/c/forum/sign"), 0u);
+}
+
+} // namespace
