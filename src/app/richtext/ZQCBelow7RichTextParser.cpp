@@ -69,9 +69,15 @@ double textHeight(const ui::TextLayout& layout) {
     if (layout.lines().empty())
         return 0;
     const size_t last = layout.lines().size() - 1;
-    const auto descent = static_cast<int32_t>(layout.lines()[last].descent);
-    const auto originY = static_cast<int32_t>(layout.lineOriginFromBottom(last).y);
-    return descent + 100001 - originY;
+    // Whole numbers wide enough for any text: a text taller than the frame
+    // puts its last line far below the bottom, where 32 bits would wrap.
+    const auto whole = [](double value) {
+        constexpr double kBound = 1e15;
+        return static_cast<int64_t>(std::clamp(std::trunc(value), -kBound, kBound));
+    };
+    const int64_t descent = whole(layout.lines()[last].descent);
+    const int64_t originY = whole(layout.lineOriginFromBottom(last).y);
+    return static_cast<double>(descent + 100001 - originY);
 }
 
 void setRealWidth(ZQRichTextVO& vo, const ui::TextLayout& layout) {

@@ -49,6 +49,13 @@ TEST_F(LayoutEngineTest, HeightsFollowTheFormula) {
     }
 }
 
+TEST_F(LayoutEngineTest, APictureFarTallerThanTheFrameMeasuresItsWholeHeight) {
+    // The last line's origin lies billions of points below the frame's
+    // bottom: the formula must not wrap in 32 bits.
+    auto vo = build(elements({element({{"text", "abc"}}), element({{"type", 3}, {"bsize", "200,3000000000"}})}), 300);
+    EXPECT_GT(engine_.richTextHightWithVO(*vo, std::nullopt), 2e9);
+}
+
 TEST_F(LayoutEngineTest, ObjectPositionsAreMeasuredFromTheTop) {
     auto vo = build(elements({element({{"type", 2}, {"text", "smile"}, {"c", "微笑"}}), element({{"text", "a"}}),
                               element({{"type", 10}, {"voice_md5", "m"}, {"during_time", "3000"}}),
