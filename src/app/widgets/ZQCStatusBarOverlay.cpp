@@ -198,12 +198,6 @@ void ZQCStatusBarOverlay::cancelHideTimers() {
     base::RunLoop::main().cancelPerforms(clearHistoryKey(this));
 }
 
-void ZQCStatusBarOverlay::addMessageToHistory(const std::string& message) {
-    if (base::trim(message).empty())
-        return;
-    messageHistory_.push_back(message);
-}
-
 void ZQCStatusBarOverlay::callDelegateWithNewMessage(const std::string& message) {
     auto delegate = delegate_.lock();
     if (!delegate)
@@ -219,6 +213,7 @@ void ZQCStatusBarOverlay::hide() {
     statusLabel1_->setText(std::string());
     statusLabel2_->setText(std::string());
     base::RunLoop::main().cancelPerforms(hideKey(this));
+    setDetailViewHidden(true, true);
     fadeWindow(0, [this, generation = generation_] {
         if (generation != generation_)
             return;
@@ -254,14 +249,14 @@ void ZQCStatusBarOverlay::setProgress(double progress) {
 
 void ZQCStatusBarOverlay::saveStateSynchronized(bool synchronize) {
     auto& defaults = base::UserDefaults::standard();
-    if (!defaults.setObject(kStateShrinkedKey, base::Value(shrinked_)).ok())
+    if (!defaults.setObject(kStateShrinkedKey, base::Value(isShrinked())).ok())
         return;
     if (synchronize)
         defaults.synchronize();
 }
 
 void ZQCStatusBarOverlay::restoreState() {
-    shrinked_ = base::UserDefaults::standard().boolean(kStateShrinkedKey);
+    setShrinked(base::UserDefaults::standard().boolean(kStateShrinkedKey), false);
 }
 
 void ZQCStatusBarOverlay::resetForTesting() {
@@ -276,7 +271,9 @@ void ZQCStatusBarOverlay::resetForTesting() {
     forcedToHide_ = false;
     hidesActivity_ = false;
     canRemoveImmediate_ = true;
-    shrinked_ = false;
+    animation_ = kAnimationNone;
+    detailViewMode_ = kDetailCustom;
+    detailText_.clear();
     zequaMessageType_ = kNone;
     messageHistory_.clear();
     lastPostedMessage_.clear();
@@ -286,5 +283,10 @@ void ZQCStatusBarOverlay::resetForTesting() {
         window_->setHidden(true);
     window_.reset();
     backgroundView_.reset();
+    detailView_.reset();
+    detailTextView_.reset();
+    historyTableView_.reset();
+    historySource_.reset();
+    tapButton_.reset();
     hiddenIsSecond_ = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/view/Geometry.h"
+
 #include <atomic>
 #include <functional>
 #include <cstdint>
@@ -11,8 +13,12 @@
 
 namespace ui {
 class ActivityIndicatorView;
+class Button;
+class GestureRecognizer;
 class ImageView;
 class Label;
+class TableView;
+class TextView;
 class View;
 class Window;
 } // namespace ui
@@ -43,6 +49,12 @@ public:
 // in from below or in place, gives it the look of its type (spinner, check
 // mark, cross, news icon or none) and hides the bar after the message's
 // duration. Texts that were replaced go to the history.
+//
+// A tap on the bar expands a shrunk bar, else closes a shown detail panel,
+// else does what `animation` says (0 nothing, 1 shrink the bar to its right
+// end, 2 drop the detail panel down), and then tells the delegate with
+// `zequaMessageType`. The detail panel below the bar shows the history
+// (mode 0), a detail text (mode 1) or the caller's own views (mode 2).
 class ZQCStatusBarOverlay {
 public:
     enum MessageType : int32_t { kActivity = 0, kFinish = 1, kError = 2, kNews = 3, kPlain = 4 };
@@ -50,6 +62,12 @@ public:
     static constexpr int32_t kNone = 0;
     static constexpr const char* kStateShrinkedKey = "kZQCStatusBarOverlayStateShrinked";
     static constexpr double kBarHeight = 20;
+    static constexpr double kShrinkedWidth = 26;
+    static constexpr double kDetailHeight = 145;
+    static constexpr double kHistoryRowHeight = 25;
+    static constexpr const char* kHistoryCellId = "ZQCStatusBarOverlayHistoryCellID";
+    enum Animation : int32_t { kAnimationNone = 0, kAnimationShrink = 1, kAnimationDetail = 2 };
+    enum DetailViewMode : int32_t { kDetailHistory = 0, kDetailText = 1, kDetailCustom = 2 };
 
     static ZQCStatusBarOverlay& sharedInstance();
 
@@ -79,12 +97,33 @@ public:
     double progress() const { return progress_; }
     // Clamped to 0...1; it only grows until set back to 0. Any thread.
     void setProgress(double progress);
-    void clearHistory() { messageHistory_.clear(); }
+    void clearHistory();
     void saveState() { saveStateSynchronized(true); }
     void saveStateSynchronized(bool synchronize);
     void restoreState();
-    bool isShrinked() const { return shrinked_; }
-    void setShrinked(bool shrinked) { shrinked_ = shrinked; }
+    // Compares the bar's width with the shrunk width only.
+    bool isShrinked() const;
+    void setShrinked(bool shrinked, bool animated = false);
+    const ui::Rect& smallFrame() const { return smallFrame_; }
+    const ui::Rect& oldBackgroundViewFrame() const { return oldBackgroundViewFrame_; }
+    int32_t animation() const { return animation_; }
+    // 0 or 1 closes a shown detail panel, 2 expands a shrunk bar.
+    void setAnimation(int32_t animation);
+
+    // Out of sight when hidden, transparent or above the bar's bottom edge.
+    bool isDetailViewHidden() const;
+    void setDetailViewHidden(bool hidden, bool animated);
+    int32_t detailViewMode() const { return detailViewMode_; }
+    void setDetailViewMode(int32_t mode);
+    bool isHistoryEnabled() const { return detailViewMode_ == kDetailHistory; }
+    void setHistoryEnabled(bool enabled);
+    const std::string& detailText() const { return detailText_; }
+    void setDetailText(const std::string& text);
+
+    // The tap handlers: the button over the bar and the bar's recogniser,
+    // which acts only once the tap has ended.
+    void clickBtn();
+    void contentViewClicked(const ui::GestureRecognizer& recognizer);
 
     bool isActive() const { return active_; }
     bool isReallyHidden() const;
@@ -104,10 +143,17 @@ public:
     const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicator();
     const std::shared_ptr<ui::ImageView>& iconImageView();
     const std::shared_ptr<ui::View>& progressView();
+    const std::shared_ptr<ui::View>& backgroundView();
+    const std::shared_ptr<ui::View>& detailView();
+    const std::shared_ptr<ui::TableView>& historyTableView();
+    const std::shared_ptr<ui::TextView>& detailTextView();
+    const std::shared_ptr<ui::Button>& tapButton();
 
     void resetForTesting();
 
 private:
+    class HistorySource;
+
     ZQCStatusBarOverlay() = default;
 
     void showNextMessage();
@@ -123,6 +169,9 @@ private:
     void placeHiddenLabelFor(const std::string& message);
     void updateProgressViewSizeForLabel(const ui::Label& label);
     void fadeWindow(double alpha, std::function<void()> done = {});
+    void buildDetailView();
+    void buildTapTargets();
+    void handleTap();
 
     mutable std::recursive_mutex queueLock_;
     std::vector<ZQCStatusBarMessage> messageQueue_;
@@ -131,7 +180,11 @@ private:
     bool forcedToHide_ = false;
     bool hidesActivity_ = false;
     bool canRemoveImmediate_ = true;
-    bool shrinked_ = false;
+    int32_t animation_ = kAnimationNone;
+    int32_t detailViewMode_ = kDetailCustom;
+    std::string detailText_;
+    ui::Rect smallFrame_;
+    ui::Rect oldBackgroundViewFrame_;
     int32_t zequaMessageType_ = kNone;
     std::vector<std::string> messageHistory_;
     std::string lastPostedMessage_;
@@ -148,4 +201,9 @@ private:
     std::shared_ptr<ui::Label> statusLabel2_;
     bool hiddenIsSecond_ = true;
     std::shared_ptr<ui::View> progressView_;
+    std::shared_ptr<ui::View> detailView_;
+    std::shared_ptr<ui::TextView> detailTextView_;
+    std::shared_ptr<ui::TableView> historyTableView_;
+    std::shared_ptr<HistorySource> historySource_;
+    std::shared_ptr<ui::Button> tapButton_;
 };

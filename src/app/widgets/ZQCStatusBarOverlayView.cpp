@@ -8,6 +8,8 @@
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/text/TextEngine.h"
+#include "platform/ui/text/TextView.h"
+#include "platform/ui/view/Layer.h"
 #include "platform/ui/view/Window.h"
 
 #include <algorithm>
@@ -48,10 +50,13 @@ void ZQCStatusBarOverlay::buildWindow() {
     window_->setWindowLevel(ui::Window::LevelStatusBar + 1);
     window_->setAlpha(0);
     window_->setHidden(false);
+    smallFrame_ = ui::Rect(width - kShrinkedWidth, 0, kShrinkedWidth, h);
+    buildDetailView();
 
     backgroundView_ = ui::View::create(ui::Rect(0, 0, width, h));
     backgroundView_->setClipsToBounds(true);
     backgroundView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    oldBackgroundViewFrame_ = backgroundView_->frame();
 
     activityIndicator_ = ui::ActivityIndicatorView::create(ui::Rect(6, 3, h - 6, h - 6));
     activityIndicator_->setActivityIndicatorViewStyle(ui::ActivityIndicatorViewStyle::White);
@@ -81,6 +86,7 @@ void ZQCStatusBarOverlay::buildWindow() {
         backgroundView_->addSubview(view);
     }
     window_->addSubview(backgroundView_);
+    buildTapTargets();
     applyDarkScheme();
 }
 
@@ -116,6 +122,11 @@ const std::shared_ptr<ui::View>& ZQCStatusBarOverlay::progressView() {
     return progressView_;
 }
 
+const std::shared_ptr<ui::View>& ZQCStatusBarOverlay::backgroundView() {
+    window();
+    return backgroundView_;
+}
+
 const std::string& ZQCStatusBarOverlay::message() const {
     static const std::string none;
     return isReallyHidden() ? none : lastPostedMessage_;
@@ -127,6 +138,8 @@ void ZQCStatusBarOverlay::applyDarkScheme() {
         label->setTextColor(kDarkText);
     activityIndicator_->setActivityIndicatorViewStyle(ui::ActivityIndicatorViewStyle::White);
     progressView_->setBackgroundColor(ui::Color::black());
+    detailView_->layer().setBorderColor(ui::Color::opaqueWhite());
+    detailTextView_->setTextColor(ui::Color::opaqueWhite());
 }
 
 void ZQCStatusBarOverlay::updateUIForMessageType(int32_t type) {
@@ -204,7 +217,7 @@ void ZQCStatusBarOverlay::updateProgressViewSizeForLabel(const ui::Label& label)
 void ZQCStatusBarOverlay::fadeWindow(double alpha, std::function<void()> done) {
     const auto& bar = window();
     ui::ViewAnimation::animate(
-        shrinked_ ? 0 : kFadeDuration, 0, ui::AnimationOption::AllowUserInteraction,
+        isShrinked() ? 0 : kFadeDuration, 0, ui::AnimationOption::AllowUserInteraction,
         [bar, alpha] { bar->setAlpha(alpha); },
         [done = std::move(done)](bool) {
             if (done)
