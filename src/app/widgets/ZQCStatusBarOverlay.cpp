@@ -1,11 +1,13 @@
 #include "app/widgets/ZQCStatusBarOverlay.h"
 
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/StringUtils.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/ApplicationNotifications.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Window.h"
@@ -236,6 +238,26 @@ void ZQCStatusBarOverlay::show() {
     showNextMessage();
 }
 
+void ZQCStatusBarOverlay::observeApplication() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto observe = [&](const char* name, std::function<void()> handler) {
+        observers_.push_back(center.addObserver(name, nullptr, [handler = std::move(handler)](const base::Notification&) {
+            handler();
+        }));
+    };
+    observe(ui::kApplicationWillResignActiveNotification, [this] { hideTemporary(); });
+    observe(ui::kApplicationDidBecomeActiveNotification, [this] { show(); });
+    observe(ui::kApplicationWillChangeStatusBarFrameNotification, [this] { statusBarFrameWillChange(); });
+}
+
+// The platform's status bar keeps its place whatever the orientation and
+// changes its frame only as it hides or shows: the window takes the state the
+// bar is about to have, through its hidden flag so that its alpha is kept.
+void ZQCStatusBarOverlay::statusBarFrameWillChange() {
+    if (window_)
+        window_->setHidden(!ui::Application::shared().isStatusBarHidden());
+}
+
 void ZQCStatusBarOverlay::setProgress(double progress) {
     progress = std::clamp(progress, 0.0, 1.0);
     double stored = progress_.load();
@@ -279,6 +301,7 @@ void ZQCStatusBarOverlay::resetForTesting() {
     lastPostedMessage_.clear();
     messageType_ = kActivity;
     delegate_.reset();
+    observers_.clear();
     if (window_)
         window_->setHidden(true);
     window_.reset();

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace base {
+class ObserverToken;
+} // namespace base
+
 namespace ui {
 class ActivityIndicatorView;
 class Button;
@@ -171,6 +175,8 @@ private:
     void fadeWindow(double alpha, std::function<void()> done = {});
     void buildDetailView();
     void buildTapTargets();
+    void observeApplication();
+    void statusBarFrameWillChange();
     void handleTap();
 
     mutable std::recursive_mutex queueLock_;
@@ -206,4 +212,5 @@ private:
     std::shared_ptr<ui::TableView> historyTableView_;
     std::shared_ptr<HistorySource> historySource_;
     std::shared_ptr<ui::Button> tapButton_;
+    std::vector<std::shared_ptr<base::ObserverToken>> observers_;
 };

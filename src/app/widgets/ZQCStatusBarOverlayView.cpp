@@ -87,6 +87,7 @@ void ZQCStatusBarOverlay::buildWindow() {
     }
     window_->addSubview(backgroundView_);
     buildTapTargets();
+    observeApplication();
     applyDarkScheme();
 }
 

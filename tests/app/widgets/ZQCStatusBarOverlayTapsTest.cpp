@@ -3,7 +3,9 @@
 #include "app/widgets/ZQCStatusBarOverlay.h"
 #include "support/UiTestFixture.h"
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/ApplicationNotifications.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewCell.h"
@@ -257,6 +259,29 @@ TEST_F(OverlayTapsTest, DetailTextSizesTheShownPanelAndAnimationChangesCloseIt) 
         EXPECT_EQ(overlay_.isDetailViewHidden(), !c.detailShownAfter);
         EXPECT_EQ(overlay_.isShrinked(), c.shrunkAfter);
     }
+}
+
+TEST_F(OverlayTapsTest, TheWindowFollowsTheStatusBarAndTheApplicationsActivity) {
+    auto& application = ui::Application::shared();
+    auto& bar = *overlay_.window();
+    application.setStatusBarHidden(true);
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_EQ(bar.alpha(), 1) << "the hidden flag, not the alpha";
+    application.setStatusBarHidden(false);
+    EXPECT_FALSE(bar.isHidden());
+    EXPECT_FALSE(overlay_.isReallyHidden());
+
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(ui::kApplicationWillResignActiveNotification, nullptr, nullptr);
+    time_.advance(1);
+    EXPECT_TRUE(overlay_.isReallyHidden());
+    overlay_.postMessage("后台时到达", 0, false);
+    time_.advance(1);
+    EXPECT_EQ(overlay_.visibleStatusLabel()->text(), "有新回复");
+    center.post(ui::kApplicationDidBecomeActiveNotification, nullptr, nullptr);
+    time_.advance(1);
+    EXPECT_FALSE(overlay_.isReallyHidden());
+    EXPECT_EQ(overlay_.message(), "后台时到达");
 }
 
 } // namespace
