@@ -146,7 +146,8 @@ void ZQCStatusBarOverlay::showNextMessage() {
             continue;
         }
         cancelHideTimers();
-        applyDarkScheme();
+        setStatusBarBackgroundForStyle(ui::StatusBarStyle::BlackOpaque);
+        setColorSchemeForStatusBarStyle(ui::StatusBarStyle::BlackOpaque, record.MessageType);
         updateUIForMessageType(record.MessageType);
         if (record.MessageDuration > 0) {
             auto& loop = base::RunLoop::main();
@@ -302,6 +303,7 @@ void ZQCStatusBarOverlay::resetForTesting() {
     messageType_ = kActivity;
     delegate_.reset();
     observers_.clear();
+    blackStatusStyleBackgroundColor_ = kDarkBarColor;
     if (window_)
         window_->setHidden(true);
     window_.reset();

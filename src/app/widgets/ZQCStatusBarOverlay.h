@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/application/StatusBar.h"
+#include "platform/ui/image/Color.h"
 #include "platform/ui/view/Geometry.h"
 
 #include <atomic>
@@ -18,6 +20,7 @@ class ObserverToken;
 namespace ui {
 class ActivityIndicatorView;
 class Button;
+class Image;
 class GestureRecognizer;
 class ImageView;
 class Label;
@@ -67,6 +70,8 @@ public:
     static constexpr const char* kStateShrinkedKey = "kZQCStatusBarOverlayStateShrinked";
     static constexpr double kBarHeight = 20;
     static constexpr double kShrinkedWidth = 26;
+    // The bar's dark scheme until a caller chooses: the application's status-bar colour.
+    static constexpr ui::Color kDarkBarColor = ui::Color::rgba(0.15, 0.18, 0.23);
     static constexpr double kDetailHeight = 145;
     static constexpr double kHistoryRowHeight = 25;
     static constexpr const char* kHistoryCellId = "ZQCStatusBarOverlayHistoryCellID";
@@ -146,12 +151,24 @@ public:
     const std::shared_ptr<ui::Label>& finishedLabel();
     const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicator();
     const std::shared_ptr<ui::ImageView>& iconImageView();
-    const std::shared_ptr<ui::View>& progressView();
+    const std::shared_ptr<ui::ImageView>& progressView();
+    const std::shared_ptr<ui::ImageView>& statusBarBackgroundImageView();
     const std::shared_ptr<ui::View>& backgroundView();
     const std::shared_ptr<ui::View>& detailView();
     const std::shared_ptr<ui::TableView>& historyTableView();
     const std::shared_ptr<ui::TextView>& detailTextView();
     const std::shared_ptr<ui::Button>& tapButton();
+
+    // The dark scheme serves every style but the default one, and the default
+    // one too on a pad or a status bar longer than a phone's; the light one
+    // paints the bar with the silver pictures below.
+    void setStatusBarBackgroundForStyle(ui::StatusBarStyle style);
+    void setColorSchemeForStatusBarStyle(ui::StatusBarStyle style, int32_t messageType);
+    const ui::Color& blackStatusStyleBackgroundColor() const { return blackStatusStyleBackgroundColor_; }
+    void setBlackStatusStyleBackgroundColor(const ui::Color& color) { blackStatusStyleBackgroundColor_ = color; }
+    // Silver gradients of the full and the shrunk bar, for the screen's scale.
+    static std::shared_ptr<const ui::Image> defaultStatusBarImage();
+    static std::shared_ptr<const ui::Image> defaultStatusBarImageShrinked();
 
     void resetForTesting();
 
@@ -168,7 +185,6 @@ private:
     void removeLastQueuedMessage();
     // The view side.
     void buildWindow();
-    void applyDarkScheme();
     void updateUIForMessageType(int32_t type);
     void placeHiddenLabelFor(const std::string& message);
     void updateProgressViewSizeForLabel(const ui::Label& label);
@@ -206,7 +222,9 @@ private:
     std::shared_ptr<ui::Label> statusLabel1_;
     std::shared_ptr<ui::Label> statusLabel2_;
     bool hiddenIsSecond_ = true;
-    std::shared_ptr<ui::View> progressView_;
+    std::shared_ptr<ui::ImageView> progressView_;
+    std::shared_ptr<ui::ImageView> statusBarBackgroundImageView_;
+    ui::Color blackStatusStyleBackgroundColor_ = kDarkBarColor;
     std::shared_ptr<ui::View> detailView_;
     std::shared_ptr<ui::TextView> detailTextView_;
     std::shared_ptr<ui::TableView> historyTableView_;

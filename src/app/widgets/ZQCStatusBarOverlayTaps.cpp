@@ -1,6 +1,7 @@
 #include "app/widgets/ZQCStatusBarOverlay.h"
 
 #include "platform/ui/animation/ViewAnimation.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/TapGestureRecognizer.h"
@@ -81,4 +82,5 @@ void ZQCStatusBarOverlay::setShrinked(bool shrinked, bool animated) {
             }
         }
     });
+    setStatusBarBackgroundForStyle(ui::Application::shared().statusBarStyle());
 }

@@ -17,9 +17,6 @@
 namespace {
 
 constexpr double kFadeDuration = 0.5;
-// The strip's dark scheme: the status-bar colour of the application.
-constexpr ui::Color kDarkBackground = ui::Color::rgba(0.15, 0.18, 0.23);
-constexpr ui::Color kDarkText = ui::Color::white(0.749);
 
 double layoutWidth() { return static_cast<double>(getZQCWindowWidth()); }
 
@@ -58,6 +55,10 @@ void ZQCStatusBarOverlay::buildWindow() {
     backgroundView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     oldBackgroundViewFrame_ = backgroundView_->frame();
 
+    statusBarBackgroundImageView_ = ui::ImageView::create(backgroundView_->bounds());
+    statusBarBackgroundImageView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                                       ui::Autoresizing::FlexibleHeight);
+
     activityIndicator_ = ui::ActivityIndicatorView::create(ui::Rect(6, 3, h - 6, h - 6));
     activityIndicator_->setActivityIndicatorViewStyle(ui::ActivityIndicatorViewStyle::White);
     activityIndicator_->setHidesWhenStopped(true);
@@ -76,19 +77,21 @@ void ZQCStatusBarOverlay::buildWindow() {
     statusLabel2_ = makeStatusLabel(ui::Rect(20, h, width - 30, h - 1));
     hiddenIsSecond_ = true;
 
-    progressView_ = ui::View::create(backgroundView_->bounds());
+    progressView_ = ui::ImageView::create(backgroundView_->bounds());
+    progressView_->setOpaque(false);
     progressView_->setHidden(true);
     progressView_->setAlpha(0.4);
 
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             activityIndicator_, finishedLabel_, iconImageView_, statusLabel1_, statusLabel2_, progressView_}) {
+             statusBarBackgroundImageView_, activityIndicator_, finishedLabel_, iconImageView_, statusLabel1_, statusLabel2_, progressView_}) {
         view->setUserInteractionEnabled(false);
         backgroundView_->addSubview(view);
     }
     window_->addSubview(backgroundView_);
     buildTapTargets();
     observeApplication();
-    applyDarkScheme();
+    setStatusBarBackgroundForStyle(ui::StatusBarStyle::BlackOpaque);
+    setColorSchemeForStatusBarStyle(ui::StatusBarStyle::BlackOpaque, kActivity);
 }
 
 bool ZQCStatusBarOverlay::isReallyHidden() const { return !window_ || window_->alpha() == 0 || window_->isHidden(); }
@@ -118,9 +121,14 @@ const std::shared_ptr<ui::ImageView>& ZQCStatusBarOverlay::iconImageView() {
     return iconImageView_;
 }
 
-const std::shared_ptr<ui::View>& ZQCStatusBarOverlay::progressView() {
+const std::shared_ptr<ui::ImageView>& ZQCStatusBarOverlay::progressView() {
     window();
     return progressView_;
+}
+
+const std::shared_ptr<ui::ImageView>& ZQCStatusBarOverlay::statusBarBackgroundImageView() {
+    window();
+    return statusBarBackgroundImageView_;
 }
 
 const std::shared_ptr<ui::View>& ZQCStatusBarOverlay::backgroundView() {
@@ -131,16 +139,6 @@ const std::shared_ptr<ui::View>& ZQCStatusBarOverlay::backgroundView() {
 const std::string& ZQCStatusBarOverlay::message() const {
     static const std::string none;
     return isReallyHidden() ? none : lastPostedMessage_;
-}
-
-void ZQCStatusBarOverlay::applyDarkScheme() {
-    backgroundView_->setBackgroundColor(kDarkBackground);
-    for (const auto& label : {statusLabel1_, statusLabel2_, finishedLabel_})
-        label->setTextColor(kDarkText);
-    activityIndicator_->setActivityIndicatorViewStyle(ui::ActivityIndicatorViewStyle::White);
-    progressView_->setBackgroundColor(ui::Color::black());
-    detailView_->layer().setBorderColor(ui::Color::opaqueWhite());
-    detailTextView_->setTextColor(ui::Color::opaqueWhite());
 }
 
 void ZQCStatusBarOverlay::updateUIForMessageType(int32_t type) {

@@ -6,7 +6,10 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/ApplicationNotifications.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/image/ImageView.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewCell.h"
 #include "platform/ui/text/Label.h"
@@ -41,6 +44,8 @@ protected:
     }
     ~OverlayTapsTest() override {
         overlay_.resetForTesting();
+        ui::Screen::resetForTesting();
+        ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
         resetZQCWindowSizeForTesting();
     }
 
@@ -282,6 +287,58 @@ TEST_F(OverlayTapsTest, TheWindowFollowsTheStatusBarAndTheApplicationsActivity) 
     time_.advance(1);
     EXPECT_FALSE(overlay_.isReallyHidden());
     EXPECT_EQ(overlay_.message(), "后台时到达");
+}
+
+TEST_F(OverlayTapsTest, TheLightSchemeIsForTheDefaultStyleOnAPhoneSizedStatusBar) {
+    struct Case {
+        const char* name;
+        ui::UserInterfaceIdiom idiom;
+        double screenWidth;
+        ui::StatusBarStyle style;
+        bool dark;
+    };
+    const Case cases[] = {
+        {"phone, default style", ui::UserInterfaceIdiom::Phone, 320, ui::StatusBarStyle::Default, false},
+        {"phone, black style", ui::UserInterfaceIdiom::Phone, 320, ui::StatusBarStyle::BlackOpaque, true},
+        {"phone with a long status bar", ui::UserInterfaceIdiom::Phone, 568, ui::StatusBarStyle::Default, true},
+        {"pad, default style", ui::UserInterfaceIdiom::Pad, 768, ui::StatusBarStyle::Default, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::DeviceProfile profile;
+        profile.idiom = c.idiom;
+        profile.size = {c.screenWidth, 1024};
+        ui::Screen::setMainProfile(profile);
+        overlay_.setStatusBarBackgroundForStyle(c.style);
+        overlay_.setColorSchemeForStatusBarStyle(c.style, ZQCStatusBarOverlay::kNews);
+        const auto& background = *overlay_.statusBarBackgroundImageView();
+        EXPECT_EQ(background.image() == nullptr, c.dark);
+        EXPECT_EQ(background.backgroundColor(),
+                  c.dark ? ZQCStatusBarOverlay::kDarkBarColor : ui::Color::clear());
+        EXPECT_EQ(overlay_.visibleStatusLabel()->textColor(), c.dark ? ui::Color::white(0.749) : ui::Color::black());
+        EXPECT_EQ(overlay_.activityIndicator()->activityIndicatorViewStyle(),
+                  c.dark ? ui::ActivityIndicatorViewStyle::White : ui::ActivityIndicatorViewStyle::Gray);
+        EXPECT_EQ(overlay_.progressView()->image() == nullptr, c.dark);
+    }
+
+    // The shrunk bar takes its own picture, at the screen's scale.
+    ui::DeviceProfile phone;
+    phone.idiom = ui::UserInterfaceIdiom::Phone;
+    phone.size = {320, 480};
+    phone.scale = 1;
+    ui::Screen::setMainProfile(phone);
+    overlay_.setShrinked(true, false);
+    auto shrunk = overlay_.statusBarBackgroundImageView()->image();
+    ASSERT_TRUE(shrunk);
+    EXPECT_EQ(shrunk->pixelWidth(), 5);
+    EXPECT_EQ(shrunk->pixelHeight(), 20);
+    EXPECT_EQ(shrunk->capInsets(), (ui::EdgeInsets{0, 2, 0, 2}));
+    EXPECT_EQ(shrunk->bitmap().pixel(0, 0), ui::Color::rgb255(239, 246, 249)) << "only the right end is dark";
+    EXPECT_NE(ZQCStatusBarOverlay::defaultStatusBarImage()->bitmap().pixel(0, 0), ui::Color::rgb255(239, 246, 249));
+    EXPECT_EQ(shrunk->bitmap().pixel(2, 19), ui::Color::rgb255(92, 99, 104));
+    phone.scale = 2;
+    ui::Screen::setMainProfile(phone);
+    EXPECT_EQ(ZQCStatusBarOverlay::defaultStatusBarImage()->pixelHeight(), 40);
 }
 
 } // namespace
