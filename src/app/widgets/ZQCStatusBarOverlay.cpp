@@ -242,9 +242,8 @@ void ZQCStatusBarOverlay::show() {
 void ZQCStatusBarOverlay::observeApplication() {
     auto& center = base::NotificationCenter::defaultCenter();
     auto observe = [&](const char* name, std::function<void()> handler) {
-        observers_.push_back(center.addObserver(name, nullptr, [handler = std::move(handler)](const base::Notification&) {
-            handler();
-        }));
+        observers_.push_back(center.addObserver(
+            name, nullptr, [handler = std::move(handler)](const base::Notification&) { handler(); }));
     };
     observe(ui::kApplicationWillResignActiveNotification, [this] { hideTemporary(); });
     observe(ui::kApplicationDidBecomeActiveNotification, [this] { show(); });

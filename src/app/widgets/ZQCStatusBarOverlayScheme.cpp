@@ -31,7 +31,7 @@ bool usesDarkScheme(ui::StatusBarStyle style) {
 
 ui::Color mix(const ui::Color& from, const ui::Color& to, double t) {
     return ui::Color::rgba(from.red + (to.red - from.red) * t, from.green + (to.green - from.green) * t,
-                          from.blue + (to.blue - from.blue) * t);
+                           from.blue + (to.blue - from.blue) * t);
 }
 
 // 5 × 20 points; the end columns are a shade darker (the left one only for

@@ -83,7 +83,8 @@ void ZQCStatusBarOverlay::buildWindow() {
     progressView_->setAlpha(0.4);
 
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             statusBarBackgroundImageView_, activityIndicator_, finishedLabel_, iconImageView_, statusLabel1_, statusLabel2_, progressView_}) {
+             statusBarBackgroundImageView_, activityIndicator_, finishedLabel_, iconImageView_, statusLabel1_,
+             statusLabel2_, progressView_}) {
         view->setUserInteractionEnabled(false);
         backgroundView_->addSubview(view);
     }

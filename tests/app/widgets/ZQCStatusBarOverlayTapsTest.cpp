@@ -198,6 +198,14 @@ TEST_F(OverlayTapsTest, TheHistoryPanelShowsExactlyTheRowsThereAre) {
     time_.advance(0.5);
     EXPECT_EQ(overlay_.detailView()->frame(), ui::Rect(panelX, -145, panelWidth, 145));
     EXPECT_TRUE(overlay_.isDetailViewHidden());
+
+    // A drop cut short by a closing tap ends out of sight.
+    overlay_.setAnimation(ZQCStatusBarOverlay::kAnimationDetail);
+    overlay_.setDetailViewHidden(false, true);
+    time_.advance(0.1);
+    tapBar();
+    EXPECT_EQ(overlay_.detailView()->frame(), ui::Rect(panelX, -145, panelWidth, 145));
+    EXPECT_TRUE(overlay_.isDetailViewHidden());
 }
 
 TEST_F(OverlayTapsTest, NewHistoryEntriesGrowAShownPanelByOneRow) {
@@ -313,8 +321,7 @@ TEST_F(OverlayTapsTest, TheLightSchemeIsForTheDefaultStyleOnAPhoneSizedStatusBar
         overlay_.setColorSchemeForStatusBarStyle(c.style, ZQCStatusBarOverlay::kNews);
         const auto& background = *overlay_.statusBarBackgroundImageView();
         EXPECT_EQ(background.image() == nullptr, c.dark);
-        EXPECT_EQ(background.backgroundColor(),
-                  c.dark ? ZQCStatusBarOverlay::kDarkBarColor : ui::Color::clear());
+        EXPECT_EQ(background.backgroundColor(), c.dark ? ZQCStatusBarOverlay::kDarkBarColor : ui::Color::clear());
         EXPECT_EQ(overlay_.visibleStatusLabel()->textColor(), c.dark ? ui::Color::white(0.749) : ui::Color::black());
         EXPECT_EQ(overlay_.activityIndicator()->activityIndicatorViewStyle(),
                   c.dark ? ui::ActivityIndicatorViewStyle::White : ui::ActivityIndicatorViewStyle::Gray);
