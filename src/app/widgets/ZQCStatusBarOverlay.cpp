@@ -1,11 +1,13 @@
 #include "app/widgets/ZQCStatusBarOverlay.h"
 
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/StringUtils.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/ApplicationNotifications.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Window.h"
@@ -144,7 +146,8 @@ void ZQCStatusBarOverlay::showNextMessage() {
             continue;
         }
         cancelHideTimers();
-        applyDarkScheme();
+        setStatusBarBackgroundForStyle(ui::StatusBarStyle::BlackOpaque);
+        setColorSchemeForStatusBarStyle(ui::StatusBarStyle::BlackOpaque, record.MessageType);
         updateUIForMessageType(record.MessageType);
         if (record.MessageDuration > 0) {
             auto& loop = base::RunLoop::main();
@@ -198,12 +201,6 @@ void ZQCStatusBarOverlay::cancelHideTimers() {
     base::RunLoop::main().cancelPerforms(clearHistoryKey(this));
 }
 
-void ZQCStatusBarOverlay::addMessageToHistory(const std::string& message) {
-    if (base::trim(message).empty())
-        return;
-    messageHistory_.push_back(message);
-}
-
 void ZQCStatusBarOverlay::callDelegateWithNewMessage(const std::string& message) {
     auto delegate = delegate_.lock();
     if (!delegate)
@@ -219,6 +216,7 @@ void ZQCStatusBarOverlay::hide() {
     statusLabel1_->setText(std::string());
     statusLabel2_->setText(std::string());
     base::RunLoop::main().cancelPerforms(hideKey(this));
+    setDetailViewHidden(true, true);
     fadeWindow(0, [this, generation = generation_] {
         if (generation != generation_)
             return;
@@ -241,6 +239,25 @@ void ZQCStatusBarOverlay::show() {
     showNextMessage();
 }
 
+void ZQCStatusBarOverlay::observeApplication() {
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto observe = [&](const char* name, std::function<void()> handler) {
+        observers_.push_back(center.addObserver(
+            name, nullptr, [handler = std::move(handler)](const base::Notification&) { handler(); }));
+    };
+    observe(ui::kApplicationWillResignActiveNotification, [this] { hideTemporary(); });
+    observe(ui::kApplicationDidBecomeActiveNotification, [this] { show(); });
+    observe(ui::kApplicationWillChangeStatusBarFrameNotification, [this] { statusBarFrameWillChange(); });
+}
+
+// The platform's status bar keeps its place whatever the orientation and
+// changes its frame only as it hides or shows: the window takes the state the
+// bar is about to have, through its hidden flag so that its alpha is kept.
+void ZQCStatusBarOverlay::statusBarFrameWillChange() {
+    if (window_)
+        window_->setHidden(!ui::Application::shared().isStatusBarHidden());
+}
+
 void ZQCStatusBarOverlay::setProgress(double progress) {
     progress = std::clamp(progress, 0.0, 1.0);
     double stored = progress_.load();
@@ -254,14 +271,14 @@ void ZQCStatusBarOverlay::setProgress(double progress) {
 
 void ZQCStatusBarOverlay::saveStateSynchronized(bool synchronize) {
     auto& defaults = base::UserDefaults::standard();
-    if (!defaults.setObject(kStateShrinkedKey, base::Value(shrinked_)).ok())
+    if (!defaults.setObject(kStateShrinkedKey, base::Value(isShrinked())).ok())
         return;
     if (synchronize)
         defaults.synchronize();
 }
 
 void ZQCStatusBarOverlay::restoreState() {
-    shrinked_ = base::UserDefaults::standard().boolean(kStateShrinkedKey);
+    setShrinked(base::UserDefaults::standard().boolean(kStateShrinkedKey), false);
 }
 
 void ZQCStatusBarOverlay::resetForTesting() {
@@ -276,15 +293,24 @@ void ZQCStatusBarOverlay::resetForTesting() {
     forcedToHide_ = false;
     hidesActivity_ = false;
     canRemoveImmediate_ = true;
-    shrinked_ = false;
+    animation_ = kAnimationNone;
+    detailViewMode_ = kDetailCustom;
+    detailText_.clear();
     zequaMessageType_ = kNone;
     messageHistory_.clear();
     lastPostedMessage_.clear();
     messageType_ = kActivity;
     delegate_.reset();
+    observers_.clear();
+    blackStatusStyleBackgroundColor_ = kDarkBarColor;
     if (window_)
         window_->setHidden(true);
     window_.reset();
     backgroundView_.reset();
+    detailView_.reset();
+    detailTextView_.reset();
+    historyTableView_.reset();
+    historySource_.reset();
+    tapButton_.reset();
     hiddenIsSecond_ = true;
 }

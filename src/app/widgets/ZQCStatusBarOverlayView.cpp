@@ -8,6 +8,8 @@
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/text/TextEngine.h"
+#include "platform/ui/text/TextView.h"
+#include "platform/ui/view/Layer.h"
 #include "platform/ui/view/Window.h"
 
 #include <algorithm>
@@ -15,9 +17,6 @@
 namespace {
 
 constexpr double kFadeDuration = 0.5;
-// The strip's dark scheme: the status-bar colour of the application.
-constexpr ui::Color kDarkBackground = ui::Color::rgba(0.15, 0.18, 0.23);
-constexpr ui::Color kDarkText = ui::Color::white(0.749);
 
 double layoutWidth() { return static_cast<double>(getZQCWindowWidth()); }
 
@@ -48,10 +47,17 @@ void ZQCStatusBarOverlay::buildWindow() {
     window_->setWindowLevel(ui::Window::LevelStatusBar + 1);
     window_->setAlpha(0);
     window_->setHidden(false);
+    smallFrame_ = ui::Rect(width - kShrinkedWidth, 0, kShrinkedWidth, h);
+    buildDetailView();
 
     backgroundView_ = ui::View::create(ui::Rect(0, 0, width, h));
     backgroundView_->setClipsToBounds(true);
     backgroundView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    oldBackgroundViewFrame_ = backgroundView_->frame();
+
+    statusBarBackgroundImageView_ = ui::ImageView::create(backgroundView_->bounds());
+    statusBarBackgroundImageView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth |
+                                                       ui::Autoresizing::FlexibleHeight);
 
     activityIndicator_ = ui::ActivityIndicatorView::create(ui::Rect(6, 3, h - 6, h - 6));
     activityIndicator_->setActivityIndicatorViewStyle(ui::ActivityIndicatorViewStyle::White);
@@ -71,17 +77,22 @@ void ZQCStatusBarOverlay::buildWindow() {
     statusLabel2_ = makeStatusLabel(ui::Rect(20, h, width - 30, h - 1));
     hiddenIsSecond_ = true;
 
-    progressView_ = ui::View::create(backgroundView_->bounds());
+    progressView_ = ui::ImageView::create(backgroundView_->bounds());
+    progressView_->setOpaque(false);
     progressView_->setHidden(true);
     progressView_->setAlpha(0.4);
 
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             activityIndicator_, finishedLabel_, iconImageView_, statusLabel1_, statusLabel2_, progressView_}) {
+             statusBarBackgroundImageView_, activityIndicator_, finishedLabel_, iconImageView_, statusLabel1_,
+             statusLabel2_, progressView_}) {
         view->setUserInteractionEnabled(false);
         backgroundView_->addSubview(view);
     }
     window_->addSubview(backgroundView_);
-    applyDarkScheme();
+    buildTapTargets();
+    observeApplication();
+    setStatusBarBackgroundForStyle(ui::StatusBarStyle::BlackOpaque);
+    setColorSchemeForStatusBarStyle(ui::StatusBarStyle::BlackOpaque, kActivity);
 }
 
 bool ZQCStatusBarOverlay::isReallyHidden() const { return !window_ || window_->alpha() == 0 || window_->isHidden(); }
@@ -111,22 +122,24 @@ const std::shared_ptr<ui::ImageView>& ZQCStatusBarOverlay::iconImageView() {
     return iconImageView_;
 }
 
-const std::shared_ptr<ui::View>& ZQCStatusBarOverlay::progressView() {
+const std::shared_ptr<ui::ImageView>& ZQCStatusBarOverlay::progressView() {
     window();
     return progressView_;
+}
+
+const std::shared_ptr<ui::ImageView>& ZQCStatusBarOverlay::statusBarBackgroundImageView() {
+    window();
+    return statusBarBackgroundImageView_;
+}
+
+const std::shared_ptr<ui::View>& ZQCStatusBarOverlay::backgroundView() {
+    window();
+    return backgroundView_;
 }
 
 const std::string& ZQCStatusBarOverlay::message() const {
     static const std::string none;
     return isReallyHidden() ? none : lastPostedMessage_;
-}
-
-void ZQCStatusBarOverlay::applyDarkScheme() {
-    backgroundView_->setBackgroundColor(kDarkBackground);
-    for (const auto& label : {statusLabel1_, statusLabel2_, finishedLabel_})
-        label->setTextColor(kDarkText);
-    activityIndicator_->setActivityIndicatorViewStyle(ui::ActivityIndicatorViewStyle::White);
-    progressView_->setBackgroundColor(ui::Color::black());
 }
 
 void ZQCStatusBarOverlay::updateUIForMessageType(int32_t type) {
@@ -204,7 +217,7 @@ void ZQCStatusBarOverlay::updateProgressViewSizeForLabel(const ui::Label& label)
 void ZQCStatusBarOverlay::fadeWindow(double alpha, std::function<void()> done) {
     const auto& bar = window();
     ui::ViewAnimation::animate(
-        shrinked_ ? 0 : kFadeDuration, 0, ui::AnimationOption::AllowUserInteraction,
+        isShrinked() ? 0 : kFadeDuration, 0, ui::AnimationOption::AllowUserInteraction,
         [bar, alpha] { bar->setAlpha(alpha); },
         [done = std::move(done)](bool) {
             if (done)

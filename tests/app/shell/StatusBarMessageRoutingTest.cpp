@@ -4,7 +4,9 @@
 #include "app/messageconfig/ZQCNewNotifyMessageDataConfig.h"
 #include "app/shell/ZQCGlobalMsgController.h"
 #include "app/shell/ZQCMTStatusBarDisplayer.h"
+#include "app/widgets/ZQCStatusBarOverlay.h"
 
+#include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/TabBar.h"
 #include "platform/ui/application/TabBarItem.h"
@@ -110,6 +112,24 @@ TEST_F(StatusBarRoutingTest, ChatsOverAnOpenScreenPushTheMessageScreen) {
     time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
     tap(ZQCGlobalMsgController::kChats);
     EXPECT_EQ(shellNavigation_->viewControllers().size(), 3u);
+}
+
+TEST_F(StatusBarRoutingTest, AFingerOnTheStripReachesTheDisplayer) {
+    auto& overlay = ZQCStatusBarOverlay::sharedInstance();
+    overlay.resetForTesting();
+    ui::Application::shared().setStatusBarHidden(false);
+    overlay.setStatusBarDelegate(ZQCMTStatusBarDisplayer::sharedInstance());
+    sideMenu_->presentLeftMenuViewController();
+    time_.advance(1);
+    counts(0, "0", "1");
+    overlay.setZequaMessageType(ZQCGlobalMsgController::kMentions);
+    overlay.postNewsMessage("你有 1 条新提醒", 0);
+    time_.advance(1);
+    touches_.tap({100, 10});
+    time_.advance(1);
+    overlay.resetForTesting();
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_EQ(notices_[0].second, 1) << "the mentions list";
 }
 
 TEST_F(StatusBarRoutingTest, VisitorsTapInVain) {
