@@ -5,6 +5,7 @@
 
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
+#include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 
 #include <gtest/gtest.h>
