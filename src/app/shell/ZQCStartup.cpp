@@ -2,6 +2,7 @@
 
 #include "app/cells/ZQCCellWebPages.h"
 #include "app/database/ZQCDBService.h"
+#include "app/forum/ZQCBaOrgViewController.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCItemRegistry.h"
 #include "app/items/ZQCFrsDataItem.h"
@@ -36,6 +37,7 @@ namespace ZQCStartup {
 // says so in the log.
 constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCPersonSearchViewController::registerTasks,
+    &ZQCBaOrgViewController::registerTasks,
 };
 
 void registerAreas() {

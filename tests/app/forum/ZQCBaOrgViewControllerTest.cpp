@@ -1,0 +1,271 @@
+#include "app/forum/ZQCBaOrgViewController.h"
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/forum/ZQCBaOrgDataSource.h"
+#include "app/messageconfig/ZQCFrsMessageDataConfig.h"
+#include "app/request/ModelTestSupport.h"
+#include "app/uifoundation/SnapshotTestSupport.h"
+#include "app/uifoundation/ZQCTableView.h"
+#include "app/widgets/ZQCLoadingView.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPRequestMessage.h"
+
+#include "platform/base/Json.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
+
+#include "support/NotificationRecorder.h"
+
+#include "peer/MediaUploads.h"
+#include "peer/PictureHost.h"
+#include "peer/ProtobufCommands.h"
+#include "peer/SampleForum.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+namespace {
+
+using peer::SampleForum;
+
+// Real time on the main loop: the sample forum's answers come from the peer.
+struct BaOrgRealTime {
+    void advance(double) { zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300)); }
+};
+
+// The forum page in a shown window, against the peer's sample forum.
+class BaOrgPageFixture : public zqtest::ForumPeerFixture {
+protected:
+    void SetUp() override {
+        zqtest::ForumPeerFixture::SetUp();
+        ZQCIDLTransformFactory::registerCommandTransforms();
+        pictures_ = peer::PictureHost::install(server_);
+        media_ = peer::MediaUploads::install(server_, kSignSuffix);
+        forum_ = SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        ZQCBaOrgViewController::registerTasks(*MXPMessageManager::sharedInstance());
+        window_ = ui::Window::create();
+        navigation_ = ui::NavigationController::create(ui::ViewController::create());
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+    }
+
+    void TearDown() override {
+        navigation_.reset();
+        window_.reset();
+        ui::WindowList::resetForTesting();
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        ZQCAccountSettings::resetForTesting();
+        zqtest::ForumPeerFixture::TearDown();
+    }
+
+    // The service's answer for a forum that does not exist while `missing_`
+    // holds, the sample forum's first page after that.
+    void serveMissingForum() {
+        server_.route(SampleForum::kPagePath, ZQCFrsModel::kPageCommand,
+                      peer::ProtobufCommands::serve(kSignSuffix, [this](const peer::ProtobufCommands::Decoded&) {
+                          if (missing_)
+                              return std::string(
+                                  R"({"error": {"errorno": 3, "usermsg": "本吧不存在"}, "data": {}})");
+                          auto reply = base::Dictionary::create();
+                          reply->set("error", base::Value(base::Dictionary::create({{"errorno", 0}})));
+                          reply->set("data", forum_->pageData(1, SampleForum::kPageSize, server_.baseUrl() + "/pic/"));
+                          return base::Json::write(base::Value(reply)).value_or("");
+                      }));
+    }
+
+    size_t pageRequests() const {
+        size_t count = 0;
+        for (const auto& request : server_.requests())
+            count += request.path == SampleForum::kPagePath ? 1 : 0;
+        return count;
+    }
+
+    std::shared_ptr<ZQCBaOrgViewController> openByCommand() {
+        auto config = ZQCFrsMessageDataConfig::buildWithNavigationController(navigation_, SampleForum::kForumName,
+                                                                             std::nullopt, true);
+        MXPMessageManager::sharedInstance()->runTask(
+            std::make_shared<MXPCustomRequestMessage>(ZQCBaOrgViewController::kOpenCommand, base::Value(config)));
+        return std::dynamic_pointer_cast<ZQCBaOrgViewController>(navigation_->topViewController());
+    }
+
+    // Waits for the navigation's transition to end.
+    void settle() {
+        zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
+    }
+
+    // The threads the page holds, pinned ones included.
+    static size_t rows(const ZQCBaOrgViewController& page) {
+        const auto& model = *page.frsModel();
+        return (model.frsList() ? model.frsList()->count() : 0) + (model.topList() ? model.topList()->count() : 0);
+    }
+
+    bool waitForRows(const ZQCBaOrgViewController& page, size_t count) {
+        return zqtest::runUntil([&] { return rows(page) == count && !page.frsModel()->isProcessData(); });
+    }
+
+    std::shared_ptr<peer::PictureHost> pictures_;
+    std::shared_ptr<peer::MediaUploads> media_;
+    std::shared_ptr<SampleForum> forum_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+    BaOrgRealTime time_;
+    std::atomic<bool> missing_{true};
+};
+
+TEST_F(BaOrgPageFixture, OpenedByCommandLoadsOnceThenPagesUpAndRefreshesDown) {
+    auto page = openByCommand();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->forumName(), SampleForum::kForumName);
+    EXPECT_TRUE(page->firstLoading());
+    EXPECT_FALSE(page->canShowSideVC()) << "no side panel before the first answer";
+    EXPECT_FALSE(page->sendButton()->isEnabled());
+    EXPECT_TRUE(page->refreshButton()->isHidden()) << "no cached page: the loading indicator instead";
+    EXPECT_TRUE(page->loadingIndicator()->isAnimating());
+    settle();
+
+    ASSERT_TRUE(waitForRows(*page, 30));
+    EXPECT_EQ(pageRequests(), 1u) << "the cache miss's refresh sends no second request";
+    EXPECT_FALSE(page->firstLoading());
+    EXPECT_TRUE(page->canShowSideVC());
+    EXPECT_TRUE(page->sendButton()->isEnabled());
+    EXPECT_FALSE(page->refreshButton()->isHidden());
+    EXPECT_TRUE(page->isNeedPullUpToRefreshAction());
+    EXPECT_EQ(page->navigationTitleView()->text(), std::string(SampleForum::kForumName) + "吧");
+
+    page->pullUpToRefreshAction();
+    ASSERT_TRUE(waitForRows(*page, 60));
+    page->pullUpToRefreshAction();
+    ASSERT_TRUE(waitForRows(*page, 90));
+
+    page->pullDownToRefreshAction();
+    EXPECT_FALSE(page->firstStartRefreshing());
+    ASSERT_TRUE(waitForRows(*page, 30)) << "a refresh replaces the page";
+    EXPECT_FALSE(page->isPullDownRefresh());
+}
+
+TEST_F(BaOrgPageFixture, ASecondOpeningShowsTheCachedPageAtOnceAndStillSendsOneRequest) {
+    auto first = openByCommand();
+    settle();
+    ASSERT_TRUE(waitForRows(*first, 30));
+    navigation_->popViewController(false);
+    settle();
+    first.reset();
+
+    const size_t before = pageRequests();
+    auto page = openByCommand();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(rows(*page), 30u) << "the cached first page before any answer";
+    EXPECT_TRUE(page->isNeedPullDownToRefreshAction());
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData() && !page->firstLoading(); }));
+    EXPECT_EQ(pageRequests() - before, 1u);
+}
+
+TEST_F(BaOrgPageFixture, ReturnCommandPopsBackToTheOpenPageOfThatForum) {
+    auto page = openByCommand();
+    settle();
+    navigation_->pushViewController(ui::ViewController::create(), false);
+    settle();
+    ASSERT_EQ(navigation_->viewControllers().size(), 3u);
+    auto data = base::Dictionary::create();
+    data->set("forumName", SampleForum::kForumName);
+    auto config = ZQCBaseMessageDataConfig::buildWithDataInfo(data);
+    config->navigationController = navigation_;
+    MXPMessageManager::sharedInstance()->runTask(
+        std::make_shared<MXPCustomRequestMessage>(ZQCBaOrgViewController::kReturnCommand, base::Value(config)));
+    settle();
+    EXPECT_EQ(navigation_->viewControllers().size(), 2u);
+    EXPECT_EQ(navigation_->topViewController(), page);
+}
+
+TEST_F(BaOrgPageFixture, LeavingVisitorModeLaysTheBarAgainWithoutTheEarlierOne) {
+    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    auto page = openByCommand();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->sideButton()) << "visitors get no side button";
+    EXPECT_EQ(page->navigationView()->frame().size.width, 46);
+    const auto earlierBar = page->navigationBgView();
+
+    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    page->onVisitorModeChanged();
+    EXPECT_TRUE(page->sideButton());
+    EXPECT_EQ(page->navigationView()->frame().size.width, 76);
+    EXPECT_FALSE(earlierBar->superview()) << "the earlier bar is taken away";
+    size_t bars = 0;
+    for (const auto& view : page->view()->subviews())
+        bars += view == page->navigationBgView() ? 1 : 0;
+    EXPECT_EQ(bars, 1u);
+}
+
+TEST_F(BaOrgPageFixture, AFailureKeepsThePageAliveUntilItsDelayedStepHasRun) {
+    serveMissingForum();
+    std::weak_ptr<ZQCBaOrgViewController> weak;
+    {
+        auto page = ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName,
+                                                                    std::nullopt, false);
+        weak = page;
+        ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData(); }));
+        navigation_->popViewController(false);
+        settle();
+    }
+    EXPECT_FALSE(weak.expired()) << "the delayed stop still holds the page";
+    ASSERT_TRUE(zqtest::runUntil([&] { return weak.expired(); }));
+}
+
+TEST_F(BaOrgPageFixture, AMissingForumOffersCreationAndHidesTheBarButtonsUntilALaterAnswer) {
+    serveMissingForum();
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->frsModel()->serverApi() && !page->frsModel()->isProcessData(); }));
+    EXPECT_TRUE(page->navigationView()->isHidden());
+    EXPECT_EQ(page->emotionPromptStyle(), 1u);
+    EXPECT_EQ(page->hintButtonTitleText(), std::string(ZQCBaOrgViewController::kCreateForumButton));
+    EXPECT_EQ(page->hintTitleText(), std::string("本吧不存在"));
+
+    zqtest::NotificationRecorder recorder({ZQCBaOrgViewController::kCreateForumNotification});
+    page->handleHintButtonClicked();
+    ASSERT_EQ(recorder.posts().size(), 1u);
+    EXPECT_EQ(recorder.posts()[0].userInfoValue("kz"), base::Value(SampleForum::kForumName));
+
+    missing_ = false;
+    page->pullDownToRefreshAction();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    EXPECT_FALSE(page->navigationView()->isHidden()) << "a later answer brings the buttons back";
+    EXPECT_EQ(page->hintTitleText(), std::string(ZQCBaOrgViewController::kEmptyForumText));
+    EXPECT_EQ(page->hintButtonTitleText(), std::string());
+}
+
+TEST_F(BaOrgPageFixture, HidingThePromotionTwiceKeepsOneEntryForTheForum) {
+    auto page = openByCommand();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    base::UserDefaults::standard().removeObject(ZQCBaOrgViewController::kPromotionListKey);
+    page->hidePromotion();
+    page->hidePromotion();
+    auto list = base::UserDefaults::standard().array(ZQCBaOrgViewController::kPromotionListKey);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 1u);
+    EXPECT_EQ((*list)[0].dictionary()->get("showPromotion"), base::Value("0"));
+    base::UserDefaults::standard().removeObject(ZQCBaOrgViewController::kPromotionListKey);
+}
+
+class BaOrgPageSnapshotTest : public zqtest::SnapshotTest<BaOrgPageFixture> {
+protected:
+    BaOrgPageSnapshotTest() : SnapshotTest("forum") {}
+};
+
+TEST_F(BaOrgPageSnapshotTest, FirstScreenAndScrolled) {
+    auto page = openByCommand();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    shoot("forum_page_first_screen");
+    page->tableView()->setContentOffset({0, 900}, false);
+    shoot("forum_page_scrolled");
+}
+
+} // namespace
