@@ -5,6 +5,8 @@
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
+#include "app/settings/ZQCConfigBridge.h"
+#include "app/settings/ZQCSyncSettings.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/NSStringUtils.h"
@@ -32,7 +34,16 @@ std::string frsDictText(const base::Dictionary& dict, const char* key) {
 std::shared_ptr<ZQCBaOrgViewController> ZQCBaOrgViewController::create() {
     auto page = ZQCTableViewController::create<ZQCBaOrgViewController>(ui::TableViewStyle::Plain);
     page->createNotification();
+    copyNoticeSwitches();
     return page;
+}
+
+void ZQCBaOrgViewController::copyNoticeSwitches() {
+    const auto& config = ZQCSyncSettings::getInstance()->noticeConfig;
+    if (!config)
+        return;
+    ZQCConfigBridge::setFrsAbstractOnStat(config->abstractOnStatus);
+    ZQCConfigBridge::setFrsTitleOnStat(config->titleShow);
 }
 
 void ZQCBaOrgViewController::registerTasks(MXPMessageManager& bus) {
@@ -199,6 +210,7 @@ void ZQCBaOrgViewController::viewWillAppear(bool animated) {
     ZQCTableViewController::viewWillAppear(animated);
     if (isNeedRefreshWhenViewAppear_) {
         isNeedRefreshWhenViewAppear_ = false;
+        copyNoticeSwitches();
         reloadTableView();
     }
     if (auto navigation = navigationController())

@@ -195,6 +195,9 @@ private:
     std::shared_ptr<ZQCBaOrgViewController> self();
     std::weak_ptr<ZQCBaOrgViewController> weakSelf();
     void onFrsRequestEnd();
+    // The abstract and title switches of the synced notice settings, copied
+    // to where the thread rows read them.
+    static void copyNoticeSwitches();
     bool isKnownForum() const;
     std::optional<base::Error> modelError() const;
     std::string modelErrorText(const char* key) const;

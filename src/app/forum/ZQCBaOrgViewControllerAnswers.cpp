@@ -62,7 +62,10 @@ void ZQCBaOrgViewController::createNotification() {
 }
 
 void ZQCBaOrgViewController::requestFrsSuccess() {
-    isPullDownRefresh_ = false;
+    if (isPullDownRefresh_) {
+        copyNoticeSwitches();
+        isPullDownRefresh_ = false;
+    }
     firstLoading_ = false;
     if (loadingIndicator_ && loadingIndicator_->isAnimating()) {
         loadingIndicator_->stopAnimation("", false);

@@ -4,6 +4,8 @@
 #include "app/forum/ZQCBaOrgDataSource.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/request/ModelTestSupport.h"
+#include "app/settings/ZQCConfigBridge.h"
+#include "app/settings/ZQCSyncSettings.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/widgets/ZQCLoadingView.h"
@@ -257,7 +259,16 @@ TEST_F(BaOrgPageFixture, HidingThePromotionTwiceKeepsOneEntryForTheForum) {
 
 class BaOrgPageSnapshotTest : public zqtest::SnapshotTest<BaOrgPageFixture> {
 protected:
-    BaOrgPageSnapshotTest() : SnapshotTest("forum") {}
+    BaOrgPageSnapshotTest() : SnapshotTest("forum") {
+        // Rows with their abstracts and pictures.
+        ZQCSyncSettings::resetForTesting();
+        ZQCSyncSettings::getInstance()->noticeConfig = std::make_shared<NoticeConfig>();
+        ZQCSyncSettings::getInstance()->noticeConfig->abstractOnStatus = 2;
+    }
+    ~BaOrgPageSnapshotTest() override {
+        ZQCSyncSettings::resetForTesting();
+        ZQCConfigBridge::resetForTesting();
+    }
 };
 
 TEST_F(BaOrgPageSnapshotTest, FirstScreenAndScrolled) {
