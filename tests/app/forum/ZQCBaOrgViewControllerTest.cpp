@@ -4,10 +4,13 @@
 #include "app/forum/ZQCBaOrgDataSource.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/request/ModelTestSupport.h"
+#include "app/services/ZQCNewMessageManager.h"
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
+#include "app/uifoundation/ZQCEmotionPromptView.h"
 #include "app/uifoundation/ZQCTableView.h"
+#include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCLoadingView.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
@@ -18,6 +21,8 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Label.h"
+#include "platform/ui/view/Screen.h"
 #include "platform/ui/view/Window.h"
 #include "platform/ui/view/WindowList.h"
 
@@ -32,6 +37,8 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -255,6 +262,67 @@ TEST_F(BaOrgPageFixture, HidingThePromotionTwiceKeepsOneEntryForTheForum) {
     ASSERT_EQ(list->count(), 1u);
     EXPECT_EQ((*list)[0].dictionary()->get("showPromotion"), base::Value("0"));
     base::UserDefaults::standard().removeObject(ZQCBaOrgViewController::kPromotionListKey);
+}
+
+std::string frsFrame(const ui::View& view) {
+    const auto f = view.frame();
+    return std::to_string(static_cast<int>(f.origin.x)) + "," + std::to_string(static_cast<int>(f.origin.y)) + " " +
+           std::to_string(static_cast<int>(f.size.width)) + "x" + std::to_string(static_cast<int>(f.size.height));
+}
+
+TEST_F(BaOrgPageFixture, ViewsSitWhereTheLayoutPutsThem) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    const int w = static_cast<int>(page->view()->bounds().size.width);
+    const int h = static_cast<int>(page->view()->bounds().size.height);
+    const int screenH = static_cast<int>(ui::Screen::main().bounds().size.height);
+    const int bar = static_cast<int>(page->navigationBarBottom());
+    ASSERT_TRUE(bar == 44 || bar == 64);
+    const int shift = bar - 44;
+    const auto str = [](int x, int y, int width, int height) {
+        return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height);
+    };
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {frsFrame(*page->navigationBgView()), str(0, 0, w, bar)},
+        {frsFrame(*page->navigationView()), str(w - 85, shift, 76, 44)},
+        {frsFrame(*page->sendButton()), str(0, 0, 46, 44)},
+        {frsFrame(*page->sideButton()), str(38, 0, 46, 44)},
+        {frsFrame(*page->tableView()), str(0, bar, w, h - bar)},
+        {frsFrame(*page->refreshButton()), str(w - 65, screenH - 85 + shift, 58, 58)},
+        {frsFrame(*page->tableView()->tableHeaderView()), str(0, 0, w, 45)},
+        {frsFrame(*page->tabMenuPlace()), str(0, 0, static_cast<int>(ZQCScreenWidth()), 45)},
+    };
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].first, rows[i].second) << "row " << i;
+    EXPECT_EQ(page->tableViewHeaderHeight(), 45);
+    EXPECT_EQ(page->listEmotionView()->frame().origin.y, 45) << "the in-list empty view starts under the header";
+}
+
+TEST_F(BaOrgPageFixture, TheUnreadBadgeCountsUpTo99ThenShows99Plus) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    struct Row {
+        int64_t chats;
+        bool hidden;
+        const char* text;
+        int left;
+        int width;
+    };
+    for (const Row& row : {Row{0, true, "", 0, 0}, Row{99, false, "99", 60, 18}, Row{100, false, "99+", 58, 24}}) {
+        ZQCNewMessageManager::getInstance()->updateChatNumNotice(row.chats, 0, row.chats, 0, 0, 0);
+        page->onNewMessage();
+        const auto& badge = *page->noticeImageView();
+        EXPECT_EQ(badge.isHidden(), row.hidden) << row.chats;
+        if (row.hidden)
+            continue;
+        auto label = std::dynamic_pointer_cast<ui::Label>(page->noticeImageView()->viewWithTag(100));
+        EXPECT_EQ(label->text(), row.text);
+        EXPECT_EQ(badge.frame().origin.x, row.left) << row.chats;
+        EXPECT_EQ(badge.frame().size.width, row.width) << row.chats;
+        EXPECT_EQ(label->frame().size.width, row.width) << row.chats;
+    }
+    ZQCNewMessageManager::resetForTesting();
 }
 
 class BaOrgPageSnapshotTest : public zqtest::SnapshotTest<BaOrgPageFixture> {
