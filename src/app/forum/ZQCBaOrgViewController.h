@@ -182,8 +182,11 @@ public:
     void bindEmptyDataSource();
     void appendEmptyData();
     bool isOverTop() const { return isOverTop_; }
-    void setRecordOffset(double offset) { recordOffset_ = offset; }
-    void setTabMenuOffset(double offset) { tabMenuOffset_ = offset; }
+    double recordOffset() const { return recordOffset_; }
+    double tabMenuOffset() const { return tabMenuOffset_; }
+    // Notes the offset, where the in-list tab menu reaches the top, and the
+    // shown tab's remembered offset (unless the page itself moves the list).
+    void didScroll(ui::ScrollView& scrollView) override;
 
 protected:
     // The style is always the plain one.

@@ -6,6 +6,8 @@
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/ZQCScreenSize.h"
 
+#include "platform/ui/lists/ScrollView.h"
+
 void ZQCBaOrgViewController::handleFrsThreadClicked() {
     setDataSource(baOrgDataSource_);
     baOrgDataSource_->bindBaOrgData(frsModel_);
@@ -20,9 +22,15 @@ void ZQCBaOrgViewController::reloadFrsThreadData() {
     list->reloadData();
     if (list->contentSize().height < static_cast<double>(ZQCScreenHeight()))
         appendEmptyData();
-    auto threads = std::dynamic_pointer_cast<ZQCBaOrgDataSource>(dataSource());
-    const ui::Point remembered = threads ? threads->recordContentOffset() : ui::Point{};
+    const ui::Point remembered = baOrgDataSource_->recordContentOffset();
     list->setContentOffset(isOverTop_ && remembered.y != 0 ? remembered : currentContentOffset(), false);
+}
+
+void ZQCBaOrgViewController::didScroll(ui::ScrollView& scrollView) {
+    recordOffset_ = scrollView.contentOffset().y;
+    tabMenuOffset_ = tableViewHeaderHeight_ - kTabMenuHeight;
+    if (!isSettingContentOffset_)
+        recordContentOffset();
 }
 
 ui::Point ZQCBaOrgViewController::currentContentOffset() const {
@@ -36,8 +44,9 @@ void ZQCBaOrgViewController::recordContentOffset() {
     isOverTop_ = recordOffset_ >= tabMenuOffset_;
     if (!isOverTop_)
         return;
-    if (auto threads = std::dynamic_pointer_cast<ZQCBaOrgDataSource>(dataSource()))
-        threads->setRecordContentOffset(list->contentOffset());
+    // Each tab keeps its own offset; the other tabs' lists are not built yet.
+    if (currentTab_ == kThreadsTab)
+        baOrgDataSource_->setRecordContentOffset(list->contentOffset());
 }
 
 void ZQCBaOrgViewController::bindEmptyDataSource() {

@@ -17,6 +17,7 @@
 #include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/application/NavigationController.h"
@@ -323,6 +324,52 @@ TEST_F(BaOrgPageFixture, TheUnreadBadgeCountsUpTo99ThenShows99Plus) {
         EXPECT_EQ(label->frame().size.width, row.width) << row.chats;
     }
     ZQCNewMessageManager::resetForTesting();
+}
+
+TEST_F(BaOrgPageFixture, TheThreadTabRemembersItsOffsetBeyondTheTabMenuAndTheRefreshButtonForgetsIt) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    auto& list = *page->tableView();
+    list.setContentOffset({0, 0}, false);
+    EXPECT_EQ(page->baOrgDataSource()->recordContentOffset().y, 0) << "offset 0 records nothing";
+
+    list.setContentOffset({0, 700}, false);
+    list.setContentOffset({0, 900}, false);
+    EXPECT_TRUE(page->isOverTop());
+    EXPECT_EQ(page->tabMenuOffset(), page->tableViewHeaderHeight() - ZQCBaOrgViewController::kTabMenuHeight);
+    EXPECT_EQ(page->baOrgDataSource()->recordContentOffset().y, 900);
+
+    page->handleFrsThreadClicked();
+    EXPECT_EQ(list.contentOffset().y, 900) << "coming back to the tab restores its offset";
+
+    page->onRefresh();
+    EXPECT_EQ(page->baOrgDataSource()->recordContentOffset().y, 0);
+    EXPECT_TRUE(page->isPullDownRefresh());
+    list.setContentOffset({0, 950}, false);
+    EXPECT_EQ(page->baOrgDataSource()->recordContentOffset().y, 0) << "nothing recorded during a pull-down refresh";
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->isPullDownRefresh() && !page->frsModel()->isProcessData(); }));
+}
+
+TEST_F(BaOrgPageFixture, AnUnlikeChangesOnlyItsOwnForumAndASentThreadIsNotInsertedPastTheFirstPage) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    auto& forum = *page->frsModel()->frsData()->barInfo;
+    forum.islike = base::Number(1);
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(ZQCBaOrgViewController::kLikeDeletedNotification, std::make_shared<std::string>("1"));
+    EXPECT_EQ(forum.islike, base::Number(1)) << "another forum's unlike";
+    center.post(ZQCBaOrgViewController::kLikeDeletedNotification,
+                std::make_shared<std::string>(std::to_string(SampleForum::kForumId)));
+    EXPECT_EQ(forum.islike, base::Number(0));
+
+    page->pullUpToRefreshAction();
+    ASSERT_TRUE(waitForRows(*page, 60));
+    ASSERT_GT(page->frsModel()->current_page(), 1);
+    center.post(ZQCBaOrgViewController::kSendThreadSucceedNotification,
+                base::Dictionary::create({{"tid", "1"}, {"pid", "2"}, {"fid", "3"}}));
+    EXPECT_FALSE(page->frsMyPostModel()) << "a thread sent while a later page shows is not asked for";
 }
 
 class BaOrgPageSnapshotTest : public zqtest::SnapshotTest<BaOrgPageFixture> {
