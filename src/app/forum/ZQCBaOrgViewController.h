@@ -3,14 +3,21 @@
 #include "app/forum/ZQCFrsModel.h"
 #include "app/uifoundation/ZQCTableViewController.h"
 
+#include "platform/ui/controls/ActionSheet.h"
+#include "platform/ui/controls/AlertView.h"
 #include "platform/ui/view/Geometry.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+class MXPActionSheet;
+class MXPAlertView;
 class MXPMessageManager;
+class ZQCFrsDataItem;
 class ZQCBaOrgDataSource;
 class ZQCEmotionPromptView;
 class ZQCFrsMyPostModel;
@@ -39,7 +46,10 @@ class View;
 // The forum header, banner, tab menus and side panel are separate views that
 // this page places; until they exist the list header keeps the tab menu's
 // place under a header of no height.
-class ZQCBaOrgViewController : public ZQCTableViewController, public FrsDataModelDelegate {
+class ZQCBaOrgViewController : public ZQCTableViewController,
+                               public FrsDataModelDelegate,
+                               public ui::ActionSheetDelegate,
+                               public ui::AlertViewDelegate {
 public:
     static constexpr int64_t kOpenCommand = 3000001;
     static constexpr int64_t kRelayCommand = 3001001;
@@ -182,6 +192,24 @@ public:
     void bindEmptyDataSource();
     void appendEmptyData();
     bool isOverTop() const { return isOverTop_; }
+
+    // Manager actions. Every step finds its thread again by id in the
+    // model's current list, so a list that changed meanwhile never makes a
+    // command act on another thread.
+    static constexpr const char* kManagerSheetTitle = "吧务管理";
+    static constexpr const char* kDeleteConfirmMessage = "你是否确定删除此贴？";
+    static constexpr const char* kManagerFailedText = "操作失败!";
+    static constexpr double kManagerHudDelay = 0.1;
+    void onBarManagerInBaOrg(const std::shared_ptr<base::Object>& thread);
+    std::vector<std::string> managerSheetTitles(const ZQCFrsDataItem& thread) const;
+    const std::shared_ptr<MXPActionSheet>& managerSheet() const { return managerSheet_; }
+    const std::shared_ptr<MXPAlertView>& deleteAlert() const { return deleteAlert_; }
+    void actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, long buttonIndex) override;
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
+    bool answersBaManagerDataCome() const override { return true; }
+    void baManagerDataCome(const base::Notification& event) override;
+    // The thread of `id` in the model's list and its row, or nothing.
+    std::pair<std::shared_ptr<ZQCFrsDataItem>, int64_t> threadWithId(const std::string& id) const;
     double recordOffset() const { return recordOffset_; }
     double tabMenuOffset() const { return tabMenuOffset_; }
     // Notes the offset, where the in-list tab menu reaches the top, and the
@@ -227,6 +255,11 @@ private:
     std::shared_ptr<ZQCLoadingView> loadingIndicator_;
     std::shared_ptr<ZQCEmotionPromptView> listEmotionView_;
     std::shared_ptr<ui::View> tabMenuPlace_;
+    std::shared_ptr<MXPActionSheet> managerSheet_;
+    std::shared_ptr<MXPAlertView> deleteAlert_;
+    std::string managedThreadId_;
+    std::string deleteThreadId_;
+    std::string commandThreadId_;
 
     int64_t currentTab_ = kThreadsTab;
     bool firstLoading_ = true;

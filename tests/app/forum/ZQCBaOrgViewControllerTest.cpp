@@ -2,7 +2,10 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
+#include "app/items/ZQCFrsDataItem.h"
+#include "app/items/ZQCFrsDataListItem.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
+#include "app/services/ZQCForumManagerSettings.h"
 #include "app/request/ModelTestSupport.h"
 #include "app/services/ZQCNewMessageManager.h"
 #include "app/settings/ZQCConfigBridge.h"
@@ -12,9 +15,12 @@
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCLoadingView.h"
+#include "app/widgets/ZQCProgressHUD.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "mxp/message/MXPRequestMessage.h"
+#include "mxp/ui/controls/MXPActionSheet.h"
+#include "mxp/ui/controls/MXPAlertView.h"
 
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
@@ -73,6 +79,7 @@ protected:
         ui::WindowList::resetForTesting();
         MXPMessageManager::sharedInstance()->resetForTesting();
         ZQCAccountSettings::resetForTesting();
+        ZQCProgressHUD::resetForTesting();
         zqtest::ForumPeerFixture::TearDown();
     }
 
@@ -372,6 +379,79 @@ TEST_F(BaOrgPageFixture, AnUnlikeChangesOnlyItsOwnForumAndASentThreadIsNotInsert
     EXPECT_FALSE(page->frsMyPostModel()) << "a thread sent while a later page shows is not asked for";
 }
 
+std::shared_ptr<ZQCFrsDataItem> frsRow(const ZQCBaOrgViewController& page, size_t row) {
+    return (*page.frsModel()->frsList())[row].objectAs<ZQCFrsDataItem>();
+}
+
+TEST_F(BaOrgPageFixture, ManagerSheetRowsFollowTheManagerAndTheAuthor) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    auto thread = frsRow(*page, 3);
+    thread->tIsTop = base::Number(0);
+    thread->tIsGood = base::Number(1);
+    auto& settings = *page->frsModel()->managerSetting();
+    struct Row {
+        bool chief;
+        std::vector<std::string> titles;
+    };
+    for (const Row& row : {Row{true, {"删贴", "封禁", "置顶", "取消加精"}}, Row{false, {"删贴", "封禁"}}}) {
+        settings.isBigManager = row.chief;
+        EXPECT_EQ(page->managerSheetTitles(*thread), row.titles) << row.chief;
+    }
+    settings.isBigManager = false;
+}
+
+TEST_F(BaOrgPageFixture, ADeleteRemovesTheThreadItWasAskedForEvenWhenTheRowsMovedMeanwhile) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    auto gate = std::make_shared<std::atomic<int>>(0);
+    server_.route("/c/c/bawu/delthread", [gate](const peer::Request&) {
+        ++*gate;
+        return peer::Response::json(R"({"error_code": 0})");
+    });
+    auto target = frsRow(*page, 5);
+    const std::string targetId = *target->tID;
+    page->onBarManagerInBaOrg(target);
+    ASSERT_TRUE(page->managerSheet());
+    // The list changes while the sheet is open: two rows above go.
+    page->frsModel()->removeThread(frsRow(*page, 0));
+    page->frsModel()->removeThread(frsRow(*page, 0));
+    const auto nowAtOldRow = frsRow(*page, 5);
+
+    page->managerSheet()->tapButton(0);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->deleteAlert() != nullptr; }));
+    page->deleteAlert()->tapButton(1);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->threadWithId(targetId).first; }));
+    EXPECT_EQ(*gate, 1);
+    EXPECT_EQ(page->threadWithId(*nowAtOldRow->tID).first, nowAtOldRow) << "the row's new thread stays";
+    EXPECT_TRUE(page->refreshAfterManage());
+
+    page->frsModel()->refreshDataAfterManager();
+    EXPECT_FALSE(page->threadWithId(targetId).first) << "a rebuild does not bring it back";
+    // The success note comes a moment later.
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+}
+
+TEST_F(BaOrgPageFixture, CancellingTheDeleteConfirmationSendsNothing) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    auto sent = std::make_shared<std::atomic<int>>(0);
+    server_.route("/c/c/bawu/delthread", [sent](const peer::Request&) {
+        ++*sent;
+        return peer::Response::json(R"({"error_code": 0})");
+    });
+    page->onBarManagerInBaOrg(frsRow(*page, 2));
+    page->managerSheet()->tapButton(0);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->deleteAlert() != nullptr; }));
+    page->deleteAlert()->tapButton(0);
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(200));
+    EXPECT_EQ(*sent, 0);
+    EXPECT_EQ(rows(*page), 30u);
+}
+
 class BaOrgPageSnapshotTest : public zqtest::SnapshotTest<BaOrgPageFixture> {
 protected:
     BaOrgPageSnapshotTest() : SnapshotTest("forum") {
@@ -392,6 +472,10 @@ TEST_F(BaOrgPageSnapshotTest, FirstScreenAndScrolled) {
     shoot("forum_page_first_screen");
     page->tableView()->setContentOffset({0, 900}, false);
     shoot("forum_page_scrolled");
+    page->frsModel()->managerSetting()->isBigManager = true;
+    page->onBarManagerInBaOrg((*page->frsModel()->frsList())[1].objectAs<ZQCFrsDataItem>());
+    shoot("forum_page_manager_sheet");
+    page->frsModel()->managerSetting()->isBigManager = false;
 }
 
 } // namespace
