@@ -27,6 +27,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
@@ -80,6 +81,7 @@ protected:
         MXPMessageManager::sharedInstance()->resetForTesting();
         ZQCAccountSettings::resetForTesting();
         ZQCProgressHUD::resetForTesting();
+        ui::AlertViewBase::resetForTesting();
         zqtest::ForumPeerFixture::TearDown();
     }
 
