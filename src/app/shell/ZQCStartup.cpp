@@ -2,6 +2,7 @@
 
 #include "app/cells/ZQCCellWebPages.h"
 #include "app/database/ZQCDBService.h"
+#include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCTopEmptyCell.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/forumheader/ZQCFrsSpacerCells.h"
@@ -39,6 +40,7 @@ namespace ZQCStartup {
 // says so in the log.
 constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCPersonSearchViewController::registerTasks,
+    &ZQCBaOrgViewController::registerTasks,
 };
 
 void registerAreas() {

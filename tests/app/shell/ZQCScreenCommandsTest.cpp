@@ -1,3 +1,4 @@
+#include "app/forum/ZQCBaOrgViewController.h"
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbAppendContentMessageDataConfig.h"
@@ -84,12 +85,22 @@ TEST_F(ScreenCommandsTest, ACommandOfAScreenNotBuiltOpensNothingAndSaysSoInTheLo
     std::vector<std::string> warnings;
     MXPSetLogHandlerForTesting([&warnings](const MXPLogRecord& record) { warnings.push_back(record.message); });
     auto navigation = ui::NavigationController::create(ui::ViewController::create());
-    auto config = ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, "abc", std::nullopt, true);
-    auto answer = screenBus().runTask(std::make_shared<MXPCustomRequestMessage>(3000001, base::Value(config)));
+    auto config = ZQCBaseMessageDataConfig::buildWithNavigationController(navigation);
+    auto answer = screenBus().runTask(std::make_shared<MXPCustomRequestMessage>(3000003, base::Value(config)));
     EXPECT_EQ(answer, nullptr);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("ZQCBaOrgViewController"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("ZQCForumSquareViewController"), std::string::npos) << warnings[0];
+}
+
+TEST_F(ScreenCommandsTest, TheForumPageCommandPushesTheForumPage) {
+    auto navigation = ui::NavigationController::create(ui::ViewController::create());
+    auto config = ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, "abc", std::nullopt, true);
+    screenBus().runTask(std::make_shared<MXPCustomRequestMessage>(ZQCFrsMessageDataConfig::kOpenCommand,
+                                                                  base::Value(config)));
+    auto page = std::dynamic_pointer_cast<ZQCBaOrgViewController>(navigation->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->forumName(), "abc");
 }
 
 TEST_F(ScreenCommandsTest, BuildOperationsFollowTheirClassAndPassNothingThrough) {

@@ -1,0 +1,361 @@
+#include "app/forum/ZQCBaOrgViewController.h"
+
+#include "app/forum/ZQCBaOrgDataSource.h"
+#include "app/forum/ZQCFrsMyPostModel.h"
+#include "app/items/ZQCFrsBarInfo.h"
+#include "app/items/ZQCFrsDataListItem.h"
+#include "app/messageconfig/ZQCFrsMessageDataConfig.h"
+#include "app/settings/ZQCConfigBridge.h"
+#include "app/settings/ZQCSyncSettings.h"
+#include "app/themes/ZQCSkinImage.h"
+#include "app/uifoundation/ZQCTableView.h"
+#include "app/utils/NSStringUtils.h"
+#include "app/widgets/ZQCLoadingView.h"
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPResponsedMessage.h"
+
+#include "platform/base/Clock.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/controls/Button.h"
+
+namespace {
+
+std::string frsDictText(const base::Dictionary& dict, const char* key) {
+    const auto value = dict.get(key);
+    if (value.string())
+        return *value.string();
+    return value.isNumber() ? std::to_string(value.int64Value()) : std::string();
+}
+
+} // namespace
+
+std::shared_ptr<ZQCBaOrgViewController> ZQCBaOrgViewController::create() {
+    auto page = ZQCTableViewController::create<ZQCBaOrgViewController>(ui::TableViewStyle::Plain);
+    page->createNotification();
+    copyNoticeSwitches();
+    return page;
+}
+
+void ZQCBaOrgViewController::copyNoticeSwitches() {
+    const auto& config = ZQCSyncSettings::getInstance()->noticeConfig;
+    if (!config)
+        return;
+    ZQCConfigBridge::setFrsAbstractOnStat(config->abstractOnStatus);
+    ZQCConfigBridge::setFrsTitleOnStat(config->titleShow);
+}
+
+void ZQCBaOrgViewController::registerTasks(MXPMessageManager& bus) {
+    auto open = std::make_shared<MXPCustomMessageTaskConfig>(
+        kOpenCommand, [](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            if (auto config = message->dataConfig.objectAs<ZQCBaseMessageDataConfig>()) {
+                auto frs = std::dynamic_pointer_cast<ZQCFrsMessageDataConfig>(config);
+                pushBaOrgViewController(config->navigationController.lock(),
+                                        frs && frs->forumName ? *frs->forumName : std::string());
+            }
+            return nullptr;
+        });
+    auto relay = std::make_shared<MXPCustomMessageTaskConfig>(
+        kRelayCommand,
+        [](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            return std::make_shared<MXPCustomResponsedMessage>(message, base::Value());
+        });
+    auto openOrReturn = std::make_shared<MXPCustomMessageTaskConfig>(
+        kReturnCommand,
+        [](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            auto config = message->dataConfig.objectAs<ZQCBaseMessageDataConfig>();
+            if (!config || !config->dataInfo)
+                return nullptr;
+            // The navigation controller travels in the config's own slot:
+            // a data dictionary holds no screens.
+            auto navigation = config->navigationController.lock();
+            const std::string forum = frsDictText(*config->dataInfo, "forumName");
+            if (!navigation)
+                return nullptr;
+            const auto screens = navigation->viewControllers();
+            if (screens.size() >= 2) {
+                for (const auto& screen : screens) {
+                    auto page = std::dynamic_pointer_cast<ZQCBaOrgViewController>(screen);
+                    if (page && page->frsModel() && page->frsModel()->baName().value_or("") == forum) {
+                        navigation->popToViewController(page, true);
+                        return nullptr;
+                    }
+                }
+            }
+            pushBaOrgViewController(navigation, forum);
+            return nullptr;
+        });
+    for (const auto& task : {open, relay, openOrReturn}) {
+        task->isSynchronized = true;
+        bus.registerTaskConfig(task);
+    }
+}
+
+void ZQCBaOrgViewController::pushBaOrgViewController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                                     const std::string& forum) {
+    pushBaOrgViewController(navigation, forum, true);
+}
+
+void ZQCBaOrgViewController::pushBaOrgViewController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                                     const std::string& forum, bool animated) {
+    pushBaOrgViewController(navigation, forum, std::nullopt, animated);
+}
+
+std::shared_ptr<ZQCBaOrgViewController>
+ZQCBaOrgViewController::pushBaOrgViewController(const std::shared_ptr<ui::NavigationController>& navigation,
+                                                const std::string& forum, std::optional<std::string> stType,
+                                                bool animated) {
+    if (!navigation)
+        return nullptr;
+    const double now = base::Clock::current().absoluteTime();
+    auto page = create();
+    page->startTime_ = now;
+    page->forumName_ = forum;
+    page->barNameRefreshed_ = forum;
+    page->stType_ = std::move(stType);
+    page->canShowSideVC_ = false;
+    navigation->pushViewController(page, animated);
+    return page;
+}
+
+ZQCBaOrgViewController::~ZQCBaOrgViewController() {
+    // The notification observers are held by the page's weak handle and
+    // end with it.
+    if (frsModel_) {
+        frsModel_->cancel();
+        frsModel_->setDelegate({});
+    }
+    if (frsMyPostModel_)
+        frsMyPostModel_->cancel();
+    for (const auto& button : {backButton_, sendButton_, sideButton_, refreshButton_}) {
+        if (button)
+            button->removeTarget(nullptr);
+    }
+}
+
+std::shared_ptr<ZQCBaOrgViewController> ZQCBaOrgViewController::self() {
+    return std::static_pointer_cast<ZQCBaOrgViewController>(base::sharedFrom(static_cast<ui::ViewController&>(*this)));
+}
+
+std::weak_ptr<ZQCBaOrgViewController> ZQCBaOrgViewController::weakSelf() {
+    return self();
+}
+
+void ZQCBaOrgViewController::createDataSource() {
+    setDataSource(ZQCBaOrgDataSource::create());
+    baOrgDataSource_ = ZQCBaOrgDataSource::create();
+}
+
+void ZQCBaOrgViewController::viewDidLoad() {
+    ZQCTableViewController::viewDidLoad();
+    layoutUI();
+    setupFrsModel();
+    onNewMessage();
+    varInit();
+    viewCreateTime_ = base::Clock::current().absoluteTime() - startTime_;
+    if (frsModel_->getFromCache()) {
+        handleData();
+        setIsNeedPullDownToRefreshAction(true);
+        triggerRefresh();
+    } else {
+        if (loadingIndicator_)
+            loadingIndicator_->startAnimation();
+        if (refreshButton_)
+            refreshButton_->setHidden(true);
+        frsModel_->refresh();
+    }
+    handleListeners();
+}
+
+void ZQCBaOrgViewController::varInit() {
+    refreshAfterManage_ = false;
+    isNeedRefreshWhenViewAppear_ = false;
+    firstStartRefreshing_ = true;
+    firstLoading_ = true;
+    currentTab_ = kThreadsTab;
+}
+
+void ZQCBaOrgViewController::setupFrsModel() {
+    frsModel_ = ZQCFrsModel::create();
+    frsModel_->setDelegate(std::static_pointer_cast<FrsDataModelDelegate>(self()));
+    frsModel_->setShowToastOnError(false);
+    frsModel_->setBaName(forumName_);
+    // The model lives no longer than the page and is cancelled with it, so
+    // its completion never reaches a page that is gone.
+    frsModel_->setCompletionBlock([weak = weakSelf()] {
+        if (auto page = weak.lock())
+            page->onFrsRequestEnd();
+    });
+    frsModel_->getFrsList(1);
+}
+
+void ZQCBaOrgViewController::onFrsRequestEnd() {
+    setIsNeedPullDownToRefreshAction(true);
+    stopPullDownToRefreshAnimation();
+    stopPullUpToRefreshAnimation();
+    const double noted = base::Clock::current().absoluteTime();
+    if (frsModel_->isNetworkRequestSuccessful())
+        requestFrsSuccess();
+    else
+        requestFrsFail();
+    const double now = base::Clock::current().absoluteTime();
+    drawTime_ = now - noted;
+    whiteScreenTime_ = now - startTime_;
+    isPerfLogRecorded_ = true;
+    frsModel_->resetProcessFlag();
+}
+
+void ZQCBaOrgViewController::viewWillAppear(bool animated) {
+    ZQCTableViewController::viewWillAppear(animated);
+    if (isNeedRefreshWhenViewAppear_) {
+        isNeedRefreshWhenViewAppear_ = false;
+        copyNoticeSwitches();
+        reloadTableView();
+    }
+    if (auto navigation = navigationController())
+        navigation->setNavigationBarHidden(true, animated);
+}
+
+void ZQCBaOrgViewController::viewWillDisappear(bool animated) {
+    if (loadingIndicator_ && loadingIndicator_->isAnimating())
+        loadingIndicator_->stopAnimation("", false);
+    base::NotificationCenter::defaultCenter().post(kSaveShowLogNotification);
+    refreshSpinning_ = false;
+    if (auto navigation = navigationController())
+        navigation->setNavigationBarHidden(false, animated);
+    ZQCTableViewController::viewWillDisappear(animated);
+}
+
+void ZQCBaOrgViewController::reloadTableView() {
+    if (frsModel_)
+        frsModel_->setAllItemNeedRefresh();
+    if (tableView())
+        tableView()->reloadData();
+}
+
+void ZQCBaOrgViewController::pullDownToRefreshAction() {
+    isPullDownRefresh_ = true;
+    if (currentTab_ == kThreadsTab) {
+        frsModel_->setBaName(barNameRefreshed_);
+        frsModel_->setStType_SideBar(std::nullopt);
+        frsModel_->refresh();
+        firstStartRefreshing_ = false;
+        addRefreshAnimation();
+    }
+}
+
+void ZQCBaOrgViewController::pullUpToRefreshAction() {
+    if (std::dynamic_pointer_cast<ZQCBaOrgDataSource>(dataSource()))
+        frsModel_->mergeNextPage();
+}
+
+void ZQCBaOrgViewController::loadMore() {
+    frsModel_->mergeNextPage();
+}
+
+void ZQCBaOrgViewController::loadMoreWithoutInternetTip() {
+    frsModel_->mergeNextPage();
+}
+
+void ZQCBaOrgViewController::frsDataHasUpdated() {
+    reloadFrsThreadData();
+}
+
+void ZQCBaOrgViewController::hidePromotion() {
+    const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
+    const std::string forumId = answer && answer->barInfo ? answer->barInfo->barId.value_or("") : "";
+    auto& defaults = base::UserDefaults::standard();
+    auto list = base::Array::create();
+    bool removed = false;
+    if (auto stored = defaults.array(kPromotionListKey)) {
+        for (const auto& entry : *stored) {
+            auto dict = entry.dictionary();
+            if (!removed && dict && frsDictText(*dict, "forumId") == forumId) {
+                removed = true;
+                continue;
+            }
+            list->add(entry);
+        }
+    }
+    auto entry = base::Dictionary::create();
+    entry->set("forumId", forumId);
+    entry->set("showPromotion", "0");
+    list->add(base::Value(entry));
+    (void)defaults.setObject(kPromotionListKey, base::Value(list));
+}
+
+bool ZQCBaOrgViewController::isKnownForum() const {
+    const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
+    return answer && answer->barInfo && !answer->barInfo->barName.value_or("").empty();
+}
+
+std::optional<base::Error> ZQCBaOrgViewController::modelError() const {
+    if (!frsModel_ || !frsModel_->serverApi())
+        return std::nullopt;
+    return frsModel_->serverApi()->error();
+}
+
+std::string ZQCBaOrgViewController::modelErrorText(const char* key) const {
+    const auto error = modelError();
+    if (!error || !error->userInfo())
+        return std::string();
+    std::string text = frsDictText(*error->userInfo(), key);
+    // A server error keeps the service's message for the user under
+    // "errmsg" (its own text, or the fallback one when it sent none).
+    if (text.empty() && std::string_view(key) == "usermsg")
+        text = frsDictText(*error->userInfo(), "errmsg");
+    return text;
+}
+
+namespace {
+
+bool isNoSuchForum(const std::string& errorNumber) {
+    return NSStringUtils::getIntValue(base::Value(errorNumber)) == 3;
+}
+
+} // namespace
+
+std::optional<unsigned> ZQCBaOrgViewController::emotionPromptStyle() {
+    if (isKnownForum())
+        return 2;
+    if (isNoSuchForum(modelErrorText("errno")))
+        return 1;
+    return modelErrorText("usermsg").empty() ? 1 : 2;
+}
+
+std::shared_ptr<const ui::Image> ZQCBaOrgViewController::emotionPromptImage() {
+    return ZQCSkinImage::imageForKey(isKnownForum() ? "emotion05" : "emotion06");
+}
+
+std::optional<std::string> ZQCBaOrgViewController::hintTitleText() {
+    if (isKnownForum())
+        return std::string(kEmptyForumText);
+    const auto message = modelErrorText("usermsg");
+    return message.empty() ? std::string(kNetworkErrorText) : message;
+}
+
+std::optional<std::string> ZQCBaOrgViewController::hintButtonTitleText() {
+    if (isKnownForum())
+        return std::string();
+    if (isNoSuchForum(modelErrorText("errno")))
+        return std::string(kCreateForumButton);
+    return modelErrorText("errmsg").empty() ? std::string(kRetryButton) : std::string();
+}
+
+void ZQCBaOrgViewController::handleHintButtonClicked() {
+    if (isNoSuchForum(modelErrorText("errno"))) {
+        auto info = base::Dictionary::create();
+        info->set("kz", frsModel_->baName().value_or(""));
+        auto error = modelError();
+        base::NotificationCenter::defaultCenter().post(
+            kCreateForumNotification, error ? std::make_shared<base::Error>(*error) : nullptr, info);
+        return;
+    }
+    clearEmotionPromptView();
+    if (loadingIndicator_) {
+        view()->bringSubviewToFront(loadingIndicator_);
+        loadingIndicator_->startAnimation();
+    }
+    frsModel_->refresh();
+}

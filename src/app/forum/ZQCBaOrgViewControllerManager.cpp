@@ -1,0 +1,194 @@
+#include "app/forum/ZQCBaOrgViewController.h"
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/items/ZQCFrsBarInfo.h"
+#include "app/items/ZQCFrsDataItem.h"
+#include "app/items/ZQCFrsDataItemHelper.h"
+#include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCUserItem.h"
+#include "app/messageconfig/ZQCManagerMessageDataConfig.h"
+#include "app/services/ZQCForumManagerSettings.h"
+#include "app/utils/NSStringUtils.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "app/widgets/ZQCWidgetCategories.h"
+#include "mxp/message/MXPRequestMessage.h"
+#include "mxp/ui/controls/MXPActionSheet.h"
+#include "mxp/ui/controls/MXPAlertView.h"
+
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/Notification.h"
+
+namespace {
+
+constexpr long kDeleteAlertTag = 1;
+constexpr long kSheetDelete = 0;
+constexpr long kSheetBan = 1;
+constexpr long kSheetTop = 2;
+constexpr long kSheetGood = 3;
+
+bool managerFlag(const std::optional<base::Number>& flag) {
+    return flag && flag->boolValue();
+}
+
+bool isOwnThread(const ZQCFrsDataItem& thread) {
+    const auto uid = ZQCAccountSettings::sharedSettings()->getUserUID();
+    return uid && thread.authorInfo && thread.authorInfo->uID == uid;
+}
+
+} // namespace
+
+std::pair<std::shared_ptr<ZQCFrsDataItem>, int64_t> ZQCBaOrgViewController::threadWithId(const std::string& id) const {
+    const auto& rows = frsModel_ ? frsModel_->frsList() : nullptr;
+    if (!rows || id.empty())
+        return {nullptr, -1};
+    for (size_t i = 0; i < rows->count(); ++i) {
+        auto thread = (*rows)[i].objectAs<ZQCFrsDataItem>();
+        if (thread && thread->tID == id)
+            return {thread, static_cast<int64_t>(i)};
+    }
+    return {nullptr, -1};
+}
+
+std::vector<std::string> ZQCBaOrgViewController::managerSheetTitles(const ZQCFrsDataItem& thread) const {
+    std::vector<std::string> titles = {"删贴"};
+    if (!isOwnThread(thread))
+        titles.emplace_back("封禁");
+    const auto& settings = frsModel_->managerSetting();
+    if (settings && settings->isBigManager) {
+        titles.emplace_back(ZQCFrsDataItemHelper::isTop(thread) ? "取消置顶" : "置顶");
+        titles.emplace_back(managerFlag(thread.tIsGood) ? "取消加精" : "加精");
+    }
+    return titles;
+}
+
+void ZQCBaOrgViewController::onBarManagerInBaOrg(const std::shared_ptr<base::Object>& object) {
+    auto thread = std::dynamic_pointer_cast<ZQCFrsDataItem>(object);
+    if (!thread || !thread->tID)
+        return;
+    managedThreadId_ = *thread->tID;
+    std::vector<base::Value> titles;
+    for (const auto& title : managerSheetTitles(*thread))
+        titles.emplace_back(title);
+    managerSheet_ = MXPActionSheet::create(kManagerSheetTitle, std::static_pointer_cast<ui::ActionSheetDelegate>(self()),
+                                           "取消", "", titles);
+    managerSheet_->setTag(threadWithId(managedThreadId_).second);
+    ZQCSafe::safeShowInView(*managerSheet_, view());
+}
+
+void ZQCBaOrgViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, long buttonIndex) {
+    if (&sheet != managerSheet_.get())
+        return;
+    managerSheet_.reset();
+    // The thread the sheet was opened for, wherever its row is now.
+    auto [thread, row] = threadWithId(managedThreadId_);
+    if (!thread)
+        return;
+    const auto titles = managerSheetTitles(*thread);
+    if (buttonIndex < 0 || buttonIndex >= static_cast<long>(titles.size()))
+        return;
+    if (buttonIndex == kSheetDelete) {
+        deleteThreadId_ = managedThreadId_;
+        deleteAlert_ = MXPAlertView::create("提示", kDeleteConfirmMessage,
+                                            std::static_pointer_cast<ui::AlertViewDelegate>(self()), "取消",
+                                            {base::Value("确定")});
+        deleteAlert_->setTag(kDeleteAlertTag);
+        deleteAlert_->show();
+        return;
+    }
+    const long action = isOwnThread(*thread) ? buttonIndex + 1 : buttonIndex;
+    const auto answer = frsModel_->frsData();
+    const auto forum = answer ? answer->barInfo : nullptr;
+    const auto forumName = forum ? forum->barName : std::nullopt;
+    const auto forumId = forum ? forum->barId : std::nullopt;
+    const auto& settings = frsModel_->managerSetting();
+    if (action == kSheetBan) {
+        auto info = base::Dictionary::create();
+        info->set("userId", thread->authorInfo ? thread->authorInfo->uNameShow.value_or("") : "");
+        info->set("forumName", forumName.value_or(""));
+        info->set("forumId", forumId.value_or(""));
+        info->set("tId", thread->tID.value_or(""));
+        info->set("pId", thread->firstPostId.value_or(""));
+        const int64_t type = settings && settings->isSmallManager ? 2 : 0;
+        sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+            ZQCManagerMessageDataConfig::kOpenCommand,
+            base::Value(ZQCManagerMessageDataConfig::buildWithNavigationController(navigationController(), info,
+                                                                                    type))));
+        return;
+    }
+    if (!settings)
+        return;
+    commandThreadId_ = managedThreadId_;
+    settings->curManagerRow = row;
+    if (action == kSheetTop) {
+        settings->commitTop(forumName, thread->tID, forumId, ZQCFrsModel::managerCommandToken(),
+                            ZQCFrsDataItemHelper::isTop(*thread) ? "" : ZQCForumManagerSettings::kSet);
+    } else if (action == kSheetGood && managerFlag(thread->tIsGood)) {
+        settings->commitGood(forumName, thread->tID, forumId, ZQCFrsModel::managerCommandToken(), std::nullopt, "");
+    }
+    // Setting a thread good first asks for its class; that picker is not
+    // part of the page yet, so the choice ends here.
+}
+
+void ZQCBaOrgViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {
+    if (&alert != deleteAlert_.get())
+        return;
+    deleteAlert_.reset();
+    if (alert.tag() != kDeleteAlertTag || buttonIndex != 1)
+        return;
+    auto [thread, row] = threadWithId(deleteThreadId_);
+    const auto& settings = frsModel_->managerSetting();
+    const auto answer = frsModel_->frsData();
+    if (!thread || !settings || !answer || !answer->barInfo)
+        return;
+    commandThreadId_ = deleteThreadId_;
+    settings->curManagerRow = row;
+    settings->deleteThread(answer->barInfo->barId, answer->barInfo->barName, thread->tID,
+                           ZQCAccountSettings::sharedSettings()->getUserZQS());
+}
+
+void ZQCBaOrgViewController::baManagerDataCome(const base::Notification& event) {
+    const auto reply = event.userInfo();
+    const bool failed = !reply || NSStringUtils::getIntValue(reply->get("error_code")) != 0;
+    if (failed) {
+        base::DispatchQueue::main()->after(kManagerHudDelay,
+                                           [] { ZQCProgressHUD::showErrorWithStatus(kManagerFailedText); });
+        return;
+    }
+    refreshAfterManage_ = true;
+    // The thread the command was sent for, found by its id: the row the
+    // answer names may hold another thread by now.
+    auto thread = threadWithId(commandThreadId_).first;
+    const std::string& name = event.name();
+    std::string done = "操作";
+    const auto relayout = [](ZQCFrsDataItem& item) {
+        item.needRefreshData = true;
+        item.itemHeight = 0;
+        item.absItemHeight = 0;
+    };
+    if (name == ZQCForumManagerSettings::kCommitTop || name == ZQCForumManagerSettings::kUnCommitTop) {
+        const bool set = name == ZQCForumManagerSettings::kCommitTop;
+        if (thread)
+            thread->tIsTop = base::Number(set ? 1 : 0);
+        done = set ? "置顶" : "取消置顶";
+        frsModel_->refresh();
+    } else {
+        if (name == ZQCForumManagerSettings::kCommitGood || name == ZQCForumManagerSettings::kUnCommitGood) {
+            const bool set = name == ZQCForumManagerSettings::kCommitGood;
+            if (thread) {
+                thread->tIsGood = base::Number(set ? 1 : 0);
+                relayout(*thread);
+            }
+            done = set ? "加精" : "取消加精";
+        } else if (name == ZQCForumManagerSettings::kDeleteThread) {
+            // Out of every list the model keeps, so no rebuild brings it back.
+            if (thread)
+                frsModel_->removeThread(thread);
+            done = "删除贴子";
+        }
+        frsModel_->refreshDataAfterManager();
+        reloadFrsThreadData();
+    }
+    commandThreadId_.clear();
+    base::DispatchQueue::main()->after(kManagerHudDelay,
+                                       [done] { ZQCProgressHUD::showSuccessWithStatus(done + "成功"); });
+}

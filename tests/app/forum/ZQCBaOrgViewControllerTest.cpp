@@ -1,0 +1,483 @@
+#include "app/forum/ZQCBaOrgViewController.h"
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/forum/ZQCBaOrgDataSource.h"
+#include "app/items/ZQCFrsDataItem.h"
+#include "app/items/ZQCFrsDataListItem.h"
+#include "app/messageconfig/ZQCFrsMessageDataConfig.h"
+#include "app/services/ZQCForumManagerSettings.h"
+#include "app/request/ModelTestSupport.h"
+#include "app/services/ZQCNewMessageManager.h"
+#include "app/settings/ZQCConfigBridge.h"
+#include "app/settings/ZQCSyncSettings.h"
+#include "app/uifoundation/SnapshotTestSupport.h"
+#include "app/uifoundation/ZQCEmotionPromptView.h"
+#include "app/uifoundation/ZQCTableView.h"
+#include "app/utils/ZQCScreenSize.h"
+#include "app/widgets/ZQCLoadingView.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPRequestMessage.h"
+#include "mxp/ui/controls/MXPActionSheet.h"
+#include "mxp/ui/controls/MXPAlertView.h"
+
+#include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/controls/AlertViewBase.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Label.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
+
+#include "support/NotificationRecorder.h"
+
+#include "peer/MediaUploads.h"
+#include "peer/PictureHost.h"
+#include "peer/ProtobufCommands.h"
+#include "peer/SampleForum.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using peer::SampleForum;
+
+// Real time on the main loop: the sample forum's answers come from the peer.
+struct BaOrgRealTime {
+    void advance(double) { zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300)); }
+};
+
+// The forum page in a shown window, against the peer's sample forum.
+class BaOrgPageFixture : public zqtest::ForumPeerFixture {
+protected:
+    void SetUp() override {
+        zqtest::ForumPeerFixture::SetUp();
+        ZQCIDLTransformFactory::registerCommandTransforms();
+        pictures_ = peer::PictureHost::install(server_);
+        media_ = peer::MediaUploads::install(server_, kSignSuffix);
+        forum_ = SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        ZQCBaOrgViewController::registerTasks(*MXPMessageManager::sharedInstance());
+        window_ = ui::Window::create();
+        navigation_ = ui::NavigationController::create(ui::ViewController::create());
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+    }
+
+    void TearDown() override {
+        navigation_.reset();
+        window_.reset();
+        ui::WindowList::resetForTesting();
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        ZQCAccountSettings::resetForTesting();
+        ZQCProgressHUD::resetForTesting();
+        ui::AlertViewBase::resetForTesting();
+        zqtest::ForumPeerFixture::TearDown();
+    }
+
+    // The service's answer for a forum that does not exist while `missing_`
+    // holds, the sample forum's first page after that.
+    void serveMissingForum() {
+        server_.route(SampleForum::kPagePath, ZQCFrsModel::kPageCommand,
+                      peer::ProtobufCommands::serve(kSignSuffix, [this](const peer::ProtobufCommands::Decoded&) {
+                          if (missing_)
+                              return std::string(
+                                  R"({"error": {"errorno": 3, "usermsg": "本吧不存在"}, "data": {}})");
+                          auto reply = base::Dictionary::create();
+                          reply->set("error", base::Value(base::Dictionary::create({{"errorno", 0}})));
+                          reply->set("data", forum_->pageData(1, SampleForum::kPageSize, server_.baseUrl() + "/pic/"));
+                          return base::Json::write(base::Value(reply)).value_or("");
+                      }));
+    }
+
+    size_t pageRequests() const {
+        size_t count = 0;
+        for (const auto& request : server_.requests())
+            count += request.path == SampleForum::kPagePath ? 1 : 0;
+        return count;
+    }
+
+    std::shared_ptr<ZQCBaOrgViewController> openByCommand() {
+        auto config = ZQCFrsMessageDataConfig::buildWithNavigationController(navigation_, SampleForum::kForumName,
+                                                                             std::nullopt, true);
+        MXPMessageManager::sharedInstance()->runTask(
+            std::make_shared<MXPCustomRequestMessage>(ZQCBaOrgViewController::kOpenCommand, base::Value(config)));
+        return std::dynamic_pointer_cast<ZQCBaOrgViewController>(navigation_->topViewController());
+    }
+
+    // Waits for the navigation's transition to end.
+    void settle() {
+        zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
+    }
+
+    // The threads the page holds, pinned ones included.
+    static size_t rows(const ZQCBaOrgViewController& page) {
+        const auto& model = *page.frsModel();
+        return (model.frsList() ? model.frsList()->count() : 0) + (model.topList() ? model.topList()->count() : 0);
+    }
+
+    bool waitForRows(const ZQCBaOrgViewController& page, size_t count) {
+        return zqtest::runUntil([&] { return rows(page) == count && !page.frsModel()->isProcessData(); });
+    }
+
+    std::shared_ptr<peer::PictureHost> pictures_;
+    std::shared_ptr<peer::MediaUploads> media_;
+    std::shared_ptr<SampleForum> forum_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+    BaOrgRealTime time_;
+    std::atomic<bool> missing_{true};
+};
+
+TEST_F(BaOrgPageFixture, OpenedByCommandLoadsOnceThenPagesUpAndRefreshesDown) {
+    auto page = openByCommand();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->forumName(), SampleForum::kForumName);
+    EXPECT_TRUE(page->firstLoading());
+    EXPECT_FALSE(page->canShowSideVC()) << "no side panel before the first answer";
+    EXPECT_FALSE(page->sendButton()->isEnabled());
+    EXPECT_TRUE(page->refreshButton()->isHidden()) << "no cached page: the loading indicator instead";
+    EXPECT_TRUE(page->loadingIndicator()->isAnimating());
+    settle();
+
+    ASSERT_TRUE(waitForRows(*page, 30));
+    EXPECT_EQ(pageRequests(), 1u) << "the cache miss's refresh sends no second request";
+    EXPECT_FALSE(page->firstLoading());
+    EXPECT_TRUE(page->canShowSideVC());
+    EXPECT_TRUE(page->sendButton()->isEnabled());
+    EXPECT_FALSE(page->refreshButton()->isHidden());
+    EXPECT_TRUE(page->isNeedPullUpToRefreshAction());
+    EXPECT_EQ(page->navigationTitleView()->text(), std::string(SampleForum::kForumName) + "吧");
+
+    page->pullUpToRefreshAction();
+    ASSERT_TRUE(waitForRows(*page, 60));
+    page->pullUpToRefreshAction();
+    ASSERT_TRUE(waitForRows(*page, 90));
+
+    page->pullDownToRefreshAction();
+    EXPECT_FALSE(page->firstStartRefreshing());
+    ASSERT_TRUE(waitForRows(*page, 30)) << "a refresh replaces the page";
+    EXPECT_FALSE(page->isPullDownRefresh());
+}
+
+TEST_F(BaOrgPageFixture, ASecondOpeningShowsTheCachedPageAtOnceAndStillSendsOneRequest) {
+    auto first = openByCommand();
+    settle();
+    ASSERT_TRUE(waitForRows(*first, 30));
+    navigation_->popViewController(false);
+    settle();
+    first.reset();
+
+    const size_t before = pageRequests();
+    auto page = openByCommand();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(rows(*page), 30u) << "the cached first page before any answer";
+    EXPECT_TRUE(page->isNeedPullDownToRefreshAction());
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData() && !page->firstLoading(); }));
+    EXPECT_EQ(pageRequests() - before, 1u);
+}
+
+TEST_F(BaOrgPageFixture, ReturnCommandPopsBackToTheOpenPageOfThatForum) {
+    auto page = openByCommand();
+    settle();
+    navigation_->pushViewController(ui::ViewController::create(), false);
+    settle();
+    ASSERT_EQ(navigation_->viewControllers().size(), 3u);
+    auto data = base::Dictionary::create();
+    data->set("forumName", SampleForum::kForumName);
+    auto config = ZQCBaseMessageDataConfig::buildWithDataInfo(data);
+    config->navigationController = navigation_;
+    MXPMessageManager::sharedInstance()->runTask(
+        std::make_shared<MXPCustomRequestMessage>(ZQCBaOrgViewController::kReturnCommand, base::Value(config)));
+    settle();
+    EXPECT_EQ(navigation_->viewControllers().size(), 2u);
+    EXPECT_EQ(navigation_->topViewController(), page);
+}
+
+TEST_F(BaOrgPageFixture, LeavingVisitorModeLaysTheBarAgainWithoutTheEarlierOne) {
+    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    auto page = openByCommand();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->sideButton()) << "visitors get no side button";
+    EXPECT_EQ(page->navigationView()->frame().size.width, 46);
+    const auto earlierBar = page->navigationBgView();
+
+    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    page->onVisitorModeChanged();
+    EXPECT_TRUE(page->sideButton());
+    EXPECT_EQ(page->navigationView()->frame().size.width, 76);
+    EXPECT_FALSE(earlierBar->superview()) << "the earlier bar is taken away";
+    size_t bars = 0;
+    for (const auto& view : page->view()->subviews())
+        bars += view == page->navigationBgView() ? 1 : 0;
+    EXPECT_EQ(bars, 1u);
+}
+
+TEST_F(BaOrgPageFixture, AFailureKeepsThePageAliveUntilItsDelayedStepHasRun) {
+    serveMissingForum();
+    std::weak_ptr<ZQCBaOrgViewController> weak;
+    {
+        auto page = ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName,
+                                                                    std::nullopt, false);
+        weak = page;
+        ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData(); }));
+        navigation_->popViewController(false);
+        settle();
+    }
+    EXPECT_FALSE(weak.expired()) << "the delayed stop still holds the page";
+    ASSERT_TRUE(zqtest::runUntil([&] { return weak.expired(); }));
+}
+
+TEST_F(BaOrgPageFixture, AMissingForumOffersCreationAndHidesTheBarButtonsUntilALaterAnswer) {
+    serveMissingForum();
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->frsModel()->serverApi() && !page->frsModel()->isProcessData(); }));
+    EXPECT_TRUE(page->navigationView()->isHidden());
+    EXPECT_EQ(page->emotionPromptStyle(), 1u);
+    EXPECT_EQ(page->hintButtonTitleText(), std::string(ZQCBaOrgViewController::kCreateForumButton));
+    EXPECT_EQ(page->hintTitleText(), std::string("本吧不存在"));
+
+    zqtest::NotificationRecorder recorder({ZQCBaOrgViewController::kCreateForumNotification});
+    page->handleHintButtonClicked();
+    ASSERT_EQ(recorder.posts().size(), 1u);
+    EXPECT_EQ(recorder.posts()[0].userInfoValue("kz"), base::Value(SampleForum::kForumName));
+
+    missing_ = false;
+    page->pullDownToRefreshAction();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    EXPECT_FALSE(page->navigationView()->isHidden()) << "a later answer brings the buttons back";
+    EXPECT_EQ(page->hintTitleText(), std::string(ZQCBaOrgViewController::kEmptyForumText));
+    EXPECT_EQ(page->hintButtonTitleText(), std::string());
+}
+
+TEST_F(BaOrgPageFixture, HidingThePromotionTwiceKeepsOneEntryForTheForum) {
+    auto page = openByCommand();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    base::UserDefaults::standard().removeObject(ZQCBaOrgViewController::kPromotionListKey);
+    page->hidePromotion();
+    page->hidePromotion();
+    auto list = base::UserDefaults::standard().array(ZQCBaOrgViewController::kPromotionListKey);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 1u);
+    EXPECT_EQ((*list)[0].dictionary()->get("showPromotion"), base::Value("0"));
+    base::UserDefaults::standard().removeObject(ZQCBaOrgViewController::kPromotionListKey);
+}
+
+std::string frsFrame(const ui::View& view) {
+    const auto f = view.frame();
+    return std::to_string(static_cast<int>(f.origin.x)) + "," + std::to_string(static_cast<int>(f.origin.y)) + " " +
+           std::to_string(static_cast<int>(f.size.width)) + "x" + std::to_string(static_cast<int>(f.size.height));
+}
+
+TEST_F(BaOrgPageFixture, ViewsSitWhereTheLayoutPutsThem) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    const int w = static_cast<int>(page->view()->bounds().size.width);
+    const int h = static_cast<int>(page->view()->bounds().size.height);
+    const int screenH = static_cast<int>(ui::Screen::main().bounds().size.height);
+    const int bar = static_cast<int>(page->navigationBarBottom());
+    ASSERT_TRUE(bar == 44 || bar == 64);
+    const int shift = bar - 44;
+    const auto str = [](int x, int y, int width, int height) {
+        return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height);
+    };
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {frsFrame(*page->navigationBgView()), str(0, 0, w, bar)},
+        {frsFrame(*page->navigationView()), str(w - 85, shift, 76, 44)},
+        {frsFrame(*page->sendButton()), str(0, 0, 46, 44)},
+        {frsFrame(*page->sideButton()), str(38, 0, 46, 44)},
+        {frsFrame(*page->tableView()), str(0, bar, w, h - bar)},
+        {frsFrame(*page->refreshButton()), str(w - 65, screenH - 85 + shift, 58, 58)},
+        {frsFrame(*page->tableView()->tableHeaderView()), str(0, 0, w, 45)},
+        {frsFrame(*page->tabMenuPlace()), str(0, 0, static_cast<int>(ZQCScreenWidth()), 45)},
+    };
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].first, rows[i].second) << "row " << i;
+    EXPECT_EQ(page->tableViewHeaderHeight(), 45);
+    EXPECT_EQ(page->listEmotionView()->frame().origin.y, 45) << "the in-list empty view starts under the header";
+}
+
+TEST_F(BaOrgPageFixture, TheUnreadBadgeCountsUpTo99ThenShows99Plus) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    struct Row {
+        int64_t chats;
+        bool hidden;
+        const char* text;
+        int left;
+        int width;
+    };
+    for (const Row& row : {Row{0, true, "", 0, 0}, Row{99, false, "99", 60, 18}, Row{100, false, "99+", 58, 24}}) {
+        ZQCNewMessageManager::getInstance()->updateChatNumNotice(row.chats, 0, row.chats, 0, 0, 0);
+        page->onNewMessage();
+        const auto& badge = *page->noticeImageView();
+        EXPECT_EQ(badge.isHidden(), row.hidden) << row.chats;
+        if (row.hidden)
+            continue;
+        auto label = std::dynamic_pointer_cast<ui::Label>(page->noticeImageView()->viewWithTag(100));
+        EXPECT_EQ(label->text(), row.text);
+        EXPECT_EQ(badge.frame().origin.x, row.left) << row.chats;
+        EXPECT_EQ(badge.frame().size.width, row.width) << row.chats;
+        EXPECT_EQ(label->frame().size.width, row.width) << row.chats;
+    }
+    ZQCNewMessageManager::resetForTesting();
+}
+
+TEST_F(BaOrgPageFixture, TheThreadTabRemembersItsOffsetBeyondTheTabMenuAndTheRefreshButtonForgetsIt) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    auto& list = *page->tableView();
+    list.setContentOffset({0, 0}, false);
+    EXPECT_EQ(page->baOrgDataSource()->recordContentOffset().y, 0) << "offset 0 records nothing";
+
+    list.setContentOffset({0, 700}, false);
+    list.setContentOffset({0, 900}, false);
+    EXPECT_TRUE(page->isOverTop());
+    EXPECT_EQ(page->tabMenuOffset(), page->tableViewHeaderHeight() - ZQCBaOrgViewController::kTabMenuHeight);
+    EXPECT_EQ(page->baOrgDataSource()->recordContentOffset().y, 900);
+
+    page->handleFrsThreadClicked();
+    EXPECT_EQ(list.contentOffset().y, 900) << "coming back to the tab restores its offset";
+
+    page->onRefresh();
+    EXPECT_EQ(page->baOrgDataSource()->recordContentOffset().y, 0);
+    EXPECT_TRUE(page->isPullDownRefresh());
+    list.setContentOffset({0, 950}, false);
+    EXPECT_EQ(page->baOrgDataSource()->recordContentOffset().y, 0) << "nothing recorded during a pull-down refresh";
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->isPullDownRefresh() && !page->frsModel()->isProcessData(); }));
+}
+
+TEST_F(BaOrgPageFixture, AnUnlikeChangesOnlyItsOwnForumAndASentThreadIsNotInsertedPastTheFirstPage) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    auto& forum = *page->frsModel()->frsData()->barInfo;
+    forum.islike = base::Number(1);
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(ZQCBaOrgViewController::kLikeDeletedNotification, std::make_shared<std::string>("1"));
+    EXPECT_EQ(forum.islike, base::Number(1)) << "another forum's unlike";
+    center.post(ZQCBaOrgViewController::kLikeDeletedNotification,
+                std::make_shared<std::string>(std::to_string(SampleForum::kForumId)));
+    EXPECT_EQ(forum.islike, base::Number(0));
+
+    page->pullUpToRefreshAction();
+    ASSERT_TRUE(waitForRows(*page, 60));
+    ASSERT_GT(page->frsModel()->current_page(), 1);
+    center.post(ZQCBaOrgViewController::kSendThreadSucceedNotification,
+                base::Dictionary::create({{"tid", "1"}, {"pid", "2"}, {"fid", "3"}}));
+    EXPECT_FALSE(page->frsMyPostModel()) << "a thread sent while a later page shows is not asked for";
+}
+
+std::shared_ptr<ZQCFrsDataItem> frsRow(const ZQCBaOrgViewController& page, size_t row) {
+    return (*page.frsModel()->frsList())[row].objectAs<ZQCFrsDataItem>();
+}
+
+TEST_F(BaOrgPageFixture, ManagerSheetRowsFollowTheManagerAndTheAuthor) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    auto thread = frsRow(*page, 3);
+    thread->tIsTop = base::Number(0);
+    thread->tIsGood = base::Number(1);
+    auto& settings = *page->frsModel()->managerSetting();
+    struct Row {
+        bool chief;
+        std::vector<std::string> titles;
+    };
+    for (const Row& row : {Row{true, {"删贴", "封禁", "置顶", "取消加精"}}, Row{false, {"删贴", "封禁"}}}) {
+        settings.isBigManager = row.chief;
+        EXPECT_EQ(page->managerSheetTitles(*thread), row.titles) << row.chief;
+    }
+    settings.isBigManager = false;
+}
+
+TEST_F(BaOrgPageFixture, ADeleteRemovesTheThreadItWasAskedForEvenWhenTheRowsMovedMeanwhile) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    auto gate = std::make_shared<std::atomic<int>>(0);
+    server_.route("/c/c/bawu/delthread", [gate](const peer::Request&) {
+        ++*gate;
+        return peer::Response::json(R"({"error_code": 0})");
+    });
+    auto target = frsRow(*page, 5);
+    const std::string targetId = *target->tID;
+    page->onBarManagerInBaOrg(target);
+    ASSERT_TRUE(page->managerSheet());
+    // The list changes while the sheet is open: two rows above go.
+    page->frsModel()->removeThread(frsRow(*page, 0));
+    page->frsModel()->removeThread(frsRow(*page, 0));
+    const auto nowAtOldRow = frsRow(*page, 5);
+
+    page->managerSheet()->tapButton(0);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->deleteAlert() != nullptr; }));
+    page->deleteAlert()->tapButton(1);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->threadWithId(targetId).first; }));
+    EXPECT_EQ(*gate, 1);
+    EXPECT_EQ(page->threadWithId(*nowAtOldRow->tID).first, nowAtOldRow) << "the row's new thread stays";
+    EXPECT_TRUE(page->refreshAfterManage());
+
+    page->frsModel()->refreshDataAfterManager();
+    EXPECT_FALSE(page->threadWithId(targetId).first) << "a rebuild does not bring it back";
+    // The success note comes a moment later.
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+}
+
+TEST_F(BaOrgPageFixture, CancellingTheDeleteConfirmationSendsNothing) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    auto sent = std::make_shared<std::atomic<int>>(0);
+    server_.route("/c/c/bawu/delthread", [sent](const peer::Request&) {
+        ++*sent;
+        return peer::Response::json(R"({"error_code": 0})");
+    });
+    page->onBarManagerInBaOrg(frsRow(*page, 2));
+    page->managerSheet()->tapButton(0);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->deleteAlert() != nullptr; }));
+    page->deleteAlert()->tapButton(0);
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(200));
+    EXPECT_EQ(*sent, 0);
+    EXPECT_EQ(rows(*page), 30u);
+}
+
+class BaOrgPageSnapshotTest : public zqtest::SnapshotTest<BaOrgPageFixture> {
+protected:
+    BaOrgPageSnapshotTest() : SnapshotTest("forum") {
+        // Rows with their abstracts and pictures.
+        ZQCSyncSettings::resetForTesting();
+        ZQCSyncSettings::getInstance()->noticeConfig = std::make_shared<NoticeConfig>();
+        ZQCSyncSettings::getInstance()->noticeConfig->abstractOnStatus = 2;
+    }
+    ~BaOrgPageSnapshotTest() override {
+        ZQCSyncSettings::resetForTesting();
+        ZQCConfigBridge::resetForTesting();
+    }
+};
+
+TEST_F(BaOrgPageSnapshotTest, FirstScreenAndScrolled) {
+    auto page = openByCommand();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    shoot("forum_page_first_screen");
+    page->tableView()->setContentOffset({0, 900}, false);
+    shoot("forum_page_scrolled");
+    page->frsModel()->managerSetting()->isBigManager = true;
+    page->onBarManagerInBaOrg((*page->frsModel()->frsList())[1].objectAs<ZQCFrsDataItem>());
+    shoot("forum_page_manager_sheet");
+    page->frsModel()->managerSetting()->isBigManager = false;
+}
+
+} // namespace
