@@ -2,6 +2,7 @@
 #include "app/forumheader/FrsHeaderTestSupport.h"
 
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
+#include "app/forumheader/ZQCFrsLevelView.h"
 #include "app/forumheader/ZQCFrsStarHeaderView.h"
 
 #include "app/items/ZQCCommonFansItem.h"

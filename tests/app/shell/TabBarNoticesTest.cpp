@@ -159,7 +159,7 @@ TEST_F(TabBarNoticesTest, PendingPushLinkOpensOnceTheTabBarAppeared) {
     };
     const int stay = ZQCTabBarController::kDiscoverTab;
     const Case cases[] = {
-        {"http://tieba.example.com/p/8123", {"3000002:8123"}, stay, false},
+        {"http://forum.example.com/p/8123", {"3000002:8123"}, stay, false},
         {"http://www.example.com/act/opfeatureSpring", {}, stay, true},
         {"tab://home", {}, ZQCTabBarController::kLikedForumsTab, false},
         {"frs:music", {"3000001:forum"}, stay, false},
