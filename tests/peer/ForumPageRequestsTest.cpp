@@ -4,6 +4,8 @@
 #include "platform/base/StringNumbers.h"
 #include "platform/base/Json.h"
 
+#include "support/TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,23 +14,6 @@ namespace {
 
 using peer::ProtobufCommands;
 
-// Bytes written as hexadecimal digit pairs, spaces between them ignored.
-std::string fromHex(std::string_view hex) {
-    std::string bytes;
-    int high = -1;
-    for (const char c : hex) {
-        const int digit = base::hexDigitValue(c);
-        if (digit < 0)
-            continue;
-        if (high < 0) {
-            high = digit;
-        } else {
-            bytes.push_back(static_cast<char>(high * 16 + digit));
-            high = -1;
-        }
-    }
-    return bytes;
-}
 
 peer::Request commandCall(int64_t cmd, const std::string& bytes) {
     peer::Request request;
@@ -74,7 +59,7 @@ TEST(ForumPageRequests, TheServiceReadsEachCommandsRequestFieldByField) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.cmd) + ": " + c.hex);
-        auto decoded = ProtobufCommands::decode(commandCall(c.cmd, fromHex(c.hex)));
+        auto decoded = ProtobufCommands::decode(commandCall(c.cmd, zqtest::bytesFromHex(c.hex)));
         ASSERT_TRUE(decoded);
         EXPECT_EQ(decoded->cmd, c.cmd);
         EXPECT_EQ(base::Json::parse(decoded->json), base::Json::parse(c.read)) << decoded->json;
@@ -85,8 +70,8 @@ TEST(ForumPageRequests, TheManagerRequestIsSignedOverItsForumIdAndCommonBlock) {
     // data { common { _client_type: 1 sign: <sign> } forum_id: 123 }, the
     // common block written first, as its number 1 puts it.
     const std::string sign = peer::ForumApi::signatureOf({{"forum_id", "123"}, {"_client_type", "1"}}, "suffix");
-    const std::string common = fromHex("08 01 ba 01 20") + sign;
-    const std::string data = "\x0a" + std::string(1, char(common.size())) + common + fromHex("10 7b");
+    const std::string common = zqtest::bytesFromHex("08 01 ba 01 20") + sign;
+    const std::string data = "\x0a" + std::string(1, char(common.size())) + common + zqtest::bytesFromHex("10 7b");
     auto decoded = ProtobufCommands::decode(commandCall(301007, "\x0a" + std::string(1, char(data.size())) + data));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->signedParams, (peer::NameValueList{{"forum_id", "123"}, {"_client_type", "1"}}));
@@ -108,7 +93,7 @@ TEST(ForumPageRequests, RepliesUseEachEnvelopesOwnNumbers) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.cmd);
-        EXPECT_EQ(ProtobufCommands::replyBytes(c.cmd, R"({"error": {"errorno": 5}})"), fromHex(c.hex));
+        EXPECT_EQ(ProtobufCommands::replyBytes(c.cmd, R"({"error": {"errorno": 5}})"), zqtest::bytesFromHex(c.hex));
     }
 }
 

@@ -3,6 +3,7 @@
 // Conversions tests write over and over: text to bytes and back, and
 // dictionaries from literals.
 
+#include "platform/base/StringNumbers.h"
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -29,6 +30,25 @@ inline std::string text(std::span<const uint8_t> bytes) {
 
 inline std::shared_ptr<base::Dictionary> dict(std::initializer_list<base::Dictionary::Entry> entries) {
     return base::Dictionary::create(entries);
+}
+
+// Bytes written as hexadecimal digit pairs, anything else between them
+// ignored ("08 01 80 01").
+inline std::string bytesFromHex(std::string_view hex) {
+    std::string bytes;
+    int high = -1;
+    for (const char c : hex) {
+        const int digit = base::hexDigitValue(c);
+        if (digit < 0)
+            continue;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<char>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    return bytes;
 }
 
 } // namespace zqtest

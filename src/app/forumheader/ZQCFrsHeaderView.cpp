@@ -186,16 +186,7 @@ void ZQCFrsHeaderView::loadCommonBarView() {
              likeBtn_, signBtn_, blueVImageView_})
         addSubview(view);
 
-    const auto& sync = ZQCSyncSettings::getInstance()->syncData;
-    if (sync && sync->isOpenFrsToBarDetail) {
-        barDetailEntry_ = ui::Button::create(ui::ButtonType::Custom);
-        barDetailEntry_->setImage(ZQCSkinImage::imageForKey("but_arrowhead_right"));
-        barDetailEntry_->setImage(ZQCSkinImage::imageForKey("but_arrowhead_right"), ui::ControlState::Highlighted);
-        barDetailEntry_->addTarget(
-            base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { gotoBarDetail(); },
-            ui::ControlEvent::TouchUpInside);
-        addSubview(barDetailEntry_);
-    }
+    addBarDetailEntry(*this);
     setRecommendHeaderViewAndExtensionView(false);
 
     seperatorView_ = ui::View::create({0, banner + kRowHeight, width, ui::Screen::main().hairline()});
@@ -739,4 +730,18 @@ void ZQCFrsHeaderView::restyleImages() {
     signBtn_->setImage(ZQCSkinImage::imageForKey("icon_sign"), ui::ControlState::Highlighted);
     if (noticeButton_)
         noticeButton_->setBackgroundImage(ZQCSkinImage::imageForKey("icon_frs_Newnotice"));
+}
+
+void ZQCFrsHeaderView::addBarDetailEntry(ui::View& parent) {
+    // The way into the forum's detail page, where the server opens it.
+    const auto& sync = ZQCSyncSettings::getInstance()->syncData;
+    if (!sync || !sync->isOpenFrsToBarDetail)
+        return;
+    barDetailEntry_ = ui::Button::create(ui::ButtonType::Custom);
+    barDetailEntry_->setImage(ZQCSkinImage::imageForKey("but_arrowhead_right"));
+    barDetailEntry_->setImage(ZQCSkinImage::imageForKey("but_arrowhead_right"), ui::ControlState::Highlighted);
+    barDetailEntry_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { gotoBarDetail(); },
+        ui::ControlEvent::TouchUpInside);
+    parent.addSubview(barDetailEntry_);
 }

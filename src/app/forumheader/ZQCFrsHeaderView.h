@@ -164,6 +164,8 @@ public:
     void layoutSubviews() override;
 
 protected:
+    // Adds the forum-detail entry to `parent` when the synchronised settings open it.
+    void addBarDetailEntry(ui::View& parent);
     ZQCFrsHeaderView(const ui::Rect& frame, int64_t headType) : ui::View(frame), headType_(headType) {}
 
     // Builds the header once; the star header answers isStarBar() and builds

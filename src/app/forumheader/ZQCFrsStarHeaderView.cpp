@@ -123,16 +123,7 @@ void ZQCFrsStarHeaderView::loadStarBarView() {
     addSubview(starView_);
     addSubview(starTopTapView_);
 
-    const auto& sync = ZQCSyncSettings::getInstance()->syncData;
-    if (sync && sync->isOpenFrsToBarDetail) {
-        barDetailEntry_ = ui::Button::create(ui::ButtonType::Custom);
-        barDetailEntry_->setImage(ZQCSkinImage::imageForKey("but_arrowhead_right"));
-        barDetailEntry_->setImage(ZQCSkinImage::imageForKey("but_arrowhead_right"), ui::ControlState::Highlighted);
-        barDetailEntry_->addTarget(
-            base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { gotoBarDetail(); },
-            ui::ControlEvent::TouchUpInside);
-        starView_->addSubview(barDetailEntry_);
-    }
+    addBarDetailEntry(*starView_);
     setRecommendHeaderViewAndExtensionView(true);
     seperatorView_ = ui::View::create({0, starView_->frame().maxY(), width, ui::Screen::main().hairline()});
     seperatorView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));

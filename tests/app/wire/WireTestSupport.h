@@ -4,6 +4,8 @@
 #include "platform/base/Digest.h"
 #include "platform/base/StringNumbers.h"
 
+#include "support/TestValues.h"
+
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/text_format.h>
@@ -70,23 +72,6 @@ inline std::string hexOf(const google::protobuf::Message& message) {
     return base::hexText({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
 }
 
-// Bytes written as hexadecimal digit pairs, spaces between them ignored
-// ("08 01 80 01").
-inline std::string bytesFromHex(std::string_view hex) {
-    std::string bytes;
-    int high = -1;
-    for (const char c : hex) {
-        const int digit = base::hexDigitValue(c);
-        if (digit < 0)
-            continue;
-        if (high < 0) {
-            high = digit;
-        } else {
-            bytes.push_back(static_cast<char>(high * 16 + digit));
-            high = -1;
-        }
-    }
-    return bytes;
-}
+using zqtest::bytesFromHex;
 
 } // namespace wiretest
