@@ -51,6 +51,10 @@ double ZQCFrsCell::tableViewRowHeightForObject(ui::TableView*, const base::Objec
     height += kGap;
     if (item->isLastItem)
         height -= kGap;
+    // The holiday picture pushes the card down; the row makes room for it so
+    // the card's bottom is not cut off.
+    if (item->needShowColorEgg)
+        height += kColorEggHeight;
     // The forum page sums these when it trims old rows.
     const_cast<ZQCFrsDataItem*>(item)->frsItemHeight = height;
     return height;

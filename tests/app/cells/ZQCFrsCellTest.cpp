@@ -92,12 +92,16 @@ TEST_F(FrsCellTest, RowHeightsByCase) {
         const char* name;
         bool last, manager, visitor;
         double extra;
+        bool holiday = false;
     };
     const Case kCases[] = {
         {"plain row", false, false, false, 10},
         {"last row", true, false, false, 0},
         {"managed forum", false, true, false, 34},
         {"managed forum, visitor", false, true, true, 10},
+        // The holiday picture moves the card 35 points down: the row grows by
+        // as much, or its bottom would be cut off.
+        {"holiday row", false, false, false, 45, true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +109,7 @@ TEST_F(FrsCellTest, RowHeightsByCase) {
         auto item = thread();
         item->isLastItem = c.last;
         item->uIsManager = base::Number(c.manager);
+        item->needShowColorEgg = c.holiday;
         const double content = ZQCFrsCellContentView::cellContentHeight(*item);
         const double height = ZQCFrsCell::tableViewRowHeightForObject(nullptr, item.get());
         EXPECT_EQ(height, 47 + 12 + content + 12 + c.extra);
