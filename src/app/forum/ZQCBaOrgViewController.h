@@ -66,7 +66,7 @@ public:
     static constexpr const char* kCreateForumNotification = "ZQCFrsCreateForumNotification";
     static constexpr const char* kRemoveLastIdsNotification = "ZQCRemoveFrsLastIdsNotification";
     static constexpr const char* kSaveShowLogNotification = "ZQCSaveShowLogNotification";
-    static constexpr const char* kLikeDeletedNotification = "kZQCLikeForumsInfoDeletedNotification";
+    static constexpr const char* kLikeDeletedNotification = ZQCFollowModel::kLikeForumsInfoDeletedNotification;
     static constexpr const char* kSendThreadSucceedNotification = "kZQCSendThreadSucceedNotification";
     static constexpr const char* kOpenVipSuccessNotification = "ZQCOpenVipSuccessNotification";
     static constexpr const char* kEmptyForumText = "这里好冷清，快去发贴为本吧添人气吧~";

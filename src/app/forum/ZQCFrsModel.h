@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/ZQCFollowModel.h"
 #include "app/request/ZQCBaseModel.h"
 #include "app/services/ZQCForumManagerSettings.h"
 
@@ -39,7 +40,7 @@ public:
     static constexpr int64_t kPageCommand = 301001;
     static constexpr int64_t kThreadListCommand = 301002;
     static constexpr const char* kLikeSignNotification = "kZQCLikeForumsSignNotification";
-    static constexpr const char* kLikeUpdateNotification = "kZQCLikeForumsInfoUpdateNotification";
+    static constexpr const char* kLikeUpdateNotification = ZQCFollowModel::kLikeForumsInfoUpdateNotification;
     static constexpr const char* kPromotionListKey = "kFRSPromotionForumList";
     // Threads a page answer carries in full, and ids per thread-list request.
     static constexpr int64_t kFullThreads = 30;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/themes/ZQCResColor.h"
+
 #include "platform/base/Value.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/view/View.h"
@@ -141,7 +143,7 @@ private:
 
 // Where the rows hear skin changes.
 namespace ZQCFrsHeaderSkin {
-constexpr const char* kResSwitchNotification = "kZQCResSwitchNotification";
+constexpr const char* kResSwitchNotification = ZQCResColor::kResSwitchNotification;
 // Calls `reset` on the owner for every skin change while the owner lives.
 void observe(const std::shared_ptr<ui::View>& owner, std::function<void()> reset);
 // The full layout width of the header rows.

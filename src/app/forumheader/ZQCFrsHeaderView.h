@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/models/ZQCFollowModel.h"
+#include "app/themes/ZQCResColor.h"
+
 #include "platform/base/Value.h"
 #include "platform/ui/controls/AlertView.h"
 #include "platform/ui/view/View.h"
@@ -52,10 +55,10 @@ public:
 // through notifications. Main thread.
 class ZQCFrsHeaderView : public ui::View, public ui::AlertViewDelegate {
 public:
-    static constexpr const char* kLikeForumsInfoUpdateNotification = "kZQCLikeForumsInfoUpdateNotification";
+    static constexpr const char* kLikeForumsInfoUpdateNotification = ZQCFollowModel::kLikeForumsInfoUpdateNotification;
     static constexpr const char* kLikeForumsSignNotification = "kZQCLikeForumsSignNotification";
     static constexpr const char* kUpdateSignInfoNotification = "ZQCUpdateSignInfoNotificaiton";
-    static constexpr const char* kResSwitchNotification = "kZQCResSwitchNotification";
+    static constexpr const char* kResSwitchNotification = ZQCResColor::kResSwitchNotification;
     static constexpr const char* kLikeSourceType = "recom_flist_like_frs";
     static constexpr double kRowHeight = 104;
     static constexpr double kLikeToastDelay = 1.5;
