@@ -223,6 +223,7 @@ void BM_ForumPageMemory(benchmark::State& state) {
     state.counters["held_bytes"] = held;
     state.counters["reply_bytes"] = static_cast<double>(f.bytes.size());
     state.counters["held_per_reply_byte"] = held / static_cast<double>(f.bytes.size());
+    state.counters["rows"] = static_cast<double>(loadForumPage(f, ForumPageStep::Rows).rowCount);
 }
 BENCHMARK(BM_ForumPageMemory)->Iterations(20);
 
