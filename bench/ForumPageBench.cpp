@@ -18,8 +18,11 @@
 #include "platform/base/AppHome.h"
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Value.h"
+#include "platform/ui/lists/TableView.h"
 #include "platform/ui/text/PangoTextEngine.h"
 #include "platform/ui/text/TextEngine.h"
+#include "platform/ui/view/Geometry.h"
 #include "platform/ui/view/Screen.h"
 
 #include "peer/ProtobufCommands.h"
@@ -33,9 +36,11 @@
 
 #include <malloc.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -89,17 +94,16 @@ struct ForumPageFixture {
             std::abort();
         reply = transform->row().reply;
         // The peer's own path from a reply's JSON form to its message bytes.
-        auto envelope =
-            base::Dictionary::create({{"error", base::Dictionary::create({{"errorno", 0}})},
-                                      {"data", base::Value(allThreadsOnOnePage())}});
+        auto envelope = base::Dictionary::create(
+            {{"error", base::Dictionary::create({{"errorno", 0}})}, {"data", base::Value(allThreadsOnOnePage())}});
         auto json = base::Json::write(base::Value(envelope));
         auto message = json ? peer::ProtobufCommands::replyBytes(ZQCFrsModel::kPageCommand, *json) : std::nullopt;
         if (!message)
             std::abort();
         bytes = std::move(*message);
-        table = ZQCTableView::create({0, 0, static_cast<double>(ZQCScreenWidth()),
-                                      static_cast<double>(ZQCScreenHeight())},
-                                     ui::TableViewStyle::Plain);
+        table =
+            ZQCTableView::create({0, 0, static_cast<double>(ZQCScreenWidth()), static_cast<double>(ZQCScreenHeight())},
+                                 ui::TableViewStyle::Plain);
     }
 
     std::span<const uint8_t> span() const { return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}; }
@@ -152,8 +156,7 @@ const ForumPageFixture& forumPageFixture() {
         const auto page = loadForumPage(*fixture, ForumPageStep::Heights);
         const size_t threads = page.answer && page.answer->threadList ? page.answer->threadList->count() : 0;
         const size_t listed = page.model ? page.model->frsList()->count() + page.model->topList()->count() : 0;
-        if (threads != SampleForum::kThreadCount || listed != threads || page.rowCount <= threads ||
-            page.height <= 0) {
+        if (threads != SampleForum::kThreadCount || listed != threads || page.rowCount <= threads || page.height <= 0) {
             std::fprintf(stderr, "forum page: %zu threads, %zu listed, %zu rows, height %g\n", threads, listed,
                          page.rowCount, page.height);
             std::abort();
