@@ -5,6 +5,7 @@
 #include "app/items/ZQCPromotionItem.h"
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/themes/ZQCSkinImage.h"
+#include "app/uifoundation/SnapshotTestSupport.h"
 
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
@@ -88,6 +89,30 @@ TEST_F(GoodAreaPromotionCellTest, OnlyAnAdvertIsBoundAndItsButtonRunsTheOwnersBl
     ASSERT_FALSE(cell_->downloadButton()->isHidden());
     cell_->downloadButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(opened, 1);
+}
+
+class GoodAreaPromotionCellSnapshotTest : public zqtest::SnapshotTest<GoodAreaPromotionCellTest> {
+protected:
+    GoodAreaPromotionCellSnapshotTest() : SnapshotTest("forumheader") {}
+};
+
+// The large and the wide picture rows, each with the mark at its top right.
+TEST_F(GoodAreaPromotionCellSnapshotTest, MarkedAdvertRows) {
+    auto page = ui::View::create({0, 0, 768, 1024});
+    page->setBackgroundColor(ui::Color::opaqueWhite());
+    window_->addSubview(page);
+    double top = 0;
+    for (const char* style : {"2", "5"}) {
+        auto advert = goodAreaAdvert(style);
+        cachedPicture(*ZQCPromotionCell::firstGoods(advert.get())->imgUrl);
+        auto cell = ZQCGoodAreaPromotionCell::create();
+        const double height = ZQCGoodAreaPromotionCell::tableViewRowHeightForObject(nullptr, advert.get());
+        cell->setFrame({0, top, 768, height});
+        cell->setObject(advert);
+        page->addSubview(cell);
+        top += height;
+    }
+    shoot("good_area_promotion_rows");
 }
 
 } // namespace

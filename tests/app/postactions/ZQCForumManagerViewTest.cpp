@@ -78,7 +78,8 @@ protected:
         std::vector<std::pair<std::string, bool>> rows;
         for (const auto& path : table.indexPathsForVisibleRows()) {
             auto cell = table.cellForRow(path);
-            auto button = cell ? std::dynamic_pointer_cast<ui::Button>(cell->contentView()->subviews().back()) : nullptr;
+            auto button =
+                cell ? std::dynamic_pointer_cast<ui::Button>(cell->contentView()->subviews().back()) : nullptr;
             if (button)
                 rows.emplace_back(button->currentTitle().value_or(""),
                                   button->currentTitleColor() == ui::Color::opaqueWhite());
