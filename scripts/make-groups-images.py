@@ -20,8 +20,9 @@ LIGHT = (236, 238, 242)
 BLUE = (61, 133, 224)
 
 
-def figure(cx, top, scale, colour):
-    # A head and the rounded top of a body below it.
+def figure(cx, bottom, scale, colour):
+    # A head and the rounded top of a body below it, standing on `bottom`.
+    top = bottom - 112 * scale
     head = disc(cx, top + 26 * scale, 24 * scale, colour)
 
     def body(x, y):
@@ -42,8 +43,9 @@ def bubble(x, y):
     return CLEAR
 
 
-png("pic_emotion03", 378, 360, layered(bubble, figure(110, 170, 1.0, LIGHT), figure(268, 170, 1.0, LIGHT),
-                                       figure(189, 150, 1.25, GREY)))
+png("pic_emotion03", 378, 360, layered(bubble, figure(110, 290, 1.0, LIGHT), figure(268, 290, 1.0, LIGHT),
+                                       figure(189, 290, 1.25, GREY)))
 
-png("icon_add", 52, 52, layered(disc(26, 26, 25, BLUE), stroke([(26, 13), (26, 39)], 5, (255, 255, 255)),
-                                stroke([(13, 26), (39, 26)], 5, (255, 255, 255))))
+# The first layer given is the top one.
+png("icon_add", 52, 52, layered(stroke([(26, 13), (26, 39)], 5, (255, 255, 255)),
+                                stroke([(13, 26), (39, 26)], 5, (255, 255, 255)), disc(26, 26, 25, BLUE)))

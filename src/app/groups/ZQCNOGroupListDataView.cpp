@@ -4,6 +4,7 @@
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCScreenSize.h"
 
+#include "mxp/ui/MXPExtensionImageScaling.h"
 #include "mxp/ui/Hardware.h"
 
 #include "platform/ui/controls/Button.h"
@@ -60,10 +61,14 @@ void ZQCNOGroupListDataView::buildSubviews() {
 
     button_ = ui::Button::create(ui::ButtonType::Custom, {centredLeft(266), secondLabel_->frame().maxY() + 16, 266, 43});
     button_->setTag(kButtonTag);
-    const ui::EdgeInsets caps{20, 10, 20, 10};
-    button_->setBackgroundImage(ZQCSkinImage::imageForKey("btn_share_blue_n")->resizableImage(caps));
-    button_->setBackgroundImage(ZQCSkinImage::imageForKey("btn_share_blue_s")->resizableImage(caps),
-                                ui::ControlState::Highlighted);
+    // Caps that fit our 12-point button artwork (its rounded corners), as the
+    // empty-state prompt stretches it.
+    const ui::EdgeInsets caps{5, 5, 5, 5};
+    button_->setBackgroundImage(
+        MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_share_blue_n"), caps));
+    button_->setBackgroundImage(
+        MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_share_blue_s"), caps),
+        ui::ControlState::Highlighted);
     button_->titleLabel()->setFont(ui::Font::systemFont(18));
     button_->setTitleColor(ZQCResColor::contColorForKey("I"));
     std::weak_ptr<ZQCNOGroupListDataView> weak = base::weakFrom(*this);
