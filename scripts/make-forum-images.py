@@ -65,10 +65,11 @@ f.png("btn_dredge_vip_s", 48, 64, f.rounded(48, 64, 10, (210, 116, 44)))
 f.png("icon_frs_game_dot_n", 10, 10, f.disc(5, 5, 4.5, (205, 207, 214)))
 f.png("icon_frs_game_dot_s", 10, 10, f.disc(5, 5, 4.5, (61, 133, 224)))
 
-# The forum page's own bar: the service blue with a darker hairline at the
-# foot, stretched across the bar.
+# The forum page's own bar: the dark blue-grey of the application's bars
+# (white title, blue back arrow) with a lighter hairline at the foot,
+# stretched across the bar.
 white = (255, 255, 255)
-f.png("native_topbar_bj", 8, 128, lambda x, y: (44, 112, 200, 255) if y > 126 else blue + (255,))
+f.png("native_topbar_bj", 8, 128, lambda x, y: (66, 82, 112, 255) if y > 126 else (40, 54, 80, 255))
 # Its buttons: a pencil (write a thread) and three lines (the side panel).
 f.png("icon_send_frs_bar", 44, 44, f.layered(f.stroke([(12, 32), (30, 14)], 3.2, white),
                                              f.stroke([(9, 36), (12, 32)], 1.6, white),
