@@ -3,6 +3,7 @@
 #include "app/cells/ZQCCellWebPages.h"
 #include "app/database/ZQCDBService.h"
 #include "app/forum/ZQCBaOrgViewController.h"
+#include "app/forum/ZQCFrsPageActions.h"
 #include "app/forum/ZQCTopEmptyCell.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/forumheader/ZQCFrsSpacerCells.h"
@@ -18,6 +19,7 @@
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/shell/ZQCRedirector.h"
+#include "app/shell/ZQCTabBarController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
@@ -80,6 +82,26 @@ void registerAreas() {
         [](const std::shared_ptr<ui::NavigationController>& navigation, const std::string& threadId) {
             ZQCPbMessageDataConfig::openThread(navigation, threadId);
         });
+    // The forum pages open threads with the thread page's options, and some
+    // of their rows open web pages on the tab bar's navigation controller.
+    ZQCFrsPageActions::setThreadConfigBuilder([](const std::shared_ptr<ui::NavigationController>& navigation,
+                                                 const std::string& threadId,
+                                                 const ZQCFrsPageActions::ThreadOptions& options) {
+        PBConfig config = clonePBDefaultConfig();
+        config.isFrsGoin = options.isFrsGoin;
+        config.topType = options.topType;
+        config.isLive = options.isLive;
+        config.isGood = options.isGood;
+        config.isTopNotice = options.isTopNotice;
+        config.isHotGoin = options.isHotGoin;
+        return base::Value(
+            ZQCPbMessageDataConfig::buildWithNavigationController(navigation, threadId, std::nullopt, &config));
+    });
+    ZQCFrsPageActions::setTabNavigationSource([]() -> std::shared_ptr<ui::NavigationController> {
+        auto application = ZQClientAppDelegate::getAppDelegate();
+        auto tabs = application ? application->getTabBarController() : nullptr;
+        return tabs ? tabs->navigationController() : nullptr;
+    });
     // Pages list cells open (medal and activity pages): the link router first,
     // then the web page screen, whose address check keeps to web pages.
     ZQCCellWebPages::setOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& url) {
