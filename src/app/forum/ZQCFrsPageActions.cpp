@@ -262,7 +262,7 @@ bool ZQCFrsPageActions::openPromotionUrl(const std::shared_ptr<ZQCPromotionItem>
 }
 
 void ZQCFrsPageActions::loadImagesAfterScrolling(ui::TableView& list, const ZQCFrsModel& model,
-                                                 std::unique_ptr<ZQCImagePrefetch>& prefetch) {
+                                                 std::shared_ptr<ZQCImagePrefetch>& prefetch) {
     if (ZQCReachabilityService::sharedInstance()->netStatus() == 1)
         prefetImage(list, model, prefetch);
     else
@@ -270,12 +270,12 @@ void ZQCFrsPageActions::loadImagesAfterScrolling(ui::TableView& list, const ZQCF
 }
 
 void ZQCFrsPageActions::prefetImage(ui::TableView& list, const ZQCFrsModel& model,
-                                    std::unique_ptr<ZQCImagePrefetch>& prefetch) {
+                                    std::shared_ptr<ZQCImagePrefetch>& prefetch) {
     auto addresses = ZQCFrsUtilty::prefetImageArray(list.indexPathsForVisibleRows(), model);
     if (addresses.empty())
         return;
     if (!prefetch)
-        prefetch = std::make_unique<ZQCImagePrefetch>();
+        prefetch = std::make_shared<ZQCImagePrefetch>();
     const auto half = static_cast<int32_t>(addresses.size() / 2);
     prefetch->setPrefetchList(std::move(addresses));
     prefetch->startPrefetchAtIndex(half, half);

@@ -119,9 +119,9 @@ public:
     // visible one are prefetched (half the list before and after its
     // middle), on other networks the visible thread rows load theirs.
     static void loadImagesAfterScrolling(ui::TableView& list, const ZQCFrsModel& model,
-                                         std::unique_ptr<ZQCImagePrefetch>& prefetch);
+                                         std::shared_ptr<ZQCImagePrefetch>& prefetch);
     static void prefetImage(ui::TableView& list, const ZQCFrsModel& model,
-                            std::unique_ptr<ZQCImagePrefetch>& prefetch);
+                            std::shared_ptr<ZQCImagePrefetch>& prefetch);
     static void loadVisibleCellsImageFromNet(ui::TableView& list);
 
 private:
