@@ -39,14 +39,9 @@
 
 namespace {
 
-struct FrsPageOpeners {
-    ZQCFrsPageActions::ThreadConfigBuilder thread;
-    ZQCFrsPageActions::TabNavigationSource tabNavigation;
-};
-
-FrsPageOpeners& frsPageOpeners() {
-    static FrsPageOpeners openers;
-    return openers;
+ZQCFrsPageActions::TabNavigationSource& frsTabNavigationSource() {
+    static ZQCFrsPageActions::TabNavigationSource source;
+    return source;
 }
 
 // The plain click counters of the forum pages.
@@ -65,12 +60,8 @@ bool frsFlag(const std::optional<base::Number>& number) {
 
 } // namespace
 
-ZQCFrsPageActions::ThreadConfigBuilder ZQCFrsPageActions::setThreadConfigBuilder(ThreadConfigBuilder builder) {
-    return std::exchange(frsPageOpeners().thread, std::move(builder));
-}
-
 ZQCFrsPageActions::TabNavigationSource ZQCFrsPageActions::setTabNavigationSource(TabNavigationSource source) {
-    return std::exchange(frsPageOpeners().tabNavigation, std::move(source));
+    return std::exchange(frsTabNavigationSource(), std::move(source));
 }
 
 ZQCFrsPageActions::ZQCFrsPageActions(ZQCBaseViewController& page, std::shared_ptr<ZQCFrsModel> model)
@@ -101,19 +92,20 @@ bool ZQCFrsPageActions::pushWebPage(const std::shared_ptr<ui::NavigationControll
     return !url.empty() && ZQCWebViewController::pushWebViewController(navigation, url, showBottomBar);
 }
 
-bool ZQCFrsPageActions::openThread(const std::string& threadId, const ThreadOptions& options) const {
-    const auto& builder = frsPageOpeners().thread;
+bool ZQCFrsPageActions::openThread(const std::string& threadId, const PBConfig& pbConfig) const {
     const bool digits =
         !threadId.empty() && std::all_of(threadId.begin(), threadId.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!builder || !digits)
+    if (!digits)
         return false;
-    send(kThreadCommand, builder(navigation(), threadId, options));
+    send(ZQCPbMessageDataConfig::kOpenCommand,
+         base::Value(
+             ZQCPbMessageDataConfig::buildWithNavigationController(navigation(), threadId, std::nullopt, &pbConfig)));
     return true;
 }
 
 bool ZQCFrsPageActions::frsCellClick(const ZQCFrsDataItem& thread) const {
     FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(thread.tID);
-    ThreadOptions options;
+    PBConfig options = clonePBDefaultConfig();
     options.isFrsGoin = true;
     options.topType = ZQCFrsDataItemHelper::topType(thread);
     options.isLive = frsFlag(thread.tIsLive);
@@ -138,7 +130,7 @@ bool ZQCFrsPageActions::topCellLabelClick(const ZQCFrsTopItem& item) const {
 
 bool ZQCFrsPageActions::openTopThread(const ZQCFrsDataItem& thread) const {
     FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(thread.tID);
-    ThreadOptions options;
+    PBConfig options = clonePBDefaultConfig();
     options.isFrsGoin = true;
     options.topType = ZQCFrsDataItemHelper::topType(thread);
     options.isGood = frsFlag(thread.tIsGood);
@@ -152,7 +144,7 @@ bool ZQCFrsPageActions::openNotice(const ZQCFrsTopNotice& notice) const {
     if (colon == std::string::npos)
         return false;
     if (link.compare(0, colon, "pb") == 0) {
-        ThreadOptions options;
+        PBConfig options = clonePBDefaultConfig();
         options.isFrsGoin = true;
         options.isTopNotice = true;
         return openThread(link.substr(colon + 1), options);
@@ -161,12 +153,12 @@ bool ZQCFrsPageActions::openNotice(const ZQCFrsTopNotice& notice) const {
 }
 
 bool ZQCFrsPageActions::topCodeCellClick(const ZQCFrsTopCode& code) const {
-    const auto& source = frsPageOpeners().tabNavigation;
+    const auto& source = frsTabNavigationSource();
     return source && pushWebPage(source(), code.tcCodeLink.value_or(""), false);
 }
 
 bool ZQCFrsPageActions::newsInfoCellClick(const ZQCFrsNewsInfo& news) const {
-    const auto& source = frsPageOpeners().tabNavigation;
+    const auto& source = frsTabNavigationSource();
     return source && pushWebPage(source(), news.niNewsLink.value_or(""), false);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
+
 #include "platform/base/Value.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class ZQCBaseViewController;
 class ZQCFrsDataItem;
@@ -32,9 +33,9 @@ class TableView;
 // sends the screen commands, stamped with its tag, and gives the navigation
 // controller) and its model; nothing is kept. Main thread.
 //
-// The thread page's parameters and the tab bar's navigation controller live
-// in the application shell, above this area: the start-up root installs
-// the two openers. Without them those steps open nothing.
+// The tab bar's navigation controller lives in the application shell, above
+// this area: the start-up root installs its source. Without one the link
+// rows open nothing.
 class ZQCFrsPageActions {
 public:
     // Statistics keys, logged as plain counters (type 2).
@@ -48,27 +49,9 @@ public:
     static constexpr int32_t kAdAreaClick = 1;
     static constexpr int32_t kAdButtonClick = 2;
 
-    // How the thread page opens from a forum list.
-    struct ThreadOptions {
-        bool isFrsGoin = false;
-        int32_t topType = 0;
-        bool isLive = false;
-        bool isGood = false;
-        bool isTopNotice = false;
-        bool isHotGoin = false;
-        bool operator==(const ThreadOptions&) const = default;
-    };
-    // The thread page's parameter object for a thread id (decimal digits)
-    // and its options, sent with the thread page's command.
-    using ThreadConfigBuilder = std::function<base::Value(
-        const std::shared_ptr<ui::NavigationController>& navigation, const std::string& threadId,
-        const ThreadOptions& options)>;
     // The navigation controller that holds the application's tab bar.
     using TabNavigationSource = std::function<std::shared_ptr<ui::NavigationController>()>;
-    static constexpr int64_t kThreadCommand = 3000002;
-
-    // Each answers the opener it replaces.
-    static ThreadConfigBuilder setThreadConfigBuilder(ThreadConfigBuilder builder);
+    // Answers the source it replaces.
     static TabNavigationSource setTabNavigationSource(TabNavigationSource source);
 
     // What the lucky bag and the service account did.
@@ -76,9 +59,9 @@ public:
 
     ZQCFrsPageActions(ZQCBaseViewController& page, std::shared_ptr<ZQCFrsModel> model);
 
-    // Opens the thread page with `options`; false for an id that is not all
-    // digits or without the opener.
-    bool openThread(const std::string& threadId, const ThreadOptions& options) const;
+    // Opens the thread page with `pbConfig`, the default options with the
+    // forum list's changes; false for an id that is not all digits.
+    bool openThread(const std::string& threadId, const PBConfig& pbConfig) const;
     // A thread row: marked as read, then its page opens from the forum list
     // with its pin, live, good and hot flags.
     bool frsCellClick(const ZQCFrsDataItem& thread) const;

@@ -83,21 +83,7 @@ void registerAreas() {
         [](const std::shared_ptr<ui::NavigationController>& navigation, const std::string& threadId) {
             ZQCPbMessageDataConfig::openThread(navigation, threadId);
         });
-    // The forum pages open threads with the thread page's options, and some
-    // of their rows open web pages on the tab bar's navigation controller.
-    ZQCFrsPageActions::setThreadConfigBuilder([](const std::shared_ptr<ui::NavigationController>& navigation,
-                                                 const std::string& threadId,
-                                                 const ZQCFrsPageActions::ThreadOptions& options) {
-        PBConfig config = clonePBDefaultConfig();
-        config.isFrsGoin = options.isFrsGoin;
-        config.topType = options.topType;
-        config.isLive = options.isLive;
-        config.isGood = options.isGood;
-        config.isTopNotice = options.isTopNotice;
-        config.isHotGoin = options.isHotGoin;
-        return base::Value(
-            ZQCPbMessageDataConfig::buildWithNavigationController(navigation, threadId, std::nullopt, &config));
-    });
+    // Some rows of the forum pages open web pages on the tab bar's navigation controller.
     ZQCFrsPageActions::setTabNavigationSource([]() -> std::shared_ptr<ui::NavigationController> {
         auto application = ZQClientAppDelegate::getAppDelegate();
         auto tabs = application ? application->getTabBarController() : nullptr;

@@ -11,7 +11,7 @@
 #include "app/messageconfig/ZQCCreateGroupMessageDataConfig.h"
 #include "app/messageconfig/ZQCGroupDetailMessageDataConfig.h"
 #include "app/messageconfig/ZQCIMChatMessageDataConfig.h"
-#include "app/shell/ZQCPbMessageDataConfig.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
 #include "app/uifoundation/ZQCWebNavigation.h"
@@ -31,8 +31,7 @@ namespace zqtest {
 
 // A forum page's actions on virtual time: the screen commands they send,
 // the links they hand to the router and the screens they push, on the
-// page's navigation controller or on the tab bar's (`tabs_`). The thread
-// page's parameters are the ones start-up installs.
+// page's navigation controller or on the tab bar's (`tabs_`).
 class FrsActionsTest : public CellTest {
 protected:
     FrsActionsTest() {

@@ -24,7 +24,7 @@
 #include "app/network/ZQCReachabilityService.h"
 #include "app/request/ModelTestSupport.h"
 #include "app/settings/ZQCSyncSettings.h"
-#include "app/shell/ZQCPbMessageDataConfig.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/uifoundation/ZQCWebNavigation.h"
