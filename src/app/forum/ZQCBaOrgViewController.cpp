@@ -122,6 +122,7 @@ ZQCBaOrgViewController::pushBaOrgViewController(const std::shared_ptr<ui::Naviga
 ZQCBaOrgViewController::~ZQCBaOrgViewController() {
     // The notification observers are held by the page's weak handle and
     // end with it.
+    logResourceLoadOnce();
     if (frsModel_) {
         frsModel_->cancel();
         frsModel_->setDelegate({});

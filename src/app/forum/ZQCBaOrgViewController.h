@@ -247,16 +247,25 @@ public:
     // The tickets row last shown; not kept alive by the page.
     std::shared_ptr<class ZQCFrsTicketsCell> ticketsCell() const { return ticketsCell_.lock(); }
     const std::shared_ptr<class ZQCImagePrefetch>& prefetch() const { return prefetch_; }
+    // The first screen's picture timings, once per page (at the first drag
+    // or when the page goes): the visible thread rows' pictures are marked
+    // as first-screen ones and asked to log, except those of the last row
+    // that lie below the window.
+    void logResourceLoad();
+    void logResourceLoadWithFrsCell(class ZQCFrsCell& cell, bool isLastVisiableCell);
+    bool isResourceLogRecorded() const { return isResourceLogRecorded_; }
 
 private:
     class ZQCFrsPageActions pageActions();
     // Runs resetTableRow() once the opened screen has had its moment.
     void scheduleResetTableRow();
+    void logResourceLoadOnce();
 
     std::weak_ptr<class ZQCFrsTicketsCell> ticketsCell_;
     std::shared_ptr<class ZQCImagePrefetch> prefetch_;
     // The thread rows' delegate: the page's manager actions.
     std::shared_ptr<class ZQCFrsCellDelegate> frsCellDelegate_;
+    bool isResourceLogRecorded_ = false;
 
 protected:
     // The style is always the plain one.

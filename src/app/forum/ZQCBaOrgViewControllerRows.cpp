@@ -1,6 +1,7 @@
 #include "app/forum/ZQCBaOrgViewController.h"
 
 #include "app/cells/ZQCFrsCell.h"
+#include "app/cells/ZQCFrsCellTopView.h"
 #include "app/forum/ZQCFrsPageActions.h"
 #include "app/forum/ZQCFrsTicketsCell.h"
 #include "app/forumheader/ZQCBarOrgMemberCell.h"
@@ -16,10 +17,14 @@
 #include "app/items/ZQCStarActivityItem.h"
 #include "app/items/ZQCStarInfo.h"
 #include "app/media/ZQCImagePrefetch.h"
+#include "app/telemetry/ZQCPerfResourceLogData.h"
+#include "app/telemetry/ZQCPerformanceHelper.h"
 #include "app/uifoundation/ZQCTableView.h"
+#include "app/widgets/ZQNetImageView.h"
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/view/Window.h"
 
 namespace {
 
@@ -151,7 +156,16 @@ void ZQCBaOrgViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& 
     }
 }
 
-void ZQCBaOrgViewController::willBeginDragging(ui::ScrollView&) {}
+void ZQCBaOrgViewController::willBeginDragging(ui::ScrollView&) {
+    logResourceLoadOnce();
+}
+
+void ZQCBaOrgViewController::logResourceLoadOnce() {
+    if (isResourceLogRecorded_)
+        return;
+    isResourceLogRecorded_ = true;
+    logResourceLoad();
+}
 
 void ZQCBaOrgViewController::willBeginDecelerating(ui::ScrollView&) {}
 
@@ -173,4 +187,38 @@ void ZQCBaOrgViewController::prefetImage() {
 void ZQCBaOrgViewController::loadVisibleCellsImageFromNet() {
     if (tableView())
         ZQCFrsPageActions::loadVisibleCellsImageFromNet(*tableView());
+}
+
+void ZQCBaOrgViewController::logResourceLoad() {
+    const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
+    if (!ZQCPerformanceHelper::sharedInstance()->shouldRecordLog() || !answer || !answer->threadList ||
+        answer->threadList->empty() || !tableView())
+        return;
+    const auto rows = tableView()->indexPathsForVisibleRows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (auto thread = std::dynamic_pointer_cast<ZQCFrsCell>(tableView()->cellForRow(rows[i])))
+            logResourceLoadWithFrsCell(*thread, i + 1 == rows.size());
+    }
+}
+
+void ZQCBaOrgViewController::logResourceLoadWithFrsCell(ZQCFrsCell& cell, bool isLastVisiableCell) {
+    std::vector<std::shared_ptr<ZQCImageView>> images;
+    for (const auto& view : cell.contentView()->subviews()) {
+        if (auto picture = std::dynamic_pointer_cast<ZQNetImageView>(view))
+            images.push_back(picture);
+    }
+    if (cell.cellTopView() && cell.cellTopView()->portraitImageView())
+        images.push_back(cell.cellTopView()->portraitImageView());
+    auto window = view() ? view()->window() : nullptr;
+    for (const auto& image : images) {
+        const auto& record = image->perfResorceData();
+        if (!record)
+            continue;
+        // A picture of the last row that starts below the window is not on
+        // the first screen.
+        const bool belowWindow = isLastVisiableCell && window &&
+                                 image->convertPointToView({0, 0}, window.get()).y > window->bounds().height();
+        record->isFirstScreen = !belowWindow;
+        image->logResourcePerf();
+    }
 }

@@ -26,6 +26,9 @@
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/telemetry/ZQCPerformanceHelper.h"
+#include "app/cells/ZQCFrsCellTopView.h"
+#include "app/widgets/ZQCImageView.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/uifoundation/ZQCWebNavigation.h"
 #include "app/uifoundation/ZQCWebViewController.h"
@@ -117,6 +120,15 @@ protected:
         FrsReaderRecord::sharedFrsReaderRecord()->resetForTesting();
         ZQCAccountSettings::resetForTesting();
         ZQCSyncSettings::getInstance()->noticeConfig = nullptr;
+        ZQCPerformanceHelper::sharedInstance()->resetForTesting();
+    }
+
+    static size_t resourceRecords() {
+        size_t count = 0;
+        for (const auto& record : ZQCNewStatisticLogService::sharedInstance()->records())
+            count += record.kind == ZQCNewStatisticLogService::Kind::Performance &&
+                     record.text.find("resource") != std::string::npos;
+        return count;
     }
 
     // Everything the last actions did, in order, then forgotten: commands
@@ -279,6 +291,31 @@ TEST_F(BaOrgRowsTest, PicturesArePrefetchedOnWiFiAndLoadedByTheVisibleRowsOtherw
     EXPECT_EQ(page_->prefetch()->imageList(),
               ZQCFrsUtilty::prefetImageArray(list.indexPathsForVisibleRows(), *page_->frsModel()));
     EXPECT_FALSE(page_->prefetch()->imageList().empty());
+}
+
+TEST_F(BaOrgRowsTest, TheFirstScreensPictureTimingsAreLoggedAtTheFirstDragOnly) {
+    ZQCPerformanceHelper::sharedInstance()->setIsSmallFlow(true);
+    auto& list = *page_->tableView();
+    // The visible rows' portraits have loaded.
+    ASSERT_TRUE(zqtest::runUntil([&] {
+        size_t timed = 0;
+        for (const auto& cell : list.visibleCells()) {
+            auto thread = std::dynamic_pointer_cast<ZQCFrsCell>(cell);
+            timed += thread && thread->cellTopView()->portraitImageView()->perfResorceData() ? 1 : 0;
+        }
+        return timed > 0;
+    }));
+    ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
+    EXPECT_FALSE(page_->isResourceLogRecorded());
+    page_->willBeginDragging(list);
+    EXPECT_TRUE(page_->isResourceLogRecorded());
+    const size_t logged = resourceRecords();
+    EXPECT_GT(logged, 0u);
+    page_->willBeginDragging(list);
+    page_.reset();
+    navigation_->popToRootViewController(false);
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(100));
+    EXPECT_EQ(resourceRecords(), logged) << "neither a later drag nor the page's end logs again";
 }
 
 } // namespace
