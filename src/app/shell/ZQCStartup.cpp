@@ -16,6 +16,7 @@
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCScreenCommands.h"
+#include "app/services/ZQCSendLogModel.h"
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQCRedirector.h"
@@ -63,6 +64,7 @@ void registerAreas() {
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();
     ZQCUILog::installAsRequestTrail();
+    ZQCSendLogModel::install();
     ZQCWebSessionCookies::registerObservers();
     // The launch advert's in-application links open from the selected tab's screen.
     LaunchView::setInAppLinkOpener([](const std::string& link) {
