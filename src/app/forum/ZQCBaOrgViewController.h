@@ -253,19 +253,27 @@ public:
     // that lie below the window.
     void logResourceLoad();
     void logResourceLoadWithFrsCell(class ZQCFrsCell& cell, bool isLastVisiableCell);
-    bool isResourceLogRecorded() const { return isResourceLogRecorded_; }
+    // The page's performance record (sub-type 101, its own log id). Its first
+    // load's times go to the model's view log once, whatever the outcome.
+    const std::shared_ptr<class ZQCViewPerformRecordItem>& performRecordItem() const { return performRecordItem_; }
+    void writePerformanceRecord(bool isSuccess);
+    // The frame-rate monitor runs while the page is shown, until the
+    // record's fluency samples are complete.
+    void setFluencySampling(bool enabled);
 
 private:
     class ZQCFrsPageActions pageActions();
     // Runs resetTableRow() once the opened screen has had its moment.
     void scheduleResetTableRow();
     void logResourceLoadOnce();
+    void sampleFluency();
+    static std::shared_ptr<class ZQCViewPerformRecordItem> makePerformRecord();
 
     std::weak_ptr<class ZQCFrsTicketsCell> ticketsCell_;
     std::shared_ptr<class ZQCImagePrefetch> prefetch_;
     // The thread rows' delegate: the page's manager actions.
     std::shared_ptr<class ZQCFrsCellDelegate> frsCellDelegate_;
-    bool isResourceLogRecorded_ = false;
+    std::shared_ptr<class ZQCViewPerformRecordItem> performRecordItem_ = makePerformRecord();
 
 protected:
     // The style is always the plain one.

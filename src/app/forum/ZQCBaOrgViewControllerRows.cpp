@@ -17,8 +17,11 @@
 #include "app/items/ZQCStarActivityItem.h"
 #include "app/items/ZQCStarInfo.h"
 #include "app/media/ZQCImagePrefetch.h"
+#include "app/telemetry/ZQCFPSMonitor.h"
 #include "app/telemetry/ZQCPerfResourceLogData.h"
+#include "app/telemetry/ZQCPerfViewLogData.h"
 #include "app/telemetry/ZQCPerformanceHelper.h"
+#include "app/telemetry/ZQCViewPerformRecordItem.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/widgets/ZQNetImageView.h"
 
@@ -158,18 +161,22 @@ void ZQCBaOrgViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& 
 
 void ZQCBaOrgViewController::willBeginDragging(ui::ScrollView&) {
     logResourceLoadOnce();
+    sampleFluency();
 }
 
 void ZQCBaOrgViewController::logResourceLoadOnce() {
-    if (isResourceLogRecorded_)
+    if (performRecordItem_->isResourceLogRecorded)
         return;
-    isResourceLogRecorded_ = true;
+    performRecordItem_->isResourceLogRecorded = true;
     logResourceLoad();
 }
 
-void ZQCBaOrgViewController::willBeginDecelerating(ui::ScrollView&) {}
+void ZQCBaOrgViewController::willBeginDecelerating(ui::ScrollView&) {
+    sampleFluency();
+}
 
 void ZQCBaOrgViewController::didEndDragging(ui::ScrollView&, bool willDecelerate) {
+    sampleFluency();
     if (!willDecelerate && frsModel_ && tableView())
         ZQCFrsPageActions::loadImagesAfterScrolling(*tableView(), *frsModel_, prefetch_);
 }
@@ -221,4 +228,46 @@ void ZQCBaOrgViewController::logResourceLoadWithFrsCell(ZQCFrsCell& cell, bool i
         record->isFirstScreen = !belowWindow;
         image->logResourcePerf();
     }
+}
+
+std::shared_ptr<ZQCViewPerformRecordItem> ZQCBaOrgViewController::makePerformRecord() {
+    auto record = std::make_shared<ZQCViewPerformRecordItem>();
+    record->subType = kPerfSubType;
+    return record;
+}
+
+void ZQCBaOrgViewController::writePerformanceRecord(bool isSuccess) {
+    auto& record = *performRecordItem_;
+    record.startTime = startTime_;
+    record.viewCreateTime = viewCreateTime_;
+    record.whiteTime = whiteScreenTime_;
+    record.drawTime = drawTime_;
+    if (record.isPerfLogRecorded)
+        return;
+    record.isPerfLogRecorded = true;
+    const auto& log = frsModel_ ? frsModel_->viewLogData() : nullptr;
+    if (!log)
+        return;
+    log->subType = kPerfSubType;
+    log->logID = record.mId;
+    log->isSuccess = isSuccess;
+    log->viewCreateTime = record.viewCreateTime;
+    log->whiteTime = record.whiteTime;
+    log->drawTime = record.drawTime;
+    log->dataParseTime += frsModel_->modelParseCost();
+    log->logCostTime();
+}
+
+void ZQCBaOrgViewController::setFluencySampling(bool enabled) {
+    if (enabled)
+        ZQCFPSMonitor::sharedInstance()->enable();
+    else
+        ZQCFPSMonitor::sharedInstance()->disable();
+}
+
+void ZQCBaOrgViewController::sampleFluency() {
+    auto& fluency = performRecordItem_->fluencyLogData();
+    fluency.sampleWithFPS(ZQCFPSMonitor::sharedInstance()->averageFPSString());
+    if (fluency.sampleEnded())
+        ZQCFPSMonitor::sharedInstance()->disable();
 }

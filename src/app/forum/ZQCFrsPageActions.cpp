@@ -21,6 +21,7 @@
 #include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCWebConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/telemetry/ZQCSendLogService.h"
 #include "app/uifoundation/ZQCBaseViewController.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
@@ -237,10 +238,8 @@ bool ZQCFrsPageActions::openPromotionUrl(const std::shared_ptr<ZQCPromotionItem>
                                          int32_t adLogType) const {
     if (!promotion)
         return false;
-    // FIXME: the advert click records (statistics "frs" and real time "FRS",
-    // with the forum id and no thread) go here once the advert log service
-    // exists.
-    (void)adLogType;
+    ZQCSendLogService::saveStatisticLogWithAd(*promotion, adLogType, "frs", forumId(), std::string());
+    ZQCSendLogService::saveRealTimeLogWithAd(*promotion, adLogType, "FRS", forumId(), std::string());
     const std::string type = promotion->urlType.value_or("");
     if (type == "2" && !promotion->iosUrl.value_or("").empty()) {
         // Another application or the store: only allow-listed schemes leave,

@@ -91,8 +91,9 @@ public:
     Outcome fortuneBagCellClick() const;
     // The forum's service-account chat; a visitor gets the login screen.
     Outcome gconAccountCellClick() const;
-    // An advert: its click records, then by its link type: 2 its store or
-    // outside address (allow-listed schemes only), 1 its web page.
+    // An advert: its click records (statistics and real time), then by its
+    // link type: 2 its store or outside address (allow-listed schemes only,
+    // once the user agrees), 1 its web page.
     bool openPromotionUrl(const std::shared_ptr<ZQCPromotionItem>& promotion, int32_t adLogType) const;
 
     // The forum page's lucky-bag address of `forumId`, on the web host.

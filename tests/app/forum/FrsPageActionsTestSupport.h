@@ -13,6 +13,7 @@
 #include "app/messageconfig/ZQCIMChatMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/telemetry/ZQCSendLogService.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
 #include "app/uifoundation/ZQCWebNavigation.h"
 #include "app/uifoundation/ZQCWebViewController.h"
@@ -56,6 +57,7 @@ protected:
 
     static void resetRecords() {
         ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
+        ZQCSendLogService::sharedInstance()->resetForTesting();
         FrsReaderRecord::sharedFrsReaderRecord()->resetForTesting();
         ZQCOutsideLinks::resetForTesting();
         ZQCAccountSettings::resetForTesting();

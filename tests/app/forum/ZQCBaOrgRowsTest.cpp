@@ -26,7 +26,9 @@
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/telemetry/ZQCFPSMonitor.h"
 #include "app/telemetry/ZQCPerformanceHelper.h"
+#include "app/telemetry/ZQCViewPerformRecordItem.h"
 #include "app/cells/ZQCFrsCellTopView.h"
 #include "app/widgets/ZQCImageView.h"
 #include "app/uifoundation/ZQCTableView.h"
@@ -121,6 +123,17 @@ protected:
         ZQCAccountSettings::resetForTesting();
         ZQCSyncSettings::getInstance()->noticeConfig = nullptr;
         ZQCPerformanceHelper::sharedInstance()->resetForTesting();
+        ZQCFPSMonitor::sharedInstance()->resetForTesting();
+    }
+
+    // The load time records a page wrote under its log id.
+    static size_t loadRecordsOf(const ZQCBaOrgViewController& page) {
+        const std::string id = "logid=" + std::to_string(page.performRecordItem()->mId);
+        size_t count = 0;
+        for (const auto& record : ZQCNewStatisticLogService::sharedInstance()->records())
+            count += record.kind == ZQCNewStatisticLogService::Kind::Performance &&
+                     record.text.find(id) != std::string::npos && record.text.find("action=time") != std::string::npos;
+        return count;
     }
 
     static size_t resourceRecords() {
@@ -306,9 +319,9 @@ TEST_F(BaOrgRowsTest, TheFirstScreensPictureTimingsAreLoggedAtTheFirstDragOnly) 
         return timed > 0;
     }));
     ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
-    EXPECT_FALSE(page_->isResourceLogRecorded());
+    EXPECT_FALSE(page_->performRecordItem()->isResourceLogRecorded);
     page_->willBeginDragging(list);
-    EXPECT_TRUE(page_->isResourceLogRecorded());
+    EXPECT_TRUE(page_->performRecordItem()->isResourceLogRecorded);
     const size_t logged = resourceRecords();
     EXPECT_GT(logged, 0u);
     page_->willBeginDragging(list);
@@ -316,6 +329,37 @@ TEST_F(BaOrgRowsTest, TheFirstScreensPictureTimingsAreLoggedAtTheFirstDragOnly) 
     navigation_->popToRootViewController(false);
     zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(100));
     EXPECT_EQ(resourceRecords(), logged) << "neither a later drag nor the page's end logs again";
+}
+
+TEST_F(BaOrgRowsTest, TheFirstAnswerWritesThePagesLoadRecordOnceUnderItsOwnLogId) {
+    ZQCPerformanceHelper::sharedInstance()->setIsSmallFlow(true);
+    auto page = ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt,
+                                                                false);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->performRecordItem()->subType, 101);
+    EXPECT_NE(page->performRecordItem()->mId, page_->performRecordItem()->mId);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->firstLoading() && !page->frsModel()->isProcessData(); }));
+    EXPECT_EQ(loadRecordsOf(*page), 1u);
+    EXPECT_TRUE(page->performRecordItem()->isPerfLogRecorded);
+    EXPECT_GE(page->performRecordItem()->whiteTime, page->performRecordItem()->drawTime);
+
+    page->pullDownToRefreshAction();
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->isPullDownRefresh() && !page->frsModel()->isProcessData(); }));
+    EXPECT_EQ(loadRecordsOf(*page), 1u) << "a later answer writes no second record";
+}
+
+TEST_F(BaOrgRowsTest, FluencySamplesStopTheFrameRateMonitorOnceComplete) {
+    ZQCPerformanceHelper::sharedInstance()->setIsSmallFlow(true);
+    auto& monitor = *ZQCFPSMonitor::sharedInstance();
+    page_->viewWillAppear(false);
+    EXPECT_TRUE(monitor.isEnabled());
+    auto& list = *page_->tableView();
+    page_->willBeginDragging(list);
+    page_->willBeginDecelerating(list);
+    EXPECT_TRUE(monitor.isEnabled());
+    page_->didEndDragging(list, true);
+    EXPECT_TRUE(page_->performRecordItem()->fluencyLogData().sampleEnded());
+    EXPECT_FALSE(monitor.isEnabled());
 }
 
 } // namespace

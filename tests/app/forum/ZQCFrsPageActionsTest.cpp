@@ -10,12 +10,16 @@
 #include "app/items/ZQCStarInfo.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/settings/ZQCWebConfig.h"
+#include "app/telemetry/ZQCSendLogService.h"
 #include "app/support/TestLogin.h"
 #include "app/uifoundation/ZQCBaseViewController.h"
 
 #include "platform/net/Reachability.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -242,7 +246,22 @@ TEST_F(FrsPageActionsTest, PromotionOpensByItsLinkTypeAndLeavesOnlyByAllowedSche
         advert->urlType = c.urlType;
         advert->url = c.url;
         advert->iosUrl = c.iosUrl;
+        ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
+        ZQCSendLogService::sharedInstance()->resetForTesting();
         EXPECT_EQ(actions().openPromotionUrl(advert, ZQCFrsPageActions::kAdAreaClick), c.opened);
+        // Every tap is recorded, whatever the advert opens: logged at once
+        // and kept for the real-time upload, with the forum and no thread.
+        const auto& events = ZQCNewStatisticLogService::sharedInstance()->events();
+        ASSERT_EQ(events.size(), 1u);
+        const std::map<std::string, std::string> params(events[0].extraParams.begin(), events[0].extraParams.end());
+        EXPECT_EQ(events[0].key, ZQCSendLogService::kStatEventKey);
+        EXPECT_EQ(params.at("da_page"), "frs");
+        EXPECT_EQ(params.at("da_obj_id"), "5");
+        EXPECT_EQ(params.at("fid"), "81570");
+        EXPECT_EQ(params.at("tid"), "");
+        const auto& realTime = ZQCSendLogService::sharedInstance()->realTimeClickAdsArray();
+        ASSERT_EQ(realTime.size(), 1u);
+        EXPECT_EQ(realTime[0]->get("da_page").stringOr(), "FRS");
         EXPECT_EQ(ZQCOutsideLinks::answerPendingConfirmation(1), c.outside != nullptr);
         if (c.outside) {
             ASSERT_EQ(application.openedURLs().size(), before + 1);
