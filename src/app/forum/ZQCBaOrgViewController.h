@@ -257,6 +257,9 @@ public:
     void fortuneBagCellClick();
     void gconAccountCellClick();
     void openPromotionUrl(const std::shared_ptr<class ZQCPromotionItem>& promotion, int32_t adLogType);
+    // The group of a groups-tab row: row n shows group n - 1 of the list
+    // (row 0 is the list's create row). Opens its page when it has an id.
+    void openForumGroup(const std::shared_ptr<class ZQCGroupListIDL>& list, long row);
     // Reloads the list (an opened thread then shows as read) and loads the
     // visible rows' pictures.
     void resetTableRow();

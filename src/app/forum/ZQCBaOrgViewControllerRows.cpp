@@ -8,15 +8,18 @@
 #include "app/forumheader/ZQCBarOrgMemberDelegate.h"
 #include "app/forumheader/ZQCBarOrgMemberHeaderCell.h"
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
+#include "app/forumheader/ZQCGoodAreaPromotionCell.h"
 #include "app/items/ZQCBaOrgItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsNewsInfo.h"
 #include "app/items/ZQCFrsTopCode.h"
 #include "app/items/ZQCFrsTopItem.h"
+#include "app/items/ZQCGroupListIDL.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/items/ZQCStarActivityItem.h"
 #include "app/items/ZQCStarInfo.h"
 #include "app/media/ZQCImagePrefetch.h"
+#include "app/messageconfig/ZQCGroupDetailMessageDataConfig.h"
 #include "app/telemetry/ZQCFPSMonitor.h"
 #include "app/telemetry/ZQCPerfResourceLogData.h"
 #include "app/telemetry/ZQCPerfViewLogData.h"
@@ -24,6 +27,8 @@
 #include "app/telemetry/ZQCViewPerformRecordItem.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/widgets/ZQNetImageView.h"
+
+#include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/ui/application/NavigationController.h"
@@ -121,6 +126,21 @@ void ZQCBaOrgViewController::openPromotionUrl(const std::shared_ptr<ZQCPromotion
     pageActions().openPromotionUrl(promotion, adLogType);
 }
 
+void ZQCBaOrgViewController::openForumGroup(const std::shared_ptr<ZQCGroupListIDL>& list, long row) {
+    const long index = row - 1;
+    if (!list || !list->groupList || index < 0 || index >= static_cast<long>(list->groupList->count()))
+        return;
+    auto group = (*list->groupList)[static_cast<size_t>(index)].objectAs<ZQCIMGroupListItem>();
+    if (!group || group->groupID.value_or("").empty())
+        return;
+    constexpr int32_t kForumGroupDetail = 3;
+    constexpr int32_t kFromForumPage = 3;
+    sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+        ZQCGroupDetailMessageDataConfig::kOpenCommand,
+        base::Value(ZQCGroupDetailMessageDataConfig::buildWithNavigationController(
+            navigationController(), kForumGroupDetail, group->groupID, group->groupName, kFromForumPage))));
+}
+
 void ZQCBaOrgViewController::scheduleResetTableRow() {
     // The page stays alive until the delayed step has run.
     base::DispatchQueue::main()->after(kResetTableRowDelay, [page = self()] { page->resetTableRow(); });
@@ -141,6 +161,12 @@ void ZQCBaOrgViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& 
         thread->setFromViewController(self());
         const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
         thread->setBarInfo(answer ? answer->barInfo : nullptr);
+    } else if (auto goodArea = dynamic_cast<ZQCGoodAreaPromotionCell*>(&cell)) {
+        // The advert the row shows now, even if the row is later reused.
+        goodArea->setPromotionCellBlock([weak = weakSelf(), promotion = goodArea->promotionItem()] {
+            if (auto page = weak.lock())
+                page->openPromotionUrl(promotion, ZQCFrsPageActions::kAdButtonClick);
+        });
     } else if (auto tickets = dynamic_cast<ZQCFrsTicketsCell*>(&cell)) {
         ticketsCell_ = base::weakFrom(*tickets);
     } else if (auto service = dynamic_cast<ZQCFrsBarServiceCell*>(&cell)) {

@@ -9,6 +9,9 @@
 #include "app/forum/ZQCFrsTicketsCell.h"
 #include "app/forum/ZQCFrsUtilty.h"
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
+#include "app/forumheader/ZQCGoodAreaPromotionCell.h"
+#include "app/items/ZQCGroupListIDL.h"
+#include "app/messageconfig/ZQCGroupDetailMessageDataConfig.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/items/Content.h"
 #include "app/items/ZQCBaOrgItem.h"
@@ -54,8 +57,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,6 +86,16 @@ protected:
                 auto config = message->dataConfig.objectAs<ZQCPbMessageDataConfig>();
                 seen_.push_back("thread:" + (config ? config->themeID.value_or("") : "?") +
                                 (config && config->pbConfig.isTopNotice ? " notice" : ""));
+                return nullptr;
+            }));
+        MXPMessageManager::sharedInstance()->registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(
+            ZQCGroupDetailMessageDataConfig::kOpenCommand,
+            [this](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+                auto config = message->dataConfig.objectAs<ZQCGroupDetailMessageDataConfig>();
+                if (config)
+                    seen_.push_back("group:" + config->groupId.value_or("") + " " + config->groupName.value_or("") +
+                                    " " + std::to_string(config->groupDetailType) + "/" +
+                                    std::to_string(config->fromType));
                 return nullptr;
             }));
         ZQCFrsHeaderLinks::setLinkOpener([this](const std::shared_ptr<ui::ViewController>&, const std::string& link) {
@@ -259,6 +274,21 @@ TEST_F(BaOrgRowsTest, RowsAboutToShowGetThePageTheForumAndTheirTapBlocks) {
     tickets.reset();
     EXPECT_FALSE(page_->ticketsCell()) << "the page does not keep the row alive";
 
+    // A good-area advert opens the advert it showed when it was displayed,
+    // as a tap on its own button.
+    auto shown = forumtest::advert("31", "1");
+    auto later = forumtest::advert("32", "1");
+    auto goodArea = ZQCGoodAreaPromotionCell::create();
+    goodArea->setObject(shown);
+    page_->willDisplayCell(list, *goodArea, ui::IndexPath(0, 4));
+    goodArea->setObject(later);
+    goodArea->openUrl();
+    ASSERT_EQ(ZQCNewStatisticLogService::sharedInstance()->events().size(), 1u);
+    const auto params = ZQCNewStatisticLogService::sharedInstance()->events()[0].extraParams;
+    EXPECT_NE(std::find(params.begin(), params.end(), std::pair<std::string, std::string>("da_type", "btn_click")),
+              params.end());
+    EXPECT_EQ(takeSeen(), std::vector<std::string>({"page:" + ZQCWebNavigation::checkUrl(*shown->url)}));
+
     // The service row's entries run the page's lucky bag and service account:
     // a visitor is asked to log in for each.
     zqtest::NotificationRecorder logins({ZQCAccountSettings::kShowLoginNotification});
@@ -360,6 +390,28 @@ TEST_F(BaOrgRowsTest, FluencySamplesStopTheFrameRateMonitorOnceComplete) {
     page_->didEndDragging(list, true);
     EXPECT_TRUE(page_->performRecordItem()->fluencyLogData().sampleEnded());
     EXPECT_FALSE(monitor.isEnabled());
+}
+
+TEST_F(BaOrgRowsTest, AGroupRowOpensTheGroupOneBeforeItsRow) {
+    auto list = std::make_shared<ZQCGroupListIDL>();
+    list->groupList = base::Array::create();
+    for (const char* id : {"100", "101", ""}) {
+        auto group = std::make_shared<ZQCIMGroupListItem>();
+        group->groupID = id;
+        group->groupName = std::string("group ") + id;
+        list->groupList->add(base::Value(group));
+    }
+    page_->openForumGroup(list, 1);
+    EXPECT_EQ(takeSeen(), std::vector<std::string>({"group:100 group 100 3/3"}));
+    page_->openForumGroup(list, 2);
+    EXPECT_EQ(takeSeen(), std::vector<std::string>({"group:101 group 101 3/3"}));
+    for (long row : {0L, 3L, 4L, -1L}) {
+        SCOPED_TRACE(row);
+        page_->openForumGroup(list, row);
+        EXPECT_EQ(takeSeen(), std::vector<std::string>{}) << "no group there, or one without an id";
+    }
+    page_->openForumGroup(nullptr, 1);
+    EXPECT_EQ(takeSeen(), std::vector<std::string>{});
 }
 
 } // namespace
