@@ -242,7 +242,7 @@ void ZQCBaOrgViewController::logResourceLoadWithFrsCell(ZQCFrsCell& cell, bool i
     }
     if (cell.cellTopView() && cell.cellTopView()->portraitImageView())
         images.push_back(cell.cellTopView()->portraitImageView());
-    auto window = view() ? view()->window() : nullptr;
+    auto window = cell.window();
     for (const auto& image : images) {
         const auto& record = image->perfResorceData();
         if (!record)
