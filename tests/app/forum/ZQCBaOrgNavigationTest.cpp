@@ -15,6 +15,7 @@
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsRecommendForumItem.h"
+#include "app/items/ZQCLikeForumItem.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/uifoundation/WebTestSupport.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
@@ -23,6 +24,7 @@
 #include "app/widgets/ZQCMenuListView.h"
 
 #include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/Url.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/web/PageEngine.h"
@@ -201,7 +203,7 @@ TEST_F(BaOrgNavigationTest, ASideSwitchChangesTheRefreshedForumOnlyOnceItsAnswer
     EXPECT_EQ(lastForumName(), "风景");
 }
 
-TEST_F(BaOrgNavigationTest, AnUnlikeFromAnotherScreenClosesAnOpenPanelButNeverOpensIt) {
+TEST_F(BaOrgNavigationTest, LikesFromOtherScreensReachTheHeaderAndAnUnlikeNeverOpensThePanel) {
     auto page = openLoaded();
     const auto forumId = std::make_shared<std::string>(std::to_string(SampleForum::kForumId));
     auto& center = base::NotificationCenter::defaultCenter();
@@ -215,6 +217,18 @@ TEST_F(BaOrgNavigationTest, AnUnlikeFromAnotherScreenClosesAnOpenPanelButNeverOp
     ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown(); }));
     center.post(ZQCBaOrgViewController::kLikeDeletedNotification, forumId);
     ASSERT_TRUE(zqtest::runUntil([&] { return !page->sideVC()->isSidebarShown(); }));
+
+    // A like made elsewhere: another forum's leaves the header alone, this
+    // forum's gives it the liked state.
+    auto liked = std::make_shared<ZQCLikeForumItem>();
+    liked->forumId = "1";
+    liked->forumName = "别的吧";
+    center.post(ZQCFrsHeaderView::kLikeForumsInfoUpdateNotification, liked);
+    EXPECT_FALSE(page->headerView()->isLike());
+    liked->forumId = *forumId;
+    liked->forumName = SampleForum::kForumName;
+    center.post(ZQCFrsHeaderView::kLikeForumsInfoUpdateNotification, liked);
+    EXPECT_TRUE(page->headerView()->isLike());
 }
 
 TEST_F(BaOrgNavigationTest, TheManagerCentreEscapesEachValue) {

@@ -226,7 +226,7 @@ TEST_F(BaOrgPageFixture, ViewsSitWhereTheLayoutPutsThem) {
     ASSERT_TRUE(page->bannerView() && page->headerView());
     EXPECT_EQ(header, static_cast<int>(page->bannerViewHeight() +
                                        ZQCBaOrgViewController::forumHeaderViewHeight(*page->headerView()) + 45));
-    EXPECT_EQ(page->headerView()->frame().origin.y, page->bannerView()->frame().maxY());
+    EXPECT_NEAR(page->headerView()->frame().origin.y, page->bannerView()->frame().maxY(), 0.001);
     const auto str = [](int x, int y, int width, int height) {
         return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height);
     };
