@@ -18,6 +18,7 @@
 #include "app/items/ZQCStarInfo.h"
 #include "app/messageconfig/ZQCForumDetailMessageDataConfig.h"
 #include "app/models/ZQCFrsCommitModule.h"
+#include "app/request/ZQCModelErrors.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/NSStringUtils.h"
@@ -37,13 +38,6 @@ constexpr int32_t kFrsHeaderEventType = 100;
 
 bool frsHeaderFlag(const std::optional<base::Number>& flag) {
     return flag && flag->boolValue();
-}
-
-std::string frsHeaderErrorText(const base::Dictionary& info, const char* key) {
-    const auto value = info.get(key);
-    if (value.string())
-        return *value.string();
-    return value.isNumber() ? std::to_string(value.int64Value()) : std::string();
 }
 
 // The game a banner's "detail" link names after "ZQCGameID", or "".
@@ -323,10 +317,8 @@ void ZQCBaOrgViewController::attentionRecommentBarUploadView(const std::shared_p
 
 void ZQCBaOrgViewController::attentionRecommentBarFail(const std::shared_ptr<ZQCRecommendItem>&) {
     const auto error = recommentBarModule_ ? recommentBarModule_->error() : std::nullopt;
-    const auto info = error ? error->userInfo() : nullptr;
-    const std::string errorNumber = info ? frsHeaderErrorText(*info, "errno") : std::string();
-    if (NSStringUtils::getIntValue(base::Value(errorNumber)) != 0)
-        ZQCProgressHUD::showErrorWithStatus(frsHeaderErrorText(*info, "errmsg"));
+    if (errorNumberOf(error).value_or(0) != 0)
+        ZQCProgressHUD::showErrorWithStatus(error->userInfoValue("errmsg").stringOr());
     else
         ZQCProgressHUD::dismiss();
     if (tableView() && frsModel_->frsData())

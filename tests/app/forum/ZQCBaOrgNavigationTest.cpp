@@ -1,6 +1,8 @@
 #include "app/forum/ZQCBaOrgViewController.h"
 
 #include "app/forum/BaOrgPageTestSupport.h"
+
+#include "peer/ForumCommits.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
 #include "app/forum/ZQCBaOrgExpandCell.h"
 #include "app/forum/ZQCBaOrgExpandDataSource.h"
@@ -16,6 +18,10 @@
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsRecommendForumItem.h"
 #include "app/items/ZQCLikeForumItem.h"
+#include "app/items/ZQCRecommendItem.h"
+#include "app/models/ZQCFrsCommitModule.h"
+#include "app/database/UserAccountData.h"
+#include "app/widgets/ZQCProgressHUD.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/uifoundation/WebTestSupport.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
@@ -27,6 +33,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Url.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Label.h"
 #include "platform/ui/web/PageEngine.h"
 #include "platform/ui/web/WebView.h"
 
@@ -285,6 +292,37 @@ TEST_F(BaOrgNavigationTest, AWebTabLoadsItsPageOnceAndSendsLaterLinksToAPageOfTh
     EXPECT_EQ(cell->webView()->page().url, page->expandUrl()) << "the tab keeps its page";
     EXPECT_EQ(loader->urls().size(), 1u + 1u) << "only the separate page loads the link";
     ui::WebLoader::setShared(nullptr);
+}
+
+TEST_F(BaOrgNavigationTest, ARecommendedForumIsLikedWithTheTokenOfTheAccountSignedInNow) {
+    peer::ForumCommits::install(server_, kSignSuffix);
+    const auto login = [](const char* token) {
+        auto account = std::make_shared<UserAccountData>();
+        account->uID = "1001";
+        account->uZqs = token;
+        account->uName = "reader";
+        ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->addUserLogin(account));
+    };
+    login("first-token");
+    auto page = openLoaded();
+    login("second-token");
+    auto item = std::make_shared<ZQCRecommendItem>();
+    item->forumId = "77";
+    item->forumName = "风景";
+    const auto likes = [&] { return server_.requestsTo("/c/c/forum/like"); };
+
+    page->attentionFRSWithItem(item);
+    ASSERT_TRUE(zqtest::runUntil([&] { return likes().size() == 1 && !page->recommentBarModule()->isLoading(); }));
+    const auto sent = likes()[0];
+    EXPECT_EQ(sent.formValue("zqs"), std::optional<std::string>("second-token"));
+    EXPECT_EQ(sent.formValue("fid"), std::optional<std::string>("77"));
+    EXPECT_EQ(sent.formValue("st_type"), std::optional<std::string>(ZQCFrsHeaderView::kLikeSourceType));
+
+    // The service refuses a second like: its message is shown.
+    page->attentionFRSWithItem(item);
+    ASSERT_TRUE(zqtest::runUntil([&] { return likes().size() == 2 && !page->recommentBarModule()->isLoading(); }));
+    EXPECT_EQ(ZQCProgressHUD::sharedView()->stringLabel()->text(), "你已经关注了本吧");
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(1200));
 }
 
 } // namespace
