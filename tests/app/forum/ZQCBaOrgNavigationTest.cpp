@@ -2,6 +2,8 @@
 
 #include "app/forum/BaOrgPageTestSupport.h"
 
+#include "mxp/message/MXPResponsedMessage.h"
+
 #include "peer/ForumCommits.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
 #include "app/forum/ZQCBaOrgExpandCell.h"
@@ -18,11 +20,14 @@
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsRecommendForumItem.h"
 #include "app/items/ZQCLikeForumItem.h"
+#include "app/items/ZQCCreateGroupFlowStartItem.h"
+#include "app/messageconfig/ZQCCreateGroupMessageDataConfig.h"
 #include "app/items/ZQCRecommendItem.h"
 #include "app/models/ZQCFrsCommitModule.h"
 #include "app/database/UserAccountData.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/settings/ZQCServerConfig.h"
+#include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/WebTestSupport.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
 #include "app/uifoundation/ZQCTableView.h"
@@ -49,6 +54,12 @@ using peer::SampleForum;
 
 class BaOrgNavigationTest : public zqtest::BaOrgPageFixture {
 protected:
+    void TearDown() override {
+        ui::WebLoader::setShared(nullptr);
+        ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
+        zqtest::BaOrgPageFixture::TearDown();
+    }
+
     std::shared_ptr<ZQCBaOrgViewController> openLoaded() {
         auto page =
             ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
@@ -291,7 +302,6 @@ TEST_F(BaOrgNavigationTest, AWebTabLoadsItsPageOnceAndSendsLaterLinksToAPageOfTh
         [&] { return std::dynamic_pointer_cast<ZQCWebViewController>(navigation_->topViewController()) != nullptr; }));
     EXPECT_EQ(cell->webView()->page().url, page->expandUrl()) << "the tab keeps its page";
     EXPECT_EQ(loader->urls().size(), 1u + 1u) << "only the separate page loads the link";
-    ui::WebLoader::setShared(nullptr);
 }
 
 TEST_F(BaOrgNavigationTest, ARecommendedForumIsLikedWithTheTokenOfTheAccountSignedInNow) {
@@ -323,6 +333,23 @@ TEST_F(BaOrgNavigationTest, ARecommendedForumIsLikedWithTheTokenOfTheAccountSign
     ASSERT_TRUE(zqtest::runUntil([&] { return likes().size() == 2 && !page->recommentBarModule()->isLoading(); }));
     EXPECT_EQ(ZQCProgressHUD::sharedView()->stringLabel()->text(), "你已经关注了本吧");
     zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(1200));
+}
+
+TEST_F(BaOrgNavigationTest, CreatingAGroupOpensTheCreateFlowForThisForum) {
+    std::shared_ptr<ZQCCreateGroupMessageDataConfig> opened;
+    auto task = std::make_shared<MXPCustomMessageTaskConfig>(
+        ZQCCreateGroupMessageDataConfig::kOpenCommand,
+        [&](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            opened = message->dataConfig.objectAs<ZQCCreateGroupMessageDataConfig>();
+            return nullptr;
+        });
+    task->isSynchronized = true;
+    MXPMessageManager::sharedInstance()->registerTaskConfig(task);
+    auto page = openLoaded();
+    page->delegateCreateGroup();
+    ASSERT_TRUE(opened && opened->startItem);
+    EXPECT_EQ(opened->startItem->forumID, std::optional<std::string>(std::to_string(SampleForum::kForumId)));
+    EXPECT_EQ(opened->startItem->fromEntrance, std::optional<std::string>("mygp"));
 }
 
 } // namespace
