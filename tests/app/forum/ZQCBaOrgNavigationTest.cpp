@@ -39,6 +39,8 @@
 #include "platform/base/Url.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Label.h"
+#include "platform/ui/view/PanGestureRecognizer.h"
+#include "platform/ui/view/TapGestureRecognizer.h"
 #include "platform/ui/web/PageEngine.h"
 #include "platform/ui/web/WebView.h"
 
@@ -247,6 +249,31 @@ TEST_F(BaOrgNavigationTest, LikesFromOtherScreensReachTheHeaderAndAnUnlikeNeverO
     liked->forumName = SampleForum::kForumName;
     center.post(ZQCFrsHeaderView::kLikeForumsInfoUpdateNotification, liked);
     EXPECT_TRUE(page->headerView()->isLike());
+}
+
+TEST_F(BaOrgNavigationTest, APanBeginsOnlyAfterTheFirstAnswerAndTowardsThePanelsOtherState) {
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    auto& pan = *page->panGesture();
+    pan.setTranslation({-40, 0}, nullptr);
+    EXPECT_FALSE(page->gestureRecognizerShouldBegin(pan)) << "no panel before the first answer";
+    ASSERT_TRUE(waitForRows(*page, 30));
+    auto tap = ui::TapGestureRecognizer::create();
+    EXPECT_FALSE(page->gestureRecognizerShouldBegin(*tap)) << "only pans";
+    struct Step {
+        bool open;
+        double towards;
+        bool begins;
+    };
+    for (const Step& step : {Step{false, -40, true}, Step{false, 40, false}, Step{true, 40, true},
+                             Step{true, -40, false}}) {
+        if (page->sideVC()->isSidebarShown() != step.open) {
+            page->onMenu();
+            ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown() == step.open; }));
+        }
+        pan.setTranslation({step.towards, 0}, nullptr);
+        EXPECT_EQ(page->gestureRecognizerShouldBegin(pan), step.begins) << step.open << " " << step.towards;
+    }
 }
 
 TEST_F(BaOrgNavigationTest, TheManagerCentreEscapesEachValue) {
