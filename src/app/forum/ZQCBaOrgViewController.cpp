@@ -10,6 +10,7 @@
 #include "app/forumheader/ZQCFrsStarHeaderView.h"
 #include "app/forumheader/ZQCHotThreadDataSource.h"
 #include "app/forumheader/ZQCHotThreadModel.h"
+#include "app/groups/ZQCForumGroupListDataSource.h"
 #include "app/models/ZQCFrsCommitModule.h"
 #include "app/services/ZQCAntiStat.h"
 #include "app/items/ZQCFrsBarInfo.h"
@@ -144,6 +145,8 @@ ZQCBaOrgViewController::~ZQCBaOrgViewController() {
         barOrgMemberModel_->cancel();
     if (recommentBarModule_)
         recommentBarModule_->cancel();
+    if (forumGroupModel_)
+        forumGroupModel_->setDelegate({});
     for (const auto& button : {backButton_, sendButton_, sideButton_, refreshButton_}) {
         if (button)
             button->removeTarget(nullptr);
@@ -164,6 +167,7 @@ void ZQCBaOrgViewController::createDataSource() {
     hotThreadDataSource_ = ZQCHotThreadDataSource::create();
     barOrgMemberDataSource_ = ZQCBarOrgMemberDataSource::create();
     expandDataSource_ = ZQCBaOrgExpandDataSource::create();
+    groupListDataSource_ = ZQCForumGroupListDataSource::create();
 }
 
 void ZQCBaOrgViewController::viewDidLoad() {
@@ -288,6 +292,9 @@ void ZQCBaOrgViewController::pullDownToRefreshAction() {
             barOrgMemberModel_->getBarOrgMemberData();
         break;
     case kGroupsTab:
+        if (forumGroupModel_)
+            forumGroupModel_->getFirstPageForumGroupListWithGroupType(
+                static_cast<int32_t>(frsModel_->wonderfulRecommendation() ? kHotGroups : kRecommendGroups));
         break;
     default:
         if (dataSource() == expandDataSource_) {
@@ -308,6 +315,8 @@ void ZQCBaOrgViewController::pullUpToRefreshAction() {
         frsModel_->mergeNextPage();
     else if (current && current == hotThreadDataSource_ && hotModel_)
         hotModel_->loadHotThread(1, frsModel_->frsData(), hotModel_->currentPage() + 1);
+    else if (current && current == groupListDataSource_ && forumGroupModel_)
+        forumGroupModel_->getNextForumGroupListDataWithGroupType(forumGroupModel_->currentType());
 }
 
 void ZQCBaOrgViewController::loadMore() {

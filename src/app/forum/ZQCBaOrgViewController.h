@@ -7,6 +7,8 @@
 #include "app/forumheader/ZQCFrsHeaderController.h"
 #include "app/forumheader/ZQCFrsHeaderView.h"
 #include "app/forumheader/ZQCRecommendHeaderViewDelegate.h"
+#include "app/groups/ZQCIMForumGroupModel.h"
+#include "app/groups/ZQCNOGroupListDataView.h"
 #include "app/uifoundation/ZQCTableViewController.h"
 #include "app/widgets/ZQCMenuListView.h"
 #include "app/widgets/ZQCScrollMenuView.h"
@@ -39,6 +41,7 @@ class ZQCBarOrgMemberModel;
 class ZQCEmotionPromptView;
 class ZQCFRSSideItem;
 class ZQCFRSSideViewController;
+class ZQCForumGroupListDataSource;
 class ZQCFrsMyPostModel;
 class ZQCFrsStarHeaderView;
 class ZQCHotThreadDataSource;
@@ -85,6 +88,8 @@ class ZQCBaOrgViewController : public ZQCTableViewController,
                                public ZQCMenuListViewDelegate,
                                public ZQCFRSSideViewControllerDelegate,
                                public ZQCBarOrgMemberDelegate,
+                               public ZQCIMForumGroupModelDelegate,
+                               public ZQCNOGroupListDataViewDelegate,
                                public ui::GestureRecognizerDelegate,
                                public ui::WebViewDelegate {
 public:
@@ -251,6 +256,14 @@ public:
     }
     const std::shared_ptr<ZQCBaOrgExpandDataSource>& expandDataSource() const { return expandDataSource_; }
     const std::string& expandUrl() const { return expandUrl_; }
+    const std::shared_ptr<ZQCIMForumGroupModel>& forumGroupModel() const { return forumGroupModel_; }
+    const std::shared_ptr<ZQCForumGroupListDataSource>& groupListDataSource() const { return groupListDataSource_; }
+    const std::shared_ptr<ZQCNOGroupListDataView>& noGroupListDataView() const { return noGroupListDataView_; }
+    bool isFirstRequestGroup() const { return isFirstRequestGroup_; }
+    void bindForumGroupDataSource();
+    double returnGroupEmptyViewHeight(const std::shared_ptr<ZQCGroupListIDL>& list);
+    void dataReturnSucess() override;
+    void dataReturnFailtureWithError(const std::optional<std::string>& message) override;
     // The shown web tab's page has finished its first load.
     bool isLoadedSucceed() const;
 
@@ -297,7 +310,7 @@ public:
     void jumpToBarManagerDetailView() override;
     void attentionCurrentForum() override;
     void startCreatingGroup();
-    void delegateCreateGroup() { startCreatingGroup(); }
+    void delegateCreateGroup() override { startCreatingGroup(); }
 
     // Tab menus, the group menu, the tab loading sheet and the empty views.
     static constexpr int64_t kRecommendGroups = 1;
@@ -316,6 +329,8 @@ public:
     void showTabLoadingView();
     void clearTabLoadingView();
     void showBarOrgMemberEmotion();
+    void createNoGroupListDataView();
+    void showNoGroupListDataView();
     void didSelectTabButton(ui::Button& button) override;
     void didSelectTabMenuButton(ui::Button& button) override;
     void showSubMenu(bool isShow, long index, ui::Button& button) override;
@@ -436,6 +451,8 @@ private:
     std::shared_ptr<ZQCBarOrgMemberDataSource> barOrgMemberDataSource_;
     std::shared_ptr<ZQCBaOrgExpandDataSource> expandDataSource_;
     std::shared_ptr<ZQCBaOrgExpandWebDelegate> expandWebDelegate_;
+    std::shared_ptr<ZQCIMForumGroupModel> forumGroupModel_;
+    std::shared_ptr<ZQCForumGroupListDataSource> groupListDataSource_;
     std::string expandUrl_;
     std::shared_ptr<ZQCFrsCommitModule> recommentBarModule_;
     std::shared_ptr<ZQCAntiStat> antiStat_;
@@ -461,6 +478,7 @@ private:
     std::shared_ptr<ZQCLoadingView> tabIndicator_;
     std::shared_ptr<ZQCFRSSideViewController> sideVC_;
     std::shared_ptr<ui::PanGestureRecognizer> panGesture_;
+    std::shared_ptr<ZQCNOGroupListDataView> noGroupListDataView_;
     std::shared_ptr<MXPActionSheet> managerSheet_;
     std::shared_ptr<MXPAlertView> deleteAlert_;
     std::string managedThreadId_;
@@ -478,6 +496,7 @@ private:
     bool showBanner_ = false;
     bool refreshSpinning_ = false;
     bool isOverTop_ = false;
+    bool isFirstRequestGroup_ = false;
     double recordOffset_ = 0;
     double tabMenuOffset_ = 0;
     double tableViewHeaderHeight_ = 0;

@@ -10,6 +10,7 @@
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsRecommendForumItem.h"
 #include "app/forumheader/ZQCBarOrgMemberModel.h"
+#include "app/groups/ZQCForumGroupListDataSource.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
@@ -74,6 +75,7 @@ void ZQCBaOrgViewController::layoutUI() {
     layoutLoadingView();
     createEmotionPromptView();
     layoutListEmotionView();
+    createNoGroupListDataView();
     // The side panel stays above whatever a later pass lays.
     if (sideVC_)
         view()->bringSubviewToFront(sideVC_->view());
@@ -410,6 +412,26 @@ void ZQCBaOrgViewController::clearTabLoadingView() {
         tabIndicator_->stopAnimation("finish", false);
     if (tabIndicatorBGView_)
         tabIndicatorBGView_->setHidden(true);
+}
+
+void ZQCBaOrgViewController::createNoGroupListDataView() {
+    if (noGroupListDataView_ || !tableView())
+        return;
+    noGroupListDataView_ = ZQCNOGroupListDataView::create(
+        {0, 41, static_cast<double>(ZQCScreenWidth()), static_cast<double>(ZQCScreenHeight())});
+    noGroupListDataView_->setCreateGroupDelegate(std::static_pointer_cast<ZQCNOGroupListDataViewDelegate>(self()));
+    noGroupListDataView_->setHidden(true);
+    tableView()->addSubview(noGroupListDataView_);
+}
+
+void ZQCBaOrgViewController::showNoGroupListDataView() {
+    if (!noGroupListDataView_ || !groupListDataSource_ || dataSource() != groupListDataSource_)
+        return;
+    auto frame = noGroupListDataView_->frame();
+    frame.origin.y = tableHeaderHeight();
+    noGroupListDataView_->setFrame(frame);
+    noGroupListDataView_->setHidden(false);
+    tableView()->bringSubviewToFront(noGroupListDataView_);
 }
 
 void ZQCBaOrgViewController::showBarOrgMemberEmotion() {

@@ -69,6 +69,8 @@ void ZQCBaOrgViewController::didSelectTabButton(ui::Button& button) {
             threadsOnly->setHidden(id != kThreadsTab);
     }
     hiddenTabEmotionView();
+    if (noGroupListDataView_)
+        noGroupListDataView_->setHidden(true);
     if ((tabIndicatorBGView_ && !tabIndicatorBGView_->isHidden()) || (tabIndicator_ && tabIndicator_->isAnimating()))
         clearTabLoadingView();
     currentTab_ = id;
@@ -137,7 +139,8 @@ int64_t ZQCBaOrgViewController::groupTypeForMenuIndex(long index, bool wonderful
 
 void ZQCBaOrgViewController::subMenuDidSelected(long index) {
     const int64_t type = groupTypeForMenuIndex(index, frsModel_->wonderfulRecommendation());
-    (void)type;
+    if (forumGroupModel_)
+        forumGroupModel_->getFirstPageForumGroupListWithGroupType(static_cast<int32_t>(type));
 }
 
 void ZQCBaOrgViewController::didScroll(ui::ScrollView& scrollView) {
@@ -308,7 +311,9 @@ void ZQCBaOrgViewController::toggleSideAfterDelay() {
 
 void ZQCBaOrgViewController::startCreatingGroup() {
     ZQCProgressHUD::dismiss();
-    auto item = ZQCCreateGroupFlowStartItem::createGroupFlowStartItemWithForumID(answerForumId(), nullptr);
+    const auto list = forumGroupModel_ ? forumGroupModel_->groupListIDL() : nullptr;
+    auto item = ZQCCreateGroupFlowStartItem::createGroupFlowStartItemWithForumID(answerForumId(),
+                                                                                 list ? list->groupPerm : nullptr);
     item->fromEntrance = "mygp";
     auto config = ZQCCreateGroupMessageDataConfig::buildWithNavigationController(navigationController(), item);
     sendRequestMessage(

@@ -9,6 +9,11 @@
 #include "app/forumheader/ZQCBarOrgMemberModel.h"
 #include "app/forumheader/ZQCHotThreadDataSource.h"
 #include "app/forumheader/ZQCHotThreadModel.h"
+#include "app/groups/ZQCForumGroupListDataSource.h"
+#include "app/items/ZQCGroupListIDL.h"
+#include "app/items/ZQCIMGroupPermItem.h"
+#include "app/utils/NSStringUtils.h"
+#include "app/widgets/ZQCMenuListView.h"
 #include "app/items/ZQCBarOrgMemberGroupItem.h"
 #include "app/items/ZQCBarOrgMemberItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
@@ -156,7 +161,97 @@ double ZQCBaOrgViewController::returnForumMemberEmptyHeight() {
     return height < 0 ? 0 : height;
 }
 
-void ZQCBaOrgViewController::handleGroupClicked() {}
+void ZQCBaOrgViewController::handleGroupClicked() {
+    setDataSource(groupListDataSource_);
+    if (forumGroupModel_) {
+        bindForumGroupDataSource();
+        reloadForumGroupData();
+        return;
+    }
+    forumGroupModel_ = ZQCIMForumGroupModel::create();
+    auto entry = std::make_shared<ZQCIMEnterForumGroupListItem>();
+    entry->isNeedDisPlayGoodRec = true;
+    entry->forumID = answerForumId();
+    forumGroupModel_->setEnterItem(entry);
+    forumGroupModel_->initFroumGroupOtherData();
+    forumGroupModel_->setDelegate(std::static_pointer_cast<ZQCIMForumGroupModelDelegate>(self()));
+    const auto type = static_cast<int32_t>(frsModel_->wonderfulRecommendation() ? kHotGroups : kRecommendGroups);
+    if (ZQCAccountSettings::sharedSettings()->isVisitorMode()) {
+        // Visitors see the login prompt and ask for nothing.
+        bindForumGroupDataSource();
+        reloadForumGroupData();
+    } else {
+        if (forumGroupModel_->getFromCacheWithGroupType(type)) {
+            bindForumGroupDataSource();
+            reloadForumGroupData();
+        } else {
+            isFirstRequestGroup_ = true;
+            showTabLoadingView();
+        }
+        forumGroupModel_->getFirstPageForumGroupListWithGroupType(type);
+    }
+    addMenuListItems();
+}
+
+void ZQCBaOrgViewController::dataReturnSucess() {
+    stopPullDownToRefreshAnimation();
+    stopPullUpToRefreshAnimation();
+    clearTabLoadingView();
+    isPullDownRefresh_ = false;
+    setIsNeedPullUpToRefreshAction(forumGroupModel_->isHaveMoreData());
+    bindForumGroupDataSource();
+    reloadForumGroupData();
+}
+
+void ZQCBaOrgViewController::dataReturnFailtureWithError(const std::optional<std::string>&) {
+    stopPullDownToRefreshAnimation();
+    stopPullUpToRefreshAnimation();
+    // The loading sheet of a first request goes with its failure too, or it
+    // would cover the tab for good.
+    clearTabLoadingView();
+    bindForumGroupDataSource();
+    reloadForumGroupData();
+    setIsNeedPullUpToRefreshAction(false);
+}
+
+void ZQCBaOrgViewController::bindForumGroupDataSource() {
+    if (!forumGroupModel_)
+        return;
+    const auto list = forumGroupModel_->groupListIDL();
+    if (ZQCAccountSettings::sharedSettings()->isVisitorMode()) {
+        groupListDataSource_->clearTheDataSource();
+        showNoGroupListDataView();
+        if (noGroupListDataView_)
+            noGroupListDataView_->setVisitorsEmotionView();
+        setIsNeedPullUpToRefreshAction(false);
+    } else if (list && list->groupList && !list->groupList->empty()) {
+        if (noGroupListDataView_)
+            noGroupListDataView_->setHidden(true);
+        groupListDataSource_->setDataSourceWithItem(list);
+    } else {
+        groupListDataSource_->clearTheDataSource();
+        showNoGroupListDataView();
+        const bool owner = list && list->groupPerm &&
+                           NSStringUtils::getIntValue(base::Value(list->groupPerm->isForumOwner.value_or(""))) != 0;
+        if (noGroupListDataView_)
+            noGroupListDataView_->setNodaViewWith(forumGroupModel_->currentType(), owner);
+        setIsNeedPullUpToRefreshAction(false);
+    }
+    const double height = returnGroupEmptyViewHeight(list);
+    if (height != 0)
+        groupListDataSource_->setEmptySourceWithHeight(height);
+}
+
+double ZQCBaOrgViewController::returnGroupEmptyViewHeight(const std::shared_ptr<ZQCGroupListIDL>& list) {
+    const double bars = Hardware::isIOS7() ? 64 : 44;
+    const double viewHeight = view()->bounds().size.height;
+    const size_t groups = list && list->groupList ? list->groupList->count() : 0;
+    if (ZQCAccountSettings::sharedSettings()->isVisitorMode() || groups == 0)
+        return viewHeight - kTabMenuHeight - bars;
+    const auto footer = tableView() ? tableView()->tableFooterView() : nullptr;
+    const double used = bars + (static_cast<double>(groups) * 78 + 45 + 45) + (footer ? footer->frame().size.height : 0);
+    return used >= viewHeight ? 0 : viewHeight - used;
+}
 
 void ZQCBaOrgViewController::handleExpandClicked(const ZQCBaOrgTabButton& button) {
     setIsNeedPullUpToRefreshAction(false);
@@ -203,7 +298,9 @@ void ZQCBaOrgViewController::reloadBaMemberData() {
     reloadTabRows(barOrgMemberDataSource_->recordContentOffset, false);
 }
 
-void ZQCBaOrgViewController::reloadForumGroupData() {}
+void ZQCBaOrgViewController::reloadForumGroupData() {
+    reloadTabRows(groupListDataSource_->recordContentOffset, false);
+}
 
 void ZQCBaOrgViewController::reloadExpandData() {
     if (isPullDownRefresh_)
@@ -235,6 +332,12 @@ void ZQCBaOrgViewController::recordContentOffset() {
         barOrgMemberDataSource_->recordContentOffset = offset;
         break;
     case kGroupsTab:
+        // The first scroll after a first request without cached groups
+        // comes from the loading sheet, not the reader.
+        if (isFirstRequestGroup_)
+            isFirstRequestGroup_ = false;
+        else
+            groupListDataSource_->recordContentOffset = offset;
         break;
     default:
         expandDataSource_->recordContentOffset = offset;

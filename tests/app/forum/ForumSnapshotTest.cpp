@@ -7,6 +7,7 @@
 #include "app/forumheader/ZQCBarOrgMemberModel.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/forumheader/ZQCHotThreadModel.h"
+#include "app/groups/ZQCIMForumGroupModel.h"
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
@@ -317,6 +318,9 @@ TEST_F(BaOrgTabsSnapshotTest, HotAndMemberTabsAndTheSidePanel) {
     ASSERT_TRUE(zqtest::runUntil([&] { return page->barOrgMemberModel()->orgMemberItem() != nullptr; }));
     shoot("forum_page_member_tab");
     EXPECT_TRUE(page->listEmotionView()->isHidden());
+    tapTab(*page, 3);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->forumGroupModel()->isLoading(); }));
+    shoot("forum_page_groups_tab");
     tapTab(*page, 0);
     page->onMenu();
     ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown(); }));

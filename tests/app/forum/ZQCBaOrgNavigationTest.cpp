@@ -16,6 +16,8 @@
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/forumheader/ZQCHotThreadDataSource.h"
 #include "app/forumheader/ZQCHotThreadModel.h"
+#include "app/groups/ZQCForumGroupListDataSource.h"
+#include "app/groups/ZQCNOGroupListDataView.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsRecommendForumItem.h"
@@ -273,6 +275,37 @@ TEST_F(BaOrgNavigationTest, APanBeginsOnlyAfterTheFirstAnswerAndTowardsThePanels
         }
         pan.setTranslation({step.towards, 0}, nullptr);
         EXPECT_EQ(page->gestureRecognizerShouldBegin(pan), step.begins) << step.open << " " << step.towards;
+    }
+}
+
+TEST_F(BaOrgNavigationTest, TheGroupsTabShowsItsEmptyViewAndVisitorsAskForNothing) {
+    struct Case {
+        bool visitor;
+        const char* button;
+    };
+    for (const Case& c : {Case{true, "登录查看更多"}, Case{false, "创建群组"}}) {
+        SCOPED_TRACE(c.visitor ? "visitor" : "reader");
+        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(c.visitor);
+        auto page = openLoaded();
+        tapTab(*page, 3);
+        EXPECT_EQ(page->currentTab(), ZQCBaOrgViewController::kGroupsTab);
+        EXPECT_EQ(page->dataSource(), page->groupListDataSource());
+        ASSERT_TRUE(page->forumGroupModel());
+        ASSERT_TRUE(zqtest::runUntil([&] { return !page->forumGroupModel()->isLoading(); }));
+        EXPECT_EQ(page->forumGroupModel()->currentType(), c.visitor ? 0 : ZQCBaOrgViewController::kRecommendGroups)
+            << "a visitor's tab asks for no list";
+        EXPECT_FALSE(page->noGroupListDataView()->isHidden());
+        EXPECT_TRUE(page->tabIndicatorBGView()->isHidden()) << "no loading sheet once the request has ended";
+        EXPECT_FALSE(page->isNeedPullUpToRefreshAction());
+        EXPECT_EQ(page->noGroupListDataView()->createButton()->currentTitle(), std::optional<std::string>(c.button));
+        // The group menu names its rows by the forum's recommendation.
+        EXPECT_EQ(page->forumGroupMenuListView()->dataSource()->sections().at(0).size(), 3u);
+
+        // Leaving the tab hides the view again.
+        tapTab(*page, 0);
+        EXPECT_TRUE(page->noGroupListDataView()->isHidden());
+        navigation_->popViewController(false);
+        settle();
     }
 }
 
