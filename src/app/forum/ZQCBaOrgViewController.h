@@ -209,6 +209,9 @@ public:
     void hiddenTabEmotionView();
     void onBack();
     void onRefresh();
+    // Opens the composer for a reader who may post here; otherwise the
+    // restriction alert or the service's reason.
+    void onSendThread();
 
     // Answers and notifications.
     void createNotification();

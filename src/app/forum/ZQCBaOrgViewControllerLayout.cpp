@@ -8,7 +8,13 @@
 #include "app/items/ZQCBarOrgMemberItem.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCFrsRecommendForumItem.h"
+#include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
+#include "app/services/ZQCAntiStat.h"
+#include "app/utils/NSStringUtils.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "mxp/message/MXPRequestMessage.h"
 #include "app/forumheader/ZQCBarOrgMemberModel.h"
 #include "app/groups/ZQCForumGroupListDataSource.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
@@ -99,6 +105,12 @@ void ZQCBaOrgViewController::layoutNavigationBar() {
 
     sendButton_ = frsBarButton({0, 0, 46, kFrsBarHeight}, "icon_send_frs_bar");
     sendButton_->setEnabled(false);
+    sendButton_->addTarget(
+        weak, [weak](ui::Control&, const ui::Event&) {
+            if (auto page = weak.lock())
+                page->onSendThread();
+        },
+        ui::ControlEvent::TouchUpInside);
 
     const double titleWidth = static_cast<double>(ZQCScreenWidth() / 2);
     navigationTitleView_ = ui::Label::create({(width - titleWidth) / 2, shift + (kFrsBarHeight - 25) / 2, titleWidth, 25});
@@ -443,4 +455,44 @@ void ZQCBaOrgViewController::showBarOrgMemberEmotion() {
     listEmotionView_->setHidden(hasContent);
     if (!hasContent && tableView())
         tableView()->bringSubviewToFront(listEmotionView_);
+}
+
+void ZQCBaOrgViewController::onSendThread() {
+    // Visitors are sent to registration, which is not built yet: they get
+    // nothing here.
+    auto& account = *ZQCAccountSettings::sharedSettings();
+    if (account.isVisitorMode())
+        return;
+    const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
+    if (!answer)
+        return;
+    if (NSStringUtils::getIntValue(base::Value(answer->ifpost.value_or(""))) != 0) {
+        if (antiStat_ && antiStat_->isSystemBlocked()) {
+            antiStat_->invokeAlertViewWithViewController(std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+                                                         antiStat_->hasChance() ? 1 : 2);
+            return;
+        }
+        auto config = std::make_shared<ZQCSendThreadMessageDataConfig>();
+        config->fatherViewController = self();
+        const auto forum = answer->barInfo;
+        config->setFid(forum ? forum->barId : std::nullopt, forum ? forum->barName : std::nullopt,
+                       account.getUserZQS());
+        if (forum)
+            config->setPostPrefix(forum->isHasPostPre, forum->prefixMode, forum->prefixType, forum->prefixText);
+        config->setBubbleUrl(answer->bubbleUrl, answer->bubbleFormat, answer->bubbleEndtime);
+        config->enabledSendVoiceThread = answer->enabledSendVoice && answer->enabledSendVoice->boolValue();
+        config->canSendVoiceThreadTips = answer->disabledSendVoiceTips;
+        config->isUsingTail = NSStringUtils::getIntValue(base::Value(answer->tailIsSelected.value_or(""))) != 0;
+        config->navigationController = navigationController();
+        ZQCNewStatisticLogService::sharedInstance()->logStat("frs_send_text", kFrsLayoutStatType);
+        sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(ZQCSendThreadMessageDataConfig::kOpenCommand,
+                                                                     base::Value(config)));
+        return;
+    }
+    // A reader the service asks to register first: registration is not
+    // built yet.
+    if (answer->antiStat && answer->antiStat->forbidFlag && answer->antiStat->forbidFlag->int64Value() == 1)
+        return;
+    const std::string reason = answer->forbid_info.value_or("");
+    ZQCProgressHUD::showErrorWithStatus(reason.empty() ? "出错了！稍后再试一试。" : reason);
 }

@@ -24,6 +24,7 @@
 #include "app/items/ZQCLikeForumItem.h"
 #include "app/items/ZQCCreateGroupFlowStartItem.h"
 #include "app/messageconfig/ZQCCreateGroupMessageDataConfig.h"
+#include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
 #include "app/items/ZQCRecommendItem.h"
 #include "app/models/ZQCFrsCommitModule.h"
 #include "app/database/UserAccountData.h"
@@ -307,6 +308,39 @@ TEST_F(BaOrgNavigationTest, TheGroupsTabShowsItsEmptyViewAndVisitorsAskForNothin
         navigation_->popViewController(false);
         settle();
     }
+}
+
+TEST_F(BaOrgNavigationTest, TheSendButtonOpensTheComposerOrSaysWhyNot) {
+    std::vector<std::shared_ptr<ZQCSendThreadMessageDataConfig>> opened;
+    auto task = std::make_shared<MXPCustomMessageTaskConfig>(
+        ZQCSendThreadMessageDataConfig::kOpenCommand,
+        [&](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            opened.push_back(message->dataConfig.objectAs<ZQCSendThreadMessageDataConfig>());
+            return nullptr;
+        });
+    task->isSynchronized = true;
+    MXPMessageManager::sharedInstance()->registerTaskConfig(task);
+    auto account = std::make_shared<UserAccountData>();
+    account->uID = "1001";
+    account->uZqs = "reader-token";
+    account->uName = "reader";
+    ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->addUserLogin(account));
+    auto page = openLoaded();
+
+    page->sendButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_TRUE(opened[0]);
+    EXPECT_EQ(opened[0]->fID, std::optional<std::string>(std::to_string(SampleForum::kForumId)));
+    EXPECT_EQ(opened[0]->fName, std::optional<std::string>(SampleForum::kForumName));
+    EXPECT_EQ(opened[0]->ZQSStr, std::optional<std::string>("reader-token"));
+    EXPECT_EQ(opened[0]->fatherViewController.lock(), page);
+
+    // A forum the reader may not post in: the service's reason.
+    page->frsModel()->frsData()->ifpost = "0";
+    page->frsModel()->frsData()->forbid_info = "本吧暂时不能发贴";
+    page->onSendThread();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(ZQCProgressHUD::sharedView()->stringLabel()->text(), "本吧暂时不能发贴");
 }
 
 TEST_F(BaOrgNavigationTest, TheManagerCentreEscapesEachValue) {
