@@ -41,7 +41,7 @@ bool frsHeaderFlag(const std::optional<base::Number>& flag) {
 }
 
 // The game a banner's "detail" link names after "ZQCGameID", or "".
-std::string bannerGameId(const std::string& value) {
+std::string frsBannerGameId(const std::string& value) {
     if (value.rfind("detail", 0) != 0)
         return {};
     const auto mark = value.find("ZQCGameID");
@@ -144,7 +144,7 @@ std::shared_ptr<ZQCFrsBannerView> ZQCBaOrgViewController::getForumBannerView() {
         bannerView_->setDelegate(std::static_pointer_cast<ZQCFrsBannerViewDelegate>(self()));
     }
     if (banner && banner != before) {
-        const std::string game = bannerGameId(banner->value.value_or(""));
+        const std::string game = frsBannerGameId(banner->value.value_or(""));
         if (NSStringUtils::getIntValue(base::Value(game)) != 0)
             ZQCNewStatisticLogService::sharedInstance()->logStatEvent("game_down", kFrsHeaderEventType,
                                                                       {{"dev_id", game}, {"ref_id", "4000601"}});

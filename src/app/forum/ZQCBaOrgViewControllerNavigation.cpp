@@ -45,11 +45,11 @@ namespace {
 
 constexpr int32_t kFrsNavStatType = 2;
 
-int64_t tabIdOf(const ZQCBaOrgTabButton& button) {
+int64_t frsNavTabId(const ZQCBaOrgTabButton& button) {
     return NSStringUtils::getIntValue(base::Value(button.tabId.value_or("")));
 }
 
-std::string trimmedText(const std::string& text) {
+std::string frsNavTrimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
@@ -62,7 +62,7 @@ void ZQCBaOrgViewController::didSelectTabButton(ui::Button& button) {
     auto* tab = dynamic_cast<ZQCBaOrgTabButton*>(&button);
     if (!tab)
         return;
-    const int64_t id = tabIdOf(*tab);
+    const int64_t id = frsNavTabId(*tab);
     // The refresh and send buttons belong to the thread tab.
     for (const auto& threadsOnly : {refreshButton_, sendButton_}) {
         if (threadsOnly)
@@ -208,7 +208,7 @@ std::string ZQCBaOrgViewController::managerCenterAddress(const std::string& serv
     while (!address.empty() && address.back() == '/')
         address.pop_back();
     address += kManagerCenterPath;
-    if (!trimmedText(forumName).empty() && !trimmedText(forumId).empty())
+    if (!frsNavTrimmed(forumName).empty() && !frsNavTrimmed(forumId).empty())
         address += "?fn=" + ZQCWebNavigation::queryComponent(forumName) +
                    "&fid=" + ZQCWebNavigation::queryComponent(forumId);
     return address;
