@@ -302,6 +302,19 @@ TEST_F(BaOrgNavigationTest, TheGroupsTabShowsItsEmptyViewAndVisitorsAskForNothin
         // The group menu names its rows by the forum's recommendation.
         EXPECT_EQ(page->forumGroupMenuListView()->dataSource()->sections().at(0).size(), 3u);
 
+        if (!c.visitor) {
+            // A second tap on the chosen groups tab drops the group menu
+            // under the menu on screen; a row asks for its list type.
+            page->tableView()->setContentOffset({0, 0}, false);
+            page->tabMenu()->didSelectTagAtScrollMenu(page->tabMenu()->tabButtons()[3]);
+            EXPECT_TRUE(page->tabMenu()->isShowMenuList());
+            EXPECT_EQ(page->forumGroupMenuListView()->superview(), page->tableView());
+            EXPECT_EQ(page->forumGroupMenuListView()->frame().y(), page->tabMenu()->frame().maxY());
+            page->subMenuDidSelected(1);
+            EXPECT_EQ(page->forumGroupModel()->currentType(), ZQCBaOrgViewController::kHotGroups);
+            page->menuListHide();
+            EXPECT_FALSE(page->tabMenu()->isShowMenuList());
+        }
         // Leaving the tab hides the view again.
         tapTab(*page, 0);
         EXPECT_TRUE(page->noGroupListDataView()->isHidden());
