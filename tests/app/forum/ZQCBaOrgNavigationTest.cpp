@@ -409,6 +409,19 @@ TEST_F(BaOrgNavigationTest, AWebTabLoadsItsPageOnceAndSendsLaterLinksToAPageOfTh
         [&] { return std::dynamic_pointer_cast<ZQCWebViewController>(navigation_->topViewController()) != nullptr; }));
     EXPECT_EQ(cell->webView()->page().url, page->expandUrl()) << "the tab keeps its page";
     EXPECT_EQ(loader->urls().size(), 1u + 1u) << "only the separate page loads the link";
+    navigation_->popViewController(false);
+    settle();
+
+    // Pulling down loads the tab anew; a page shorter than its row still
+    // takes the loading sheet away.
+    page->pullDownToRefreshAction();
+    EXPECT_FALSE(page->isLoadedSucceed());
+    EXPECT_FALSE(page->tabIndicatorBGView()->isHidden());
+    ASSERT_EQ(loader->urls().size(), 3u);
+    engine->answer("document.body.offsetHeight", "100");
+    loader->answer("<html><body>短</body></html>");
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->isLoadedSucceed(); }));
+    EXPECT_TRUE(page->tabIndicatorBGView()->isHidden());
 }
 
 TEST_F(BaOrgNavigationTest, ARecommendedForumIsLikedWithTheTokenOfTheAccountSignedInNow) {
