@@ -243,6 +243,8 @@ public:
     // address goes to the data source as it is.
     void handleExpandClicked(const ZQCBaOrgTabButton& button);
     void requestHotThreadSuccess();
+    // The hot threads when there are any, else the tab's empty prompt.
+    void showHotThreadsOrPrompt();
     void requestHotThreadFail();
     void reloadHotThreadData();
     void reloadBaMemberData();

@@ -57,6 +57,10 @@ void ZQCBaOrgViewController::handleHotThreadClicked() {
         hotModel_->loadHotThread(1, frsModel_->frsData());
         return;
     }
+    showHotThreadsOrPrompt();
+}
+
+void ZQCBaOrgViewController::showHotThreadsOrPrompt() {
     if (hotModel_->hasHotThreadData()) {
         hiddenTabEmotionView();
         hotThreadDataSource_->bindHotThreadData(hotModel_->hotThreadList());
@@ -75,14 +79,7 @@ void ZQCBaOrgViewController::requestHotThreadSuccess() {
     setIsNeedPullUpToRefreshAction(hotModel_->hasMore());
     if (dataSource() != hotThreadDataSource_)
         return;
-    if (hotModel_->hasHotThreadData()) {
-        hiddenTabEmotionView();
-        hotThreadDataSource_->bindHotThreadData(hotModel_->hotThreadList());
-        reloadHotThreadData();
-    } else {
-        hotThreadDataSource_->clearHotThreadData();
-        showTabEmotionPromptView();
-    }
+    showHotThreadsOrPrompt();
 }
 
 void ZQCBaOrgViewController::requestHotThreadFail() {
