@@ -1,0 +1,328 @@
+#pragma once
+
+#include "app/cells/ZQCFrsCell.h"
+#include "app/forum/ZQCFRSBaseViewController.h"
+#include "app/forum/ZQCFrsModel.h"
+#include "app/forum/ZQCTopCell.h"
+#include "app/forumheader/ZQCFRSSideViewControllerDelegate.h"
+#include "app/widgets/ZQCPullingRefreshTableView.h"
+
+#include "platform/base/Value.h"
+#include "platform/ui/controls/ActionSheet.h"
+#include "platform/ui/controls/AlertView.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class MXPActionSheet;
+class MXPAlertView;
+class ZQCFavorItem;
+class ZQCFrsDataListItem;
+class ZQCFrsGoodClassifyItem;
+class ZQCFrsHeaderView;
+class ZQCFrsMyPostModel;
+class ZQCFRSSideViewController;
+class ZQCLoadingView;
+
+namespace base {
+class Notification;
+}
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class NavigationController;
+class TableViewCell;
+class View;
+} // namespace ui
+
+// The older forum page: one plain list under its own navigation bar, with
+// the forum header above a fixed top row (the notice and the threads on
+// top), a service row and the forum's threads, then a loading or end row.
+// It shows the cached first page first and refreshes over it, merges
+// further threads as the list nears its end, and lets managers act on a
+// thread. It shares the model, header, side panel and cells with the live
+// page; it has no tabs.
+//
+// Manager steps keep the id of the thread they were asked for and find it
+// again at every step, so a list that changed meanwhile never makes a
+// command act on another thread.
+class ZQCFrsViewController : public ZQCFRSBaseViewController,
+                             public ui::TableViewDataSource,
+                             public ui::TableViewDelegate,
+                             public ZQCPullingRefreshTableViewDelegate,
+                             public FrsDataModelDelegate,
+                             public ZQCFrsCellDelegate,
+                             public ZQCTopCellDelegate,
+                             public ZQCFRSSideViewControllerDelegate,
+                             public ui::ActionSheetDelegate,
+                             public ui::AlertViewDelegate {
+public:
+    static constexpr int64_t kRelayCommand = 3001001;
+    static constexpr int64_t kReturnCommand = 3001002;
+    static constexpr int64_t kPerfSubType = 101;
+    static constexpr double kLoadingRowHeight = 50;
+    static constexpr double kSideLength = 262;
+    static constexpr const char* kBubbleExpireKey = "BubbleExpireDate";
+    static constexpr const char* kAppearAccessInternetNotification = "AppearAccessInternetInFrsNotification";
+    static constexpr const char* kSendThreadSucceedNotification = "kZQCSendThreadSucceedNotification";
+    static constexpr const char* kCreateForumNotification = "ZQCFrsCreateForumNotification";
+    static constexpr const char* kRemoveLastIdsNotification = "ZQCRemoveFrsLastIdsNotification";
+    static constexpr const char* kSaveShowLogNotification = "ZQCSaveShowLogNotification";
+    static constexpr const char* kFeedForumLikeTypeKey = "kZQCFeedForumLikeTypeKey";
+    static constexpr const char* kFeedForumLikeTypeValue = "kZQCFeedForumLikeTypeValue";
+    static constexpr const char* kEmptyForumText = "这里好冷清，快去发贴为本吧添人气吧~";
+    static constexpr const char* kEmptyGoodText = "暂无内容";
+    static constexpr const char* kNetworkErrorText = "网络出错了！请点击按钮重新刷新";
+    static constexpr const char* kNoThreadText = "本吧暂时没有贴子";
+    static constexpr const char* kLoadingText = "正在加载...";
+    static constexpr const char* kLastText = "暂无更多";
+    static constexpr const char* kManagerSheetTitle = "吧务管理";
+    static constexpr const char* kDeleteConfirmMessage = "你是否确定删除此贴？";
+    static constexpr const char* kManagerFailedText = "操作失败!";
+    static constexpr double kFailStopDelay = 0.2;
+    static constexpr double kManagerHudDelay = 0.1;
+    static constexpr double kUnlikeDelay = 0.3;
+    static constexpr double kMyPostDelay = 1.0;
+
+    // The rows of the one section: the top row, the service row, one row a
+    // list entry, then the loading row while more pages exist or the end
+    // row (only when there are entries).
+    enum class FrsRow { Top, Service, Entry, Loading, Last };
+    // What the service row shows: the forum services, the forum's games, or
+    // an empty services cell.
+    enum class ServiceRow { Services, Games, Empty };
+
+    static std::shared_ptr<ZQCFrsViewController> create();
+    static std::shared_ptr<ZQCFrsViewController>
+    pushFrsViewController(const std::shared_ptr<ui::NavigationController>& navigation, const std::string& forum);
+    static std::shared_ptr<ZQCFrsViewController>
+    pushFrsViewController(const std::shared_ptr<ui::NavigationController>& navigation, const std::string& forum,
+                          bool animated);
+    static std::shared_ptr<ZQCFrsViewController>
+    pushFrsViewController(const std::shared_ptr<ui::NavigationController>& navigation, const std::string& forum,
+                          std::optional<std::string> stType, bool animated);
+    ~ZQCFrsViewController() override;
+
+    // The list as a function of the model.
+    static long rowCount(const ZQCFrsModel& model);
+    static FrsRow rowKind(const ZQCFrsModel& model, long row);
+    // "fortune" and "gconaccountMenuText" of the answer, each only when it
+    // has something to show.
+    static std::shared_ptr<base::Dictionary> serviceRowData(const ZQCFrsDataListItem* answer);
+    static ServiceRow serviceRowKind(const ZQCFrsModel& model);
+    static double serviceRowHeight(const ZQCFrsModel& model);
+    long numberOfRowsInContentSection() const;
+    // The row of the thread with that id, or nothing.
+    std::optional<long> rowOfThread(const std::string& threadId) const;
+
+    // Entry and state.
+    const std::shared_ptr<ZQCFrsModel>& frsModel() const { return frsModel_; }
+    const std::shared_ptr<ZQCFrsMyPostModel>& frsMyPostModel() const { return frsMyPostModel_; }
+    const std::optional<std::string>& stType() const { return stType_; }
+    const std::string& barNameRefreshed() const { return barNameRefreshed_; }
+    bool firstStartRefreshing() const { return firstStartRefreshing_; }
+    bool isPullDownRefresh() const { return isPullDownRefresh_; }
+    bool refreshAfterManage() const { return refreshAfterManage_; }
+    bool canShowSideVC() const { return canShowSideVC_; }
+    bool showBanner() const { return showBanner_; }
+    bool isPerfLogRecorded() const { return isPerfLogRecorded_; }
+    bool isResourceLogRecorded() const { return isResourceLogRecorded_; }
+    double startTime() const { return startTime_; }
+    double viewCreateTime() const { return viewCreateTime_; }
+    double whiteTime() const { return whiteTime_; }
+
+    // Views.
+    const std::shared_ptr<ZQCPullingRefreshTableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<ui::View>& navigationBgView() const { return navigationBgView_; }
+    const std::shared_ptr<ui::Label>& navigationTitleView() const { return navigationTitleView_; }
+    const std::shared_ptr<ui::View>& navigationView() const { return navigationView_; }
+    const std::shared_ptr<ui::Button>& sendButton() const { return sendButton_; }
+    const std::shared_ptr<ui::Button>& sideButton() const { return sideButton_; }
+    const std::shared_ptr<ui::ImageView>& noticeImageView() const { return noticeImageView_; }
+    const std::shared_ptr<ui::Button>& refreshButton() const { return refreshButton_; }
+    const std::shared_ptr<ui::ImageView>& refreshImageView() const { return refreshImageView_; }
+    const std::shared_ptr<ui::Label>& noThreadLabel() const { return noThreadLabel_; }
+    const std::shared_ptr<ZQCLoadingView>& loadingIndicator() const { return loadingIndicator_; }
+    const std::shared_ptr<ZQCFrsHeaderView>& headerView() const { return headerView_; }
+    const std::shared_ptr<ZQCFRSSideViewController>& sideVC() const { return sideVC_; }
+    bool isRefreshSpinning() const { return refreshSpinning_; }
+    double navigationBarBottom() const;
+
+    // Lifecycle.
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void varInit();
+    void reloadTableView();
+
+    // Loading.
+    void onDataReturnWithModel(ZQCFrsModel& model);
+    void onDataSucess();
+    void onDataFail();
+    void handleData();
+    void stopLoadingAnimations();
+    void frsDataHasUpdated() override;
+    void pullingTableViewDidStartRefreshing(ZQCPullingRefreshTableView& table) override;
+    bool answersDidStartLoading() const override { return true; }
+    void pullingTableViewDidStartLoading(ZQCPullingRefreshTableView& table) override;
+    void loadMore();
+    void loadMoreWithoutInternetTip();
+    void refreshBtnClickInAccessInternetTip() override;
+    void hidePromotion();
+
+    // The empty state.
+    std::optional<unsigned> emotionPromptStyle() override;
+    std::shared_ptr<const ui::Image> emotionPromptImage() override;
+    std::optional<std::string> hintTitleText() override;
+    std::optional<std::string> hintButtonTitleText() override;
+    void handleHintButtonClicked() override;
+    void showFrsEmotionPromptView();
+    void showFrsEmotionPromptViewBelowSection();
+
+    // Layout.
+    void layoutUI();
+    void layoutNavigationBar();
+    void setupRefreshButton();
+    void addRefreshAnimation();
+    std::shared_ptr<ui::Label> createNoThreadLabel() const;
+    std::shared_ptr<ui::TableViewCell> getTopCellAtIndexPath(const ui::IndexPath& indexPath);
+    std::shared_ptr<ui::TableViewCell> getServiceCellAtIndexPath(const ui::IndexPath& indexPath);
+    std::shared_ptr<ui::TableViewCell> getLastCell();
+    std::shared_ptr<ui::TableViewCell> getLoadingCell();
+    std::shared_ptr<ui::View> getTableHeaderView();
+    double tableHeaderHeight();
+    std::shared_ptr<ZQCFrsHeaderView> getForumHeaderView();
+    void showInternetAccessViewInFrs();
+    void onBack();
+
+    // The list.
+    long numberOfRows(ui::TableView& tableView, long section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    bool answersHeightForRow() const override { return true; }
+    double heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didScroll(ui::ScrollView& scrollView) override;
+    void willBeginDragging(ui::ScrollView& scrollView) override;
+    void didEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+
+    // Actions.
+    void onRefresh();
+    void onMenu();
+    void onNewMessage();
+    void topCellLabelClick(int64_t tag) override;
+    void sideBarIsShow(bool shown) override;
+
+    // Manager actions.
+    bool answersOnBarManagerInBaOrg() const override { return true; }
+    void onBarManagerInBaOrg(const std::shared_ptr<ZQCFrsDataItem>& thread) override;
+    bool answersOnBarManager() const override { return true; }
+    void onBarManager(int64_t entryIndex) override;
+    std::vector<std::string> managerSheetTitles(const ZQCFrsDataItem& thread) const;
+    const std::shared_ptr<MXPActionSheet>& managerSheet() const { return managerSheet_; }
+    const std::shared_ptr<MXPAlertView>& deleteAlert() const { return deleteAlert_; }
+    void actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, long buttonIndex) override;
+    void showDeleteNoticeView(const std::shared_ptr<base::Dictionary>& info);
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
+    // The good classes to choose from for the thread of `threadId`.
+    void showGoodListView(const std::string& threadId);
+    const std::string& goodThreadId() const { return goodThreadId_; }
+    void doTouchs(const std::shared_ptr<base::Object>& goodClass);
+    void showBanNoticeView(const std::shared_ptr<base::Dictionary>& info);
+    void bannedWihtDay(int64_t days, const std::shared_ptr<base::Dictionary>& info);
+    void okBtnClick(int64_t type, int64_t tag, const std::shared_ptr<base::Dictionary>& info);
+    bool answersBaManagerDataCome() const override { return true; }
+    void baManagerDataCome(const base::Notification& event) override;
+
+    // Notifications and the bus.
+    void createNotification();
+    void onVisitorModeChanged();
+    void appearAccessInternetInFrs();
+    void onFavorPostNotification(const base::Notification& notification);
+    void onFavorRequestFailedNotification(const base::Notification& notification);
+    void updateDataWithFavorItem(const ZQCFavorItem& favor);
+    void likeForumSuccess(const base::Notification& notification);
+    void unlikeForumSuccess(const base::Notification& notification);
+    void sendThreadSucceed(const base::Notification& notification);
+    void setupMyPostModel();
+    void getMyPostSucceed();
+    void handleListeners();
+    // A reply bubble chosen in a composer for this page: its address,
+    // format and end time.
+    void onRelayCommand(const base::Dictionary& dataInfo);
+    // Back to an open older page of the forum in the navigation, or a new one.
+    static void onReturnCommand(const std::shared_ptr<ui::NavigationController>& navigation,
+                                const std::string& forum);
+
+protected:
+    ZQCFrsViewController();
+
+private:
+    std::shared_ptr<ZQCFrsViewController> self();
+    std::weak_ptr<ZQCFrsViewController> weakSelf();
+    static void copyNoticeSwitches();
+    void readCacheThenLoad();
+    void onCacheRead(const std::shared_ptr<ZQCFrsDataListItem>& cached);
+    void applyAnswerToSidePanel();
+    void updateNoThreadLabel();
+    void placeTableHeader();
+    void logResourceLoad();
+    bool isKnownForum() const;
+    std::string modelErrorText(const char* key) const;
+    std::shared_ptr<ui::TableViewCell> getFrsCellAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath);
+    // Sends a manager command for the thread of `threadId`, found again now.
+    void commitDelete(const std::string& threadId);
+    void commitGoodClass(const std::string& threadId, const std::optional<std::string>& classId);
+    void commitBan(const std::string& threadId, int64_t days);
+    std::string threadIdOf(const base::Dictionary& info) const;
+
+    std::optional<std::string> stType_;
+    std::string barNameRefreshed_;
+    std::shared_ptr<ZQCFrsModel> frsModel_;
+    std::shared_ptr<ZQCFrsMyPostModel> frsMyPostModel_;
+
+    std::shared_ptr<ZQCPullingRefreshTableView> tableView_;
+    std::shared_ptr<ui::View> navigationBgView_;
+    std::shared_ptr<ui::Label> navigationTitleView_;
+    std::shared_ptr<ui::View> navigationView_;
+    std::shared_ptr<ui::Button> backButton_;
+    std::shared_ptr<ui::Button> sendButton_;
+    std::shared_ptr<ui::Button> sideButton_;
+    std::shared_ptr<ui::ImageView> noticeImageView_;
+    std::shared_ptr<ui::Button> refreshButton_;
+    std::shared_ptr<ui::ImageView> refreshImageView_;
+    std::shared_ptr<ui::Label> noThreadLabel_;
+    std::shared_ptr<ZQCLoadingView> loadingIndicator_;
+    std::shared_ptr<ZQCFrsHeaderView> headerView_;
+    std::shared_ptr<ZQCFRSSideViewController> sideVC_;
+    std::shared_ptr<MXPActionSheet> managerSheet_;
+    std::shared_ptr<MXPAlertView> deleteAlert_;
+    std::shared_ptr<base::Dictionary> dataForManager_;
+    std::string managedThreadId_;
+    std::string goodThreadId_;
+    std::string commandThreadId_;
+
+    bool refreshAfterManage_ = false;
+    bool enterByReloading_ = false;
+    bool isNeedRefreshWhenViewAppear_ = false;
+    bool firstStartRefreshing_ = true;
+    bool showBanner_ = false;
+    bool canShowSideVC_ = false;
+    bool isPullDownRefresh_ = false;
+    bool isSettingContentOffset_ = false;
+    bool refreshSpinning_ = false;
+
+    // The performance record (sub-type 101).
+    double startTime_ = 0;
+    double viewCreateTime_ = 0;
+    double whiteTime_ = 0;
+    double drawTime_ = 0;
+    bool isPerfLogRecorded_ = false;
+    bool isResourceLogRecorded_ = false;
+};

@@ -1,0 +1,98 @@
+#include "app/forum/ZQCFrsViewController.h"
+
+#include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/forumheader/ZQCFrsHeaderLinks.h"
+#include "app/items/ZQCFrsBarInfo.h"
+#include "app/items/ZQCFrsDataItem.h"
+#include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCFrsRecommendForumItem.h"
+#include "app/items/ZQCFrsTopNotice.h"
+#include "app/services/ZQCNewMessageManager.h"
+#include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/utils/FrsReaderRecord.h"
+
+#include "platform/base/DispatchQueue.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/view/PanGestureRecognizer.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/text/Label.h"
+
+void ZQCFrsViewController::onRefresh() {
+    if (frsModel_->isLoading())
+        return;
+    isPullDownRefresh_ = true;
+    if (tableView_)
+        tableView_->launchRefreshing();
+    ZQCNewStatisticLogService::sharedInstance()->logStat("frs_refresh_click", 2);
+}
+
+void ZQCFrsViewController::onMenu() {
+    ZQCNewStatisticLogService::sharedInstance()->logStat("FRS_more_btn_click", 2);
+    const auto answer = frsModel_->frsData();
+    const auto& recommended = answer && answer->barInfo ? answer->barInfo->recommendForum : nullptr;
+    if (recommended) {
+        // The first recommendation of a known source names the panel's log.
+        for (const auto& entry : *recommended) {
+            auto forum = entry.objectAs<ZQCFrsRecommendForumItem>();
+            const std::string param = forum ? forum->param.value_or("") : "";
+            if (param == "0" || param == "1") {
+                ZQCNewStatisticLogService::sharedInstance()->logStat("sidebar_show&st_param=" + param, 2);
+                break;
+            }
+        }
+    }
+    if (canShowSideVC_ && sideVC_)
+        sideVC_->showHideSidebar();
+}
+
+void ZQCFrsViewController::onNewMessage() {
+    if (!noticeImageView_)
+        return;
+    const auto& messages = ZQCNewMessageManager::getInstance();
+    const int64_t count = messages->atmeNum() + messages->chatNumWithoutNews() + messages->replymeNum();
+    noticeImageView_->setHidden(count <= 0);
+    if (count <= 0)
+        return;
+    const bool wide = count >= 100;
+    auto frame = noticeImageView_->frame();
+    frame.origin.x = wide ? 58 : 60;
+    frame.size.width = wide ? 24 : 18;
+    noticeImageView_->setFrame(frame);
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(noticeImageView_->viewWithTag(100))) {
+        label->setText(wide ? "99+" : std::to_string(count));
+        label->setFrame({0, 0, frame.size.width, frame.size.height});
+    }
+}
+
+void ZQCFrsViewController::sideBarIsShow(bool shown) {
+    if (auto navigation = navigationController())
+        if (auto pop = navigation->interactivePopGestureRecognizer())
+            pop->setEnabled(!shown);
+}
+
+void ZQCFrsViewController::topCellLabelClick(int64_t tag) {
+    const auto answer = frsModel_->frsData();
+    if (tag < ZQCTopCell::kThreadTagBase) {
+        const auto& notice = answer ? answer->topNotice : nullptr;
+        const std::string link = notice ? notice->titleLink.value_or("") : "";
+        const auto colon = link.find(':');
+        if (colon == std::string::npos)
+            return;
+        // Only a thread link opens anything; the notice is read either way.
+        if (link.substr(0, colon) == "pb")
+            ZQCFrsHeaderLinks::openThread(navigationController(), link.substr(colon + 1));
+        FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(notice->reserveID);
+    } else {
+        const auto& top = frsModel_->topList();
+        const auto index = static_cast<size_t>(tag - ZQCTopCell::kThreadTagBase);
+        auto thread = top && index < top->count() ? (*top)[index].objectAs<ZQCFrsDataItem>() : nullptr;
+        if (!thread)
+            return;
+        ZQCFrsHeaderLinks::openThread(navigationController(), thread->tID.value_or(""));
+        FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(thread->tID);
+    }
+    // The row shows the title in the read colour.
+    if (tableView_)
+        tableView_->reloadRows({ui::IndexPath(0, 0)}, ui::TableViewRowAnimation::None);
+}
