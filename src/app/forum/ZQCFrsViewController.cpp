@@ -298,8 +298,13 @@ void ZQCFrsViewController::onDataSucess() {
 }
 
 void ZQCFrsViewController::onDataFail() {
-    if (loadingIndicator_ && loadingIndicator_->isAnimating())
+    if (loadingIndicator_ && loadingIndicator_->isAnimating()) {
         loadingIndicator_->stopAnimation("", false);
+        // A failed first load leaves the pull-down and the refresh button
+        // to try again with.
+        tableView_->setNeedHeader(true);
+        refreshButton_->setHidden(false);
+    }
     // The page stays alive until the delayed step has run.
     base::DispatchQueue::main()->after(kFailStopDelay, [page = self()] { page->stopLoadingAnimations(); });
     if (tableView_)
@@ -431,7 +436,12 @@ std::string ZQCFrsViewController::modelErrorText(const char* key) const {
     const auto error = api ? api->error() : std::nullopt;
     if (!error || !error->userInfo())
         return std::string();
-    return frsPageText(*error->userInfo(), key);
+    std::string text = frsPageText(*error->userInfo(), key);
+    // A server error keeps the service's message for the user under
+    // "usermsg" and falls back to "errmsg".
+    if (text.empty() && std::string_view(key) == "errmsg")
+        text = frsPageText(*error->userInfo(), "usermsg");
+    return text;
 }
 
 namespace {

@@ -121,7 +121,8 @@ double ZQCTopCell::addRow(double top, int64_t tag, const std::string& title, boo
 
 void ZQCTopCell::setData(const std::shared_ptr<base::Array>& threads, const std::shared_ptr<ZQCFrsTopNotice>& notice,
                          bool showShadow) {
-    for (const auto& view : contentView()->subviews())
+    const auto shown = contentView()->subviews();
+    for (const auto& view : shown)
         view->removeFromSuperview();
     const auto& read = *FrsReaderRecord::sharedFrsReaderRecord();
     const bool hasThreads = threads && !threads->empty();

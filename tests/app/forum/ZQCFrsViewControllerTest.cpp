@@ -1,0 +1,493 @@
+#include "app/forum/ZQCFrsViewController.h"
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/database/UserAccountData.h"
+#include "app/forum/ForumModelTestSupport.h"
+#include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/items/ZQCFavorItem.h"
+#include "app/items/ZQCFavorRequestItem.h"
+#include "app/items/ZQCFrsBarInfo.h"
+#include "app/items/ZQCFrsDataItem.h"
+#include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCFrsFeedForumItem.h"
+#include "app/items/ZQCFrsFeedInfo.h"
+#include "app/items/ZQCFrsGoodClassifyItem.h"
+#include "app/items/ZQCGconAccountItem.h"
+#include "app/request/ModelTestSupport.h"
+#include "app/services/ZQCForumManagerSettings.h"
+#include "app/settings/ZQCConfigBridge.h"
+#include "app/settings/ZQCSyncSettings.h"
+#include "app/uifoundation/SnapshotTestSupport.h"
+#include "app/widgets/ZQCLoadingView.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/ui/controls/MXPActionSheet.h"
+#include "mxp/ui/controls/MXPAlertView.h"
+
+#include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/controls/AlertViewBase.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Label.h"
+#include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
+
+#include "peer/MediaUploads.h"
+#include "peer/PictureHost.h"
+#include "peer/ProtobufCommands.h"
+#include "peer/SampleForum.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using peer::SampleForum;
+using Row = ZQCFrsViewController::FrsRow;
+using Service = ZQCFrsViewController::ServiceRow;
+
+// Real time on the main loop: the sample forum's answers come from the peer.
+struct OlderPageRealTime {
+    void advance(double) { zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300)); }
+};
+
+// The older forum page in a shown window, against the peer's sample forum.
+class OlderPageFixture : public zqtest::ForumPeerFixture {
+protected:
+    void SetUp() override {
+        zqtest::ForumPeerFixture::SetUp();
+        ZQCIDLTransformFactory::registerCommandTransforms();
+        pictures_ = peer::PictureHost::install(server_);
+        media_ = peer::MediaUploads::install(server_, kSignSuffix);
+        forum_ = SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        window_ = ui::Window::create();
+        navigation_ = ui::NavigationController::create(ui::ViewController::create());
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+    }
+
+    void TearDown() override {
+        navigation_.reset();
+        window_.reset();
+        ui::WindowList::resetForTesting();
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        ZQCAccountSettings::resetForTesting();
+        ZQCProgressHUD::resetForTesting();
+        ui::AlertViewBase::resetForTesting();
+        base::UserDefaults::standard().removeObject(ZQCFrsViewController::kBubbleExpireKey);
+        base::UserDefaults::standard().removeObject(ZQCFrsModel::kPromotionListKey);
+        zqtest::ForumPeerFixture::TearDown();
+    }
+
+    std::shared_ptr<ZQCFrsViewController> open() {
+        return ZQCFrsViewController::pushFrsViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
+    }
+
+    static size_t entries(const ZQCFrsViewController& page) {
+        const auto& list = page.frsModel()->frsList();
+        return list ? list->count() : 0;
+    }
+
+    static size_t olderThreads(const ZQCFrsViewController& page) {
+        const auto& model = *page.frsModel();
+        return (model.frsList() ? model.frsList()->count() : 0) + (model.topList() ? model.topList()->count() : 0);
+    }
+
+    bool waitForThreads(const ZQCFrsViewController& page, size_t count) {
+        return zqtest::runUntil([&] { return olderThreads(page) == count && !page.frsModel()->isProcessData(); });
+    }
+
+    size_t pageRequests() const {
+        size_t count = 0;
+        for (const auto& request : server_.requests())
+            count += request.path == SampleForum::kPagePath ? 1 : 0;
+        return count;
+    }
+
+    // The forum does not exist while `missing_` holds.
+    void serveMissingForum() {
+        server_.route(SampleForum::kPagePath, ZQCFrsModel::kPageCommand,
+                      peer::ProtobufCommands::serve(kSignSuffix, [this](const peer::ProtobufCommands::Decoded&) {
+                          if (missing_)
+                              return std::string(
+                                  R"({"error": {"errorno": 3, "usermsg": "本吧不存在"}, "data": {}})");
+                          auto reply = base::Dictionary::create();
+                          reply->set("error", base::Value(base::Dictionary::create({{"errorno", 0}})));
+                          reply->set("data", forum_->pageData(1, SampleForum::kPageSize, server_.baseUrl() + "/pic/"));
+                          return base::Json::write(base::Value(reply)).value_or("");
+                      }));
+    }
+
+    // Records the form of every request to a manager command path.
+    void recordManagerCommand(const char* path) {
+        server_.route(path, [this](const peer::Request& request) {
+            std::lock_guard lock(commandsMutex_);
+            commands_.push_back(request);
+            return peer::Response::json(R"({"error_code": 0})");
+        });
+    }
+
+    std::vector<peer::Request> commands() {
+        std::lock_guard lock(commandsMutex_);
+        return commands_;
+    }
+
+    static std::shared_ptr<ZQCFrsDataItem> entryAt(const ZQCFrsViewController& page, size_t index) {
+        return (*page.frsModel()->frsList())[index].objectAs<ZQCFrsDataItem>();
+    }
+
+    static void logIn(const char* uid, const char* token) {
+        auto account = std::make_shared<UserAccountData>();
+        account->uID = uid;
+        account->uZqs = token;
+        ZQCAccountSettings::sharedSettings()->addUserLogin(account);
+    }
+
+    std::shared_ptr<peer::PictureHost> pictures_;
+    std::shared_ptr<peer::MediaUploads> media_;
+    std::shared_ptr<SampleForum> forum_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+    OlderPageRealTime time_;
+    std::atomic<bool> missing_{true};
+    std::mutex commandsMutex_;
+    std::vector<peer::Request> commands_;
+};
+
+// MARK: - Rows as a function of the model
+
+std::shared_ptr<ZQCFrsModel> olderModelWith(const std::shared_ptr<ZQCFrsDataListItem>& answer) {
+    auto model = ZQCFrsModel::create();
+    model->handleDataCore(answer, false);
+    return model;
+}
+
+TEST_F(OlderPageFixture, RowsFollowTheEntriesAndTheNextPage) {
+    struct Case {
+        const char* name;
+        const char* threads;
+        const char* hasMore;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"empty", "", "1", {Row::Top, Row::Service}},
+        {"more pages", "t1 t2 t3", "1", {Row::Top, Row::Service, Row::Entry, Row::Entry, Row::Entry, Row::Loading}},
+        {"last page", "t1 t2", "0", {Row::Top, Row::Service, Row::Entry, Row::Entry, Row::Last}},
+        {"top threads only", "T7 T8", "0", {Row::Top, Row::Service}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answer = forumtest::pageAnswer(c.threads);
+        answer->page->hasMore = c.hasMore;
+        auto model = olderModelWith(answer);
+        const long count = ZQCFrsViewController::rowCount(*model);
+        ASSERT_EQ(count, static_cast<long>(c.rows.size()));
+        for (long row = 0; row < count; ++row)
+            EXPECT_EQ(ZQCFrsViewController::rowKind(*model, row), c.rows[static_cast<size_t>(row)]) << row;
+    }
+}
+
+TEST_F(OlderPageFixture, TheServiceRowShowsServicesThenGamesElseAnEmptyRow) {
+    struct Case {
+        const char* name;
+        const char* fortuneBag;
+        const char* fortuneDesc;
+        const char* hasAccount;
+        const char* menuName;
+        bool games;
+        Service kind;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"lucky bag", "1", "福袋", "0", "", true, Service::Services, {"fortune"}},
+        {"bag without text", "1", "", "1", "菜单", false, Service::Services, {"gconaccountMenuText"}},
+        {"both", "1", "福袋", "1", "菜单", false, Service::Services, {"fortune", "gconaccountMenuText"}},
+        {"games", "0", "福袋", "1", "", true, Service::Games, {}},
+        {"nothing", "0", "", "0", "", false, Service::Empty, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answer = forumtest::pageAnswer("t1");
+        answer->fortune_bag = c.fortuneBag;
+        answer->fortuneDesc = c.fortuneDesc;
+        answer->gconAccount = std::make_shared<ZQCGconAccountItem>();
+        answer->gconAccount->hasAccount = c.hasAccount;
+        answer->gconAccount->menuName = c.menuName;
+        if (c.games)
+            answer->barInfo->gameCardArray = base::Array::create({base::Value(base::Dictionary::create())});
+        auto model = olderModelWith(answer);
+        EXPECT_EQ(ZQCFrsViewController::serviceRowKind(*model), c.kind);
+        auto data = ZQCFrsViewController::serviceRowData(answer.get());
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : *data)
+            keys.push_back(key);
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
+// MARK: - Loading
+
+TEST_F(OlderPageFixture, WithoutACacheTheIndicatorTurnsThenTheListMergesOnScrollAndRefreshes) {
+    auto page = open();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->canShowSideVC()) << "no side panel before the first answer";
+    EXPECT_FALSE(page->sendButton()->isEnabled());
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->loadingIndicator()->isAnimating(); }));
+    EXPECT_TRUE(page->refreshButton()->isHidden());
+    EXPECT_FALSE(page->tableView()->isNeedHeader()) << "no pull-down while the first load runs";
+
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    EXPECT_EQ(pageRequests(), 1u);
+    EXPECT_TRUE(page->canShowSideVC());
+    EXPECT_TRUE(page->sendButton()->isEnabled());
+    EXPECT_FALSE(page->refreshButton()->isHidden());
+    EXPECT_TRUE(page->tableView()->isNeedHeader());
+    EXPECT_TRUE(page->isPerfLogRecorded());
+    EXPECT_EQ(page->navigationTitleView()->text(), std::string(SampleForum::kForumName) + "吧");
+    EXPECT_EQ(page->numberOfRowsInContentSection(), static_cast<long>(entries(*page)) + 3);
+    EXPECT_EQ(page->sideVC()->forumName(), SampleForum::kForumName);
+
+    // Scrolling to the last rows merges the next threads.
+    auto& list = *page->tableView();
+    list.layoutIfNeeded();
+    list.setContentOffset({0, list.contentSize().height - list.bounds().size.height}, false);
+    ASSERT_TRUE(waitForThreads(*page, 60));
+
+    list.setContentOffset({0, 0}, false);
+    list.launchRefreshing();
+    EXPECT_FALSE(page->firstStartRefreshing());
+    EXPECT_TRUE(page->isPullDownRefresh());
+    ASSERT_TRUE(waitForThreads(*page, 30)) << "a refresh replaces the list";
+    EXPECT_FALSE(page->isPullDownRefresh());
+}
+
+TEST_F(OlderPageFixture, ACachedFirstPageShowsAtOnceAndThenRefreshes) {
+    {
+        auto first = open();
+        ASSERT_TRUE(waitForThreads(*first, 30));
+        navigation_->popViewController(false);
+        zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
+    }
+    const size_t before = pageRequests();
+    auto page = open();
+    ASSERT_TRUE(zqtest::runUntil([&] { return olderThreads(*page) == 30; }));
+    EXPECT_FALSE(page->loadingIndicator()->isAnimating()) << "no indicator over a cached page";
+    EXPECT_TRUE(page->isPullDownRefresh()) << "the refresh starts over the cached page";
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->isPullDownRefresh() && !page->frsModel()->isProcessData(); }));
+    EXPECT_EQ(pageRequests() - before, 1u);
+}
+
+TEST_F(OlderPageFixture, AMissingForumOffersCreationWithoutTheBarButtonsUntilALaterAnswer) {
+    serveMissingForum();
+    auto page = open();
+    ASSERT_TRUE(zqtest::runUntil([&] {
+        const auto& api = page->frsModel()->serverApi();
+        return api && api->error() && !page->frsModel()->isProcessData() && page->canShowSideVC();
+    }));
+    EXPECT_TRUE(page->navigationView()->isHidden());
+    EXPECT_EQ(page->hintTitleText(), std::string("本吧不存在"));
+    EXPECT_EQ(page->hintButtonTitleText(), std::string("去创建"));
+    EXPECT_FALSE(page->loadingIndicator()->isAnimating());
+
+    missing_ = false;
+    page->tableView()->launchRefreshing();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    EXPECT_FALSE(page->navigationView()->isHidden());
+    EXPECT_EQ(page->hintTitleText(), std::string(ZQCFrsViewController::kEmptyForumText));
+    EXPECT_EQ(page->hintButtonTitleText(), std::string());
+    EXPECT_TRUE(page->noThreadLabel()->isHidden());
+}
+
+// MARK: - Manager actions by thread id
+
+TEST_F(OlderPageFixture, ADeleteTakesTheThreadItWasAskedForAndTheAccountsCurrentToken) {
+    logIn("901", "account-token");
+    recordManagerCommand("/c/c/bawu/delthread");
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    page->frsModel()->frsData()->zqs = "page-token";
+    auto target = entryAt(*page, 5);
+    const std::string targetId = *target->tID;
+    page->onBarManager(5);
+    ASSERT_TRUE(page->managerSheet());
+    // The list changes while the sheet is open: two rows above go.
+    page->frsModel()->removeThread(entryAt(*page, 0));
+    page->frsModel()->removeThread(entryAt(*page, 0));
+    const auto nowAtOldRow = entryAt(*page, 5);
+
+    page->managerSheet()->tapButton(0);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->deleteAlert() != nullptr; }));
+    page->deleteAlert()->tapButton(1);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->rowOfThread(targetId); }));
+    const auto sent = commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].formValue("z"), targetId);
+    EXPECT_EQ(sent[0].formValue("zqs"), "account-token") << "never the page's token";
+    EXPECT_TRUE(page->rowOfThread(*nowAtOldRow->tID)) << "the row's new thread stays";
+    EXPECT_TRUE(page->refreshAfterManage());
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(200));
+}
+
+TEST_F(OlderPageFixture, AGoodClassChosenAfterTheListMovedMarksTheThreadTheSheetWasOpenedFor) {
+    logIn("901", "account-token");
+    recordManagerCommand("/c/c/bawu/commitgood");
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    page->frsModel()->managerSetting()->isBigManager = true;
+    auto target = entryAt(*page, 4);
+    target->tIsGood = base::Number(0);
+    target->itemHeight = 999;
+    const std::string targetId = *target->tID;
+    page->onBarManager(4);
+    const auto titles = page->managerSheetTitles(*target);
+    ASSERT_EQ(titles.back(), "加精");
+    page->managerSheet()->tapButton(static_cast<long>(titles.size()) - 1);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->goodThreadId() == targetId; }))
+        << "the class choice waits for this thread";
+
+    page->frsModel()->removeThread(entryAt(*page, 0));
+    auto goodClass = std::make_shared<ZQCFrsGoodClassifyItem>();
+    goodClass->classId = "7";
+    goodClass->index = "4";
+    page->doTouchs(goodClass);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !commands().empty() && page->refreshAfterManage(); }));
+    const auto sent = commands();
+    EXPECT_EQ(sent[0].formValue("z"), targetId);
+    EXPECT_EQ(sent[0].formValue("cid"), "7");
+    EXPECT_EQ(sent[0].formValue("zqs"), "account-token");
+    EXPECT_TRUE(target->tIsGood && target->tIsGood->boolValue());
+    EXPECT_NE(target->itemHeight, 999) << "measured again";
+    page->frsModel()->managerSetting()->isBigManager = false;
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(200));
+}
+
+TEST_F(OlderPageFixture, ADeleteOfAThreadNoLongerListedSendsNothing) {
+    recordManagerCommand("/c/c/bawu/delthread");
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    auto target = entryAt(*page, 2);
+    page->onBarManager(2);
+    page->managerSheet()->tapButton(0);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->deleteAlert() != nullptr; }));
+    page->frsModel()->removeThread(target);
+    page->deleteAlert()->tapButton(1);
+    page->okBtnClick(1, 0, base::Dictionary::create({{"tid", *target->tID}}));
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(200));
+    EXPECT_TRUE(commands().empty());
+}
+
+// MARK: - Notifications
+
+TEST_F(OlderPageFixture, ALikeUpdatesEveryRowOfThatPostAndAFailureWithoutEarlierStateChangesNothing) {
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    auto first = entryAt(*page, 1);
+    auto second = entryAt(*page, 3);
+    for (const auto& thread : {first, second}) {
+        thread->favorInfo = std::make_shared<ZQCFavorItem>();
+        thread->favorInfo->postId = "p1";
+        thread->favorInfo->threadId = "t1";
+        thread->favorInfo->postTitle = "title";
+        thread->itemHeight = 80;
+    }
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(ZQCFrsCell::kFavorRequestFailedNotification, std::make_shared<ZQCFavorRequestItem>());
+    EXPECT_EQ(first->itemHeight, 80);
+
+    auto like = std::make_shared<ZQCFavorItem>();
+    like->postId = "p1";
+    like->threadId = "t1";
+    like->favorerCount = base::Number(5);
+    center.post(ZQCFrsCell::kFavorPostNotification, like);
+    for (const auto& thread : {first, second}) {
+        EXPECT_EQ(thread->favorInfo->favorerCount, base::Number(5));
+        EXPECT_EQ(thread->favorInfo->postTitle, "title") << "the row keeps its own fields";
+        EXPECT_TRUE(thread->favorInfo->isLocallyChanged);
+        EXPECT_EQ(thread->itemHeight, 0);
+        EXPECT_TRUE(thread->needRefreshData);
+    }
+}
+
+TEST_F(OlderPageFixture, AnUnlikeOfAnotherForumTouchesOnlyItsFeedEntry) {
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    auto& forum = *page->frsModel()->frsData()->barInfo;
+    forum.islike = base::Number(1);
+    forum.frsFeed = std::make_shared<ZQCFrsFeedInfo>();
+    auto other = std::make_shared<ZQCFrsFeedForumItem>();
+    other->forumId = "55";
+    other->isLike = "1";
+    forum.frsFeed->forums = base::Array::create({base::Value(other)});
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(ZQCFollowModel::kLikeForumsInfoDeletedNotification, std::make_shared<std::string>("55"));
+    EXPECT_EQ(other->isLike, "0");
+    EXPECT_EQ(forum.islike, base::Number(1));
+
+    center.post(ZQCFollowModel::kLikeForumsInfoDeletedNotification,
+                std::make_shared<std::string>(std::to_string(SampleForum::kForumId)));
+    EXPECT_EQ(forum.islike, base::Number(0));
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(400));
+    EXPECT_FALSE(page->sideVC()->isSidebarShown()) << "an unlike never opens the closed panel";
+}
+
+TEST_F(OlderPageFixture, ASentThreadIsAskedForOnlyOnTheFirstNormalPageWithAllThreeIds) {
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(ZQCFrsViewController::kSendThreadSucceedNotification,
+                base::Dictionary::create({{"tid", "1"}, {"fid", "3"}}));
+    EXPECT_FALSE(page->frsMyPostModel()) << "no pid";
+    center.post(ZQCFrsViewController::kSendThreadSucceedNotification,
+                base::Dictionary::create({{"tid", "1"}, {"pid", "2"}, {"fid", "3"}}));
+    EXPECT_TRUE(page->frsMyPostModel());
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(100));
+}
+
+TEST_F(OlderPageFixture, TheReturnCommandPopsBackToTheOpenOlderPageOfThatForum) {
+    auto page = open();
+    zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
+    navigation_->pushViewController(ui::ViewController::create(), false);
+    zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
+    ZQCFrsViewController::onReturnCommand(navigation_, SampleForum::kForumName);
+    zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
+    EXPECT_EQ(navigation_->topViewController(), page);
+    ZQCFrsViewController::onReturnCommand(navigation_, "另一个");
+    auto other = std::dynamic_pointer_cast<ZQCFrsViewController>(navigation_->viewControllers().back());
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, page);
+    EXPECT_EQ(other->frsModel()->baName(), "另一个");
+    zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
+    zqtest::runUntil([&] { return !other->frsModel()->isProcessData() && !other->frsModel()->isLoading(); });
+}
+
+class OlderPageSnapshotTest : public zqtest::SnapshotTest<OlderPageFixture> {
+protected:
+    OlderPageSnapshotTest() : SnapshotTest("forum") {
+        ZQCSyncSettings::resetForTesting();
+        ZQCSyncSettings::getInstance()->noticeConfig = std::make_shared<NoticeConfig>();
+        ZQCSyncSettings::getInstance()->noticeConfig->abstractOnStatus = 2;
+    }
+    ~OlderPageSnapshotTest() override {
+        ZQCSyncSettings::resetForTesting();
+        ZQCConfigBridge::resetForTesting();
+    }
+};
+
+TEST_F(OlderPageSnapshotTest, FirstScreenAndScrolled) {
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+    shoot("older_first_screen");
+    page->tableView()->setContentOffset({0, 900}, false);
+    shoot("older_scrolled");
+}
+
+} // namespace
