@@ -97,7 +97,7 @@ double ZQCTopCell::addRow(double top, int64_t tag, const std::string& title, boo
     label->setNumberOfLines(1);
     label->setFont(topTitleFont());
     label->setText(kTitlePrefix + title);
-    label->setTag(notice ? 1001 : 1000 + tag);
+    label->setTag(notice ? kNoticeLabelTag : 1000 + tag);
     label->setUserInteractionEnabled(false);
     label->setBackgroundColor(ui::Color::clear());
     label->setTextColor(ZQCResColor::contColorForKey(read ? "D" : "B"));
@@ -108,6 +108,7 @@ double ZQCTopCell::addRow(double top, int64_t tag, const std::string& title, boo
         const double inset = notice ? (wide ? 20 : 10) : (wide ? 20 : 10);
         const double lineWidth = notice ? width - 14 : width - (wide ? 40 : 20);
         auto line = ui::View::create({inset, height - onePixel(), lineWidth, onePixel()});
+        line->setTag(kSeparatorTag);
         line->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
         line->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
         button->addSubview(line);

@@ -37,6 +37,10 @@ public:
     static constexpr double kRowPadding = 18;
     static constexpr double kBottomStrip = 12;
     static constexpr const char* kTitlePrefix = "       ";
+    // Inside a row's button: its title (1001 for the notice, 1000 + the
+    // row's tag for a thread) and its separator.
+    static constexpr long kNoticeLabelTag = 1001;
+    static constexpr long kSeparatorTag = 2000;
 
     static std::shared_ptr<ZQCTopCell> create(const std::string& reuseIdentifier = kReuseIdentifier);
 
