@@ -24,6 +24,7 @@ class MXPAlertView;
 class ZQCFavorItem;
 class ZQCFrsDataListItem;
 class ZQCFrsGoodClassifyItem;
+class ZQCGameCenterGameInfoMessageItem;
 class ZQCFrsHeaderView;
 class ZQCFrsMyPostModel;
 class ZQCFRSSideViewController;
@@ -208,6 +209,10 @@ public:
     bool answersHeightForRow() const override { return true; }
     double heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    // The game row's play button: an installed game through its own address,
+    // else its store page; a web game in the in-app web page.
+    void playGame(const ZQCGameCenterGameInfoMessageItem& game);
+    void willDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPath& indexPath) override;
     void didScroll(ui::ScrollView& scrollView) override;
     void willBeginDragging(ui::ScrollView& scrollView) override;
     void didEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;

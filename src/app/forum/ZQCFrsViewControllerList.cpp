@@ -12,12 +12,16 @@
 #include "app/items/ZQCFrsDataItemHelper.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsFeedInfo.h"
+#include "app/items/ZQCGameCenterGameInfoMessageItem.h"
 #include "app/items/ZQCGconAccountItem.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/uifoundation/ZQCOutsideLinks.h"
 #include "app/utils/FrsReaderRecord.h"
 
+#include "platform/base/Url.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/lists/TableViewCell.h"
 
@@ -249,6 +253,42 @@ void ZQCFrsViewController::didSelectRow(ui::TableView& tableView, const ui::Inde
         FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(thread->tID);
         ZQCFrsHeaderLinks::openThread(navigation, thread->tID.value_or(""));
         tableView.reloadRows({indexPath}, ui::TableViewRowAnimation::None);
+    }
+}
+
+void ZQCFrsViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) {
+    auto* games = dynamic_cast<ZQCFrsGameCell*>(&cell);
+    if (!games)
+        return;
+    // The game centre and a game's detail page are not screens of this
+    // program; the play button is.
+    auto weak = weakSelf();
+    games->setPlayGameBlock([weak](const std::shared_ptr<ZQCGameCenterGameInfoMessageItem>& game) {
+        auto page = weak.lock();
+        if (page && game)
+            page->playGame(*game);
+    });
+}
+
+void ZQCFrsViewController::playGame(const ZQCGameCenterGameInfoMessageItem& game) {
+    auto& log = *ZQCNewStatisticLogService::sharedInstance();
+    const std::vector<std::pair<std::string, std::string>> params{{"dev_id", game.gameId.value_or("")},
+                                                                  {"ref_id", "1000601"}};
+    if (game.gameType == "1") {
+        // Only addresses of allowed schemes leave the program, after the
+        // user agrees.
+        if (auto launch = base::Url::parse(game.schemaUrl.value_or(""));
+            launch && ZQCOutsideLinks::openWithConfirmation(*launch))
+            return;
+        if (auto store = base::Url::parse(game.appleId.value_or(""))) {
+            log.logStatEvent("game_down", 100, params);
+            ZQCOutsideLinks::openWithConfirmation(*store);
+        }
+    } else if (game.gameType == "2" && !game.gameLink.value_or("").empty()) {
+        log.logStatEvent("game_start", 100, params);
+        ZQCFrsHeaderLinks::openWebPage(navigationController(), *game.gameLink);
+        if (tableView_)
+            tableView_->reloadData();
     }
 }
 

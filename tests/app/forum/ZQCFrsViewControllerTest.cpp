@@ -12,11 +12,14 @@
 #include "app/items/ZQCFrsFeedForumItem.h"
 #include "app/items/ZQCFrsFeedInfo.h"
 #include "app/items/ZQCFrsGoodClassifyItem.h"
+#include "app/items/ZQCGameCenterGameInfoMessageItem.h"
 #include "app/items/ZQCGconAccountItem.h"
 #include "app/request/ModelTestSupport.h"
 #include "app/services/ZQCForumManagerSettings.h"
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/uifoundation/ZQCOutsideLinks.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/widgets/ZQCLoadingView.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -28,6 +31,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/controls/Button.h"
@@ -466,6 +470,53 @@ TEST_F(OlderPageFixture, TheReturnCommandPopsBackToTheOpenOlderPageOfThatForum) 
     EXPECT_EQ(other->frsModel()->baName(), "另一个");
     zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
     zqtest::runUntil([&] { return !other->frsModel()->isProcessData() && !other->frsModel()->isLoading(); });
+}
+
+TEST_F(OlderPageFixture, AGameLeavesTheProgramOnlyThroughAnAllowedAddressTheUserConfirms) {
+    auto page = open();
+    auto& log = *ZQCNewStatisticLogService::sharedInstance();
+    // The system could open both; only the allowed one may be asked for.
+    ui::Application::shared().setOpenableSchemes({"https", "forumgame"});
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* schema;
+        const char* store;
+        const char* link;
+        const char* event;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"installed game's own scheme is not allowed: its store page", "1", "forumgame://start",
+         "https://store.example.com/app/1", "", "game_down", true},
+        {"no usable address", "1", "forumgame://start", "", "", "", false},
+        {"web game", "2", "", "", "https://game.example.com/play", "game_start", false},
+        {"web game without a link", "2", "", "", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.resetForTesting();
+        ZQCOutsideLinks::resetForTesting();
+        ZQCGameCenterGameInfoMessageItem game;
+        game.gameId = "g1";
+        game.gameType = c.type;
+        game.schemaUrl = c.schema;
+        game.appleId = c.store;
+        game.gameLink = c.link;
+        page->playGame(game);
+        if (*c.event) {
+            ASSERT_EQ(log.events().size(), 1u);
+            EXPECT_EQ(log.events()[0].key, c.event);
+            EXPECT_EQ(log.events()[0].extraParams,
+                      (std::vector<std::pair<std::string, std::string>>{{"dev_id", "g1"}, {"ref_id", "1000601"}}));
+        } else {
+            EXPECT_TRUE(log.events().empty());
+        }
+        EXPECT_EQ(ZQCOutsideLinks::answerPendingConfirmation(0), c.asks);
+    }
+    log.resetForTesting();
+    ZQCOutsideLinks::resetForTesting();
+    ui::Application::shared().setOpenableSchemes({});
 }
 
 class OlderPageSnapshotTest : public zqtest::SnapshotTest<OlderPageFixture> {
