@@ -123,6 +123,31 @@ TEST_F(HostTest, WritesAPictureOnceAnimationsHaveSettled) {
     host.finish();
 }
 
+TEST_F(HostTest, WritesAPictureOnceNewContentHasSettled) {
+    auto folder = home_.root() / "content";
+    auto delegate = std::make_shared<RecordingDelegate>();
+    host::Host host(options({"--snapshots", folder.c_str()}), [delegate] { return delegate; });
+    ASSERT_TRUE(host.start());
+    auto panel = ui::View::create(ui::Rect(0, 0, 768, 1024));
+    delegate->window->addSubview(panel);
+    time_.advance(1);
+    const size_t before = host.snapshots()->written().size();
+    // A colour that arrives later, as a downloaded picture does: no layout
+    // pass tells of it.
+    panel->setBackgroundColor(ui::Color::hex(0x00FF00));
+    time_.advance(1);
+    ASSERT_EQ(host.snapshots()->written().size(), before + 1);
+    auto bytes = base::FileManager::readFile(host.snapshots()->written().back());
+    ASSERT_TRUE(bytes);
+    auto picture = ui::ImageDecoder::decode(bytes.value());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->bitmap().argb(100, 100), 0xFF00FF00u);
+    // Drawing the picture changes nothing, so no further pictures follow.
+    time_.advance(2);
+    EXPECT_EQ(host.snapshots()->written().size(), before + 1);
+    host.finish();
+}
+
 TEST_F(HostTest, SettingsFileIsLoadedAndBadInputStopsTheStart) {
     auto settingsPath = home_.root() / "settings.json";
     struct Case {

@@ -59,6 +59,20 @@ TEST(ForumApiSignature, SortsKeysAndAppendsTheSuffix) {
     EXPECT_EQ(peer::ForumApi::signatureOf(params, kSuffix), signOf("NXUSS=T_client_id=7brand=iPad2"));
 }
 
+TEST(ForumApiOrigin, ReplacesEveryMarkerAndLeavesOtherTextAlone) {
+    const struct {
+        const char* fixture;
+        const char* served;
+    } cases[] = {
+        {R"({"a": "{peer}/pic/x"})", R"({"a": "http://127.0.0.1:81/pic/x"})"},
+        {"{peer}{peer}", "http://127.0.0.1:81http://127.0.0.1:81"},
+        {"{pee}{peer", "{pee}{peer"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(peer::ForumApi::withOrigin(c.fixture, "http://127.0.0.1:81"), c.served) << c.fixture;
+}
+
 TEST_F(ForumApiTest, AnswersOnlyCorrectlySignedCalls) {
     const std::string sign = signOf("_client_id=7kw=天气");
     const std::string boundary = "zqboundary";
@@ -94,7 +108,8 @@ TEST_F(ForumApiTest, AnswersOnlyCorrectlySignedCalls) {
         ASSERT_TRUE(reply);
         if (c.accepted) {
             EXPECT_EQ(reply->status, 200);
-            EXPECT_EQ(reply->body, server_.fixture("forum/c/s/sync.json").value());
+            EXPECT_EQ(reply->body,
+                      peer::ForumApi::withOrigin(server_.fixture("forum/c/s/sync.json").value(), server_.baseUrl()));
         } else {
             EXPECT_TRUE(isSignError(*reply)) << reply->body;
         }

@@ -215,6 +215,31 @@ TEST_F(SampleForumServerTest, SignedFormPostsGetThePagesAsJsonAndOthersTheSignEr
               peer::ForumApi::kSignErrorCode);
 }
 
+TEST_F(SampleForumServerTest, TheImageServiceAnswersOnlyThisHostsOwnPictures) {
+    const std::string avatar = server_.baseUrl() + peer::PictureHost::kPrefix + "sample/forum/avatar.png";
+    const auto service = [](const std::string& source) {
+        return std::string(peer::PictureHost::kImageServicePath) + "?src=" + base::Url::percentEncode(source) +
+               "&width=240&height=240&qulity=100&first_gif=1";
+    };
+    const struct {
+        std::string target;
+        int status;
+    } cases[] = {
+        {service(avatar), 200},
+        {service(avatar + "-missing"), 404},
+        {service("http://other.example.com/pic/sample/forum/avatar.png"), 404},
+        {std::string(peer::PictureHost::kImageServicePath) + "?width=1", 404},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        auto reply = get(c.target);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.status);
+        if (c.status == 200)
+            EXPECT_TRUE(reply->body.starts_with("\x89PNG\r\n\x1a\n"));
+    }
+}
+
 TEST_F(SampleForumServerTest, EveryPictureAndVoiceClipOfTheRepliesIsServed) {
     std::vector<std::string> pictures;
     auto page = post(SampleForum::kPagePath, {{"pn", "1"}});

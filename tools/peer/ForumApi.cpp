@@ -80,11 +80,12 @@ void ForumApi::install(Server& server, std::string signSuffix) {
         auto reply = server.fixture(kFixturePrefix + request.path + ".json");
         if (!reply.ok())
             return Response::notFound();
+        auto text = withOrigin(std::move(reply).value(), server.baseUrl());
         // Commands carry their sign inside the message and get the fixture
         // as their reply message.
         if (isProtobufCall(request))
-            return ProtobufCommands::answerFromFixture(request, signSuffix, reply.value());
-        return Response::json(std::move(reply).value());
+            return ProtobufCommands::answerFromFixture(request, signSuffix, text);
+        return Response::json(std::move(text));
     };
     server.routePrefix(kForumPrefix, [signSuffix, fromFixture](const Request& request) {
         if (!isProtobufCall(request) && !isSignedCorrectly(request, signSuffix))
@@ -92,6 +93,13 @@ void ForumApi::install(Server& server, std::string signSuffix) {
         return fromFixture(request);
     });
     ForumCommits::install(server, signSuffix);
+}
+
+std::string ForumApi::withOrigin(std::string fixture, std::string_view origin) {
+    for (size_t at = fixture.find(kOriginMarker); at != std::string::npos;
+         at = fixture.find(kOriginMarker, at + origin.size()))
+        fixture.replace(at, kOriginMarker.size(), origin);
+    return fixture;
 }
 
 std::string ForumApi::bundledFixtureFolder() {

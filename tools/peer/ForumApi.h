@@ -25,6 +25,10 @@ public:
     static constexpr const char* kSignKey = "sign";
     // Replies are fixtures named "forum" + path + ".json".
     static constexpr const char* kFixturePrefix = "forum";
+    // Written in a fixture where an address must reach this peer: served
+    // replies carry the peer's own origin ("http://127.0.0.1:<port>") there,
+    // so the running client can load what the address names.
+    static constexpr std::string_view kOriginMarker = "{peer}";
 
     // Serves every path under "/c/" that has no route of its own: signed
     // calls get the path's fixture (a protobuf call as its command's reply
@@ -44,6 +48,9 @@ public:
     // {"error_code": code, "error_msg": message}, status 200 as the service
     // answers.
     static Response errorReply(std::string_view code, std::string_view message);
+
+    // `fixture` with every origin marker replaced by `origin`.
+    static std::string withOrigin(std::string fixture, std::string_view origin);
 
     // The sample replies kept with the peer's sources.
     static std::string bundledFixtureFolder();

@@ -11,21 +11,36 @@ std::shared_ptr<PictureHost> PictureHost::install(Server& server) {
     server.routePrefix(kPrefix, [host](const Request& request) {
         if (request.method != "GET")
             return Response::text("Method Not Allowed", 405);
-        Picture picture;
-        {
-            std::lock_guard lock(host->mutex_);
-            auto it = host->pictures_.find(request.path.substr(std::string_view(kPrefix).size()));
-            if (it == host->pictures_.end())
-                return Response::notFound();
-            picture = it->second;
-        }
-        Response response = Response::binary(std::move(picture.bytes), picture.contentType);
-        response.status = picture.status;
-        for (const auto& [name, value] : picture.headers.items())
-            response.headers.set(name, value);
-        return response;
+        return host->answer(request.path.substr(std::string_view(kPrefix).size()));
+    });
+    // The image service: "src" names a picture of this host; the picture is
+    // answered as stored, whatever size and quality were asked for.
+    server.route(kImageServicePath, [host, &server](const Request& request) {
+        if (request.method != "GET")
+            return Response::text("Method Not Allowed", 405);
+        const std::string ownPrefix = server.baseUrl() + kPrefix;
+        auto source = request.queryValue("src");
+        if (!source || source->compare(0, ownPrefix.size(), ownPrefix) != 0)
+            return Response::notFound();
+        return host->answer(source->substr(ownPrefix.size()));
     });
     return host;
+}
+
+Response PictureHost::answer(const std::string& name) const {
+    Picture picture;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = pictures_.find(name);
+        if (it == pictures_.end())
+            return Response::notFound();
+        picture = it->second;
+    }
+    Response response = Response::binary(std::move(picture.bytes), picture.contentType);
+    response.status = picture.status;
+    for (const auto& [header, value] : picture.headers.items())
+        response.headers.set(header, value);
+    return response;
 }
 
 void PictureHost::add(const std::string& name, Picture picture) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "peer/Headers.h"
+#include "peer/Response.h"
 
 #include <map>
 #include <memory>
@@ -15,10 +16,14 @@ class Server;
 // A picture server: a GET of a stored path answers the picture's bytes with
 // its type, and the picture service's own headers ("Src-Content-Type",
 // "Error-Message") when the picture carries them; any other path under the
-// prefix is 404. Pictures may be added while the server runs.
+// prefix is 404. The image service path answers the stored picture its
+// "src" names (only this host's own pictures). Pictures may be added while
+// the server runs.
 class PictureHost {
 public:
     static constexpr const char* kPrefix = "/pic/";
+    // The picture service the client asks for scaled pictures.
+    static constexpr const char* kImageServicePath = "/c/p/img";
 
     struct Picture {
         Picture(std::string bytes = {}, std::string contentType = "image/jpeg", Headers headers = {}, int status = 200)
@@ -39,6 +44,8 @@ public:
     static std::string urlOf(const Server& server, const std::string& name);
 
 private:
+    Response answer(const std::string& name) const;
+
     mutable std::mutex mutex_;
     std::map<std::string, Picture> pictures_;
 };

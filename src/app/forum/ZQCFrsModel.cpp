@@ -5,6 +5,7 @@
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/telemetry/ZQCSendLogService.h"
 #include "app/uifoundation/ZQCUtility.h"
 #include "app/utils/NSStringUtils.h"
 
@@ -204,8 +205,9 @@ ZQCFrsModel::getRequestParamsWithPage(int32_t page, const std::optional<std::str
     }
     frsModelAddScreenParams(*params);
     params->set("with_group", "1");
-    if (!frsLastIdsArray_.empty())
-        params->set("lastids", frsModelJoined(frsLastIdsArray_));
+    // The adverts the last first page showed, as the advert log saved them.
+    if (const auto& lastIds = ZQCSendLogService::sharedInstance()->frsLastIds(); !lastIds.empty())
+        params->set("lastids", lastIds);
     params->set("_os_version", ui::Screen::main().profile().systemVersion);
     params->set("platform", Hardware::zqcPlatform());
     return params;

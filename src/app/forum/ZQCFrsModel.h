@@ -133,9 +133,6 @@ public:
     bool needRefresh() const { return needRefresh_; }
     const std::shared_ptr<base::Array>& userListArray() const { return userListArray_; }
     const std::shared_ptr<base::Array>& colorEggArray() const { return colorEggArray_; }
-    // The ids of the adverts placed by the last answer that placed any, for
-    // the advert log's next "lastids".
-    const std::vector<std::string>& frsLastIdsArray() const { return frsLastIdsArray_; }
     int64_t maxThreshold() const { return maxThreshold_; }
     int64_t pnThreshold() const { return pnThreshold_; }
 
@@ -199,7 +196,6 @@ private:
     bool needRefresh_ = false;
     std::shared_ptr<base::Array> userListArray_;
     std::shared_ptr<base::Array> colorEggArray_;
-    std::vector<std::string> frsLastIdsArray_;
     int64_t maxThreshold_ = 390;
     int64_t pnThreshold_ = 90;
     // What is in flight, and the page of a refresh refused meanwhile, which

@@ -7,6 +7,7 @@
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsFeedInfo.h"
 #include "app/items/ZQCPromotionItem.h"
+#include "app/telemetry/ZQCSendLogService.h"
 
 #include "platform/base/StringNumbers.h"
 #include "platform/base/StringUtils.h"
@@ -198,8 +199,10 @@ void ZQCFrsModel::placeAdverts() {
         if (!gamePromotionItem_)
             gamePromotionItem_ = advert;
     }
+    // The advert log forms the next request's "lastids" from these once the
+    // page shows them.
     if (!placed.empty())
-        frsLastIdsArray_ = std::move(placed);
+        ZQCSendLogService::sharedInstance()->setFrsLastIdsArray(std::move(placed));
 }
 
 void ZQCFrsModel::placeFeedBlock() {

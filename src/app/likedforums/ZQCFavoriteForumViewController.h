@@ -4,12 +4,28 @@
 
 #include <memory>
 
-// The liked forums, one of the main tab bar's four screens. Only the screen itself
-// exists so far: its content comes with the rest of its area.
+namespace base {
+class Notification;
+}
+
+// The liked forums, one of the main tab bar's four screens. So far the
+// screen answers the jumps of addresses other applications open (a forum, a
+// thread, a group, a user): while it exists it opens them on its own
+// navigation controller (ZQCDesktopJumps names the notices). Its liked-forum content comes with the rest of its
+// area.
 class ZQCFavoriteForumViewController final : public ZQCBaseViewController {
 public:
+    // The group page opens this long after its jump.
+    static constexpr double kGroupJumpDelay = 0.5;
+
     static std::shared_ptr<ZQCFavoriteForumViewController> create();
+
+    void forumJumpFromDesktopNotice(const base::Notification& notification);
+    void pbJumpFromDesktopNotice(const base::Notification& notification);
+    void groupDetailJumpFromDesktopNotice(const base::Notification& notification);
+    void jumpPersonalCenterDesktopNotice(const base::Notification& notification);
 
 private:
     ZQCFavoriteForumViewController() = default;
+    void observeJumps();
 };

@@ -1,7 +1,7 @@
 #include "app/shell/ZQCPBNromalController.h"
 
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/settings/ZQCWebConfig.h"
-#include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 
 #include "platform/base/StringUtils.h"

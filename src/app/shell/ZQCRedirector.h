@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/likedforums/ZQCDesktopJumps.h"
+
 #include "platform/base/Value.h"
 
 #include <memory>
@@ -26,10 +28,10 @@ public:
     // Settings key of the share SDK's key (32 hexadecimal characters).
     static constexpr const char* kShareKeyKey = "shareKey";
 
-    static constexpr const char* kJumpBarFromDesktopNotice = "kJumpBarFromDesktopNotice";
-    static constexpr const char* kJumpPbFromDesktopNotice = "kJumpPbFromDesktopNotice";
-    static constexpr const char* kJumpGroupDetailFromDesktopNotice = "kJumpGroupDetailFromDesktopNotice";
-    static constexpr const char* kJumpPersonalCenterNotice = "kJumpPersonalCenterNotice";
+    static constexpr const char* kJumpBarFromDesktopNotice = ZQCDesktopJumps::kJumpBarFromDesktopNotice;
+    static constexpr const char* kJumpPbFromDesktopNotice = ZQCDesktopJumps::kJumpPbFromDesktopNotice;
+    static constexpr const char* kJumpGroupDetailFromDesktopNotice = ZQCDesktopJumps::kJumpGroupDetailFromDesktopNotice;
+    static constexpr const char* kJumpPersonalCenterNotice = ZQCDesktopJumps::kJumpPersonalCenterNotice;
     static constexpr const char* kJumpOfficialForumChatFromDesktopNotice = "kJumpOfficialForumChatFromDesktopNotice";
     static constexpr const char* kJumpMembershipPurchaseFromDesktopNotice = "kJumpMembershipPurchaseFromDesktopNotice";
     static constexpr const char* kJumpNewPBNotice = "kJumpNewPBNotice";

@@ -5,9 +5,9 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/messageconfig/ZQCBarListMessageDataConfig.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
 #include "app/shell/ZQCLinkText.h"
-#include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 
@@ -77,14 +77,14 @@ void ZQCRedirector::parseLink(const std::shared_ptr<ui::ViewController>& from, c
         ZQCPbMessageDataConfig::openThread(navigation, rest);
     } else if (kind == "frs") {
         sendScreenCommand(ZQCFrsMessageDataConfig::kOpenCommand,
-             ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, rest, std::nullopt, true));
+                          ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, rest, std::nullopt, true));
     } else if (kind == "zb") {
         ZQCWebViewController::pushWebViewController(navigation, webAddressOf(rest));
     } else if (kind == "jctj") {
         logScreenNotBuilt("the daily selection");
     } else if (kind == "list") {
         sendScreenCommand(ZQCBarListMessageDataConfig::kOpenCommand,
-             ZQCBarListMessageDataConfig::buildWithNavigationController(navigation, std::nullopt, rest));
+                          ZQCBarListMessageDataConfig::buildWithNavigationController(navigation, std::nullopt, rest));
     } else if (kind == "gamecenter") {
         logScreenNotBuilt("the game centre");
     } else if (kind == "game") {
@@ -111,16 +111,18 @@ bool ZQCRedirector::parseURL(const std::shared_ptr<ui::ViewController>& from, co
     };
     if (base::integerValue(text("jump_zequa_native").value_or("")) == 1) {
         if (auto threadID = text("kz")) {
-            sendScreenCommand(ZQCPbMessageDataConfig::kOpenCommand,
-                 ZQCPbMessageDataConfig::buildWithNavigationController(navigation, *threadID, std::nullopt));
+            sendScreenCommand(
+                ZQCPbMessageDataConfig::kOpenCommand,
+                ZQCPbMessageDataConfig::buildWithNavigationController(navigation, *threadID, std::nullopt));
             return true;
         }
         if (auto name = text("kw")) {
             auto forumName = ZQCLinkText::unescape(*name);
             if (!forumName)
                 return false;
-            sendScreenCommand(ZQCFrsMessageDataConfig::kOpenCommand,
-                 ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, *forumName, std::nullopt, true));
+            sendScreenCommand(
+                ZQCFrsMessageDataConfig::kOpenCommand,
+                ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, *forumName, std::nullopt, true));
             return true;
         }
         if (auto personal = text("jump_personalCenter")) {
@@ -128,8 +130,8 @@ bool ZQCRedirector::parseURL(const std::shared_ptr<ui::ViewController>& from, co
             if (*personal != "1" || !userID)
                 return false;
             sendScreenCommand(ZQCPersonalMessageDataConfig::kOpenCommand,
-                 ZQCPersonalMessageDataConfig::buildWithNavigationController(navigation, *userID, 0, std::nullopt,
-                                                                             nullptr, nullptr, true));
+                              ZQCPersonalMessageDataConfig::buildWithNavigationController(
+                                  navigation, *userID, 0, std::nullopt, nullptr, nullptr, true));
             return true;
         }
         if (auto chat = text("jump_chat")) {

@@ -7,23 +7,24 @@
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/forumheader/ZQCFrsSpacerCells.h"
 #include "app/imtransport/ZQCMessageCenter.h"
-#include "app/items/ZQCItemRegistry.h"
 #include "app/items/ZQCFrsDataItem.h"
+#include "app/items/ZQCItemRegistry.h"
 #include "app/media/ZQCImageService.h"
 #include "app/media/ZQCWebImageDiskLevel.h"
-#include "app/messageconfig/ZQCBaseMessageDataConfig.h"
-#include "app/messageconfig/ZQCScreenCommands.h"
 #include "app/media/ZQCXiaoYingManager.h"
+#include "app/messageconfig/ZQCBaseMessageDataConfig.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
+#include "app/messageconfig/ZQCScreenCommands.h"
+#include "app/services/ZQCSendLogModel.h"
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
-#include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/shell/ZQCRedirector.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
 #include "app/uifoundation/ZQCPersonSearchViewController.h"
-#include "app/uifoundation/ZQCWebViewController.h"
 #include "app/uifoundation/ZQCWebSessionCookies.h"
+#include "app/uifoundation/ZQCWebViewController.h"
 #include "app/widgets/LaunchView.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
@@ -61,6 +62,7 @@ void registerAreas() {
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();
     ZQCUILog::installAsRequestTrail();
+    ZQCSendLogModel::install();
     ZQCWebSessionCookies::registerObservers();
     // The launch advert's in-application links open from the selected tab's screen.
     LaunchView::setInAppLinkOpener([](const std::string& link) {
@@ -74,8 +76,9 @@ void registerAreas() {
         ZQCRedirector::parseLink(from, link);
     });
     // Links and thread pages the forum header opens go through the router and the thread page's command.
-    ZQCFrsHeaderLinks::setLinkOpener(
-        [](const std::shared_ptr<ui::ViewController>& from, const std::string& link) { ZQCRedirector::parseLink(from, link); });
+    ZQCFrsHeaderLinks::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
+        ZQCRedirector::parseLink(from, link);
+    });
     ZQCFrsHeaderLinks::setThreadOpener(
         [](const std::shared_ptr<ui::NavigationController>& navigation, const std::string& threadId) {
             ZQCPbMessageDataConfig::openThread(navigation, threadId);

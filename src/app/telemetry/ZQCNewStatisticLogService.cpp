@@ -1,5 +1,7 @@
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 
+#include "mxp/core/MXPExtensionQuery.h"
+
 void ZQCNewStatisticLogService::logStat(const std::string& key, int32_t statType) {
     append({Kind::Stat, statType, key});
 }
@@ -10,6 +12,15 @@ void ZQCNewStatisticLogService::logError(int32_t errorType, const std::string& t
 
 void ZQCNewStatisticLogService::logPerformance(const std::string& text) {
     append({Kind::Performance, 0, text});
+}
+
+void ZQCNewStatisticLogService::logPerformance(const std::shared_ptr<base::Dictionary>& item, int64_t performanceType,
+                                               const std::string& performanceString) {
+    if (!item || performanceString.empty())
+        return;
+    item->set("module", "pfmonitor");
+    item->set("st", performanceString);
+    append({Kind::Performance, static_cast<int32_t>(performanceType), MXPExtension::queryStringFromDictionary(item)});
 }
 
 void ZQCNewStatisticLogService::append(Record record) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "mxp/core/MXPSingleton.h"
+#include "platform/base/Value.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +40,11 @@ public:
     void logError(int32_t errorType, const std::string& text);
     // A performance record (its query string); its type is 0.
     void logPerformance(const std::string& text);
+    // A performance record of `performanceType` from its pairs: adds
+    // "module"="pfmonitor" and "st"=`performanceString` to `item` and keeps
+    // its query string. Nothing without an item or a word.
+    void logPerformance(const std::shared_ptr<base::Dictionary>& item, int64_t performanceType,
+                        const std::string& performanceString);
     // An event with its extra string parameters, in the order given.
     void logStatEvent(const std::string& key, int32_t statType,
                       std::vector<std::pair<std::string, std::string>> extraParams);

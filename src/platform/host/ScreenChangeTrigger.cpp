@@ -12,9 +12,11 @@ ScreenChangeTrigger::ScreenChangeTrigger(std::function<void()> action) : state_(
     state_->action = std::move(action);
     layoutObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         ui::Window::kDidLayoutNotification, nullptr, [this](const base::Notification&) { request(); });
-    // The animation clock has no observers; it is looked at, in every mode,
-    // so that a settling drag is seen too.
-    settleCheck_ = base::Timer::create(kSettleCheckInterval, true, [this](base::Timer&) { checkAnimations(); });
+    // The animation clock and the views' display changes have no observers;
+    // they are looked at, in every mode, so that a settling drag is seen too.
+    state_->displayGeneration = ui::View::displayGeneration();
+    settleCheck_ =
+        base::Timer::create(kSettleCheckInterval, true, [this](base::Timer&) { checkForSettledChanges(); });
     base::RunLoop::main().schedule(settleCheck_, base::RunLoopMode::Common);
 }
 
@@ -22,11 +24,15 @@ ScreenChangeTrigger::~ScreenChangeTrigger() {
     settleCheck_->invalidate();
 }
 
-void ScreenChangeTrigger::checkAnimations() {
-    const bool animating = ui::AnimationClock::shared().isRunning();
-    if (state_->animating && !animating)
+void ScreenChangeTrigger::checkForSettledChanges() {
+    // Animations change the views' content too: one run of either gives one
+    // call when everything has come to rest.
+    const uint64_t generation = ui::View::displayGeneration();
+    const bool changing = ui::AnimationClock::shared().isRunning() || generation != state_->displayGeneration;
+    if (state_->changing && !changing)
         request();
-    state_->animating = animating;
+    state_->changing = changing;
+    state_->displayGeneration = generation;
 }
 
 void ScreenChangeTrigger::request() {

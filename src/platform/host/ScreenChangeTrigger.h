@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -11,10 +12,12 @@ class Timer;
 namespace host {
 
 // Calls an action after the screen may have changed: whenever a window's
-// layout pass runs, when asked, and once after a run of animations has
-// ended (a drag that is let go settles by animation, moving views without
-// any layout pass). Requests made during one run-loop turn give one call, at
-// the start of the next turn.
+// layout pass runs, when asked, once after a run of animations has ended (a
+// drag that is let go settles by animation, moving views without any layout
+// pass), and once after views stopped saying their content changed (a
+// picture that arrived is shown without a layout pass; a spinner that keeps
+// turning is seen when it stops). Requests made during one run-loop turn
+// give one call, at the start of the next turn.
 class ScreenChangeTrigger {
 public:
     explicit ScreenChangeTrigger(std::function<void()> action);
@@ -31,10 +34,11 @@ private:
     struct State {
         std::function<void()> action;
         bool pending = false;
-        bool animating = false;
+        bool changing = false;
+        uint64_t displayGeneration = 0;
     };
 
-    void checkAnimations();
+    void checkForSettledChanges();
 
     // Shared with the posted call, which finds nothing once the trigger is
     // gone.

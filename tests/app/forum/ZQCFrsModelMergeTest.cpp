@@ -6,7 +6,9 @@
 #include "app/settings/ZQCSyncSettings.h"
 
 #include "app/support/AppTestHome.h"
+#include "app/telemetry/ZQCSendLogService.h"
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +198,7 @@ TEST_F(ZQCFrsModelMergeTest, AdvertsArePlacedByPositionOnTheFirstPageOnly) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
+        ZQCSendLogService::sharedInstance()->setFrsLastIdsArray({});
         model_ = ZQCFrsModel::create();
         auto answer = pageAnswer("t1 t2 t3 t4", "", c.page);
         answer->barInfo->appList = base::Array::create();
@@ -206,8 +209,23 @@ TEST_F(ZQCFrsModelMergeTest, AdvertsArePlacedByPositionOnTheFirstPageOnly) {
         model_->handleDataCore(answer, false);
         EXPECT_EQ(rowTokens(model_->frsList()), c.frs);
         EXPECT_EQ(model_->gamePromotionItem() ? model_->gamePromotionItem()->adId.value_or("") : "", c.gameAdvert);
-        EXPECT_EQ(forumtest::joinedIds(model_->frsLastIdsArray()), c.lastIds);
+        EXPECT_EQ(forumtest::joinedIds(ZQCSendLogService::sharedInstance()->frsLastIdsArray()), c.lastIds);
     }
+}
+
+TEST_F(ZQCFrsModelMergeTest, TheNextPageRequestSendsTheAdvertsTheLogSaved) {
+    auto log = ZQCSendLogService::sharedInstance();
+    model_ = ZQCFrsModel::create();
+    auto answer = pageAnswer("t1 t2 t3 t4", "", 1);
+    answer->barInfo->appList = base::Array::create({base::Value(advert("a", "1")), base::Value(advert("b", "3"))});
+    model_->handleDataCore(answer, false);
+    // Placed, but not shown yet.
+    EXPECT_FALSE(model_->getRequestParamsWithPage(1, std::nullopt)->contains("lastids"));
+    log->saveFrsLastIds();
+    EXPECT_EQ(model_->getRequestParamsWithPage(1, std::nullopt)->get("lastids").stringOr(), "a,b");
+    // Leaving the forum page forgets them.
+    base::NotificationCenter::defaultCenter().post(ZQCSendLogService::kRemoveFrsLastIdsNotification);
+    EXPECT_FALSE(model_->getRequestParamsWithPage(1, std::nullopt)->contains("lastids"));
 }
 
 TEST_F(ZQCFrsModelMergeTest, TheRecommendedForumsBlockGoesAtRowSixOnce) {

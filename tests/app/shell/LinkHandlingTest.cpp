@@ -1,7 +1,7 @@
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/AddToScreenHelper.h"
 #include "app/shell/ZQCPBNromalController.h"
-#include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/shell/ZQCRedirector.h"
 #include "app/uifoundation/ZQCWebNavigation.h"
 #include "app/uifoundation/ZQCWebViewController.h"

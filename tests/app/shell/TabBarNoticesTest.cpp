@@ -1,13 +1,13 @@
 #include "app/shell/ShellTestSupport.h"
 
+#include "app/friends/ZQCMessageViewController.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/messageconfig/ZQCNewNotifyMessageDataConfig.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonAttentionMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonalGiftListMessageDataConfig.h"
 #include "app/models/ZQCMemberInfoReminder.h"
-#include "app/friends/ZQCMessageViewController.h"
 #include "app/shell/ZQCGlobalMsgController.h"
-#include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 
 #include "mxp/mvc/MXPServerAPI.h"

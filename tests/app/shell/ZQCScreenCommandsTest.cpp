@@ -2,10 +2,10 @@
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbAppendContentMessageDataConfig.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
 #include "app/messageconfig/ZQCScreenCommands.h"
 #include "app/messageconfig/ZQCSquareMessageDataConfig.h"
-#include "app/shell/ZQCPbMessageDataConfig.h"
 #include "app/shell/ZQCStartup.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
 
@@ -96,8 +96,8 @@ TEST_F(ScreenCommandsTest, ACommandOfAScreenNotBuiltOpensNothingAndSaysSoInTheLo
 TEST_F(ScreenCommandsTest, TheForumPageCommandPushesTheForumPage) {
     auto navigation = ui::NavigationController::create(ui::ViewController::create());
     auto config = ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, "abc", std::nullopt, true);
-    screenBus().runTask(std::make_shared<MXPCustomRequestMessage>(ZQCFrsMessageDataConfig::kOpenCommand,
-                                                                  base::Value(config)));
+    screenBus().runTask(
+        std::make_shared<MXPCustomRequestMessage>(ZQCFrsMessageDataConfig::kOpenCommand, base::Value(config)));
     auto page = std::dynamic_pointer_cast<ZQCBaOrgViewController>(navigation->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->forumName(), "abc");

@@ -10,6 +10,8 @@
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCPerformImageLogger.h"
 #include "app/telemetry/ZQCPerformanceHelper.h"
+#include "app/telemetry/ZQCSendLogService.h"
+#include "app/telemetry/ZQCUniqueId.h"
 #include "mxp/core/storage/StorageTestHome.h"
 #include "platform/base/FileManager.h"
 #include "platform/net/Reachability.h"
@@ -56,6 +58,8 @@ public:
         ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
         ZQCCDNIPDirectConnect::sharedInstance()->resetForTesting();
         ZQCReachabilityService::sharedInstance()->resetForTesting();
+        ZQCUniqueId::sharedInstance()->resetForTesting();
+        ZQCSendLogService::sharedInstance()->resetForTesting();
     }
 
     const base::AppHome& home() const { return storage_.home(); }

@@ -148,6 +148,9 @@ TEST_F(SyncRequestTest, SyncedSettingsSurviveARestart) {
     EXPECT_FALSE(data.keepAliveNonWifi);
     EXPECT_EQ(data.isOpenAbstract, 1);
     EXPECT_EQ(data.adUrlAdress, "http://127.0.0.1/zequa/activity/spring");
+    // Portrait hosts name this peer, port included, so portraits load.
+    EXPECT_EQ(data.userBigPhotoHost, server_.baseUrl() + "/pic/sample/portrait/");
+    EXPECT_EQ(data.userSmallPhotoHost, server_.baseUrl() + "/pic/sample/portrait/");
     EXPECT_EQ(data.connectionType, "0");
     ASSERT_TRUE(data.blackList);
     EXPECT_EQ((*data.blackList)[0].stringOr(), "103012");

@@ -5,6 +5,7 @@
 #include "platform/ui/view/Layer.h"
 #include "platform/ui/view/Responder.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -139,8 +140,15 @@ public:
     // Resizes to sizeThatFits(current size), keeping the frame's origin.
     void sizeToFit();
 
-    // Drawing happens in the renderer; views only say they changed.
-    void setNeedsDisplay() { needsDisplay_ = true; }
+    // Drawing happens in the renderer; views only say they changed. Every
+    // such change also advances displayGeneration(), which hosts that draw
+    // the screen look at: new content (a picture that arrived, a text) may
+    // come without a layout pass.
+    void setNeedsDisplay() {
+        needsDisplay_ = true;
+        displayGeneration_.fetch_add(1, std::memory_order_relaxed);
+    }
+    static uint64_t displayGeneration() { return displayGeneration_.load(std::memory_order_relaxed); }
     // Draws the view's own content (text, shapes) over its background, in
     // its bounds' coordinates and clipped to them; `rect` is the part to
     // draw. Subviews are drawn afterwards, by the renderer.
@@ -275,6 +283,7 @@ private:
     bool needsLayout_ = false;
     bool subtreeNeedsLayout_ = false;
     bool needsDisplay_ = true;
+    static inline std::atomic<uint64_t> displayGeneration_{0};
     std::weak_ptr<View> superview_;
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;

@@ -1,4 +1,4 @@
-#include "app/shell/ZQCPbMessageDataConfig.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 
 #include "mxp/message/MXPMessageManager.h"
 

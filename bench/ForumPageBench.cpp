@@ -1,0 +1,233 @@
+// The forum page from a reply's bytes to its laid-out rows: the sample
+// forum's 90 threads in one page answer (301001, the protobuf form the peer
+// serves), decoded through the page's wire transform, merged into a fresh
+// ZQCFrsModel, bound as ZQCBaOrgDataSource rows and every row's height asked
+// as the list asks it, with real fonts; each step beside the raw protobuf
+// parse of the same bytes. And the heap a loaded page holds.
+#include "app/forum/ZQCBaOrgDataSource.h"
+#include "app/forum/ZQCFrsModel.h"
+#include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCItemRegistry.h"
+#include "app/uifoundation/ZQCTableView.h"
+#include "app/utils/ZQCScreenSize.h"
+#include "app/wire/ZQCIDLBaseTransform.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
+#include "app/wire/ZQCMsgDecodeAndEncode.h"
+#include "app/wire/ZQCWireSchema.h"
+
+#include "platform/base/AppHome.h"
+#include "platform/base/Json.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Value.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/text/PangoTextEngine.h"
+#include "platform/ui/text/TextEngine.h"
+#include "platform/ui/view/Geometry.h"
+#include "platform/ui/view/Screen.h"
+
+#include "peer/ProtobufCommands.h"
+#include "peer/SampleForum.h"
+
+#include "BenchFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <google/protobuf/message.h>
+
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+
+namespace {
+
+using peer::SampleForum;
+
+constexpr const char* kForumPagePictureBase = "http://img.example.com/pic/";
+
+// The sample forum's three pages as one page answer: page 1's forum head and
+// page record, then the threads of all three pages in list order (the two
+// top threads first) and their authors, each once.
+std::shared_ptr<base::Dictionary> allThreadsOnOnePage() {
+    const SampleForum forum;
+    auto data = forum.pageData(1, SampleForum::kPageSize, kForumPagePictureBase).dictionary();
+    auto threads = data->get("thread_list").array();
+    auto users = data->get("user_list").array();
+    std::set<int64_t> authors;
+    for (const auto& user : *users)
+        authors.insert(user.dictionary()->get("id").int64Value());
+    for (int pn = 2; pn <= SampleForum::kPageCount; ++pn) {
+        auto page = forum.pageData(pn, SampleForum::kPageSize, kForumPagePictureBase).dictionary();
+        for (const auto& thread : *page->get("thread_list").array())
+            threads->add(thread);
+        for (const auto& user : *page->get("user_list").array())
+            if (authors.insert(user.dictionary()->get("id").int64Value()).second)
+                users->add(user);
+    }
+    return data;
+}
+
+struct ForumPageFixture {
+    zqbench::BenchFolder home{"zequa-forumbench"};
+    std::string bytes;
+    const google::protobuf::Descriptor* reply = nullptr;
+    // The list the rows' heights are asked through, made once as the page
+    // makes its list once.
+    std::shared_ptr<ZQCTableView> table;
+
+    ForumPageFixture() {
+        base::RunLoop::setMainThread();
+        base::AppHome::setCurrent(base::AppHome::open(home.path()).ensureOk());
+        ui::Screen::setMainProfile(ui::DeviceProfile{});
+        ui::TextEngine::setCurrent(std::make_shared<ui::PangoTextEngine>());
+        registerItemClasses();
+        ZQCIDLTransformFactory::registerCommandTransforms();
+        auto transform = std::dynamic_pointer_cast<ZQCIDLBaseTransform>(
+            ZQCIDLTransformFactory::createIDLTransFormWith(ZQCFrsModel::kPageCommand));
+        if (!transform)
+            std::abort();
+        reply = transform->row().reply;
+        // The peer's own path from a reply's JSON form to its message bytes.
+        auto envelope = base::Dictionary::create(
+            {{"error", base::Dictionary::create({{"errorno", 0}})}, {"data", base::Value(allThreadsOnOnePage())}});
+        auto json = base::Json::write(base::Value(envelope));
+        auto message = json ? peer::ProtobufCommands::replyBytes(ZQCFrsModel::kPageCommand, *json) : std::nullopt;
+        if (!message)
+            std::abort();
+        bytes = std::move(*message);
+        table =
+            ZQCTableView::create({0, 0, static_cast<double>(ZQCScreenWidth()), static_cast<double>(ZQCScreenHeight())},
+                                 ui::TableViewStyle::Plain);
+    }
+
+    std::span<const uint8_t> span() const { return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}; }
+};
+
+// How far a load goes; each step includes those before it.
+enum class ForumPageStep { Items, Merge, Rows, Heights };
+
+// What a load leaves alive: the page answer (the reply's dictionary form
+// released), and from the merge on the model, then the rows.
+struct LoadedForumPage {
+    std::shared_ptr<ZQCFrsDataListItem> answer;
+    std::shared_ptr<ZQCFrsModel> model;
+    std::shared_ptr<ZQCBaOrgDataSource> rows;
+    size_t rowCount = 0;
+    double height = 0;
+};
+
+LoadedForumPage loadForumPage(const ForumPageFixture& f, ForumPageStep last) {
+    LoadedForumPage page;
+    // The request's own decode: the command's transform from the factory.
+    auto decoded = ZQCMsgDecodeAndEncode::decodeDataWith(f.span(), static_cast<int32_t>(ZQCFrsModel::kPageCommand));
+    page.answer = decoded ? decoded->get("data").objectAs<ZQCFrsDataListItem>() : nullptr;
+    if (!page.answer || last == ForumPageStep::Items)
+        return page;
+    // The model's merge of a first answer, as ZQCFrsModelMerge does it; the
+    // first page's copy to the disk cache is left out.
+    page.model = ZQCFrsModel::create();
+    page.model->handleDataCore(page.answer, false);
+    page.model->handleColorEgg(page.answer);
+    if (last == ForumPageStep::Merge)
+        return page;
+    page.rows = ZQCBaOrgDataSource::create();
+    page.rows->bindBaOrgData(page.model);
+    page.rowCount = page.rows->sections().empty() ? 0 : page.rows->sections().front()->items().size();
+    if (last == ForumPageStep::Rows)
+        return page;
+    // Every row's height from its cell class, as the list asks for it.
+    f.table->setZqDataSource(page.rows);
+    for (size_t row = 0; row < page.rowCount; ++row)
+        page.height += f.table->heightForRow(*f.table, ui::IndexPath(0, static_cast<long>(row)));
+    return page;
+}
+
+// Made once; checks that the answer carries the 90 threads and every row
+// gets a height, so no step measures an empty page.
+const ForumPageFixture& forumPageFixture() {
+    static const auto* shared = [] {
+        auto* fixture = new ForumPageFixture();
+        const auto page = loadForumPage(*fixture, ForumPageStep::Heights);
+        const size_t threads = page.answer && page.answer->threadList ? page.answer->threadList->count() : 0;
+        const size_t listed = page.model ? page.model->frsList()->count() + page.model->topList()->count() : 0;
+        if (threads != SampleForum::kThreadCount || listed != threads || page.rowCount <= threads || page.height <= 0) {
+            std::fprintf(stderr, "forum page: %zu threads, %zu listed, %zu rows, height %g\n", threads, listed,
+                         page.rowCount, page.height);
+            std::abort();
+        }
+        return fixture;
+    }();
+    return *shared;
+}
+
+// The yardstick: the raw parse of the same bytes into a dynamic message of
+// the reply.
+void BM_ForumPageRawParse(benchmark::State& state) {
+    const auto& f = forumPageFixture();
+    const auto& schema = ZQCWireSchema::shared();
+    for (auto _ : state) {
+        auto message = schema.newMessage(*f.reply);
+        benchmark::DoNotOptimize(message->ParseFromString(f.bytes));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+    state.counters["reply_bytes"] = static_cast<double>(f.bytes.size());
+}
+BENCHMARK(BM_ForumPageRawParse);
+
+void measureForumPage(benchmark::State& state, ForumPageStep last) {
+    const auto& f = forumPageFixture();
+    for (auto _ : state) {
+        auto page = loadForumPage(f, last);
+        benchmark::DoNotOptimize(page);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+
+void BM_ForumPageToItems(benchmark::State& state) {
+    measureForumPage(state, ForumPageStep::Items);
+}
+BENCHMARK(BM_ForumPageToItems);
+
+void BM_ForumPageMerged(benchmark::State& state) {
+    measureForumPage(state, ForumPageStep::Merge);
+}
+BENCHMARK(BM_ForumPageMerged);
+
+void BM_ForumPageRows(benchmark::State& state) {
+    measureForumPage(state, ForumPageStep::Rows);
+}
+BENCHMARK(BM_ForumPageRows);
+
+void BM_ForumPageRowHeights(benchmark::State& state) {
+    measureForumPage(state, ForumPageStep::Heights);
+}
+BENCHMARK(BM_ForumPageRowHeights);
+
+// The memory a loaded page holds (model, items, rows with their heights) once
+// the reply's dictionary form is gone: the heap in use (glibc's count of
+// allocated bytes, headers included) with the page alive, less the heap in
+// use before the load. Reported as counters, beside the reply's size.
+void BM_ForumPageMemory(benchmark::State& state) {
+    const auto& f = forumPageFixture();
+    double held = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        auto page = loadForumPage(f, ForumPageStep::Heights);
+        const size_t after = mallinfo2().uordblks;
+        held = static_cast<double>(after) - static_cast<double>(before);
+        benchmark::DoNotOptimize(page);
+    }
+    state.counters["held_bytes"] = held;
+    state.counters["reply_bytes"] = static_cast<double>(f.bytes.size());
+    state.counters["held_per_reply_byte"] = held / static_cast<double>(f.bytes.size());
+    state.counters["rows"] = static_cast<double>(loadForumPage(f, ForumPageStep::Rows).rowCount);
+}
+BENCHMARK(BM_ForumPageMemory)->Iterations(20);
+
+} // namespace

@@ -1,0 +1,14 @@
+#include "app/telemetry/ZQCPerfViewLogData.h"
+
+#include "app/telemetry/ZQCPerformanceHelper.h"
+#include "app/telemetry/ZQCPerformanceViewLogger.h"
+
+void ZQCPerfViewLogData::logCostTime() const {
+    if (ZQCPerformanceHelper::sharedInstance()->shouldRecordLog())
+        ZQCPerformanceViewLogger::viewCostTimeLogger(*this, getSubTypeString());
+}
+
+void ZQCPerfViewLogData::logWriteCacheTimeLog() const {
+    if (ZQCPerformanceHelper::sharedInstance()->shouldRecordLog())
+        ZQCPerformanceViewLogger::viewWriteCacheLogger(*this, getSubTypeString());
+}
