@@ -9,6 +9,8 @@
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/themes/ZQCResColor.h"
+#include "app/telemetry/ZQCFPSMonitor.h"
+#include "app/telemetry/ZQCPerfViewLogData.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
@@ -42,6 +44,8 @@ ZQCFrsViewController::ZQCFrsViewController() = default;
 
 std::shared_ptr<ZQCFrsViewController> ZQCFrsViewController::create() {
     auto page = std::shared_ptr<ZQCFrsViewController>(new ZQCFrsViewController());
+    page->performRecordItem_ = std::make_unique<ZQCViewPerformRecordItem>();
+    page->performRecordItem_->subType = kPerfSubType;
     page->frsModel_ = ZQCFrsModel::create();
     page->frsModel_->setDelegate(std::static_pointer_cast<FrsDataModelDelegate>(page));
     // The page shows the model's failures itself.
@@ -73,7 +77,7 @@ ZQCFrsViewController::pushFrsViewController(const std::shared_ptr<ui::Navigation
         return nullptr;
     const double now = base::Clock::current().absoluteTime();
     auto page = create();
-    page->startTime_ = now;
+    page->performRecordItem_->startTime = now;
     page->frsModel_->setBaName(forum);
     page->barNameRefreshed_ = forum;
     page->stType_ = std::move(stType);
@@ -84,7 +88,7 @@ ZQCFrsViewController::pushFrsViewController(const std::shared_ptr<ui::Navigation
 }
 
 ZQCFrsViewController::~ZQCFrsViewController() {
-    if (!isResourceLogRecorded_)
+    if (!performRecordItem_->isResourceLogRecorded)
         logResourceLoad();
     for (const auto& button : {backButton_, sendButton_, sideButton_, refreshButton_}) {
         if (button)
@@ -143,7 +147,7 @@ void ZQCFrsViewController::viewDidLoad() {
     const auto bounds = view()->bounds();
     loadingIndicator_ = ZQCLoadingView::create({(bounds.size.width - 50) / 2, (bounds.size.height - 80) / 2 - 10, 50, 80});
     view()->addSubview(loadingIndicator_);
-    viewCreateTime_ = base::Clock::current().absoluteTime() - startTime_;
+    performRecordItem_->viewCreateTime = base::Clock::current().absoluteTime() - performRecordItem_->startTime;
     readCacheThenLoad();
 
     sideVC_ = ZQCFRSSideViewController::create(1, kSideLength);
@@ -187,7 +191,8 @@ void ZQCFrsViewController::onCacheRead(const std::shared_ptr<ZQCFrsDataListItem>
 
 void ZQCFrsViewController::viewWillAppear(bool animated) {
     ZQCFRSBaseViewController::viewWillAppear(animated);
-    whiteTime_ = base::Clock::current().absoluteTime() - startTime_;
+    ZQCFPSMonitor::sharedInstance()->enable();
+    performRecordItem_->whiteTime = base::Clock::current().absoluteTime() - performRecordItem_->startTime;
     if (isNeedRefreshWhenViewAppear_) {
         isNeedRefreshWhenViewAppear_ = false;
         copyNoticeSwitches();
@@ -201,6 +206,7 @@ void ZQCFrsViewController::viewWillDisappear(bool animated) {
     if (loadingIndicator_ && loadingIndicator_->isAnimating())
         loadingIndicator_->stopAnimation("", true);
     ZQCVoicePlayer::sharedInstance()->stop();
+    ZQCFPSMonitor::sharedInstance()->disable();
     base::NotificationCenter::defaultCenter().post(kSaveShowLogNotification);
     ZQCFRSBaseViewController::viewWillDisappear(animated);
     refreshSpinning_ = false;
@@ -265,12 +271,21 @@ void ZQCFrsViewController::onDataReturnWithModel(ZQCFrsModel& model) {
         onDataSucess();
     else
         onDataFail();
-    drawTime_ = base::Clock::current().absoluteTime() - noted;
-    if (!isPerfLogRecorded_) {
-        // The first answer writes the page's record once, whatever it was.
-        isPerfLogRecorded_ = true;
-        if (const auto& record = model.viewLogData())
-            record->dataParseTime += model.modelParseCost();
+    auto& perform = *performRecordItem_;
+    perform.drawTime = base::Clock::current().absoluteTime() - noted;
+    if (perform.isPerfLogRecorded)
+        return;
+    // The first answer writes the page's record once, whatever it was.
+    perform.isPerfLogRecorded = true;
+    if (const auto& record = model.viewLogData()) {
+        record->subType = kPerfSubType;
+        record->logID = perform.mId;
+        record->isSuccess = succeeded;
+        record->viewCreateTime = perform.viewCreateTime;
+        record->whiteTime = perform.whiteTime;
+        record->drawTime = perform.drawTime;
+        record->dataParseTime += model.modelParseCost();
+        record->logCostTime();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCTopCell.h"
 #include "app/forumheader/ZQCFRSSideViewControllerDelegate.h"
+#include "app/telemetry/ZQCViewPerformRecordItem.h"
 #include "app/widgets/ZQCPullingRefreshTableView.h"
 
 #include "platform/base/Value.h"
@@ -133,11 +134,7 @@ public:
     bool refreshAfterManage() const { return refreshAfterManage_; }
     bool canShowSideVC() const { return canShowSideVC_; }
     bool showBanner() const { return showBanner_; }
-    bool isPerfLogRecorded() const { return isPerfLogRecorded_; }
-    bool isResourceLogRecorded() const { return isResourceLogRecorded_; }
-    double startTime() const { return startTime_; }
-    double viewCreateTime() const { return viewCreateTime_; }
-    double whiteTime() const { return whiteTime_; }
+    const ZQCViewPerformRecordItem& performRecordItem() const { return *performRecordItem_; }
 
     // Views.
     const std::shared_ptr<ZQCPullingRefreshTableView>& tableView() const { return tableView_; }
@@ -215,6 +212,7 @@ public:
     void willDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPath& indexPath) override;
     void didScroll(ui::ScrollView& scrollView) override;
     void willBeginDragging(ui::ScrollView& scrollView) override;
+    void willBeginDecelerating(ui::ScrollView& scrollView) override;
     void didEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
 
     // Actions.
@@ -278,6 +276,9 @@ private:
     void updateNoThreadLabel();
     void placeTableHeader();
     void logResourceLoad();
+    // A frame-rate sample of the scroll; the monitor stops once the record
+    // has its samples.
+    void sampleFrameRate();
     bool isKnownForum() const;
     std::string modelErrorText(const char* key) const;
     std::shared_ptr<ui::TableViewCell> getFrsCellAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath);
@@ -323,11 +324,6 @@ private:
     bool isSettingContentOffset_ = false;
     bool refreshSpinning_ = false;
 
-    // The performance record (sub-type 101).
-    double startTime_ = 0;
-    double viewCreateTime_ = 0;
-    double whiteTime_ = 0;
-    double drawTime_ = 0;
-    bool isPerfLogRecorded_ = false;
-    bool isResourceLogRecorded_ = false;
+    // Sub-type 101, its log id taken when the page is made.
+    std::unique_ptr<ZQCViewPerformRecordItem> performRecordItem_;
 };

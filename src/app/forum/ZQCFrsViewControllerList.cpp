@@ -17,6 +17,7 @@
 #include "app/items/ZQCPromotionItem.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/telemetry/ZQCFPSMonitor.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
 #include "app/utils/FrsReaderRecord.h"
@@ -312,15 +313,29 @@ void ZQCFrsViewController::didScroll(ui::ScrollView& scrollView) {
 }
 
 void ZQCFrsViewController::willBeginDragging(ui::ScrollView&) {
-    if (!isResourceLogRecorded_)
+    if (!performRecordItem_->isResourceLogRecorded)
         logResourceLoad();
+    sampleFrameRate();
+}
+
+void ZQCFrsViewController::willBeginDecelerating(ui::ScrollView&) {
+    sampleFrameRate();
 }
 
 void ZQCFrsViewController::didEndDragging(ui::ScrollView& scrollView, bool) {
+    sampleFrameRate();
     if (tableView_)
         tableView_->tableViewDidEndDragging(scrollView);
 }
 
+void ZQCFrsViewController::sampleFrameRate() {
+    auto& fluency = performRecordItem_->fluencyLogData();
+    const auto& monitor = ZQCFPSMonitor::sharedInstance();
+    fluency.sampleWithFPS(monitor->averageFPSString());
+    if (fluency.sampleEnded())
+        monitor->disable();
+}
+
 void ZQCFrsViewController::logResourceLoad() {
-    isResourceLogRecorded_ = true;
+    performRecordItem_->isResourceLogRecorded = true;
 }

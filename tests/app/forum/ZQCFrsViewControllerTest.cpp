@@ -19,6 +19,7 @@
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/telemetry/ZQCPerfViewLogData.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/widgets/ZQCLoadingView.h"
@@ -254,7 +255,10 @@ TEST_F(OlderPageFixture, WithoutACacheTheIndicatorTurnsThenTheListMergesOnScroll
     EXPECT_TRUE(page->sendButton()->isEnabled());
     EXPECT_FALSE(page->refreshButton()->isHidden());
     EXPECT_TRUE(page->tableView()->isNeedHeader());
-    EXPECT_TRUE(page->isPerfLogRecorded());
+    EXPECT_TRUE(page->performRecordItem().isPerfLogRecorded);
+    ASSERT_TRUE(page->frsModel()->viewLogData());
+    EXPECT_EQ(page->frsModel()->viewLogData()->logID, page->performRecordItem().mId);
+    EXPECT_EQ(page->frsModel()->viewLogData()->subType, ZQCFrsViewController::kPerfSubType);
     EXPECT_EQ(page->navigationTitleView()->text(), std::string(SampleForum::kForumName) + "吧");
     EXPECT_EQ(page->numberOfRowsInContentSection(), static_cast<long>(entries(*page)) + 3);
     EXPECT_EQ(page->sideVC()->forumName(), SampleForum::kForumName);
