@@ -1,6 +1,7 @@
 // zequa-peer: the sandbox server as a process, for the run command.
 
 #include "peer/ForumApi.h"
+#include "peer/ManagerCommands.h"
 #include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     // the fixtures of the forum's paths.
     auto pictures = peer::PictureHost::install(server);
     peer::SampleForum::install(server, signSuffix, *pictures, *media);
+    peer::ManagerCommands::install(server, signSuffix);
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());
         return 1;

@@ -204,6 +204,24 @@ public:
     std::vector<std::string> managerSheetTitles(const ZQCFrsDataItem& thread) const;
     const std::shared_ptr<MXPActionSheet>& managerSheet() const { return managerSheet_; }
     const std::shared_ptr<MXPAlertView>& deleteAlert() const { return deleteAlert_; }
+    // The good-class sheet over the page for a thread that is not good yet;
+    // the class the manager confirms (a ZQCFrsGoodClassifyItem, nothing else)
+    // sets the thread good.
+    void showGoodListView(const std::shared_ptr<ZQCFrsDataItem>& thread);
+    void doTouchs(const std::shared_ptr<base::Object>& goodClass);
+    // The good-class sheet while it shows.
+    std::shared_ptr<ui::View> goodListView() const { return goodListView_.lock(); }
+    // The page on the forum web host where a restricted account applies for
+    // recovery.
+    static constexpr const char* kAccountPagePath = "mo/q/account_page";
+
+private:
+    // Hears the good-class sheet for the page, which a sheet keeps weakly,
+    // with the id of the thread it was opened for.
+    std::shared_ptr<class ZQCBaOrgGoodClassListener> goodClassListener_;
+    std::weak_ptr<ui::View> goodListView_;
+
+public:
     void actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, long buttonIndex) override;
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
     bool answersBaManagerDataCome() const override { return true; }

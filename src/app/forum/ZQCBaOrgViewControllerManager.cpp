@@ -5,9 +5,13 @@
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
 #include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCFrsGoodClassifyItem.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/messageconfig/ZQCManagerMessageDataConfig.h"
+#include "app/postactions/ZQCForumManagerView.h"
 #include "app/services/ZQCForumManagerSettings.h"
+#include "app/settings/ZQCWebConfig.h"
+#include "app/uifoundation/ZQCWebViewController.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/widgets/ZQCWidgetCategories.h"
@@ -17,10 +21,13 @@
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Notification.h"
+#include "platform/ui/view/Screen.h"
 
 namespace {
 
 constexpr long kDeleteAlertTag = 1;
+// The posting-restriction alerts the send button raises.
+constexpr long kRestrictionAlertTag = 0;
 constexpr long kSheetDelete = 0;
 constexpr long kSheetBan = 1;
 constexpr long kSheetTop = 2;
@@ -35,7 +42,46 @@ bool isOwnThread(const ZQCFrsDataItem& thread) {
     return uid && thread.authorInfo && thread.authorInfo->uID == uid;
 }
 
+// The forum's good classes as new items, so that the row the sheet writes
+// into the chosen one never reaches the page's forum record.
+std::shared_ptr<base::Array> goodClassCopies(const std::shared_ptr<base::Array>& classes) {
+    auto copies = base::Array::create();
+    if (!classes)
+        return copies;
+    for (const auto& value : *classes) {
+        auto goodClass = value.objectAs<ZQCFrsGoodClassifyItem>();
+        if (!goodClass)
+            continue;
+        auto copy = std::make_shared<ZQCFrsGoodClassifyItem>();
+        copy->index = goodClass->index;
+        copy->classId = goodClass->classId;
+        copy->className = goodClass->className;
+        copies->add(base::Value(copy));
+    }
+    return copies;
+}
+
 } // namespace
+
+// Passes the good-class sheet's choice to its page, with the thread the
+// sheet was opened for.
+class ZQCBaOrgGoodClassListener final : public MZQCForumManagerViewDelegate {
+public:
+    ZQCBaOrgGoodClassListener(std::weak_ptr<ZQCBaOrgViewController> page, std::string threadId)
+        : page_(std::move(page)), threadId_(std::move(threadId)) {}
+
+    const std::string& threadId() const { return threadId_; }
+
+    bool answersDoTouchs() const override { return true; }
+    void doTouchs(const std::shared_ptr<ZQCFrsGoodClassifyItem>& goodClass) override {
+        if (auto page = page_.lock())
+            page->doTouchs(goodClass);
+    }
+
+private:
+    std::weak_ptr<ZQCBaOrgViewController> page_;
+    std::string threadId_;
+};
 
 std::pair<std::shared_ptr<ZQCFrsDataItem>, int64_t> ZQCBaOrgViewController::threadWithId(const std::string& id) const {
     const auto& rows = frsModel_ ? frsModel_->frsList() : nullptr;
@@ -115,6 +161,11 @@ void ZQCBaOrgViewController::actionSheetDidDismissWithButtonIndex(ui::ActionShee
                                                                                     type))));
         return;
     }
+    if (action == kSheetGood && !managerFlag(thread->tIsGood)) {
+        // The chief manager picks the class first.
+        showGoodListView(thread);
+        return;
+    }
     if (!settings)
         return;
     commandThreadId_ = managedThreadId_;
@@ -122,16 +173,62 @@ void ZQCBaOrgViewController::actionSheetDidDismissWithButtonIndex(ui::ActionShee
     if (action == kSheetTop) {
         settings->commitTop(forumName, thread->tID, forumId, ZQCFrsModel::managerCommandToken(),
                             ZQCFrsDataItemHelper::isTop(*thread) ? "" : ZQCForumManagerSettings::kSet);
-    } else if (action == kSheetGood && managerFlag(thread->tIsGood)) {
+    } else if (action == kSheetGood) {
         settings->commitGood(forumName, thread->tID, forumId, ZQCFrsModel::managerCommandToken(), std::nullopt, "");
     }
-    // Setting a thread good first asks for its class; that picker is not
-    // part of the page yet, so the choice ends here.
+}
+
+void ZQCBaOrgViewController::showGoodListView(const std::shared_ptr<ZQCFrsDataItem>& thread) {
+    const auto row = thread && thread->tID ? threadWithId(*thread->tID).second : -1;
+    if (row < 0)
+        return;
+    const auto answer = frsModel_->frsData();
+    const auto forum = answer ? answer->barInfo : nullptr;
+    // One sheet at a time.
+    if (auto shown = goodListView_.lock())
+        shown->removeFromSuperview();
+    goodClassListener_ = std::make_shared<ZQCBaOrgGoodClassListener>(weakSelf(), *thread->tID);
+    auto sheet = ZQCForumManagerView::create(ui::Screen::main().bounds());
+    sheet->setManagerType(ZQCForumManagerView::kGoodType);
+    sheet->setGoodList(goodClassCopies(forum ? forum->good_classify : nullptr));
+    sheet->setDeletate(goodClassListener_);
+    sheet->setFatherSelectRow(row);
+    sheet->setFatherVc(weakSelf());
+    sheet->setSubViewHeiht(sheet->calculateViewHeightWithViewType(ZQCForumManagerView::kGoodType));
+    sheet->initSubViewsWithViewType(ZQCForumManagerView::kGoodType);
+    view()->addSubview(sheet);
+    goodListView_ = sheet;
+}
+
+void ZQCBaOrgViewController::doTouchs(const std::shared_ptr<base::Object>& object) {
+    auto goodClass = std::dynamic_pointer_cast<ZQCFrsGoodClassifyItem>(object);
+    const auto listener = goodClassListener_;
+    if (!goodClass || !listener)
+        return;
+    goodClassListener_.reset();
+    // The thread the sheet was opened for, wherever its row is now: the row
+    // the class carries may hold another thread by now.
+    auto [thread, row] = threadWithId(listener->threadId());
+    const auto& settings = frsModel_->managerSetting();
+    const auto answer = frsModel_->frsData();
+    const auto forum = answer ? answer->barInfo : nullptr;
+    if (!thread || !settings || !forum)
+        return;
+    commandThreadId_ = listener->threadId();
+    settings->curManagerRow = row;
+    settings->commitGood(forum->barName, thread->tID, forum->barId, ZQCFrsModel::managerCommandToken(),
+                         goodClass->classId, ZQCForumManagerSettings::kSet);
 }
 
 void ZQCBaOrgViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {
-    if (&alert != deleteAlert_.get())
+    if (&alert != deleteAlert_.get()) {
+        // A posting-restriction alert: its second button applies for
+        // recovery on the forum web host.
+        if (alert.tag() == kRestrictionAlertTag && buttonIndex == 1)
+            ZQCWebViewController::pushWebViewController(navigationController(),
+                                                        ZQCWebConfig::forumWebUrl() + kAccountPagePath);
         return;
+    }
     deleteAlert_.reset();
     if (alert.tag() != kDeleteAlertTag || buttonIndex != 1)
         return;
@@ -148,8 +245,11 @@ void ZQCBaOrgViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert,
 
 void ZQCBaOrgViewController::baManagerDataCome(const base::Notification& event) {
     const auto reply = event.userInfo();
-    const bool failed = !reply || NSStringUtils::getIntValue(reply->get("error_code")) != 0;
-    if (failed) {
+    if (!reply) {
+        base::DispatchQueue::main()->async([] { ZQCProgressHUD::showErrorWithStatus(kManagerFailedText); });
+        return;
+    }
+    if (NSStringUtils::getIntValue(reply->get("error_code")) != 0) {
         base::DispatchQueue::main()->after(kManagerHudDelay,
                                            [] { ZQCProgressHUD::showErrorWithStatus(kManagerFailedText); });
         return;
