@@ -5,6 +5,7 @@
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCTopCell.h"
 #include "app/forumheader/ZQCFRSSideViewControllerDelegate.h"
+#include "app/postactions/ZQCForumManagerView.h"
 #include "app/telemetry/ZQCViewPerformRecordItem.h"
 #include "app/widgets/ZQCPullingRefreshTableView.h"
 
@@ -63,6 +64,7 @@ class ZQCFrsViewController : public ZQCFRSBaseViewController,
                              public ZQCFrsCellDelegate,
                              public ZQCTopCellDelegate,
                              public ZQCFRSSideViewControllerDelegate,
+                             public MZQCForumManagerViewDelegate,
                              public ui::ActionSheetDelegate,
                              public ui::AlertViewDelegate {
 public:
@@ -233,12 +235,17 @@ public:
     void actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, long buttonIndex) override;
     void showDeleteNoticeView(const std::shared_ptr<base::Dictionary>& info);
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
-    // The good classes to choose from for the thread of `threadId`.
+    // The good-class sheet for the thread of `threadId`, over the page.
     void showGoodListView(const std::string& threadId);
     const std::string& goodThreadId() const { return goodThreadId_; }
-    void doTouchs(const std::shared_ptr<base::Object>& goodClass);
+    // The moderation sheet shown (good classes or ban lengths), if any.
+    std::shared_ptr<ZQCForumManagerView> managerView() const { return managerView_.lock(); }
+    bool answersDoTouchs() const override { return true; }
+    void doTouchs(const std::shared_ptr<ZQCFrsGoodClassifyItem>& goodClass) override;
+    // The ban sheet; `info` names the thread by "tid".
     void showBanNoticeView(const std::shared_ptr<base::Dictionary>& info);
-    void bannedWihtDay(int64_t days, const std::shared_ptr<base::Dictionary>& info);
+    bool answersBannedWihtDay() const override { return true; }
+    void bannedWihtDay(int64_t days, const std::shared_ptr<base::Dictionary>& info) override;
     void okBtnClick(int64_t type, int64_t tag, const std::shared_ptr<base::Dictionary>& info);
     bool answersBaManagerDataCome() const override { return true; }
     void baManagerDataCome(const base::Notification& event) override;
@@ -287,6 +294,8 @@ private:
     void commitGoodClass(const std::string& threadId, const std::optional<std::string>& classId);
     void commitBan(const std::string& threadId, int64_t days);
     std::string threadIdOf(const base::Dictionary& info) const;
+    // Puts a moderation sheet of `type` over the page, one at a time.
+    void showManagerView(const std::shared_ptr<ZQCForumManagerView>& sheet, int32_t type);
 
     std::optional<std::string> stType_;
     std::string barNameRefreshed_;
@@ -310,6 +319,7 @@ private:
     std::shared_ptr<MXPActionSheet> managerSheet_;
     std::shared_ptr<MXPAlertView> deleteAlert_;
     std::shared_ptr<base::Dictionary> dataForManager_;
+    std::weak_ptr<ZQCForumManagerView> managerView_;
     std::string managedThreadId_;
     std::string goodThreadId_;
     std::string commandThreadId_;

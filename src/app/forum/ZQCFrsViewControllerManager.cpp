@@ -1,8 +1,7 @@
 #include "app/forum/ZQCFrsViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/forum/ZQCFrsThreadLookup.h"
-#include "app/forumheader/ZQCFrsHeaderLinks.h"
+#include "app/forum/ZQCFrsManagerHelpers.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
@@ -11,7 +10,8 @@
 #include "app/items/ZQCUserItem.h"
 #include "app/messageconfig/ZQCManagerMessageDataConfig.h"
 #include "app/services/ZQCForumManagerSettings.h"
-#include "app/settings/ZQCServerConfig.h"
+#include "app/settings/ZQCWebConfig.h"
+#include "app/uifoundation/ZQCWebViewController.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/widgets/ZQCWidgetCategories.h"
@@ -22,6 +22,9 @@
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Notification.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/view/Screen.h"
+
+#include <utility>
 
 namespace {
 
@@ -71,7 +74,7 @@ void ZQCFrsViewController::onBarManagerInBaOrg(const std::shared_ptr<ZQCFrsDataI
         titles.emplace_back(title);
     managerSheet_ = MXPActionSheet::create(kManagerSheetTitle, std::static_pointer_cast<ui::ActionSheetDelegate>(self()),
                                            "取消", "", titles);
-    managerSheet_->setTag(ZQCFrsThreadLookup::threadWithId(*frsModel_, managedThreadId_).second);
+    managerSheet_->setTag(ZQCFrsManagerHelpers::threadWithId(*frsModel_, managedThreadId_).second);
     ZQCSafe::safeShowInView(*managerSheet_, view());
 }
 
@@ -84,7 +87,7 @@ void ZQCFrsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&
         return;
     managerSheet_.reset();
     // The thread the sheet was opened for, wherever its row is now.
-    auto [thread, row] = ZQCFrsThreadLookup::threadWithId(*frsModel_, managedThreadId_);
+    auto [thread, row] = ZQCFrsManagerHelpers::threadWithId(*frsModel_, managedThreadId_);
     if (!thread)
         return;
     const auto titles = managerSheetTitles(*thread);
@@ -151,29 +154,52 @@ void ZQCFrsViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, l
     if (alert.tag() == kFrsDeleteAlertTag && dataForManager_) {
         commitDelete(threadIdOf(*dataForManager_));
     } else if (alert.tag() == kFrsRestrictionAlertTag) {
-        std::string server = ZQCServerConfig::forumServer();
-        while (!server.empty() && server.back() == '/')
-            server.pop_back();
-        ZQCFrsHeaderLinks::openWebPage(navigationController(), server + "/mo/q/account_page");
+        // The recovery page on the forum's web host.
+        ZQCWebViewController::pushWebViewController(navigationController(),
+                                                    ZQCWebConfig::forumWebUrl() + "/mo/q/account_page");
     }
 }
 
-void ZQCFrsViewController::showGoodListView(const std::string& threadId) {
-    // The class sheet answers with doTouchs(); the thread it was opened for
-    // is kept by id.
-    goodThreadId_ = threadId;
+void ZQCFrsViewController::showManagerView(const std::shared_ptr<ZQCForumManagerView>& sheet, int32_t type) {
+    if (auto shown = managerView_.lock())
+        shown->removeFromSuperview();
+    sheet->setManagerType(type);
+    sheet->setDeletate(std::static_pointer_cast<MZQCForumManagerViewDelegate>(self()));
+    sheet->setFatherVc(weakSelf());
+    sheet->setSubViewHeiht(sheet->calculateViewHeightWithViewType(type));
+    sheet->initSubViewsWithViewType(type);
+    view()->addSubview(sheet);
+    managerView_ = sheet;
 }
 
-void ZQCFrsViewController::doTouchs(const std::shared_ptr<base::Object>& object) {
-    auto goodClass = std::dynamic_pointer_cast<ZQCFrsGoodClassifyItem>(object);
+void ZQCFrsViewController::showGoodListView(const std::string& threadId) {
+    const auto row = ZQCFrsManagerHelpers::threadWithId(*frsModel_, threadId).second;
+    if (row < 0)
+        return;
+    const auto answer = frsModel_->frsData();
+    // The sheet answers with doTouchs(); the thread it was opened for is kept
+    // by id, whatever row the class names by then.
+    goodThreadId_ = threadId;
+    auto sheet = ZQCForumManagerView::create(ui::Screen::main().bounds());
+    sheet->setGoodList(
+        ZQCFrsManagerHelpers::goodClassCopies(answer && answer->barInfo ? answer->barInfo->good_classify : nullptr));
+    sheet->setFatherSelectRow(row);
+    showManagerView(sheet, ZQCForumManagerView::kGoodType);
+}
+
+void ZQCFrsViewController::doTouchs(const std::shared_ptr<ZQCFrsGoodClassifyItem>& goodClass) {
     if (!goodClass || goodThreadId_.empty())
         return;
-    commitGoodClass(goodThreadId_, goodClass->classId);
-    goodThreadId_.clear();
+    const std::string threadId = std::exchange(goodThreadId_, std::string());
+    commitGoodClass(threadId, goodClass->classId);
 }
 
 void ZQCFrsViewController::showBanNoticeView(const std::shared_ptr<base::Dictionary>& info) {
-    dataForManager_ = info;
+    if (!info)
+        return;
+    auto sheet = ZQCForumManagerView::create(ui::Screen::main().bounds());
+    sheet->setBannedDic(info);
+    showManagerView(sheet, ZQCForumManagerView::kBanType);
 }
 
 void ZQCFrsViewController::bannedWihtDay(int64_t days, const std::shared_ptr<base::Dictionary>& info) {
@@ -191,7 +217,7 @@ void ZQCFrsViewController::okBtnClick(int64_t type, int64_t tag, const std::shar
 }
 
 void ZQCFrsViewController::commitDelete(const std::string& threadId) {
-    auto [thread, row] = ZQCFrsThreadLookup::threadWithId(*frsModel_, threadId);
+    auto [thread, row] = ZQCFrsManagerHelpers::threadWithId(*frsModel_, threadId);
     const auto& settings = frsModel_->managerSetting();
     const auto answer = frsModel_->frsData();
     // A thread no longer in the list is not deleted in its place.
@@ -204,7 +230,7 @@ void ZQCFrsViewController::commitDelete(const std::string& threadId) {
 }
 
 void ZQCFrsViewController::commitGoodClass(const std::string& threadId, const std::optional<std::string>& classId) {
-    auto [thread, row] = ZQCFrsThreadLookup::threadWithId(*frsModel_, threadId);
+    auto [thread, row] = ZQCFrsManagerHelpers::threadWithId(*frsModel_, threadId);
     const auto& settings = frsModel_->managerSetting();
     const auto answer = frsModel_->frsData();
     if (!thread || !settings || !answer || !answer->barInfo)
@@ -218,7 +244,7 @@ void ZQCFrsViewController::commitGoodClass(const std::string& threadId, const st
 }
 
 void ZQCFrsViewController::commitBan(const std::string& threadId, int64_t days) {
-    auto [thread, row] = ZQCFrsThreadLookup::threadWithId(*frsModel_, threadId);
+    auto [thread, row] = ZQCFrsManagerHelpers::threadWithId(*frsModel_, threadId);
     const auto& settings = frsModel_->managerSetting();
     const auto answer = frsModel_->frsData();
     if (!thread || !settings || !answer || !answer->barInfo)
@@ -241,7 +267,7 @@ void ZQCFrsViewController::baManagerDataCome(const base::Notification& event) {
     refreshAfterManage_ = true;
     // The thread the command was sent for, found by its id: the row the
     // answer names may hold another thread by now.
-    auto thread = ZQCFrsThreadLookup::threadWithId(*frsModel_, commandThreadId_).first;
+    auto thread = ZQCFrsManagerHelpers::threadWithId(*frsModel_, commandThreadId_).first;
     const std::string& name = event.name();
     std::string done = "操作";
     if (name == ZQCForumManagerSettings::kCommitTop || name == ZQCForumManagerSettings::kUnCommitTop) {

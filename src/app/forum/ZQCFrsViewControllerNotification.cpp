@@ -15,6 +15,8 @@
 #include "app/items/ZQCFrsMyPostItem.h"
 #include "app/items/ZQCLikeForumItem.h"
 #include "app/items/ZQCUserItem.h"
+#include "app/postactions/ZQCFavorController.h"
+#include "app/postactions/ZQCFavorRequestManager.h"
 #include "app/services/ZQCNewMessageManager.h"
 
 #include "platform/base/DispatchQueue.h"
@@ -63,10 +65,10 @@ void ZQCFrsViewController::createNotification() {
             [](ZQCFrsViewController& page, const base::Notification&) { page.onVisitorModeChanged(); });
     observe(kAppearAccessInternetNotification,
             [](ZQCFrsViewController& page, const base::Notification&) { page.appearAccessInternetInFrs(); });
-    observe(ZQCFrsCell::kFavorPostNotification, [](ZQCFrsViewController& page, const base::Notification& event) {
+    observe(ZQCFavorController::kFavorPostNotification, [](ZQCFrsViewController& page, const base::Notification& event) {
         page.onFavorPostNotification(event);
     });
-    observe(ZQCFrsCell::kFavorRequestFailedNotification,
+    observe(ZQCFavorRequestManager::kFavorRequestFailedNotification,
             [](ZQCFrsViewController& page, const base::Notification& event) {
                 page.onFavorRequestFailedNotification(event);
             });

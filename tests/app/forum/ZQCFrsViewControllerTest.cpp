@@ -14,6 +14,10 @@
 #include "app/items/ZQCFrsGoodClassifyItem.h"
 #include "app/items/ZQCGameCenterGameInfoMessageItem.h"
 #include "app/items/ZQCGconAccountItem.h"
+#include "app/items/ZQCUserItem.h"
+#include "app/postactions/ZQCFavorController.h"
+#include "app/postactions/ZQCFavorRequestManager.h"
+#include "app/postactions/ZQCForumManagerView.h"
 #include "app/request/ModelTestSupport.h"
 #include "app/services/ZQCForumManagerSettings.h"
 #include "app/settings/ZQCConfigBridge.h"
@@ -349,6 +353,11 @@ TEST_F(OlderPageFixture, AGoodClassChosenAfterTheListMovedMarksTheThreadTheSheet
     recordManagerCommand("/c/c/bawu/commitgood");
     auto page = open();
     ASSERT_TRUE(waitForThreads(*page, 30));
+    auto& forum = *page->frsModel()->frsData()->barInfo;
+    auto goodClass = std::make_shared<ZQCFrsGoodClassifyItem>();
+    goodClass->classId = "7";
+    goodClass->className = "精选";
+    forum.good_classify = base::Array::create({base::Value(goodClass)});
     page->frsModel()->managerSetting()->isBigManager = true;
     auto target = entryAt(*page, 4);
     target->tIsGood = base::Number(0);
@@ -358,22 +367,41 @@ TEST_F(OlderPageFixture, AGoodClassChosenAfterTheListMovedMarksTheThreadTheSheet
     const auto titles = page->managerSheetTitles(*target);
     ASSERT_EQ(titles.back(), "加精");
     page->managerSheet()->tapButton(static_cast<long>(titles.size()) - 1);
-    ASSERT_TRUE(zqtest::runUntil([&] { return page->goodThreadId() == targetId; }))
-        << "the class choice waits for this thread";
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->managerView() != nullptr; })) << "the class sheet opens";
+    EXPECT_EQ(page->goodThreadId(), targetId);
 
+    // Rows above go while the sheet is open; the class names the old row.
     page->frsModel()->removeThread(entryAt(*page, 0));
-    auto goodClass = std::make_shared<ZQCFrsGoodClassifyItem>();
-    goodClass->classId = "7";
-    goodClass->index = "4";
-    page->doTouchs(goodClass);
+    page->managerView()->certainButtonClick();
     ASSERT_TRUE(zqtest::runUntil([&] { return !commands().empty() && page->refreshAfterManage(); }));
     const auto sent = commands();
     EXPECT_EQ(sent[0].formValue("z"), targetId);
     EXPECT_EQ(sent[0].formValue("cid"), "7");
     EXPECT_EQ(sent[0].formValue("zqs"), "account-token");
+    EXPECT_FALSE(goodClass->index) << "the forum's own class record is not written";
     EXPECT_TRUE(target->tIsGood && target->tIsGood->boolValue());
     EXPECT_NE(target->itemHeight, 999) << "measured again";
     page->frsModel()->managerSetting()->isBigManager = false;
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(200));
+}
+
+TEST_F(OlderPageFixture, TheBanSheetBansTheAuthorOfTheThreadItNamesWithTheChosenDays) {
+    logIn("901", "account-token");
+    recordManagerCommand("/c/c/bawu/commitprison");
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    auto target = entryAt(*page, 6);
+    page->showBanNoticeView(base::Dictionary::create({{"tid", *target->tID}, {"big_manager", false}}));
+    ASSERT_TRUE(page->managerView());
+    EXPECT_EQ(page->managerView()->rowCount(), 1) << "one day for a manager who is not the chief";
+    page->frsModel()->removeThread(entryAt(*page, 0));
+    page->managerView()->certainButtonClick();
+    ASSERT_TRUE(zqtest::runUntil([&] { return !commands().empty(); }));
+    const auto sent = commands();
+    EXPECT_EQ(sent[0].formValue("z"), *target->tID);
+    EXPECT_EQ(sent[0].formValue("day"), "1");
+    EXPECT_EQ(sent[0].formValue("un"), target->authorInfo->uNameShow);
+    EXPECT_EQ(sent[0].formValue("zqs"), "account-token");
     zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(200));
 }
 
@@ -407,14 +435,14 @@ TEST_F(OlderPageFixture, ALikeUpdatesEveryRowOfThatPostAndAFailureWithoutEarlier
         thread->itemHeight = 80;
     }
     auto& center = base::NotificationCenter::defaultCenter();
-    center.post(ZQCFrsCell::kFavorRequestFailedNotification, std::make_shared<ZQCFavorRequestItem>());
+    center.post(ZQCFavorRequestManager::kFavorRequestFailedNotification, std::make_shared<ZQCFavorRequestItem>());
     EXPECT_EQ(first->itemHeight, 80);
 
     auto like = std::make_shared<ZQCFavorItem>();
     like->postId = "p1";
     like->threadId = "t1";
     like->favorerCount = base::Number(5);
-    center.post(ZQCFrsCell::kFavorPostNotification, like);
+    center.post(ZQCFavorController::kFavorPostNotification, like);
     for (const auto& thread : {first, second}) {
         EXPECT_EQ(thread->favorInfo->favorerCount, base::Number(5));
         EXPECT_EQ(thread->favorInfo->postTitle, "title") << "the row keeps its own fields";
