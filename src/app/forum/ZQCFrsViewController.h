@@ -222,6 +222,8 @@ public:
     void onMenu();
     void onNewMessage();
     void topCellLabelClick(int64_t tag) override;
+    // Opens a thread page from this page with the forum page's options.
+    void openThread(const std::string& threadId, const ZQCFrsDataItem* thread, bool topNotice);
     void sideBarIsShow(bool shown) override;
 
     // Manager actions.

@@ -1,15 +1,17 @@
 #include "app/forum/ZQCFrsViewController.h"
 
 #include "app/forumheader/ZQCFRSSideViewController.h"
-#include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
+#include "app/items/ZQCFrsDataItemHelper.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsRecommendForumItem.h"
 #include "app/items/ZQCFrsTopNotice.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/services/ZQCNewMessageManager.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/utils/FrsReaderRecord.h"
+#include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/ui/application/NavigationController.h"
@@ -71,6 +73,24 @@ void ZQCFrsViewController::sideBarIsShow(bool shown) {
             pop->setEnabled(!shown);
 }
 
+void ZQCFrsViewController::openThread(const std::string& threadId, const ZQCFrsDataItem* thread, bool topNotice) {
+    if (threadId.empty())
+        return;
+    auto options = clonePBDefaultConfig();
+    options.isFrsGoin = true;
+    options.isTopNotice = topNotice;
+    if (thread) {
+        options.topType = ZQCFrsDataItemHelper::topType(*thread);
+        options.isLive = thread->tIsLive && thread->tIsLive->boolValue();
+        options.isGood = thread->tIsGood && thread->tIsGood->boolValue();
+    }
+    sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+        ZQCPbMessageDataConfig::kOpenCommand,
+        base::Value(
+            ZQCPbMessageDataConfig::buildWithNavigationController(navigationController(), threadId, std::nullopt,
+                                                                  &options))));
+}
+
 void ZQCFrsViewController::topCellLabelClick(int64_t tag) {
     const auto answer = frsModel_->frsData();
     if (tag < ZQCTopCell::kThreadTagBase) {
@@ -81,7 +101,7 @@ void ZQCFrsViewController::topCellLabelClick(int64_t tag) {
             return;
         // Only a thread link opens anything; the notice is read either way.
         if (link.substr(0, colon) == "pb")
-            ZQCFrsHeaderLinks::openThread(navigationController(), link.substr(colon + 1));
+            openThread(link.substr(colon + 1), nullptr, true);
         FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(notice->reserveID);
     } else {
         const auto& top = frsModel_->topList();
@@ -89,7 +109,7 @@ void ZQCFrsViewController::topCellLabelClick(int64_t tag) {
         auto thread = top && index < top->count() ? (*top)[index].objectAs<ZQCFrsDataItem>() : nullptr;
         if (!thread)
             return;
-        ZQCFrsHeaderLinks::openThread(navigationController(), thread->tID.value_or(""));
+        openThread(thread->tID.value_or(""), thread.get(), false);
         FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(thread->tID);
     }
     // The row shows the title in the read colour.

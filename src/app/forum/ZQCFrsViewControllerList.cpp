@@ -18,6 +18,7 @@
 #include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCFPSMonitor.h"
+#include "app/telemetry/ZQCSendLogService.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
 #include "app/utils/FrsReaderRecord.h"
@@ -188,6 +189,12 @@ std::shared_ptr<ui::TableViewCell> ZQCFrsViewController::getFrsCellAtIndexPath(u
             cell->setBackgroundColor(ui::Color::clear());
         }
         cell->bindData(advert);
+        // Each binding is a show of the advert.
+        const auto answer = frsModel_->frsData();
+        const auto forumId = answer && answer->barInfo ? answer->barInfo->barId : std::nullopt;
+        ZQCSendLogService::saveStatisticLogWithAd(*advert, ZQCSendLogService::kAdLogShow, "frs", forumId, "");
+        ZQCSendLogService::saveRealTimeLogWithAd(*advert, ZQCSendLogService::kAdLogShow, "FRS", forumId, "");
+        ZQCSendLogService::sharedInstance()->saveFrsLastIds();
         advert->isNewAd = false;
         return cell;
     }
@@ -252,7 +259,7 @@ void ZQCFrsViewController::didSelectRow(ui::TableView& tableView, const ui::Inde
     const auto entry = (*frsModel_->frsList())[static_cast<size_t>(indexPath.row() - 2)];
     if (auto thread = entry.objectAs<ZQCFrsDataItem>()) {
         FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(thread->tID);
-        ZQCFrsHeaderLinks::openThread(navigation, thread->tID.value_or(""));
+        openThread(thread->tID.value_or(""), thread.get(), false);
         tableView.reloadRows({indexPath}, ui::TableViewRowAnimation::None);
     }
 }

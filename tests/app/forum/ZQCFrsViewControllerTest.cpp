@@ -12,9 +12,11 @@
 #include "app/items/ZQCFrsFeedForumItem.h"
 #include "app/items/ZQCFrsFeedInfo.h"
 #include "app/items/ZQCFrsGoodClassifyItem.h"
+#include "app/items/ZQCFrsTopNotice.h"
 #include "app/items/ZQCGameCenterGameInfoMessageItem.h"
 #include "app/items/ZQCGconAccountItem.h"
 #include "app/items/ZQCUserItem.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/postactions/ZQCFavorController.h"
 #include "app/postactions/ZQCFavorRequestManager.h"
 #include "app/postactions/ZQCForumManagerView.h"
@@ -25,11 +27,14 @@
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCPerfViewLogData.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
+#include "app/utils/FrsReaderRecord.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/widgets/ZQCLoadingView.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPRequestMessage.h"
+#include "mxp/message/MXPResponsedMessage.h"
 #include "mxp/ui/controls/MXPActionSheet.h"
 #include "mxp/ui/controls/MXPAlertView.h"
 
@@ -549,6 +554,46 @@ TEST_F(OlderPageFixture, AGameLeavesTheProgramOnlyThroughAnAllowedAddressTheUser
     log.resetForTesting();
     ZQCOutsideLinks::resetForTesting();
     ui::Application::shared().setOpenableSchemes({});
+}
+
+TEST_F(OlderPageFixture, TopRowTapsOpenTheThreadOrTheNoticesThreadAndMarkThemRead) {
+    std::vector<std::shared_ptr<ZQCPbMessageDataConfig>> opened;
+    MXPMessageManager::sharedInstance()->registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(
+        ZQCPbMessageDataConfig::kOpenCommand,
+        [&opened](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            opened.push_back(message->dataConfig.objectAs<ZQCPbMessageDataConfig>());
+            return nullptr;
+        }));
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    FrsReaderRecord::sharedFrsReaderRecord()->resetForTesting();
+    auto answer = page->frsModel()->frsData();
+    answer->topNotice = std::make_shared<ZQCFrsTopNotice>();
+    answer->topNotice->reserveID = "notice-1";
+
+    answer->topNotice->titleLink = "no colon here";
+    page->topCellLabelClick(ZQCTopCell::kNoticeTag);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(FrsReaderRecord::sharedFrsReaderRecord()->hasRead("notice-1"));
+
+    answer->topNotice->titleLink = "pb:4455";
+    page->topCellLabelClick(ZQCTopCell::kNoticeTag);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->themeID, "4455");
+    EXPECT_TRUE(opened[0]->pbConfig.isFrsGoin);
+    EXPECT_TRUE(opened[0]->pbConfig.isTopNotice);
+    EXPECT_TRUE(FrsReaderRecord::sharedFrsReaderRecord()->hasRead("notice-1"));
+
+    ASSERT_TRUE(page->frsModel()->topList() && !page->frsModel()->topList()->empty());
+    auto top = (*page->frsModel()->topList())[0].objectAs<ZQCFrsDataItem>();
+    top->tIsGood = base::Number(1);
+    page->topCellLabelClick(ZQCTopCell::kThreadTagBase);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1]->themeID, top->tID);
+    EXPECT_TRUE(opened[1]->pbConfig.isGood);
+    EXPECT_FALSE(opened[1]->pbConfig.isTopNotice);
+    EXPECT_TRUE(FrsReaderRecord::sharedFrsReaderRecord()->hasRead(*top->tID));
+    FrsReaderRecord::sharedFrsReaderRecord()->resetForTesting();
 }
 
 class OlderPageSnapshotTest : public zqtest::SnapshotTest<OlderPageFixture> {
