@@ -76,6 +76,7 @@ public:
     static constexpr const char* kBubbleExpireKey = "BubbleExpireDate";
     static constexpr const char* kAppearAccessInternetNotification = "AppearAccessInternetInFrsNotification";
     static constexpr const char* kSendThreadSucceedNotification = "kZQCSendThreadSucceedNotification";
+    static constexpr const char* kOpenVipSuccessNotification = "ZQCOpenVipSuccessNotification";
     static constexpr const char* kCreateForumNotification = "ZQCFrsCreateForumNotification";
     static constexpr const char* kRemoveLastIdsNotification = "ZQCRemoveFrsLastIdsNotification";
     static constexpr const char* kSaveShowLogNotification = "ZQCSaveShowLogNotification";
@@ -264,6 +265,12 @@ public:
     void sendThreadSucceed(const base::Notification& notification);
     void setupMyPostModel();
     void getMyPostSucceed();
+    void handleMoreFeedForumsNotification(const base::Notification& notification);
+    void handleFeedForumTapNotification(const base::Notification& notification);
+    void openVipSuccess();
+    // A skin switch: the page's own views take the new skin's colours and
+    // pictures, and the list is drawn again.
+    void resoureManagerDelegate();
     void handleListeners();
     // A reply bubble chosen in a composer for this page: its address,
     // format and end time.

@@ -1,6 +1,9 @@
 #include "app/forum/ZQCFrsViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/forum/ZQCFeedForumContentView.h"
+#include "app/forum/ZQCFrsFeedForumsCell.h"
+#include "app/forum/ZQCFrsFeedForumsViewController.h"
 #include "app/forum/ZQCFrsMyPostModel.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/forumheader/ZQCFrsHeaderView.h"
@@ -18,6 +21,8 @@
 #include "app/postactions/ZQCFavorController.h"
 #include "app/postactions/ZQCFavorRequestManager.h"
 #include "app/services/ZQCNewMessageManager.h"
+#include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/themes/ZQCResColor.h"
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
@@ -80,6 +85,40 @@ void ZQCFrsViewController::createNotification() {
     observe(kSendThreadSucceedNotification, [](ZQCFrsViewController& page, const base::Notification& event) {
         page.sendThreadSucceed(event);
     });
+    observe(ZQCFrsFeedForumsCell::kMoreFeedForumsNotification,
+            [](ZQCFrsViewController& page, const base::Notification& event) {
+                page.handleMoreFeedForumsNotification(event);
+            });
+    observe(ZQCFeedForumContentView::kFeedForumTapNotification,
+            [](ZQCFrsViewController& page, const base::Notification& event) {
+                page.handleFeedForumTapNotification(event);
+            });
+    observe(kOpenVipSuccessNotification,
+            [](ZQCFrsViewController& page, const base::Notification&) { page.openVipSuccess(); });
+    observe(ZQCResColor::kResSwitchNotification,
+            [](ZQCFrsViewController& page, const base::Notification&) { page.resoureManagerDelegate(); });
+}
+
+void ZQCFrsViewController::handleMoreFeedForumsNotification(const base::Notification& notification) {
+    auto feed = notification.objectAs<ZQCFrsFeedInfo>();
+    if (!feed)
+        return;
+    ZQCNewStatisticLogService::sharedInstance()->logStat("c10046", 2);
+    ZQCFrsFeedForumsViewController::pushViewController(navigationController(), feed, true);
+}
+
+void ZQCFrsViewController::handleFeedForumTapNotification(const base::Notification& notification) {
+    auto forum = notification.objectAs<ZQCFrsFeedForumItem>();
+    if (!forum)
+        return;
+    ZQCNewStatisticLogService::sharedInstance()->logStatEvent("c10042", 100, {{"fid", forum->forumId.value_or("")}});
+    if (!forum->forumName.value_or("").empty())
+        pushFrsViewController(navigationController(), *forum->forumName);
+}
+
+void ZQCFrsViewController::openVipSuccess() {
+    if (!frsModel_->isLoading() && tableView_)
+        tableView_->launchRefreshing();
 }
 
 void ZQCFrsViewController::onVisitorModeChanged() {

@@ -314,3 +314,26 @@ void ZQCFrsViewController::onBack() {
     }
     base::NotificationCenter::defaultCenter().post(kRemoveLastIdsNotification);
 }
+
+void ZQCFrsViewController::resoureManagerDelegate() {
+    view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
+    if (refreshButton_) {
+        refreshButton_->setBackgroundImage(ZQCSkinImage::imageForKey("pic_fresh_n"));
+        refreshButton_->setBackgroundImage(ZQCSkinImage::imageForKey("pic_fresh_s"), ui::ControlState::Selected);
+        refreshImageView_->setImage(ZQCSkinImage::imageForKey("pic_icon_fresh"));
+    }
+    if (tableView_) {
+        tableView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+        tableView_->reloadData();
+        if (frsModel_->frsData())
+            placeTableHeader();
+        else
+            tableView_->setTableHeaderView(nullptr);
+    }
+    if (auto bar = std::dynamic_pointer_cast<ui::ImageView>(navigationBgView_))
+        bar->setImage(ZQCSkinImage::imageForKey("native_topbar_bj"));
+    if (sideButton_)
+        sideButton_->setImage(ZQCSkinImage::imageForKey("icon_more_frs_bar"));
+    if (sendButton_)
+        sendButton_->setImage(ZQCSkinImage::imageForKey("icon_send_frs_bar"));
+}

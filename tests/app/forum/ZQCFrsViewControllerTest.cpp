@@ -3,6 +3,7 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/database/UserAccountData.h"
 #include "app/forum/ForumModelTestSupport.h"
+#include "app/forum/ZQCFeedForumContentView.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/items/ZQCFavorItem.h"
 #include "app/items/ZQCFavorRequestItem.h"
@@ -594,6 +595,29 @@ TEST_F(OlderPageFixture, TopRowTapsOpenTheThreadOrTheNoticesThreadAndMarkThemRea
     EXPECT_FALSE(opened[1]->pbConfig.isTopNotice);
     EXPECT_TRUE(FrsReaderRecord::sharedFrsReaderRecord()->hasRead(*top->tID));
     FrsReaderRecord::sharedFrsReaderRecord()->resetForTesting();
+}
+
+TEST_F(OlderPageFixture, AFeedForumTapLogsAndOpensAnOlderPageOnlyWithAName) {
+    auto page = open();
+    zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
+    auto& log = *ZQCNewStatisticLogService::sharedInstance();
+    log.resetForTesting();
+    auto forum = std::make_shared<ZQCFrsFeedForumItem>();
+    forum->forumId = "55";
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(ZQCFeedForumContentView::kFeedForumTapNotification, forum);
+    ASSERT_EQ(log.events().size(), 1u);
+    EXPECT_EQ(log.events()[0].key, "c10042");
+    EXPECT_EQ(navigation_->viewControllers().size(), 2u) << "no name, no page";
+
+    forum->forumName = "另一个";
+    center.post(ZQCFeedForumContentView::kFeedForumTapNotification, forum);
+    auto other = std::dynamic_pointer_cast<ZQCFrsViewController>(navigation_->viewControllers().back());
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, page);
+    EXPECT_EQ(other->frsModel()->baName(), "另一个");
+    log.resetForTesting();
+    zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
 }
 
 class OlderPageSnapshotTest : public zqtest::SnapshotTest<OlderPageFixture> {
