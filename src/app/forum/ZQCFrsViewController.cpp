@@ -5,6 +5,7 @@
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/media/ZQCVoicePlayer.h"
+#include "app/services/ZQCAntiStat.h"
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/settings/ZQCSyncSettings.h"
@@ -134,6 +135,7 @@ void ZQCFrsViewController::viewDidLoad() {
     onNewMessage();
     addRefreshAnimation();
     createEmotionPromptView();
+    antiStat_ = std::make_unique<ZQCAntiStat>();
     frsModel_->setStType(stType_);
     // The model ends with the page and is cancelled with it, so its
     // completion never reaches a page that is gone.
@@ -338,8 +340,10 @@ void ZQCFrsViewController::onDataFail() {
 
 void ZQCFrsViewController::handleData() {
     showBanner_ = true;
-    barNameRefreshed_ = frsModel_->baName().value_or(barNameRefreshed_);
     const auto answer = frsModel_->frsData();
+    if (antiStat_)
+        antiStat_->antiStatItem = answer ? answer->antiStat : nullptr;
+    barNameRefreshed_ = frsModel_->baName().value_or(barNameRefreshed_);
     const auto& rows = frsModel_->frsList();
     const bool noEntries = !rows || rows->empty();
     const bool noTop = !frsModel_->topList() || frsModel_->topList()->empty();

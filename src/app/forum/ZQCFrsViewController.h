@@ -30,6 +30,7 @@ class ZQCGameCenterGameInfoMessageItem;
 class ZQCFrsHeaderView;
 class ZQCFrsMyPostModel;
 class ZQCFRSSideViewController;
+class ZQCAntiStat;
 class ZQCLoadingView;
 
 namespace base {
@@ -221,6 +222,9 @@ public:
     // Actions.
     void onRefresh();
     void onMenu();
+    // The composer for a new thread of this forum, unless the account may
+    // not post here.
+    void onSendThread();
     void onNewMessage();
     void topCellLabelClick(int64_t tag) override;
     // Opens a thread page from this page with the forum page's options.
@@ -327,6 +331,7 @@ private:
     std::shared_ptr<ZQCFRSSideViewController> sideVC_;
     std::shared_ptr<MXPActionSheet> managerSheet_;
     std::shared_ptr<MXPAlertView> deleteAlert_;
+    std::unique_ptr<ZQCAntiStat> antiStat_;
     std::shared_ptr<base::Dictionary> dataForManager_;
     std::weak_ptr<ZQCForumManagerView> managerView_;
     std::string managedThreadId_;

@@ -1,6 +1,8 @@
 #include "app/forum/ZQCFrsViewController.h"
 
+#include "app/account/ZQCAccountSettings.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
@@ -8,9 +10,13 @@
 #include "app/items/ZQCFrsRecommendForumItem.h"
 #include "app/items/ZQCFrsTopNotice.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
+#include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
+#include "app/services/ZQCAntiStat.h"
 #include "app/services/ZQCNewMessageManager.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/utils/FrsReaderRecord.h"
+#include "app/utils/NSStringUtils.h"
+#include "app/widgets/ZQCProgressHUD.h"
 #include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/DispatchQueue.h"
@@ -46,6 +52,48 @@ void ZQCFrsViewController::onMenu() {
     }
     if (canShowSideVC_ && sideVC_)
         sideVC_->showHideSidebar();
+}
+
+void ZQCFrsViewController::onSendThread() {
+    if (ZQCAccountSettings::sharedSettings()->isVisitorMode()) {
+        forceLogin();
+        return;
+    }
+    const auto answer = frsModel_->frsData();
+    if (!answer)
+        return;
+    const auto& anti = answer->antiStat;
+    const bool mayPost = NSStringUtils::getIntValue(base::Value(answer->ifpost.value_or(""))) != 0;
+    if (mayPost) {
+        if (antiStat_ && antiStat_->isSystemBlocked()) {
+            antiStat_->invokeAlertViewWithViewController(std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+                                                         antiStat_->hasChance() ? ZQCAntiStat::kBlockedWithChance
+                                                                                : ZQCAntiStat::kBlockedWithoutChance);
+            return;
+        }
+        const auto& forum = answer->barInfo;
+        auto config = std::make_shared<ZQCSendThreadMessageDataConfig>();
+        config->fatherViewController = weakSelf();
+        // The account's current token, never one kept with a cached page.
+        config->setFid(forum ? forum->barId : std::nullopt, forum ? forum->barName : std::nullopt,
+                       ZQCAccountSettings::sharedSettings()->getUserZQS());
+        if (forum)
+            config->setPostPrefix(forum->isHasPostPre, forum->prefixMode, forum->prefixType, forum->prefixText);
+        config->setBubbleUrl(answer->bubbleUrl, answer->bubbleFormat, answer->bubbleEndtime);
+        config->enabledSendVoiceThread = answer->enabledSendVoice && answer->enabledSendVoice->boolValue();
+        config->canSendVoiceThreadTips = answer->disabledSendVoiceTips;
+        config->navigationController = navigationController();
+        ZQCNewStatisticLogService::sharedInstance()->logStat("frs_send_text", 2);
+        sendRequestMessage(
+            std::make_shared<MXPCustomRequestMessage>(ZQCSendThreadMessageDataConfig::kOpenCommand, base::Value(config)));
+        return;
+    }
+    if (anti && anti->forbidFlag && anti->forbidFlag->int64Value() == 1) {
+        forceLogin();
+        return;
+    }
+    const std::string reason = anti ? anti->forbidInfo.value_or("") : "";
+    ZQCProgressHUD::showErrorWithStatus(reason.empty() ? "出错了！稍后再试一试。" : reason);
 }
 
 void ZQCFrsViewController::onNewMessage() {

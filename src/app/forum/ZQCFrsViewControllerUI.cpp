@@ -97,6 +97,7 @@ void ZQCFrsViewController::layoutNavigationBar() {
 
     sendButton_ = olderBarButton({0, 0, 46, kOlderBarHeight}, "icon_send_frs_bar");
     sendButton_->setEnabled(false);
+    sendButton_->addTarget(weak, action(&ZQCFrsViewController::onSendThread), ui::ControlEvent::TouchUpInside);
 
     const double titleWidth = static_cast<double>(ZQCScreenWidth()) / 2;
     navigationTitleView_ =

@@ -5,6 +5,7 @@
 #include "app/forum/ForumModelTestSupport.h"
 #include "app/forum/ZQCFeedForumContentView.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCFavorItem.h"
 #include "app/items/ZQCFavorRequestItem.h"
 #include "app/items/ZQCFrsBarInfo.h"
@@ -18,6 +19,7 @@
 #include "app/items/ZQCGconAccountItem.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
+#include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
 #include "app/postactions/ZQCFavorController.h"
 #include "app/postactions/ZQCFavorRequestManager.h"
 #include "app/postactions/ZQCForumManagerView.h"
@@ -618,6 +620,33 @@ TEST_F(OlderPageFixture, AFeedForumTapLogsAndOpensAnOlderPageOnlyWithAName) {
     EXPECT_EQ(other->frsModel()->baName(), "另一个");
     log.resetForTesting();
     zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
+}
+
+TEST_F(OlderPageFixture, TheComposerGetsTheAccountsTokenAndAForbiddenAccountTheServersReason) {
+    logIn("901", "account-token");
+    std::vector<std::shared_ptr<ZQCSendThreadMessageDataConfig>> composers;
+    MXPMessageManager::sharedInstance()->registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(
+        ZQCSendThreadMessageDataConfig::kOpenCommand,
+        [&composers](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            composers.push_back(message->dataConfig.objectAs<ZQCSendThreadMessageDataConfig>());
+            return nullptr;
+        }));
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    auto answer = page->frsModel()->frsData();
+    answer->zqs = "page-token";
+    answer->ifpost = "1";
+    page->onSendThread();
+    ASSERT_EQ(composers.size(), 1u);
+    EXPECT_EQ(composers[0]->ZQSStr, "account-token");
+    EXPECT_EQ(composers[0]->fName, SampleForum::kForumName);
+
+    answer->ifpost = "0";
+    answer->antiStat = std::make_shared<ZQCAntiStatItem>();
+    answer->antiStat->forbidInfo = "本吧禁止发贴";
+    page->onSendThread();
+    EXPECT_EQ(composers.size(), 1u);
+    EXPECT_EQ(ZQCProgressHUD::sharedView()->stringLabel()->text(), "本吧禁止发贴");
 }
 
 class OlderPageSnapshotTest : public zqtest::SnapshotTest<OlderPageFixture> {
