@@ -29,6 +29,7 @@ class ZQCFrsGoodClassifyItem;
 class ZQCGameCenterGameInfoMessageItem;
 class ZQCFrsHeaderView;
 class ZQCFrsMyPostModel;
+class ZQCFRSSideItem;
 class ZQCFRSSideViewController;
 class ZQCAntiStat;
 class ZQCLoadingView;
@@ -95,6 +96,7 @@ public:
     static constexpr double kFailStopDelay = 0.2;
     static constexpr double kManagerHudDelay = 0.1;
     static constexpr double kUnlikeDelay = 0.3;
+    static constexpr double kSideCloseDelay = 0.8;
     static constexpr double kMyPostDelay = 1.0;
 
     // The rows of the one section: the top row, the service row, one row a
@@ -230,6 +232,12 @@ public:
     // Opens a thread page from this page with the forum page's options.
     void openThread(const std::string& threadId, const ZQCFrsDataItem* thread, bool topNotice);
     void sideBarIsShow(bool shown) override;
+    void sideMenuClicked(const std::shared_ptr<ZQCFRSSideItem>& item) override;
+    void gotoHistory();
+    void gotoForumDetail();
+    // The manager centre's address: the forum's name and id as encoded query
+    // values when both are given.
+    static std::string managerCenterURL(const std::string& forumName, const std::string& forumId);
 
     // Manager actions.
     bool answersOnBarManagerInBaOrg() const override { return true; }

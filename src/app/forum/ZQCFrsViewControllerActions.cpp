@@ -1,6 +1,8 @@
 #include "app/forum/ZQCFrsViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/forumheader/ZQCFRSGoodAreaViewController.h"
+#include "app/forumheader/ZQCFRSSideItem.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCFrsBarInfo.h"
@@ -9,17 +11,25 @@
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsRecommendForumItem.h"
 #include "app/items/ZQCFrsTopNotice.h"
+#include "app/messageconfig/ZQCForumDetailMessageDataConfig.h"
+#include "app/messageconfig/ZQCMessageMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
+#include "app/messageconfig/ZQCSettingBrowseSelectMessageDataConfig.h"
+#include "app/messageconfig/ZQCUserHistoryMessageDataConfig.h"
 #include "app/services/ZQCAntiStat.h"
 #include "app/services/ZQCNewMessageManager.h"
+#include "app/settings/ZQCWebConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/utils/FrsReaderRecord.h"
+#include "app/uifoundation/ZQCWebViewController.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCProgressHUD.h"
+#include "mxp/message/MXPMessageManager.h"
 #include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/StringUtils.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/view/PanGestureRecognizer.h"
 #include "platform/ui/image/ImageView.h"
@@ -119,6 +129,87 @@ void ZQCFrsViewController::sideBarIsShow(bool shown) {
     if (auto navigation = navigationController())
         if (auto pop = navigation->interactivePopGestureRecognizer())
             pop->setEnabled(!shown);
+}
+
+void ZQCFrsViewController::gotoHistory() {
+    sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+        ZQCUserHistoryMessageDataConfig::kOpenCommand,
+        base::Value(ZQCUserHistoryMessageDataConfig::buildWithNavigationController(navigationController(), 0,
+                                                                                   frsModel_->baName(), 0))));
+    if (tableView_)
+        tableView_->setContentOffset({0, 0}, false);
+}
+
+void ZQCFrsViewController::gotoForumDetail() {
+    ZQCNewStatisticLogService::sharedInstance()->logStat("side_2_sub", 2);
+    const auto answer = frsModel_->frsData();
+    const auto& forum = answer ? answer->barInfo : nullptr;
+    sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+        ZQCForumDetailMessageDataConfig::kOpenCommand,
+        base::Value(ZQCForumDetailMessageDataConfig::buildWithNavigationController(
+            navigationController(), forum ? forum->barId : std::nullopt, forum ? forum->barName : std::nullopt, 0))));
+}
+
+std::string ZQCFrsViewController::managerCenterURL(const std::string& forumName, const std::string& forumId) {
+    std::string url = ZQCWebConfig::forumWebUrl() + "/mo/q/bawuindex";
+    const std::string name = base::trim(forumName);
+    const std::string id = base::trim(forumId);
+    if (!name.empty() && !id.empty())
+        url += "?fn=" + NSStringUtils::stringByURLEncodingStringParameter(name) +
+               "&fid=" + NSStringUtils::stringByURLEncodingStringParameter(id);
+    return url;
+}
+
+void ZQCFrsViewController::sideMenuClicked(const std::shared_ptr<ZQCFRSSideItem>& item) {
+    if (!item)
+        return;
+    const auto answer = frsModel_->frsData();
+    const auto& forum = answer ? answer->barInfo : nullptr;
+    auto& log = *ZQCNewStatisticLogService::sharedInstance();
+    switch (item->sideType) {
+    case 0:
+        ZQCFRSGoodAreaViewController::pushFRSGoodAreaViewController(navigationController(),
+                                                                    frsModel_->baName().value_or(""));
+        break;
+    case 1:
+        gotoHistory();
+        break;
+    case 2:
+        gotoForumDetail();
+        break;
+    case 3:
+        log.logStat("FRS_slider_message", 2);
+        MXPMessageManager::sharedInstance()->sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+            ZQCMessageMessageDataConfig::kOpenCommand,
+            base::Value(ZQCMessageMessageDataConfig::buildWithNavigationController(navigationController(), 0))));
+        break;
+    case 6:
+        // The list is laid out again with the chosen abstract mode on return.
+        isNeedRefreshWhenViewAppear_ = true;
+        sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+            ZQCSettingBrowseSelectMessageDataConfig::kOpenCommand,
+            base::Value(ZQCSettingBrowseSelectMessageDataConfig::buildWithNavigationController(navigationController(),
+                                                                                              2, true))));
+        break;
+    case 8:
+        ZQCWebViewController::pushWebViewController(
+            navigationController(),
+            managerCenterURL(forum ? forum->barName.value_or("") : "", forum ? forum->barId.value_or("") : ""));
+        break;
+    default:
+        // The notices page and the desktop shortcut are not screens of this
+        // program; the night row's own switch changes the skin.
+        break;
+    }
+    base::DispatchQueue::main()->after(kSideCloseDelay, [weak = weakSelf()] {
+        auto page = weak.lock();
+        if (!page || !page->sideVC_)
+            return;
+        page->view()->bringSubviewToFront(page->sideVC_->view());
+        if (page->sideVC_->isSidebarShown())
+            page->sideVC_->showHideSidebar();
+        page->sideVC_->scrollerTableViewToTop();
+    });
 }
 
 void ZQCFrsViewController::openThread(const std::string& threadId, const ZQCFrsDataItem* thread, bool topNotice) {

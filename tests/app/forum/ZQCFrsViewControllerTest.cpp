@@ -27,6 +27,7 @@
 #include "app/services/ZQCForumManagerSettings.h"
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/settings/ZQCWebConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCPerfViewLogData.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
@@ -647,6 +648,23 @@ TEST_F(OlderPageFixture, TheComposerGetsTheAccountsTokenAndAForbiddenAccountTheS
     page->onSendThread();
     EXPECT_EQ(composers.size(), 1u);
     EXPECT_EQ(ZQCProgressHUD::sharedView()->stringLabel()->text(), "本吧禁止发贴");
+}
+
+TEST_F(OlderPageFixture, TheManagerCentreAddressCarriesTheForumOnlyAsEncodedValues) {
+    const std::string page = ZQCWebConfig::forumWebUrl() + "/mo/q/bawuindex";
+    struct Case {
+        const char* name;
+        const char* id;
+        std::string url;
+    };
+    const Case cases[] = {
+        {"摄影", "17", page + "?fn=%E6%91%84%E5%BD%B1&fid=17"},
+        {"a&b=c#d", "17", page + "?fn=a%26b%3Dc%23d&fid=17"},
+        {"   ", "17", page},
+        {"摄影", "", page},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZQCFrsViewController::managerCenterURL(c.name, c.id), c.url) << c.name;
 }
 
 class OlderPageSnapshotTest : public zqtest::SnapshotTest<OlderPageFixture> {
