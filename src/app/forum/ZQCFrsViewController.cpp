@@ -29,6 +29,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
+#include "platform/ui/view/PanGestureRecognizer.h"
 
 namespace {
 
@@ -157,6 +158,13 @@ void ZQCFrsViewController::viewDidLoad() {
     sideVC_->setFromNav(navigationController());
     sideVC_->view()->setFrame(view()->bounds());
     view()->addSubview(sideVC_->view());
+    auto weak = weakSelf();
+    auto pan = ui::PanGestureRecognizer::create(std::weak_ptr<void>(weak), [weak](ui::PanGestureRecognizer& recognizer) {
+        if (auto page = weak.lock())
+            page->panDetected(recognizer);
+    });
+    pan->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self()));
+    view()->addGestureRecognizer(pan);
     handleListeners();
 }
 

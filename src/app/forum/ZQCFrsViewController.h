@@ -14,6 +14,7 @@
 #include "platform/ui/controls/AlertView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
+#include "platform/ui/view/GestureRecognizerDelegate.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,7 @@ class Button;
 class ImageView;
 class Label;
 class NavigationController;
+class PanGestureRecognizer;
 class TableViewCell;
 class View;
 } // namespace ui
@@ -68,7 +70,8 @@ class ZQCFrsViewController : public ZQCFRSBaseViewController,
                              public ZQCFRSSideViewControllerDelegate,
                              public MZQCForumManagerViewDelegate,
                              public ui::ActionSheetDelegate,
-                             public ui::AlertViewDelegate {
+                             public ui::AlertViewDelegate,
+                             public ui::GestureRecognizerDelegate {
 public:
     static constexpr int64_t kRelayCommand = 3001001;
     static constexpr int64_t kReturnCommand = 3001002;
@@ -233,6 +236,13 @@ public:
     void openThread(const std::string& threadId, const ZQCFrsDataItem* thread, bool topNotice);
     void sideBarIsShow(bool shown) override;
     void sideMenuClicked(const std::shared_ptr<ZQCFRSSideItem>& item) override;
+    // Horizontal pans move the side panel, except for a visitor.
+    void panDetected(ui::PanGestureRecognizer& pan);
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    // A pan may start once the first answer is handled: leftwards while the
+    // panel is closed (its left edge at or past the window's width),
+    // rightwards while it is open.
+    static bool panMayBegin(bool canShowSide, double translationX, double panelLeft, double windowWidth);
     void gotoHistory();
     void gotoForumDetail();
     // The manager centre's address: the forum's name and id as encoded query

@@ -24,6 +24,7 @@
 #include "app/utils/FrsReaderRecord.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 #include "app/utils/NSStringUtils.h"
+#include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "mxp/message/MXPRequestMessage.h"
@@ -123,6 +124,26 @@ void ZQCFrsViewController::onNewMessage() {
         label->setText(wide ? "99+" : std::to_string(count));
         label->setFrame({0, 0, frame.size.width, frame.size.height});
     }
+}
+
+void ZQCFrsViewController::panDetected(ui::PanGestureRecognizer& pan) {
+    if (sideVC_ && !ZQCAccountSettings::sharedSettings()->isVisitorMode())
+        sideVC_->panDetected(pan);
+}
+
+bool ZQCFrsViewController::panMayBegin(bool canShowSide, double translationX, double panelLeft, double windowWidth) {
+    if (!canShowSide)
+        return false;
+    const bool closed = panelLeft >= windowWidth;
+    return closed ? translationX < 0 : translationX > 0;
+}
+
+bool ZQCFrsViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    auto* pan = dynamic_cast<ui::PanGestureRecognizer*>(&recognizer);
+    if (!pan || !sideVC_ || !sideVC_->contentView())
+        return false;
+    return panMayBegin(canShowSideVC_, pan->translationInView(view().get()).x,
+                       sideVC_->contentView()->frame().origin.x, static_cast<double>(ZQCScreenWidth()));
 }
 
 void ZQCFrsViewController::sideBarIsShow(bool shown) {

@@ -667,6 +667,27 @@ TEST_F(OlderPageFixture, TheManagerCentreAddressCarriesTheForumOnlyAsEncodedValu
         EXPECT_EQ(ZQCFrsViewController::managerCenterURL(c.name, c.id), c.url) << c.name;
 }
 
+TEST(OlderPagePanRule, APanOpensTheClosedPanelLeftwardsAndClosesTheOpenOneRightwards) {
+    struct Case {
+        bool canShow;
+        double translationX;
+        double panelLeft;
+        bool begins;
+    };
+    const double width = 768;
+    const Case cases[] = {
+        {true, -20, width, true},        // closed, leftwards
+        {true, 20, width, false},        // closed, rightwards
+        {true, 20, width - 262, true},   // open, rightwards
+        {true, -20, width - 262, false}, // open, leftwards
+        {false, -20, width, false},      // before the first answer
+        {true, 0, width, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZQCFrsViewController::panMayBegin(c.canShow, c.translationX, c.panelLeft, width), c.begins)
+            << c.canShow << " " << c.translationX << " " << c.panelLeft;
+}
+
 class OlderPageSnapshotTest : public zqtest::SnapshotTest<OlderPageFixture> {
 protected:
     OlderPageSnapshotTest() : SnapshotTest("forum") {
