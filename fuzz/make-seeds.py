@@ -261,6 +261,14 @@ seed("fuzz_protobuf_reply", "forum-levels", reply(13, "getForumLevelList/getForu
      "zqclient.GetForumLevelList.GetForumLevelListResIdl", """
     error { errorno: 0 }
     data { forum_level_info { id: 1 name: "初来乍到" } forum_level_info { id: -1 name: "" } forum_level_info { } }"""))
+seed("fuzz_protobuf_reply", "forum-groups", reply(14, "queryGroupsByFid/queryGroupsByFidRes.proto",
+     "protobuf.QueryGroupsByFid.QueryGroupsByFidResIdl", """
+    error { errorno: 0 }
+    data { groups { groupId: 701002 forumId: 3000000017 name: "风光交流群" intro: "一起拍照" portrait: "http://p"
+                    maxMemberNum: 200 memberNum: 36 authorId: 9 authorName: "甲" grade: 2 groupType: 3 }
+           groups { groupId: -1 }
+           groups { }
+           groupPerm { isForumManager: 1 canCreateNormal: 1 createOfficialTip: "t" canCreateOfficialNum: -1 } }"""))
 seed("fuzz_protobuf_reply", "forum-page-unread", reply(4, "frsPage/frsPageRes.proto", "zqclient.FrsPage.FrsPageResIdl", """
     data {
       forum { id: 5 name: "天气" first_class: "生活" slogan: "s" has_frs_star: 1 tids: "1,2" superboy: "b"

@@ -89,6 +89,15 @@ const std::map<int64_t, std::string_view>& commandWords() {
     return words;
 }
 
+// The IM service's commands the peer answers, and their words; their
+// messages live in package "protobuf".
+const std::map<int64_t, std::string_view>& imCommandWords() {
+    static const std::map<int64_t, std::string_view> words = {
+        {103002, "QueryGroupsByFid"},
+    };
+    return words;
+}
+
 // The JSON keys of the service's replies are the field names themselves. The
 // camel-case reading protobuf also accepts would let "launchComponent" name
 // launch_component, a field of its own beside launchComponent.
@@ -119,11 +128,16 @@ struct Schema {
 
     // A new message of the command's request ("ReqIdl") or reply ("ResIdl").
     std::unique_ptr<Message> newMessage(int64_t cmd, std::string_view suffix) const {
+        std::string_view package = "zqclient.";
         auto word = commandWords().find(cmd);
-        if (word == commandWords().end())
-            return nullptr;
-        const std::string name =
-            "zqclient." + std::string(word->second) + "." + std::string(word->second) + std::string(suffix);
+        if (word == commandWords().end()) {
+            word = imCommandWords().find(cmd);
+            if (word == imCommandWords().end())
+                return nullptr;
+            package = "protobuf.";
+        }
+        const std::string name = std::string(package) + std::string(word->second) + "." + std::string(word->second) +
+                                 std::string(suffix);
         const auto* type = pool.FindMessageTypeByName(name);
         if (type == nullptr)
             return nullptr;
@@ -240,6 +254,16 @@ Handler ProtobufCommands::serve(std::string signSuffix, std::function<std::strin
             return Response::text("bad request", 400);
         if (!isSignedCorrectly(*decoded, signSuffix))
             return errorReply(decoded->cmd, std::stoi(ForumApi::kSignErrorCode), ForumApi::kSignErrorMessage);
+        auto bytes = replyBytes(decoded->cmd, answer(*decoded));
+        return bytes ? Response::binary(std::move(*bytes)) : Response::text("no reply", 500);
+    };
+}
+
+Handler ProtobufCommands::serveIm(std::function<std::string(const Decoded&)> answer) {
+    return [answer = std::move(answer)](const Request& request) {
+        auto decoded = decode(request);
+        if (!decoded || !imCommandWords().contains(decoded->cmd))
+            return Response::text("bad request", 400);
         auto bytes = replyBytes(decoded->cmd, answer(*decoded));
         return bytes ? Response::binary(std::move(*bytes)) : Response::text("no reply", 500);
     };

@@ -48,6 +48,12 @@ public:
     // ones the service's sign error; `answer` gives the JSON form of the
     // reply of the others.
     static Handler serve(std::string signSuffix, std::function<std::string(const Decoded&)> answer);
+    // A handler for the IM commands the peer knows (package "protobuf"),
+    // carried in the same multipart form. They have no common block: the
+    // long connection authenticates its session instead, so nothing here
+    // checks a sign. Only tests reach it until the client has the long
+    // connection.
+    static Handler serveIm(std::function<std::string(const Decoded&)> answer);
     // The reply for a call whose JSON fixture is `fixtureJson`.
     static Response answerFromFixture(const Request& request, std::string_view signSuffix,
                                       std::string_view fixtureJson);

@@ -43,6 +43,13 @@ public:
     static constexpr const char* kHotThreadPath = "/c/f/frs/getHotThread";
     static constexpr const char* kManagerPath = "/c/f/forum/getBawuInfo";
     static constexpr const char* kMemberPath = "/c/f/forum/getMemberInfo";
+    // The IM service's groups of the forum, command 103002, carried as a
+    // multipart form like the forum API's protobuf calls (tests only: the
+    // client sends it over the long connection, which it does not have yet).
+    static constexpr const char* kGroupsPath = "/im/queryGroupsByFid";
+    static constexpr int64_t kGroupsCommand = 103002;
+    // Groups of list types 1 (recommended), 2 (hot) and 3 (official).
+    static constexpr int kGroupCounts[3] = {8, 75, 3};
 
     // Routes the forum's paths on `server` (signed calls only), adds its
     // pictures to `pictures` and its voice clips to `voices`.
@@ -63,6 +70,9 @@ public:
     base::Value hotThreadData(int pn, int rn, std::string_view pictureBase) const;
     base::Value managerData() const;
     base::Value memberData() const;
+    // The groups of list `type` from `offset`, at most `rn` (at most 50),
+    // with the reader's rights to create groups; no groups for another type.
+    base::Value groupsData(int type, int offset, int rn, std::string_view pictureBase) const;
 
     // A picture's address: `pictureBase`, the folder and the name.
     static std::string pictureUrl(std::string_view pictureBase, std::string_view name);

@@ -157,6 +157,14 @@ std::shared_ptr<SampleForum> SampleForum::install(Server& server, std::string si
     server.route(kMemberPath, sampleRoute(server, signSuffix, [self](const NameValueList&, const std::string&) {
                      return self->memberData();
                  }));
+    server.route(kGroupsPath, kGroupsCommand,
+                 ProtobufCommands::serveIm([self, &server](const ProtobufCommands::Decoded& decoded) {
+                     const auto params = commandParams(decoded);
+                     auto data = self->groupsData(sampleNumber(params, "type", 0), sampleNumber(params, "offset", 0),
+                                                  sampleNumber(params, "rn", 0), server.baseUrl() + PictureHost::kPrefix);
+                     auto envelope = Dictionary::create({{"error", Dictionary::create({{"errorno", 0}})}, {"data", data}});
+                     return base::Json::write(base::Value(envelope)).value_or("{}");
+                 }));
     return forum;
 }
 

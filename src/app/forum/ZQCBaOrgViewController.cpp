@@ -122,6 +122,7 @@ ZQCBaOrgViewController::pushBaOrgViewController(const std::shared_ptr<ui::Naviga
 ZQCBaOrgViewController::~ZQCBaOrgViewController() {
     // The notification observers are held by the page's weak handle and
     // end with it.
+    logResourceLoadOnce();
     if (frsModel_) {
         frsModel_->cancel();
         frsModel_->setDelegate({});
@@ -202,12 +203,14 @@ void ZQCBaOrgViewController::onFrsRequestEnd() {
     const double now = base::Clock::current().absoluteTime();
     drawTime_ = now - noted;
     whiteScreenTime_ = now - startTime_;
+    writePerformanceRecord(frsModel_->isNetworkRequestSuccessful());
     isPerfLogRecorded_ = true;
     frsModel_->resetProcessFlag();
 }
 
 void ZQCBaOrgViewController::viewWillAppear(bool animated) {
     ZQCTableViewController::viewWillAppear(animated);
+    setFluencySampling(true);
     if (isNeedRefreshWhenViewAppear_) {
         isNeedRefreshWhenViewAppear_ = false;
         copyNoticeSwitches();
@@ -220,6 +223,7 @@ void ZQCBaOrgViewController::viewWillAppear(bool animated) {
 void ZQCBaOrgViewController::viewWillDisappear(bool animated) {
     if (loadingIndicator_ && loadingIndicator_->isAnimating())
         loadingIndicator_->stopAnimation("", false);
+    setFluencySampling(false);
     base::NotificationCenter::defaultCenter().post(kSaveShowLogNotification);
     refreshSpinning_ = false;
     if (auto navigation = navigationController())

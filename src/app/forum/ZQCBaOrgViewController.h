@@ -234,6 +234,68 @@ public:
     // shown tab's remembered offset (unless the page itself moves the list).
     void didScroll(ui::ScrollView& scrollView) override;
 
+    // Rows and shared page actions.
+    static constexpr double kResetTableRowDelay = 0.5;
+    ZQCTableOperations answeredOperations() const override;
+    // A tapped row acts only while the page is the top screen of its
+    // navigation controller.
+    void didSelectObject(const std::shared_ptr<base::Object>& object, const ui::IndexPath& indexPath) override;
+    // Hands each row about to show what it calls back: the page, the
+    // forum, its tap blocks.
+    void willDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPath& indexPath) override;
+    void willBeginDragging(ui::ScrollView& scrollView) override;
+    void willBeginDecelerating(ui::ScrollView& scrollView) override;
+    void didEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    void didEndDecelerating(ui::ScrollView& scrollView) override;
+    void frsCellClick(const ZQCFrsDataItem& thread);
+    void topCellLabelClick(const class ZQCFrsTopItem& item);
+    void topCodeCellClick(const class ZQCFrsTopCode& code);
+    void newsInfoCellClick(const class ZQCFrsNewsInfo& news);
+    void starActivitesCellClick(const class ZQCStarActivityItem& activity);
+    void frsGameCellClick();
+    void ticketCellClick();
+    void fortuneBagCellClick();
+    void gconAccountCellClick();
+    void openPromotionUrl(const std::shared_ptr<class ZQCPromotionItem>& promotion, int32_t adLogType);
+    // The group of a groups-tab row: row n shows group n - 1 of the list
+    // (row 0 is the list's create row). Opens its page when it has an id.
+    void openForumGroup(const std::shared_ptr<class ZQCGroupListIDL>& list, long row);
+    // Reloads the list (an opened thread then shows as read) and loads the
+    // visible rows' pictures.
+    void resetTableRow();
+    void prefetImage();
+    void loadVisibleCellsImageFromNet();
+    // The tickets row last shown; not kept alive by the page.
+    std::shared_ptr<class ZQCFrsTicketsCell> ticketsCell() const { return ticketsCell_.lock(); }
+    const std::shared_ptr<class ZQCImagePrefetch>& prefetch() const { return prefetch_; }
+    // The first screen's picture timings, once per page (at the first drag
+    // or when the page goes): the visible thread rows' pictures are marked
+    // as first-screen ones and asked to log, except those of the last row
+    // that lie below the window.
+    void logResourceLoad();
+    void logResourceLoadWithFrsCell(class ZQCFrsCell& cell, bool isLastVisiableCell);
+    // The page's performance record (sub-type 101, its own log id). Its first
+    // load's times go to the model's view log once, whatever the outcome.
+    const std::shared_ptr<class ZQCViewPerformRecordItem>& performRecordItem() const { return performRecordItem_; }
+    void writePerformanceRecord(bool isSuccess);
+    // The frame-rate monitor runs while the page is shown, until the
+    // record's fluency samples are complete.
+    void setFluencySampling(bool enabled);
+
+private:
+    class ZQCFrsPageActions pageActions();
+    // Runs resetTableRow() once the opened screen has had its moment.
+    void scheduleResetTableRow();
+    void logResourceLoadOnce();
+    void sampleFluency();
+    static std::shared_ptr<class ZQCViewPerformRecordItem> makePerformRecord();
+
+    std::weak_ptr<class ZQCFrsTicketsCell> ticketsCell_;
+    std::shared_ptr<class ZQCImagePrefetch> prefetch_;
+    // The thread rows' delegate: the page's manager actions.
+    std::shared_ptr<class ZQCFrsCellDelegate> frsCellDelegate_;
+    std::shared_ptr<class ZQCViewPerformRecordItem> performRecordItem_ = makePerformRecord();
+
 protected:
     // The style is always the plain one.
     explicit ZQCBaOrgViewController(ui::TableViewStyle) : ZQCTableViewController(ui::TableViewStyle::Plain) {}

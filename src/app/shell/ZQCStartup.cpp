@@ -3,6 +3,7 @@
 #include "app/cells/ZQCCellWebPages.h"
 #include "app/database/ZQCDBService.h"
 #include "app/forum/ZQCBaOrgViewController.h"
+#include "app/forum/ZQCFrsPageActions.h"
 #include "app/forum/ZQCTopEmptyCell.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/forumheader/ZQCFrsSpacerCells.h"
@@ -19,6 +20,7 @@
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQCRedirector.h"
+#include "app/shell/ZQCTabBarController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
@@ -83,6 +85,12 @@ void registerAreas() {
         [](const std::shared_ptr<ui::NavigationController>& navigation, const std::string& threadId) {
             ZQCPbMessageDataConfig::openThread(navigation, threadId);
         });
+    // Some rows of the forum pages open web pages on the tab bar's navigation controller.
+    ZQCFrsPageActions::setTabNavigationSource([]() -> std::shared_ptr<ui::NavigationController> {
+        auto application = ZQClientAppDelegate::getAppDelegate();
+        auto tabs = application ? application->getTabBarController() : nullptr;
+        return tabs ? tabs->navigationController() : nullptr;
+    });
     // Pages list cells open (medal and activity pages): the link router first,
     // then the web page screen, whose address check keeps to web pages.
     ZQCCellWebPages::setOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& url) {

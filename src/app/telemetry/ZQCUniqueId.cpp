@@ -9,6 +9,8 @@ ZQCUniqueId::ZQCUniqueId() {
     load();
 }
 
+ZQCUniqueId::~ZQCUniqueId() = default;
+
 void ZQCUniqueId::load() {
     cache_ = std::make_unique<MXPCache>(kNameSpace, kMXPCacheFileOnly);
     const auto stored = cache_->objectForKey(kKey);

@@ -18,6 +18,8 @@ public:
     static constexpr int32_t kFirstId = 1000000;
     static constexpr int32_t kLastId = 8000000;
 
+    ~ZQCUniqueId();
+
     // 1,000,001, 1,000,002, ... 8,000,000, then 1,000,000 and on.
     int32_t getId();
 
