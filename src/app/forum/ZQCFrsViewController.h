@@ -33,6 +33,7 @@ class ZQCFrsMyPostModel;
 class ZQCFRSSideItem;
 class ZQCFRSSideViewController;
 class ZQCAntiStat;
+class ZQCImagePrefetch;
 class ZQCLoadingView;
 
 namespace base {
@@ -223,6 +224,7 @@ public:
     void willBeginDragging(ui::ScrollView& scrollView) override;
     void willBeginDecelerating(ui::ScrollView& scrollView) override;
     void didEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    void didEndDecelerating(ui::ScrollView& scrollView) override;
 
     // Actions.
     void onRefresh();
@@ -232,8 +234,6 @@ public:
     void onSendThread();
     void onNewMessage();
     void topCellLabelClick(int64_t tag) override;
-    // Opens a thread page from this page with the forum page's options.
-    void openThread(const std::string& threadId, const ZQCFrsDataItem* thread, bool topNotice);
     void sideBarIsShow(bool shown) override;
     void sideMenuClicked(const std::shared_ptr<ZQCFRSSideItem>& item) override;
     // Horizontal pans move the side panel, except for a visitor.
@@ -350,6 +350,7 @@ private:
     std::shared_ptr<MXPActionSheet> managerSheet_;
     std::shared_ptr<MXPAlertView> deleteAlert_;
     std::unique_ptr<ZQCAntiStat> antiStat_;
+    std::shared_ptr<ZQCImagePrefetch> prefetch_;
     std::shared_ptr<base::Dictionary> dataForManager_;
     std::weak_ptr<ZQCForumManagerView> managerView_;
     std::string managedThreadId_;

@@ -1,19 +1,18 @@
 #include "app/forum/ZQCFrsViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/forum/ZQCFrsPageActions.h"
 #include "app/forumheader/ZQCFRSGoodAreaViewController.h"
 #include "app/forumheader/ZQCFRSSideItem.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
-#include "app/items/ZQCFrsDataItemHelper.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsRecommendForumItem.h"
 #include "app/items/ZQCFrsTopNotice.h"
 #include "app/messageconfig/ZQCForumDetailMessageDataConfig.h"
 #include "app/messageconfig/ZQCMessageMessageDataConfig.h"
-#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
 #include "app/messageconfig/ZQCSettingBrowseSelectMessageDataConfig.h"
 #include "app/messageconfig/ZQCUserHistoryMessageDataConfig.h"
@@ -21,8 +20,8 @@
 #include "app/services/ZQCNewMessageManager.h"
 #include "app/settings/ZQCWebConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
-#include "app/utils/FrsReaderRecord.h"
 #include "app/uifoundation/ZQCWebViewController.h"
+#include "app/utils/FrsReaderRecord.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -233,46 +232,32 @@ void ZQCFrsViewController::sideMenuClicked(const std::shared_ptr<ZQCFRSSideItem>
     });
 }
 
-void ZQCFrsViewController::openThread(const std::string& threadId, const ZQCFrsDataItem* thread, bool topNotice) {
-    if (threadId.empty())
-        return;
-    auto options = clonePBDefaultConfig();
-    options.isFrsGoin = true;
-    options.isTopNotice = topNotice;
-    if (thread) {
-        options.topType = ZQCFrsDataItemHelper::topType(*thread);
-        options.isLive = thread->tIsLive && thread->tIsLive->boolValue();
-        options.isGood = thread->tIsGood && thread->tIsGood->boolValue();
-    }
-    sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
-        ZQCPbMessageDataConfig::kOpenCommand,
-        base::Value(
-            ZQCPbMessageDataConfig::buildWithNavigationController(navigationController(), threadId, std::nullopt,
-                                                                  &options))));
-}
-
 void ZQCFrsViewController::topCellLabelClick(int64_t tag) {
     const auto answer = frsModel_->frsData();
+    const ZQCFrsPageActions actions(*this, frsModel_);
+    bool opened = false;
     if (tag < ZQCTopCell::kThreadTagBase) {
         const auto& notice = answer ? answer->topNotice : nullptr;
         const std::string link = notice ? notice->titleLink.value_or("") : "";
         const auto colon = link.find(':');
+        // This page follows only a thread link; a link without a kind is
+        // not even read.
         if (colon == std::string::npos)
             return;
-        // Only a thread link opens anything; the notice is read either way.
-        if (link.substr(0, colon) == "pb")
-            openThread(link.substr(colon + 1), nullptr, true);
-        FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(notice->reserveID);
+        if (link.compare(0, colon, "pb") == 0) {
+            opened = actions.openNotice(*notice);
+        } else {
+            FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(notice->reserveID);
+            opened = true;
+        }
     } else {
         const auto& top = frsModel_->topList();
         const auto index = static_cast<size_t>(tag - ZQCTopCell::kThreadTagBase);
         auto thread = top && index < top->count() ? (*top)[index].objectAs<ZQCFrsDataItem>() : nullptr;
-        if (!thread)
-            return;
-        openThread(thread->tID.value_or(""), thread.get(), false);
-        FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(thread->tID);
+        if (thread)
+            opened = actions.openTopThread(*thread);
     }
     // The row shows the title in the read colour.
-    if (tableView_)
+    if (opened && tableView_)
         tableView_->reloadRows({ui::IndexPath(0, 0)}, ui::TableViewRowAnimation::None);
 }

@@ -4,6 +4,7 @@
 #include "app/forum/ZQCFrsActivityCell.h"
 #include "app/forum/ZQCFrsFeedForumsCell.h"
 #include "app/forum/ZQCFrsGameCell.h"
+#include "app/forum/ZQCFrsPageActions.h"
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/forumheader/ZQCFrsHeaderView.h"
@@ -21,7 +22,6 @@
 #include "app/telemetry/ZQCSendLogService.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
-#include "app/utils/FrsReaderRecord.h"
 
 #include "platform/base/Url.h"
 #include "platform/ui/application/NavigationController.h"
@@ -189,6 +189,10 @@ std::shared_ptr<ui::TableViewCell> ZQCFrsViewController::getFrsCellAtIndexPath(u
             cell->setBackgroundColor(ui::Color::clear());
         }
         cell->bindData(advert);
+        cell->setPromotionCellBlock([weak = weakSelf(), advert] {
+            if (auto page = weak.lock())
+                ZQCFrsPageActions(*page, page->frsModel_).openPromotionUrl(advert, ZQCFrsPageActions::kAdButtonClick);
+        });
         // Each binding is a show of the advert.
         const auto answer = frsModel_->frsData();
         const auto forumId = answer && answer->barInfo ? answer->barInfo->barId : std::nullopt;
@@ -257,9 +261,11 @@ void ZQCFrsViewController::didSelectRow(ui::TableView& tableView, const ui::Inde
     if (rowKind(*frsModel_, indexPath.row()) != FrsRow::Entry)
         return;
     const auto entry = (*frsModel_->frsList())[static_cast<size_t>(indexPath.row() - 2)];
-    if (auto thread = entry.objectAs<ZQCFrsDataItem>()) {
-        FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(thread->tID);
-        openThread(thread->tID.value_or(""), thread.get(), false);
+    const ZQCFrsPageActions actions(*this, frsModel_);
+    if (auto advert = entry.objectAs<ZQCPromotionItem>()) {
+        actions.openPromotionUrl(advert, ZQCFrsPageActions::kAdAreaClick);
+    } else if (auto thread = entry.objectAs<ZQCFrsDataItem>()) {
+        actions.frsCellClick(*thread);
         tableView.reloadRows({indexPath}, ui::TableViewRowAnimation::None);
     }
 }
@@ -329,10 +335,18 @@ void ZQCFrsViewController::willBeginDecelerating(ui::ScrollView&) {
     sampleFrameRate();
 }
 
-void ZQCFrsViewController::didEndDragging(ui::ScrollView& scrollView, bool) {
+void ZQCFrsViewController::didEndDragging(ui::ScrollView& scrollView, bool willDecelerate) {
     sampleFrameRate();
+    if (!tableView_)
+        return;
+    tableView_->tableViewDidEndDragging(scrollView);
+    if (!willDecelerate)
+        ZQCFrsPageActions::loadImagesAfterScrolling(*tableView_, *frsModel_, prefetch_);
+}
+
+void ZQCFrsViewController::didEndDecelerating(ui::ScrollView&) {
     if (tableView_)
-        tableView_->tableViewDidEndDragging(scrollView);
+        ZQCFrsPageActions::loadImagesAfterScrolling(*tableView_, *frsModel_, prefetch_);
 }
 
 void ZQCFrsViewController::sampleFrameRate() {

@@ -2,6 +2,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/forum/ZQCFrsGameCell.h"
+#include "app/forum/ZQCFrsPageActions.h"
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
 #include "app/forumheader/ZQCFrsHeaderView.h"
 #include "app/items/ZQCActivityHeadImgItem.h"
@@ -215,6 +216,17 @@ std::shared_ptr<ui::TableViewCell> ZQCFrsViewController::getServiceCellAtIndexPa
         cell = std::static_pointer_cast<ZQCFrsBarServiceCell>(ZQCFrsBarServiceCell::cellClass().makeCell(
             ZQCCellInit::platform(ui::TableViewCellStyle::Default, "ServiceCell")));
         cell->setController(self());
+        // The page's lucky-bag and service-account actions, shared with the
+        // live page.
+        auto weak = weakSelf();
+        cell->setFortuneBagBlock([weak] {
+            if (auto page = weak.lock())
+                (void)ZQCFrsPageActions(*page, page->frsModel_).fortuneBagCellClick();
+        });
+        cell->setGconAccountBlock([weak] {
+            if (auto page = weak.lock())
+                (void)ZQCFrsPageActions(*page, page->frsModel_).gconAccountCellClick();
+        });
     }
     cell->bindData(base::Value(serviceRowData(answer.get())), frsModel_->isGood());
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
