@@ -29,6 +29,7 @@ class ZQCFrsDataListItem;
 class ZQCFrsGoodClassifyItem;
 class ZQCGameCenterGameInfoMessageItem;
 class ZQCFrsHeaderView;
+class ZQCFrsStarHeaderView;
 class ZQCFrsMyPostModel;
 class ZQCFRSSideItem;
 class ZQCFRSSideViewController;
@@ -159,6 +160,7 @@ public:
     const std::shared_ptr<ui::Label>& noThreadLabel() const { return noThreadLabel_; }
     const std::shared_ptr<ZQCLoadingView>& loadingIndicator() const { return loadingIndicator_; }
     const std::shared_ptr<ZQCFrsHeaderView>& headerView() const { return headerView_; }
+    const std::shared_ptr<ZQCFrsStarHeaderView>& starHeaderView() const { return starHeaderView_; }
     const std::shared_ptr<ZQCFRSSideViewController>& sideVC() const { return sideVC_; }
     bool isRefreshSpinning() const { return refreshSpinning_; }
     double navigationBarBottom() const;
@@ -346,6 +348,7 @@ private:
     std::shared_ptr<ui::Label> noThreadLabel_;
     std::shared_ptr<ZQCLoadingView> loadingIndicator_;
     std::shared_ptr<ZQCFrsHeaderView> headerView_;
+    std::shared_ptr<ZQCFrsStarHeaderView> starHeaderView_;
     std::shared_ptr<ZQCFRSSideViewController> sideVC_;
     std::shared_ptr<MXPActionSheet> managerSheet_;
     std::shared_ptr<MXPAlertView> deleteAlert_;

@@ -8,6 +8,7 @@
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/forumheader/ZQCFrsHeaderView.h"
 #include "app/forumheader/ZQCFrsLevelView.h"
+#include "app/forumheader/ZQCFrsStarHeaderView.h"
 #include "app/items/ZQCFavorItem.h"
 #include "app/items/ZQCFavorRequestItem.h"
 #include "app/items/ZQCFrsBarInfo.h"
@@ -192,8 +193,11 @@ void ZQCFrsViewController::likeForumSuccess(const base::Notification& notificati
             tableView_->reloadData();
     }
     placeTableHeader();
-    if (headerView_)
-        headerView_->successLikeWithUNoNotification();
+    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
+         std::initializer_list<std::shared_ptr<ZQCFrsHeaderView>>{headerView_, starHeaderView_}) {
+        if (header)
+            header->successLikeWithUNoNotification();
+    }
 }
 
 void ZQCFrsViewController::unlikeForumSuccess(const base::Notification& notification) {
@@ -212,16 +216,19 @@ void ZQCFrsViewController::unlikeForumSuccess(const base::Notification& notifica
             page->sideVC_->showHideSidebar();
     });
     answer->barInfo->islike = base::Number(0);
-    if (headerView_) {
-        if (headerView_->levelView())
-            headerView_->levelView()->setHidden(true);
-        headerView_->setIsLike(false);
-        if (const auto& like = headerView_->likeBtn()) {
+    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
+         std::initializer_list<std::shared_ptr<ZQCFrsHeaderView>>{headerView_, starHeaderView_}) {
+        if (!header)
+            continue;
+        if (header->levelView())
+            header->levelView()->setHidden(true);
+        header->setIsLike(false);
+        if (const auto& like = header->likeBtn()) {
             like->setHidden(false);
             like->setEnabled(true);
         }
-        headerView_->experienceViewDisappear();
-        headerView_->clearRecommentData();
+        header->experienceViewDisappear();
+        header->clearRecommentData();
     }
     placeTableHeader();
 }

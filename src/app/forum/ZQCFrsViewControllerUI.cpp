@@ -5,10 +5,12 @@
 #include "app/forum/ZQCFrsPageActions.h"
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
 #include "app/forumheader/ZQCFrsHeaderView.h"
+#include "app/forumheader/ZQCFrsStarHeaderView.h"
 #include "app/items/ZQCActivityHeadImgItem.h"
 #include "app/items/ZQCActivityHeadInfo.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCStarInfo.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
@@ -264,24 +266,45 @@ std::shared_ptr<ui::TableViewCell> ZQCFrsViewController::getLoadingCell() {
 std::shared_ptr<ZQCFrsHeaderView> ZQCFrsViewController::getForumHeaderView() {
     const auto answer = frsModel_->frsData();
     const auto& head = answer ? answer->activityHeadInfo : nullptr;
-    const bool hasImages = head && head->headImgs && !head->headImgs->empty();
-    if (!headerView_) {
-        bool single = false;
-        if (hasImages && head->headImgs->count() == 1) {
-            auto first = (*head->headImgs)[0].objectAs<ZQCActivityHeadImgItem>();
-            single = !first || first->title.value_or("").empty();
-        }
-        headerView_ = ZQCFrsHeaderView::create({0, 0, view()->bounds().size.width, kOlderBarHeight},
-                                               !hasImages ? 0 : single ? 2 : 1);
+    const size_t images = head && head->headImgs ? head->headImgs->count() : 0;
+    bool singleUntitled = false;
+    if (images == 1) {
+        auto first = (*head->headImgs)[0].objectAs<ZQCActivityHeadImgItem>();
+        singleUntitled = !first || first->title.value_or("").empty();
     }
-    headerView_->setHeadInfo(head);
-    headerView_->bindData(answer ? answer->barInfo : nullptr, answer ? answer->isMember : std::nullopt);
+    const double width = view()->bounds().size.width;
+    std::shared_ptr<ZQCFrsHeaderView> header;
+    const auto& star = answer ? answer->starInfo : nullptr;
+    if (star && star->hasFrsStar && star->hasFrsStar->boolValue()) {
+        // A star header made for other activity pictures is made again.
+        if (head && starHeaderView_) {
+            const auto& kept = starHeaderView_->headInfo();
+            const size_t keptImages = kept && kept->headImgs ? kept->headImgs->count() : 0;
+            if (singleUntitled || keptImages != images)
+                starHeaderView_.reset();
+        }
+        if (!starHeaderView_)
+            starHeaderView_ = ZQCFrsStarHeaderView::create({0, 0, width, kOlderBarHeight},
+                                                           images == 0 ? 3 : singleUntitled ? 2 : 1);
+        starHeaderView_->bindStarData(base::Dictionary::create({{"baInfo", base::Value(answer->barInfo)},
+                                                               {"headInfo", base::Value(head)},
+                                                               {"starInfo", base::Value(star)}}),
+                                      answer->isMember);
+        header = starHeaderView_;
+    } else {
+        if (!headerView_)
+            headerView_ =
+                ZQCFrsHeaderView::create({0, 0, width, kOlderBarHeight}, images == 0 ? 0 : singleUntitled ? 2 : 1);
+        headerView_->setHeadInfo(head);
+        headerView_->bindData(answer ? answer->barInfo : nullptr, answer ? answer->isMember : std::nullopt);
+        header = headerView_;
+    }
     auto extension = base::Dictionary::create();
     if (frsModel_->baName())
         extension->set("baName", *frsModel_->baName());
     extension->set("group", base::Value(frsModel_->grop()));
-    headerView_->setExtensionData(base::Value(extension));
-    return headerView_;
+    header->setExtensionData(base::Value(extension));
+    return header;
 }
 
 double ZQCFrsViewController::tableHeaderHeight() {

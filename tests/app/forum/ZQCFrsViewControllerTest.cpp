@@ -5,6 +5,9 @@
 #include "app/forum/ForumModelTestSupport.h"
 #include "app/forum/ZQCFeedForumContentView.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/forumheader/ZQCFrsStarHeaderView.h"
+#include "app/items/ZQCActivityHeadImgItem.h"
+#include "app/items/ZQCActivityHeadInfo.h"
 #include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCFavorItem.h"
 #include "app/items/ZQCFavorRequestItem.h"
@@ -17,6 +20,7 @@
 #include "app/items/ZQCFrsTopNotice.h"
 #include "app/items/ZQCGameCenterGameInfoMessageItem.h"
 #include "app/items/ZQCGconAccountItem.h"
+#include "app/items/ZQCStarInfo.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
@@ -686,6 +690,36 @@ TEST(OlderPagePanRule, APanOpensTheClosedPanelLeftwardsAndClosesTheOpenOneRightw
     for (const auto& c : cases)
         EXPECT_EQ(ZQCFrsViewController::panMayBegin(c.canShow, c.translationX, c.panelLeft, width), c.begins)
             << c.canShow << " " << c.translationX << " " << c.panelLeft;
+}
+
+std::shared_ptr<ZQCActivityHeadInfo> olderHeadImages(std::initializer_list<const char*> titles) {
+    auto head = std::make_shared<ZQCActivityHeadInfo>();
+    head->headImgs = base::Array::create();
+    for (const char* title : titles) {
+        auto image = std::make_shared<ZQCActivityHeadImgItem>();
+        image->imgUrl = "https://pic.example.com/head.png";
+        image->title = title;
+        head->headImgs->add(base::Value(image));
+    }
+    return head;
+}
+
+TEST_F(OlderPageFixture, AStarForumsHeaderIsMadeAgainWhenItsActivityPicturesChange) {
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    auto answer = page->frsModel()->frsData();
+    answer->starInfo = std::make_shared<ZQCStarInfo>();
+    answer->starInfo->hasFrsStar = base::Number(1);
+    answer->activityHeadInfo = olderHeadImages({"一", "二"});
+    auto first = page->getForumHeaderView();
+    ASSERT_EQ(first, page->starHeaderView());
+    EXPECT_EQ(first->headType(), 1);
+    EXPECT_EQ(page->getForumHeaderView(), first) << "the same pictures keep the header";
+
+    answer->activityHeadInfo = olderHeadImages({""});
+    auto second = page->getForumHeaderView();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->headType(), 2) << "one untitled picture";
 }
 
 class OlderPageSnapshotTest : public zqtest::SnapshotTest<OlderPageFixture> {
