@@ -3,6 +3,7 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/database/UserAccountData.h"
 #include "app/forum/ForumModelTestSupport.h"
+#include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFeedForumContentView.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/forumheader/ZQCFrsStarHeaderView.h"
@@ -22,6 +23,7 @@
 #include "app/items/ZQCGconAccountItem.h"
 #include "app/items/ZQCStarInfo.h"
 #include "app/items/ZQCUserItem.h"
+#include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
 #include "app/postactions/ZQCFavorController.h"
@@ -32,6 +34,7 @@
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/settings/ZQCWebConfig.h"
+#include "app/telemetry/ZQCFPSMonitor.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCPerfViewLogData.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
@@ -104,6 +107,8 @@ protected:
         ZQCAccountSettings::resetForTesting();
         ZQCProgressHUD::resetForTesting();
         ui::AlertViewBase::resetForTesting();
+        // The shown page runs the frame-rate monitor.
+        ZQCFPSMonitor::sharedInstance()->resetForTesting();
         base::UserDefaults::standard().removeObject(ZQCFrsViewController::kBubbleExpireKey);
         base::UserDefaults::standard().removeObject(ZQCFrsModel::kPromotionListKey);
         zqtest::ForumPeerFixture::TearDown();
@@ -720,6 +725,27 @@ TEST_F(OlderPageFixture, AStarForumsHeaderIsMadeAgainWhenItsActivityPicturesChan
     auto second = page->getForumHeaderView();
     EXPECT_NE(second, first);
     EXPECT_EQ(second->headType(), 2) << "one untitled picture";
+}
+
+TEST_F(OlderPageFixture, AChosenBubbleReachesOnlyThePageTheRelayNames) {
+    // The live page's relay task answers every 3001001 with the request.
+    ZQCBaOrgViewController::registerTasks(*MXPMessageManager::sharedInstance());
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    const auto relay = [](int64_t tag) {
+        auto data = base::Dictionary::create({{"fatherViewController", tag},
+                                              {"bubbleUrl", "https://pic.example.com/bubble.png"},
+                                              {"bubbleFormat", "9"},
+                                              {"bubbleEndtime", "-1"}});
+        MXPMessageManager::sharedInstance()->sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+            ZQCFrsViewController::kRelayCommand, base::Value(ZQCBaseMessageDataConfig::buildWithDataInfo(data))));
+    };
+    relay(page->messageTag() + 1000);
+    EXPECT_NE(page->frsModel()->frsData()->bubbleFormat, "9") << "another page's bubble";
+    relay(page->messageTag());
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->frsModel()->frsData()->bubbleFormat == "9"; }));
+    EXPECT_EQ(page->frsModel()->frsData()->bubbleUrl, "https://pic.example.com/bubble.png");
+    EXPECT_EQ(base::UserDefaults::standard().string(ZQCFrsViewController::kBubbleExpireKey), "-1");
 }
 
 class OlderPageSnapshotTest : public zqtest::SnapshotTest<OlderPageFixture> {
