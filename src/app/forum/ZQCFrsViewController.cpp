@@ -6,19 +6,14 @@
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/media/ZQCVoicePlayer.h"
 #include "app/services/ZQCAntiStat.h"
-#include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/telemetry/ZQCFPSMonitor.h"
 #include "app/telemetry/ZQCPerfViewLogData.h"
-#include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
-#include "app/uifoundation/ZQCEmotionPromptView.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCLoadingView.h"
-#include "mxp/message/MXPMessageListener.h"
-#include "mxp/message/MXPResponsedMessage.h"
 #include "mxp/ui/Hardware.h"
 
 #include "platform/base/Clock.h"
@@ -121,6 +116,12 @@ std::weak_ptr<ZQCFrsViewController> ZQCFrsViewController::weakSelf() {
     return self();
 }
 
+void ZQCFrsViewController::stopVoice() {
+    // No player is made just to be stopped.
+    if (ZQCVoicePlayer::isInitialized())
+        ZQCVoicePlayer::sharedInstance()->stop();
+}
+
 void ZQCFrsViewController::copyNoticeSwitches() {
     const auto& config = ZQCSyncSettings::getInstance()->noticeConfig;
     if (!config)
@@ -215,7 +216,7 @@ void ZQCFrsViewController::viewWillAppear(bool animated) {
 void ZQCFrsViewController::viewWillDisappear(bool animated) {
     if (loadingIndicator_ && loadingIndicator_->isAnimating())
         loadingIndicator_->stopAnimation("", true);
-    ZQCVoicePlayer::sharedInstance()->stop();
+    stopVoice();
     ZQCFPSMonitor::sharedInstance()->disable();
     base::NotificationCenter::defaultCenter().post(kSaveShowLogNotification);
     ZQCFRSBaseViewController::viewWillDisappear(animated);
@@ -234,7 +235,7 @@ void ZQCFrsViewController::pullingTableViewDidStartRefreshing(ZQCPullingRefreshT
     isPullDownRefresh_ = true;
     showInternetAccessViewInFrs();
     if (!firstStartRefreshing_)
-        ZQCVoicePlayer::sharedInstance()->stop();
+        stopVoice();
     firstStartRefreshing_ = false;
     frsModel_->setBaName(barNameRefreshed_);
     frsModel_->setStType_SideBar(std::nullopt);
@@ -363,7 +364,7 @@ void ZQCFrsViewController::handleData() {
     else if (!frsModel_->isGood() && noEntries && noTop)
         showFrsEmotionPromptView();
     if (refreshAfterManage_) {
-        ZQCVoicePlayer::sharedInstance()->stop();
+        stopVoice();
         refreshAfterManage_ = false;
     }
     if (const auto& tip = cannotAccessInternetTip())
@@ -403,9 +404,7 @@ void ZQCFrsViewController::applyAnswerToSidePanel() {
         return;
     sideVC_->setForumId(answer->barInfo->barId);
     sideVC_->setForumName(answer->barInfo->barName);
-    const auto& settings = frsModel_->managerSetting();
     sideVC_->setIsForumManager(frsModel_->isManager() && frsModel_->isManager()->boolValue());
-    (void)settings;
     sideVC_->updateDataSource();
     sideVC_->resetUnlikeButtonPosition(answer->barInfo->islike && answer->barInfo->islike->boolValue());
 }
@@ -449,148 +448,4 @@ void ZQCFrsViewController::hidePromotion() {
     }
     list->add(base::Value(base::Dictionary::create({{"forumId", forumId}, {"showPromotion", "0"}})));
     (void)defaults.setObject(ZQCFrsModel::kPromotionListKey, base::Value(list));
-}
-
-// MARK: - Empty state
-
-bool ZQCFrsViewController::isKnownForum() const {
-    const auto answer = frsModel_->frsData();
-    return answer && answer->barInfo && !answer->barInfo->barName.value_or("").empty();
-}
-
-std::string ZQCFrsViewController::modelErrorText(const char* key) const {
-    const auto& api = frsModel_->serverApi();
-    const auto error = api ? api->error() : std::nullopt;
-    if (!error || !error->userInfo())
-        return std::string();
-    std::string text = frsPageText(*error->userInfo(), key);
-    // A server error keeps the service's message for the user under
-    // "usermsg" and falls back to "errmsg".
-    if (text.empty() && std::string_view(key) == "errmsg")
-        text = frsPageText(*error->userInfo(), "usermsg");
-    return text;
-}
-
-namespace {
-
-bool frsNoSuchForum(const std::string& errorNumber) {
-    return NSStringUtils::getIntValue(base::Value(errorNumber)) == 3;
-}
-
-} // namespace
-
-std::optional<unsigned> ZQCFrsViewController::emotionPromptStyle() {
-    if (modelErrorText("errmsg").empty())
-        return 1;
-    return isKnownForum() ? 2 : 1;
-}
-
-std::shared_ptr<const ui::Image> ZQCFrsViewController::emotionPromptImage() {
-    return ZQCSkinImage::imageForKey(isKnownForum() ? "emotion05" : "emotion06");
-}
-
-std::optional<std::string> ZQCFrsViewController::hintTitleText() {
-    if (isKnownForum())
-        return std::string(frsModel_->isGood() ? kEmptyGoodText : kEmptyForumText);
-    const auto message = modelErrorText("errmsg");
-    return message.empty() ? std::string(kNetworkErrorText) : message;
-}
-
-std::optional<std::string> ZQCFrsViewController::hintButtonTitleText() {
-    if (isKnownForum())
-        return std::string();
-    if (frsNoSuchForum(modelErrorText("errno")))
-        return std::string("去创建");
-    return modelErrorText("errmsg").empty() ? std::string("重新刷新") : std::string();
-}
-
-void ZQCFrsViewController::handleHintButtonClicked() {
-    if (frsNoSuchForum(modelErrorText("errno"))) {
-        const auto& api = frsModel_->serverApi();
-        const auto error = api ? api->error() : std::nullopt;
-        base::NotificationCenter::defaultCenter().post(
-            kCreateForumNotification, error ? std::make_shared<base::Error>(*error) : nullptr,
-            base::Dictionary::create({{"kz", frsModel_->baName().value_or("")}}));
-        return;
-    }
-    clearEmotionPromptView();
-    view()->bringSubviewToFront(loadingIndicator_);
-    loadingIndicator_->startAnimation();
-    frsModel_->refresh();
-}
-
-void ZQCFrsViewController::showFrsEmotionPromptView() {
-    showEmotionPromptView();
-    if (auto prompt = emotionPromptView()) {
-        auto frame = prompt->frame();
-        frame.origin.y = navigationBarBottom();
-        prompt->setFrame(frame);
-    }
-    if (noThreadLabel_)
-        noThreadLabel_->setHidden(true);
-    if (sideVC_)
-        view()->bringSubviewToFront(sideVC_->view());
-}
-
-void ZQCFrsViewController::showFrsEmotionPromptViewBelowSection() {
-    showEmotionPromptView();
-    if (auto prompt = emotionPromptView()) {
-        auto frame = prompt->frame();
-        frame.origin.y = navigationBarBottom() + tableHeaderHeight();
-        prompt->setFrame(frame);
-    }
-}
-
-// MARK: - The bus
-
-void ZQCFrsViewController::handleListeners() {
-    auto weak = weakSelf();
-    addListener(std::make_shared<MXPCustomMessageListener>(
-        kRelayCommand, [weak](const std::shared_ptr<MXPResponsedMessage>& answer) {
-            auto page = weak.lock();
-            auto request = answer ? answer->originalMessage : nullptr;
-            auto config = request ? request->dataConfig.objectAs<ZQCBaseMessageDataConfig>() : nullptr;
-            if (!page || !config || !config->dataInfo)
-                return;
-            // The bus's dictionaries hold no screens: the sender names the
-            // page by its message tag.
-            if (config->dataInfo->get("fatherViewController").int64Value() != page->messageTag())
-                return;
-            page->onRelayCommand(*config->dataInfo);
-        }));
-    addListener(std::make_shared<MXPCustomMessageListener>(
-        kReturnCommand, [](const std::shared_ptr<MXPResponsedMessage>& answer) {
-            auto request = answer ? answer->originalMessage : nullptr;
-            auto config = request ? request->dataConfig.objectAs<ZQCBaseMessageDataConfig>() : nullptr;
-            if (!config || !config->dataInfo)
-                return;
-            onReturnCommand(config->navigationController.lock(), frsPageText(*config->dataInfo, "forumName"));
-        }));
-}
-
-void ZQCFrsViewController::onRelayCommand(const base::Dictionary& dataInfo) {
-    const auto answer = frsModel_->frsData();
-    if (!answer)
-        return;
-    answer->bubbleUrl = frsPageText(dataInfo, "bubbleUrl");
-    answer->bubbleFormat = frsPageText(dataInfo, "bubbleFormat");
-    answer->bubbleEndtime = frsPageText(dataInfo, "bubbleEndtime");
-    (void)base::UserDefaults::standard().setObject(kBubbleExpireKey, base::Value(*answer->bubbleEndtime));
-}
-
-void ZQCFrsViewController::onReturnCommand(const std::shared_ptr<ui::NavigationController>& navigation,
-                                           const std::string& forum) {
-    if (!navigation)
-        return;
-    const auto screens = navigation->viewControllers();
-    if (screens.size() > 1) {
-        for (const auto& screen : screens) {
-            auto page = std::dynamic_pointer_cast<ZQCFrsViewController>(screen);
-            if (page && page->frsModel_->baName().value_or("") == forum) {
-                navigation->popToViewController(page, true);
-                return;
-            }
-        }
-    }
-    pushFrsViewController(navigation, forum);
 }

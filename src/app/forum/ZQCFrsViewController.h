@@ -310,6 +310,7 @@ private:
     std::shared_ptr<ZQCFrsViewController> self();
     std::weak_ptr<ZQCFrsViewController> weakSelf();
     static void copyNoticeSwitches();
+    static void stopVoice();
     void readCacheThenLoad();
     void onCacheRead(const std::shared_ptr<ZQCFrsDataListItem>& cached);
     void applyAnswerToSidePanel();

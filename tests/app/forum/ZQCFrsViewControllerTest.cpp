@@ -23,6 +23,7 @@
 #include "app/items/ZQCGconAccountItem.h"
 #include "app/items/ZQCStarInfo.h"
 #include "app/items/ZQCUserItem.h"
+#include "app/media/ZQCVoicePlayer.h"
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
@@ -109,6 +110,7 @@ protected:
         ui::AlertViewBase::resetForTesting();
         // The shown page runs the frame-rate monitor.
         ZQCFPSMonitor::sharedInstance()->resetForTesting();
+        ZQCVoicePlayer::resetForTesting();
         base::UserDefaults::standard().removeObject(ZQCFrsViewController::kBubbleExpireKey);
         base::UserDefaults::standard().removeObject(ZQCFrsModel::kPromotionListKey);
         zqtest::ForumPeerFixture::TearDown();
