@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Object.h"
 #include "platform/ui/view/View.h"
 
 #include <cstdint>

@@ -282,6 +282,8 @@ TEST_F(BaOrgRowsTest, RowsAboutToShowGetThePageTheForumAndTheirTapBlocks) {
     goodArea->setObject(shown);
     page_->willDisplayCell(list, *goodArea, ui::IndexPath(0, 4));
     goodArea->setObject(later);
+    // Only the advert's own record counts here; the page logs its own views.
+    ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
     goodArea->openUrl();
     ASSERT_EQ(ZQCNewStatisticLogService::sharedInstance()->events().size(), 1u);
     const auto params = ZQCNewStatisticLogService::sharedInstance()->events()[0].extraParams;
