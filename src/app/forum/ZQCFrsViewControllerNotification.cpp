@@ -188,15 +188,16 @@ void ZQCFrsViewController::likeForumSuccess(const base::Notification& notificati
             tableView_->reloadData();
         return;
     }
-    if (auto liked = notification.objectAs<ZQCLikeForumItem>()) {
-        if (frsMarkFeedForum(frsModel_->frsData().get(), liked->forumId.value_or(""), "1") && tableView_)
-            tableView_->reloadData();
-    }
+    auto liked = notification.objectAs<ZQCLikeForumItem>();
+    if (liked && frsMarkFeedForum(frsModel_->frsData().get(), liked->forumId.value_or(""), "1") && tableView_)
+        tableView_->reloadData();
     placeTableHeader();
+    // The headers take the liked forum, so that a like of another forum
+    // never marks this one as liked.
     for (const std::shared_ptr<ZQCFrsHeaderView>& header :
          std::initializer_list<std::shared_ptr<ZQCFrsHeaderView>>{headerView_, starHeaderView_}) {
         if (header)
-            header->successLikeWithUNoNotification();
+            header->successLikeWithUNoNotification(liked);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFeedForumContentView.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/forumheader/ZQCFrsHeaderView.h"
 #include "app/forumheader/ZQCFrsStarHeaderView.h"
 #include "app/items/ZQCActivityHeadImgItem.h"
 #include "app/items/ZQCActivityHeadInfo.h"
@@ -21,6 +22,7 @@
 #include "app/items/ZQCFrsTopNotice.h"
 #include "app/items/ZQCGameCenterGameInfoMessageItem.h"
 #include "app/items/ZQCGconAccountItem.h"
+#include "app/items/ZQCLikeForumItem.h"
 #include "app/items/ZQCStarInfo.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/media/ZQCVoicePlayer.h"
@@ -492,6 +494,29 @@ TEST_F(OlderPageFixture, AnUnlikeOfAnotherForumTouchesOnlyItsFeedEntry) {
     EXPECT_EQ(forum.islike, base::Number(0));
     zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(400));
     EXPECT_FALSE(page->sideVC()->isSidebarShown()) << "an unlike never opens the closed panel";
+}
+
+TEST_F(OlderPageFixture, ALikeOfAnotherForumNeverLikesThisOne) {
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    auto& forum = *page->frsModel()->frsData()->barInfo;
+    forum.islike = base::Number(0);
+    ASSERT_TRUE(page->headerView());
+    page->headerView()->setIsLike(false);
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto other = std::make_shared<ZQCLikeForumItem>();
+    other->forumId = "55";
+    other->forumName = "另一个";
+    center.post(ZQCFrsModel::kLikeUpdateNotification, other);
+    EXPECT_FALSE(page->headerView()->isLike());
+    EXPECT_EQ(forum.islike, base::Number(0));
+
+    auto own = std::make_shared<ZQCLikeForumItem>();
+    own->forumId = forum.barId;
+    own->forumName = forum.barName;
+    center.post(ZQCFrsModel::kLikeUpdateNotification, own);
+    EXPECT_TRUE(page->headerView()->isLike());
+    EXPECT_EQ(forum.islike, base::Number(1));
 }
 
 TEST_F(OlderPageFixture, ASentThreadIsAskedForOnlyOnTheFirstNormalPageWithAllThreeIds) {
