@@ -1,0 +1,303 @@
+#include "app/forum/ZQCFrsViewController.h"
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/forum/ZQCFrsManagerHelpers.h"
+#include "app/items/ZQCFrsBarInfo.h"
+#include "app/items/ZQCFrsDataItem.h"
+#include "app/items/ZQCFrsDataItemHelper.h"
+#include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCFrsGoodClassifyItem.h"
+#include "app/items/ZQCUserItem.h"
+#include "app/messageconfig/ZQCManagerMessageDataConfig.h"
+#include "app/services/ZQCForumManagerSettings.h"
+#include "app/settings/ZQCWebConfig.h"
+#include "app/uifoundation/ZQCWebViewController.h"
+#include "app/utils/NSStringUtils.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "app/widgets/ZQCWidgetCategories.h"
+#include "mxp/message/MXPRequestMessage.h"
+#include "mxp/ui/controls/MXPActionSheet.h"
+#include "mxp/ui/controls/MXPAlertView.h"
+
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/Notification.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/view/Screen.h"
+
+#include <utility>
+
+namespace {
+
+constexpr long kFrsDeleteAlertTag = 1;
+constexpr long kFrsRestrictionAlertTag = 0;
+constexpr long kFrsSheetDelete = 0;
+constexpr long kFrsSheetBan = 1;
+constexpr long kFrsSheetTop = 2;
+constexpr long kFrsSheetGood = 3;
+
+bool frsManagerFlag(const std::optional<base::Number>& flag) {
+    return flag && flag->boolValue();
+}
+
+bool frsIsOwnThread(const ZQCFrsDataItem& thread) {
+    const auto uid = ZQCAccountSettings::sharedSettings()->getUserUID();
+    return uid && !uid->empty() && thread.authorInfo && thread.authorInfo->uID == uid;
+}
+
+} // namespace
+
+std::vector<std::string> ZQCFrsViewController::managerSheetTitles(const ZQCFrsDataItem& thread) const {
+    std::vector<std::string> titles = {"删贴"};
+    if (!frsIsOwnThread(thread))
+        titles.emplace_back("封禁");
+    const auto& settings = frsModel_->managerSetting();
+    if (settings && settings->isBigManager) {
+        titles.emplace_back(ZQCFrsDataItemHelper::isTop(thread) ? "取消置顶" : "置顶");
+        titles.emplace_back(frsManagerFlag(thread.tIsGood) ? "取消加精" : "加精");
+    }
+    return titles;
+}
+
+void ZQCFrsViewController::onBarManager(int64_t entryIndex) {
+    const auto& rows = frsModel_->frsList();
+    if (!rows || entryIndex < 0 || static_cast<size_t>(entryIndex) >= rows->count())
+        return;
+    onBarManagerInBaOrg((*rows)[static_cast<size_t>(entryIndex)].objectAs<ZQCFrsDataItem>());
+}
+
+void ZQCFrsViewController::onBarManagerInBaOrg(const std::shared_ptr<ZQCFrsDataItem>& thread) {
+    if (!thread || !thread->tID)
+        return;
+    managedThreadId_ = *thread->tID;
+    std::vector<base::Value> titles;
+    for (const auto& title : managerSheetTitles(*thread))
+        titles.emplace_back(title);
+    managerSheet_ = MXPActionSheet::create(kManagerSheetTitle, std::static_pointer_cast<ui::ActionSheetDelegate>(self()),
+                                           "取消", "", titles);
+    managerSheet_->setTag(ZQCFrsManagerHelpers::threadWithId(*frsModel_, managedThreadId_).second);
+    ZQCSafe::safeShowInView(*managerSheet_, view());
+}
+
+std::string ZQCFrsViewController::threadIdOf(const base::Dictionary& info) const {
+    return info.get("tid").stringOr("");
+}
+
+void ZQCFrsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, long buttonIndex) {
+    if (&sheet != managerSheet_.get())
+        return;
+    managerSheet_.reset();
+    // The thread the sheet was opened for, wherever its row is now.
+    auto [thread, row] = ZQCFrsManagerHelpers::threadWithId(*frsModel_, managedThreadId_);
+    if (!thread)
+        return;
+    const auto titles = managerSheetTitles(*thread);
+    if (buttonIndex < 0 || buttonIndex >= static_cast<long>(titles.size()))
+        return;
+    const auto& settings = frsModel_->managerSetting();
+    const auto number = [](bool flag) { return base::Value(static_cast<int64_t>(flag ? 1 : 0)); };
+    if (buttonIndex == kFrsSheetDelete) {
+        auto info = base::Dictionary::create();
+        info->set("name", thread->authorInfo ? thread->authorInfo->uNameShow.value_or("") : "");
+        info->set("big_manager", number(settings && settings->isBigManager));
+        info->set("small_manager", number(settings && settings->isSmallManager));
+        info->set("floor_ower", number(settings && settings->isFloorManager));
+        info->set("index", static_cast<int64_t>(row));
+        info->set("tid", managedThreadId_);
+        showDeleteNoticeView(info);
+        return;
+    }
+    const long action = frsIsOwnThread(*thread) ? buttonIndex + 1 : buttonIndex;
+    const auto answer = frsModel_->frsData();
+    const auto forum = answer ? answer->barInfo : nullptr;
+    if (action == kFrsSheetBan) {
+        auto info = base::Dictionary::create();
+        info->set("userId", thread->authorInfo ? thread->authorInfo->uNameShow.value_or("") : "");
+        info->set("forumName", forum ? forum->barName.value_or("") : "");
+        info->set("forumId", forum ? forum->barId.value_or("") : "");
+        info->set("tId", thread->tID.value_or(""));
+        info->set("pId", thread->firstPostId.value_or(""));
+        const int64_t type = settings && settings->isSmallManager ? 2 : 0;
+        sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+            ZQCManagerMessageDataConfig::kOpenCommand,
+            base::Value(ZQCManagerMessageDataConfig::buildWithNavigationController(navigationController(), info,
+                                                                                    type))));
+        return;
+    }
+    if (!settings || !forum)
+        return;
+    if (action == kFrsSheetTop) {
+        commandThreadId_ = managedThreadId_;
+        settings->curManagerRow = row;
+        settings->commitTop(forum->barName, thread->tID, forum->barId, ZQCFrsModel::managerCommandToken(),
+                            ZQCFrsDataItemHelper::isTop(*thread) ? "" : ZQCForumManagerSettings::kSet);
+    } else if (action == kFrsSheetGood) {
+        if (!frsManagerFlag(thread->tIsGood)) {
+            showGoodListView(managedThreadId_);
+            return;
+        }
+        commitGoodClass(managedThreadId_, std::nullopt);
+    }
+}
+
+void ZQCFrsViewController::showDeleteNoticeView(const std::shared_ptr<base::Dictionary>& info) {
+    dataForManager_ = info;
+    deleteAlert_ = MXPAlertView::create("提示", kDeleteConfirmMessage,
+                                        std::static_pointer_cast<ui::AlertViewDelegate>(self()), "取消",
+                                        {base::Value("确定")});
+    deleteAlert_->setTag(kFrsDeleteAlertTag);
+    deleteAlert_->show();
+}
+
+void ZQCFrsViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {
+    if (buttonIndex != 1)
+        return;
+    if (alert.tag() == kFrsDeleteAlertTag && dataForManager_) {
+        commitDelete(threadIdOf(*dataForManager_));
+    } else if (alert.tag() == kFrsRestrictionAlertTag) {
+        // The recovery page on the forum's web host.
+        ZQCWebViewController::pushWebViewController(navigationController(),
+                                                    ZQCWebConfig::forumWebUrl() + "/mo/q/account_page");
+    }
+}
+
+void ZQCFrsViewController::showManagerView(const std::shared_ptr<ZQCForumManagerView>& sheet, int32_t type) {
+    if (auto shown = managerView_.lock())
+        shown->removeFromSuperview();
+    sheet->setManagerType(type);
+    sheet->setDeletate(std::static_pointer_cast<MZQCForumManagerViewDelegate>(self()));
+    sheet->setFatherVc(weakSelf());
+    sheet->setSubViewHeiht(sheet->calculateViewHeightWithViewType(type));
+    sheet->initSubViewsWithViewType(type);
+    view()->addSubview(sheet);
+    managerView_ = sheet;
+}
+
+void ZQCFrsViewController::showGoodListView(const std::string& threadId) {
+    const auto row = ZQCFrsManagerHelpers::threadWithId(*frsModel_, threadId).second;
+    if (row < 0)
+        return;
+    const auto answer = frsModel_->frsData();
+    // The sheet answers with doTouchs(); the thread it was opened for is kept
+    // by id, whatever row the class names by then.
+    goodThreadId_ = threadId;
+    auto sheet = ZQCForumManagerView::create(ui::Screen::main().bounds());
+    sheet->setGoodList(
+        ZQCFrsManagerHelpers::goodClassCopies(answer && answer->barInfo ? answer->barInfo->good_classify : nullptr));
+    sheet->setFatherSelectRow(row);
+    showManagerView(sheet, ZQCForumManagerView::kGoodType);
+}
+
+void ZQCFrsViewController::doTouchs(const std::shared_ptr<ZQCFrsGoodClassifyItem>& goodClass) {
+    if (!goodClass || goodThreadId_.empty())
+        return;
+    const std::string threadId = std::exchange(goodThreadId_, std::string());
+    commitGoodClass(threadId, goodClass->classId);
+}
+
+void ZQCFrsViewController::showBanNoticeView(const std::shared_ptr<base::Dictionary>& info) {
+    if (!info)
+        return;
+    auto sheet = ZQCForumManagerView::create(ui::Screen::main().bounds());
+    sheet->setBannedDic(info);
+    showManagerView(sheet, ZQCForumManagerView::kBanType);
+}
+
+void ZQCFrsViewController::bannedWihtDay(int64_t days, const std::shared_ptr<base::Dictionary>& info) {
+    if (info)
+        commitBan(threadIdOf(*info), days);
+}
+
+void ZQCFrsViewController::okBtnClick(int64_t type, int64_t tag, const std::shared_ptr<base::Dictionary>& info) {
+    if (!info)
+        return;
+    if (type == 2)
+        commitBan(threadIdOf(*info), tag);
+    else if (type == 1)
+        commitDelete(threadIdOf(*info));
+}
+
+void ZQCFrsViewController::commitDelete(const std::string& threadId) {
+    auto [thread, row] = ZQCFrsManagerHelpers::threadWithId(*frsModel_, threadId);
+    const auto& settings = frsModel_->managerSetting();
+    const auto answer = frsModel_->frsData();
+    // A thread no longer in the list is not deleted in its place.
+    if (!thread || !settings || !answer || !answer->barInfo)
+        return;
+    commandThreadId_ = threadId;
+    settings->curManagerRow = row;
+    settings->deleteThread(answer->barInfo->barId, answer->barInfo->barName, thread->tID,
+                           ZQCFrsModel::managerCommandToken());
+}
+
+void ZQCFrsViewController::commitGoodClass(const std::string& threadId, const std::optional<std::string>& classId) {
+    auto [thread, row] = ZQCFrsManagerHelpers::threadWithId(*frsModel_, threadId);
+    const auto& settings = frsModel_->managerSetting();
+    const auto answer = frsModel_->frsData();
+    if (!thread || !settings || !answer || !answer->barInfo)
+        return;
+    commandThreadId_ = threadId;
+    settings->curManagerRow = row;
+    // Marking takes the chosen class; without one the mark is removed.
+    settings->commitGood(answer->barInfo->barName, thread->tID, answer->barInfo->barId,
+                         ZQCFrsModel::managerCommandToken(), classId,
+                         classId ? ZQCForumManagerSettings::kSet : "");
+}
+
+void ZQCFrsViewController::commitBan(const std::string& threadId, int64_t days) {
+    auto [thread, row] = ZQCFrsManagerHelpers::threadWithId(*frsModel_, threadId);
+    const auto& settings = frsModel_->managerSetting();
+    const auto answer = frsModel_->frsData();
+    if (!thread || !settings || !answer || !answer->barInfo)
+        return;
+    commandThreadId_ = threadId;
+    settings->curManagerRow = row;
+    settings->commitPrison("banid", static_cast<int>(days),
+                           thread->authorInfo ? thread->authorInfo->uNameShow : std::nullopt,
+                           ZQCFrsModel::managerCommandToken(), answer->barInfo->barName, answer->barInfo->barId,
+                           thread->tID);
+}
+
+void ZQCFrsViewController::baManagerDataCome(const base::Notification& event) {
+    const auto reply = event.userInfo();
+    if (!reply || NSStringUtils::getIntValue(reply->get("error_code")) != 0) {
+        base::DispatchQueue::main()->after(kManagerHudDelay,
+                                           [] { ZQCProgressHUD::showErrorWithStatus(kManagerFailedText); });
+        return;
+    }
+    refreshAfterManage_ = true;
+    // The thread the command was sent for, found by its id: the row the
+    // answer names may hold another thread by now.
+    auto thread = ZQCFrsManagerHelpers::threadWithId(*frsModel_, commandThreadId_).first;
+    const std::string& name = event.name();
+    std::string done = "操作";
+    if (name == ZQCForumManagerSettings::kCommitTop || name == ZQCForumManagerSettings::kUnCommitTop) {
+        const bool set = name == ZQCForumManagerSettings::kCommitTop;
+        if (thread)
+            thread->tIsTop = base::Number(set ? 1 : 0);
+        done = set ? "置顶" : "取消置顶";
+        frsModel_->refresh();
+    } else {
+        if (name == ZQCForumManagerSettings::kCommitGood || name == ZQCForumManagerSettings::kUnCommitGood) {
+            const bool set = name == ZQCForumManagerSettings::kCommitGood;
+            if (thread) {
+                thread->tIsGood = base::Number(set ? 1 : 0);
+                thread->needRefreshData = true;
+                thread->itemHeight = 0;
+                thread->absItemHeight = 0;
+            }
+            done = set ? "加精" : "取消加精";
+        } else if (name == ZQCForumManagerSettings::kDeleteThread) {
+            if (thread)
+                frsModel_->removeThread(thread);
+            done = "删除贴子";
+        } else if (name == ZQCForumManagerSettings::kCommitPrison) {
+            done = "封禁用户";
+        }
+        frsModel_->refreshDataAfterManager();
+        if (tableView_)
+            tableView_->reloadData();
+    }
+    commandThreadId_.clear();
+    base::DispatchQueue::main()->after(kManagerHudDelay,
+                                       [done] { ZQCProgressHUD::showSuccessWithStatus(done + "成功"); });
+}

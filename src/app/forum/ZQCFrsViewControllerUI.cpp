@@ -1,0 +1,375 @@
+#include "app/forum/ZQCFrsViewController.h"
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/forum/ZQCFrsGameCell.h"
+#include "app/forum/ZQCFrsPageActions.h"
+#include "app/forumheader/ZQCFrsBarServiceCell.h"
+#include "app/forumheader/ZQCFrsHeaderView.h"
+#include "app/forumheader/ZQCFrsStarHeaderView.h"
+#include "app/items/ZQCActivityHeadImgItem.h"
+#include "app/items/ZQCActivityHeadInfo.h"
+#include "app/items/ZQCFrsBarInfo.h"
+#include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCStarInfo.h"
+#include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCSkinImage.h"
+#include "app/uifoundation/ZQCCannotAccessInternetTip.h"
+#include "app/uifoundation/ZQCViewControllerCategory.h"
+#include "app/utils/ZQCScreenSize.h"
+#include "mxp/ui/Hardware.h"
+
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/text/Label.h"
+#include "platform/ui/view/Screen.h"
+
+namespace {
+
+constexpr double kOlderBarHeight = 44;
+constexpr double kOlderStatusShift = 20;
+constexpr long kPageButtonTag = 101;
+
+std::shared_ptr<ui::Button> olderBarButton(const ui::Rect& frame, const char* imageKey) {
+    auto button = ui::Button::create(ui::ButtonType::Custom, frame);
+    button->setImage(ZQCSkinImage::imageForKey(imageKey));
+    return button;
+}
+
+// The disabled full-width button of the loading and end rows.
+std::shared_ptr<ui::Button> olderPageButton(const char* title) {
+    auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, static_cast<double>(ZQCScreenWidth()), 44});
+    button->titleLabel()->setFont(ui::Font::boldSystemFont(14));
+    button->setTitle(std::string(title));
+    button->setTag(kPageButtonTag);
+    button->setUserInteractionEnabled(false);
+    return button;
+}
+
+} // namespace
+
+double ZQCFrsViewController::navigationBarBottom() const {
+    return kOlderBarHeight + (Hardware::isIOS7() ? kOlderStatusShift : 0);
+}
+
+void ZQCFrsViewController::layoutUI() {
+    // Laid again when visitor mode ends: the earlier pass's views go.
+    for (const std::shared_ptr<ui::View>& laid :
+         std::initializer_list<std::shared_ptr<ui::View>>{tableView_, navigationBgView_, refreshButton_}) {
+        if (laid)
+            laid->removeFromSuperview();
+    }
+    view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
+    tableView_ = ZQCPullingRefreshTableView::create(view()->bounds());
+    tableView_->setAutoresizingMask(ui::Autoresizing::FlexibleHeight);
+    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self()));
+    tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self()));
+    tableView_->setPullingDelegate(std::static_pointer_cast<ZQCPullingRefreshTableViewDelegate>(self()));
+    ZQCCategory::layoutTableView7Style(*tableView_);
+    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView_->setAutoScrollToNextPage(false);
+    tableView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+    view()->addSubview(tableView_);
+    layoutNavigationBar();
+    setupRefreshButton();
+    // Pull-down refreshes; further threads merge in as the list nears its
+    // end rather than through the pull-up footer.
+    tableView_->setHeaderOnly(true);
+    noThreadLabel_ = createNoThreadLabel();
+    tableView_->addSubview(noThreadLabel_);
+}
+
+void ZQCFrsViewController::layoutNavigationBar() {
+    const double width = view()->bounds().size.width;
+    const double shift = Hardware::isIOS7() ? kOlderStatusShift : 0;
+    auto weak = weakSelf();
+    const auto action = [weak](void (ZQCFrsViewController::*method)()) {
+        return [weak, method](ui::Control&, const ui::Event&) {
+            if (auto page = weak.lock())
+                ((*page).*method)();
+        };
+    };
+
+    auto backImage = ZQCSkinImage::imageForKey("icon_back_bar");
+    backButton_ = olderBarButton({0, shift, (backImage ? backImage->size().width : 0) + 10, kOlderBarHeight},
+                                 "icon_back_bar");
+    backButton_->addTarget(weak, action(&ZQCFrsViewController::onBack), ui::ControlEvent::TouchUpInside);
+
+    sendButton_ = olderBarButton({0, 0, 46, kOlderBarHeight}, "icon_send_frs_bar");
+    sendButton_->setEnabled(false);
+    sendButton_->addTarget(weak, action(&ZQCFrsViewController::onSendThread), ui::ControlEvent::TouchUpInside);
+
+    const double titleWidth = static_cast<double>(ZQCScreenWidth()) / 2;
+    navigationTitleView_ =
+        ui::Label::create({(width - titleWidth) / 2, shift + (kOlderBarHeight - 25) / 2, titleWidth, 25});
+    navigationTitleView_->setBackgroundColor(ui::Color::clear());
+    navigationTitleView_->setTextColor(ui::Color::white(1));
+    navigationTitleView_->setFont(ui::Font::boldSystemFont(18));
+    navigationTitleView_->setTextAlignment(ui::TextAlignment::Center);
+    navigationTitleView_->setText(frsModel_->baName().value_or("") + "吧");
+
+    const bool visitor = ZQCAccountSettings::sharedSettings()->isVisitorMode();
+    navigationView_ = visitor ? ui::View::create({width - 50, shift, 46, kOlderBarHeight})
+                              : ui::View::create({width - 85, shift, 76, kOlderBarHeight});
+    navigationView_->setBackgroundColor(ui::Color::clear());
+    navigationView_->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin);
+    navigationView_->addSubview(sendButton_);
+    if (visitor) {
+        sideButton_.reset();
+        noticeImageView_.reset();
+    } else {
+        sideButton_ = olderBarButton({38, 0, 46, kOlderBarHeight}, "icon_more_frs_bar");
+        sideButton_->addTarget(weak, action(&ZQCFrsViewController::onMenu), ui::ControlEvent::TouchUpInside);
+        auto badge = ZQCSkinImage::imageForKey("news_remind_orange");
+        noticeImageView_ = ui::ImageView::create({60, 6, 18, 18});
+        noticeImageView_->setImage(badge ? badge->resizableImage({0, 9, 0, 9}) : nullptr);
+        noticeImageView_->setHidden(true);
+        auto number = ui::Label::create(noticeImageView_->bounds());
+        number->setTag(100);
+        number->setFont(ui::Font::boldSystemFont(10));
+        number->setTextColor(ui::Color::white(1));
+        number->setBackgroundColor(ui::Color::clear());
+        number->setTextAlignment(ui::TextAlignment::Center);
+        noticeImageView_->addSubview(number);
+        navigationView_->addSubview(sideButton_);
+        navigationView_->addSubview(noticeImageView_);
+    }
+
+    auto bar = ui::ImageView::create({0, 0, width, kOlderBarHeight + shift});
+    bar->setImage(ZQCSkinImage::imageForKey("native_topbar_bj"));
+    bar->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
+    bar->setUserInteractionEnabled(true);
+    bar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
+    bar->addSubview(backButton_);
+    bar->addSubview(navigationTitleView_);
+    bar->addSubview(navigationView_);
+    navigationBgView_ = bar;
+    view()->addSubview(navigationBgView_);
+    const double top = navigationBarBottom();
+    tableView_->setFrame({0, top, width, view()->bounds().size.height - top});
+}
+
+void ZQCFrsViewController::setupRefreshButton() {
+    const double screenHeight = ui::Screen::main().bounds().size.height;
+    refreshButton_ = ui::Button::create(ui::ButtonType::Custom,
+                                        {view()->bounds().size.width - 65,
+                                         screenHeight - 85 + (Hardware::isIOS7() ? kOlderStatusShift : 0), 58, 58});
+    refreshButton_->setBackgroundImage(ZQCSkinImage::imageForKey("pic_fresh_n"));
+    refreshButton_->setBackgroundImage(ZQCSkinImage::imageForKey("pic_fresh_s"), ui::ControlState::Selected);
+    refreshImageView_ = ui::ImageView::create({0, 0, 58, 58});
+    refreshImageView_->setImage(ZQCSkinImage::imageForKey("pic_icon_fresh"));
+    refreshButton_->addSubview(refreshImageView_);
+    auto weak = weakSelf();
+    refreshButton_->addTarget(
+        weak, [weak](ui::Control&, const ui::Event&) {
+            if (auto page = weak.lock())
+                page->onRefresh();
+        },
+        ui::ControlEvent::TouchUpInside);
+    view()->addSubview(refreshButton_);
+}
+
+void ZQCFrsViewController::addRefreshAnimation() {
+    refreshSpinning_ = true;
+}
+
+std::shared_ptr<ui::Label> ZQCFrsViewController::createNoThreadLabel() const {
+    const double width = static_cast<double>(ZQCScreenWidth());
+    auto label = ui::Label::create({0, 0, width, 16});
+    label->setBackgroundColor(ui::Color::clear());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setFont(ui::Font::systemFont(12));
+    label->setTextColor(ZQCResColor::contColorForKey("C"));
+    label->setText(kNoThreadText);
+    label->setCenter({width / 2, static_cast<double>(ZQCScreenHeight()) / 2});
+    label->setHidden(true);
+    return label;
+}
+
+std::shared_ptr<ui::TableViewCell> ZQCFrsViewController::getTopCellAtIndexPath(const ui::IndexPath&) {
+    auto cell = std::dynamic_pointer_cast<ZQCTopCell>(tableView_->dequeueReusableCell(ZQCTopCell::kReuseIdentifier));
+    if (!cell) {
+        cell = ZQCTopCell::create();
+        cell->setController(std::static_pointer_cast<ZQCTopCellDelegate>(self()));
+    }
+    const auto answer = frsModel_->frsData();
+    cell->setData(frsModel_->topList(), answer ? answer->topNotice : nullptr, !frsModel_->isGood());
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    return cell;
+}
+
+std::shared_ptr<ui::TableViewCell> ZQCFrsViewController::getServiceCellAtIndexPath(const ui::IndexPath&) {
+    const auto answer = frsModel_->frsData();
+    if (serviceRowKind(*frsModel_) == ServiceRow::Games) {
+        auto cell = std::dynamic_pointer_cast<ZQCFrsGameCell>(tableView_->dequeueReusableCell("GameCell"));
+        if (!cell)
+            cell = std::static_pointer_cast<ZQCFrsGameCell>(
+                ZQCFrsGameCell::cellClass().makeCell(ZQCCellInit::platform(ui::TableViewCellStyle::Default, "GameCell")));
+        cell->setIsGood(frsModel_->isGood());
+        cell->setObject(answer->barInfo);
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<ZQCFrsBarServiceCell>(tableView_->dequeueReusableCell("ServiceCell"));
+    if (!cell) {
+        cell = std::static_pointer_cast<ZQCFrsBarServiceCell>(ZQCFrsBarServiceCell::cellClass().makeCell(
+            ZQCCellInit::platform(ui::TableViewCellStyle::Default, "ServiceCell")));
+        cell->setController(self());
+        // The page's lucky-bag and service-account actions, shared with the
+        // live page.
+        auto weak = weakSelf();
+        cell->setFortuneBagBlock([weak] {
+            if (auto page = weak.lock())
+                (void)ZQCFrsPageActions(*page, page->frsModel_).fortuneBagCellClick();
+        });
+        cell->setGconAccountBlock([weak] {
+            if (auto page = weak.lock())
+                (void)ZQCFrsPageActions(*page, page->frsModel_).gconAccountCellClick();
+        });
+    }
+    cell->bindData(base::Value(serviceRowData(answer.get())), frsModel_->isGood());
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    return cell;
+}
+
+namespace {
+
+// The loading and end rows take the skin's colours each time they are
+// handed out, so a skin change reaches rows made earlier.
+std::shared_ptr<ui::TableViewCell> olderPageRow(ui::TableView& table, const char* identifier, const char* title) {
+    auto cell = table.dequeueReusableCell(identifier);
+    if (!cell) {
+        cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, identifier);
+        cell->contentView()->addSubview(olderPageButton(title));
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    }
+    cell->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+    cell->contentView()->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+    if (auto button = std::dynamic_pointer_cast<ui::Button>(cell->contentView()->viewWithTag(kPageButtonTag)))
+        button->setTitleColor(ZQCResColor::contColorForKey("D"));
+    return cell;
+}
+
+} // namespace
+
+std::shared_ptr<ui::TableViewCell> ZQCFrsViewController::getLastCell() {
+    return olderPageRow(*tableView_, "LastCell", kLastText);
+}
+
+std::shared_ptr<ui::TableViewCell> ZQCFrsViewController::getLoadingCell() {
+    return olderPageRow(*tableView_, "LoadingPageCell", kLoadingText);
+}
+
+std::shared_ptr<ZQCFrsHeaderView> ZQCFrsViewController::getForumHeaderView() {
+    const auto answer = frsModel_->frsData();
+    const auto& head = answer ? answer->activityHeadInfo : nullptr;
+    const size_t images = head && head->headImgs ? head->headImgs->count() : 0;
+    bool singleUntitled = false;
+    if (images == 1) {
+        auto first = (*head->headImgs)[0].objectAs<ZQCActivityHeadImgItem>();
+        singleUntitled = !first || first->title.value_or("").empty();
+    }
+    const double width = view()->bounds().size.width;
+    std::shared_ptr<ZQCFrsHeaderView> header;
+    const auto& star = answer ? answer->starInfo : nullptr;
+    if (star && star->hasFrsStar && star->hasFrsStar->boolValue()) {
+        // A star header made for other activity pictures is made again.
+        if (head && starHeaderView_) {
+            const auto& kept = starHeaderView_->headInfo();
+            const size_t keptImages = kept && kept->headImgs ? kept->headImgs->count() : 0;
+            if (singleUntitled || keptImages != images)
+                starHeaderView_.reset();
+        }
+        if (!starHeaderView_)
+            starHeaderView_ = ZQCFrsStarHeaderView::create({0, 0, width, kOlderBarHeight},
+                                                           images == 0 ? 3 : singleUntitled ? 2 : 1);
+        starHeaderView_->bindStarData(base::Dictionary::create({{"baInfo", base::Value(answer->barInfo)},
+                                                               {"headInfo", base::Value(head)},
+                                                               {"starInfo", base::Value(star)}}),
+                                      answer->isMember);
+        header = starHeaderView_;
+    } else {
+        if (!headerView_)
+            headerView_ =
+                ZQCFrsHeaderView::create({0, 0, width, kOlderBarHeight}, images == 0 ? 0 : singleUntitled ? 2 : 1);
+        headerView_->setHeadInfo(head);
+        headerView_->bindData(answer ? answer->barInfo : nullptr, answer ? answer->isMember : std::nullopt);
+        header = headerView_;
+    }
+    auto extension = base::Dictionary::create();
+    if (frsModel_->baName())
+        extension->set("baName", *frsModel_->baName());
+    extension->set("group", base::Value(frsModel_->grop()));
+    header->setExtensionData(base::Value(extension));
+    return header;
+}
+
+double ZQCFrsViewController::tableHeaderHeight() {
+    auto header = getForumHeaderView();
+    return header ? header->frameHeight() : 0;
+}
+
+std::shared_ptr<ui::View> ZQCFrsViewController::getTableHeaderView() {
+    const double height = tableHeaderHeight();
+    auto container = ui::View::create({0, 0, view()->bounds().size.width, height});
+    container->setBackgroundColor(ui::Color::clear());
+    auto header = getForumHeaderView();
+    header->removeFromSuperview();
+    auto frame = header->frame();
+    frame.origin.y = 0;
+    header->setFrame(frame);
+    container->addSubview(header);
+    return container;
+}
+
+void ZQCFrsViewController::placeTableHeader() {
+    if (tableView_ && frsModel_->frsData())
+        tableView_->setTableHeaderView(getTableHeaderView());
+}
+
+void ZQCFrsViewController::showInternetAccessViewInFrs() {
+    if (!ZQCCannotAccessInternetTip::internetNotAccessible())
+        return;
+    if (!cannotAccessInternetTip())
+        createCannotAccessInternetTip();
+    const auto& tip = cannotAccessInternetTip();
+    tip->setOffsetY(navigationBarBottom());
+    tip->showInView(view());
+    if (refreshButton_)
+        view()->bringSubviewToFront(refreshButton_);
+}
+
+void ZQCFrsViewController::onBack() {
+    refreshSpinning_ = false;
+    if (auto navigation = navigationController()) {
+        navigation->setNavigationBarHidden(true, false);
+        navigation->popViewController(true);
+    }
+    base::NotificationCenter::defaultCenter().post(kRemoveLastIdsNotification);
+}
+
+void ZQCFrsViewController::resoureManagerDelegate() {
+    view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
+    if (refreshButton_) {
+        refreshButton_->setBackgroundImage(ZQCSkinImage::imageForKey("pic_fresh_n"));
+        refreshButton_->setBackgroundImage(ZQCSkinImage::imageForKey("pic_fresh_s"), ui::ControlState::Selected);
+        refreshImageView_->setImage(ZQCSkinImage::imageForKey("pic_icon_fresh"));
+    }
+    if (tableView_) {
+        tableView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+        tableView_->reloadData();
+        if (frsModel_->frsData())
+            placeTableHeader();
+        else
+            tableView_->setTableHeaderView(nullptr);
+    }
+    if (auto bar = std::dynamic_pointer_cast<ui::ImageView>(navigationBgView_))
+        bar->setImage(ZQCSkinImage::imageForKey("native_topbar_bj"));
+    if (sideButton_)
+        sideButton_->setImage(ZQCSkinImage::imageForKey("icon_more_frs_bar"));
+    if (sendButton_)
+        sendButton_->setImage(ZQCSkinImage::imageForKey("icon_send_frs_bar"));
+}
