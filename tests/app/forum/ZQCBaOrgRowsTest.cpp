@@ -107,8 +107,8 @@ protected:
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
-        page_ = ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt,
-                                                                false);
+        page_ =
+            ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
         ASSERT_TRUE(page_);
         ASSERT_TRUE(zqtest::runUntil([&] {
             return page_->frsModel()->frsList() && !page_->frsModel()->frsList()->empty() &&
@@ -244,7 +244,7 @@ TEST_F(BaOrgRowsTest, SelectingARowActsByTheClassOfItsItem) {
     EXPECT_EQ(takeSeen(), Seen{});
 }
 
-TEST_F(BaOrgRowsTest, AnOpenedThreadShowsAsReadOnceTheListReloadsAndThePageWaitsForThat) {
+TEST_F(BaOrgRowsTest, OpeningAThreadMarksItReadAndTheDelayedReloadHoldsThePage) {
     const auto thread = (*page_->frsModel()->frsList())[0].objectAs<ZQCFrsDataItem>();
     ASSERT_TRUE(thread);
     page_->frsCellClick(*thread);
@@ -363,8 +363,8 @@ TEST_F(BaOrgRowsTest, TheFirstScreensPictureTimingsAreLoggedAtTheFirstDragOnly) 
 
 TEST_F(BaOrgRowsTest, TheFirstAnswerWritesThePagesLoadRecordOnceUnderItsOwnLogId) {
     ZQCPerformanceHelper::sharedInstance()->setIsSmallFlow(true);
-    auto page = ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt,
-                                                                false);
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->performRecordItem()->subType, 101);
     EXPECT_NE(page->performRecordItem()->mId, page_->performRecordItem()->mId);
