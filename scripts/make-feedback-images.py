@@ -55,6 +55,8 @@ def empty_box(x, y):
 
 
 png("pic_emotion05", 378, 360, empty_box)
+# The forum page's empty list shows the same box under its own key.
+png("emotion05", 378, 360, empty_box)
 
 white = (255, 255, 255)
 png("success", 72, 72, layered(stroke([(20, 37), (31, 49), (53, 24)], 4, white),

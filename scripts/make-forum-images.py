@@ -64,3 +64,59 @@ f.png("btn_dredge_vip_n", 48, 64, f.rounded(48, 64, 10, (240, 140, 60)))
 f.png("btn_dredge_vip_s", 48, 64, f.rounded(48, 64, 10, (210, 116, 44)))
 f.png("icon_frs_game_dot_n", 10, 10, f.disc(5, 5, 4.5, (205, 207, 214)))
 f.png("icon_frs_game_dot_s", 10, 10, f.disc(5, 5, 4.5, (61, 133, 224)))
+
+# The forum page's own bar: the dark blue-grey of the application's bars
+# (white title, blue back arrow) with a lighter hairline at the foot,
+# stretched across the bar.
+white = (255, 255, 255)
+f.png("native_topbar_bj", 8, 128, lambda x, y: (66, 82, 112, 255) if y > 126 else (40, 54, 80, 255))
+# Its buttons: a pencil (write a thread) and three lines (the side panel).
+f.png("icon_send_frs_bar", 44, 44, f.layered(f.stroke([(12, 32), (30, 14)], 3.2, white),
+                                             f.stroke([(9, 36), (12, 32)], 1.6, white),
+                                             f.stroke([(20, 37), (36, 37)], 1.4, white)))
+f.png("icon_more_frs_bar", 44, 44, f.layered(*(f.stroke([(10, y), (34, y)], 1.6, white) for y in (13, 22, 31))))
+
+
+# The floating refresh button: a white disc with a hairline edge (pressed:
+# light grey) and, above it, a blue arrow turning round.
+def fresh_disc(fill):
+    return f.layered(f.disc(58, 58, 50, fill), f.disc(58, 58, 52, (214, 217, 224)))
+
+
+def turning_arrow(x, y):
+    angle = math.atan2(y - 58, x - 58)
+    ring = abs(math.hypot(x - 58, y - 58) - 22)
+    if angle > -0.5 or angle < -2.9:
+        a = f.coverage(ring, 2.6)
+        if a:
+            return blue + (int(255 * a),)
+    # The head at the arc's open end, pointing along it.
+    hx, hy = 58 + 22 * math.cos(-0.5), 58 + 22 * math.sin(-0.5)
+    if abs(x - hx) + abs(y - hy) < 8 and y < hy + 2:
+        return blue + (255,)
+    return (0, 0, 0, 0)
+
+
+f.png("pic_fresh_n", 116, 116, fresh_disc(white))
+f.png("pic_fresh_s", 116, 116, fresh_disc((236, 238, 242)))
+f.png("pic_icon_fresh", 116, 116, turning_arrow)
+
+
+# The holiday band over a thread's card: lanterns at both ends (the caps,
+# 130 and 178 points), clear between them.
+def lantern(cx, top):
+    def pixel(x, y):
+        if abs(x - cx) < 1.2 and top - 10 < y < top:
+            return (200, 150, 60, 255)
+        if abs(x - cx) < 9 and top < y < top + 4:
+            return (226, 178, 64, 255)
+        d = math.hypot((x - cx) / 16, (y - top - 20) / 16)
+        if d < 1:
+            return (222, 52, 44, int(255 * f.coverage((d - 1) * 16, 0)))
+        if abs(x - cx) < 1.2 and top + 36 < y < top + 52:
+            return (226, 178, 64, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+f.png("yangnian", 640, 70, f.layered(lantern(60, 10), lantern(170, 6), lantern(520, 6), lantern(590, 12)))

@@ -254,8 +254,11 @@ TEST_F(SampleForumServerTest, EveryPictureAndVoiceClipOfTheRepliesIsServed) {
                 for (const char* key : {"small_pic", "big_pic", "src_pic"})
                     pictures.push_back(media.dictionary()->get(key).stringOr());
             }
-            for (const auto& voice : arrayOf(thread, "voice_info"))
+            for (const auto& voice : arrayOf(thread, "voice_info")) {
                 voices.push_back(voice.dictionary()->get("voice_md5").stringOr());
+                // Lengths are in milliseconds, as the service gives them.
+                EXPECT_GE(voice.dictionary()->get("during_time").int64Value(), 3000);
+            }
         }
     }
     EXPECT_GT(pictures.size(), 100u);

@@ -62,12 +62,14 @@ std::shared_ptr<Dictionary> threadRecord(const SampleForumContent::Thread& threa
         record->set("media_num", Array::create({Dictionary::create({{"pic", static_cast<int>(media->count())}})}));
     }
     if (thread.voiceSeconds > 0) {
+        // The service gives a clip's length in milliseconds.
+        const int64_t milliseconds = int64_t{thread.voiceSeconds} * 1000;
         record->set("is_voice_thread", 1);
         record->set("voice_info",
                     Array::create({Dictionary::create(
-                        {{"type", 10}, {"during_time", thread.voiceSeconds}, {"voice_md5", thread.voiceMD5}})}));
+                        {{"type", 10}, {"during_time", milliseconds}, {"voice_md5", thread.voiceMD5}})}));
         abstract->add(Dictionary::create(
-            {{"type", 10}, {"during_time", std::to_string(thread.voiceSeconds)}, {"voice_md5", thread.voiceMD5}}));
+            {{"type", 10}, {"during_time", std::to_string(milliseconds)}, {"voice_md5", thread.voiceMD5}}));
     }
     record->set("abstract", abstract);
     return record;

@@ -1,12 +1,23 @@
 #include "app/forum/ZQCBaOrgDataSource.h"
 
-#include "app/items/ZQCBaOrgItem.h"
 #include "app/forum/ZQCFrsModel.h"
-#include "app/forum/ZQCFrsServiceItem.h"
+#include "app/items/ZQCBaOrgItem.h"
+#include "app/items/ZQCFrsServiceItem.h"
 #include "app/items/ZQCFrsTopItem.h"
 
 #include "app/cells/ZQCFrsCell.h"
 #include "app/cells/ZQCTableViewCell.h"
+#include "app/forum/ZQCForumGameCell.h"
+#include "app/forum/ZQCFrsActivitiesCell.h"
+#include "app/forum/ZQCFrsFeedForumsCell.h"
+#include "app/forum/ZQCFrsNewsCell.h"
+#include "app/forum/ZQCFrsTicketsCell.h"
+#include "app/forum/ZQCFrsTopCell.h"
+#include "app/forum/ZQCFrsTopCodeCell.h"
+#include "app/forum/ZQCTopEmptyCell.h"
+#include "app/forumheader/ZQCFrsBarServiceCell.h"
+#include "app/forumheader/ZQCGoodAreaPromotionCell.h"
+#include "app/groups/ZQCForumGroupEmptyCell.h"
 #include "app/items/ZQCForumGroupEmptyItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsFeedInfo.h"
@@ -188,11 +199,35 @@ ZQCBaOrgDataSource::RowKind ZQCBaOrgDataSource::rowKindForObject(const base::Obj
 
 const ZQCTableViewCellClass& ZQCBaOrgDataSource::cellClassForObject(ui::TableView& tableView,
                                                                     const base::Object* object) {
-    // Kinds whose cells are not built yet take the list framework's default.
     switch (rowKindForObject(object)) {
+    case RowKind::TopCode:
+        return ZQCFrsTopCodeCell::cellClass();
+    case RowKind::News:
+        return ZQCFrsNewsCell::cellClass();
+    case RowKind::Tickets:
+        return ZQCFrsTicketsCell::cellClass();
+    case RowKind::StarActivity:
+        return ZQCFrsActivitiesCell::cellClass();
+    case RowKind::ForumGame:
+        return ZQCForumGameCell::cellClass();
+    case RowKind::TopEmpty:
+        return ZQCTopEmptyCell::cellClass();
+    case RowKind::Top:
+        return ZQCFrsTopCell::cellClass();
+    case RowKind::Service:
+        return ZQCFrsBarServiceCell::cellClass();
+    case RowKind::ActivityThread:
     case RowKind::Thread:
         return ZQCFrsCell::cellClass();
-    default:
-        return ZQCTableViewDataSource::cellClassForObject(tableView, object);
+    case RowKind::Promotion:
+        return ZQCGoodAreaPromotionCell::cellClass();
+    case RowKind::FeedForums:
+        return ZQCFrsFeedForumsCell::cellClass();
+    case RowKind::Filler:
+        return ZQCForumGroupEmptyCell::cellClass();
+    case RowKind::PlainRow:
+    case RowKind::Other:
+        break;
     }
+    return ZQCTableViewDataSource::cellClassForObject(tableView, object);
 }

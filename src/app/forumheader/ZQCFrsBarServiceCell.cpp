@@ -1,10 +1,12 @@
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
 #include "app/forumheader/ZQCFrsBarServiceEntryViews.h"
+#include "app/items/ZQCFrsServiceItem.h"
 
 #include "app/themes/ZQCResColor.h"
 #include "app/utils/ZQCScreenSize.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/StringNumbers.h"
 #include "platform/base/SharedRoot.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
@@ -65,6 +67,30 @@ void ZQCFrsBarServiceCell::addLine(double y) {
     line->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
     content->addSubview(line);
     lineArray_.push_back(std::move(line));
+}
+
+double ZQCFrsBarServiceCell::tableViewRowHeightForObject(ui::TableView*, const base::Object* object) {
+    const auto* row = dynamic_cast<const ZQCFrsServiceItem*>(object);
+    if (!row)
+        return 0;
+    const auto& account = row->gconAccountItem;
+    return heightOfViewWithFortune(row->hasFortune,
+                                   account && account->hasAccount && base::boolValue(*account->hasAccount));
+}
+
+void ZQCFrsBarServiceCell::setObject(const std::shared_ptr<base::Object>& object) {
+    auto row = std::dynamic_pointer_cast<ZQCFrsServiceItem>(object);
+    if (!row)
+        return;
+    ZQCTableViewCell::setObject(object);
+    auto data = base::Dictionary::create();
+    if (row->hasFortune && row->fortuneDesc && !row->fortuneDesc->empty())
+        data->set("fortune", *row->fortuneDesc);
+    const auto& account = row->gconAccountItem;
+    if (account && account->hasAccount && base::integerValue(*account->hasAccount) == 1 && account->menuName &&
+        !account->menuName->empty())
+        data->set("gconaccountMenuText", *account->menuName);
+    bindData(base::Value(data), false);
 }
 
 void ZQCFrsBarServiceCell::removeLines() {

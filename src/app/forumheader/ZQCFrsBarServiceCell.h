@@ -30,6 +30,12 @@ public:
     // 98 with a lucky bag (else 36), plus 62 with a service account; 0 with
     // neither.
     static double heightOfViewWithFortune(bool fortune, bool gconAccount);
+    // A forum page's service row (ZQCFrsServiceItem): its entries' height;
+    // 0 for anything else.
+    static double tableViewRowHeightForObject(ui::TableView* tableView, const base::Object* object);
+    // Binds a service row: its lucky bag when it has one with a text, its
+    // service account when the forum has one with a menu name.
+    void setObject(const std::shared_ptr<base::Object>& object) override;
 
     void setController(std::weak_ptr<ui::ViewController> controller) { controller_ = std::move(controller); }
     void setFortuneBagBlock(std::function<void()> block) { fortuneBagBlock_ = std::move(block); }

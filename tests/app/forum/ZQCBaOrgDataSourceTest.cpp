@@ -1,8 +1,20 @@
 #include "app/forum/ForumModelTestSupport.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
+#include "app/forum/ZQCForumGameCell.h"
+#include "app/forum/ZQCFrsActivitiesCell.h"
+#include "app/forum/ZQCFrsFeedForumsCell.h"
+#include "app/forum/ZQCFrsNewsCell.h"
+#include "app/forum/ZQCFrsTicketsCell.h"
+#include "app/forum/ZQCFrsTopCell.h"
+#include "app/forum/ZQCFrsTopCodeCell.h"
+#include "app/forum/ZQCTopEmptyCell.h"
+#include "app/forumheader/ZQCFrsBarServiceCell.h"
+#include "app/forumheader/ZQCGoodAreaPromotionCell.h"
+#include "app/groups/ZQCForumGroupEmptyCell.h"
 #include "app/items/ZQCBaOrgItem.h"
-#include "app/forum/ZQCFrsServiceItem.h"
+#include "app/items/ZQCFrsServiceItem.h"
 #include "app/items/ZQCFrsTopItem.h"
+#include "app/items/ZQCGconAccountItem.h"
 
 #include "app/cells/ZQCFrsCell.h"
 #include "app/items/ZQCForumGroupEmptyItem.h"
@@ -241,14 +253,72 @@ TEST_F(ZQCBaOrgDataSourceTest, EachRowObjectHasItsKind) {
     }
 }
 
-TEST_F(ZQCBaOrgDataSourceTest, ThreadRowsAreShownByTheForumThreadCell) {
+TEST_F(ZQCBaOrgDataSourceTest, EveryRowIsShownByItsOwnCell) {
     auto source = ZQCBaOrgDataSource::create();
     auto table = ui::TableView::create();
-    const auto plain = forumtest::thread("t1");
-    EXPECT_EQ(&source->cellClassForObject(*table, plain.get()), &ZQCFrsCell::cellClass());
-    const auto spacer = std::make_shared<ZQCBaOrgItem>();
-    EXPECT_EQ(&source->cellClassForObject(*table, spacer.get()),
-              &source->ZQCTableViewDataSource::cellClassForObject(*table, spacer.get()));
+    auto rowWith = [](const char* identifier) {
+        auto row = std::make_shared<ZQCBaOrgItem>();
+        if (identifier)
+            row->itemIdentifier = identifier;
+        return std::static_pointer_cast<base::Object>(row);
+    };
+    const auto& fallback = source->ZQCTableViewDataSource::cellClassForObject(*table, nullptr);
+    struct Case {
+        const char* name;
+        std::shared_ptr<base::Object> object;
+        const ZQCTableViewCellClass* cell;
+    };
+    const Case kCases[] = {
+        {"gift code", std::make_shared<ZQCFrsTopCode>(), &ZQCFrsTopCodeCell::cellClass()},
+        {"news", std::make_shared<ZQCFrsNewsInfo>(), &ZQCFrsNewsCell::cellClass()},
+        {"tickets", std::make_shared<ZQCStarInfo>(), &ZQCFrsTicketsCell::cellClass()},
+        {"star activity", std::make_shared<ZQCStarActivityItem>(), &ZQCFrsActivitiesCell::cellClass()},
+        {"forum game", rowWith(ZQCBaOrgItem::kForumGameKey), &ZQCForumGameCell::cellClass()},
+        {"spacer", rowWith(ZQCBaOrgItem::kTopEmptyKey), &ZQCTopEmptyCell::cellClass()},
+        {"web page row", rowWith(nullptr), &fallback},
+        {"top block", std::make_shared<ZQCFrsTopItem>(), &ZQCFrsTopCell::cellClass()},
+        {"service", std::make_shared<ZQCFrsServiceItem>(), &ZQCFrsBarServiceCell::cellClass()},
+        {"thread", forumtest::thread("t1"), &ZQCFrsCell::cellClass()},
+        {"advert", forumtest::advert("a", "1"), &ZQCGoodAreaPromotionCell::cellClass()},
+        {"recommended forums", std::make_shared<ZQCFrsFeedInfo>(), &ZQCFrsFeedForumsCell::cellClass()},
+        {"filler", std::make_shared<ZQCForumGroupEmptyItem>(), &ZQCForumGroupEmptyCell::cellClass()},
+        {"anything else", std::make_shared<ZQCFrsPage>(), &fallback},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(&source->cellClassForObject(*table, c.object.get()), c.cell);
+    }
+}
+
+TEST_F(ZQCBaOrgDataSourceTest, TheServiceRowIsAsTallAsItsEntries) {
+    auto account = [](const char* has, const char* menu) {
+        auto item = std::make_shared<ZQCGconAccountItem>();
+        item->hasAccount = has;
+        item->menuName = menu;
+        return item;
+    };
+    struct Case {
+        const char* name;
+        bool fortune;
+        std::shared_ptr<ZQCGconAccountItem> account;
+        double height;
+    };
+    const Case kCases[] = {
+        {"lucky bag", true, nullptr, 98},
+        {"service account", false, account("1", "服务"), 36 + 62},
+        {"both", true, account("1", "服务"), 98 + 62},
+        {"account read as a flag", false, account("yes", "服务"), 36 + 62},
+        {"no account", false, account("0", "服务"), 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto row = std::make_shared<ZQCFrsServiceItem>();
+        row->hasFortune = c.fortune;
+        row->fortuneDesc = "福袋";
+        row->gconAccountItem = c.account;
+        EXPECT_EQ(ZQCFrsBarServiceCell::tableViewRowHeightForObject(nullptr, row.get()), c.height);
+    }
+    EXPECT_EQ(ZQCFrsBarServiceCell::tableViewRowHeightForObject(nullptr, forumtest::thread("t1").get()), 0);
 }
 
 } // namespace
