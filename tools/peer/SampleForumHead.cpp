@@ -33,8 +33,9 @@ std::shared_ptr<Array> frsTabs() {
         int id;
         const char* name;
     } kTabs[] = {{1, "看帖"}, {2, "热门"}, {3, "吧成员"}, {4, "群组"}};
+    // Native tabs are of type 0; any other type is a web tab with an address.
     for (const auto& tab : kTabs)
-        tabs->add(Dictionary::create({{"tab_id", tab.id}, {"tab_type", 1}, {"tab_name", tab.name}}));
+        tabs->add(Dictionary::create({{"tab_id", tab.id}, {"tab_type", 0}, {"tab_name", tab.name}}));
     // A tab the service adds: a web page of the forum.
     tabs->add(Dictionary::create({{"tab_id", 101},
                                   {"tab_type", 2},

@@ -1,7 +1,18 @@
 #include "app/forum/ZQCBaOrgViewController.h"
 
 #include "app/forum/ZQCBaOrgDataSource.h"
+#include "app/forum/ZQCBaOrgExpandDataSource.h"
+#include "app/forum/ZQCBaOrgExpandWebDelegate.h"
 #include "app/forum/ZQCFrsMyPostModel.h"
+#include "app/forumheader/ZQCBarOrgMemberDataSource.h"
+#include "app/forumheader/ZQCBarOrgMemberModel.h"
+#include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/forumheader/ZQCFrsStarHeaderView.h"
+#include "app/forumheader/ZQCHotThreadDataSource.h"
+#include "app/forumheader/ZQCHotThreadModel.h"
+#include "app/groups/ZQCForumGroupListDataSource.h"
+#include "app/models/ZQCFrsCommitModule.h"
+#include "app/services/ZQCAntiStat.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
@@ -129,6 +140,14 @@ ZQCBaOrgViewController::~ZQCBaOrgViewController() {
     }
     if (frsMyPostModel_)
         frsMyPostModel_->cancel();
+    if (hotModel_)
+        hotModel_->cancel();
+    if (barOrgMemberModel_)
+        barOrgMemberModel_->cancel();
+    if (recommentBarModule_)
+        recommentBarModule_->cancel();
+    if (forumGroupModel_)
+        forumGroupModel_->setDelegate({});
     for (const auto& button : {backButton_, sendButton_, sideButton_, refreshButton_}) {
         if (button)
             button->removeTarget(nullptr);
@@ -146,6 +165,10 @@ std::weak_ptr<ZQCBaOrgViewController> ZQCBaOrgViewController::weakSelf() {
 void ZQCBaOrgViewController::createDataSource() {
     setDataSource(ZQCBaOrgDataSource::create());
     baOrgDataSource_ = ZQCBaOrgDataSource::create();
+    hotThreadDataSource_ = ZQCHotThreadDataSource::create();
+    barOrgMemberDataSource_ = ZQCBarOrgMemberDataSource::create();
+    expandDataSource_ = ZQCBaOrgExpandDataSource::create();
+    groupListDataSource_ = ZQCForumGroupListDataSource::create();
 }
 
 void ZQCBaOrgViewController::viewDidLoad() {
@@ -154,6 +177,7 @@ void ZQCBaOrgViewController::viewDidLoad() {
     setupFrsModel();
     onNewMessage();
     varInit();
+    antiStat_ = std::make_shared<ZQCAntiStat>();
     viewCreateTime_ = base::Clock::current().absoluteTime() - startTime_;
     if (frsModel_->getFromCache()) {
         handleData();
@@ -166,6 +190,7 @@ void ZQCBaOrgViewController::viewDidLoad() {
             refreshButton_->setHidden(true);
         frsModel_->refresh();
     }
+    initSideViewController();
     handleListeners();
 }
 
@@ -216,8 +241,16 @@ void ZQCBaOrgViewController::viewWillAppear(bool animated) {
         copyNoticeSwitches();
         reloadTableView();
     }
+    dissmissExperienceView();
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(true, animated);
+    if (sideVC_)
+        sideVC_->setFromNav(navigationController());
+    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
+         {headerView_, std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_)}) {
+        if (header)
+            header->restartScrollTimer();
+    }
 }
 
 void ZQCBaOrgViewController::viewWillDisappear(bool animated) {
@@ -228,6 +261,11 @@ void ZQCBaOrgViewController::viewWillDisappear(bool animated) {
     refreshSpinning_ = false;
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
+    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
+         {headerView_, std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_)}) {
+        if (header)
+            header->invalideTimer();
+    }
     ZQCTableViewController::viewWillDisappear(animated);
 }
 
@@ -240,18 +278,49 @@ void ZQCBaOrgViewController::reloadTableView() {
 
 void ZQCBaOrgViewController::pullDownToRefreshAction() {
     isPullDownRefresh_ = true;
-    if (currentTab_ == kThreadsTab) {
+    switch (currentTab_) {
+    case kThreadsTab:
+        hiddenBarRecommend();
         frsModel_->setBaName(barNameRefreshed_);
         frsModel_->setStType_SideBar(std::nullopt);
         frsModel_->refresh();
         firstStartRefreshing_ = false;
         addRefreshAnimation();
+        break;
+    case kHotTab:
+        if (hotModel_)
+            hotModel_->triggerRefresh(frsModel_->frsData());
+        break;
+    case kMembersTab:
+        if (barOrgMemberModel_)
+            barOrgMemberModel_->getBarOrgMemberData();
+        break;
+    case kGroupsTab:
+        if (forumGroupModel_)
+            forumGroupModel_->getFirstPageForumGroupListWithGroupType(
+                static_cast<int32_t>(frsModel_->wonderfulRecommendation() ? kHotGroups : kRecommendGroups));
+        break;
+    default:
+        if (dataSource() == expandDataSource_) {
+            if (expandWebDelegate_)
+                expandWebDelegate_->setIsLoadedSucceed(false);
+            expandDataSource_->bindExpandBaOrgData(expandUrl_);
+            reloadExpandData();
+            showTabLoadingView();
+            stopPullDownToRefreshAnimation();
+        }
+        break;
     }
 }
 
 void ZQCBaOrgViewController::pullUpToRefreshAction() {
-    if (std::dynamic_pointer_cast<ZQCBaOrgDataSource>(dataSource()))
+    const auto current = dataSource();
+    if (std::dynamic_pointer_cast<ZQCBaOrgDataSource>(current))
         frsModel_->mergeNextPage();
+    else if (current && current == hotThreadDataSource_ && hotModel_)
+        hotModel_->loadHotThread(1, frsModel_->frsData(), hotModel_->currentPage() + 1);
+    else if (current && current == groupListDataSource_ && forumGroupModel_)
+        forumGroupModel_->getNextForumGroupListDataWithGroupType(forumGroupModel_->currentType());
 }
 
 void ZQCBaOrgViewController::loadMore() {

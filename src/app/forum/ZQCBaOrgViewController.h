@@ -1,11 +1,23 @@
 #pragma once
 
 #include "app/forum/ZQCFrsModel.h"
+#include "app/forumheader/ZQCBarOrgMemberDelegate.h"
+#include "app/forumheader/ZQCFRSSideViewControllerDelegate.h"
+#include "app/forumheader/ZQCFrsBannerView.h"
+#include "app/forumheader/ZQCFrsHeaderController.h"
+#include "app/forumheader/ZQCFrsHeaderView.h"
+#include "app/forumheader/ZQCRecommendHeaderViewDelegate.h"
+#include "app/groups/ZQCIMForumGroupModel.h"
+#include "app/groups/ZQCNOGroupListDataView.h"
 #include "app/uifoundation/ZQCTableViewController.h"
+#include "app/widgets/ZQCMenuListView.h"
+#include "app/widgets/ZQCScrollMenuView.h"
 
 #include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/controls/AlertView.h"
 #include "platform/ui/view/Geometry.h"
+#include "platform/ui/view/GestureRecognizerDelegate.h"
+#include "platform/ui/web/WebViewDelegate.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,10 +30,24 @@ class MXPActionSheet;
 class MXPAlertView;
 class MXPMessageManager;
 class ZQCFrsDataItem;
+class ZQCAntiStat;
 class ZQCBaOrgDataSource;
+class ZQCBaOrgExpandDataSource;
+class ZQCBaOrgExpandWebDelegate;
+class ZQCBaOrgTabButton;
+class ZQCBaOrgTabMenuView;
+class ZQCBarOrgMemberDataSource;
+class ZQCBarOrgMemberModel;
 class ZQCEmotionPromptView;
+class ZQCFRSSideItem;
+class ZQCFRSSideViewController;
+class ZQCForumGroupListDataSource;
 class ZQCFrsMyPostModel;
+class ZQCFrsStarHeaderView;
+class ZQCHotThreadDataSource;
+class ZQCHotThreadModel;
 class ZQCLoadingView;
+class ZQCRecommendItem;
 
 namespace base {
 class Notification;
@@ -32,6 +58,7 @@ class Button;
 class ImageView;
 class Label;
 class NavigationController;
+class PanGestureRecognizer;
 class View;
 } // namespace ui
 
@@ -43,13 +70,28 @@ class View;
 // on. Its delayed steps hold the page until they have run, and nothing runs
 // on a page that is gone: the model is cancelled with the page.
 //
-// The forum header, banner, tab menus and side panel are separate views that
-// this page places; until they exist the list header keeps the tab menu's
-// place under a header of no height.
+// The list header holds the forum header (plain or star), the banner and
+// the tab menu; a floating copy of the menu shows under the bar once the
+// header has scrolled away, and both menus keep one selection. Each tab
+// (threads, hot threads, members, groups, web tabs) has its own data source
+// and remembers its offset beyond the tab menu. The side panel slides in
+// from the right once the first answer has come.
 class ZQCBaOrgViewController : public ZQCTableViewController,
                                public FrsDataModelDelegate,
                                public ui::ActionSheetDelegate,
-                               public ui::AlertViewDelegate {
+                               public ui::AlertViewDelegate,
+                               public ZQCFrsHeaderController,
+                               public ZQCFrsHeaderViewDelegate,
+                               public ZQCRecommendHeaderViewDelegate,
+                               public ZQCFrsBannerViewDelegate,
+                               public ZQCScrollMenuViewDelegate,
+                               public ZQCMenuListViewDelegate,
+                               public ZQCFRSSideViewControllerDelegate,
+                               public ZQCBarOrgMemberDelegate,
+                               public ZQCIMForumGroupModelDelegate,
+                               public ZQCNOGroupListDataViewDelegate,
+                               public ui::GestureRecognizerDelegate,
+                               public ui::WebViewDelegate {
 public:
     static constexpr int64_t kOpenCommand = 3000001;
     static constexpr int64_t kRelayCommand = 3001001;
@@ -122,7 +164,6 @@ public:
     const std::shared_ptr<ui::ImageView>& refreshImageView() const { return refreshImageView_; }
     const std::shared_ptr<ZQCLoadingView>& loadingIndicator() const { return loadingIndicator_; }
     const std::shared_ptr<ZQCEmotionPromptView>& listEmotionView() const { return listEmotionView_; }
-    const std::shared_ptr<ui::View>& tabMenuPlace() const { return tabMenuPlace_; }
     double tableViewHeaderHeight() const { return tableViewHeaderHeight_; }
     double navigationBarBottom() const;
 
@@ -162,12 +203,15 @@ public:
     void stopLoadingAnimations();
     void layoutHeaderView();
     std::shared_ptr<ui::View> getTableHeaderView();
-    double tableHeaderHeight() const;
+    double tableHeaderHeight();
     void showEmotionPromptView();
     void showTabEmotionPromptView();
     void hiddenTabEmotionView();
     void onBack();
     void onRefresh();
+    // Opens the composer for a reader who may post here; otherwise the
+    // restriction alert or the service's reason.
+    void onSendThread();
 
     // Answers and notifications.
     void createNotification();
@@ -192,6 +236,136 @@ public:
     void bindEmptyDataSource();
     void appendEmptyData();
     bool isOverTop() const { return isOverTop_; }
+    void handleHotThreadClicked();
+    void handleBaMemberClicked();
+    void handleGroupClicked();
+    // A web tab: its address with "&fid=" and the forum id; an empty
+    // address goes to the data source as it is.
+    void handleExpandClicked(const ZQCBaOrgTabButton& button);
+    void requestHotThreadSuccess();
+    void requestHotThreadFail();
+    void reloadHotThreadData();
+    void reloadBaMemberData();
+    void reloadForumGroupData();
+    void reloadExpandData();
+    void reloadBarOrgMemberModelFromCach();
+    void bindBarOrgMemberDataSource();
+    double returnForumMemberEmptyHeight();
+    const std::shared_ptr<ZQCHotThreadModel>& hotModel() const { return hotModel_; }
+    const std::shared_ptr<ZQCHotThreadDataSource>& hotThreadDataSource() const { return hotThreadDataSource_; }
+    const std::shared_ptr<ZQCBarOrgMemberModel>& barOrgMemberModel() const { return barOrgMemberModel_; }
+    const std::shared_ptr<ZQCBarOrgMemberDataSource>& barOrgMemberDataSource() const {
+        return barOrgMemberDataSource_;
+    }
+    const std::shared_ptr<ZQCBaOrgExpandDataSource>& expandDataSource() const { return expandDataSource_; }
+    const std::string& expandUrl() const { return expandUrl_; }
+    const std::shared_ptr<ZQCIMForumGroupModel>& forumGroupModel() const { return forumGroupModel_; }
+    const std::shared_ptr<ZQCForumGroupListDataSource>& groupListDataSource() const { return groupListDataSource_; }
+    const std::shared_ptr<ZQCNOGroupListDataView>& noGroupListDataView() const { return noGroupListDataView_; }
+    bool isFirstRequestGroup() const { return isFirstRequestGroup_; }
+    void bindForumGroupDataSource();
+    double returnGroupEmptyViewHeight(const std::shared_ptr<ZQCGroupListIDL>& list);
+    void dataReturnSucess() override;
+    void dataReturnFailtureWithError(const std::optional<std::string>& message) override;
+    // The shown web tab's page has finished its first load.
+    bool isLoadedSucceed() const;
+
+    // Header, banner and recommended forums.
+    static constexpr const char* kRecommendHideMessage = "确定对为你推荐的吧不感兴趣吗？";
+    static constexpr double kRecommendUpdateDelay = 1.0;
+    static constexpr double kBannerCloseSeconds = 0.25;
+    const std::shared_ptr<ZQCFrsHeaderView>& headerView() const { return headerView_; }
+    const std::shared_ptr<ZQCFrsStarHeaderView>& starHeaderView() const { return starHeaderView_; }
+    const std::shared_ptr<ZQCFrsBannerView>& bannerView() const { return bannerView_; }
+    // The header in use: created on first use, bound to the answer each time.
+    std::shared_ptr<ZQCFrsHeaderView> getForumHeaderView();
+    static double forumHeaderViewHeight(const ui::View& header);
+    std::shared_ptr<ZQCFrsBannerView> getForumBannerView();
+    double bannerViewHeight() const;
+    bool need2ShowBanner();
+    bool hasActivityHead() const;
+    void removeAndReleaseHeaderView();
+    void hiddenBarRecommend();
+    void likeForumSuccess(const base::Notification& notification);
+    void handleMoreFeedForumsNotification(const base::Notification& notification);
+    void handleFeedForumTapNotification(const base::Notification& notification);
+    std::shared_ptr<ui::ViewController> headerViewController() const override;
+    std::shared_ptr<ZQCAntiStat> antiStat() const override { return antiStat_; }
+    bool answersIntoBarDetail() const override { return true; }
+    void intoBarDetail() override;
+    void signSuccessUpDateFrsModelWith(const ZQCFrsCommitModule& sign) override;
+    void showLikeToast(const std::shared_ptr<base::Dictionary>& levelRecord);
+    bool answersGotoDetailVC() const override { return true; }
+    void gotoDetailVC(const std::string& link) override;
+    void dissmissExperienceView();
+    void zqcFrsBannerLoadFinished() override;
+    void zqcFrsBannerViewDidClosed() override;
+    void recommendHeaderViewHidden() override;
+    bool answersGotoFRS() const override { return true; }
+    void gotoFRS(const std::string& forumName) override;
+    void attentionFRSWithItem(const std::shared_ptr<ZQCRecommendItem>& item) override;
+    void attentionRecommentBarSuccess(const std::shared_ptr<ZQCRecommendItem>& item);
+    void attentionRecommentBarFail(const std::shared_ptr<ZQCRecommendItem>& item);
+    void attentionRecommentBarUploadView(const std::shared_ptr<ZQCRecommendItem>& item,
+                                         const std::shared_ptr<base::Dictionary>& info);
+    const std::shared_ptr<ZQCFrsCommitModule>& recommentBarModule() const { return recommentBarModule_; }
+    void jumpToLevelDetailView() override;
+    void jumpToBarManagerDetailView() override;
+    void attentionCurrentForum() override;
+    void startCreatingGroup();
+    void delegateCreateGroup() override { startCreatingGroup(); }
+
+    // Tab menus, the group menu, the tab loading sheet and the empty views.
+    static constexpr int64_t kRecommendGroups = 1;
+    static constexpr int64_t kHotGroups = 2;
+    static constexpr int64_t kOfficialGroups = 3;
+    const std::shared_ptr<ZQCBaOrgTabMenuView>& tabMenu() const { return tabMenu_; }
+    const std::shared_ptr<ZQCBaOrgTabMenuView>& topTabMenu() const { return topTabMenu_; }
+    const std::shared_ptr<ZQCMenuListView>& forumGroupMenuListView() const { return forumGroupMenuListView_; }
+    const std::shared_ptr<ui::View>& tabIndicatorBGView() const { return tabIndicatorBGView_; }
+    const std::shared_ptr<ZQCLoadingView>& tabIndicator() const { return tabIndicator_; }
+    void layoutTabMenuView();
+    void layoutTopTabMenuView();
+    void layoutMenuList();
+    void addMenuListItems();
+    void layoutTabLoadingView();
+    void showTabLoadingView();
+    void clearTabLoadingView();
+    void showBarOrgMemberEmotion();
+    void createNoGroupListDataView();
+    void showNoGroupListDataView();
+    void didSelectTabButton(ui::Button& button) override;
+    void didSelectTabMenuButton(ui::Button& button) override;
+    void showSubMenu(bool isShow, long index, ui::Button& button) override;
+    void subMenuDidSelected(long index) override;
+    void menuListHide() override;
+    // The group list type of a row of the group menu: without the
+    // recommended entry the rows start at hot groups; 0 for no row.
+    static int64_t groupTypeForMenuIndex(long index, bool wonderfulRecommendation);
+
+    // Side panel and gestures.
+    static constexpr double kSideSlideLength = 262;
+    static constexpr double kSideToggleDelay = 0.8;
+    static constexpr const char* kManagerCenterPath = "/mo/q/bawuindex";
+    const std::shared_ptr<ZQCFRSSideViewController>& sideVC() const { return sideVC_; }
+    const std::shared_ptr<ui::PanGestureRecognizer>& panGesture() const { return panGesture_; }
+    void initSideViewController();
+    void panDetected(ui::PanGestureRecognizer& pan);
+    void onMenu();
+    void sideMenuClicked(const std::shared_ptr<ZQCFRSSideItem>& item) override;
+    void sideBarIsShow(bool shown) override;
+    void screenEdgeGesturedEnable(bool enabled);
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    // The manager centre on `server`: the names go in as query values, each
+    // escaped on its own, and only when both are there.
+    static std::string managerCenterAddress(const std::string& server, const std::string& forumName,
+                                            const std::string& forumId);
+
+    // The web tab's web view.
+    bool webViewShouldStartLoadWithRequest(ui::WebView& view, const ui::WebRequest& request,
+                                           ui::WebViewNavigationType type) override;
+    void webViewDidFinishLoad(ui::WebView& view) override;
+    void webViewDidFailLoadWithError(ui::WebView& view, const base::Error& error) override;
 
     // Manager actions. Every step finds its thread again by id in the
     // model's current list, so a list that changed meanwhile never makes a
@@ -315,6 +489,20 @@ private:
     // The page's own views of the last layoutUI, taken away before it lays
     // new ones.
     void removeLaidViews();
+    // The forum id and name of the answer ("" before one).
+    std::string answerForumId() const;
+    std::string answerForumName() const;
+    // The steps every tab's reload shares: rows, fillers for the tabs that
+    // take them, then the tab's remembered offset or the current one.
+    void reloadTabRows(ui::Point remembered, bool appendFiller);
+    // The menu on screen: the floating one once it shows, else the header's.
+    std::shared_ptr<ZQCBaOrgTabMenuView> visibleTabMenu() const;
+    // Brings the panel to the front and toggles it, scrolled to its top,
+    // after the side-panel delay.
+    void toggleSideAfterDelay();
+    // Makes the page the web view's delegate of the web tab's shown row.
+    void wireExpandCells();
+    void switchToLikedForum(const std::string& forumName, const std::optional<std::string>& param);
 
     std::string forumName_;
     std::string barNameRefreshed_;
@@ -322,6 +510,17 @@ private:
     std::shared_ptr<ZQCFrsModel> frsModel_;
     std::shared_ptr<ZQCFrsMyPostModel> frsMyPostModel_;
     std::shared_ptr<ZQCBaOrgDataSource> baOrgDataSource_;
+    std::shared_ptr<ZQCHotThreadModel> hotModel_;
+    std::shared_ptr<ZQCHotThreadDataSource> hotThreadDataSource_;
+    std::shared_ptr<ZQCBarOrgMemberModel> barOrgMemberModel_;
+    std::shared_ptr<ZQCBarOrgMemberDataSource> barOrgMemberDataSource_;
+    std::shared_ptr<ZQCBaOrgExpandDataSource> expandDataSource_;
+    std::shared_ptr<ZQCBaOrgExpandWebDelegate> expandWebDelegate_;
+    std::shared_ptr<ZQCIMForumGroupModel> forumGroupModel_;
+    std::shared_ptr<ZQCForumGroupListDataSource> groupListDataSource_;
+    std::string expandUrl_;
+    std::shared_ptr<ZQCFrsCommitModule> recommentBarModule_;
+    std::shared_ptr<ZQCAntiStat> antiStat_;
 
     std::shared_ptr<ui::View> navigationBgView_;
     std::shared_ptr<ui::Label> navigationTitleView_;
@@ -334,7 +533,17 @@ private:
     std::shared_ptr<ui::ImageView> refreshImageView_;
     std::shared_ptr<ZQCLoadingView> loadingIndicator_;
     std::shared_ptr<ZQCEmotionPromptView> listEmotionView_;
-    std::shared_ptr<ui::View> tabMenuPlace_;
+    std::shared_ptr<ZQCFrsHeaderView> headerView_;
+    std::shared_ptr<ZQCFrsStarHeaderView> starHeaderView_;
+    std::shared_ptr<ZQCFrsBannerView> bannerView_;
+    std::shared_ptr<ZQCBaOrgTabMenuView> tabMenu_;
+    std::shared_ptr<ZQCBaOrgTabMenuView> topTabMenu_;
+    std::shared_ptr<ZQCMenuListView> forumGroupMenuListView_;
+    std::shared_ptr<ui::View> tabIndicatorBGView_;
+    std::shared_ptr<ZQCLoadingView> tabIndicator_;
+    std::shared_ptr<ZQCFRSSideViewController> sideVC_;
+    std::shared_ptr<ui::PanGestureRecognizer> panGesture_;
+    std::shared_ptr<ZQCNOGroupListDataView> noGroupListDataView_;
     std::shared_ptr<MXPActionSheet> managerSheet_;
     std::shared_ptr<MXPAlertView> deleteAlert_;
     std::string managedThreadId_;
@@ -352,6 +561,7 @@ private:
     bool showBanner_ = false;
     bool refreshSpinning_ = false;
     bool isOverTop_ = false;
+    bool isFirstRequestGroup_ = false;
     double recordOffset_ = 0;
     double tabMenuOffset_ = 0;
     double tableViewHeaderHeight_ = 0;

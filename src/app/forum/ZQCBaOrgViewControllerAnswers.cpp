@@ -2,8 +2,24 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
+#include "app/forum/ZQCBaOrgTabMenuView.h"
+#include "app/forum/ZQCFeedForumContentView.h"
+#include "app/forum/ZQCFrsFeedForumsCell.h"
+#include "app/forum/ZQCFrsFeedForumsViewController.h"
 #include "app/forum/ZQCFrsMyPostModel.h"
+#include "app/forumheader/ZQCBarOrgMemberModel.h"
+#include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/forumheader/ZQCFrsLevelView.h"
+#include "app/forumheader/ZQCFrsStarHeaderView.h"
+#include "app/items/ZQCBarOrgMemberCurrentStatus.h"
+#include "app/items/ZQCBarOrgMemberItem.h"
 #include "app/items/ZQCFrsBarInfo.h"
+#include "app/items/ZQCFrsFeedForumItem.h"
+#include "app/items/ZQCFrsFeedInfo.h"
+#include "app/items/ZQCLikeForumItem.h"
+#include "app/services/ZQCAntiStat.h"
+#include "app/services/ZQCForumManagerSettings.h"
+#include "app/cells/ZQCFrsExperienceView.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsMyPostItem.h"
@@ -59,6 +75,21 @@ void ZQCBaOrgViewController::createNotification() {
         if (auto page = weak.lock())
             page->openVipSuccess();
     });
+    center.addObserverSafely(weak, ZQCFrsHeaderView::kLikeForumsInfoUpdateNotification, nullptr,
+                             [weak](const base::Notification& event) {
+                                 if (auto page = weak.lock())
+                                     page->likeForumSuccess(event);
+                             });
+    center.addObserverSafely(weak, ZQCFrsFeedForumsCell::kMoreFeedForumsNotification, nullptr,
+                             [weak](const base::Notification& event) {
+                                 if (auto page = weak.lock())
+                                     page->handleMoreFeedForumsNotification(event);
+                             });
+    center.addObserverSafely(weak, ZQCFeedForumContentView::kFeedForumTapNotification, nullptr,
+                             [weak](const base::Notification& event) {
+                                 if (auto page = weak.lock())
+                                     page->handleFeedForumTapNotification(event);
+                             });
 }
 
 void ZQCBaOrgViewController::requestFrsSuccess() {
@@ -104,9 +135,17 @@ void ZQCBaOrgViewController::requestFrsFail() {
 
 void ZQCBaOrgViewController::handleData() {
     showBanner_ = true;
+    const auto answer = frsModel_->frsData();
+    if (antiStat_)
+        antiStat_->antiStatItem = answer ? answer->antiStat : nullptr;
     barNameRefreshed_ = frsModel_->baName().value_or(forumName_);
     setIsNeedPullUpToRefreshAction(frsModel_->has_more());
     refreshAfterManage_ = false;
+    for (const auto& menu : {tabMenu_, topTabMenu_}) {
+        if (menu)
+            menu->bindTabItem(answer ? answer->frsTabInfo : nullptr);
+    }
+    removeAndReleaseHeaderView();
     layoutHeaderView();
     if (auto threads = std::dynamic_pointer_cast<ZQCBaOrgDataSource>(dataSource())) {
         threads->bindBaOrgData(frsModel_);
@@ -121,7 +160,15 @@ void ZQCBaOrgViewController::handleData() {
             reloadFrsThreadData();
         }
     }
-    const auto answer = frsModel_->frsData();
+    if (sideVC_ && answer && answer->barInfo) {
+        sideVC_->setForumId(answer->barInfo->barId);
+        sideVC_->setForumName(answer->barInfo->barName);
+        sideVC_->setIsForumManager(frsModel_->managerSetting() && frsModel_->managerSetting()->isManager);
+        sideVC_->updateDataSource();
+        if (sideVC_->tableView())
+            sideVC_->tableView()->reloadData();
+        sideVC_->resetUnlikeButtonPosition(answer->barInfo->islike && answer->barInfo->islike->boolValue());
+    }
     std::string bubbleEnd = answer ? answer->bubbleEndtime.value_or("") : "";
     if (bubbleEnd.empty())
         bubbleEnd = "0";
@@ -159,19 +206,90 @@ void ZQCBaOrgViewController::unlikeForumSuccess(const base::Notification& notifi
     if (!forumId)
         return;
     updateFeedForum(*forumId, "0");
+    if (auto member = barOrgMemberModel_ ? barOrgMemberModel_->orgMemberItem() : nullptr;
+        member && member->currentStatus)
+        member->currentStatus->isLike = "0";
     const auto answer = frsModel_->frsData();
     if (forumId->empty() || !answer || !answer->barInfo || answer->barInfo->barId.value_or("") != *forumId)
         return;
     // The side panel closes only when it is open: an unlike made on
-    // another screen must not open it. Until the panel is placed here there
-    // is nothing to close.
+    // another screen must not open it.
+    base::DispatchQueue::main()->after(kUnlikeDelay, [page = self()] {
+        if (page->sideVC_ && page->sideVC_->isSidebarShown())
+            page->sideVC_->showHideSidebar();
+    });
     answer->barInfo->islike = base::Number(0);
+    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
+         {headerView_, std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_)}) {
+        if (!header)
+            continue;
+        if (header->levelView())
+            header->levelView()->setHidden(true);
+        header->setIsLike(false);
+        if (header->likeBtn()) {
+            header->likeBtn()->setHidden(false);
+            header->likeBtn()->setEnabled(true);
+        }
+        if (header->experienceView() && header->experienceView()->superview())
+            header->experienceViewDisappear();
+    }
+    hiddenBarRecommend();
+}
+
+void ZQCBaOrgViewController::likeForumSuccess(const base::Notification& notification) {
+    const auto userInfo = notification.userInfo();
+    const auto source = userInfo ? userInfo->get(ZQCFeedForumContentView::kLikeTypeKey) : base::Value();
+    if (source == base::Value(ZQCFeedForumContentView::kLikeTypeValue)) {
+        reloadFrsThreadData();
+        return;
+    }
+    const auto liked = notification.objectAs<ZQCLikeForumItem>();
+    if (liked) {
+        updateFeedForum(liked->forumId.value_or(""), "1");
+        if (auto member = barOrgMemberModel_ ? barOrgMemberModel_->orgMemberItem() : nullptr;
+            member && member->currentStatus)
+            member->currentStatus->isLike = "1";
+        for (const std::shared_ptr<ZQCFrsHeaderView>& header :
+             {headerView_, std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_)}) {
+            if (header)
+                header->likeSuccessUploadRecommentDate(base::Value(liked));
+        }
+    }
+    if (tableView() && frsModel_->frsData())
+        tableView()->setTableHeaderView(getTableHeaderView());
+    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
+         {headerView_, std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_)}) {
+        if (header)
+            header->successLikeWithUNoNotification(liked);
+    }
 }
 
 void ZQCBaOrgViewController::updateFeedForum(const std::string& forumId, const std::string& like) {
     if (forumId.empty() || like.empty())
         return;
-    reloadFrsThreadData();
+    const auto answer = frsModel_->frsData();
+    const auto feed = answer && answer->barInfo ? answer->barInfo->frsFeed : nullptr;
+    if (!feed || !feed->forums)
+        return;
+    for (const auto& entry : *feed->forums) {
+        auto forum = entry.objectAs<ZQCFrsFeedForumItem>();
+        if (forum && forum->forumId == forumId) {
+            forum->isLike = like;
+            reloadFrsThreadData();
+            return;
+        }
+    }
+}
+
+void ZQCBaOrgViewController::handleMoreFeedForumsNotification(const base::Notification& notification) {
+    if (auto feed = notification.objectAs<ZQCFrsFeedInfo>())
+        ZQCFrsFeedForumsViewController::pushViewController(navigationController(), feed, true);
+}
+
+void ZQCBaOrgViewController::handleFeedForumTapNotification(const base::Notification& notification) {
+    auto forum = notification.objectAs<ZQCFrsFeedForumItem>();
+    if (forum && !forum->forumName.value_or("").empty())
+        pushBaOrgViewController(navigationController(), *forum->forumName);
 }
 
 void ZQCBaOrgViewController::sendThreadSucceed(const base::Notification& notification) {

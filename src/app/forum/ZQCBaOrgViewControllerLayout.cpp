@@ -3,6 +3,21 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/cells/ZQCCellLocation.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
+#include "app/forum/ZQCBaOrgTabMenuView.h"
+#include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/items/ZQCBarOrgMemberItem.h"
+#include "app/items/ZQCFrsBarInfo.h"
+#include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCAntiStatItem.h"
+#include "app/items/ZQCFrsRecommendForumItem.h"
+#include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
+#include "app/services/ZQCAntiStat.h"
+#include "app/utils/NSStringUtils.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "mxp/message/MXPRequestMessage.h"
+#include "app/forumheader/ZQCBarOrgMemberModel.h"
+#include "app/groups/ZQCForumGroupListDataSource.h"
+#include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
@@ -28,6 +43,7 @@ constexpr double kFrsStatusBarShift = 20;
 constexpr double kFrsLoadingWidth = 50;
 constexpr double kFrsLoadingHeight = 80;
 constexpr double kFrsRefreshSide = 58;
+constexpr int32_t kFrsLayoutStatType = 2;
 
 std::shared_ptr<ui::Button> frsBarButton(const ui::Rect& frame, const char* imageKey) {
     auto button = ui::Button::create(ui::ButtonType::Custom, frame);
@@ -43,7 +59,8 @@ double ZQCBaOrgViewController::navigationBarBottom() const {
 
 void ZQCBaOrgViewController::removeLaidViews() {
     for (const std::shared_ptr<ui::View>& laid : std::initializer_list<std::shared_ptr<ui::View>>{
-             navigationBgView_, refreshButton_, loadingIndicator_, listEmotionView_}) {
+             navigationBgView_, refreshButton_, loadingIndicator_, listEmotionView_, tabMenu_, topTabMenu_,
+             forumGroupMenuListView_}) {
         if (laid)
             laid->removeFromSuperview();
     }
@@ -58,11 +75,16 @@ void ZQCBaOrgViewController::layoutUI() {
     layoutBackgroundView();
     layoutRefreshButton();
     addRefreshAnimation();
-    tabMenuPlace_ = ui::View::create({0, 0, static_cast<double>(ZQCScreenWidth()), kTabMenuHeight});
-    tabMenuPlace_->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
+    layoutTabMenuView();
+    layoutTopTabMenuView();
+    layoutMenuList();
     layoutLoadingView();
     createEmotionPromptView();
     layoutListEmotionView();
+    createNoGroupListDataView();
+    // The side panel stays above whatever a later pass lays.
+    if (sideVC_)
+        view()->bringSubviewToFront(sideVC_->view());
 }
 
 void ZQCBaOrgViewController::layoutNavigationBar() {
@@ -83,6 +105,12 @@ void ZQCBaOrgViewController::layoutNavigationBar() {
 
     sendButton_ = frsBarButton({0, 0, 46, kFrsBarHeight}, "icon_send_frs_bar");
     sendButton_->setEnabled(false);
+    sendButton_->addTarget(
+        weak, [weak](ui::Control&, const ui::Event&) {
+            if (auto page = weak.lock())
+                page->onSendThread();
+        },
+        ui::ControlEvent::TouchUpInside);
 
     const double titleWidth = static_cast<double>(ZQCScreenWidth() / 2);
     navigationTitleView_ = ui::Label::create({(width - titleWidth) / 2, shift + (kFrsBarHeight - 25) / 2, titleWidth, 25});
@@ -104,6 +132,12 @@ void ZQCBaOrgViewController::layoutNavigationBar() {
         noticeImageView_.reset();
     } else {
         sideButton_ = frsBarButton({38, 0, 46, kFrsBarHeight}, "icon_more_frs_bar");
+        sideButton_->addTarget(
+            weak, [weak](ui::Control&, const ui::Event&) {
+                if (auto page = weak.lock())
+                    page->onMenu();
+            },
+            ui::ControlEvent::TouchUpInside);
         auto badge = ZQCSkinImage::imageForKey("news_remind_orange");
         noticeImageView_ = ui::ImageView::create({60, 6, 18, 18});
         noticeImageView_->setImage(badge ? badge->resizableImage({0, 9, 0, 9}) : nullptr);
@@ -198,20 +232,41 @@ void ZQCBaOrgViewController::stopLoadingAnimations() {
     canShowSideVC_ = true;
 }
 
-double ZQCBaOrgViewController::tableHeaderHeight() const {
-    // The forum header and the banner are placed here once they exist; the
-    // tab menu's place is always kept.
-    return kTabMenuHeight;
+double ZQCBaOrgViewController::tableHeaderHeight() {
+    double height = forumHeaderViewHeight(*getForumHeaderView()) + kTabMenuHeight;
+    if (need2ShowBanner())
+        height += bannerViewHeight();
+    return height;
 }
 
 std::shared_ptr<ui::View> ZQCBaOrgViewController::getTableHeaderView() {
     const double height = tableHeaderHeight();
     auto container = ui::View::create({0, 0, view()->bounds().size.width, height});
     container->setBackgroundColor(ui::Color::clear());
+    auto header = getForumHeaderView();
+    const double headerHeight = forumHeaderViewHeight(*header);
+    for (const std::shared_ptr<ui::View>& part :
+         std::initializer_list<std::shared_ptr<ui::View>>{bannerView_, header, tabMenu_}) {
+        if (part)
+            part->removeFromSuperview();
+    }
     tableViewHeaderHeight_ = height;
-    tabMenuPlace_->removeFromSuperview();
-    tabMenuPlace_->setFrame({0, height - kTabMenuHeight, tabMenuPlace_->frame().size.width, kTabMenuHeight});
-    container->addSubview(tabMenuPlace_);
+    double top = 0;
+    if (need2ShowBanner()) {
+        bannerView_->setAlpha(1);
+        bannerView_->setFrame({0, 0, view()->bounds().size.width, bannerViewHeight()});
+        container->addSubview(bannerView_);
+        top = bannerView_->frame().maxY();
+    }
+    auto frame = header->frame();
+    frame.origin.y = top;
+    frame.size.height = headerHeight;
+    header->setFrame(frame);
+    container->addSubview(header);
+    auto menuFrame = tabMenu_->frame();
+    menuFrame.origin.y = header->frame().maxY();
+    tabMenu_->setFrame(menuFrame);
+    container->addSubview(tabMenu_);
     return container;
 }
 
@@ -224,6 +279,7 @@ void ZQCBaOrgViewController::layoutHeaderView() {
         frame.origin.y = tableViewHeaderHeight_;
         listEmotionView_->setFrame(frame);
     }
+    layoutTabLoadingView();
 }
 
 void ZQCBaOrgViewController::showEmotionPromptView() {
@@ -233,6 +289,8 @@ void ZQCBaOrgViewController::showEmotionPromptView() {
         frame.origin.y = navigationBarBottom();
         prompt->setFrame(frame);
     }
+    if (sideVC_)
+        view()->bringSubviewToFront(sideVC_->view());
 }
 
 void ZQCBaOrgViewController::showTabEmotionPromptView() {
@@ -263,4 +321,178 @@ void ZQCBaOrgViewController::onRefresh() {
     isOverTop_ = false;
     baOrgDataSource_->setRecordContentOffset({0, 0});
     triggerRefresh();
+}
+
+void ZQCBaOrgViewController::onMenu() {
+    auto& log = *ZQCNewStatisticLogService::sharedInstance();
+    log.logStat("FRS_more_btn_click", kFrsLayoutStatType);
+    const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
+    if (answer && answer->barInfo && answer->barInfo->recommendForum) {
+        for (const auto& entry : *answer->barInfo->recommendForum) {
+            auto forum = entry.objectAs<ZQCFrsRecommendForumItem>();
+            const std::string param = forum ? forum->param.value_or("") : "";
+            if (param == "0" || param == "1") {
+                log.logStat("sidebar_show&st_param=" + param, kFrsLayoutStatType);
+                break;
+            }
+        }
+    }
+    if (canShowSideVC_ && sideVC_) {
+        view()->bringSubviewToFront(sideVC_->view());
+        sideVC_->showHideSidebar();
+    }
+}
+
+std::shared_ptr<ZQCBaOrgTabMenuView> ZQCBaOrgViewController::visibleTabMenu() const {
+    return topTabMenu_ && !topTabMenu_->isHidden() ? topTabMenu_ : tabMenu_;
+}
+
+void ZQCBaOrgViewController::layoutTabMenuView() {
+    const double width = static_cast<double>(ZQCScreenWidth());
+    tabMenu_ = ZQCBaOrgTabMenuView::create({0, 0, width, kTabMenuHeight}, width / 4.5);
+    tabMenu_->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
+    tabMenu_->setSmDeleagte(std::static_pointer_cast<ZQCScrollMenuViewDelegate>(self()));
+    tabMenu_->setCurrentScene(1);
+}
+
+void ZQCBaOrgViewController::layoutTopTabMenuView() {
+    const double width = static_cast<double>(ZQCScreenWidth());
+    topTabMenu_ = ZQCBaOrgTabMenuView::create({0, navigationBarBottom(), width, kTabMenuHeight}, width / 4.5);
+    topTabMenu_->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
+    topTabMenu_->setSmDeleagte(std::static_pointer_cast<ZQCScrollMenuViewDelegate>(self()));
+    topTabMenu_->setCurrentScene(1);
+    topTabMenu_->setHidden(true);
+    view()->addSubview(topTabMenu_);
+    view()->bringSubviewToFront(topTabMenu_);
+}
+
+void ZQCBaOrgViewController::layoutMenuList() {
+    const double menuBottom = kTabMenuHeight;
+    forumGroupMenuListView_ = ZQCMenuListView::create(
+        {0, menuBottom, static_cast<double>(ZQCScreenWidth()),
+         static_cast<double>(ZQCScreenHeight()) - navigationBarBottom() - menuBottom});
+    forumGroupMenuListView_->setDelegate(std::static_pointer_cast<ZQCMenuListViewDelegate>(self()));
+}
+
+void ZQCBaOrgViewController::addMenuListItems() {
+    std::vector<std::shared_ptr<ZQCMenuItem>> items;
+    if (!frsModel_->wonderfulRecommendation())
+        items.push_back(std::make_shared<ZQCMenuItem>(ZQCMenuItem{"推荐加入", true}));
+    items.push_back(std::make_shared<ZQCMenuItem>(ZQCMenuItem{"热门排行", false}));
+    items.push_back(std::make_shared<ZQCMenuItem>(ZQCMenuItem{"官方群组", false}));
+    forumGroupMenuListView_->bindMenuItems(items);
+}
+
+void ZQCBaOrgViewController::layoutTabLoadingView() {
+    auto list = tableView();
+    if (!list)
+        return;
+    const double screenHeight = static_cast<double>(ZQCScreenHeight());
+    if (!tabIndicatorBGView_) {
+        tabIndicatorBGView_ = ui::View::create(
+            {0, tableViewHeaderHeight_, static_cast<double>(ZQCScreenWidth()), screenHeight * 1.5});
+        tabIndicatorBGView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+        tabIndicatorBGView_->setHidden(true);
+        list->addSubview(tabIndicatorBGView_);
+    }
+    auto frame = tabIndicatorBGView_->frame();
+    frame.origin.y = tableViewHeaderHeight_;
+    tabIndicatorBGView_->setFrame(frame);
+    // The indicator runs only while the sheet shows (showTabLoadingView).
+    if (!tabIndicator_) {
+        tabIndicator_ = ZQCLoadingView::create({0, 0, kFrsLoadingWidth, kFrsLoadingHeight});
+        tabIndicatorBGView_->addSubview(tabIndicator_);
+    }
+    tabIndicator_->setFrame({(frame.size.width - kFrsLoadingWidth) / 2,
+                             (screenHeight - tableViewHeaderHeight_) * 0.5 - kFrsLoadingHeight, kFrsLoadingWidth,
+                             kFrsLoadingHeight});
+}
+
+void ZQCBaOrgViewController::showTabLoadingView() {
+    if (currentTab_ == kHotTab && isOverTop_)
+        return;
+    layoutTabLoadingView();
+    if (!tabIndicatorBGView_)
+        return;
+    tabIndicator_->startAnimation();
+    tabIndicatorBGView_->setHidden(false);
+    tableView()->bringSubviewToFront(tabIndicatorBGView_);
+}
+
+void ZQCBaOrgViewController::clearTabLoadingView() {
+    if (tabIndicator_)
+        tabIndicator_->stopAnimation("finish", false);
+    if (tabIndicatorBGView_)
+        tabIndicatorBGView_->setHidden(true);
+}
+
+void ZQCBaOrgViewController::createNoGroupListDataView() {
+    if (noGroupListDataView_ || !tableView())
+        return;
+    noGroupListDataView_ = ZQCNOGroupListDataView::create(
+        {0, 41, static_cast<double>(ZQCScreenWidth()), static_cast<double>(ZQCScreenHeight())});
+    noGroupListDataView_->setCreateGroupDelegate(std::static_pointer_cast<ZQCNOGroupListDataViewDelegate>(self()));
+    noGroupListDataView_->setHidden(true);
+    tableView()->addSubview(noGroupListDataView_);
+}
+
+void ZQCBaOrgViewController::showNoGroupListDataView() {
+    if (!noGroupListDataView_ || !groupListDataSource_ || dataSource() != groupListDataSource_)
+        return;
+    auto frame = noGroupListDataView_->frame();
+    frame.origin.y = tableHeaderHeight();
+    noGroupListDataView_->setFrame(frame);
+    noGroupListDataView_->setHidden(false);
+    tableView()->bringSubviewToFront(noGroupListDataView_);
+}
+
+void ZQCBaOrgViewController::showBarOrgMemberEmotion() {
+    const auto member = barOrgMemberModel_ ? barOrgMemberModel_->orgMemberItem() : nullptr;
+    const bool hasContent =
+        member && (member->currentStatus || (member->barOrgSectionArr && !member->barOrgSectionArr->empty()));
+    if (!listEmotionView_)
+        return;
+    listEmotionView_->setHidden(hasContent);
+    if (!hasContent && tableView())
+        tableView()->bringSubviewToFront(listEmotionView_);
+}
+
+void ZQCBaOrgViewController::onSendThread() {
+    // Visitors are sent to registration, which is not built yet: they get
+    // nothing here.
+    auto& account = *ZQCAccountSettings::sharedSettings();
+    if (account.isVisitorMode())
+        return;
+    const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
+    if (!answer)
+        return;
+    if (NSStringUtils::getIntValue(base::Value(answer->ifpost.value_or(""))) != 0) {
+        if (antiStat_ && antiStat_->isSystemBlocked()) {
+            antiStat_->invokeAlertViewWithViewController(std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+                                                         antiStat_->hasChance() ? 1 : 2);
+            return;
+        }
+        auto config = std::make_shared<ZQCSendThreadMessageDataConfig>();
+        config->fatherViewController = self();
+        const auto forum = answer->barInfo;
+        config->setFid(forum ? forum->barId : std::nullopt, forum ? forum->barName : std::nullopt,
+                       account.getUserZQS());
+        if (forum)
+            config->setPostPrefix(forum->isHasPostPre, forum->prefixMode, forum->prefixType, forum->prefixText);
+        config->setBubbleUrl(answer->bubbleUrl, answer->bubbleFormat, answer->bubbleEndtime);
+        config->enabledSendVoiceThread = answer->enabledSendVoice && answer->enabledSendVoice->boolValue();
+        config->canSendVoiceThreadTips = answer->disabledSendVoiceTips;
+        config->isUsingTail = NSStringUtils::getIntValue(base::Value(answer->tailIsSelected.value_or(""))) != 0;
+        config->navigationController = navigationController();
+        ZQCNewStatisticLogService::sharedInstance()->logStat("frs_send_text", kFrsLayoutStatType);
+        sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(ZQCSendThreadMessageDataConfig::kOpenCommand,
+                                                                     base::Value(config)));
+        return;
+    }
+    // A reader the service asks to register first: registration is not
+    // built yet.
+    if (answer->antiStat && answer->antiStat->forbidFlag && answer->antiStat->forbidFlag->int64Value() == 1)
+        return;
+    const std::string reason = answer->forbid_info.value_or("");
+    ZQCProgressHUD::showErrorWithStatus(reason.empty() ? "出错了！稍后再试一试。" : reason);
 }

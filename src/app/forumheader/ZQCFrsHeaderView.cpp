@@ -133,8 +133,11 @@ void ZQCFrsHeaderView::loadCommonBarView() {
     const double width = frame().width();
     const double layoutWidth = headerLayoutWidth();
     // Under an activity banner the whole header row moves below it, so the
-    // banner covers none of it and the height grows by the banner's.
-    const double banner = headType_ == 1 ? 154 : headType_ == 2 ? 124 : 0;
+    // banner covers none of it and the height grows by the banner's: the
+    // pictures (124 points on a 320-point screen, scaled with the width),
+    // and for head type 1 their title bar.
+    const double pictures = ui::Screen::main().bounds().width() / 320 * 124;
+    const double banner = headType_ == 1 ? pictures + kTitleBarHeight : headType_ == 2 ? pictures : 0;
     if (banner > 0)
         loadActivityInfoView({0, 0, width, banner});
     const double top = banner + 12;

@@ -1,6 +1,17 @@
 #include "app/cells/CellTestSupport.h"
 
+#include "app/forum/BaOrgPageTestSupport.h"
+
+#include "app/forum/ZQCBaOrgTabButton.h"
 #include "app/forum/ZQCBaOrgTabMenuView.h"
+#include "app/forumheader/ZQCBarOrgMemberModel.h"
+#include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/forumheader/ZQCHotThreadModel.h"
+#include "app/groups/ZQCIMForumGroupModel.h"
+#include "app/settings/ZQCConfigBridge.h"
+#include "app/uifoundation/SnapshotTestSupport.h"
+#include "app/uifoundation/ZQCEmotionPromptView.h"
+#include "app/uifoundation/ZQCTableView.h"
 #include "app/forum/ZQCFeedForumContentView.h"
 #include "app/forum/ZQCForumGameCell.h"
 #include "app/forum/ZQCFrsActivitiesCell.h"
@@ -275,6 +286,45 @@ TEST_F(ForumSnapshotTest, RecommendedUserAndGameCards) {
     shoot(*page, "user-and-game-cards");
     EXPECT_EQ(card->taNameLabel()->text(), "她的贴子");
     EXPECT_FALSE(games->contentView()->isHidden());
+}
+
+// The live forum page on the sample forum: the hot and member tabs and the
+// side panel open.
+class BaOrgTabsSnapshotTest : public zqtest::SnapshotTest<zqtest::BaOrgPageFixture> {
+protected:
+    BaOrgTabsSnapshotTest() : SnapshotTest("forum") {
+        ZQCSyncSettings::resetForTesting();
+        ZQCSyncSettings::getInstance()->noticeConfig = std::make_shared<NoticeConfig>();
+        ZQCSyncSettings::getInstance()->noticeConfig->abstractOnStatus = 2;
+    }
+    ~BaOrgTabsSnapshotTest() override {
+        ZQCSyncSettings::resetForTesting();
+        ZQCConfigBridge::resetForTesting();
+    }
+    static void tapTab(ZQCBaOrgViewController& page, size_t index) {
+        auto buttons = page.tabMenu()->tabButtons();
+        ASSERT_LT(index, buttons.size());
+        page.tabMenu()->didSelectTagAtScrollMenu(buttons[index]);
+    }
+};
+
+TEST_F(BaOrgTabsSnapshotTest, HotAndMemberTabsAndTheSidePanel) {
+    auto page = openByCommand();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    tapTab(*page, 1);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->hotModel()->hasHotThreadData() && !page->hotModel()->isLoading(); }));
+    shoot("forum_page_hot_tab");
+    tapTab(*page, 2);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->barOrgMemberModel()->orgMemberItem() != nullptr; }));
+    shoot("forum_page_member_tab");
+    EXPECT_TRUE(page->listEmotionView()->isHidden());
+    tapTab(*page, 3);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->forumGroupModel()->isLoading(); }));
+    shoot("forum_page_groups_tab");
+    tapTab(*page, 0);
+    page->onMenu();
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown(); }));
+    shoot("forum_page_side_panel");
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include "app/forum/ZQCBaOrgViewController.h"
 
+#include "app/forum/BaOrgPageTestSupport.h"
+
 #include "app/account/ZQCAccountSettings.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
+#include "app/forum/ZQCBaOrgTabMenuView.h"
+#include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/forumheader/ZQCFrsBannerView.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
@@ -51,93 +56,8 @@
 namespace {
 
 using peer::SampleForum;
-
-// Real time on the main loop: the sample forum's answers come from the peer.
-struct BaOrgRealTime {
-    void advance(double) { zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300)); }
-};
-
-// The forum page in a shown window, against the peer's sample forum.
-class BaOrgPageFixture : public zqtest::ForumPeerFixture {
-protected:
-    void SetUp() override {
-        zqtest::ForumPeerFixture::SetUp();
-        ZQCIDLTransformFactory::registerCommandTransforms();
-        pictures_ = peer::PictureHost::install(server_);
-        media_ = peer::MediaUploads::install(server_, kSignSuffix);
-        forum_ = SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
-        MXPMessageManager::sharedInstance()->resetForTesting();
-        ZQCBaOrgViewController::registerTasks(*MXPMessageManager::sharedInstance());
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
-    }
-
-    void TearDown() override {
-        navigation_.reset();
-        window_.reset();
-        ui::WindowList::resetForTesting();
-        MXPMessageManager::sharedInstance()->resetForTesting();
-        ZQCAccountSettings::resetForTesting();
-        ZQCProgressHUD::resetForTesting();
-        ui::AlertViewBase::resetForTesting();
-        zqtest::ForumPeerFixture::TearDown();
-    }
-
-    // The service's answer for a forum that does not exist while `missing_`
-    // holds, the sample forum's first page after that.
-    void serveMissingForum() {
-        server_.route(SampleForum::kPagePath, ZQCFrsModel::kPageCommand,
-                      peer::ProtobufCommands::serve(kSignSuffix, [this](const peer::ProtobufCommands::Decoded&) {
-                          if (missing_)
-                              return std::string(
-                                  R"({"error": {"errorno": 3, "usermsg": "本吧不存在"}, "data": {}})");
-                          auto reply = base::Dictionary::create();
-                          reply->set("error", base::Value(base::Dictionary::create({{"errorno", 0}})));
-                          reply->set("data", forum_->pageData(1, SampleForum::kPageSize, server_.baseUrl() + "/pic/"));
-                          return base::Json::write(base::Value(reply)).value_or("");
-                      }));
-    }
-
-    size_t pageRequests() const {
-        size_t count = 0;
-        for (const auto& request : server_.requests())
-            count += request.path == SampleForum::kPagePath ? 1 : 0;
-        return count;
-    }
-
-    std::shared_ptr<ZQCBaOrgViewController> openByCommand() {
-        auto config = ZQCFrsMessageDataConfig::buildWithNavigationController(navigation_, SampleForum::kForumName,
-                                                                             std::nullopt, true);
-        MXPMessageManager::sharedInstance()->runTask(
-            std::make_shared<MXPCustomRequestMessage>(ZQCBaOrgViewController::kOpenCommand, base::Value(config)));
-        return std::dynamic_pointer_cast<ZQCBaOrgViewController>(navigation_->topViewController());
-    }
-
-    // Waits for the navigation's transition to end.
-    void settle() {
-        zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
-    }
-
-    // The threads the page holds, pinned ones included.
-    static size_t rows(const ZQCBaOrgViewController& page) {
-        const auto& model = *page.frsModel();
-        return (model.frsList() ? model.frsList()->count() : 0) + (model.topList() ? model.topList()->count() : 0);
-    }
-
-    bool waitForRows(const ZQCBaOrgViewController& page, size_t count) {
-        return zqtest::runUntil([&] { return rows(page) == count && !page.frsModel()->isProcessData(); });
-    }
-
-    std::shared_ptr<peer::PictureHost> pictures_;
-    std::shared_ptr<peer::MediaUploads> media_;
-    std::shared_ptr<SampleForum> forum_;
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::NavigationController> navigation_;
-    BaOrgRealTime time_;
-    std::atomic<bool> missing_{true};
-};
+using peer::SampleForum;
+using zqtest::BaOrgPageFixture;
 
 TEST_F(BaOrgPageFixture, OpenedByCommandLoadsOnceThenPagesUpAndRefreshesDown) {
     auto page = openByCommand();
@@ -210,17 +130,28 @@ TEST_F(BaOrgPageFixture, LeavingVisitorModeLaysTheBarAgainWithoutTheEarlierOne) 
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->sideButton()) << "visitors get no side button";
     EXPECT_EQ(page->navigationView()->frame().size.width, 46);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->firstLoading(); }));
     const auto earlierBar = page->navigationBgView();
+    const auto earlierMenu = page->tabMenu();
+    const auto earlierTopMenu = page->topTabMenu();
+    ASSERT_TRUE(earlierMenu->superview()) << "the header holds the tab menu";
 
     ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
     page->onVisitorModeChanged();
     EXPECT_TRUE(page->sideButton());
     EXPECT_EQ(page->navigationView()->frame().size.width, 76);
-    EXPECT_FALSE(earlierBar->superview()) << "the earlier bar is taken away";
+    for (const auto& earlier : std::vector<std::shared_ptr<ui::View>>{earlierBar, earlierMenu, earlierTopMenu})
+        EXPECT_FALSE(earlier->superview()) << "the earlier pass's views are taken away";
     size_t bars = 0;
-    for (const auto& view : page->view()->subviews())
+    size_t floating = 0;
+    for (const auto& view : page->view()->subviews()) {
         bars += view == page->navigationBgView() ? 1 : 0;
+        floating += std::dynamic_pointer_cast<ZQCBaOrgTabMenuView>(view) ? 1 : 0;
+    }
     EXPECT_EQ(bars, 1u);
+    EXPECT_EQ(floating, 1u);
+    EXPECT_EQ(page->view()->subviews().back(), page->sideVC()->view()) << "the side panel stays on top";
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData(); }));
 }
 
 TEST_F(BaOrgPageFixture, AFailureKeepsThePageAliveUntilItsDelayedStepHasRun) {
@@ -290,6 +221,12 @@ TEST_F(BaOrgPageFixture, ViewsSitWhereTheLayoutPutsThem) {
     const int bar = static_cast<int>(page->navigationBarBottom());
     ASSERT_TRUE(bar == 44 || bar == 64);
     const int shift = bar - 44;
+    // Banner, forum header and tab menu, one under the other.
+    const int header = static_cast<int>(page->tableViewHeaderHeight());
+    ASSERT_TRUE(page->bannerView() && page->headerView());
+    EXPECT_EQ(header, static_cast<int>(page->bannerViewHeight() +
+                                       ZQCBaOrgViewController::forumHeaderViewHeight(*page->headerView()) + 45));
+    EXPECT_NEAR(page->headerView()->frame().origin.y, page->bannerView()->frame().maxY(), 0.001);
     const auto str = [](int x, int y, int width, int height) {
         return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height);
     };
@@ -300,13 +237,13 @@ TEST_F(BaOrgPageFixture, ViewsSitWhereTheLayoutPutsThem) {
         {frsFrame(*page->sideButton()), str(38, 0, 46, 44)},
         {frsFrame(*page->tableView()), str(0, bar, w, h - bar)},
         {frsFrame(*page->refreshButton()), str(w - 65, screenH - 85 + shift, 58, 58)},
-        {frsFrame(*page->tableView()->tableHeaderView()), str(0, 0, w, 45)},
-        {frsFrame(*page->tabMenuPlace()), str(0, 0, static_cast<int>(ZQCScreenWidth()), 45)},
+        {frsFrame(*page->tableView()->tableHeaderView()), str(0, 0, w, header)},
+        {frsFrame(*page->tabMenu()), str(0, header - 45, static_cast<int>(ZQCScreenWidth()), 45)},
+        {frsFrame(*page->topTabMenu()), str(0, bar, static_cast<int>(ZQCScreenWidth()), 45)},
     };
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].first, rows[i].second) << "row " << i;
-    EXPECT_EQ(page->tableViewHeaderHeight(), 45);
-    EXPECT_EQ(page->listEmotionView()->frame().origin.y, 45) << "the in-list empty view starts under the header";
+    EXPECT_EQ(page->listEmotionView()->frame().origin.y, page->tableViewHeaderHeight()) << "the in-list empty view starts under the header";
 }
 
 TEST_F(BaOrgPageFixture, TheUnreadBadgeCountsUpTo99ThenShows99Plus) {

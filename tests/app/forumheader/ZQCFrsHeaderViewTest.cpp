@@ -67,8 +67,8 @@ TEST_F(FrsHeaderViewTest, HeightPerHeadType) {
     };
     const Case kCases[] = {
         {"plain", false, 0, 0},
-        {"activity pictures with a title bar", false, 1, 154},
-        {"one untitled picture", false, 2, 124},
+        {"activity pictures with a title bar", false, 1, pictures + 30},
+        {"one untitled picture", false, 2, pictures},
         {"star with activity title bar", true, 1, pictures + 30},
         {"star with one untitled picture", true, 2, pictures},
         {"star top picture", true, 3, 152},
