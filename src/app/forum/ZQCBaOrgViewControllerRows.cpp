@@ -2,6 +2,7 @@
 
 #include "app/cells/ZQCFrsCell.h"
 #include "app/cells/ZQCFrsCellTopView.h"
+#include "app/forum/ZQCBaOrgExpandCell.h"
 #include "app/forum/ZQCFrsPageActions.h"
 #include "app/forum/ZQCFrsTicketsCell.h"
 #include "app/forumheader/ZQCBarOrgMemberCell.h"
@@ -9,12 +10,15 @@
 #include "app/forumheader/ZQCBarOrgMemberHeaderCell.h"
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
 #include "app/forumheader/ZQCGoodAreaPromotionCell.h"
+#include "app/groups/ZQCIMForumGroupModel.h"
 #include "app/items/ZQCBaOrgItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsNewsInfo.h"
 #include "app/items/ZQCFrsTopCode.h"
 #include "app/items/ZQCFrsTopItem.h"
 #include "app/items/ZQCGroupListIDL.h"
+#include "app/items/ZQCIMGroupListItem.h"
+#include "app/items/ZQCIMGroupPermItem.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/items/ZQCStarActivityItem.h"
 #include "app/items/ZQCStarInfo.h"
@@ -60,7 +64,8 @@ ZQCTableOperations ZQCBaOrgViewController::answeredOperations() const {
     return ZQCTableViewController::answeredOperations() | ZQCTableOperationDidSelectObject;
 }
 
-void ZQCBaOrgViewController::didSelectObject(const std::shared_ptr<base::Object>& object, const ui::IndexPath&) {
+void ZQCBaOrgViewController::didSelectObject(const std::shared_ptr<base::Object>& object,
+                                             const ui::IndexPath& indexPath) {
     auto navigation = navigationController();
     if (!object || !navigation || navigation->topViewController().get() != this)
         return;
@@ -73,6 +78,10 @@ void ZQCBaOrgViewController::didSelectObject(const std::shared_ptr<base::Object>
             frsGameCellClick();
     } else if (auto thread = std::dynamic_pointer_cast<ZQCFrsDataItem>(object)) {
         frsCellClick(*thread);
+    } else if (std::dynamic_pointer_cast<ZQCIMGroupListItem>(object)) {
+        openForumGroup(forumGroupModel_ ? forumGroupModel_->groupListIDL() : nullptr, indexPath.row());
+    } else if (std::dynamic_pointer_cast<ZQCIMGroupPermItem>(object)) {
+        startCreatingGroup();
     } else if (auto code = std::dynamic_pointer_cast<ZQCFrsTopCode>(object)) {
         topCodeCellClick(*code);
     } else if (auto news = std::dynamic_pointer_cast<ZQCFrsNewsInfo>(object)) {
@@ -178,10 +187,12 @@ void ZQCBaOrgViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& 
             if (auto page = weak.lock())
                 page->gconAccountCellClick();
         });
+    } else if (auto expand = dynamic_cast<ZQCBaOrgExpandCell*>(&cell)) {
+        expand->setWebDelegate(std::static_pointer_cast<ui::WebViewDelegate>(self()));
     } else if (auto member = dynamic_cast<ZQCBarOrgMemberCell*>(&cell)) {
-        member->setDelegate(std::dynamic_pointer_cast<ZQCBarOrgMemberDelegate>(self()));
+        member->setDelegate(std::static_pointer_cast<ZQCBarOrgMemberDelegate>(self()));
     } else if (auto memberHeader = dynamic_cast<ZQCBarOrgMemberHeaderCell*>(&cell)) {
-        memberHeader->setDelegate(std::dynamic_pointer_cast<ZQCBarOrgMemberDelegate>(self()));
+        memberHeader->setDelegate(std::static_pointer_cast<ZQCBarOrgMemberDelegate>(self()));
     }
 }
 

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+namespace base {
+class Object;
+}
 namespace ui {
 class Button;
 class Label;
