@@ -9,6 +9,8 @@
 #include "app/forumheader/ZQCBarOrgMemberDelegate.h"
 #include "app/forumheader/ZQCBarOrgMemberHeaderCell.h"
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
+#include "app/forumheader/ZQCFrsHeaderView.h"
+#include "app/forumheader/ZQCFrsStarHeaderView.h"
 #include "app/forumheader/ZQCGoodAreaPromotionCell.h"
 #include "app/groups/ZQCIMForumGroupModel.h"
 #include "app/items/ZQCBaOrgItem.h"
@@ -239,6 +241,7 @@ void ZQCBaOrgViewController::logResourceLoad() {
         answer->threadList->empty() || !tableView())
         return;
     const auto rows = tableView()->indexPathsForVisibleRows();
+    logFrsHeaderViewResourceLoad(rows.empty());
     for (size_t i = 0; i < rows.size(); ++i) {
         if (auto thread = std::dynamic_pointer_cast<ZQCFrsCell>(tableView()->cellForRow(rows[i])))
             logResourceLoadWithFrsCell(*thread, i + 1 == rows.size());
@@ -253,13 +256,29 @@ void ZQCBaOrgViewController::logResourceLoadWithFrsCell(ZQCFrsCell& cell, bool i
     }
     if (cell.cellTopView() && cell.cellTopView()->portraitImageView())
         images.push_back(cell.cellTopView()->portraitImageView());
-    auto window = cell.window();
+    logFirstScreenImages(images, isLastVisiableCell);
+}
+
+void ZQCBaOrgViewController::logFrsHeaderViewResourceLoad(bool isLastVisiableCell) {
+    std::vector<std::shared_ptr<ZQCImageView>> images;
+    if (starHeaderView_ && starHeaderView_->superview()) {
+        images.push_back(starHeaderView_->starBaHeadView());
+        images.push_back(starHeaderView_->starImgBgView());
+    }
+    if (headerView_ && headerView_->superview())
+        images.push_back(headerView_->baHeadView());
+    logFirstScreenImages(images, isLastVisiableCell);
+}
+
+void ZQCBaOrgViewController::logFirstScreenImages(const std::vector<std::shared_ptr<ZQCImageView>>& images,
+                                                  bool isLastVisiableCell) {
     for (const auto& image : images) {
-        const auto& record = image->perfResorceData();
+        const auto& record = image ? image->perfResorceData() : nullptr;
         if (!record)
             continue;
-        // A picture of the last row that starts below the window is not on
-        // the first screen.
+        // A picture of the last entry that starts below the window is not
+        // on the first screen.
+        auto window = image->window();
         const bool belowWindow = isLastVisiableCell && window &&
                                  image->convertPointToView({0, 0}, window.get()).y > window->bounds().height();
         record->isFirstScreen = !belowWindow;
