@@ -69,7 +69,18 @@ f.png("frs_experience_toast", 120, 80, f.rounded(120, 80, 12, (255, 255, 255), L
 # Arrows and small marks.
 f.png("icon_frs_-recommend_arrow_down", 30, 18, chevron(30, 18, GREY, down=True))
 f.png("but_arrowhead_right", 24, 34, chevron(24, 34, GREY))
-f.png("icon_head_banner_close", 44, 44, f.disc(22, 22, 16, (0, 0, 0)))
+# The banner's close mark: a white cross on a half-clear dark disc, seen on
+# any picture.
+def banner_close(x, y):
+    cross = f.layered(f.stroke([(15, 15), (29, 29)], 1.8, (255, 255, 255)),
+                      f.stroke([(29, 15), (15, 29)], 1.8, (255, 255, 255)))(x, y)
+    if cross[3]:
+        return cross
+    dark = f.disc(22, 22, 16, (0, 0, 0))(x, y)
+    return dark[:3] + (dark[3] * 45 // 100,)
+
+
+f.png("icon_head_banner_close", 44, 44, banner_close)
 f.png("icon_frs_Newnotice", 40, 40, f.disc(20, 20, 16, RED))
 
 # Row icons: rounded squares in the row's colour.

@@ -23,6 +23,7 @@
 #include "app/items/ZQCCreateGroupFlowStartItem.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/uifoundation/AddToScreenHelper.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/uifoundation/ZQCWebNavigation.h"
@@ -251,9 +252,13 @@ void ZQCBaOrgViewController::sideMenuClicked(const std::shared_ptr<ZQCFRSSideIte
         open(ZQCNewNotifyMessageDataConfig::kOpenCommand,
              ZQCNewNotifyMessageDataConfig::buildWithNavigationController(navigation, 0));
         break;
-    case ZQCFRSSideItem::kAddToDesktop:
+    case ZQCFRSSideItem::kAddToDesktop: {
         log.logStat("frs_addscreen_click", kFrsNavStatType);
+        const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
+        const auto avatar = answer && answer->barInfo ? answer->barInfo->avatar.value_or("") : std::string();
+        AddToScreenHelper::openAddToScreenOnSafari(forumName.value_or(""), avatar);
         break;
+    }
     case ZQCFRSSideItem::kAbstract:
         isNeedRefreshWhenViewAppear_ = true;
         open(ZQCSettingBrowseSelectMessageDataConfig::kOpenCommand,

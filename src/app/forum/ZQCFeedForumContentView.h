@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Object.h"
 #include "platform/ui/view/View.h"
 
 #include <cstdint>
@@ -7,9 +8,6 @@
 #include <optional>
 #include <string>
 
-namespace base {
-class Object;
-}
 namespace ui {
 class Button;
 class Label;

@@ -25,9 +25,11 @@ constexpr std::array kLinkTipColors = {
     ColorEntry{"C", "#46b450"},
     ColorEntry{"D", "#8c8c8c"},
 };
-// "D": the game pages' floating menu, dark under white icons; "E": the
-// signature's divider.
+// "B": highlighted figures (a member's experience, a photo activity's
+// state); "D": the game pages' floating menu, dark under white icons; "E":
+// the signature's divider.
 constexpr std::array kOtherColors = {
+    ColorEntry{"B", "#ff7f3e"},
     ColorEntry{"D", "#2b2b2b"},
     ColorEntry{"E", "#dcdcdc"},
 };

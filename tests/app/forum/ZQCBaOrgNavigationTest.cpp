@@ -13,6 +13,7 @@
 #include "app/forumheader/ZQCBarOrgMemberDataSource.h"
 #include "app/forumheader/ZQCBarOrgMemberModel.h"
 #include "app/forumheader/ZQCFRSForumSideItem.h"
+#include "app/forumheader/ZQCFRSSideItem.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/forumheader/ZQCHotThreadDataSource.h"
 #include "app/forumheader/ZQCHotThreadModel.h"
@@ -31,6 +32,8 @@
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+
+#include "platform/ui/application/Application.h"
 #include "app/uifoundation/WebTestSupport.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
 #include "app/uifoundation/ZQCTableView.h"
@@ -224,6 +227,23 @@ TEST_F(BaOrgNavigationTest, ASideSwitchChangesTheRefreshedForumOnlyOnceItsAnswer
     page->pullDownToRefreshAction();
     ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData() && !page->isPullDownRefresh(); }));
     EXPECT_EQ(lastForumName(), "风景");
+}
+
+TEST_F(BaOrgNavigationTest, AddingTheForumToTheHomeScreenOpensItsAddressWithTheForumsPicture) {
+    auto page = openLoaded();
+    ui::Application::shared().setOpenableSchemes({"http", "https"});
+    auto item = std::make_shared<ZQCFRSSideItem>();
+    item->sideType = ZQCFRSSideItem::kAddToDesktop;
+    page->sideMenuClicked(item);
+    const auto& opened = ui::Application::shared().openedURLs();
+    ASSERT_EQ(opened.size(), 1u);
+    const auto avatar = page->frsModel()->frsData()->barInfo->avatar.value_or("");
+    ASSERT_FALSE(avatar.empty());
+    EXPECT_EQ(opened[0].queryItems(), (std::vector<std::pair<std::string, std::string>>{
+                                          {"tname", SampleForum::kForumName}, {"icon", avatar}}));
+    ui::Application::shared().resetForTesting();
+    // As after any side entry, the panel toggles a moment later.
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown(); }));
 }
 
 TEST_F(BaOrgNavigationTest, LikesFromOtherScreensReachTheHeaderAndAnUnlikeNeverOpensThePanel) {

@@ -291,6 +291,7 @@ TEST_F(BaOrgRowsTest, RowsAboutToShowGetThePageTheForumAndTheirTapBlocks) {
     goodArea->setObject(shown);
     page_->willDisplayCell(list, *goodArea, ui::IndexPath(0, 4));
     goodArea->setObject(later);
+    // Only the advert's own record counts here; the page logs its own views.
     ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
     goodArea->openUrl();
     const auto& events = ZQCNewStatisticLogService::sharedInstance()->events();

@@ -1,8 +1,8 @@
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/settings/ZQCServerConfig.h"
-#include "app/shell/AddToScreenHelper.h"
 #include "app/shell/ZQCPBNromalController.h"
 #include "app/shell/ZQCRedirector.h"
+#include "app/uifoundation/AddToScreenHelper.h"
 #include "app/uifoundation/ZQCWebNavigation.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/AddToScreenHelper.h"
+#include "app/uifoundation/AddToScreenHelper.h"
 
 #include "app/settings/ZQCServerConfig.h"
 
