@@ -445,10 +445,11 @@ public:
     std::shared_ptr<class ZQCFrsTicketsCell> ticketsCell() const { return ticketsCell_.lock(); }
     const std::shared_ptr<class ZQCImagePrefetch>& prefetch() const { return prefetch_; }
     // The first screen's picture timings, once per page (at the first drag
-    // or when the page goes): the visible thread rows' pictures are marked
-    // as first-screen ones and asked to log, except those of the last row
-    // that lie below the window.
+    // or when the page goes): the header's and the visible thread rows'
+    // pictures are marked as first-screen ones and asked to log, except
+    // those of the last entry that lie below the window.
     void logResourceLoad();
+    void logFrsHeaderViewResourceLoad(bool isLastVisiableCell);
     void logResourceLoadWithFrsCell(class ZQCFrsCell& cell, bool isLastVisiableCell);
     // The page's performance record (sub-type 101, its own log id). Its first
     // load's times go to the model's view log once, whatever the outcome.
@@ -463,6 +464,8 @@ private:
     // Runs resetTableRow() once the opened screen has had its moment.
     void scheduleResetTableRow();
     void logResourceLoadOnce();
+    void logFirstScreenImages(const std::vector<std::shared_ptr<class ZQCImageView>>& images,
+                              bool isLastVisiableCell);
     void sampleFluency();
     static std::shared_ptr<class ZQCViewPerformRecordItem> makePerformRecord();
 

@@ -2,19 +2,25 @@
 
 #include "app/cells/ZQCFrsCell.h"
 #include "app/cells/ZQCFrsCellTopView.h"
+#include "app/forum/ZQCBaOrgExpandCell.h"
 #include "app/forum/ZQCFrsPageActions.h"
 #include "app/forum/ZQCFrsTicketsCell.h"
 #include "app/forumheader/ZQCBarOrgMemberCell.h"
 #include "app/forumheader/ZQCBarOrgMemberDelegate.h"
 #include "app/forumheader/ZQCBarOrgMemberHeaderCell.h"
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
+#include "app/forumheader/ZQCFrsHeaderView.h"
+#include "app/forumheader/ZQCFrsStarHeaderView.h"
 #include "app/forumheader/ZQCGoodAreaPromotionCell.h"
+#include "app/groups/ZQCIMForumGroupModel.h"
 #include "app/items/ZQCBaOrgItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsNewsInfo.h"
 #include "app/items/ZQCFrsTopCode.h"
 #include "app/items/ZQCFrsTopItem.h"
 #include "app/items/ZQCGroupListIDL.h"
+#include "app/items/ZQCIMGroupListItem.h"
+#include "app/items/ZQCIMGroupPermItem.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/items/ZQCStarActivityItem.h"
 #include "app/items/ZQCStarInfo.h"
@@ -60,7 +66,8 @@ ZQCTableOperations ZQCBaOrgViewController::answeredOperations() const {
     return ZQCTableViewController::answeredOperations() | ZQCTableOperationDidSelectObject;
 }
 
-void ZQCBaOrgViewController::didSelectObject(const std::shared_ptr<base::Object>& object, const ui::IndexPath&) {
+void ZQCBaOrgViewController::didSelectObject(const std::shared_ptr<base::Object>& object,
+                                             const ui::IndexPath& indexPath) {
     auto navigation = navigationController();
     if (!object || !navigation || navigation->topViewController().get() != this)
         return;
@@ -73,6 +80,10 @@ void ZQCBaOrgViewController::didSelectObject(const std::shared_ptr<base::Object>
             frsGameCellClick();
     } else if (auto thread = std::dynamic_pointer_cast<ZQCFrsDataItem>(object)) {
         frsCellClick(*thread);
+    } else if (std::dynamic_pointer_cast<ZQCIMGroupListItem>(object)) {
+        openForumGroup(forumGroupModel_ ? forumGroupModel_->groupListIDL() : nullptr, indexPath.row());
+    } else if (std::dynamic_pointer_cast<ZQCIMGroupPermItem>(object)) {
+        startCreatingGroup();
     } else if (auto code = std::dynamic_pointer_cast<ZQCFrsTopCode>(object)) {
         topCodeCellClick(*code);
     } else if (auto news = std::dynamic_pointer_cast<ZQCFrsNewsInfo>(object)) {
@@ -178,10 +189,12 @@ void ZQCBaOrgViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& 
             if (auto page = weak.lock())
                 page->gconAccountCellClick();
         });
+    } else if (auto expand = dynamic_cast<ZQCBaOrgExpandCell*>(&cell)) {
+        expand->setWebDelegate(std::static_pointer_cast<ui::WebViewDelegate>(self()));
     } else if (auto member = dynamic_cast<ZQCBarOrgMemberCell*>(&cell)) {
-        member->setDelegate(std::dynamic_pointer_cast<ZQCBarOrgMemberDelegate>(self()));
+        member->setDelegate(std::static_pointer_cast<ZQCBarOrgMemberDelegate>(self()));
     } else if (auto memberHeader = dynamic_cast<ZQCBarOrgMemberHeaderCell*>(&cell)) {
-        memberHeader->setDelegate(std::dynamic_pointer_cast<ZQCBarOrgMemberDelegate>(self()));
+        memberHeader->setDelegate(std::static_pointer_cast<ZQCBarOrgMemberDelegate>(self()));
     }
 }
 
@@ -228,6 +241,7 @@ void ZQCBaOrgViewController::logResourceLoad() {
         answer->threadList->empty() || !tableView())
         return;
     const auto rows = tableView()->indexPathsForVisibleRows();
+    logFrsHeaderViewResourceLoad(rows.empty());
     for (size_t i = 0; i < rows.size(); ++i) {
         if (auto thread = std::dynamic_pointer_cast<ZQCFrsCell>(tableView()->cellForRow(rows[i])))
             logResourceLoadWithFrsCell(*thread, i + 1 == rows.size());
@@ -242,13 +256,29 @@ void ZQCBaOrgViewController::logResourceLoadWithFrsCell(ZQCFrsCell& cell, bool i
     }
     if (cell.cellTopView() && cell.cellTopView()->portraitImageView())
         images.push_back(cell.cellTopView()->portraitImageView());
-    auto window = cell.window();
+    logFirstScreenImages(images, isLastVisiableCell);
+}
+
+void ZQCBaOrgViewController::logFrsHeaderViewResourceLoad(bool isLastVisiableCell) {
+    std::vector<std::shared_ptr<ZQCImageView>> images;
+    if (starHeaderView_ && starHeaderView_->superview()) {
+        images.push_back(starHeaderView_->starBaHeadView());
+        images.push_back(starHeaderView_->starImgBgView());
+    }
+    if (headerView_ && headerView_->superview())
+        images.push_back(headerView_->baHeadView());
+    logFirstScreenImages(images, isLastVisiableCell);
+}
+
+void ZQCBaOrgViewController::logFirstScreenImages(const std::vector<std::shared_ptr<ZQCImageView>>& images,
+                                                  bool isLastVisiableCell) {
     for (const auto& image : images) {
-        const auto& record = image->perfResorceData();
+        const auto& record = image ? image->perfResorceData() : nullptr;
         if (!record)
             continue;
-        // A picture of the last row that starts below the window is not on
-        // the first screen.
+        // A picture of the last entry that starts below the window is not
+        // on the first screen.
+        auto window = image->window();
         const bool belowWindow = isLastVisiableCell && window &&
                                  image->convertPointToView({0, 0}, window.get()).y > window->bounds().height();
         record->isFirstScreen = !belowWindow;

@@ -1,11 +1,12 @@
 #include "app/forum/ZQCFrsPageActions.h"
 
-#include "app/cells/ZQCFrsCell.h"
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCFrsTicketsCell.h"
 #include "app/forum/ZQCFrsUtilty.h"
-#include "app/forumheader/ZQCFrsHeaderLinks.h"
+
 #include "app/account/ZQCAccountSettings.h"
+#include "app/cells/ZQCFrsCell.h"
+#include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
 #include "app/items/ZQCFrsDataListItem.h"
@@ -18,6 +19,7 @@
 #include "app/media/ZQCImagePrefetch.h"
 #include "app/messageconfig/ZQC2048MessageDataConfig.h"
 #include "app/messageconfig/ZQCIMChatMessageDataConfig.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCWebConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
@@ -66,7 +68,8 @@ ZQCFrsPageActions::TabNavigationSource ZQCFrsPageActions::setTabNavigationSource
 }
 
 ZQCFrsPageActions::ZQCFrsPageActions(ZQCBaseViewController& page, std::shared_ptr<ZQCFrsModel> model)
-    : page_(page), model_(std::move(model)) {}
+    : page_(page), model_(std::move(model)) {
+}
 
 std::shared_ptr<ui::NavigationController> ZQCFrsPageActions::navigation() const {
     return page_.navigationController();
@@ -88,8 +91,8 @@ void ZQCFrsPageActions::send(int64_t command, base::Value config) const {
     page_.sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(command, std::move(config)));
 }
 
-bool ZQCFrsPageActions::pushWebPage(const std::shared_ptr<ui::NavigationController>& navigation,
-                                    const std::string& url, bool showBottomBar) const {
+bool ZQCFrsPageActions::pushWebPage(const std::shared_ptr<ui::NavigationController>& navigation, const std::string& url,
+                                    bool showBottomBar) const {
     return !url.empty() && ZQCWebViewController::pushWebViewController(navigation, url, showBottomBar);
 }
 
@@ -98,9 +101,8 @@ bool ZQCFrsPageActions::openThread(const std::string& threadId, const PBConfig& 
         !threadId.empty() && std::all_of(threadId.begin(), threadId.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits)
         return false;
-    send(ZQCPbMessageDataConfig::kOpenCommand,
-         base::Value(
-             ZQCPbMessageDataConfig::buildWithNavigationController(navigation(), threadId, std::nullopt, &pbConfig)));
+    send(ZQCPbMessageDataConfig::kOpenCommand, base::Value(ZQCPbMessageDataConfig::buildWithNavigationController(
+                                                   navigation(), threadId, std::nullopt, &pbConfig)));
     return true;
 }
 
@@ -234,8 +236,7 @@ ZQCFrsPageActions::Outcome ZQCFrsPageActions::gconAccountCellClick() const {
     return Outcome::Opened;
 }
 
-bool ZQCFrsPageActions::openPromotionUrl(const std::shared_ptr<ZQCPromotionItem>& promotion,
-                                         int32_t adLogType) const {
+bool ZQCFrsPageActions::openPromotionUrl(const std::shared_ptr<ZQCPromotionItem>& promotion, int32_t adLogType) const {
     if (!promotion)
         return false;
     ZQCSendLogService::saveStatisticLogWithAd(*promotion, adLogType, "frs", forumId(), std::string());

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/messageconfig/ZQCPbMessageDataConfig.h"
-
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <memory>
 #include <string>
 
+struct PBConfig;
 class ZQCBaseViewController;
 class ZQCFrsDataItem;
 class ZQCFrsModel;
@@ -104,8 +103,7 @@ public:
     // middle), on other networks the visible thread rows load theirs.
     static void loadImagesAfterScrolling(ui::TableView& list, const ZQCFrsModel& model,
                                          std::shared_ptr<ZQCImagePrefetch>& prefetch);
-    static void prefetImage(ui::TableView& list, const ZQCFrsModel& model,
-                            std::shared_ptr<ZQCImagePrefetch>& prefetch);
+    static void prefetImage(ui::TableView& list, const ZQCFrsModel& model, std::shared_ptr<ZQCImagePrefetch>& prefetch);
     static void loadVisibleCellsImageFromNet(ui::TableView& list);
 
 private:

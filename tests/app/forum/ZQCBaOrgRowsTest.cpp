@@ -5,12 +5,15 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/cells/ZQCFrsCell.h"
 #include "app/database/NoticeConfig.h"
+#include "app/forum/ZQCBaOrgExpandCell.h"
 #include "app/forum/ZQCFrsPageActions.h"
 #include "app/forum/ZQCFrsTicketsCell.h"
 #include "app/forum/ZQCFrsUtilty.h"
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
 #include "app/forumheader/ZQCGoodAreaPromotionCell.h"
 #include "app/items/ZQCGroupListIDL.h"
+#include "app/items/ZQCIMGroupPermItem.h"
+#include "app/messageconfig/ZQCCreateGroupMessageDataConfig.h"
 #include "app/messageconfig/ZQCGroupDetailMessageDataConfig.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/items/Content.h"
@@ -98,6 +101,12 @@ protected:
                                     std::to_string(config->fromType));
                 return nullptr;
             }));
+        MXPMessageManager::sharedInstance()->registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(
+            ZQCCreateGroupMessageDataConfig::kOpenCommand,
+            [this](const std::shared_ptr<MXPRequestMessage>&) -> std::shared_ptr<MXPResponsedMessage> {
+                seen_.push_back("create group");
+                return nullptr;
+            }));
         ZQCFrsHeaderLinks::setLinkOpener([this](const std::shared_ptr<ui::ViewController>&, const std::string& link) {
             seen_.push_back("link:" + link);
         });
@@ -107,8 +116,8 @@ protected:
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
-        page_ = ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt,
-                                                                false);
+        page_ =
+            ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
         ASSERT_TRUE(page_);
         ASSERT_TRUE(zqtest::runUntil([&] {
             return page_->frsModel()->frsList() && !page_->frsModel()->frsList()->empty() &&
@@ -244,7 +253,7 @@ TEST_F(BaOrgRowsTest, SelectingARowActsByTheClassOfItsItem) {
     EXPECT_EQ(takeSeen(), Seen{});
 }
 
-TEST_F(BaOrgRowsTest, AnOpenedThreadShowsAsReadOnceTheListReloadsAndThePageWaitsForThat) {
+TEST_F(BaOrgRowsTest, OpeningAThreadMarksItReadAndTheDelayedReloadHoldsThePage) {
     const auto thread = (*page_->frsModel()->frsList())[0].objectAs<ZQCFrsDataItem>();
     ASSERT_TRUE(thread);
     page_->frsCellClick(*thread);
@@ -285,11 +294,17 @@ TEST_F(BaOrgRowsTest, RowsAboutToShowGetThePageTheForumAndTheirTapBlocks) {
     // Only the advert's own record counts here; the page logs its own views.
     ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
     goodArea->openUrl();
-    ASSERT_EQ(ZQCNewStatisticLogService::sharedInstance()->events().size(), 1u);
-    const auto params = ZQCNewStatisticLogService::sharedInstance()->events()[0].extraParams;
+    const auto& events = ZQCNewStatisticLogService::sharedInstance()->events();
+    ASSERT_EQ(events.size(), 1u);
+    const auto params = events[0].extraParams;
     EXPECT_NE(std::find(params.begin(), params.end(), std::pair<std::string, std::string>("da_type", "btn_click")),
               params.end());
     EXPECT_EQ(takeSeen(), std::vector<std::string>({"page:" + ZQCWebNavigation::checkUrl(*shown->url)}));
+
+    // A web tab's row reports its page's loads to the page.
+    auto web = rowCell<ZQCBaOrgExpandCell>();
+    page_->willDisplayCell(list, *web, ui::IndexPath(0, 1));
+    EXPECT_EQ(web->webDelegate(), std::static_pointer_cast<ui::WebViewDelegate>(page_));
 
     // The service row's entries run the page's lucky bag and service account:
     // a visitor is asked to log in for each.
@@ -365,8 +380,8 @@ TEST_F(BaOrgRowsTest, TheFirstScreensPictureTimingsAreLoggedAtTheFirstDragOnly) 
 
 TEST_F(BaOrgRowsTest, TheFirstAnswerWritesThePagesLoadRecordOnceUnderItsOwnLogId) {
     ZQCPerformanceHelper::sharedInstance()->setIsSmallFlow(true);
-    auto page = ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt,
-                                                                false);
+    auto page =
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->performRecordItem()->subType, 101);
     EXPECT_NE(page->performRecordItem()->mId, page_->performRecordItem()->mId);
@@ -414,6 +429,14 @@ TEST_F(BaOrgRowsTest, AGroupRowOpensTheGroupOneBeforeItsRow) {
     }
     page_->openForumGroup(nullptr, 1);
     EXPECT_EQ(takeSeen(), std::vector<std::string>{});
+}
+
+TEST_F(BaOrgRowsTest, GroupsTabRowsNeedTheTabsListAndTheCreateRowOpensTheCreateFlow) {
+    // Before the groups tab has a list there is no group to open.
+    page_->didSelectObject(std::make_shared<ZQCIMGroupListItem>(), ui::IndexPath(0, 1));
+    EXPECT_EQ(takeSeen(), std::vector<std::string>{});
+    page_->didSelectObject(std::make_shared<ZQCIMGroupPermItem>(), ui::IndexPath(0, 0));
+    EXPECT_EQ(takeSeen(), std::vector<std::string>{"create group"});
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(FrsPageActionsTest, NoticeLinkOpensAThreadOnlyForItsOwnSchemeAndRoutesThe
         const char* thread; // opened as the top notice, or none
         const char* routed; // handed whole to the link router, or none
     } const kCases[] = {
-        {"pb:123", "123", nullptr},
+        {"pb:123", "123", nullptr}, // the thread page's own scheme
         {"pb:12a", nullptr, nullptr},
         {"frs:天气", nullptr, "frs:天气"},
         {"https://www.example.com/a:b", nullptr, "https://www.example.com/a:b"},
@@ -182,8 +182,7 @@ TEST_F(FrsPageActionsTest, TicketsOpenTheStarForumsTicketPage) {
 }
 
 TEST_F(FrsPageActionsTest, LuckyBagAndServiceAccountNeedANetworkAndALogin) {
-    ZQCServerConfig::setCurrent(
-        base::Value(base::Dictionary::create({{ZQCWebConfig::kWebHostKey, "m.example.com"}})));
+    ZQCServerConfig::setCurrent(base::Value(base::Dictionary::create({{ZQCWebConfig::kWebHostKey, "m.example.com"}})));
     EXPECT_EQ(ZQCFrsPageActions::luckyBagUrl("81 570"), "https://m.example.com/mo/q/fudaiindex?fid=81%20570");
     zqtest::NotificationRecorder logins({ZQCAccountSettings::kShowLoginNotification});
 
