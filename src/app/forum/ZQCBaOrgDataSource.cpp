@@ -9,6 +9,7 @@
 #include "app/cells/ZQCTableViewCell.h"
 #include "app/forum/ZQCForumGameCell.h"
 #include "app/forum/ZQCFrsActivitiesCell.h"
+#include "app/forum/ZQCFrsActivityCell.h"
 #include "app/forum/ZQCFrsFeedForumsCell.h"
 #include "app/forum/ZQCFrsNewsCell.h"
 #include "app/forum/ZQCFrsTicketsCell.h"
@@ -217,6 +218,7 @@ const ZQCTableViewCellClass& ZQCBaOrgDataSource::cellClassForObject(ui::TableVie
     case RowKind::Service:
         return ZQCFrsBarServiceCell::cellClass();
     case RowKind::ActivityThread:
+        return ZQCFrsActivityCell::cellClass();
     case RowKind::Thread:
         return ZQCFrsCell::cellClass();
     case RowKind::Promotion:

@@ -1,6 +1,7 @@
 #include "app/forum/ZQCBaOrgViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/forum/ZQCFrsManagerHelpers.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
@@ -42,25 +43,6 @@ bool isOwnThread(const ZQCFrsDataItem& thread) {
     return uid && thread.authorInfo && thread.authorInfo->uID == uid;
 }
 
-// The forum's good classes as new items, so that the row the sheet writes
-// into the chosen one never reaches the page's forum record.
-std::shared_ptr<base::Array> goodClassCopies(const std::shared_ptr<base::Array>& classes) {
-    auto copies = base::Array::create();
-    if (!classes)
-        return copies;
-    for (const auto& value : *classes) {
-        auto goodClass = value.objectAs<ZQCFrsGoodClassifyItem>();
-        if (!goodClass)
-            continue;
-        auto copy = std::make_shared<ZQCFrsGoodClassifyItem>();
-        copy->index = goodClass->index;
-        copy->classId = goodClass->classId;
-        copy->className = goodClass->className;
-        copies->add(base::Value(copy));
-    }
-    return copies;
-}
-
 } // namespace
 
 // Passes the good-class sheet's choice to its page, with the thread the
@@ -84,15 +66,9 @@ private:
 };
 
 std::pair<std::shared_ptr<ZQCFrsDataItem>, int64_t> ZQCBaOrgViewController::threadWithId(const std::string& id) const {
-    const auto& rows = frsModel_ ? frsModel_->frsList() : nullptr;
-    if (!rows || id.empty())
+    if (!frsModel_)
         return {nullptr, -1};
-    for (size_t i = 0; i < rows->count(); ++i) {
-        auto thread = (*rows)[i].objectAs<ZQCFrsDataItem>();
-        if (thread && thread->tID == id)
-            return {thread, static_cast<int64_t>(i)};
-    }
-    return {nullptr, -1};
+    return ZQCFrsManagerHelpers::threadWithId(*frsModel_, id);
 }
 
 std::vector<std::string> ZQCBaOrgViewController::managerSheetTitles(const ZQCFrsDataItem& thread) const {
@@ -190,7 +166,7 @@ void ZQCBaOrgViewController::showGoodListView(const std::shared_ptr<ZQCFrsDataIt
     goodClassListener_ = std::make_shared<ZQCBaOrgGoodClassListener>(weakSelf(), *thread->tID);
     auto sheet = ZQCForumManagerView::create(ui::Screen::main().bounds());
     sheet->setManagerType(ZQCForumManagerView::kGoodType);
-    sheet->setGoodList(goodClassCopies(forum ? forum->good_classify : nullptr));
+    sheet->setGoodList(ZQCFrsManagerHelpers::goodClassCopies(forum ? forum->good_classify : nullptr));
     sheet->setDeletate(goodClassListener_);
     sheet->setFatherSelectRow(row);
     sheet->setFatherVc(weakSelf());

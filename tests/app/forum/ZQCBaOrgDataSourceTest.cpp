@@ -2,6 +2,7 @@
 #include "app/forum/ZQCBaOrgDataSource.h"
 #include "app/forum/ZQCForumGameCell.h"
 #include "app/forum/ZQCFrsActivitiesCell.h"
+#include "app/forum/ZQCFrsActivityCell.h"
 #include "app/forum/ZQCFrsFeedForumsCell.h"
 #include "app/forum/ZQCFrsNewsCell.h"
 #include "app/forum/ZQCFrsTicketsCell.h"
@@ -278,6 +279,7 @@ TEST_F(ZQCBaOrgDataSourceTest, EveryRowIsShownByItsOwnCell) {
         {"web page row", rowWith(nullptr), &fallback},
         {"top block", std::make_shared<ZQCFrsTopItem>(), &ZQCFrsTopCell::cellClass()},
         {"service", std::make_shared<ZQCFrsServiceItem>(), &ZQCFrsBarServiceCell::cellClass()},
+        {"activity thread", forumtest::thread("A1"), &ZQCFrsActivityCell::cellClass()},
         {"thread", forumtest::thread("t1"), &ZQCFrsCell::cellClass()},
         {"advert", forumtest::advert("a", "1"), &ZQCGoodAreaPromotionCell::cellClass()},
         {"recommended forums", std::make_shared<ZQCFrsFeedInfo>(), &ZQCFrsFeedForumsCell::cellClass()},
