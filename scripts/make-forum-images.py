@@ -120,3 +120,12 @@ def lantern(cx, top):
 
 
 f.png("yangnian", 640, 70, f.layered(lantern(60, 10), lantern(170, 6), lantern(520, 6), lantern(590, 12)))
+
+
+# List row backgrounds, stretched: a plain white row, and the light grey it
+# turns while pressed (also the forum services' pressed look).
+f.png("bg_frs_list_middle_n", 20, 20, lambda x, y: (255, 255, 255, 255))
+f.png("bg_frs_list_middle_s", 20, 20, lambda x, y: (236, 238, 242, 255))
+f.png("bg_frstop_s", 20, 20, lambda x, y: (236, 238, 242, 255))
+# The soft shadow under the top block: dark at the top edge, gone below.
+f.png("bg_frs_touying", 8, 12, lambda x, y: (0, 0, 0, int(40 * (1 - y / 12))))
