@@ -321,29 +321,8 @@ void ZQCBaOrgViewController::getMyPostSucceed() {
     const auto answer = frsModel_->frsData();
     if (!posted || !posted->threadInfo || !answer)
         return;
-    if (posted->userInfo) {
-        auto users = answer->userListArray ? base::Array::create(std::vector<base::Value>(answer->userListArray->begin(), answer->userListArray->end())) : base::Array::create();
-        users->add(base::Value(posted->userInfo));
-        answer->userListArray = users;
-        if (posted->userInfo->uID)
-            answer->userInfoMap->set(*posted->userInfo->uID, base::Value(posted->userInfo));
-        posted->threadInfo->authorInfo = posted->userInfo;
-    }
-    auto rows = frsModel_->frsList();
-    size_t index = 0;
-    if (rows) {
-        for (; index < rows->count(); ++index) {
-            auto thread = (*rows)[index].objectAs<ZQCFrsDataItem>();
-            if (!thread || !thread->tIsLive || !thread->tIsLive->boolValue())
-                break;
-        }
-        if (index == rows->count())
-            index = 0;
-        rows->insert(index, base::Value(posted->threadInfo));
-    }
-    auto threads = answer->threadList ? base::Array::create(std::vector<base::Value>(answer->threadList->begin(), answer->threadList->end())) : base::Array::create();
-    threads->insert(std::min(index, threads->count()), base::Value(posted->threadInfo));
-    answer->threadList = threads;
+    frsModel_->adoptPostedAuthor(*posted->threadInfo, posted->userInfo);
+    frsModel_->insertPostedThread(posted->threadInfo);
     if (auto list = std::dynamic_pointer_cast<ZQCBaOrgDataSource>(dataSource())) {
         list->bindBaOrgData(frsModel_);
         reloadFrsThreadData();

@@ -15,6 +15,7 @@
 
 class ZQCFrsDataListItem;
 class ZQCFrsDataItem;
+class ZQCUserItem;
 class ZQCPromotionItem;
 
 // The forum page's side of the model: hears the managers' command results.
@@ -76,6 +77,13 @@ public:
     // rebuild brings it back.
     void removeThread(const std::shared_ptr<ZQCFrsDataItem>& thread);
     void setAllItemNeedRefresh();
+    // A thread the user has just posted, as its page shows it at once: its
+    // author joins the answer's users (and becomes the thread's author);
+    // then the thread goes in under the live threads at the top of the list
+    // and at the same place of the answer's thread list. Nothing without an
+    // answer.
+    void adoptPostedAuthor(ZQCFrsDataItem& thread, const std::shared_ptr<ZQCUserItem>& author);
+    void insertPostedThread(const std::shared_ptr<ZQCFrsDataItem>& thread);
     bool showPromotion() const;
     void handleColorEgg(const std::shared_ptr<ZQCFrsDataListItem>& answer);
     void needShowColorEgg(const std::shared_ptr<ZQCFrsDataItem>& thread) const;

@@ -7,6 +7,7 @@
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsFeedInfo.h"
 #include "app/items/ZQCPromotionItem.h"
+#include "app/items/ZQCUserItem.h"
 #include "app/telemetry/ZQCSendLogService.h"
 
 #include "platform/base/StringNumbers.h"
@@ -308,4 +309,45 @@ void ZQCFrsModel::needShowColorEgg(const std::shared_ptr<ZQCFrsDataItem>& thread
             }
         }
     }
+}
+
+void ZQCFrsModel::adoptPostedAuthor(ZQCFrsDataItem& thread, const std::shared_ptr<ZQCUserItem>& author) {
+    const auto answer = frsData();
+    if (!answer || !author)
+        return;
+    auto users = base::Array::create();
+    if (answer->userListArray) {
+        for (const auto& user : *answer->userListArray)
+            users->add(user);
+    }
+    users->add(base::Value(author));
+    answer->userListArray = users;
+    if (author->uID && answer->userInfoMap)
+        answer->userInfoMap->set(*author->uID, base::Value(author));
+    thread.authorInfo = author;
+}
+
+void ZQCFrsModel::insertPostedThread(const std::shared_ptr<ZQCFrsDataItem>& thread) {
+    const auto answer = frsData();
+    if (!thread || !answer)
+        return;
+    // Under the live threads at the top: the first row that is not one.
+    size_t index = 0;
+    if (const auto& rows = frsList()) {
+        for (; index < rows->count(); ++index) {
+            auto row = (*rows)[index].objectAs<ZQCFrsDataItem>();
+            if (!row || !row->tIsLive || !row->tIsLive->boolValue())
+                break;
+        }
+        if (index == rows->count())
+            index = 0;
+        rows->insert(index, base::Value(thread));
+    }
+    auto threads = base::Array::create();
+    if (answer->threadList) {
+        for (const auto& row : *answer->threadList)
+            threads->add(row);
+    }
+    threads->insert(std::min(index, threads->count()), base::Value(thread));
+    answer->threadList = threads;
 }

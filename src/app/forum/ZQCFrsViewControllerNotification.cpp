@@ -263,39 +263,11 @@ void ZQCFrsViewController::getMyPostSucceed() {
     const auto answer = frsModel_->frsData();
     if (!posted || !posted->threadInfo || !answer)
         return;
-    if (posted->userInfo) {
-        auto users = base::Array::create();
-        if (answer->userListArray)
-            for (const auto& user : *answer->userListArray)
-                users->add(user);
-        users->add(base::Value(posted->userInfo));
-        answer->userListArray = users;
-        if (posted->userInfo->uID)
-            answer->userInfoMap->set(*posted->userInfo->uID, base::Value(posted->userInfo));
-        posted->threadInfo->authorInfo = posted->userInfo;
-    }
+    frsModel_->adoptPostedAuthor(*posted->threadInfo, posted->userInfo);
     posted->threadInfo->setUserInfoMap(answer->userInfoMap);
     posted->threadInfo->uIsManager = frsModel_->isManager();
     frsModel_->needShowColorEgg(posted->threadInfo);
-    // Under the live threads at the top: the first row that is not one.
-    auto rows = frsModel_->frsList();
-    size_t index = 0;
-    if (rows) {
-        for (; index < rows->count(); ++index) {
-            auto thread = (*rows)[index].objectAs<ZQCFrsDataItem>();
-            if (!thread || !thread->tIsLive || !thread->tIsLive->boolValue())
-                break;
-        }
-        if (index == rows->count())
-            index = 0;
-        rows->insert(index, base::Value(posted->threadInfo));
-    }
-    auto threads = base::Array::create();
-    if (answer->threadList)
-        for (const auto& thread : *answer->threadList)
-            threads->add(thread);
-    threads->insert(std::min(index, threads->count()), base::Value(posted->threadInfo));
-    answer->threadList = threads;
+    frsModel_->insertPostedThread(posted->threadInfo);
     if (tableView_)
         tableView_->reloadData();
 }

@@ -400,4 +400,33 @@ TEST_F(ZQCFrsModelMergeTest, AClosedAdvertHidesTheForumsPromotion) {
     base::UserDefaults::standard().removeObject(ZQCFrsModel::kPromotionListKey);
 }
 
+TEST_F(ZQCFrsModelMergeTest, APostedThreadGoesInUnderTheLiveThreadsWithItsAuthor) {
+    const struct {
+        const char* threads;
+        const char* after;
+    } kCases[] = {
+        {"L1 L2 t3 t4", "L1 L2 t9 t3 t4"},
+        {"t3 t4", "t9 t3 t4"},
+        // Only live threads: the new one goes first.
+        {"L1 L2", "t9 L1 L2"},
+        {"", "t9"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.threads);
+        model_ = ZQCFrsModel::create();
+        model_->handleDataCore(pageAnswer(c.threads), false);
+        auto posted = forumtest::thread("t9");
+        auto author = std::make_shared<ZQCUserItem>();
+        author->uID = "u9";
+        model_->adoptPostedAuthor(*posted, author);
+        model_->insertPostedThread(posted);
+        EXPECT_EQ(forumtest::rowTokens(model_->frsList()), c.after);
+        EXPECT_EQ(posted->authorInfo, author);
+        const auto answer = model_->frsData();
+        EXPECT_TRUE(answer->userInfoMap->contains("u9"));
+        ASSERT_TRUE(answer->userListArray);
+        EXPECT_EQ((*answer->userListArray)[answer->userListArray->count() - 1].objectAs<ZQCUserItem>(), author);
+    }
+}
+
 } // namespace
