@@ -4,11 +4,12 @@
 #include "app/cells/ZQCCellLocation.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
 #include "app/forum/ZQCBaOrgTabMenuView.h"
+#include "app/forum/ZQCFrsPageBar.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCBarOrgMemberItem.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataListItem.h"
-#include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCFrsRecommendForumItem.h"
 #include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
 #include "app/services/ZQCAntiStat.h"
@@ -38,18 +39,12 @@
 
 namespace {
 
-constexpr double kFrsBarHeight = 44;
-constexpr double kFrsStatusBarShift = 20;
+constexpr double kFrsBarHeight = ZQCFrsPageBar::kHeight;
+constexpr double kFrsStatusBarShift = ZQCFrsPageBar::kStatusShift;
 constexpr double kFrsLoadingWidth = 50;
 constexpr double kFrsLoadingHeight = 80;
 constexpr double kFrsRefreshSide = 58;
 constexpr int32_t kFrsLayoutStatType = 2;
-
-std::shared_ptr<ui::Button> frsBarButton(const ui::Rect& frame, const char* imageKey) {
-    auto button = ui::Button::create(ui::ButtonType::Custom, frame);
-    button->setImage(ZQCSkinImage::imageForKey(imageKey));
-    return button;
-}
 
 } // namespace
 
@@ -88,80 +83,26 @@ void ZQCBaOrgViewController::layoutUI() {
 }
 
 void ZQCBaOrgViewController::layoutNavigationBar() {
-    const double width = view()->bounds().size.width;
-    const double shift = Hardware::isIOS7() ? kFrsStatusBarShift : 0;
     auto weak = weakSelf();
-
-    auto backImage = ZQCSkinImage::imageForKey("icon_back_bar");
-    backButton_ = frsBarButton({10, shift, (backImage ? backImage->size().width : 0) + 10, kFrsBarHeight},
-                               "icon_back_bar");
-    backButton_->setAutoresizingMask(ui::Autoresizing::FlexibleRightMargin);
-    backButton_->addTarget(
-        weak, [weak](ui::Control&, const ui::Event&) {
+    const auto action = [weak](void (ZQCBaOrgViewController::*method)()) {
+        return [weak, method](ui::Control&, const ui::Event&) {
             if (auto page = weak.lock())
-                page->onBack();
-        },
-        ui::ControlEvent::TouchUpInside);
-
-    sendButton_ = frsBarButton({0, 0, 46, kFrsBarHeight}, "icon_send_frs_bar");
-    sendButton_->setEnabled(false);
-    sendButton_->addTarget(
-        weak, [weak](ui::Control&, const ui::Event&) {
-            if (auto page = weak.lock())
-                page->onSendThread();
-        },
-        ui::ControlEvent::TouchUpInside);
-
-    const double titleWidth = static_cast<double>(ZQCScreenWidth() / 2);
-    navigationTitleView_ = ui::Label::create({(width - titleWidth) / 2, shift + (kFrsBarHeight - 25) / 2, titleWidth, 25});
-    navigationTitleView_->setText(forumName_ + "吧");
-    navigationTitleView_->setBackgroundColor(ui::Color::clear());
-    navigationTitleView_->setFont(ui::Font::boldSystemFont(18));
-    navigationTitleView_->setTextColor(ui::Color::white(1));
-    navigationTitleView_->setTextAlignment(ui::TextAlignment::Center);
-    navigationTitleView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
-
+                ((*page).*method)();
+        };
+    };
     const bool visitor = ZQCAccountSettings::sharedSettings()->isVisitorMode();
-    navigationView_ = visitor ? ui::View::create({width - 50, shift, 46, kFrsBarHeight})
-                              : ui::View::create({width - 85, shift, 76, kFrsBarHeight});
-    navigationView_->setBackgroundColor(ui::Color::clear());
-    navigationView_->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin);
-    navigationView_->addSubview(sendButton_);
-    if (visitor) {
-        sideButton_.reset();
-        noticeImageView_.reset();
-    } else {
-        sideButton_ = frsBarButton({38, 0, 46, kFrsBarHeight}, "icon_more_frs_bar");
-        sideButton_->addTarget(
-            weak, [weak](ui::Control&, const ui::Event&) {
-                if (auto page = weak.lock())
-                    page->onMenu();
-            },
-            ui::ControlEvent::TouchUpInside);
-        auto badge = ZQCSkinImage::imageForKey("news_remind_orange");
-        noticeImageView_ = ui::ImageView::create({60, 6, 18, 18});
-        noticeImageView_->setImage(badge ? badge->resizableImage({0, 9, 0, 9}) : nullptr);
-        noticeImageView_->setHidden(true);
-        auto number = ui::Label::create(noticeImageView_->bounds());
-        number->setTag(100);
-        number->setFont(ui::Font::systemFont(10));
-        number->setTextColor(ui::Color::white(1));
-        number->setBackgroundColor(ui::Color::clear());
-        number->setTextAlignment(ui::TextAlignment::Center);
-        noticeImageView_->addSubview(number);
-        navigationView_->addSubview(sideButton_);
-        navigationView_->addSubview(noticeImageView_);
-    }
-
-    auto bar = ui::ImageView::create({0, 0, width, kFrsBarHeight + shift});
-    bar->setImage(ZQCSkinImage::imageForKey("native_topbar_bj"));
-    bar->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
-    bar->setUserInteractionEnabled(true);
-    bar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
-    bar->addSubview(backButton_);
-    bar->addSubview(navigationTitleView_);
-    bar->addSubview(navigationView_);
-    navigationBgView_ = bar;
+    auto bar = ZQCFrsPageBar::make(view()->bounds().size.width, forumName_, visitor, {});
+    backButton_ = bar.back;
+    backButton_->addTarget(weak, action(&ZQCBaOrgViewController::onBack), ui::ControlEvent::TouchUpInside);
+    sendButton_ = bar.send;
+    sendButton_->addTarget(weak, action(&ZQCBaOrgViewController::onSendThread), ui::ControlEvent::TouchUpInside);
+    navigationTitleView_ = bar.title;
+    navigationView_ = bar.buttons;
+    sideButton_ = bar.side;
+    if (sideButton_)
+        sideButton_->addTarget(weak, action(&ZQCBaOrgViewController::onMenu), ui::ControlEvent::TouchUpInside);
+    noticeImageView_ = bar.unreadBadge;
+    navigationBgView_ = bar.background;
     view()->addSubview(navigationBgView_);
 }
 

@@ -3,6 +3,7 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/forum/ZQCFrsGameCell.h"
 #include "app/forum/ZQCFrsPageActions.h"
+#include "app/forum/ZQCFrsPageBar.h"
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
 #include "app/forumheader/ZQCFrsHeaderView.h"
 #include "app/forumheader/ZQCFrsStarHeaderView.h"
@@ -29,15 +30,9 @@
 
 namespace {
 
-constexpr double kOlderBarHeight = 44;
-constexpr double kOlderStatusShift = 20;
+constexpr double kOlderBarHeight = ZQCFrsPageBar::kHeight;
+constexpr double kOlderStatusShift = ZQCFrsPageBar::kStatusShift;
 constexpr long kPageButtonTag = 101;
-
-std::shared_ptr<ui::Button> olderBarButton(const ui::Rect& frame, const char* imageKey) {
-    auto button = ui::Button::create(ui::ButtonType::Custom, frame);
-    button->setImage(ZQCSkinImage::imageForKey(imageKey));
-    return button;
-}
 
 // The disabled full-width button of the loading and end rows.
 std::shared_ptr<ui::Button> olderPageButton(const char* title) {
@@ -84,7 +79,6 @@ void ZQCFrsViewController::layoutUI() {
 
 void ZQCFrsViewController::layoutNavigationBar() {
     const double width = view()->bounds().size.width;
-    const double shift = Hardware::isIOS7() ? kOlderStatusShift : 0;
     auto weak = weakSelf();
     const auto action = [weak](void (ZQCFrsViewController::*method)()) {
         return [weak, method](ui::Control&, const ui::Event&) {
@@ -92,61 +86,20 @@ void ZQCFrsViewController::layoutNavigationBar() {
                 ((*page).*method)();
         };
     };
-
-    auto backImage = ZQCSkinImage::imageForKey("icon_back_bar");
-    backButton_ = olderBarButton({0, shift, (backImage ? backImage->size().width : 0) + 10, kOlderBarHeight},
-                                 "icon_back_bar");
-    backButton_->addTarget(weak, action(&ZQCFrsViewController::onBack), ui::ControlEvent::TouchUpInside);
-
-    sendButton_ = olderBarButton({0, 0, 46, kOlderBarHeight}, "icon_send_frs_bar");
-    sendButton_->setEnabled(false);
-    sendButton_->addTarget(weak, action(&ZQCFrsViewController::onSendThread), ui::ControlEvent::TouchUpInside);
-
-    const double titleWidth = static_cast<double>(ZQCScreenWidth()) / 2;
-    navigationTitleView_ =
-        ui::Label::create({(width - titleWidth) / 2, shift + (kOlderBarHeight - 25) / 2, titleWidth, 25});
-    navigationTitleView_->setBackgroundColor(ui::Color::clear());
-    navigationTitleView_->setTextColor(ui::Color::white(1));
-    navigationTitleView_->setFont(ui::Font::boldSystemFont(18));
-    navigationTitleView_->setTextAlignment(ui::TextAlignment::Center);
-    navigationTitleView_->setText(frsModel_->baName().value_or("") + "吧");
-
     const bool visitor = ZQCAccountSettings::sharedSettings()->isVisitorMode();
-    navigationView_ = visitor ? ui::View::create({width - 50, shift, 46, kOlderBarHeight})
-                              : ui::View::create({width - 85, shift, 76, kOlderBarHeight});
-    navigationView_->setBackgroundColor(ui::Color::clear());
-    navigationView_->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin);
-    navigationView_->addSubview(sendButton_);
-    if (visitor) {
-        sideButton_.reset();
-        noticeImageView_.reset();
-    } else {
-        sideButton_ = olderBarButton({38, 0, 46, kOlderBarHeight}, "icon_more_frs_bar");
+    auto bar = ZQCFrsPageBar::make(width, frsModel_->baName().value_or(""), visitor,
+                                   {.backLeft = 0, .boldBadgeNumber = true});
+    backButton_ = bar.back;
+    backButton_->addTarget(weak, action(&ZQCFrsViewController::onBack), ui::ControlEvent::TouchUpInside);
+    sendButton_ = bar.send;
+    sendButton_->addTarget(weak, action(&ZQCFrsViewController::onSendThread), ui::ControlEvent::TouchUpInside);
+    navigationTitleView_ = bar.title;
+    navigationView_ = bar.buttons;
+    sideButton_ = bar.side;
+    if (sideButton_)
         sideButton_->addTarget(weak, action(&ZQCFrsViewController::onMenu), ui::ControlEvent::TouchUpInside);
-        auto badge = ZQCSkinImage::imageForKey("news_remind_orange");
-        noticeImageView_ = ui::ImageView::create({60, 6, 18, 18});
-        noticeImageView_->setImage(badge ? badge->resizableImage({0, 9, 0, 9}) : nullptr);
-        noticeImageView_->setHidden(true);
-        auto number = ui::Label::create(noticeImageView_->bounds());
-        number->setTag(100);
-        number->setFont(ui::Font::boldSystemFont(10));
-        number->setTextColor(ui::Color::white(1));
-        number->setBackgroundColor(ui::Color::clear());
-        number->setTextAlignment(ui::TextAlignment::Center);
-        noticeImageView_->addSubview(number);
-        navigationView_->addSubview(sideButton_);
-        navigationView_->addSubview(noticeImageView_);
-    }
-
-    auto bar = ui::ImageView::create({0, 0, width, kOlderBarHeight + shift});
-    bar->setImage(ZQCSkinImage::imageForKey("native_topbar_bj"));
-    bar->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
-    bar->setUserInteractionEnabled(true);
-    bar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
-    bar->addSubview(backButton_);
-    bar->addSubview(navigationTitleView_);
-    bar->addSubview(navigationView_);
-    navigationBgView_ = bar;
+    noticeImageView_ = bar.unreadBadge;
+    navigationBgView_ = bar.background;
     view()->addSubview(navigationBgView_);
     const double top = navigationBarBottom();
     tableView_->setFrame({0, top, width, view()->bounds().size.height - top});
