@@ -7,6 +7,7 @@
 #include "app/forum/ZQCFrsFeedForumsCell.h"
 #include "app/forum/ZQCFrsFeedForumsViewController.h"
 #include "app/forum/ZQCFrsMyPostModel.h"
+#include "app/forum/ZQCFrsPageBar.h"
 #include "app/forumheader/ZQCBarOrgMemberModel.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/forumheader/ZQCFrsLevelView.h"
@@ -176,22 +177,8 @@ void ZQCBaOrgViewController::handleData() {
 }
 
 void ZQCBaOrgViewController::onNewMessage() {
-    if (!noticeImageView_)
-        return;
-    const auto& messages = ZQCNewMessageManager::getInstance();
-    const int64_t count = messages->atmeNum() + messages->chatNumWithoutNews() + messages->replymeNum();
-    noticeImageView_->setHidden(count <= 0);
-    if (count <= 0)
-        return;
-    const bool wide = count >= 100;
-    auto frame = noticeImageView_->frame();
-    frame.origin.x = wide ? 58 : 60;
-    frame.size.width = wide ? 24 : 18;
-    noticeImageView_->setFrame(frame);
-    if (auto label = std::dynamic_pointer_cast<ui::Label>(noticeImageView_->viewWithTag(100))) {
-        label->setText(wide ? "99+" : std::to_string(count));
-        label->setFrame({0, 0, frame.size.width, frame.size.height});
-    }
+    if (noticeImageView_)
+        ZQCFrsPageBar::showUnreadCount(*noticeImageView_);
 }
 
 void ZQCBaOrgViewController::onVisitorModeChanged() {

@@ -1,5 +1,6 @@
 #include "app/forum/ZQCFrsPageBar.h"
 
+#include "app/services/ZQCNewMessageManager.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCScreenSize.h"
@@ -78,4 +79,21 @@ ZQCFrsPageBar ZQCFrsPageBar::make(double width, const std::string& forumName, bo
     bar.background->addSubview(bar.title);
     bar.background->addSubview(bar.buttons);
     return bar;
+}
+
+void ZQCFrsPageBar::showUnreadCount(ui::ImageView& badge) {
+    const auto& messages = ZQCNewMessageManager::getInstance();
+    const int64_t count = messages->atmeNum() + messages->chatNumWithoutNews() + messages->replymeNum();
+    badge.setHidden(count <= 0);
+    if (count <= 0)
+        return;
+    const bool wide = count >= 100;
+    auto frame = badge.frame();
+    frame.origin.x = wide ? 58 : 60;
+    frame.size.width = wide ? 24 : 18;
+    badge.setFrame(frame);
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(badge.viewWithTag(kBadgeNumberTag))) {
+        label->setText(wide ? "99+" : std::to_string(count));
+        label->setFrame({0, 0, frame.size.width, frame.size.height});
+    }
 }

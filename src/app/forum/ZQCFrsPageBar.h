@@ -29,6 +29,9 @@ struct ZQCFrsPageBar {
     // For a screen `width` points wide, below the status strip on systems
     // that draw under it.
     static ZQCFrsPageBar make(double width, const std::string& forumName, bool visitor, Style style);
+    // Shows the unread replies, mentions and chats on the badge ("99+" from
+    // a hundred on, a wider badge then), or hides it when there are none.
+    static void showUnreadCount(ui::ImageView& badge);
 
     std::shared_ptr<ui::ImageView> background;
     std::shared_ptr<ui::Button> back;

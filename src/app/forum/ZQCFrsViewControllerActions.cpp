@@ -2,6 +2,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/forum/ZQCFrsPageActions.h"
+#include "app/forum/ZQCFrsPageBar.h"
 #include "app/forumheader/ZQCFRSGoodAreaViewController.h"
 #include "app/forumheader/ZQCFRSSideItem.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
@@ -17,7 +18,6 @@
 #include "app/messageconfig/ZQCSettingBrowseSelectMessageDataConfig.h"
 #include "app/messageconfig/ZQCUserHistoryMessageDataConfig.h"
 #include "app/services/ZQCAntiStat.h"
-#include "app/services/ZQCNewMessageManager.h"
 #include "app/settings/ZQCWebConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/ZQCWebViewController.h"
@@ -107,22 +107,8 @@ void ZQCFrsViewController::onSendThread() {
 }
 
 void ZQCFrsViewController::onNewMessage() {
-    if (!noticeImageView_)
-        return;
-    const auto& messages = ZQCNewMessageManager::getInstance();
-    const int64_t count = messages->atmeNum() + messages->chatNumWithoutNews() + messages->replymeNum();
-    noticeImageView_->setHidden(count <= 0);
-    if (count <= 0)
-        return;
-    const bool wide = count >= 100;
-    auto frame = noticeImageView_->frame();
-    frame.origin.x = wide ? 58 : 60;
-    frame.size.width = wide ? 24 : 18;
-    noticeImageView_->setFrame(frame);
-    if (auto label = std::dynamic_pointer_cast<ui::Label>(noticeImageView_->viewWithTag(100))) {
-        label->setText(wide ? "99+" : std::to_string(count));
-        label->setFrame({0, 0, frame.size.width, frame.size.height});
-    }
+    if (noticeImageView_)
+        ZQCFrsPageBar::showUnreadCount(*noticeImageView_);
 }
 
 void ZQCFrsViewController::panDetected(ui::PanGestureRecognizer& pan) {
