@@ -22,6 +22,7 @@
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCLoadingView.h"
+#include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "mxp/message/MXPResponsedMessage.h"
 
@@ -30,17 +31,6 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/Button.h"
-
-namespace {
-
-std::string frsDictText(const base::Dictionary& dict, const char* key) {
-    const auto value = dict.get(key);
-    if (value.string())
-        return *value.string();
-    return value.isNumber() ? std::to_string(value.int64Value()) : std::string();
-}
-
-} // namespace
 
 std::shared_ptr<ZQCBaOrgViewController> ZQCBaOrgViewController::create() {
     auto page = ZQCTableViewController::create<ZQCBaOrgViewController>(ui::TableViewStyle::Plain);
@@ -81,7 +71,7 @@ void ZQCBaOrgViewController::registerTasks(MXPMessageManager& bus) {
             // The navigation controller travels in the config's own slot:
             // a data dictionary holds no screens.
             auto navigation = config->navigationController.lock();
-            const std::string forum = frsDictText(*config->dataInfo, "forumName");
+            const std::string forum = MXPExtension::stringAtPath(config->dataInfo, "forumName", "");
             if (!navigation)
                 return nullptr;
             const auto screens = navigation->viewControllers();
@@ -344,7 +334,7 @@ void ZQCBaOrgViewController::hidePromotion() {
     if (auto stored = defaults.array(kPromotionListKey)) {
         for (const auto& entry : *stored) {
             auto dict = entry.dictionary();
-            if (!removed && dict && frsDictText(*dict, "forumId") == forumId) {
+            if (!removed && dict && MXPExtension::stringAtPath(dict, "forumId", "") == forumId) {
                 removed = true;
                 continue;
             }
@@ -373,11 +363,11 @@ std::string ZQCBaOrgViewController::modelErrorText(const char* key) const {
     const auto error = modelError();
     if (!error || !error->userInfo())
         return std::string();
-    std::string text = frsDictText(*error->userInfo(), key);
+    std::string text = MXPExtension::stringAtPath(error->userInfo(), key, "");
     // A server error keeps the service's message for the user under
     // "errmsg" (its own text, or the fallback one when it sent none).
     if (text.empty() && std::string_view(key) == "usermsg")
-        text = frsDictText(*error->userInfo(), "errmsg");
+        text = MXPExtension::stringAtPath(error->userInfo(), "errmsg", "");
     return text;
 }
 

@@ -29,6 +29,8 @@
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCLoadingView.h"
 
+#include "mxp/core/MXPExtensionKeyPath.h"
+
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
@@ -38,17 +40,6 @@
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-std::string frsAnswerText(const base::Dictionary& dict, const char* key) {
-    const auto value = dict.get(key);
-    if (value.string())
-        return *value.string();
-    return value.isNumber() ? std::to_string(value.int64Value()) : std::string();
-}
-
-} // namespace
 
 void ZQCBaOrgViewController::createNotification() {
     auto& center = base::NotificationCenter::defaultCenter();
@@ -284,7 +275,7 @@ void ZQCBaOrgViewController::sendThreadSucceed(const base::Notification& notific
     if (!posted || frsModel_->current_page() > 1)
         return;
     for (const char* key : {"tid", "pid", "fid"}) {
-        if (frsAnswerText(*posted, key).empty())
+        if (MXPExtension::stringAtPath(posted, key, "").empty())
             return;
     }
     if (!frsMyPostModel_)

@@ -14,6 +14,7 @@
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCLoadingView.h"
+#include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/ui/Hardware.h"
 
 #include "platform/base/Clock.h"
@@ -25,17 +26,6 @@
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/PanGestureRecognizer.h"
-
-namespace {
-
-std::string frsPageText(const base::Dictionary& dict, const char* key) {
-    const auto value = dict.get(key);
-    if (value.string())
-        return *value.string();
-    return value.isNumber() ? std::to_string(value.int64Value()) : std::string();
-}
-
-} // namespace
 
 ZQCFrsViewController::ZQCFrsViewController() = default;
 
@@ -439,7 +429,7 @@ void ZQCFrsViewController::hidePromotion() {
     if (auto stored = defaults.array(ZQCFrsModel::kPromotionListKey)) {
         for (const auto& entry : *stored) {
             auto dict = entry.dictionary();
-            if (!removed && dict && frsPageText(*dict, "forumId") == forumId) {
+            if (!removed && dict && MXPExtension::stringAtPath(dict, "forumId", "") == forumId) {
                 removed = true;
                 continue;
             }

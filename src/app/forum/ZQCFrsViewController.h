@@ -298,7 +298,7 @@ public:
     void handleListeners();
     // A reply bubble chosen in a composer for this page: its address,
     // format and end time.
-    void onRelayCommand(const base::Dictionary& dataInfo);
+    void onRelayCommand(const std::shared_ptr<base::Dictionary>& dataInfo);
     // Back to an open older page of the forum in the navigation, or a new one.
     static void onReturnCommand(const std::shared_ptr<ui::NavigationController>& navigation,
                                 const std::string& forum);

@@ -2,23 +2,13 @@
 
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
+#include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/message/MXPMessageListener.h"
 #include "mxp/message/MXPRequestMessage.h"
 #include "mxp/message/MXPResponsedMessage.h"
 
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/application/NavigationController.h"
-
-namespace {
-
-std::string frsBusText(const base::Dictionary& dict, const char* key) {
-    const auto value = dict.get(key);
-    if (value.string())
-        return *value.string();
-    return value.isNumber() ? std::to_string(value.int64Value()) : std::string();
-}
-
-} // namespace
 
 // MARK: - The bus
 
@@ -35,7 +25,7 @@ void ZQCFrsViewController::handleListeners() {
             // page by its message tag.
             if (config->dataInfo->get("fatherViewController").int64Value() != page->messageTag())
                 return;
-            page->onRelayCommand(*config->dataInfo);
+            page->onRelayCommand(config->dataInfo);
         }));
     addListener(std::make_shared<MXPCustomMessageListener>(
         kReturnCommand, [](const std::shared_ptr<MXPResponsedMessage>& answer) {
@@ -43,17 +33,17 @@ void ZQCFrsViewController::handleListeners() {
             auto config = request ? request->dataConfig.objectAs<ZQCBaseMessageDataConfig>() : nullptr;
             if (!config || !config->dataInfo)
                 return;
-            onReturnCommand(config->navigationController.lock(), frsBusText(*config->dataInfo, "forumName"));
+            onReturnCommand(config->navigationController.lock(), MXPExtension::stringAtPath(config->dataInfo, "forumName", ""));
         }));
 }
 
-void ZQCFrsViewController::onRelayCommand(const base::Dictionary& dataInfo) {
+void ZQCFrsViewController::onRelayCommand(const std::shared_ptr<base::Dictionary>& dataInfo) {
     const auto answer = frsModel_->frsData();
     if (!answer)
         return;
-    answer->bubbleUrl = frsBusText(dataInfo, "bubbleUrl");
-    answer->bubbleFormat = frsBusText(dataInfo, "bubbleFormat");
-    answer->bubbleEndtime = frsBusText(dataInfo, "bubbleEndtime");
+    answer->bubbleUrl = MXPExtension::stringAtPath(dataInfo, "bubbleUrl", "");
+    answer->bubbleFormat = MXPExtension::stringAtPath(dataInfo, "bubbleFormat", "");
+    answer->bubbleEndtime = MXPExtension::stringAtPath(dataInfo, "bubbleEndtime", "");
     (void)base::UserDefaults::standard().setObject(kBubbleExpireKey, base::Value(*answer->bubbleEndtime));
 }
 

@@ -25,19 +25,14 @@
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/themes/ZQCResColor.h"
 
+#include "mxp/core/MXPExtensionKeyPath.h"
+
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/lists/TableView.h"
 
 namespace {
-
-std::string frsNoteText(const base::Dictionary& dict, const char* key) {
-    const auto value = dict.get(key);
-    if (value.string())
-        return *value.string();
-    return value.isNumber() ? std::to_string(value.int64Value()) : std::string();
-}
 
 // Sets the like mark of the first feed forum with that id; whether one was found.
 bool frsMarkFeedForum(const ZQCFrsDataListItem* answer, const std::string& forumId, const char* like) {
@@ -183,7 +178,7 @@ void ZQCFrsViewController::updateDataWithFavorItem(const ZQCFavorItem& favor) {
 
 void ZQCFrsViewController::likeForumSuccess(const base::Notification& notification) {
     const auto info = notification.userInfo();
-    if (info && frsNoteText(*info, kFeedForumLikeTypeKey) == kFeedForumLikeTypeValue) {
+    if (info && MXPExtension::stringAtPath(info, kFeedForumLikeTypeKey, "") == kFeedForumLikeTypeValue) {
         if (tableView_)
             tableView_->reloadData();
         return;
@@ -239,7 +234,7 @@ void ZQCFrsViewController::sendThreadSucceed(const base::Notification& notificat
     if (!posted || frsModel_->isGood() || frsModel_->current_page() > 1)
         return;
     for (const char* key : {"tid", "pid", "fid"}) {
-        if (frsNoteText(*posted, key).empty())
+        if (MXPExtension::stringAtPath(posted, key, "").empty())
             return;
     }
     if (!frsMyPostModel_)

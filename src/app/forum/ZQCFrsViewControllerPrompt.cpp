@@ -8,19 +8,10 @@
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCLoadingView.h"
 
+#include "mxp/core/MXPExtensionKeyPath.h"
+
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/text/Label.h"
-
-namespace {
-
-std::string frsPromptText(const base::Dictionary& dict, const char* key) {
-    const auto value = dict.get(key);
-    if (value.string())
-        return *value.string();
-    return value.isNumber() ? std::to_string(value.int64Value()) : std::string();
-}
-
-} // namespace
 
 // MARK: - Empty state
 
@@ -34,11 +25,11 @@ std::string ZQCFrsViewController::modelErrorText(const char* key) const {
     const auto error = api ? api->error() : std::nullopt;
     if (!error || !error->userInfo())
         return std::string();
-    std::string text = frsPromptText(*error->userInfo(), key);
+    std::string text = MXPExtension::stringAtPath(error->userInfo(), key, "");
     // A server error keeps the service's message for the user under
     // "usermsg" and falls back to "errmsg".
     if (text.empty() && std::string_view(key) == "errmsg")
-        text = frsPromptText(*error->userInfo(), "usermsg");
+        text = MXPExtension::stringAtPath(error->userInfo(), "usermsg", "");
     return text;
 }
 
