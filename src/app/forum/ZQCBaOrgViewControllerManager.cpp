@@ -29,19 +29,6 @@ namespace {
 constexpr long kDeleteAlertTag = 1;
 // The posting-restriction alerts the send button raises.
 constexpr long kRestrictionAlertTag = 0;
-constexpr long kSheetDelete = 0;
-constexpr long kSheetBan = 1;
-constexpr long kSheetTop = 2;
-constexpr long kSheetGood = 3;
-
-bool managerFlag(const std::optional<base::Number>& flag) {
-    return flag && flag->boolValue();
-}
-
-bool isOwnThread(const ZQCFrsDataItem& thread) {
-    const auto uid = ZQCAccountSettings::sharedSettings()->getUserUID();
-    return uid && thread.authorInfo && thread.authorInfo->uID == uid;
-}
 
 } // namespace
 
@@ -72,15 +59,7 @@ std::pair<std::shared_ptr<ZQCFrsDataItem>, int64_t> ZQCBaOrgViewController::thre
 }
 
 std::vector<std::string> ZQCBaOrgViewController::managerSheetTitles(const ZQCFrsDataItem& thread) const {
-    std::vector<std::string> titles = {"删贴"};
-    if (!isOwnThread(thread))
-        titles.emplace_back("封禁");
-    const auto& settings = frsModel_->managerSetting();
-    if (settings && settings->isBigManager) {
-        titles.emplace_back(ZQCFrsDataItemHelper::isTop(thread) ? "取消置顶" : "置顶");
-        titles.emplace_back(managerFlag(thread.tIsGood) ? "取消加精" : "加精");
-    }
-    return titles;
+    return ZQCFrsManagerHelpers::managerSheetTitles(*frsModel_, thread);
 }
 
 void ZQCBaOrgViewController::onBarManagerInBaOrg(const std::shared_ptr<base::Object>& object) {
@@ -108,7 +87,7 @@ void ZQCBaOrgViewController::actionSheetDidDismissWithButtonIndex(ui::ActionShee
     const auto titles = managerSheetTitles(*thread);
     if (buttonIndex < 0 || buttonIndex >= static_cast<long>(titles.size()))
         return;
-    if (buttonIndex == kSheetDelete) {
+    if (buttonIndex == ZQCFrsManagerHelpers::kSheetDelete) {
         deleteThreadId_ = managedThreadId_;
         deleteAlert_ = MXPAlertView::create("提示", kDeleteConfirmMessage,
                                             std::static_pointer_cast<ui::AlertViewDelegate>(self()), "取消",
@@ -117,13 +96,13 @@ void ZQCBaOrgViewController::actionSheetDidDismissWithButtonIndex(ui::ActionShee
         deleteAlert_->show();
         return;
     }
-    const long action = isOwnThread(*thread) ? buttonIndex + 1 : buttonIndex;
+    const long action = ZQCFrsManagerHelpers::sheetAction(*thread, buttonIndex);
     const auto answer = frsModel_->frsData();
     const auto forum = answer ? answer->barInfo : nullptr;
     const auto forumName = forum ? forum->barName : std::nullopt;
     const auto forumId = forum ? forum->barId : std::nullopt;
     const auto& settings = frsModel_->managerSetting();
-    if (action == kSheetBan) {
+    if (action == ZQCFrsManagerHelpers::kSheetBan) {
         auto info = base::Dictionary::create();
         info->set("userId", thread->authorInfo ? thread->authorInfo->uNameShow.value_or("") : "");
         info->set("forumName", forumName.value_or(""));
@@ -137,7 +116,7 @@ void ZQCBaOrgViewController::actionSheetDidDismissWithButtonIndex(ui::ActionShee
                                                                                     type))));
         return;
     }
-    if (action == kSheetGood && !managerFlag(thread->tIsGood)) {
+    if (action == ZQCFrsManagerHelpers::kSheetGood && !ZQCFrsManagerHelpers::isGood(*thread)) {
         // The chief manager picks the class first.
         showGoodListView(thread);
         return;
@@ -146,10 +125,10 @@ void ZQCBaOrgViewController::actionSheetDidDismissWithButtonIndex(ui::ActionShee
         return;
     commandThreadId_ = managedThreadId_;
     settings->curManagerRow = row;
-    if (action == kSheetTop) {
+    if (action == ZQCFrsManagerHelpers::kSheetTop) {
         settings->commitTop(forumName, thread->tID, forumId, ZQCFrsModel::managerCommandToken(),
                             ZQCFrsDataItemHelper::isTop(*thread) ? "" : ZQCForumManagerSettings::kSet);
-    } else if (action == kSheetGood) {
+    } else if (action == ZQCFrsManagerHelpers::kSheetGood) {
         settings->commitGood(forumName, thread->tID, forumId, ZQCFrsModel::managerCommandToken(), std::nullopt, "");
     }
 }

@@ -1,6 +1,10 @@
 #include "app/forum/ZQCFrsManagerHelpers.h"
 
+#include "app/account/ZQCAccountSettings.h"
 #include "app/forum/ZQCFrsModel.h"
+#include "app/items/ZQCFrsDataItemHelper.h"
+#include "app/items/ZQCUserItem.h"
+#include "app/services/ZQCForumManagerSettings.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsGoodClassifyItem.h"
 
@@ -32,4 +36,30 @@ std::shared_ptr<base::Array> ZQCFrsManagerHelpers::goodClassCopies(const std::sh
         copies->add(base::Value(copy));
     }
     return copies;
+}
+
+bool ZQCFrsManagerHelpers::isOwnThread(const ZQCFrsDataItem& thread) {
+    const auto uid = ZQCAccountSettings::sharedSettings()->getUserUID();
+    return uid && !uid->empty() && thread.authorInfo && thread.authorInfo->uID == uid;
+}
+
+bool ZQCFrsManagerHelpers::isGood(const ZQCFrsDataItem& thread) {
+    return thread.tIsGood && thread.tIsGood->boolValue();
+}
+
+std::vector<std::string> ZQCFrsManagerHelpers::managerSheetTitles(const ZQCFrsModel& model,
+                                                                const ZQCFrsDataItem& thread) {
+    std::vector<std::string> titles = {"删贴"};
+    if (!isOwnThread(thread))
+        titles.emplace_back("封禁");
+    const auto& settings = model.managerSetting();
+    if (settings && settings->isBigManager) {
+        titles.emplace_back(ZQCFrsDataItemHelper::isTop(thread) ? "取消置顶" : "置顶");
+        titles.emplace_back(isGood(thread) ? "取消加精" : "加精");
+    }
+    return titles;
+}
+
+long ZQCFrsManagerHelpers::sheetAction(const ZQCFrsDataItem& thread, long buttonIndex) {
+    return buttonIndex != kSheetDelete && isOwnThread(thread) ? buttonIndex + 1 : buttonIndex;
 }

@@ -1,6 +1,5 @@
 #include "app/forum/ZQCFrsViewController.h"
 
-#include "app/account/ZQCAccountSettings.h"
 #include "app/forum/ZQCFrsManagerHelpers.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
@@ -30,32 +29,11 @@ namespace {
 
 constexpr long kFrsDeleteAlertTag = 1;
 constexpr long kFrsRestrictionAlertTag = 0;
-constexpr long kFrsSheetDelete = 0;
-constexpr long kFrsSheetBan = 1;
-constexpr long kFrsSheetTop = 2;
-constexpr long kFrsSheetGood = 3;
-
-bool frsManagerFlag(const std::optional<base::Number>& flag) {
-    return flag && flag->boolValue();
-}
-
-bool frsIsOwnThread(const ZQCFrsDataItem& thread) {
-    const auto uid = ZQCAccountSettings::sharedSettings()->getUserUID();
-    return uid && !uid->empty() && thread.authorInfo && thread.authorInfo->uID == uid;
-}
 
 } // namespace
 
 std::vector<std::string> ZQCFrsViewController::managerSheetTitles(const ZQCFrsDataItem& thread) const {
-    std::vector<std::string> titles = {"删贴"};
-    if (!frsIsOwnThread(thread))
-        titles.emplace_back("封禁");
-    const auto& settings = frsModel_->managerSetting();
-    if (settings && settings->isBigManager) {
-        titles.emplace_back(ZQCFrsDataItemHelper::isTop(thread) ? "取消置顶" : "置顶");
-        titles.emplace_back(frsManagerFlag(thread.tIsGood) ? "取消加精" : "加精");
-    }
-    return titles;
+    return ZQCFrsManagerHelpers::managerSheetTitles(*frsModel_, thread);
 }
 
 void ZQCFrsViewController::onBarManager(int64_t entryIndex) {
@@ -95,7 +73,7 @@ void ZQCFrsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&
         return;
     const auto& settings = frsModel_->managerSetting();
     const auto number = [](bool flag) { return base::Value(static_cast<int64_t>(flag ? 1 : 0)); };
-    if (buttonIndex == kFrsSheetDelete) {
+    if (buttonIndex == ZQCFrsManagerHelpers::kSheetDelete) {
         auto info = base::Dictionary::create();
         info->set("name", thread->authorInfo ? thread->authorInfo->uNameShow.value_or("") : "");
         info->set("big_manager", number(settings && settings->isBigManager));
@@ -106,10 +84,10 @@ void ZQCFrsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&
         showDeleteNoticeView(info);
         return;
     }
-    const long action = frsIsOwnThread(*thread) ? buttonIndex + 1 : buttonIndex;
+    const long action = ZQCFrsManagerHelpers::sheetAction(*thread, buttonIndex);
     const auto answer = frsModel_->frsData();
     const auto forum = answer ? answer->barInfo : nullptr;
-    if (action == kFrsSheetBan) {
+    if (action == ZQCFrsManagerHelpers::kSheetBan) {
         auto info = base::Dictionary::create();
         info->set("userId", thread->authorInfo ? thread->authorInfo->uNameShow.value_or("") : "");
         info->set("forumName", forum ? forum->barName.value_or("") : "");
@@ -125,13 +103,13 @@ void ZQCFrsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&
     }
     if (!settings || !forum)
         return;
-    if (action == kFrsSheetTop) {
+    if (action == ZQCFrsManagerHelpers::kSheetTop) {
         commandThreadId_ = managedThreadId_;
         settings->curManagerRow = row;
         settings->commitTop(forum->barName, thread->tID, forum->barId, ZQCFrsModel::managerCommandToken(),
                             ZQCFrsDataItemHelper::isTop(*thread) ? "" : ZQCForumManagerSettings::kSet);
-    } else if (action == kFrsSheetGood) {
-        if (!frsManagerFlag(thread->tIsGood)) {
+    } else if (action == ZQCFrsManagerHelpers::kSheetGood) {
+        if (!ZQCFrsManagerHelpers::isGood(*thread)) {
             showGoodListView(managedThreadId_);
             return;
         }
