@@ -2,6 +2,8 @@
 
 #include "app/forum/ZQCBaOrgViewController.h"
 
+#include "app/forum/ForumScreenFixture.h"
+
 #include "app/account/ZQCAccountSettings.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/request/ModelTestSupport.h"
@@ -29,37 +31,12 @@
 
 namespace zqtest {
 
-// Real time on the main loop: the sample forum's answers come from the peer.
-struct BaOrgRealTime {
-    void advance(double) { runUntil([] { return false; }, false, std::chrono::milliseconds(300)); }
-};
-
 // The forum page in a shown window, against the peer's sample forum.
-class BaOrgPageFixture : public ForumPeerFixture {
+class BaOrgPageFixture : public ForumScreenFixture {
 protected:
     void SetUp() override {
-        ForumPeerFixture::SetUp();
-        ZQCIDLTransformFactory::registerCommandTransforms();
-        pictures_ = peer::PictureHost::install(server_);
-        media_ = peer::MediaUploads::install(server_, kSignSuffix);
-        forum_ = peer::SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
-        MXPMessageManager::sharedInstance()->resetForTesting();
+        ForumScreenFixture::SetUp();
         ZQCBaOrgViewController::registerTasks(*MXPMessageManager::sharedInstance());
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
-    }
-
-    void TearDown() override {
-        navigation_.reset();
-        window_.reset();
-        ui::WindowList::resetForTesting();
-        MXPMessageManager::sharedInstance()->resetForTesting();
-        ZQCAccountSettings::resetForTesting();
-        ZQCProgressHUD::resetForTesting();
-        ui::AlertViewBase::resetForTesting();
-        ForumPeerFixture::TearDown();
     }
 
     // The service's answer for a forum that does not exist while `missing_`
@@ -107,12 +84,6 @@ protected:
         return runUntil([&] { return rows(page) == count && !page.frsModel()->isProcessData(); });
     }
 
-    std::shared_ptr<peer::PictureHost> pictures_;
-    std::shared_ptr<peer::MediaUploads> media_;
-    std::shared_ptr<peer::SampleForum> forum_;
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::NavigationController> navigation_;
-    BaOrgRealTime time_;
     std::atomic<bool> missing_{true};
 };
 

@@ -3,6 +3,7 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/database/UserAccountData.h"
 #include "app/forum/ForumModelTestSupport.h"
+#include "app/forum/ForumScreenFixture.h"
 #include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFeedForumContentView.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
@@ -82,40 +83,15 @@ using Row = ZQCFrsViewController::FrsRow;
 using Service = ZQCFrsViewController::ServiceRow;
 
 // Real time on the main loop: the sample forum's answers come from the peer.
-struct OlderPageRealTime {
-    void advance(double) { zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300)); }
-};
-
 // The older forum page in a shown window, against the peer's sample forum.
-class OlderPageFixture : public zqtest::ForumPeerFixture {
+class OlderPageFixture : public zqtest::ForumScreenFixture {
 protected:
-    void SetUp() override {
-        zqtest::ForumPeerFixture::SetUp();
-        ZQCIDLTransformFactory::registerCommandTransforms();
-        pictures_ = peer::PictureHost::install(server_);
-        media_ = peer::MediaUploads::install(server_, kSignSuffix);
-        forum_ = SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
-        MXPMessageManager::sharedInstance()->resetForTesting();
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
-    }
-
-    void TearDown() override {
-        navigation_.reset();
-        window_.reset();
-        ui::WindowList::resetForTesting();
-        MXPMessageManager::sharedInstance()->resetForTesting();
-        ZQCAccountSettings::resetForTesting();
-        ZQCProgressHUD::resetForTesting();
-        ui::AlertViewBase::resetForTesting();
+    void resetPageState() override {
         // The shown page runs the frame-rate monitor.
         ZQCFPSMonitor::sharedInstance()->resetForTesting();
         ZQCVoicePlayer::resetForTesting();
         base::UserDefaults::standard().removeObject(ZQCFrsViewController::kBubbleExpireKey);
         base::UserDefaults::standard().removeObject(ZQCFrsModel::kPromotionListKey);
-        zqtest::ForumPeerFixture::TearDown();
     }
 
     std::shared_ptr<ZQCFrsViewController> open() {
@@ -182,12 +158,6 @@ protected:
         ZQCAccountSettings::sharedSettings()->addUserLogin(account);
     }
 
-    std::shared_ptr<peer::PictureHost> pictures_;
-    std::shared_ptr<peer::MediaUploads> media_;
-    std::shared_ptr<SampleForum> forum_;
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::NavigationController> navigation_;
-    OlderPageRealTime time_;
     std::atomic<bool> missing_{true};
     std::mutex commandsMutex_;
     std::vector<peer::Request> commands_;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/request/ModelTestSupport.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
+#include "mxp/message/MXPMessageManager.h"
+
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/ViewController.h"
+#include "platform/ui/controls/AlertViewBase.h"
+#include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
+#include "support/MainLoopWait.h"
+
+#include "peer/MediaUploads.h"
+#include "peer/PictureHost.h"
+#include "peer/SampleForum.h"
+
+#include <chrono>
+#include <memory>
+
+namespace zqtest {
+
+// Real time on the main loop: the sample forum's answers come from the peer.
+struct ForumScreenRealTime {
+    void advance(double) { runUntil([] { return false; }, false, std::chrono::milliseconds(300)); }
+};
+
+// A shown window with a navigation stack, against the peer's sample forum
+// (its pictures and voice clips served too), for the forum pages. The bus
+// and the account, HUD and alert state are reset on both ends; a page
+// fixture resets what else its page touches in resetPageState().
+class ForumScreenFixture : public ForumPeerFixture {
+protected:
+    void SetUp() override {
+        ForumPeerFixture::SetUp();
+        ZQCIDLTransformFactory::registerCommandTransforms();
+        pictures_ = peer::PictureHost::install(server_);
+        media_ = peer::MediaUploads::install(server_, kSignSuffix);
+        forum_ = peer::SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        window_ = ui::Window::create();
+        navigation_ = ui::NavigationController::create(ui::ViewController::create());
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+    }
+
+    void TearDown() override {
+        navigation_.reset();
+        window_.reset();
+        ui::WindowList::resetForTesting();
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        ZQCAccountSettings::resetForTesting();
+        ZQCProgressHUD::resetForTesting();
+        ui::AlertViewBase::resetForTesting();
+        resetPageState();
+        ForumPeerFixture::TearDown();
+    }
+
+    virtual void resetPageState() {}
+
+    std::shared_ptr<peer::PictureHost> pictures_;
+    std::shared_ptr<peer::MediaUploads> media_;
+    std::shared_ptr<peer::SampleForum> forum_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+    ForumScreenRealTime time_;
+};
+
+} // namespace zqtest
