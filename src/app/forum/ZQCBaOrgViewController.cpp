@@ -18,6 +18,7 @@
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/telemetry/ZQCViewPerformRecordItem.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/NSStringUtils.h"
@@ -111,7 +112,7 @@ ZQCBaOrgViewController::pushBaOrgViewController(const std::shared_ptr<ui::Naviga
         return nullptr;
     const double now = base::Clock::current().absoluteTime();
     auto page = create();
-    page->startTime_ = now;
+    page->performRecordItem_->startTime = now;
     page->forumName_ = forum;
     page->barNameRefreshed_ = forum;
     page->stType_ = std::move(stType);
@@ -168,7 +169,7 @@ void ZQCBaOrgViewController::viewDidLoad() {
     onNewMessage();
     varInit();
     antiStat_ = std::make_shared<ZQCAntiStat>();
-    viewCreateTime_ = base::Clock::current().absoluteTime() - startTime_;
+    performRecordItem_->viewCreateTime = base::Clock::current().absoluteTime() - performRecordItem_->startTime;
     if (frsModel_->getFromCache()) {
         handleData();
         setIsNeedPullDownToRefreshAction(true);
@@ -216,10 +217,9 @@ void ZQCBaOrgViewController::onFrsRequestEnd() {
     else
         requestFrsFail();
     const double now = base::Clock::current().absoluteTime();
-    drawTime_ = now - noted;
-    whiteScreenTime_ = now - startTime_;
+    performRecordItem_->drawTime = now - noted;
+    performRecordItem_->whiteTime = now - performRecordItem_->startTime;
     writePerformanceRecord(frsModel_->isNetworkRequestSuccessful());
-    isPerfLogRecorded_ = true;
     frsModel_->resetProcessFlag();
 }
 

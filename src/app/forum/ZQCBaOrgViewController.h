@@ -148,10 +148,11 @@ public:
     void setRefreshAfterManage(bool value) { refreshAfterManage_ = value; }
     bool canShowSideVC() const { return canShowSideVC_; }
     bool showBanner() const { return showBanner_; }
-    double startTime() const { return startTime_; }
-    double viewCreateTime() const { return viewCreateTime_; }
-    double whiteScreenTime() const { return whiteScreenTime_; }
-    bool isPerfLogRecorded() const { return isPerfLogRecorded_; }
+    // The page's performance record keeps these.
+    double startTime() const;
+    double viewCreateTime() const;
+    double whiteScreenTime() const;
+    bool isPerfLogRecorded() const;
 
     // Views.
     const std::shared_ptr<ui::View>& navigationBgView() const { return navigationBgView_; }
@@ -570,11 +571,4 @@ private:
     double recordOffset_ = 0;
     double tabMenuOffset_ = 0;
     double tableViewHeaderHeight_ = 0;
-
-    // The performance record (sub-type 101).
-    double startTime_ = 0;
-    double viewCreateTime_ = 0;
-    double whiteScreenTime_ = 0;
-    double drawTime_ = 0;
-    bool isPerfLogRecorded_ = false;
 };

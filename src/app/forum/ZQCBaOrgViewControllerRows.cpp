@@ -286,6 +286,22 @@ void ZQCBaOrgViewController::logFirstScreenImages(const std::vector<std::shared_
     }
 }
 
+double ZQCBaOrgViewController::startTime() const {
+    return performRecordItem_->startTime;
+}
+
+double ZQCBaOrgViewController::viewCreateTime() const {
+    return performRecordItem_->viewCreateTime;
+}
+
+double ZQCBaOrgViewController::whiteScreenTime() const {
+    return performRecordItem_->whiteTime;
+}
+
+bool ZQCBaOrgViewController::isPerfLogRecorded() const {
+    return performRecordItem_->isPerfLogRecorded;
+}
+
 std::shared_ptr<ZQCViewPerformRecordItem> ZQCBaOrgViewController::makePerformRecord() {
     auto record = std::make_shared<ZQCViewPerformRecordItem>();
     record->subType = kPerfSubType;
@@ -294,10 +310,6 @@ std::shared_ptr<ZQCViewPerformRecordItem> ZQCBaOrgViewController::makePerformRec
 
 void ZQCBaOrgViewController::writePerformanceRecord(bool isSuccess) {
     auto& record = *performRecordItem_;
-    record.startTime = startTime_;
-    record.viewCreateTime = viewCreateTime_;
-    record.whiteTime = whiteScreenTime_;
-    record.drawTime = drawTime_;
     if (record.isPerfLogRecorded)
         return;
     record.isPerfLogRecorded = true;
