@@ -36,6 +36,7 @@
 std::shared_ptr<ZQCBaOrgViewController> ZQCBaOrgViewController::create() {
     auto page = ZQCTableViewController::create<ZQCBaOrgViewController>(ui::TableViewStyle::Plain);
     page->createNotification();
+    page->pageHeader_.setDelegates({page, page, page, page});
     copyNoticeSwitches();
     return page;
 }
@@ -135,8 +136,7 @@ ZQCBaOrgViewController::~ZQCBaOrgViewController() {
         hotModel_->cancel();
     if (barOrgMemberModel_)
         barOrgMemberModel_->cancel();
-    if (recommentBarModule_)
-        recommentBarModule_->cancel();
+    pageHeader_.cancelRecommendLike();
     if (forumGroupModel_)
         forumGroupModel_->setDelegate({});
     for (const auto& button : {backButton_, sendButton_, sideButton_, refreshButton_}) {
@@ -236,11 +236,7 @@ void ZQCBaOrgViewController::viewWillAppear(bool animated) {
         navigation->setNavigationBarHidden(true, animated);
     if (sideVC_)
         sideVC_->setFromNav(navigationController());
-    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
-         {headerView_, std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_)}) {
-        if (header)
-            header->restartScrollTimer();
-    }
+    pageHeader_.restartScrollTimers();
 }
 
 void ZQCBaOrgViewController::viewWillDisappear(bool animated) {
@@ -251,11 +247,7 @@ void ZQCBaOrgViewController::viewWillDisappear(bool animated) {
     refreshSpinning_ = false;
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
-    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
-         {headerView_, std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_)}) {
-        if (header)
-            header->invalideTimer();
-    }
+    pageHeader_.invalidateTimers();
     ZQCTableViewController::viewWillDisappear(animated);
 }
 

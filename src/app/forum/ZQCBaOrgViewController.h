@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/forum/ZQCFrsBubble.h"
 #include "app/forum/ZQCFrsModel.h"
+#include "app/forum/ZQCFrsPageHeader.h"
 #include "app/forumheader/ZQCBarOrgMemberDelegate.h"
 #include "app/forumheader/ZQCFRSSideViewControllerDelegate.h"
 #include "app/forumheader/ZQCFrsBannerView.h"
@@ -94,7 +96,7 @@ class ZQCBaOrgViewController : public ZQCTableViewController,
                                public ui::WebViewDelegate {
 public:
     static constexpr int64_t kOpenCommand = 3000001;
-    static constexpr int64_t kRelayCommand = 3001001;
+    static constexpr int64_t kRelayCommand = ZQCFrsBubble::kRelayCommand;
     static constexpr int64_t kReturnCommand = 3001002;
     // Tab ids; any other id is a web tab.
     static constexpr int64_t kThreadsTab = 1;
@@ -104,7 +106,7 @@ public:
     static constexpr double kTabMenuHeight = 45;
     static constexpr int64_t kPerfSubType = 101;
     static constexpr const char* kPromotionListKey = ZQCFrsModel::kPromotionListKey;
-    static constexpr const char* kBubbleExpireKey = "BubbleExpireDate";
+    static constexpr const char* kBubbleExpireKey = ZQCFrsBubble::kExpireKey;
     static constexpr const char* kCreateForumNotification = "ZQCFrsCreateForumNotification";
     static constexpr const char* kRemoveLastIdsNotification = "ZQCRemoveFrsLastIdsNotification";
     static constexpr const char* kSaveShowLogNotification = "ZQCSaveShowLogNotification";
@@ -274,12 +276,10 @@ public:
     bool isLoadedSucceed() const;
 
     // Header, banner and recommended forums.
-    static constexpr const char* kRecommendHideMessage = "确定对为你推荐的吧不感兴趣吗？";
     static constexpr double kRecommendUpdateDelay = 1.0;
-    static constexpr double kBannerCloseSeconds = 0.25;
-    const std::shared_ptr<ZQCFrsHeaderView>& headerView() const { return headerView_; }
-    const std::shared_ptr<ZQCFrsStarHeaderView>& starHeaderView() const { return starHeaderView_; }
-    const std::shared_ptr<ZQCFrsBannerView>& bannerView() const { return bannerView_; }
+    const std::shared_ptr<ZQCFrsHeaderView>& headerView() const { return pageHeader_.headerView(); }
+    const std::shared_ptr<ZQCFrsStarHeaderView>& starHeaderView() const { return pageHeader_.starHeaderView(); }
+    const std::shared_ptr<ZQCFrsBannerView>& bannerView() const { return pageHeader_.bannerView(); }
     // The header in use: created on first use, bound to the answer each time.
     std::shared_ptr<ZQCFrsHeaderView> getForumHeaderView();
     static double forumHeaderViewHeight(const ui::View& header);
@@ -311,7 +311,7 @@ public:
     void attentionRecommentBarFail(const std::shared_ptr<ZQCRecommendItem>& item);
     void attentionRecommentBarUploadView(const std::shared_ptr<ZQCRecommendItem>& item,
                                          const std::shared_ptr<base::Dictionary>& info);
-    const std::shared_ptr<ZQCFrsCommitModule>& recommentBarModule() const { return recommentBarModule_; }
+    const std::shared_ptr<ZQCFrsCommitModule>& recommentBarModule() const { return pageHeader_.recommentBarModule(); }
     void jumpToLevelDetailView() override;
     void jumpToBarManagerDetailView() override;
     void attentionCurrentForum() override;
@@ -525,7 +525,6 @@ private:
     std::shared_ptr<ZQCIMForumGroupModel> forumGroupModel_;
     std::shared_ptr<ZQCForumGroupListDataSource> groupListDataSource_;
     std::string expandUrl_;
-    std::shared_ptr<ZQCFrsCommitModule> recommentBarModule_;
     std::shared_ptr<ZQCAntiStat> antiStat_;
 
     std::shared_ptr<ui::View> navigationBgView_;
@@ -539,9 +538,7 @@ private:
     std::shared_ptr<ui::ImageView> refreshImageView_;
     std::shared_ptr<ZQCLoadingView> loadingIndicator_;
     std::shared_ptr<ZQCEmotionPromptView> listEmotionView_;
-    std::shared_ptr<ZQCFrsHeaderView> headerView_;
-    std::shared_ptr<ZQCFrsStarHeaderView> starHeaderView_;
-    std::shared_ptr<ZQCFrsBannerView> bannerView_;
+    ZQCFrsPageHeader pageHeader_;
     std::shared_ptr<ZQCBaOrgTabMenuView> tabMenu_;
     std::shared_ptr<ZQCBaOrgTabMenuView> topTabMenu_;
     std::shared_ptr<ZQCMenuListView> forumGroupMenuListView_;

@@ -161,10 +161,7 @@ void ZQCBaOrgViewController::handleData() {
             sideVC_->tableView()->reloadData();
         sideVC_->resetUnlikeButtonPosition(answer->barInfo->islike && answer->barInfo->islike->boolValue());
     }
-    std::string bubbleEnd = answer ? answer->bubbleEndtime.value_or("") : "";
-    if (bubbleEnd.empty())
-        bubbleEnd = "0";
-    (void)base::UserDefaults::standard().setObject(kBubbleExpireKey, base::Value(bubbleEnd));
+    ZQCFrsBubble::storeExpiry(answer.get());
 }
 
 void ZQCBaOrgViewController::onNewMessage() {
@@ -197,20 +194,7 @@ void ZQCBaOrgViewController::unlikeForumSuccess(const base::Notification& notifi
             page->sideVC_->showHideSidebar();
     });
     answer->barInfo->islike = base::Number(0);
-    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
-         {headerView_, std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_)}) {
-        if (!header)
-            continue;
-        if (header->levelView())
-            header->levelView()->setHidden(true);
-        header->setIsLike(false);
-        if (header->likeBtn()) {
-            header->likeBtn()->setHidden(false);
-            header->likeBtn()->setEnabled(true);
-        }
-        if (header->experienceView() && header->experienceView()->superview())
-            header->experienceViewDisappear();
-    }
+    pageHeader_.showUnliked();
     hiddenBarRecommend();
 }
 
@@ -227,19 +211,11 @@ void ZQCBaOrgViewController::likeForumSuccess(const base::Notification& notifica
         if (auto member = barOrgMemberModel_ ? barOrgMemberModel_->orgMemberItem() : nullptr;
             member && member->currentStatus)
             member->currentStatus->isLike = "1";
-        for (const std::shared_ptr<ZQCFrsHeaderView>& header :
-             {headerView_, std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_)}) {
-            if (header)
-                header->likeSuccessUploadRecommentDate(base::Value(liked));
-        }
+        pageHeader_.dropLikedRecommendation(liked);
     }
     if (tableView() && frsModel_->frsData())
         tableView()->setTableHeaderView(getTableHeaderView());
-    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
-         {headerView_, std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_)}) {
-        if (header)
-            header->successLikeWithUNoNotification(liked);
-    }
+    pageHeader_.takeLike(liked);
 }
 
 void ZQCBaOrgViewController::updateFeedForum(const std::string& forumId, const std::string& like) {
@@ -312,4 +288,6 @@ void ZQCBaOrgViewController::openVipSuccess() {
         triggerRefresh();
 }
 
-void ZQCBaOrgViewController::handleListeners() {}
+void ZQCBaOrgViewController::handleListeners() {
+    addListener(ZQCFrsBubble::listener(messageTag(), frsModel_));
+}

@@ -1,6 +1,7 @@
 #include "app/forum/ZQCBaOrgViewController.h"
 
-#include "app/account/ZQCAccountSettings.h"
+#include "app/forum/ZQCFrsPageActions.h"
+
 #include "app/forumheader/ZQCBarOrgManagerViewController.h"
 #include "app/forumheader/ZQCBarOrgMemberModel.h"
 #include "app/forumheader/ZQCBarOrgTitleViewController.h"
@@ -9,23 +10,12 @@
 #include "app/items/ZQCActivityHeadImgItem.h"
 #include "app/items/ZQCActivityHeadInfo.h"
 #include "app/items/ZQCBarOrgMemberItem.h"
-#include "app/items/ZQCCommonSignInfoItem.h"
-#include "app/items/ZQCCommonSignUserItem.h"
-#include "app/items/ZQCFrsBannerItem.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCRecommendItem.h"
-#include "app/items/ZQCStarInfo.h"
-#include "app/messageconfig/ZQCForumDetailMessageDataConfig.h"
-#include "app/models/ZQCFrsCommitModule.h"
-#include "app/request/ZQCModelErrors.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/ZQCTableView.h"
-#include "app/utils/NSStringUtils.h"
 #include "app/utils/ZQCScreenSize.h"
-#include "app/widgets/ZQCProgressHUD.h"
-#include "mxp/message/MXPRequestMessage.h"
-#include "mxp/ui/controls/MXPDelegateFree.h"
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/ui/animation/ViewAnimation.h"
@@ -35,21 +25,6 @@ namespace {
 
 constexpr int32_t kFrsHeaderStatType = 2;
 constexpr int32_t kFrsHeaderEventType = 100;
-
-bool frsHeaderFlag(const std::optional<base::Number>& flag) {
-    return flag && flag->boolValue();
-}
-
-// The game a banner's "detail" link names after "ZQCGameID", or "".
-std::string frsBannerGameId(const std::string& value) {
-    if (value.rfind("detail", 0) != 0)
-        return {};
-    const auto mark = value.find("ZQCGameID");
-    if (mark == std::string::npos)
-        return {};
-    const auto equals = value.find('=', mark);
-    return equals == std::string::npos ? std::string() : value.substr(equals + 1);
-}
 
 } // namespace
 
@@ -75,7 +50,7 @@ bool ZQCBaOrgViewController::hasActivityHead() const {
 
 std::shared_ptr<ZQCFrsHeaderView> ZQCBaOrgViewController::getForumHeaderView() {
     const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
-    const bool star = answer && answer->starInfo && frsHeaderFlag(answer->starInfo->hasFrsStar);
+    const bool star = ZQCFrsPageHeader::isStarForum(answer.get());
     const bool activity = hasActivityHead();
     bool singleUntitled = false;
     if (activity && answer->activityHeadInfo->headImgs->count() == 1) {
@@ -83,32 +58,21 @@ std::shared_ptr<ZQCFrsHeaderView> ZQCBaOrgViewController::getForumHeaderView() {
         singleUntitled = !image || image->title.value_or("").empty();
     }
     const ui::Rect frame{0, 0, view()->bounds().size.width, 44};
-    auto page = self();
     if (star) {
-        if (!starHeaderView_) {
-            starHeaderView_ = ZQCFrsStarHeaderView::create(frame, activity ? (singleUntitled ? 2 : 1) : 3);
-            starHeaderView_->setSubViewDelegate(std::static_pointer_cast<ZQCFrsHeaderController>(page),
-                                                std::static_pointer_cast<ZQCRecommendHeaderViewDelegate>(page));
-            starHeaderView_->setDelegate(std::static_pointer_cast<ZQCFrsHeaderViewDelegate>(page));
-        }
+        const auto& header = pageHeader_.starHeader(frame, activity ? (singleUntitled ? 2 : 1) : 3);
         auto data = base::Dictionary::create();
         data->set("baInfo", base::Value(answer->barInfo));
         data->set("headInfo", base::Value(answer->activityHeadInfo));
         data->set("starInfo", base::Value(answer->starInfo));
-        starHeaderView_->bindStarData(data, answer->isMember);
-        return starHeaderView_;
+        header->bindStarData(data, answer->isMember);
+        return header;
     }
-    if (!headerView_) {
-        headerView_ = ZQCFrsHeaderView::create(frame, activity ? (singleUntitled ? 2 : 1) : 0);
-        headerView_->setSubViewDelegate(std::static_pointer_cast<ZQCFrsHeaderController>(page),
-                                        std::static_pointer_cast<ZQCRecommendHeaderViewDelegate>(page));
-        headerView_->setDelegate(std::static_pointer_cast<ZQCFrsHeaderViewDelegate>(page));
-    }
+    const auto& header = pageHeader_.ordinaryHeader(frame, activity ? (singleUntitled ? 2 : 1) : 0);
     if (answer) {
-        headerView_->setHeadInfo(answer->activityHeadInfo);
-        headerView_->bindData(answer->barInfo, answer->isMember);
+        header->setHeadInfo(answer->activityHeadInfo);
+        header->bindData(answer->barInfo, answer->isMember);
     }
-    return headerView_;
+    return header;
 }
 
 double ZQCBaOrgViewController::forumHeaderViewHeight(const ui::View& header) {
@@ -122,88 +86,47 @@ double ZQCBaOrgViewController::bannerViewHeight() const {
 }
 
 bool ZQCBaOrgViewController::need2ShowBanner() {
-    if (!bannerView_)
+    if (!pageHeader_.bannerView())
         getForumBannerView();
-    const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
-    const auto banner = answer && answer->barInfo ? answer->barInfo->bannerItem : nullptr;
-    if (!banner || banner->bannerUrl.value_or("").empty() || banner->value.value_or("").empty() ||
-        NSStringUtils::getIntValue(base::Value(banner->type.value_or(""))) != 1)
-        return false;
-    return showBanner_;
+    return ZQCFrsPageHeader::bannerShowable(frsModel_ ? frsModel_->frsData().get() : nullptr, showBanner_);
 }
 
 std::shared_ptr<ZQCFrsBannerView> ZQCBaOrgViewController::getForumBannerView() {
-    const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
-    auto banner = answer && answer->barInfo ? answer->barInfo->bannerItem : nullptr;
-    const auto before = bannerView_ ? bannerView_->bannerItem() : nullptr;
-    if (bannerView_) {
-        bannerView_->setBannerItem(banner);
-    } else {
-        bannerView_ = ZQCFrsBannerView::create({0, 0, view()->bounds().size.width, bannerViewHeight()}, banner,
-                                               answerForumId(), navigationController());
-        bannerView_->setDelegate(std::static_pointer_cast<ZQCFrsBannerViewDelegate>(self()));
-    }
-    if (banner && banner != before) {
-        const std::string game = frsBannerGameId(banner->value.value_or(""));
-        if (NSStringUtils::getIntValue(base::Value(game)) != 0)
-            ZQCNewStatisticLogService::sharedInstance()->logStatEvent("game_down", kFrsHeaderEventType,
-                                                                      {{"dev_id", game}, {"ref_id", "4000601"}});
-    }
-    return bannerView_;
+    return pageHeader_.banner(frsModel_ ? frsModel_->frsData().get() : nullptr,
+                              {0, 0, view()->bounds().size.width, bannerViewHeight()}, answerForumId(),
+                              navigationController());
 }
 
 void ZQCBaOrgViewController::removeAndReleaseHeaderView() {
-    if (starHeaderView_) {
-        starHeaderView_->removeFromSuperview();
-        starHeaderView_.reset();
-    }
-    if (headerView_) {
-        headerView_->removeFromSuperview();
-        headerView_.reset();
-    }
+    pageHeader_.removeAndReleaseHeaderViews();
 }
 
 void ZQCBaOrgViewController::hiddenBarRecommend() {
     const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
     if (!answer)
         return;
-    const bool star = answer->starInfo && frsHeaderFlag(answer->starInfo->hasFrsStar);
-    if (auto header = star ? std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_) : headerView_)
-        header->clearRecommentData();
+    pageHeader_.clearRecommendations(answer.get());
     if (tableView())
         tableView()->setTableHeaderView(getTableHeaderView());
 }
 
 void ZQCBaOrgViewController::intoBarDetail() {
-    ZQCNewStatisticLogService::sharedInstance()->logStat("frs_2_sub", kFrsHeaderStatType);
-    auto config = ZQCForumDetailMessageDataConfig::buildWithNavigationController(
-        navigationController(), answerForumId(), answerForumName(), 0);
-    sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(ZQCForumDetailMessageDataConfig::kOpenCommand,
-                                                                 base::Value(config)));
+    ZQCFrsPageActions(*this, frsModel_).openForumDetail();
 }
 
 void ZQCBaOrgViewController::signSuccessUpDateFrsModelWith(const ZQCFrsCommitModule& sign) {
-    const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
-    const auto item = sign.signItem();
-    if (!item || !answer || !answer->barInfo || !answer->barInfo->signInInfo ||
-        !answer->barInfo->signInInfo->userInfo)
-        return;
-    auto& user = *answer->barInfo->signInInfo->userInfo;
-    user.cSignNum = item->continuous_checkins;
-    user.missSignNum = item->resignCheckins;
-    user.isSignIn = "1";
+    ZQCFrsPageHeader::signSuccessUpDate(frsModel_ ? frsModel_->frsData().get() : nullptr, sign);
 }
 
 void ZQCBaOrgViewController::showLikeToast(const std::shared_ptr<base::Dictionary>& levelRecord) {
-    const auto name = levelRecord ? levelRecord->get("level_name") : base::Value();
-    ZQCProgressHUD::showFrsLikeToastWithUserEnable(true, name.isString() ? name.stringOr() : std::string());
+    ZQCFrsPageHeader::showLikeToast(levelRecord);
 }
 
 void ZQCBaOrgViewController::attentionCurrentForum() {
-    if (starHeaderView_)
-        starHeaderView_->doLike();
-    else if (headerView_)
-        headerView_->doLike();
+    if (const auto& star = pageHeader_.starHeaderView())
+        star->doLike();
+    else if (const auto& header = pageHeader_.headerView())
+        header->doLike();
 }
 
 void ZQCBaOrgViewController::jumpToLevelDetailView() {
@@ -236,11 +159,7 @@ void ZQCBaOrgViewController::gotoDetailVC(const std::string& link) {
 }
 
 void ZQCBaOrgViewController::dissmissExperienceView() {
-    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
-         {headerView_, std::static_pointer_cast<ZQCFrsHeaderView>(starHeaderView_)}) {
-        if (header && header->experienceView() && header->experienceView()->superview())
-            header->experienceViewDisappear();
-    }
+    pageHeader_.dismissExperienceViews();
 }
 
 void ZQCBaOrgViewController::zqcFrsBannerLoadFinished() {
@@ -249,22 +168,20 @@ void ZQCBaOrgViewController::zqcFrsBannerLoadFinished() {
 
 void ZQCBaOrgViewController::zqcFrsBannerViewDidClosed() {
     showBanner_ = false;
-    ui::ViewAnimation::animate(kBannerCloseSeconds, [weak = weakSelf()] {
+    ui::ViewAnimation::animate(ZQCFrsPageHeader::kBannerAnimationSeconds, [weak = weakSelf()] {
         if (auto page = weak.lock())
             page->layoutHeaderView();
     });
 }
 
 void ZQCBaOrgViewController::recommendHeaderViewHidden() {
-    MXPDelegateFree::showWithTitleButtonsAndOnDismiss(
-        "", kRecommendHideMessage, "取消",
-        {std::string("确定"), MXPDelegateFree::OnDismiss([weak = weakSelf()](ui::AlertView&, int64_t index) {
-             auto page = weak.lock();
-             if (!page || index != 1)
-                 return;
-             ZQCNewStatisticLogService::sharedInstance()->logStat("c10029", kFrsHeaderStatType);
-             page->hiddenBarRecommend();
-         })});
+    ZQCFrsPageHeader::confirmHidingRecommendations([weak = weakSelf()] {
+        auto page = weak.lock();
+        if (!page)
+            return;
+        ZQCNewStatisticLogService::sharedInstance()->logStat("c10029", kFrsHeaderStatType);
+        page->hiddenBarRecommend();
+    });
 }
 
 void ZQCBaOrgViewController::gotoFRS(const std::string& forumName) {
@@ -277,11 +194,7 @@ void ZQCBaOrgViewController::attentionFRSWithItem(const std::shared_ptr<ZQCRecom
         return;
     ZQCNewStatisticLogService::sharedInstance()->logStatEvent("c10028", kFrsHeaderEventType,
                                                               {{"fid", item->forumId.value_or("")}});
-    if (recommentBarModule_) {
-        recommentBarModule_->cancel();
-        recommentBarModule_.reset();
-    }
-    recommentBarModule_ = ZQCFrsCommitModule::initWithBlock([weak = weakSelf(), item](bool succeeded) {
+    pageHeader_.likeRecommendedForum(item, [weak = weakSelf(), item](bool succeeded) {
         auto page = weak.lock();
         if (!page)
             return;
@@ -290,37 +203,25 @@ void ZQCBaOrgViewController::attentionFRSWithItem(const std::shared_ptr<ZQCRecom
         else
             page->attentionRecommentBarFail(item);
     });
-    // The token of the account signed in now, not the one the page was
-    // answered for.
-    recommentBarModule_->getLikeWithFid(item->forumId, ZQCAccountSettings::sharedSettings()->getUserZQS(),
-                                        item->forumName, std::string(ZQCFrsHeaderView::kLikeSourceType));
 }
 
 void ZQCBaOrgViewController::attentionRecommentBarSuccess(const std::shared_ptr<ZQCRecommendItem>& item) {
-    const auto like = recommentBarModule_ ? recommentBarModule_->likeItem() : nullptr;
-    auto info = like ? like->info : nullptr;
-    base::DispatchQueue::main()->after(kRecommendUpdateDelay, [page = self(), item, info] {
-        page->attentionRecommentBarUploadView(item, info);
-    });
+    base::DispatchQueue::main()->after(kRecommendUpdateDelay,
+                                       [page = self(), item, info = pageHeader_.likedLevelRecord()] {
+                                           page->attentionRecommentBarUploadView(item, info);
+                                       });
 }
 
 void ZQCBaOrgViewController::attentionRecommentBarUploadView(const std::shared_ptr<ZQCRecommendItem>& item,
                                                              const std::shared_ptr<base::Dictionary>& info) {
-    if (headerView_)
-        headerView_->recommendSuccessUpDate(item);
-    if (starHeaderView_)
-        starHeaderView_->recommendSuccessUpDate(item);
+    pageHeader_.recommendationLiked(item);
     if (tableView() && frsModel_->frsData())
         tableView()->setTableHeaderView(getTableHeaderView());
     showLikeToast(info);
 }
 
 void ZQCBaOrgViewController::attentionRecommentBarFail(const std::shared_ptr<ZQCRecommendItem>&) {
-    const auto error = recommentBarModule_ ? recommentBarModule_->error() : std::nullopt;
-    if (errorNumberOf(error).value_or(0) != 0)
-        ZQCProgressHUD::showErrorWithStatus(error->userInfoValue("errmsg").stringOr());
-    else
-        ZQCProgressHUD::dismiss();
+    pageHeader_.showRecommendLikeFailure();
     if (tableView() && frsModel_->frsData())
         tableView()->setTableHeaderView(getTableHeaderView());
 }

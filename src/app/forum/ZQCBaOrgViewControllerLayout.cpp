@@ -187,17 +187,18 @@ std::shared_ptr<ui::View> ZQCBaOrgViewController::getTableHeaderView() {
     auto header = getForumHeaderView();
     const double headerHeight = forumHeaderViewHeight(*header);
     for (const std::shared_ptr<ui::View>& part :
-         std::initializer_list<std::shared_ptr<ui::View>>{bannerView_, header, tabMenu_}) {
+         std::initializer_list<std::shared_ptr<ui::View>>{pageHeader_.bannerView(), header, tabMenu_}) {
         if (part)
             part->removeFromSuperview();
     }
     tableViewHeaderHeight_ = height;
     double top = 0;
     if (need2ShowBanner()) {
-        bannerView_->setAlpha(1);
-        bannerView_->setFrame({0, 0, view()->bounds().size.width, bannerViewHeight()});
-        container->addSubview(bannerView_);
-        top = bannerView_->frame().maxY();
+        const auto& banner = pageHeader_.bannerView();
+        banner->setAlpha(1);
+        banner->setFrame({0, 0, view()->bounds().size.width, bannerViewHeight()});
+        container->addSubview(banner);
+        top = banner->frame().maxY();
     }
     auto frame = header->frame();
     frame.origin.y = top;

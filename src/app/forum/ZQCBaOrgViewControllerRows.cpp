@@ -261,12 +261,12 @@ void ZQCBaOrgViewController::logResourceLoadWithFrsCell(ZQCFrsCell& cell, bool i
 
 void ZQCBaOrgViewController::logFrsHeaderViewResourceLoad(bool isLastVisiableCell) {
     std::vector<std::shared_ptr<ZQCImageView>> images;
-    if (starHeaderView_ && starHeaderView_->superview()) {
-        images.push_back(starHeaderView_->starBaHeadView());
-        images.push_back(starHeaderView_->starImgBgView());
+    if (const auto& star = pageHeader_.starHeaderView(); star && star->superview()) {
+        images.push_back(star->starBaHeadView());
+        images.push_back(star->starImgBgView());
     }
-    if (headerView_ && headerView_->superview())
-        images.push_back(headerView_->baHeadView());
+    if (const auto& header = pageHeader_.headerView(); header && header->superview())
+        images.push_back(header->baHeadView());
     logFirstScreenImages(images, isLastVisiableCell);
 }
 

@@ -7,6 +7,8 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/cells/ZQCFrsCell.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
+#include "app/groups/ZQCIMForumGroupViewController.h"
+#include "app/items/ZQCIMEnterForumGroupListItem.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
 #include "app/items/ZQCFrsDataListItem.h"
@@ -18,6 +20,7 @@
 #include "app/items/ZQCStarInfo.h"
 #include "app/media/ZQCImagePrefetch.h"
 #include "app/messageconfig/ZQC2048MessageDataConfig.h"
+#include "app/messageconfig/ZQCForumDetailMessageDataConfig.h"
 #include "app/messageconfig/ZQCIMChatMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/network/ZQCReachabilityService.h"
@@ -187,6 +190,25 @@ bool ZQCFrsPageActions::frsGameCellClick() const {
         return true;
     }
     return ZQCFrsHeaderLinks::openLink(base::sharedFrom(static_cast<ui::ViewController&>(page_)), game);
+}
+
+void ZQCFrsPageActions::openForumDetail() const {
+    logFrsAction(kForumDetailStat);
+    send(ZQCForumDetailMessageDataConfig::kOpenCommand,
+         base::Value(ZQCForumDetailMessageDataConfig::buildWithNavigationController(navigation(), forumId(),
+                                                                                    forumName(), 0)));
+}
+
+bool ZQCFrsPageActions::groupCellClick(bool wonderfulRecommendation) const {
+    const std::string id = forumId();
+    if (id.empty())
+        return false;
+    logFrsAction(kGroupListStat);
+    auto entry = std::make_shared<ZQCIMEnterForumGroupListItem>();
+    entry->forumID = id;
+    entry->isNeedDisPlayGoodRec = !wonderfulRecommendation;
+    ZQCIMForumGroupViewController::pushFourmGroupViewWithNavigationController(navigation(), entry);
+    return true;
 }
 
 bool ZQCFrsPageActions::ticketCellClick(ZQCFrsTicketsCell* ticketsCell) const {

@@ -40,6 +40,8 @@ public:
     // Statistics keys, logged as plain counters (type 2).
     static constexpr const char* kGameStat = "frs_ourgame";
     static constexpr const char* kTicketStat = "ticket_ck";
+    static constexpr const char* kForumDetailStat = "frs_2_sub";
+    static constexpr const char* kGroupListStat = "im_e_glist_from_frs";
     static constexpr const char* kLuckyBagStat = "lucky_bag_ck";
     static constexpr const char* kServiceAccountStat = "my_service_ck";
     static constexpr const char* kLuckyBagPath = "/mo/q/fudaiindex";
@@ -82,6 +84,11 @@ public:
     // "game:2048" opens the forum's 2048 game, any other game link goes to
     // the link router.
     bool frsGameCellClick() const;
+    // The forum information screen, from the header's forum name.
+    void openForumDetail() const;
+    // The forum's group list, with its recommendation tab unless the forum
+    // page already recommends good groups. False without a forum.
+    bool groupCellClick(bool wonderfulRecommendation) const;
     // The star forum's ticket page, with its bottom bar; `ticketsCell` (the
     // row last shown) ends its pressed look first.
     bool ticketCellClick(ZQCFrsTicketsCell* ticketsCell) const;

@@ -38,6 +38,7 @@ std::shared_ptr<ZQCFrsViewController> ZQCFrsViewController::create() {
     // The page shows the model's failures itself.
     page->frsModel_->setShowToastOnError(false);
     page->createNotification();
+    page->pageHeader_.setDelegates({page, page, page, page});
     copyNoticeSwitches();
     page->firstStartRefreshing_ = true;
     page->isNeedRefreshWhenViewAppear_ = false;
@@ -87,6 +88,7 @@ ZQCFrsViewController::~ZQCFrsViewController() {
     }
     if (frsMyPostModel_)
         frsMyPostModel_->cancel();
+    pageHeader_.cancelRecommendLike();
     if (tableView_) {
         tableView_->setDataSource({});
         tableView_->setDelegate({});
@@ -127,7 +129,7 @@ void ZQCFrsViewController::viewDidLoad() {
     onNewMessage();
     addRefreshAnimation();
     createEmotionPromptView();
-    antiStat_ = std::make_unique<ZQCAntiStat>();
+    antiStat_ = std::make_shared<ZQCAntiStat>();
     frsModel_->setStType(stType_);
     // The model ends with the page and is cancelled with it, so its
     // completion never reaches a page that is gone.
@@ -199,8 +201,10 @@ void ZQCFrsViewController::viewWillAppear(bool animated) {
         copyNoticeSwitches();
         reloadTableView();
     }
+    dissmissExperienceView();
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(true, animated);
+    pageHeader_.restartScrollTimers();
 }
 
 void ZQCFrsViewController::viewWillDisappear(bool animated) {
@@ -211,6 +215,7 @@ void ZQCFrsViewController::viewWillDisappear(bool animated) {
     base::NotificationCenter::defaultCenter().post(kSaveShowLogNotification);
     ZQCFRSBaseViewController::viewWillDisappear(animated);
     refreshSpinning_ = false;
+    pageHeader_.invalidateTimers();
 }
 
 void ZQCFrsViewController::reloadTableView() {
@@ -376,12 +381,9 @@ void ZQCFrsViewController::handleData() {
         navigationTitleView_->setText(frsModel_->baName().value_or("") + "吧");
         placeTableHeader();
         applyAnswerToSidePanel();
-        std::string bubbleEnd = answer ? answer->bubbleEndtime.value_or("") : "";
-        if (bubbleEnd.empty())
-            bubbleEnd = "0";
+        const std::string bubbleEnd = ZQCFrsBubble::storeExpiry(answer.get());
         if (answer)
             answer->bubbleEndtime = bubbleEnd;
-        (void)base::UserDefaults::standard().setObject(kBubbleExpireKey, base::Value(bubbleEnd));
     } else {
         placeTableHeader();
         updateNoThreadLabel();

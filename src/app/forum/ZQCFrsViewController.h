@@ -2,9 +2,16 @@
 
 #include "app/cells/ZQCFrsCell.h"
 #include "app/forum/ZQCFRSBaseViewController.h"
+#include "app/forum/ZQCFrsBubble.h"
 #include "app/forum/ZQCFrsModel.h"
+#include "app/forum/ZQCFrsPageHeader.h"
 #include "app/forum/ZQCTopCell.h"
 #include "app/forumheader/ZQCFRSSideViewControllerDelegate.h"
+#include "app/forumheader/ZQCFrsBannerView.h"
+#include "app/forumheader/ZQCFrsGoodView.h"
+#include "app/forumheader/ZQCFrsHeaderController.h"
+#include "app/forumheader/ZQCFrsHeaderView.h"
+#include "app/forumheader/ZQCRecommendHeaderViewDelegate.h"
 #include "app/postactions/ZQCForumManagerView.h"
 #include "app/telemetry/ZQCViewPerformRecordItem.h"
 #include "app/widgets/ZQCPullingRefreshTableView.h"
@@ -70,17 +77,22 @@ class ZQCFrsViewController : public ZQCFRSBaseViewController,
                              public ZQCFrsCellDelegate,
                              public ZQCTopCellDelegate,
                              public ZQCFRSSideViewControllerDelegate,
+                             public ZQCFrsHeaderController,
+                             public ZQCFrsHeaderViewDelegate,
+                             public ZQCRecommendHeaderViewDelegate,
+                             public ZQCFrsBannerViewDelegate,
+                             public ZQCFrsGoodViewDelegate,
                              public MZQCForumManagerViewDelegate,
                              public ui::ActionSheetDelegate,
                              public ui::AlertViewDelegate,
                              public ui::GestureRecognizerDelegate {
 public:
-    static constexpr int64_t kRelayCommand = 3001001;
+    static constexpr int64_t kRelayCommand = ZQCFrsBubble::kRelayCommand;
     static constexpr int64_t kReturnCommand = 3001002;
     static constexpr int64_t kPerfSubType = 101;
     static constexpr double kLoadingRowHeight = 50;
     static constexpr double kSideLength = 262;
-    static constexpr const char* kBubbleExpireKey = "BubbleExpireDate";
+    static constexpr const char* kBubbleExpireKey = ZQCFrsBubble::kExpireKey;
     static constexpr const char* kAppearAccessInternetNotification = "AppearAccessInternetInFrsNotification";
     static constexpr const char* kSendThreadSucceedNotification = "kZQCSendThreadSucceedNotification";
     static constexpr const char* kOpenVipSuccessNotification = "ZQCOpenVipSuccessNotification";
@@ -103,6 +115,7 @@ public:
     static constexpr double kUnlikeDelay = 0.3;
     static constexpr double kSideCloseDelay = 0.8;
     static constexpr double kMyPostDelay = 1.0;
+    static constexpr double kRecommendUpdateDelay = 0.5;
 
     // The rows of the one section: the top row, the service row, one row a
     // list entry, then the loading row while more pages exist or the end
@@ -159,8 +172,8 @@ public:
     const std::shared_ptr<ui::ImageView>& refreshImageView() const { return refreshImageView_; }
     const std::shared_ptr<ui::Label>& noThreadLabel() const { return noThreadLabel_; }
     const std::shared_ptr<ZQCLoadingView>& loadingIndicator() const { return loadingIndicator_; }
-    const std::shared_ptr<ZQCFrsHeaderView>& headerView() const { return headerView_; }
-    const std::shared_ptr<ZQCFrsStarHeaderView>& starHeaderView() const { return starHeaderView_; }
+    const std::shared_ptr<ZQCFrsHeaderView>& headerView() const { return pageHeader_.headerView(); }
+    const std::shared_ptr<ZQCFrsStarHeaderView>& starHeaderView() const { return pageHeader_.starHeaderView(); }
     const std::shared_ptr<ZQCFRSSideViewController>& sideVC() const { return sideVC_; }
     bool isRefreshSpinning() const { return refreshSpinning_; }
     double navigationBarBottom() const;
@@ -209,6 +222,37 @@ public:
     std::shared_ptr<ui::View> getTableHeaderView();
     double tableHeaderHeight();
     std::shared_ptr<ZQCFrsHeaderView> getForumHeaderView();
+    // The banner's height by the screen's class: 45 on the small phones,
+    // 45/320 of the width on the larger ones, 54 elsewhere.
+    static double getBannerViewHeight();
+
+    // The forum header, the banner and the recommended forums.
+    // The banner, made on first use and given the forum's banner each time.
+    std::shared_ptr<ZQCFrsBannerView> bannerView();
+    bool need2ShowBanner();
+    std::shared_ptr<ui::ViewController> headerViewController() const override;
+    std::shared_ptr<ZQCAntiStat> antiStat() const override { return antiStat_; }
+    bool answersIntoBarDetail() const override { return true; }
+    void intoBarDetail() override;
+    bool answersGotoDetailVC() const override { return true; }
+    void gotoDetailVC(const std::string& link) override;
+    void dissmissExperienceView();
+    void signSuccessUpDateFrsModelWith(const ZQCFrsCommitModule& sign) override;
+    void recommendHeaderViewHidden() override;
+    void hiddenBarRecommend();
+    bool answersGotoFRS() const override { return true; }
+    void gotoFRS(const std::string& forumName) override;
+    void attentionFRSWithItem(const std::shared_ptr<ZQCRecommendItem>& item) override;
+    void attentionRecommentBarSuccess(const std::shared_ptr<ZQCRecommendItem>& item);
+    void attentionRecommentBarFail(const std::shared_ptr<ZQCRecommendItem>& item);
+    const std::shared_ptr<ZQCFrsCommitModule>& recommentBarModule() const { return pageHeader_.recommentBarModule(); }
+    void zqcFrsBannerLoadFinished() override;
+    void zqcFrsBannerViewDidClosed() override;
+    bool answersGroupCellClick() const override { return true; }
+    void groupCellClick() override;
+    bool answersTicketViewClick() const override { return true; }
+    void ticketViewClick() override;
+    void goodClick(const std::shared_ptr<ZQCFrsGoodClassifyItem>& goodClass) override;
     void showInternetAccessViewInFrs();
     void onBack();
 
@@ -295,10 +339,9 @@ public:
     // A skin switch: the page's own views take the new skin's colours and
     // pictures, and the list is drawn again.
     void resoureManagerDelegate();
+    // The composer's reply bubble for this page, and the return to an open
+    // page of a forum.
     void handleListeners();
-    // A reply bubble chosen in a composer for this page: its address,
-    // format and end time.
-    void onRelayCommand(const std::shared_ptr<base::Dictionary>& dataInfo);
     // Back to an open older page of the forum in the navigation, or a new one.
     static void onReturnCommand(const std::shared_ptr<ui::NavigationController>& navigation,
                                 const std::string& forum);
@@ -316,6 +359,9 @@ private:
     void applyAnswerToSidePanel();
     void updateNoThreadLabel();
     void placeTableHeader();
+    // What the header's extension rows are given: the forum's name, groups,
+    // ticket, game, top code, news and star activities, each when present.
+    std::shared_ptr<base::Dictionary> headerExtension(const ZQCFrsDataListItem* answer) const;
     void logResourceLoad();
     // A frame-rate sample of the scroll; the monitor stops once the record
     // has its samples.
@@ -348,12 +394,11 @@ private:
     std::shared_ptr<ui::ImageView> refreshImageView_;
     std::shared_ptr<ui::Label> noThreadLabel_;
     std::shared_ptr<ZQCLoadingView> loadingIndicator_;
-    std::shared_ptr<ZQCFrsHeaderView> headerView_;
-    std::shared_ptr<ZQCFrsStarHeaderView> starHeaderView_;
+    ZQCFrsPageHeader pageHeader_;
     std::shared_ptr<ZQCFRSSideViewController> sideVC_;
     std::shared_ptr<MXPActionSheet> managerSheet_;
     std::shared_ptr<MXPAlertView> deleteAlert_;
-    std::unique_ptr<ZQCAntiStat> antiStat_;
+    std::shared_ptr<ZQCAntiStat> antiStat_;
     std::shared_ptr<ZQCImagePrefetch> prefetch_;
     std::shared_ptr<base::Dictionary> dataForManager_;
     std::weak_ptr<ZQCForumManagerView> managerView_;

@@ -8,6 +8,7 @@
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/forumheader/ZQCFrsHeaderView.h"
+#include "app/forumheader/ZQCFrsStarHeaderView.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
@@ -311,6 +312,7 @@ void ZQCFrsViewController::playGame(const ZQCGameCenterGameInfoMessageItem& game
 void ZQCFrsViewController::didScroll(ui::ScrollView& scrollView) {
     if (isSettingContentOffset_ || !tableView_)
         return;
+    dissmissExperienceView();
     if (scrollView.contentOffset().y > 10) {
         if (const auto& tip = cannotAccessInternetTip())
             tip->dismiss(true);
@@ -322,6 +324,8 @@ void ZQCFrsViewController::didScroll(ui::ScrollView& scrollView) {
     if (!frsModel_->isLoading() && !visible.empty() &&
         static_cast<unsigned long>(visible.back().row()) >= static_cast<unsigned long>(entries - 1))
         loadMoreWithoutInternetTip();
+    if (const auto& star = pageHeader_.starHeaderView())
+        star->scrollViewDidScroll(scrollView.contentOffset());
     enterByReloading_ = false;
 }
 

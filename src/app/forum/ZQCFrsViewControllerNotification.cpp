@@ -121,10 +121,7 @@ void ZQCFrsViewController::onVisitorModeChanged() {
     if (ZQCAccountSettings::sharedSettings()->isVisitorMode())
         return;
     // The header is made anew with the rebuilt list.
-    if (headerView_) {
-        headerView_->removeFromSuperview();
-        headerView_.reset();
-    }
+    pageHeader_.releaseHeaderView();
     frsModel_->refresh();
     layoutUI();
 }
@@ -189,11 +186,7 @@ void ZQCFrsViewController::likeForumSuccess(const base::Notification& notificati
     placeTableHeader();
     // The headers take the liked forum, so that a like of another forum
     // never marks this one as liked.
-    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
-         std::initializer_list<std::shared_ptr<ZQCFrsHeaderView>>{headerView_, starHeaderView_}) {
-        if (header)
-            header->successLikeWithUNoNotification(liked);
-    }
+    pageHeader_.takeLike(liked);
 }
 
 void ZQCFrsViewController::unlikeForumSuccess(const base::Notification& notification) {
@@ -212,21 +205,8 @@ void ZQCFrsViewController::unlikeForumSuccess(const base::Notification& notifica
             page->sideVC_->showHideSidebar();
     });
     answer->barInfo->islike = base::Number(0);
-    for (const std::shared_ptr<ZQCFrsHeaderView>& header :
-         std::initializer_list<std::shared_ptr<ZQCFrsHeaderView>>{headerView_, starHeaderView_}) {
-        if (!header)
-            continue;
-        if (header->levelView())
-            header->levelView()->setHidden(true);
-        header->setIsLike(false);
-        if (const auto& like = header->likeBtn()) {
-            like->setHidden(false);
-            like->setEnabled(true);
-        }
-        header->experienceViewDisappear();
-        header->clearRecommentData();
-    }
-    placeTableHeader();
+    pageHeader_.showUnliked();
+    hiddenBarRecommend();
 }
 
 void ZQCFrsViewController::sendThreadSucceed(const base::Notification& notification) {

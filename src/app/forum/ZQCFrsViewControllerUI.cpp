@@ -4,6 +4,7 @@
 #include "app/forum/ZQCFrsGameCell.h"
 #include "app/forum/ZQCFrsPageActions.h"
 #include "app/forum/ZQCFrsPageBar.h"
+#include "app/forumheader/ZQCFrsBannerView.h"
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
 #include "app/forumheader/ZQCFrsHeaderView.h"
 #include "app/forumheader/ZQCFrsStarHeaderView.h"
@@ -16,8 +17,10 @@
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"
+#include "app/utils/NSStringUtils.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "mxp/ui/Hardware.h"
+#include "mxp/ui/Resolutions.h"
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/NavigationController.h"
@@ -33,6 +36,8 @@ namespace {
 constexpr double kOlderBarHeight = ZQCFrsPageBar::kHeight;
 constexpr double kOlderStatusShift = ZQCFrsPageBar::kStatusShift;
 constexpr long kPageButtonTag = 101;
+constexpr double kSmallBannerHeight = 45;
+constexpr double kLargeBannerHeight = 54;
 
 // The disabled full-width button of the loading and end rows.
 std::shared_ptr<ui::Button> olderPageButton(const char* title) {
@@ -225,44 +230,76 @@ std::shared_ptr<ZQCFrsHeaderView> ZQCFrsViewController::getForumHeaderView() {
         auto first = (*head->headImgs)[0].objectAs<ZQCActivityHeadImgItem>();
         singleUntitled = !first || first->title.value_or("").empty();
     }
-    const double width = view()->bounds().size.width;
+    const ui::Rect frame{0, 0, view()->bounds().size.width, kOlderBarHeight};
+    const int64_t headType = images == 0 ? 0 : singleUntitled ? 2 : 1;
     std::shared_ptr<ZQCFrsHeaderView> header;
-    const auto& star = answer ? answer->starInfo : nullptr;
-    if (star && star->hasFrsStar && star->hasFrsStar->boolValue()) {
+    if (ZQCFrsPageHeader::isStarForum(answer.get())) {
         // A star header made for other activity pictures is made again.
-        if (head && starHeaderView_) {
-            const auto& kept = starHeaderView_->headInfo();
-            const size_t keptImages = kept && kept->headImgs ? kept->headImgs->count() : 0;
+        if (const auto& kept = pageHeader_.starHeaderView(); head && kept) {
+            const auto& keptHead = kept->headInfo();
+            const size_t keptImages = keptHead && keptHead->headImgs ? keptHead->headImgs->count() : 0;
             if (singleUntitled || keptImages != images)
-                starHeaderView_.reset();
+                pageHeader_.dropStarHeader();
         }
-        if (!starHeaderView_)
-            starHeaderView_ = ZQCFrsStarHeaderView::create({0, 0, width, kOlderBarHeight},
-                                                           images == 0 ? 3 : singleUntitled ? 2 : 1);
-        starHeaderView_->bindStarData(base::Dictionary::create({{"baInfo", base::Value(answer->barInfo)},
-                                                               {"headInfo", base::Value(head)},
-                                                               {"starInfo", base::Value(star)}}),
-                                      answer->isMember);
-        header = starHeaderView_;
+        const auto& star = pageHeader_.starHeader(frame, images == 0 ? 3 : headType);
+        star->bindStarData(base::Dictionary::create({{"baInfo", base::Value(answer->barInfo)},
+                                                     {"headInfo", base::Value(head)},
+                                                     {"starInfo", base::Value(answer->starInfo)}}),
+                           answer->isMember);
+        header = star;
     } else {
-        if (!headerView_)
-            headerView_ =
-                ZQCFrsHeaderView::create({0, 0, width, kOlderBarHeight}, images == 0 ? 0 : singleUntitled ? 2 : 1);
-        headerView_->setHeadInfo(head);
-        headerView_->bindData(answer ? answer->barInfo : nullptr, answer ? answer->isMember : std::nullopt);
-        header = headerView_;
+        header = pageHeader_.ordinaryHeader(frame, headType);
+        header->setHeadInfo(head);
+        header->bindData(answer ? answer->barInfo : nullptr, answer ? answer->isMember : std::nullopt);
     }
+    header->setExtensionData(base::Value(headerExtension(answer.get())));
+    return header;
+}
+
+std::shared_ptr<base::Dictionary> ZQCFrsViewController::headerExtension(const ZQCFrsDataListItem* answer) const {
     auto extension = base::Dictionary::create();
     if (frsModel_->baName())
         extension->set("baName", *frsModel_->baName());
     extension->set("group", base::Value(frsModel_->grop()));
-    header->setExtensionData(base::Value(extension));
-    return header;
+    if (!answer)
+        return extension;
+    if (answer->starInfo && answer->starInfo->ticket)
+        extension->set("ticket", base::Value(answer->starInfo->ticket));
+    if (const auto& bar = answer->barInfo) {
+        if (NSStringUtils::getIntValue(base::Value(bar->hasGame.value_or(""))) != 0)
+            extension->set("hasGame", *bar->hasGame);
+        if (bar->topCode)
+            extension->set("topcode", base::Value(bar->topCode));
+        if (bar->mNewsInfo)
+            extension->set("newsInfo", base::Value(bar->mNewsInfo));
+        if (!bar->gameName.value_or("").empty())
+            extension->set("gameName", *bar->gameName);
+    }
+    if (answer->starActivities && !answer->starActivities->empty())
+        extension->set("starActivities", base::Value(answer->starActivities));
+    return extension;
+}
+
+double ZQCFrsViewController::getBannerViewHeight() {
+    switch (Resolutions::resolution()) {
+    case 1:
+    case 2:
+        return kSmallBannerHeight;
+    case 6:
+    case 7:
+    case 9:
+        return static_cast<double>(ZQCScreenWidth()) * kSmallBannerHeight / 320;
+    default:
+        return kLargeBannerHeight;
+    }
 }
 
 double ZQCFrsViewController::tableHeaderHeight() {
     auto header = getForumHeaderView();
-    return header ? header->frameHeight() : 0;
+    double height = header ? header->frameHeight() : 0;
+    if (need2ShowBanner())
+        height += bannerView()->displayHeight();
+    return height;
 }
 
 std::shared_ptr<ui::View> ZQCFrsViewController::getTableHeaderView() {
@@ -271,8 +308,17 @@ std::shared_ptr<ui::View> ZQCFrsViewController::getTableHeaderView() {
     container->setBackgroundColor(ui::Color::clear());
     auto header = getForumHeaderView();
     header->removeFromSuperview();
+    double top = 0;
+    if (need2ShowBanner()) {
+        const auto banner = bannerView();
+        banner->removeFromSuperview();
+        top = banner->displayHeight();
+        container->addSubview(banner);
+    } else {
+        pageHeader_.releaseBanner();
+    }
     auto frame = header->frame();
-    frame.origin.y = 0;
+    frame.origin.y = top;
     header->setFrame(frame);
     container->addSubview(header);
     return container;

@@ -61,7 +61,8 @@ protected:
         FrsReaderRecord::sharedFrsReaderRecord()->resetForTesting();
         ZQCOutsideLinks::resetForTesting();
         ZQCAccountSettings::resetForTesting();
-        ui::Application::shared().setOpenableSchemes({});
+        // The addresses opened go too, not only the schemes allowed.
+        ui::Application::shared().resetForTesting();
     }
 
     // The thread page's parameters of the `index`-th command sent.

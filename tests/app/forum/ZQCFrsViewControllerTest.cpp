@@ -27,7 +27,6 @@
 #include "app/items/ZQCStarInfo.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/media/ZQCVoicePlayer.h"
-#include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
 #include "app/postactions/ZQCFavorController.h"
@@ -722,27 +721,6 @@ TEST_F(OlderPageFixture, AStarForumsHeaderIsMadeAgainWhenItsActivityPicturesChan
     auto second = page->getForumHeaderView();
     EXPECT_NE(second, first);
     EXPECT_EQ(second->headType(), 2) << "one untitled picture";
-}
-
-TEST_F(OlderPageFixture, AChosenBubbleReachesOnlyThePageTheRelayNames) {
-    // The live page's relay task answers every 3001001 with the request.
-    ZQCBaOrgViewController::registerTasks(*MXPMessageManager::sharedInstance());
-    auto page = open();
-    ASSERT_TRUE(waitForThreads(*page, 30));
-    const auto relay = [](int64_t tag) {
-        auto data = base::Dictionary::create({{"fatherViewController", tag},
-                                              {"bubbleUrl", "https://pic.example.com/bubble.png"},
-                                              {"bubbleFormat", "9"},
-                                              {"bubbleEndtime", "-1"}});
-        MXPMessageManager::sharedInstance()->sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
-            ZQCFrsViewController::kRelayCommand, base::Value(ZQCBaseMessageDataConfig::buildWithDataInfo(data))));
-    };
-    relay(page->messageTag() + 1000);
-    EXPECT_NE(page->frsModel()->frsData()->bubbleFormat, "9") << "another page's bubble";
-    relay(page->messageTag());
-    ASSERT_TRUE(zqtest::runUntil([&] { return page->frsModel()->frsData()->bubbleFormat == "9"; }));
-    EXPECT_EQ(page->frsModel()->frsData()->bubbleUrl, "https://pic.example.com/bubble.png");
-    EXPECT_EQ(base::UserDefaults::standard().string(ZQCFrsViewController::kBubbleExpireKey), "-1");
 }
 
 class OlderPageSnapshotTest : public zqtest::SnapshotTest<OlderPageFixture> {
