@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/forum/ZQCFrsBubble.h"
+#include "app/forum/ZQCFrsManagerHelpers.h"
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCFrsPageHeader.h"
 #include "app/forumheader/ZQCBarOrgMemberDelegate.h"
@@ -375,8 +376,8 @@ public:
     // command act on another thread.
     static constexpr const char* kManagerSheetTitle = "吧务管理";
     static constexpr const char* kDeleteConfirmMessage = "你是否确定删除此贴？";
-    static constexpr const char* kManagerFailedText = "操作失败!";
-    static constexpr double kManagerHudDelay = 0.1;
+    static constexpr const char* kManagerFailedText = ZQCFrsManagerHelpers::kManagerFailedText;
+    static constexpr double kManagerHudDelay = ZQCFrsManagerHelpers::kManagerHudDelay;
     void onBarManagerInBaOrg(const std::shared_ptr<base::Object>& thread);
     std::vector<std::string> managerSheetTitles(const ZQCFrsDataItem& thread) const;
     const std::shared_ptr<MXPActionSheet>& managerSheet() const { return managerSheet_; }

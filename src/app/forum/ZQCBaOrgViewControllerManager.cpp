@@ -199,51 +199,12 @@ void ZQCBaOrgViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert,
 }
 
 void ZQCBaOrgViewController::baManagerDataCome(const base::Notification& event) {
-    const auto reply = event.userInfo();
-    if (!reply) {
-        base::DispatchQueue::main()->async([] { ZQCProgressHUD::showErrorWithStatus(kManagerFailedText); });
+    if (!ZQCFrsManagerHelpers::managerAnswerSucceeded(event))
         return;
-    }
-    if (NSStringUtils::getIntValue(reply->get("error_code")) != 0) {
-        base::DispatchQueue::main()->after(kManagerHudDelay,
-                                           [] { ZQCProgressHUD::showErrorWithStatus(kManagerFailedText); });
-        return;
-    }
     refreshAfterManage_ = true;
-    // The thread the command was sent for, found by its id: the row the
-    // answer names may hold another thread by now.
-    auto thread = threadWithId(commandThreadId_).first;
-    const std::string& name = event.name();
-    std::string done = "操作";
-    const auto relayout = [](ZQCFrsDataItem& item) {
-        item.needRefreshData = true;
-        item.itemHeight = 0;
-        item.absItemHeight = 0;
-    };
-    if (name == ZQCForumManagerSettings::kCommitTop || name == ZQCForumManagerSettings::kUnCommitTop) {
-        const bool set = name == ZQCForumManagerSettings::kCommitTop;
-        if (thread)
-            thread->tIsTop = base::Number(set ? 1 : 0);
-        done = set ? "置顶" : "取消置顶";
-        frsModel_->refresh();
-    } else {
-        if (name == ZQCForumManagerSettings::kCommitGood || name == ZQCForumManagerSettings::kUnCommitGood) {
-            const bool set = name == ZQCForumManagerSettings::kCommitGood;
-            if (thread) {
-                thread->tIsGood = base::Number(set ? 1 : 0);
-                relayout(*thread);
-            }
-            done = set ? "加精" : "取消加精";
-        } else if (name == ZQCForumManagerSettings::kDeleteThread) {
-            // Out of every list the model keeps, so no rebuild brings it back.
-            if (thread)
-                frsModel_->removeThread(thread);
-            done = "删除贴子";
-        }
-        frsModel_->refreshDataAfterManager();
+    const auto outcome = ZQCFrsManagerHelpers::applyManagerAnswer(*frsModel_, commandThreadId_, event.name(), false);
+    if (outcome.rebuilt)
         reloadFrsThreadData();
-    }
     commandThreadId_.clear();
-    base::DispatchQueue::main()->after(kManagerHudDelay,
-                                       [done] { ZQCProgressHUD::showSuccessWithStatus(done + "成功"); });
+    ZQCFrsManagerHelpers::showManagerSuccess(outcome.verb);
 }

@@ -11,7 +11,8 @@ class ZQCFrsModel;
 
 namespace base {
 class Array;
-}
+class Notification;
+} // namespace base
 
 // What the forum pages' manager steps share. They keep the id of the thread
 // they were asked for and find it again at each step, so a list that changed
@@ -36,5 +37,27 @@ std::pair<std::shared_ptr<ZQCFrsDataItem>, int64_t> threadWithId(const ZQCFrsMod
 // The forum's good classes as new items, so that the row the good-class
 // sheet writes into the chosen one never reaches the forum record.
 std::shared_ptr<base::Array> goodClassCopies(const std::shared_ptr<base::Array>& classes);
+
+inline constexpr const char* kManagerFailedText = "操作失败!";
+inline constexpr double kManagerHudDelay = 0.1;
+
+// A manager command's answer, named by the command's kind with "error_code"
+// in its user info. A missing answer shows "操作失败!" on the next turn, a
+// refused one 0.1 s later; both answer false.
+bool managerAnswerSucceeded(const base::Notification& answer);
+
+// What a command that succeeded did to the thread of `threadId`: pinning
+// asks for the first page again; good marks, deletions and the rest rebuild
+// the model's rows from what it holds (`rebuilt`: the page reloads its list).
+// `verb` names it in the success toast; a ban is named only when
+// `namesBans`, else it is "操作" like any other command.
+struct ManagerOutcome {
+    std::string verb;
+    bool rebuilt = false;
+};
+ManagerOutcome applyManagerAnswer(ZQCFrsModel& model, const std::string& threadId, const std::string& kind,
+                                  bool namesBans);
+// "<verb>成功", 0.1 s later.
+void showManagerSuccess(const std::string& verb);
 
 } // namespace ZQCFrsManagerHelpers

@@ -4,6 +4,7 @@
 
 #include "platform/base/Value.h"
 
+#include <functional>
 #include <memory>
 
 class ZQCFrsMyPostItem;
@@ -17,6 +18,13 @@ public:
     static constexpr const char* kPath = "/c/f/frs/getmypost";
 
     static std::shared_ptr<ZQCFrsMyPostModel> create() { return std::make_shared<ZQCFrsMyPostModel>(); }
+    // A model whose completion runs `succeeded` after a successful request
+    // only.
+    static std::shared_ptr<ZQCFrsMyPostModel> create(std::function<void()> succeeded);
+
+    // Whether the posting flow's record names the thread: "tid", "pid" and
+    // "fid", none of them empty.
+    static bool namesPostedThread(const std::shared_ptr<base::Dictionary>& posted);
 
     // `posted` is the posting flow's record: its "tid", "pid" and "fid"; sends
     // nothing when any of them is missing or empty.

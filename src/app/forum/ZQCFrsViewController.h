@@ -3,6 +3,7 @@
 #include "app/cells/ZQCFrsCell.h"
 #include "app/forum/ZQCFRSBaseViewController.h"
 #include "app/forum/ZQCFrsBubble.h"
+#include "app/forum/ZQCFrsManagerHelpers.h"
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCFrsPageHeader.h"
 #include "app/forum/ZQCTopCell.h"
@@ -109,9 +110,9 @@ public:
     static constexpr const char* kLastText = "暂无更多";
     static constexpr const char* kManagerSheetTitle = "吧务管理";
     static constexpr const char* kDeleteConfirmMessage = "你是否确定删除此贴？";
-    static constexpr const char* kManagerFailedText = "操作失败!";
+    static constexpr const char* kManagerFailedText = ZQCFrsManagerHelpers::kManagerFailedText;
     static constexpr double kFailStopDelay = 0.2;
-    static constexpr double kManagerHudDelay = 0.1;
+    static constexpr double kManagerHudDelay = ZQCFrsManagerHelpers::kManagerHudDelay;
     static constexpr double kUnlikeDelay = 0.3;
     static constexpr double kSideCloseDelay = 0.8;
     static constexpr double kMyPostDelay = 1.0;

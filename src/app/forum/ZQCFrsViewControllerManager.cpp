@@ -236,46 +236,12 @@ void ZQCFrsViewController::commitBan(const std::string& threadId, int64_t days) 
 }
 
 void ZQCFrsViewController::baManagerDataCome(const base::Notification& event) {
-    const auto reply = event.userInfo();
-    if (!reply || NSStringUtils::getIntValue(reply->get("error_code")) != 0) {
-        base::DispatchQueue::main()->after(kManagerHudDelay,
-                                           [] { ZQCProgressHUD::showErrorWithStatus(kManagerFailedText); });
+    if (!ZQCFrsManagerHelpers::managerAnswerSucceeded(event))
         return;
-    }
     refreshAfterManage_ = true;
-    // The thread the command was sent for, found by its id: the row the
-    // answer names may hold another thread by now.
-    auto thread = ZQCFrsManagerHelpers::threadWithId(*frsModel_, commandThreadId_).first;
-    const std::string& name = event.name();
-    std::string done = "操作";
-    if (name == ZQCForumManagerSettings::kCommitTop || name == ZQCForumManagerSettings::kUnCommitTop) {
-        const bool set = name == ZQCForumManagerSettings::kCommitTop;
-        if (thread)
-            thread->tIsTop = base::Number(set ? 1 : 0);
-        done = set ? "置顶" : "取消置顶";
-        frsModel_->refresh();
-    } else {
-        if (name == ZQCForumManagerSettings::kCommitGood || name == ZQCForumManagerSettings::kUnCommitGood) {
-            const bool set = name == ZQCForumManagerSettings::kCommitGood;
-            if (thread) {
-                thread->tIsGood = base::Number(set ? 1 : 0);
-                thread->needRefreshData = true;
-                thread->itemHeight = 0;
-                thread->absItemHeight = 0;
-            }
-            done = set ? "加精" : "取消加精";
-        } else if (name == ZQCForumManagerSettings::kDeleteThread) {
-            if (thread)
-                frsModel_->removeThread(thread);
-            done = "删除贴子";
-        } else if (name == ZQCForumManagerSettings::kCommitPrison) {
-            done = "封禁用户";
-        }
-        frsModel_->refreshDataAfterManager();
-        if (tableView_)
-            tableView_->reloadData();
-    }
+    const auto outcome = ZQCFrsManagerHelpers::applyManagerAnswer(*frsModel_, commandThreadId_, event.name(), true);
+    if (outcome.rebuilt && tableView_)
+        tableView_->reloadData();
     commandThreadId_.clear();
-    base::DispatchQueue::main()->after(kManagerHudDelay,
-                                       [done] { ZQCProgressHUD::showSuccessWithStatus(done + "成功"); });
+    ZQCFrsManagerHelpers::showManagerSuccess(outcome.verb);
 }

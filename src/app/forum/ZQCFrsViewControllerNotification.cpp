@@ -213,10 +213,8 @@ void ZQCFrsViewController::sendThreadSucceed(const base::Notification& notificat
     auto posted = notification.objectAs<base::Dictionary>();
     if (!posted || frsModel_->isGood() || frsModel_->current_page() > 1)
         return;
-    for (const char* key : {"tid", "pid", "fid"}) {
-        if (MXPExtension::stringAtPath(posted, key, "").empty())
-            return;
-    }
+    if (!ZQCFrsMyPostModel::namesPostedThread(posted))
+        return;
     if (!frsMyPostModel_)
         setupMyPostModel();
     base::DispatchQueue::main()->after(kMyPostDelay, [page = self(), posted] {
@@ -225,10 +223,8 @@ void ZQCFrsViewController::sendThreadSucceed(const base::Notification& notificat
 }
 
 void ZQCFrsViewController::setupMyPostModel() {
-    frsMyPostModel_ = ZQCFrsMyPostModel::create();
-    frsMyPostModel_->setCompletionBlock([weak = weakSelf()] {
-        auto page = weak.lock();
-        if (page && page->frsMyPostModel_->isNetworkRequestSuccessful())
+    frsMyPostModel_ = ZQCFrsMyPostModel::create([weak = weakSelf()] {
+        if (auto page = weak.lock())
             page->getMyPostSucceed();
     });
 }
