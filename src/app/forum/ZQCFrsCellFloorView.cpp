@@ -51,7 +51,7 @@ ZQCFrsCellFloorView::~ZQCFrsCellFloorView() {
 }
 
 void ZQCFrsCellFloorView::makeLabel() {
-    label_ = ui::LinkLabel::create({20, 0, floorLineTextWidth(), 60});
+    label_ = ui::LinkLabel::create({20, 0, floorLineTextWidth(), bounds().height()});
     label_->setBackgroundColor(ui::Color::clear());
     label_->setNumberOfLines(0);
     label_->setLineBreakMode(ui::LineBreakMode::WordWrap);
@@ -60,6 +60,11 @@ void ZQCFrsCellFloorView::makeLabel() {
     label_->setDetectsLinks(false);
     label_->setDelegate(std::weak_ptr<ui::LinkLabelDelegate>(base::sharedFrom(*this)));
     addSubview(label_);
+}
+
+void ZQCFrsCellFloorView::layoutSubviews() {
+    if (label_)
+        label_->setFrame({20, 0, floorLineTextWidth(), bounds().height()});
 }
 
 std::string ZQCFrsCellFloorView::getText(const ZQCFrsDataItem& floor) {
@@ -81,8 +86,8 @@ double ZQCFrsCellFloorView::calHeight(ZQCFrsDataItem& floor) {
                             ->sizeOfText(getText(floor), floorLineFont(), {floorLineTextWidth(), 0},
                                          ui::LineBreakMode::WordWrap)
                             .height;
-    // The label is 60 points high and centres its text, so the line takes
-    // about twice the text's height.
+    // About twice the text's height: the text in the middle, a margin of
+    // about half its height above and below.
     floor.cellHeight = text + 1.1 * text;
     return floor.cellHeight;
 }

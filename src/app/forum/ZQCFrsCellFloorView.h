@@ -56,6 +56,10 @@ public:
     // instead of being followed; any other link is followed.
     bool shouldFollowLink(ui::LinkLabel& label, const base::Url& url, base::Utf16Range range) override;
 
+    // The label is as high as the line, so its text, which it centres, sits
+    // in the middle of the line and taps on it reach it.
+    void layoutSubviews() override;
+
 private:
     explicit ZQCFrsCellFloorView(const ui::Rect& frame) : ui::View(frame) {}
     void makeLabel();

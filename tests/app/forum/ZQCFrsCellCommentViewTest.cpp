@@ -216,10 +216,12 @@ TEST_F(FrsCellCommentViewTest, TappingTheNameOpensThePersonalPageInsteadOfFollow
     show(view_);
     bound(commentThread(1, 1));
     const auto& line = view_->floorViews()[0];
-    // The label centres its one line in its 60 points, about 22 points down;
-    // the name starts at x 20.
-    auto name = line->convertPointToView({20 + 7, 26}, nullptr);
-    touches_.tap(name);
+    window_->layoutIfNeeded();
+    // The label fills the line, its text in the middle.
+    EXPECT_EQ(zqtest::roundedRect(line->label()->frame()), zqtest::roundedRect({20, 0, 728, kOneLineFloor}));
+    auto text = line->label()->textOrigin();
+    EXPECT_GT(text.y, 0);
+    touches_.tap(line->label()->convertPointToView({text.x + 7, text.y + 7}, nullptr));
 
     ASSERT_EQ(sent_.size(), 1u);
     auto config = std::dynamic_pointer_cast<ZQCPersonalMessageDataConfig>(sent_[0].config);
