@@ -269,6 +269,8 @@ TEST_F(FrsCellCommentViewTest, APictureTapOpensTheFloorsPicturesAtTheTappedOne) 
     EXPECT_EQ(browser->initialIndex(), 1);
     ASSERT_TRUE(browser->photoBrowser());
     EXPECT_EQ(browser->photoBrowser()->getCurrentImageIndex(), 1);
+    // Lets the pictures' opening flight end.
+    time_.advance(1);
 }
 
 } // namespace

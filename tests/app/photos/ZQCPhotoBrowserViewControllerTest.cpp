@@ -3,6 +3,7 @@
 #include "app/photos/ZQCPhotoBrowserViewController.h"
 #include "app/widgets/ZQCZoomingPhotoBrowser.h"
 
+#include "platform/ui/animation/AnimationClock.h"
 #include "platform/ui/image/Color.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,11 @@ TEST_F(PhotoBrowserViewControllerTest, OpensOverItsPresenterAtOnceOnTheChosenPic
 
         navigation_->dismissViewController(false);
         shown.reset();
-        time_.runUntilIdle();
+        // The pictures' opening flight ends too, so no animation outlives the
+        // test.
+        time_.advance(1);
         EXPECT_FALSE(navigation_->presentedViewController());
+        EXPECT_FALSE(weak.lock());
     }
 }
 
@@ -82,6 +86,7 @@ TEST_F(PhotoBrowserViewControllerTest, ClosingThePicturesDismissesTheScreen) {
     EXPECT_FALSE(navigation_->presentedViewController());
     // The presenter held it only while it showed.
     EXPECT_FALSE(weak.lock());
+    EXPECT_FALSE(ui::AnimationClock::shared().isRunning());
 }
 
 } // namespace
