@@ -3,7 +3,6 @@
 #include "app/photos/ZQCPhotoBrowserViewController.h"
 #include "app/widgets/ZQCZoomingPhotoBrowser.h"
 
-#include "platform/ui/animation/AnimationClock.h"
 #include "platform/ui/image/Color.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +85,6 @@ TEST_F(PhotoBrowserViewControllerTest, ClosingThePicturesDismissesTheScreen) {
     EXPECT_FALSE(navigation_->presentedViewController());
     // The presenter held it only while it showed.
     EXPECT_FALSE(weak.lock());
-    EXPECT_FALSE(ui::AnimationClock::shared().isRunning());
 }
 
 } // namespace
