@@ -82,10 +82,10 @@ std::string ZQCFrsCellFloorView::getText(const ZQCFrsDataItem& floor) {
 double ZQCFrsCellFloorView::calHeight(ZQCFrsDataItem& floor) {
     if (floor.cellHeight > 0)
         return floor.cellHeight;
-    const double text = ui::TextEngine::current()
-                            ->sizeOfText(getText(floor), floorLineFont(), {floorLineTextWidth(), 0},
-                                         ui::LineBreakMode::WordWrap)
-                            .height;
+    const double text =
+        ui::TextEngine::current()
+            ->sizeOfText(getText(floor), floorLineFont(), {floorLineTextWidth(), 0}, ui::LineBreakMode::WordWrap)
+            .height;
     // About twice the text's height: the text in the middle, a margin of
     // about half its height above and below.
     floor.cellHeight = text + 1.1 * text;
@@ -135,11 +135,11 @@ void ZQCFrsCellFloorView::imageTap(ui::GestureRecognizer& recognizer) {
     auto tapped = recognizer.view();
     if (!item_ || !tapped)
         return;
+    // A picture without an address keeps its place; the browser leaves it
+    // out and still starts on the tapped one.
     std::vector<std::string> urls;
     if (item_->pMediaArray)
         for (const auto& value : *item_->pMediaArray)
-        // A picture without an address keeps its place; the browser leaves
-        // it out and still starts on the tapped one.
             if (auto media = value.objectAs<Content>())
                 urls.push_back(media->src.value_or(""));
     ZQCPhotoBrowserViewController::initWithImageUrls(std::move(urls), tapped->tag() - kImageTagBase)

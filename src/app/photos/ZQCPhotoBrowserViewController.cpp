@@ -15,9 +15,9 @@ ZQCPhotoBrowserViewController::initWithImageUrls(std::vector<std::string> imageU
         new ZQCPhotoBrowserViewController(std::move(imageUrls), initialIndex));
 }
 
-ZQCPhotoBrowserViewController::ZQCPhotoBrowserViewController(std::vector<std::string> imageUrls,
-                                                             int64_t initialIndex)
-    : imageUrls_(std::move(imageUrls)), initialIndex_(initialIndex) {}
+ZQCPhotoBrowserViewController::ZQCPhotoBrowserViewController(std::vector<std::string> imageUrls, int64_t initialIndex)
+    : imageUrls_(std::move(imageUrls)), initialIndex_(initialIndex) {
+}
 
 void ZQCPhotoBrowserViewController::openWithFromViewControl(const std::shared_ptr<ui::ViewController>& from) {
     if (!from)

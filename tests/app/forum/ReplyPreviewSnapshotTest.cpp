@@ -50,7 +50,8 @@ TEST_F(ReplyPreviewSnapshotTest, ThreeFloorsAndTheMoreLine) {
     shoot("reply_preview");
 
     ASSERT_EQ(preview->floorViews().size(), 3u);
-    EXPECT_EQ(preview->floorViews()[2]->label()->text(), ZQCFrsCellFloorView::getText(*(*thread->postList)[2].objectAs<ZQCFrsDataItem>()));
+    EXPECT_EQ(preview->floorViews()[2]->label()->text(),
+              ZQCFrsCellFloorView::getText(*(*thread->postList)[2].objectAs<ZQCFrsDataItem>()));
     ASSERT_TRUE(preview->moreComment());
     EXPECT_EQ(preview->moreComment()->text(), "更多125条回复...");
     // The more line lies inside the preview's height.

@@ -156,10 +156,8 @@ TEST_F(FrsCellCommentViewTest, ALineIsNameColonAndTrimmedTextCutAtFortyUnits) {
         // Name (2), colon (1) and text together.
         {"exactly forty shown whole", commentFloor("ab", {thirtySeven.c_str()}), "ab：" + thirtySeven},
         {"forty-one cut to forty", commentFloor("ab", {(thirtySeven + "y").c_str()}), "ab：" + thirtySeven + "..."},
-        {"a pair at the cut stays whole", commentFloor("ab", {(thirtySix + "😀z").c_str()}),
-         "ab：" + thirtySix + "..."},
-        {"a pair just inside the cut", commentFloor("a", {(thirtySix + "😀z").c_str()}),
-         "a：" + thirtySix + "😀..."},
+        {"a pair at the cut stays whole", commentFloor("ab", {(thirtySix + "😀z").c_str()}), "ab：" + thirtySix + "..."},
+        {"a pair just inside the cut", commentFloor("a", {(thirtySix + "😀z").c_str()}), "a：" + thirtySix + "😀..."},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

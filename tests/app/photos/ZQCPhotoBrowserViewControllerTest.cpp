@@ -25,8 +25,11 @@ TEST_F(PhotoBrowserViewControllerTest, OpensOverItsPresenterAtOnceOnTheChosenPic
         uint64_t photos;
     };
     const Case kCases[] = {
-        {"second of three", {"https://pic.example.com/a", "https://pic.example.com/b", "https://pic.example.com/c"},
-         1, 1, 3},
+        {"second of three",
+         {"https://pic.example.com/a", "https://pic.example.com/b", "https://pic.example.com/c"},
+         1,
+         1,
+         3},
         {"after an empty address", {"https://pic.example.com/a", "", "https://pic.example.com/c"}, 2, 1, 2},
         {"before the list", {"https://pic.example.com/a", "https://pic.example.com/b"}, -3, 0, 2},
         {"past the list", {"https://pic.example.com/a", "https://pic.example.com/b"}, 9, 1, 2},
