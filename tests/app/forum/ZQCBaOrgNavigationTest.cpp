@@ -234,12 +234,14 @@ TEST_F(BaOrgNavigationTest, AddingTheForumToTheHomeScreenOpensItsAddressWithTheF
     ui::Application::shared().setOpenableSchemes({"http", "https"});
     auto item = std::make_shared<ZQCFRSSideItem>();
     item->sideType = ZQCFRSSideItem::kAddToDesktop;
-    page->sideMenuClicked(item);
+    // Counted from here: tests before may have opened addresses.
     const auto& opened = ui::Application::shared().openedURLs();
-    ASSERT_EQ(opened.size(), 1u);
+    const size_t before = opened.size();
+    page->sideMenuClicked(item);
+    ASSERT_EQ(opened.size(), before + 1);
     const auto avatar = page->frsModel()->frsData()->barInfo->avatar.value_or("");
     ASSERT_FALSE(avatar.empty());
-    EXPECT_EQ(opened[0].queryItems(), (std::vector<std::pair<std::string, std::string>>{
+    EXPECT_EQ(opened.back().queryItems(), (std::vector<std::pair<std::string, std::string>>{
                                           {"tname", SampleForum::kForumName}, {"icon", avatar}}));
     ui::Application::shared().resetForTesting();
     // As after any side entry, the panel toggles a moment later.
