@@ -53,8 +53,6 @@ protected:
         ZQCFrsPageActions::setTabNavigationSource(std::move(previousTabs_));
         ZQCFrsHeaderLinks::resetForTesting();
         resetRecords();
-        // The addresses the actions opened stay with the application.
-        ui::Application::shared().resetForTesting();
     }
 
     static void resetRecords() {

@@ -35,8 +35,9 @@ TEST_F(FPSMonitorTest, NoFiguresBeforeTheFirstFrames) {
     const bool runningBefore = ui::AnimationClock::shared().isRunning();
     run(10);
     EXPECT_FALSE(monitor().isEnabled());
-    if (!runningBefore)
+    if (!runningBefore) {
         EXPECT_FALSE(ui::AnimationClock::shared().isRunning());
+    }
     EXPECT_EQ(monitor().averageFPSString(), "0");
 }
 
