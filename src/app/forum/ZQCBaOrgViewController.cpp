@@ -60,13 +60,11 @@ void ZQCBaOrgViewController::registerTasks(MXPMessageManager& bus) {
             return nullptr;
         });
     auto relay = std::make_shared<MXPCustomMessageTaskConfig>(
-        kRelayCommand,
-        [](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+        kRelayCommand, [](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
             return std::make_shared<MXPCustomResponsedMessage>(message, base::Value());
         });
     auto openOrReturn = std::make_shared<MXPCustomMessageTaskConfig>(
-        kReturnCommand,
-        [](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+        kReturnCommand, [](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
             auto config = message->dataConfig.objectAs<ZQCBaseMessageDataConfig>();
             if (!config || !config->dataInfo)
                 return nullptr;
@@ -403,8 +401,8 @@ void ZQCBaOrgViewController::handleHintButtonClicked() {
         auto info = base::Dictionary::create();
         info->set("kz", frsModel_->baName().value_or(""));
         auto error = modelError();
-        base::NotificationCenter::defaultCenter().post(
-            kCreateForumNotification, error ? std::make_shared<base::Error>(*error) : nullptr, info);
+        base::NotificationCenter::defaultCenter().post(kCreateForumNotification,
+                                                       error ? std::make_shared<base::Error>(*error) : nullptr, info);
         return;
     }
     clearEmotionPromptView();

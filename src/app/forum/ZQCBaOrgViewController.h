@@ -260,9 +260,7 @@ public:
     const std::shared_ptr<ZQCHotThreadModel>& hotModel() const { return hotModel_; }
     const std::shared_ptr<ZQCHotThreadDataSource>& hotThreadDataSource() const { return hotThreadDataSource_; }
     const std::shared_ptr<ZQCBarOrgMemberModel>& barOrgMemberModel() const { return barOrgMemberModel_; }
-    const std::shared_ptr<ZQCBarOrgMemberDataSource>& barOrgMemberDataSource() const {
-        return barOrgMemberDataSource_;
-    }
+    const std::shared_ptr<ZQCBarOrgMemberDataSource>& barOrgMemberDataSource() const { return barOrgMemberDataSource_; }
     const std::shared_ptr<ZQCBaOrgExpandDataSource>& expandDataSource() const { return expandDataSource_; }
     const std::string& expandUrl() const { return expandUrl_; }
     const std::shared_ptr<ZQCIMForumGroupModel>& forumGroupModel() const { return forumGroupModel_; }
@@ -466,8 +464,7 @@ private:
     // Runs resetTableRow() once the opened screen has had its moment.
     void scheduleResetTableRow();
     void logResourceLoadOnce();
-    void logFirstScreenImages(const std::vector<std::shared_ptr<class ZQCImageView>>& images,
-                              bool isLastVisiableCell);
+    void logFirstScreenImages(const std::vector<std::shared_ptr<class ZQCImageView>>& images, bool isLastVisiableCell);
     void sampleFluency();
     static std::shared_ptr<class ZQCViewPerformRecordItem> makePerformRecord();
 
@@ -483,7 +480,6 @@ protected:
     friend class ZQCTableViewController;
 
 private:
-
     std::shared_ptr<ZQCBaOrgViewController> self();
     std::weak_ptr<ZQCBaOrgViewController> weakSelf();
     void onFrsRequestEnd();

@@ -58,11 +58,10 @@ void ZQCBaOrgViewController::createNotification() {
         if (auto page = weak.lock())
             page->unlikeForumSuccess(event);
     });
-    center.addObserverSafely(weak, kSendThreadSucceedNotification, nullptr,
-                             [weak](const base::Notification& event) {
-                                 if (auto page = weak.lock())
-                                     page->sendThreadSucceed(event);
-                             });
+    center.addObserverSafely(weak, kSendThreadSucceedNotification, nullptr, [weak](const base::Notification& event) {
+        if (auto page = weak.lock())
+            page->sendThreadSucceed(event);
+    });
     center.addObserverSafely(weak, kOpenVipSuccessNotification, nullptr, [weak](const base::Notification&) {
         if (auto page = weak.lock())
             page->openVipSuccess();
@@ -254,9 +253,8 @@ void ZQCBaOrgViewController::sendThreadSucceed(const base::Notification& notific
         return;
     if (!frsMyPostModel_)
         setupMyPostModel();
-    base::DispatchQueue::main()->after(kMyPostDelay, [page = self(), posted] {
-        page->frsMyPostModel_->loadMyPostData(posted);
-    });
+    base::DispatchQueue::main()->after(kMyPostDelay,
+                                       [page = self(), posted] { page->frsMyPostModel_->loadMyPostData(posted); });
 }
 
 void ZQCBaOrgViewController::setupMyPostModel() {

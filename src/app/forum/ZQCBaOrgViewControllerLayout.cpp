@@ -121,15 +121,16 @@ void ZQCBaOrgViewController::layoutBackgroundView() {
 
 void ZQCBaOrgViewController::layoutRefreshButton() {
     const double screenHeight = ui::Screen::main().bounds().size.height;
-    refreshButton_ = ui::Button::create(
-        ui::ButtonType::Custom, {view()->bounds().size.width - 65,
-                                 screenHeight - 85 + (Hardware::isIOS7() ? kFrsStatusBarShift : 0), kFrsRefreshSide,
-                                 kFrsRefreshSide});
+    refreshButton_ =
+        ui::Button::create(ui::ButtonType::Custom, {view()->bounds().size.width - 65,
+                                                    screenHeight - 85 + (Hardware::isIOS7() ? kFrsStatusBarShift : 0),
+                                                    kFrsRefreshSide, kFrsRefreshSide});
     refreshButton_->setBackgroundImage(ZQCSkinImage::imageForKey("pic_fresh_n"));
     refreshButton_->setBackgroundImage(ZQCSkinImage::imageForKey("pic_fresh_s"), ui::ControlState::Selected);
     auto weak = weakSelf();
     refreshButton_->addTarget(
-        weak, [weak](ui::Control&, const ui::Event&) {
+        weak,
+        [weak](ui::Control&, const ui::Event&) {
             if (auto page = weak.lock())
                 page->onRefresh();
         },
@@ -154,8 +155,7 @@ void ZQCBaOrgViewController::layoutLoadingView() {
 
 void ZQCBaOrgViewController::layoutListEmotionView() {
     listEmotionView_ = ZQCEmotionPromptView::create();
-    listEmotionView_->setFrame(
-        {0, 0, static_cast<double>(ZQCScreenWidth()), static_cast<double>(ZQCScreenHeight())});
+    listEmotionView_->setFrame({0, 0, static_cast<double>(ZQCScreenWidth()), static_cast<double>(ZQCScreenHeight())});
     listEmotionView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
     listEmotionView_->setEmotionPromptStyle(2);
     listEmotionView_->setEmotionPromptImage(ZQCSkinImage::imageForKey("emotion05"));
@@ -310,9 +310,9 @@ void ZQCBaOrgViewController::layoutTopTabMenuView() {
 
 void ZQCBaOrgViewController::layoutMenuList() {
     const double menuBottom = kTabMenuHeight;
-    forumGroupMenuListView_ = ZQCMenuListView::create(
-        {0, menuBottom, static_cast<double>(ZQCScreenWidth()),
-         static_cast<double>(ZQCScreenHeight()) - navigationBarBottom() - menuBottom});
+    forumGroupMenuListView_ =
+        ZQCMenuListView::create({0, menuBottom, static_cast<double>(ZQCScreenWidth()),
+                                 static_cast<double>(ZQCScreenHeight()) - navigationBarBottom() - menuBottom});
     forumGroupMenuListView_->setDelegate(std::static_pointer_cast<ZQCMenuListViewDelegate>(self()));
 }
 
@@ -331,8 +331,8 @@ void ZQCBaOrgViewController::layoutTabLoadingView() {
         return;
     const double screenHeight = static_cast<double>(ZQCScreenHeight());
     if (!tabIndicatorBGView_) {
-        tabIndicatorBGView_ = ui::View::create(
-            {0, tableViewHeaderHeight_, static_cast<double>(ZQCScreenWidth()), screenHeight * 1.5});
+        tabIndicatorBGView_ =
+            ui::View::create({0, tableViewHeaderHeight_, static_cast<double>(ZQCScreenWidth()), screenHeight * 1.5});
         tabIndicatorBGView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
         tabIndicatorBGView_->setHidden(true);
         list->addSubview(tabIndicatorBGView_);

@@ -70,8 +70,8 @@ void ZQCBaOrgViewController::onBarManagerInBaOrg(const std::shared_ptr<base::Obj
     std::vector<base::Value> titles;
     for (const auto& title : managerSheetTitles(*thread))
         titles.emplace_back(title);
-    managerSheet_ = MXPActionSheet::create(kManagerSheetTitle, std::static_pointer_cast<ui::ActionSheetDelegate>(self()),
-                                           "取消", "", titles);
+    managerSheet_ = MXPActionSheet::create(
+        kManagerSheetTitle, std::static_pointer_cast<ui::ActionSheetDelegate>(self()), "取消", "", titles);
     managerSheet_->setTag(threadWithId(managedThreadId_).second);
     ZQCSafe::safeShowInView(*managerSheet_, view());
 }
@@ -89,9 +89,9 @@ void ZQCBaOrgViewController::actionSheetDidDismissWithButtonIndex(ui::ActionShee
         return;
     if (buttonIndex == ZQCFrsManagerHelpers::kSheetDelete) {
         deleteThreadId_ = managedThreadId_;
-        deleteAlert_ = MXPAlertView::create("提示", kDeleteConfirmMessage,
-                                            std::static_pointer_cast<ui::AlertViewDelegate>(self()), "取消",
-                                            {base::Value("确定")});
+        deleteAlert_ =
+            MXPAlertView::create("提示", kDeleteConfirmMessage, std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+                                 "取消", {base::Value("确定")});
         deleteAlert_->setTag(kDeleteAlertTag);
         deleteAlert_->show();
         return;
@@ -112,8 +112,8 @@ void ZQCBaOrgViewController::actionSheetDidDismissWithButtonIndex(ui::ActionShee
         const int64_t type = settings && settings->isSmallManager ? 2 : 0;
         sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
             ZQCManagerMessageDataConfig::kOpenCommand,
-            base::Value(ZQCManagerMessageDataConfig::buildWithNavigationController(navigationController(), info,
-                                                                                    type))));
+            base::Value(
+                ZQCManagerMessageDataConfig::buildWithNavigationController(navigationController(), info, type))));
         return;
     }
     if (action == ZQCFrsManagerHelpers::kSheetGood && !ZQCFrsManagerHelpers::isGood(*thread)) {

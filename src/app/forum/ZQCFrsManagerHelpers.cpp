@@ -14,7 +14,7 @@
 #include "platform/base/NotificationCenter.h"
 
 std::pair<std::shared_ptr<ZQCFrsDataItem>, int64_t> ZQCFrsManagerHelpers::threadWithId(const ZQCFrsModel& model,
-                                                                                     const std::string& id) {
+                                                                                       const std::string& id) {
     const auto& rows = model.frsList();
     if (!rows || id.empty())
         return {nullptr, -1};
@@ -53,7 +53,7 @@ bool ZQCFrsManagerHelpers::isGood(const ZQCFrsDataItem& thread) {
 }
 
 std::vector<std::string> ZQCFrsManagerHelpers::managerSheetTitles(const ZQCFrsModel& model,
-                                                                const ZQCFrsDataItem& thread) {
+                                                                  const ZQCFrsDataItem& thread) {
     std::vector<std::string> titles = {"删贴"};
     if (!isOwnThread(thread))
         titles.emplace_back("封禁");
@@ -85,8 +85,7 @@ bool ZQCFrsManagerHelpers::managerAnswerSucceeded(const base::Notification& answ
 
 ZQCFrsManagerHelpers::ManagerOutcome ZQCFrsManagerHelpers::applyManagerAnswer(ZQCFrsModel& model,
                                                                               const std::string& threadId,
-                                                                              const std::string& kind,
-                                                                              bool namesBans) {
+                                                                              const std::string& kind, bool namesBans) {
     // The thread the command was sent for, found by its id: the row the
     // answer names may hold another thread by now.
     auto thread = threadWithId(model, threadId).first;

@@ -195,8 +195,8 @@ bool ZQCFrsPageActions::frsGameCellClick() const {
 void ZQCFrsPageActions::openForumDetail() const {
     logFrsAction(kForumDetailStat);
     send(ZQCForumDetailMessageDataConfig::kOpenCommand,
-         base::Value(ZQCForumDetailMessageDataConfig::buildWithNavigationController(navigation(), forumId(),
-                                                                                    forumName(), 0)));
+         base::Value(
+             ZQCForumDetailMessageDataConfig::buildWithNavigationController(navigation(), forumId(), forumName(), 0)));
 }
 
 bool ZQCFrsPageActions::groupCellClick(bool wonderfulRecommendation) const {

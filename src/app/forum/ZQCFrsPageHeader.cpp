@@ -232,8 +232,7 @@ void ZQCFrsPageHeader::confirmHidingRecommendations(std::function<void()> confir
 
 void ZQCFrsPageHeader::signSuccessUpDate(ZQCFrsDataListItem* answer, const ZQCFrsCommitModule& sign) {
     const auto item = sign.signItem();
-    if (!item || !answer || !answer->barInfo || !answer->barInfo->signInInfo ||
-        !answer->barInfo->signInInfo->userInfo)
+    if (!item || !answer || !answer->barInfo || !answer->barInfo->signInInfo || !answer->barInfo->signInInfo->userInfo)
         return;
     auto& user = *answer->barInfo->signInInfo->userInfo;
     user.cSignNum = item->continuous_checkins;

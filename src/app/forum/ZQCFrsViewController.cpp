@@ -141,7 +141,8 @@ void ZQCFrsViewController::viewDidLoad() {
         page->frsModel_->resetProcessFlag();
     });
     const auto bounds = view()->bounds();
-    loadingIndicator_ = ZQCLoadingView::create({(bounds.size.width - 50) / 2, (bounds.size.height - 80) / 2 - 10, 50, 80});
+    loadingIndicator_ =
+        ZQCLoadingView::create({(bounds.size.width - 50) / 2, (bounds.size.height - 80) / 2 - 10, 50, 80});
     view()->addSubview(loadingIndicator_);
     performRecordItem_->viewCreateTime = base::Clock::current().absoluteTime() - performRecordItem_->startTime;
     readCacheThenLoad();
@@ -152,10 +153,11 @@ void ZQCFrsViewController::viewDidLoad() {
     sideVC_->view()->setFrame(view()->bounds());
     view()->addSubview(sideVC_->view());
     auto weak = weakSelf();
-    auto pan = ui::PanGestureRecognizer::create(std::weak_ptr<void>(weak), [weak](ui::PanGestureRecognizer& recognizer) {
-        if (auto page = weak.lock())
-            page->panDetected(recognizer);
-    });
+    auto pan =
+        ui::PanGestureRecognizer::create(std::weak_ptr<void>(weak), [weak](ui::PanGestureRecognizer& recognizer) {
+            if (auto page = weak.lock())
+                page->panDetected(recognizer);
+        });
     pan->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(self()));
     view()->addGestureRecognizer(pan);
     handleListeners();

@@ -344,8 +344,7 @@ public:
     // page of a forum.
     void handleListeners();
     // Back to an open older page of the forum in the navigation, or a new one.
-    static void onReturnCommand(const std::shared_ptr<ui::NavigationController>& navigation,
-                                const std::string& forum);
+    static void onReturnCommand(const std::shared_ptr<ui::NavigationController>& navigation, const std::string& forum);
 
 protected:
     ZQCFrsViewController();

@@ -19,7 +19,8 @@ void ZQCFrsViewController::handleListeners() {
             auto config = request ? request->dataConfig.objectAs<ZQCBaseMessageDataConfig>() : nullptr;
             if (!config || !config->dataInfo)
                 return;
-            onReturnCommand(config->navigationController.lock(), MXPExtension::stringAtPath(config->dataInfo, "forumName", ""));
+            onReturnCommand(config->navigationController.lock(),
+                            MXPExtension::stringAtPath(config->dataInfo, "forumName", ""));
         }));
 }
 

@@ -51,8 +51,8 @@ void ZQCFrsViewController::hiddenBarRecommend() {
 void ZQCFrsViewController::gotoFRS(const std::string& forumName) {
     if (forumName.empty())
         return;
-    auto config = ZQCFrsMessageDataConfig::buildWithNavigationController(navigationController(), forumName,
-                                                                         std::nullopt, true);
+    auto config =
+        ZQCFrsMessageDataConfig::buildWithNavigationController(navigationController(), forumName, std::nullopt, true);
     sendRequestMessage(
         std::make_shared<MXPCustomRequestMessage>(ZQCFrsMessageDataConfig::kOpenCommand, base::Value(config)));
 }

@@ -50,8 +50,8 @@ void ZQCFrsViewController::onBarManagerInBaOrg(const std::shared_ptr<ZQCFrsDataI
     std::vector<base::Value> titles;
     for (const auto& title : managerSheetTitles(*thread))
         titles.emplace_back(title);
-    managerSheet_ = MXPActionSheet::create(kManagerSheetTitle, std::static_pointer_cast<ui::ActionSheetDelegate>(self()),
-                                           "取消", "", titles);
+    managerSheet_ = MXPActionSheet::create(
+        kManagerSheetTitle, std::static_pointer_cast<ui::ActionSheetDelegate>(self()), "取消", "", titles);
     managerSheet_->setTag(ZQCFrsManagerHelpers::threadWithId(*frsModel_, managedThreadId_).second);
     ZQCSafe::safeShowInView(*managerSheet_, view());
 }
@@ -72,7 +72,9 @@ void ZQCFrsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&
     if (buttonIndex < 0 || buttonIndex >= static_cast<long>(titles.size()))
         return;
     const auto& settings = frsModel_->managerSetting();
-    const auto number = [](bool flag) { return base::Value(static_cast<int64_t>(flag ? 1 : 0)); };
+    const auto number = [](bool flag) {
+        return base::Value(static_cast<int64_t>(flag ? 1 : 0));
+    };
     if (buttonIndex == ZQCFrsManagerHelpers::kSheetDelete) {
         auto info = base::Dictionary::create();
         info->set("name", thread->authorInfo ? thread->authorInfo->uNameShow.value_or("") : "");
@@ -97,8 +99,8 @@ void ZQCFrsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&
         const int64_t type = settings && settings->isSmallManager ? 2 : 0;
         sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
             ZQCManagerMessageDataConfig::kOpenCommand,
-            base::Value(ZQCManagerMessageDataConfig::buildWithNavigationController(navigationController(), info,
-                                                                                    type))));
+            base::Value(
+                ZQCManagerMessageDataConfig::buildWithNavigationController(navigationController(), info, type))));
         return;
     }
     if (!settings || !forum)
@@ -119,9 +121,9 @@ void ZQCFrsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&
 
 void ZQCFrsViewController::showDeleteNoticeView(const std::shared_ptr<base::Dictionary>& info) {
     dataForManager_ = info;
-    deleteAlert_ = MXPAlertView::create("提示", kDeleteConfirmMessage,
-                                        std::static_pointer_cast<ui::AlertViewDelegate>(self()), "取消",
-                                        {base::Value("确定")});
+    deleteAlert_ =
+        MXPAlertView::create("提示", kDeleteConfirmMessage, std::static_pointer_cast<ui::AlertViewDelegate>(self()),
+                             "取消", {base::Value("确定")});
     deleteAlert_->setTag(kFrsDeleteAlertTag);
     deleteAlert_->show();
 }
@@ -217,8 +219,7 @@ void ZQCFrsViewController::commitGoodClass(const std::string& threadId, const st
     settings->curManagerRow = row;
     // Marking takes the chosen class; without one the mark is removed.
     settings->commitGood(answer->barInfo->barName, thread->tID, answer->barInfo->barId,
-                         ZQCFrsModel::managerCommandToken(), classId,
-                         classId ? ZQCForumManagerSettings::kSet : "");
+                         ZQCFrsModel::managerCommandToken(), classId, classId ? ZQCForumManagerSettings::kSet : "");
 }
 
 void ZQCFrsViewController::commitBan(const std::string& threadId, int64_t days) {
@@ -229,10 +230,9 @@ void ZQCFrsViewController::commitBan(const std::string& threadId, int64_t days) 
         return;
     commandThreadId_ = threadId;
     settings->curManagerRow = row;
-    settings->commitPrison("banid", static_cast<int>(days),
-                           thread->authorInfo ? thread->authorInfo->uNameShow : std::nullopt,
-                           ZQCFrsModel::managerCommandToken(), answer->barInfo->barName, answer->barInfo->barId,
-                           thread->tID);
+    settings->commitPrison(
+        "banid", static_cast<int>(days), thread->authorInfo ? thread->authorInfo->uNameShow : std::nullopt,
+        ZQCFrsModel::managerCommandToken(), answer->barInfo->barName, answer->barInfo->barId, thread->tID);
 }
 
 void ZQCFrsViewController::baManagerDataCome(const base::Notification& event) {

@@ -54,7 +54,8 @@ bool frsMarkFeedForum(const ZQCFrsDataListItem* answer, const std::string& forum
 void ZQCFrsViewController::createNotification() {
     auto& center = base::NotificationCenter::defaultCenter();
     auto weak = weakSelf();
-    const auto observe = [&](const char* name, std::function<void(ZQCFrsViewController&, const base::Notification&)> handler) {
+    const auto observe = [&](const char* name,
+                             std::function<void(ZQCFrsViewController&, const base::Notification&)> handler) {
         center.addObserverSafely(weak, name, nullptr, [weak, handler](const base::Notification& event) {
             if (auto page = weak.lock())
                 handler(*page, event);
@@ -66,21 +67,18 @@ void ZQCFrsViewController::createNotification() {
             [](ZQCFrsViewController& page, const base::Notification&) { page.onVisitorModeChanged(); });
     observe(kAppearAccessInternetNotification,
             [](ZQCFrsViewController& page, const base::Notification&) { page.appearAccessInternetInFrs(); });
-    observe(ZQCFavorController::kFavorPostNotification, [](ZQCFrsViewController& page, const base::Notification& event) {
-        page.onFavorPostNotification(event);
-    });
+    observe(ZQCFavorController::kFavorPostNotification,
+            [](ZQCFrsViewController& page, const base::Notification& event) { page.onFavorPostNotification(event); });
     observe(ZQCFavorRequestManager::kFavorRequestFailedNotification,
             [](ZQCFrsViewController& page, const base::Notification& event) {
                 page.onFavorRequestFailedNotification(event);
             });
-    observe(ZQCFrsModel::kLikeUpdateNotification, [](ZQCFrsViewController& page, const base::Notification& event) {
-        page.likeForumSuccess(event);
-    });
+    observe(ZQCFrsModel::kLikeUpdateNotification,
+            [](ZQCFrsViewController& page, const base::Notification& event) { page.likeForumSuccess(event); });
     observe(ZQCFollowModel::kLikeForumsInfoDeletedNotification,
             [](ZQCFrsViewController& page, const base::Notification& event) { page.unlikeForumSuccess(event); });
-    observe(kSendThreadSucceedNotification, [](ZQCFrsViewController& page, const base::Notification& event) {
-        page.sendThreadSucceed(event);
-    });
+    observe(kSendThreadSucceedNotification,
+            [](ZQCFrsViewController& page, const base::Notification& event) { page.sendThreadSucceed(event); });
     observe(ZQCFrsFeedForumsCell::kMoreFeedForumsNotification,
             [](ZQCFrsViewController& page, const base::Notification& event) {
                 page.handleMoreFeedForumsNotification(event);
@@ -217,9 +215,8 @@ void ZQCFrsViewController::sendThreadSucceed(const base::Notification& notificat
         return;
     if (!frsMyPostModel_)
         setupMyPostModel();
-    base::DispatchQueue::main()->after(kMyPostDelay, [page = self(), posted] {
-        page->frsMyPostModel_->loadMyPostData(posted);
-    });
+    base::DispatchQueue::main()->after(kMyPostDelay,
+                                       [page = self(), posted] { page->frsMyPostModel_->loadMyPostData(posted); });
 }
 
 void ZQCFrsViewController::setupMyPostModel() {

@@ -92,8 +92,8 @@ void ZQCFrsViewController::layoutNavigationBar() {
         };
     };
     const bool visitor = ZQCAccountSettings::sharedSettings()->isVisitorMode();
-    auto bar = ZQCFrsPageBar::make(width, frsModel_->baName().value_or(""), visitor,
-                                   {.backLeft = 0, .boldBadgeNumber = true});
+    auto bar =
+        ZQCFrsPageBar::make(width, frsModel_->baName().value_or(""), visitor, {.backLeft = 0, .boldBadgeNumber = true});
     backButton_ = bar.back;
     backButton_->addTarget(weak, action(&ZQCFrsViewController::onBack), ui::ControlEvent::TouchUpInside);
     sendButton_ = bar.send;
@@ -112,9 +112,9 @@ void ZQCFrsViewController::layoutNavigationBar() {
 
 void ZQCFrsViewController::setupRefreshButton() {
     const double screenHeight = ui::Screen::main().bounds().size.height;
-    refreshButton_ = ui::Button::create(ui::ButtonType::Custom,
-                                        {view()->bounds().size.width - 65,
-                                         screenHeight - 85 + (Hardware::isIOS7() ? kOlderStatusShift : 0), 58, 58});
+    refreshButton_ = ui::Button::create(
+        ui::ButtonType::Custom,
+        {view()->bounds().size.width - 65, screenHeight - 85 + (Hardware::isIOS7() ? kOlderStatusShift : 0), 58, 58});
     refreshButton_->setBackgroundImage(ZQCSkinImage::imageForKey("pic_fresh_n"));
     refreshButton_->setBackgroundImage(ZQCSkinImage::imageForKey("pic_fresh_s"), ui::ControlState::Selected);
     refreshImageView_ = ui::ImageView::create({0, 0, 58, 58});
@@ -122,7 +122,8 @@ void ZQCFrsViewController::setupRefreshButton() {
     refreshButton_->addSubview(refreshImageView_);
     auto weak = weakSelf();
     refreshButton_->addTarget(
-        weak, [weak](ui::Control&, const ui::Event&) {
+        weak,
+        [weak](ui::Control&, const ui::Event&) {
             if (auto page = weak.lock())
                 page->onRefresh();
         },
@@ -164,8 +165,8 @@ std::shared_ptr<ui::TableViewCell> ZQCFrsViewController::getServiceCellAtIndexPa
     if (serviceRowKind(*frsModel_) == ServiceRow::Games) {
         auto cell = std::dynamic_pointer_cast<ZQCFrsGameCell>(tableView_->dequeueReusableCell("GameCell"));
         if (!cell)
-            cell = std::static_pointer_cast<ZQCFrsGameCell>(
-                ZQCFrsGameCell::cellClass().makeCell(ZQCCellInit::platform(ui::TableViewCellStyle::Default, "GameCell")));
+            cell = std::static_pointer_cast<ZQCFrsGameCell>(ZQCFrsGameCell::cellClass().makeCell(
+                ZQCCellInit::platform(ui::TableViewCellStyle::Default, "GameCell")));
         cell->setIsGood(frsModel_->isGood());
         cell->setObject(answer->barInfo);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);

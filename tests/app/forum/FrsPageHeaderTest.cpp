@@ -70,8 +70,7 @@ struct OlderPage {
     }
 };
 
-template <typename Kind>
-class FrsPageHeaderTest : public zqtest::ForumScreenFixture {
+template <typename Kind> class FrsPageHeaderTest : public zqtest::ForumScreenFixture {
 protected:
     using Page = typename Kind::Page;
 
@@ -109,7 +108,8 @@ protected:
     std::vector<base::Value>& record(int64_t command) {
         auto& sent = sent_[command];
         MXPMessageManager::sharedInstance()->registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(
-            command, [&sent](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            command,
+            [&sent](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
                 sent.push_back(message->dataConfig);
                 return nullptr;
             }));
@@ -147,10 +147,7 @@ protected:
 using Pages = ::testing::Types<LivePage, OlderPage>;
 class PageNames {
 public:
-    template <typename T>
-    static std::string GetName(int) {
-        return std::is_same_v<T, LivePage> ? "Live" : "Older";
-    }
+    template <typename T> static std::string GetName(int) { return std::is_same_v<T, LivePage> ? "Live" : "Older"; }
 };
 TYPED_TEST_SUITE(FrsPageHeaderTest, Pages, PageNames);
 

@@ -91,8 +91,8 @@ protected:
                           const auto body = request.dictionary();
                           const auto data = body ? body->get("data").dictionary() : nullptr;
                           // The page sends the name escaped.
-                          const auto kw = base::Url::percentDecode(data ? data->get("kw").stringOr() : "")
-                                              .value_or(std::string());
+                          const auto kw =
+                              base::Url::percentDecode(data ? data->get("kw").stringOr() : "").value_or(std::string());
                           {
                               std::lock_guard lock(namesLock_);
                               names_.push_back(kw);
@@ -142,8 +142,8 @@ TEST_F(BaOrgNavigationTest, TheFloatingMenuShowsPastTheHeaderButNotBeforeTheFirs
         double offset;
         bool hidden;
     };
-    for (const Step& step : {Step{threshold + 1, false}, Step{threshold, true}, Step{threshold + 300, false},
-                             Step{10, true}}) {
+    for (const Step& step :
+         {Step{threshold + 1, false}, Step{threshold, true}, Step{threshold + 300, false}, Step{10, true}}) {
         list.setContentOffset({0, step.offset}, false);
         EXPECT_EQ(page->topTabMenu()->isHidden(), step.hidden) << step.offset;
     }
@@ -161,7 +161,8 @@ TEST_F(BaOrgNavigationTest, EachTabKeepsItsOffsetAndOnlyTheThreadTabShowsRefresh
     EXPECT_TRUE(page->refreshButton()->isHidden());
     EXPECT_TRUE(page->sendButton()->isHidden());
     EXPECT_TRUE(page->tabIndicatorBGView()->isHidden()) << "no loading sheet on the hot tab beyond the menu";
-    ASSERT_TRUE(zqtest::runUntil([&] { return page->hotModel()->hasHotThreadData() && !page->hotModel()->isLoading(); }));
+    ASSERT_TRUE(
+        zqtest::runUntil([&] { return page->hotModel()->hasHotThreadData() && !page->hotModel()->isLoading(); }));
     EXPECT_EQ(list.contentOffset().y, menuAtTop) << "a first visit opens with the tab menu at the top";
     EXPECT_EQ(page->topTabMenu()->selectedIndex(), 1);
     EXPECT_EQ(page->tabMenu()->selectedIndex(), 1) << "both menus show the choice";
@@ -191,8 +192,8 @@ TEST_F(BaOrgNavigationTest, GroupMenuRowsMapToListTypes) {
         bool wonderful;
         int64_t type;
     };
-    const Row kRows[] = {{0, false, 1}, {1, false, 2}, {2, false, 3}, {3, false, 0}, {-1, false, 0},
-                         {0, true, 2},  {1, true, 3},  {2, true, 0}};
+    const Row kRows[] = {{0, false, 1},  {1, false, 2}, {2, false, 3}, {3, false, 0},
+                         {-1, false, 0}, {0, true, 2},  {1, true, 3},  {2, true, 0}};
     for (const Row& row : kRows)
         EXPECT_EQ(ZQCBaOrgViewController::groupTypeForMenuIndex(row.index, row.wonderful), row.type)
             << row.index << (row.wonderful ? " without the recommended entry" : "");
@@ -213,7 +214,8 @@ TEST_F(BaOrgNavigationTest, ASideSwitchChangesTheRefreshedForumOnlyOnceItsAnswer
 
     page->sideMenuClicked(likedForum(kFailingForum));
     EXPECT_TRUE(page->isRefreshSpinning());
-    ASSERT_TRUE(zqtest::runUntil([&] { return lastForumName() == kFailingForum && !page->frsModel()->isProcessData(); }));
+    ASSERT_TRUE(
+        zqtest::runUntil([&] { return lastForumName() == kFailingForum && !page->frsModel()->isProcessData(); }));
     EXPECT_EQ(page->barNameRefreshed(), SampleForum::kForumName) << "a failed switch keeps the forum shown";
     ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown(); }))
         << "the panel toggles a moment after the tap";
@@ -241,8 +243,8 @@ TEST_F(BaOrgNavigationTest, AddingTheForumToTheHomeScreenOpensItsAddressWithTheF
     ASSERT_EQ(opened.size(), before + 1);
     const auto avatar = page->frsModel()->frsData()->barInfo->avatar.value_or("");
     ASSERT_FALSE(avatar.empty());
-    EXPECT_EQ(opened.back().queryItems(), (std::vector<std::pair<std::string, std::string>>{
-                                          {"tname", SampleForum::kForumName}, {"icon", avatar}}));
+    EXPECT_EQ(opened.back().queryItems(),
+              (std::vector<std::pair<std::string, std::string>>{{"tname", SampleForum::kForumName}, {"icon", avatar}}));
     ui::Application::shared().resetForTesting();
     // As after any side entry, the panel toggles a moment later.
     ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown(); }));
@@ -290,8 +292,8 @@ TEST_F(BaOrgNavigationTest, APanBeginsOnlyAfterTheFirstAnswerAndTowardsThePanels
         double towards;
         bool begins;
     };
-    for (const Step& step : {Step{false, -40, true}, Step{false, 40, false}, Step{true, 40, true},
-                             Step{true, -40, false}}) {
+    for (const Step& step :
+         {Step{false, -40, true}, Step{false, 40, false}, Step{true, 40, true}, Step{true, -40, false}}) {
         if (page->sideVC()->isSidebarShown() != step.open) {
             page->onMenu();
             ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown() == step.open; }));
@@ -389,7 +391,8 @@ TEST_F(BaOrgNavigationTest, TheManagerCentreEscapesEachValue) {
         {"https://c.example.com", "摄影", "3000000017",
          "https://c.example.com/mo/q/bawuindex?fn=%E6%91%84%E5%BD%B1&fid=3000000017"},
         {"https://c.example.com/", "a&fid=1#x", "12", "https://c.example.com/mo/q/bawuindex?fn=a%26fid%3D1%23x&fid=12"},
-        {"https://c.example.com", "摄影", "1 2&x=y", "https://c.example.com/mo/q/bawuindex?fn=%E6%91%84%E5%BD%B1&fid=1%202%26x%3Dy"},
+        {"https://c.example.com", "摄影", "1 2&x=y",
+         "https://c.example.com/mo/q/bawuindex?fn=%E6%91%84%E5%BD%B1&fid=1%202%26x%3Dy"},
         {"https://c.example.com", "  ", "12", "https://c.example.com/mo/q/bawuindex"},
         {"https://c.example.com", "摄影", "", "https://c.example.com/mo/q/bawuindex"},
     };
@@ -409,8 +412,8 @@ TEST_F(BaOrgNavigationTest, AWebTabLoadsItsPageOnceAndSendsLaterLinksToAPageOfTh
 
     tapTab(*page, 4);
     EXPECT_EQ(page->dataSource(), page->expandDataSource());
-    EXPECT_EQ(page->expandUrl(), "https://www.example.com/mo/q/photo/contest?tab=month&fid=" +
-                                     std::to_string(SampleForum::kForumId));
+    EXPECT_EQ(page->expandUrl(),
+              "https://www.example.com/mo/q/photo/contest?tab=month&fid=" + std::to_string(SampleForum::kForumId));
     EXPECT_FALSE(page->tabIndicatorBGView()->isHidden()) << "the loading sheet until the page has loaded";
     std::shared_ptr<ZQCBaOrgExpandCell> cell;
     for (const auto& visible : page->tableView()->visibleCells())
@@ -461,7 +464,9 @@ TEST_F(BaOrgNavigationTest, ARecommendedForumIsLikedWithTheTokenOfTheAccountSign
     auto item = std::make_shared<ZQCRecommendItem>();
     item->forumId = "77";
     item->forumName = "风景";
-    const auto likes = [&] { return server_.requestsTo("/c/c/forum/like"); };
+    const auto likes = [&] {
+        return server_.requestsTo("/c/c/forum/like");
+    };
 
     page->attentionFRSWithItem(item);
     ASSERT_TRUE(zqtest::runUntil([&] { return likes().size() == 1 && !page->recommentBarModule()->isLoading(); }));

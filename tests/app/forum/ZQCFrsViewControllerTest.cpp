@@ -123,8 +123,7 @@ protected:
         server_.route(SampleForum::kPagePath, ZQCFrsModel::kPageCommand,
                       peer::ProtobufCommands::serve(kSignSuffix, [this](const peer::ProtobufCommands::Decoded&) {
                           if (missing_)
-                              return std::string(
-                                  R"({"error": {"errorno": 3, "usermsg": "本吧不存在"}, "data": {}})");
+                              return std::string(R"({"error": {"errorno": 3, "usermsg": "本吧不存在"}, "data": {}})");
                           auto reply = base::Dictionary::create();
                           reply->set("error", base::Value(base::Dictionary::create({{"errorno", 0}})));
                           reply->set("data", forum_->pageData(1, SampleForum::kPageSize, server_.baseUrl() + "/pic/"));

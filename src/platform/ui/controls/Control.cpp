@@ -1,5 +1,6 @@
 #include "platform/ui/controls/Control.h"
 
+#include "platform/ui/view/HeldTouch.h"
 #include "platform/ui/view/Event.h"
 #include "platform/ui/view/TapGestureRecognizer.h"
 
@@ -129,10 +130,7 @@ bool Control::isInTrackingArea(Point point) const {
 }
 
 std::shared_ptr<Touch> Control::trackedTouch(const Touches& touches) const {
-    auto mine = touch_.lock();
-    if (mine && std::find(touches.begin(), touches.end(), mine) != touches.end())
-        return mine;
-    return nullptr;
+    return heldTouchAmong(touch_, touches);
 }
 
 void Control::touchesBegan(const Touches& touches, const Event& event) {

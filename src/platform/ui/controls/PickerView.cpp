@@ -1,5 +1,6 @@
 #include "platform/ui/controls/PickerView.h"
 
+#include "platform/ui/view/HeldTouch.h"
 #include "platform/ui/view/Touch.h"
 
 #include <algorithm>
@@ -149,8 +150,8 @@ void PickerView::touchesBegan(const Touches& touches, const Event& /*event*/) {
 }
 
 void PickerView::touchesEnded(const Touches& touches, const Event& /*event*/) {
-    auto touch = touch_.lock();
-    if (!touch || std::find(touches.begin(), touches.end(), touch) == touches.end())
+    auto touch = heldTouchAmong(touch_, touches);
+    if (!touch)
         return;
     touch_.reset();
     auto protector = sharedView();
@@ -169,8 +170,7 @@ void PickerView::touchesEnded(const Touches& touches, const Event& /*event*/) {
 }
 
 void PickerView::touchesCancelled(const Touches& touches, const Event& /*event*/) {
-    auto touch = touch_.lock();
-    if (touch && std::find(touches.begin(), touches.end(), touch) != touches.end())
+    if (heldTouchAmong(touch_, touches))
         touch_.reset();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/text/LinkLabel.h"
 
 #include "platform/ui/application/Application.h"
+#include "platform/ui/view/HeldTouch.h"
 #include "platform/ui/view/Touch.h"
 
 #include "platform/base/StringUtils.h"
@@ -108,10 +109,7 @@ std::optional<LinkLabel::Link> LinkLabel::linkAtPoint(Point point) const {
 }
 
 std::shared_ptr<Touch> LinkLabel::heldTouch(const Touches& touches) const {
-    auto held = touch_.lock();
-    if (held && std::find(touches.begin(), touches.end(), held) != touches.end())
-        return held;
-    return nullptr;
+    return heldTouchAmong(touch_, touches);
 }
 
 void LinkLabel::touchesBegan(const Touches& touches, const Event& event) {
