@@ -339,8 +339,7 @@ void ZQCBaOrgViewController::hidePromotion() {
 }
 
 bool ZQCBaOrgViewController::isKnownForum() const {
-    const auto answer = frsModel_ ? frsModel_->frsData() : nullptr;
-    return answer && answer->barInfo && !answer->barInfo->barName.value_or("").empty();
+    return frsModel_ && frsModel_->isKnownForum();
 }
 
 std::optional<base::Error> ZQCBaOrgViewController::modelError() const {
@@ -349,30 +348,18 @@ std::optional<base::Error> ZQCBaOrgViewController::modelError() const {
     return frsModel_->serverApi()->error();
 }
 
+// A server error keeps the service's message for the user under "errmsg"
+// (its own text, or the fallback one when it sent none).
 std::string ZQCBaOrgViewController::modelErrorText(const char* key) const {
-    const auto error = modelError();
-    if (!error || !error->userInfo())
+    if (!frsModel_)
         return std::string();
-    std::string text = MXPExtension::stringAtPath(error->userInfo(), key, "");
-    // A server error keeps the service's message for the user under
-    // "errmsg" (its own text, or the fallback one when it sent none).
-    if (text.empty() && std::string_view(key) == "usermsg")
-        text = MXPExtension::stringAtPath(error->userInfo(), "errmsg", "");
-    return text;
+    return frsModel_->errorText(key, std::string_view(key) == "usermsg" ? "errmsg" : nullptr);
 }
-
-namespace {
-
-bool isNoSuchForum(const std::string& errorNumber) {
-    return NSStringUtils::getIntValue(base::Value(errorNumber)) == 3;
-}
-
-} // namespace
 
 std::optional<unsigned> ZQCBaOrgViewController::emotionPromptStyle() {
     if (isKnownForum())
         return 2;
-    if (isNoSuchForum(modelErrorText("errno")))
+    if (frsModel_->isMissingForum())
         return 1;
     return modelErrorText("usermsg").empty() ? 1 : 2;
 }
@@ -391,13 +378,13 @@ std::optional<std::string> ZQCBaOrgViewController::hintTitleText() {
 std::optional<std::string> ZQCBaOrgViewController::hintButtonTitleText() {
     if (isKnownForum())
         return std::string();
-    if (isNoSuchForum(modelErrorText("errno")))
+    if (frsModel_->isMissingForum())
         return std::string(kCreateForumButton);
     return modelErrorText("errmsg").empty() ? std::string(kRetryButton) : std::string();
 }
 
 void ZQCBaOrgViewController::handleHintButtonClicked() {
-    if (isNoSuchForum(modelErrorText("errno"))) {
+    if (frsModel_->isMissingForum()) {
         auto info = base::Dictionary::create();
         info->set("kz", frsModel_->baName().value_or(""));
         auto error = modelError();

@@ -112,13 +112,11 @@ void ZQCBaOrgViewController::requestFrsFail() {
         loadingIndicator_->stopAnimation("", false);
     // The page stays alive until the delayed step has run.
     base::DispatchQueue::main()->after(kFailStopDelay, [page = self()] { page->stopLoadingAnimations(); });
-    if ((frsModel_->hasLoadCache() || frsModel_->getFromCache()) && frsModel_->frsData() && frsModel_->frsList() &&
-        !frsModel_->frsList()->empty()) {
+    if (frsModel_->holdsShownPage()) {
         reloadFrsThreadData();
         return;
     }
-    const auto errorNumber = NSStringUtils::getIntValue(base::Value(modelErrorText("errno")));
-    if ((errorNumber == 3 || errorNumber == 340001) && navigationView_)
+    if (frsModel_->refusedForum() && navigationView_)
         navigationView_->setHidden(true);
     showEmotionPromptView();
     reloadFrsThreadData();

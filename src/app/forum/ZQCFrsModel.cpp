@@ -2,6 +2,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/items/Content.h"
+#include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/settings/ZQCSyncSettings.h"
@@ -9,6 +10,7 @@
 #include "app/uifoundation/ZQCUtility.h"
 #include "app/utils/NSStringUtils.h"
 
+#include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/ui/Hardware.h"
 
 #include "platform/base/DispatchQueue.h"
@@ -325,4 +327,33 @@ bool ZQCFrsModel::showPromotion() const {
             return false;
     }
     return true;
+}
+
+bool ZQCFrsModel::holdsShownPage() {
+    return (hasLoadCache() || getFromCache()) && frsData() && frsList() && !frsList()->empty();
+}
+
+bool ZQCFrsModel::isKnownForum() const {
+    const auto answer = frsData();
+    return answer && answer->barInfo && !answer->barInfo->barName.value_or("").empty();
+}
+
+std::string ZQCFrsModel::errorText(const char* key, const char* fallbackKey) const {
+    const auto& api = serverApi();
+    const auto error = api ? api->error() : std::nullopt;
+    if (!error || !error->userInfo())
+        return std::string();
+    std::string text = MXPExtension::stringAtPath(error->userInfo(), key, "");
+    if (text.empty() && fallbackKey)
+        text = MXPExtension::stringAtPath(error->userInfo(), fallbackKey, "");
+    return text;
+}
+
+bool ZQCFrsModel::isMissingForum() const {
+    return NSStringUtils::getIntValue(base::Value(errorText("errno"))) == kMissingForumError;
+}
+
+bool ZQCFrsModel::refusedForum() const {
+    const auto number = NSStringUtils::getIntValue(base::Value(errorText("errno")));
+    return number == kMissingForumError || number == kHiddenForumError;
 }

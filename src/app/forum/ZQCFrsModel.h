@@ -69,6 +69,21 @@ public:
     // Answers and state.
     void handleDataCore(const std::shared_ptr<ZQCFrsDataListItem>& answer, bool fromCache);
     bool getFromCache();
+    // After a failed request: whether the page still has rows to show, from
+    // the cache read before or read now.
+    bool holdsShownPage();
+    // The answer names its forum.
+    bool isKnownForum() const;
+    // The text at `key` of the last request error's details, or at
+    // `fallbackKey` when that is empty; "" without an error.
+    std::string errorText(const char* key, const char* fallbackKey = nullptr) const;
+    // The last request's error says the forum does not exist (3).
+    bool isMissingForum() const;
+    static constexpr int64_t kMissingForumError = 3;
+    static constexpr int64_t kHiddenForumError = 340001;
+    // The forum does not exist or may not be shown (340001): the page
+    // offers no posting or side panel.
+    bool refusedForum() const;
     // The cached record of this forum and user, read without applying it
     // (the slow disk part, which may run off the main thread).
     std::shared_ptr<ZQCFrsDataListItem> readCachedPage();

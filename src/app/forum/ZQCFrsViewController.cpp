@@ -332,13 +332,11 @@ void ZQCFrsViewController::onDataFail() {
     base::DispatchQueue::main()->after(kFailStopDelay, [page = self()] { page->stopLoadingAnimations(); });
     if (tableView_)
         tableView_->reloadData();
-    if ((frsModel_->hasLoadCache() || frsModel_->getFromCache()) && frsModel_->frsData() && frsModel_->frsList() &&
-        !frsModel_->frsList()->empty()) {
+    if (frsModel_->holdsShownPage()) {
         showInternetAccessViewInFrs();
         return;
     }
-    const auto errorNumber = NSStringUtils::getIntValue(base::Value(modelErrorText("errno")));
-    if ((errorNumber == 3 || errorNumber == 340001) && navigationView_)
+    if (frsModel_->refusedForum() && navigationView_)
         navigationView_->setHidden(true);
     showFrsEmotionPromptView();
     showInternetAccessViewInFrs();

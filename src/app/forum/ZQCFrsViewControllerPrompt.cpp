@@ -16,30 +16,14 @@
 // MARK: - Empty state
 
 bool ZQCFrsViewController::isKnownForum() const {
-    const auto answer = frsModel_->frsData();
-    return answer && answer->barInfo && !answer->barInfo->barName.value_or("").empty();
+    return frsModel_->isKnownForum();
 }
 
+// A server error keeps the service's message for the user under "usermsg"
+// and falls back to "errmsg".
 std::string ZQCFrsViewController::modelErrorText(const char* key) const {
-    const auto& api = frsModel_->serverApi();
-    const auto error = api ? api->error() : std::nullopt;
-    if (!error || !error->userInfo())
-        return std::string();
-    std::string text = MXPExtension::stringAtPath(error->userInfo(), key, "");
-    // A server error keeps the service's message for the user under
-    // "usermsg" and falls back to "errmsg".
-    if (text.empty() && std::string_view(key) == "errmsg")
-        text = MXPExtension::stringAtPath(error->userInfo(), "usermsg", "");
-    return text;
+    return frsModel_->errorText(key, std::string_view(key) == "errmsg" ? "usermsg" : nullptr);
 }
-
-namespace {
-
-bool frsNoSuchForum(const std::string& errorNumber) {
-    return NSStringUtils::getIntValue(base::Value(errorNumber)) == 3;
-}
-
-} // namespace
 
 std::optional<unsigned> ZQCFrsViewController::emotionPromptStyle() {
     if (modelErrorText("errmsg").empty())
@@ -61,13 +45,13 @@ std::optional<std::string> ZQCFrsViewController::hintTitleText() {
 std::optional<std::string> ZQCFrsViewController::hintButtonTitleText() {
     if (isKnownForum())
         return std::string();
-    if (frsNoSuchForum(modelErrorText("errno")))
+    if (frsModel_->isMissingForum())
         return std::string("去创建");
     return modelErrorText("errmsg").empty() ? std::string("重新刷新") : std::string();
 }
 
 void ZQCFrsViewController::handleHintButtonClicked() {
-    if (frsNoSuchForum(modelErrorText("errno"))) {
+    if (frsModel_->isMissingForum()) {
         const auto& api = frsModel_->serverApi();
         const auto error = api ? api->error() : std::nullopt;
         base::NotificationCenter::defaultCenter().post(
