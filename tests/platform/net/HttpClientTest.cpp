@@ -126,6 +126,26 @@ TEST_F(HttpClientTest, CompressedRepliesAreDecoded) {
     EXPECT_EQ(server_.requestsTo("/gzip")[0].headers.get("Accept-Encoding"), "gzip, deflate");
 }
 
+TEST_F(HttpClientTest, BodiesOfEverySizeGoWithoutWaitingForContinue) {
+    server_.route("/upload", [](const peer::Request& got) { return peer::Response::text(std::to_string(got.body.size())); });
+    // Around the sizes at which curl versions start to ask the server first.
+    for (const size_t size : {size_t{10}, size_t{1024}, size_t{1025}, size_t{2} << 20}) {
+        SCOPED_TRACE(size);
+        server_.clearRecords();
+        auto post = request("/upload", "POST");
+        post.bodyFormat = net::HttpRequest::BodyFormat::Raw;
+        post.rawBody = base::Data(size, 'a');
+        post.rawContentType = "application/octet-stream";
+        auto log = start(post);
+        ASSERT_TRUE(runUntil([&] { return log->ended(); }));
+        ASSERT_TRUE(log->response) << *log->error;
+        EXPECT_EQ(text(log->response->body), std::to_string(size));
+        const auto received = server_.requestsTo("/upload");
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_FALSE(received[0].headers.has("Expect"));
+    }
+}
+
 TEST_F(HttpClientTest, CookiesSetByARepliesGoWithLaterRequests) {
     server_.route("/login", [](const peer::Request&) {
         auto response = peer::Response::text("ok");
