@@ -109,9 +109,9 @@ bool checkSameRequests(benchmark::State& state, net::HttpClient& client) {
         std::abort();
     if (wireText(received[0]) == wireText(received[1]))
         return true;
-    state.SkipWithError(("the two sides send different requests:\n" + wireText(received[0]) + "\n---\n" +
-                         wireText(received[1]))
-                            .c_str());
+    state.SkipWithError(
+        ("the two sides send different requests:\n" + wireText(received[0]) + "\n---\n" + wireText(received[1]))
+            .c_str());
     return false;
 }
 

@@ -127,7 +127,8 @@ TEST_F(HttpClientTest, CompressedRepliesAreDecoded) {
 }
 
 TEST_F(HttpClientTest, BodiesOfEverySizeGoWithoutWaitingForContinue) {
-    server_.route("/upload", [](const peer::Request& got) { return peer::Response::text(std::to_string(got.body.size())); });
+    server_.route("/upload",
+                  [](const peer::Request& got) { return peer::Response::text(std::to_string(got.body.size())); });
     // Around the sizes at which curl versions start to ask the server first.
     for (const size_t size : {size_t{10}, size_t{1024}, size_t{1025}, size_t{2} << 20}) {
         SCOPED_TRACE(size);
