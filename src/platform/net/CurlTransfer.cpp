@@ -143,8 +143,10 @@ CurlTransfer::~CurlTransfer() {
 
 base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     closeFile();
+    // Every attempt of a transfer has its shape.
+    const auto shape = shapeOf(call_->request(), prepared_);
     if (easy_)
-        easyPool.give(easy_, shapeOf(call_->request(), prepared_));
+        easyPool.give(easy_, shape);
     curl_slist_free_all(connectTo_);
     easy_ = nullptr;
     connectTo_ = nullptr;
@@ -170,7 +172,7 @@ base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     for (size_t i = 0; i < lines.size(); ++i)
         headers_[i] = {lines[i].data(), i + 1 < lines.size() ? &headers_[i + 1] : nullptr};
 
-    easy_ = easyPool.take(shapeOf(call_->request(), prepared_));
+    easy_ = easyPool.take(shape);
     if (!easy_)
         return HttpError::make(HttpError::kBadRequest, "curl could not make a handle");
     curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());

@@ -126,18 +126,17 @@ void HttpWorker::run() {
         // While more work is ready at once the events keep gathering, for at
         // most kMaxGather: a busy worker then wakes the main loop once per
         // stretch of work instead of once per round.
-        if (roundStart_ - batchOpened < kMaxGather && hasWorkAtOnce())
+        const long wait = nextWaitMilliseconds();
+        if (roundStart_ - batchOpened < kMaxGather && (wait == 0 || hasWorkAtOnce()))
             continue;
         batch.reset();
-        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(nextWaitMilliseconds()), nullptr);
+        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait), nullptr);
     }
     batch.reset();
     shutDown();
 }
 
 bool HttpWorker::hasWorkAtOnce() {
-    if (nextWaitMilliseconds() == 0)
-        return true;
     int ready = 0;
     curl_multi_poll(multi_, nullptr, 0, 0, &ready);
     if (ready > 0)
