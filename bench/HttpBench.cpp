@@ -38,16 +38,81 @@ std::string formBody(int index) {
     return "_client_type=2&_client_version=6.8.0.1&net_type=1&tbs=abcdef&seq=" + std::to_string(index);
 }
 
+net::HttpRequest clientPost(const std::string& url, int index) {
+    net::HttpRequest request;
+    request.url = url;
+    request.method = "POST";
+    request.bodyFormat = net::HttpRequest::BodyFormat::UrlEncoded;
+    request.formValues = {{"_client_type", "2"},
+                          {"_client_version", "6.8.0.1"},
+                          {"net_type", "1"},
+                          {"tbs", "abcdef"},
+                          {"seq", std::to_string(index)}};
+    return request;
+}
+
 size_t discard(char*, size_t size, size_t count, void*) {
     return size * count;
+}
+
+// The header lines the client sends with a form post beyond curl's own: the
+// raw side sends them too, so that both put the same requests on the wire
+// (checkSameRequests) and the ratio measures the layer, not the requests.
+curl_slist* clientHeaderLines() {
+    static curl_slist* const lines = [] {
+        curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+        return curl_slist_append(list, "Accept-Encoding: gzip, deflate");
+    }();
+    return lines;
 }
 
 void configurePost(CURL* easy, const std::string& url, const std::string& body) {
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, clientHeaderLines());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
+}
+
+// Method, target, every header line in order and the body, as the peer got them.
+std::string wireText(const peer::Request& request) {
+    std::string text = request.method + " " + request.target + "\n";
+    for (const auto& [name, value] : request.headers.items())
+        text += name + ": " + value + "\n";
+    return text + "\n" + request.body;
+}
+
+// Sends the same post once through each side and fails the benchmark when
+// the peer did not get the same request from both.
+bool checkSameRequests(benchmark::State& state, net::HttpClient& client) {
+    const auto url = postUrl();
+    benchPeer().clearRecords();
+    bool done = false;
+    net::HttpClient::Events events;
+    events.finished = [&done](net::HttpResponse) {
+        done = true;
+    };
+    events.failed = [](base::Error) {
+        std::abort();
+    };
+    client.start(clientPost(url, 0), std::move(events));
+    while (!done)
+        base::RunLoop::main().runOnce(1.0);
+    CURL* easy = curl_easy_init();
+    configurePost(easy, url, formBody(0));
+    const bool sent = curl_easy_perform(easy) == CURLE_OK;
+    curl_easy_cleanup(easy);
+    const auto received = benchPeer().requestsTo("/c/s/sync");
+    benchPeer().clearRecords();
+    if (!sent || received.size() != 2)
+        std::abort();
+    if (wireText(received[0]) == wireText(received[1]))
+        return true;
+    state.SkipWithError(
+        ("the two sides send different requests:\n" + wireText(received[0]) + "\n---\n" + wireText(received[1]))
+            .c_str());
+    return false;
 }
 
 // 1,000 small form posts through net::HttpClient, delivered on the main loop.
@@ -58,18 +123,12 @@ void BM_HttpClientFormPosts(benchmark::State& state) {
     options.cookieStore = &cookies;
     net::HttpClient client(options);
     const auto url = postUrl();
+    if (!checkSameRequests(state, client))
+        return;
     for (auto _ : state) {
         int done = 0;
         for (int i = 0; i < kBurst; ++i) {
-            net::HttpRequest request;
-            request.url = url;
-            request.method = "POST";
-            request.bodyFormat = net::HttpRequest::BodyFormat::UrlEncoded;
-            request.formValues = {{"_client_type", "2"},
-                                  {"_client_version", "6.8.0.1"},
-                                  {"net_type", "1"},
-                                  {"tbs", "abcdef"},
-                                  {"seq", std::to_string(i)}};
+            auto request = clientPost(url, i);
             net::HttpClient::Events events;
             events.finished = [&done](net::HttpResponse) {
                 ++done;

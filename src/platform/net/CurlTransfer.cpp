@@ -56,35 +56,72 @@ const std::string* findField(const HttpFields& fields, std::string_view name) {
     return nullptr;
 }
 
+// Which options a transfer sets beyond the ones every transfer sets: two
+// transfers of one shape set the same options, each to its own value.
+struct EasyShape {
+    enum class Method : uint8_t { Get, Head, Post, Other };
+    Method method = Method::Get;
+    bool proxyCleared = false;
+    bool connectTo = false;
+
+    bool operator==(const EasyShape&) const = default;
+};
+
+EasyShape shapeOf(const HttpRequest& request, const PreparedRequest& prepared) {
+    EasyShape shape;
+    if (request.method == "GET")
+        shape.method = EasyShape::Method::Get;
+    else if (request.method == "HEAD")
+        shape.method = EasyShape::Method::Head;
+    else if (request.method == "POST")
+        shape.method = EasyShape::Method::Post;
+    else
+        shape.method = EasyShape::Method::Other;
+    shape.connectTo = prepared.connectTo().has_value();
+    shape.proxyCleared = prepared.isLoopback() || shape.connectTo;
+    return shape;
+}
+
 // Easy handles the worker thread has finished with, kept for the next
-// transfer: curl_easy_reset() clears every option, and a handle costs a
-// large zeroed allocation and its set-up to make afresh. Only the thread
-// that drives the transfers touches its pool.
+// transfers: a handle costs a large zeroed allocation and its set-up to make
+// afresh. A handle whose last transfer had the new one's shape is taken as it
+// is, every option it carries being set again (curl's own reuse of a handle);
+// another is reset first with curl_easy_reset(), which clears every option
+// and costs about as much again as a transfer's own option setting. Only the
+// thread that drives the transfers touches its pool.
 class EasyPool {
 public:
     ~EasyPool() {
-        for (CURL* easy : idle_)
-            curl_easy_cleanup(easy);
+        for (const auto& idle : idle_)
+            curl_easy_cleanup(idle.easy);
     }
-    CURL* take() {
+    CURL* take(const EasyShape& shape) {
         if (idle_.empty())
             return curl_easy_init();
-        CURL* easy = idle_.back();
-        idle_.pop_back();
+        auto found = std::find_if(idle_.rbegin(), idle_.rend(), [&](const Idle& idle) { return idle.shape == shape; });
+        const bool sameShape = found != idle_.rend();
+        auto taken = sameShape ? std::prev(found.base()) : std::prev(idle_.end());
+        CURL* easy = taken->easy;
+        idle_.erase(taken);
+        if (!sameShape)
+            curl_easy_reset(easy);
         return easy;
     }
-    void give(CURL* easy) {
+    void give(CURL* easy, const EasyShape& shape) {
         if (idle_.size() >= kKept) {
             curl_easy_cleanup(easy);
             return;
         }
-        curl_easy_reset(easy);
-        idle_.push_back(easy);
+        idle_.push_back({easy, shape});
     }
 
 private:
+    struct Idle {
+        CURL* easy;
+        EasyShape shape;
+    };
     static constexpr size_t kKept = 16;
-    std::vector<CURL*> idle_;
+    std::vector<Idle> idle_;
 };
 
 thread_local EasyPool easyPool;
@@ -100,14 +137,16 @@ CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies)
 CurlTransfer::~CurlTransfer() {
     closeFile();
     if (easy_)
-        easyPool.give(easy_);
+        easyPool.give(easy_, shapeOf(call_->request(), prepared_));
     curl_slist_free_all(connectTo_);
 }
 
 base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     closeFile();
+    // Every attempt of a transfer has its shape.
+    const auto shape = shapeOf(call_->request(), prepared_);
     if (easy_)
-        easyPool.give(easy_);
+        easyPool.give(easy_, shape);
     curl_slist_free_all(connectTo_);
     easy_ = nullptr;
     connectTo_ = nullptr;
@@ -133,7 +172,7 @@ base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     for (size_t i = 0; i < lines.size(); ++i)
         headers_[i] = {lines[i].data(), i + 1 < lines.size() ? &headers_[i + 1] : nullptr};
 
-    easy_ = easyPool.take();
+    easy_ = easyPool.take(shape);
     if (!easy_)
         return HttpError::make(HttpError::kBadRequest, "curl could not make a handle");
     curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());

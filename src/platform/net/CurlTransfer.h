@@ -23,8 +23,9 @@ class CookieStore;
 
 // One request on the wire: a curl easy handle, its callbacks and what they
 // collect. Lives on the worker thread only. Each attempt (the first, and one
-// per retry after a time-out) gets an easy handle of its own, reset from the
-// pool or new. What needs no curl was prepared on the caller's thread.
+// per retry after a time-out) gets an easy handle of its own: new, or from
+// the pool, reset unless its last transfer set the same options. What needs
+// no curl was prepared on the caller's thread.
 class CurlTransfer {
 public:
     using Clock = std::chrono::steady_clock;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace net {
@@ -22,6 +23,9 @@ constexpr size_t kBandwidthWindow = 16;
 constexpr uint64_t kPruneInterval = 64;
 // The longest the worker sleeps; new work and cancels wake it sooner.
 constexpr long kMaxWaitMilliseconds = 1000;
+// The longest an event waits on the worker while it goes on with work that
+// is ready at once.
+constexpr auto kMaxGather = std::chrono::milliseconds(1);
 
 void initialiseCurl() {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -94,30 +98,53 @@ double HttpWorker::averageBandwidth() const {
 }
 
 void HttpWorker::run() {
+    // The events of the rounds since the last wait, on their way to the main
+    // loop as one task.
+    std::optional<HttpCall::DeliveryBatch> batch;
+    CurlTransfer::Clock::time_point batchOpened;
     while (true) {
         {
             std::lock_guard lock(mutex_);
             if (stopping_)
                 break;
         }
-        {
-            // Every event of this round reaches the main loop as one task.
-            HttpCall::DeliveryBatch batch;
-            // The one clock reading of the round: transfers started and
-            // activity seen in it count from here, off by no more than the
-            // worker's own work in the round, against time-outs of seconds.
-            roundStart_ = CurlTransfer::Clock::now();
-            takeInTray();
-            fillSlots();
-            int stillRunning = 0;
-            curl_multi_perform(multi_, &stillRunning);
-            collectDone();
-            expireStalled();
-            fillSlots();
+        // The one clock reading of the round: transfers started and activity
+        // seen in it count from here, off by no more than the worker's own
+        // work in the round, against time-outs of seconds.
+        roundStart_ = CurlTransfer::Clock::now();
+        if (!batch) {
+            batch.emplace();
+            batchOpened = roundStart_;
         }
-        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(nextWaitMilliseconds()), nullptr);
+        takeInTray();
+        fillSlots();
+        int stillRunning = 0;
+        curl_multi_perform(multi_, &stillRunning);
+        collectDone();
+        expireStalled();
+        fillSlots();
+        // While more work is ready at once the events keep gathering, for at
+        // most kMaxGather: a busy worker then wakes the main loop once per
+        // stretch of work instead of once per round.
+        const long wait = nextWaitMilliseconds();
+        if (roundStart_ - batchOpened < kMaxGather && (wait == 0 || hasWorkAtOnce()))
+            continue;
+        batch.reset();
+        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait), nullptr);
     }
+    batch.reset();
     shutDown();
+}
+
+bool HttpWorker::hasWorkAtOnce() {
+    int ready = 0;
+    curl_multi_poll(multi_, nullptr, 0, 0, &ready);
+    if (ready > 0)
+        return true;
+    // A wake-up this look consumed is not counted in `ready`: its call or
+    // cancel is in the in-tray already.
+    std::lock_guard lock(mutex_);
+    return stopping_ || !incoming_.empty() || !cancelled_.empty();
 }
 
 void HttpWorker::takeInTray() {

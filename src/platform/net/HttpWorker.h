@@ -49,6 +49,9 @@ private:
     void activate(const std::shared_ptr<HttpCall>& call);
     void collectDone();
     void expireStalled();
+    // Whether a round would find work now: a socket is ready or the in-tray
+    // holds something.
+    bool hasWorkAtOnce();
     // After a time-out: starts the next attempt, or ends the call when no
     // retry is left.
     void retryOrFail(std::unique_ptr<CurlTransfer> transfer, base::Error timeout);

@@ -14,6 +14,10 @@ namespace net {
 
 namespace {
 
+// The body size up to which curl sends no "Expect: 100-continue" (1 KiB in
+// the oldest versions, more in newer ones).
+constexpr size_t kExpectThreshold = 1024;
+
 // curl's "host:port:address:port" for connecting `url` to `address`;
 // nothing when the address is not an IP literal.
 std::optional<std::string> connectToEntry(const base::Url& url, bool https, const std::string& address) {
@@ -101,8 +105,10 @@ void PreparedRequest::buildLines(const HttpRequest& request, uint64_t resumeOffs
         fields.emplace_back("Range", "bytes=" + std::to_string(resumeOffset) + "-");
     if (!request.persistentConnection)
         fields.emplace_back("Connection", "close");
-    // Large bodies go at once rather than after a wait for "100 Continue".
-    fields.emplace_back("Expect", "");
+    // Large bodies go at once rather than after a wait for "100 Continue";
+    // curl never asks to wait for a small one, which needs no line.
+    if (body_.bytes.size() > kExpectThreshold)
+        fields.emplace_back("Expect", "");
     if (!cookie_.value.empty())
         fields.emplace_back("Cookie", cookie_.value);
     for (const auto& field : request.headers)

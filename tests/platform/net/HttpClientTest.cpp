@@ -126,6 +126,61 @@ TEST_F(HttpClientTest, CompressedRepliesAreDecoded) {
     EXPECT_EQ(server_.requestsTo("/gzip")[0].headers.get("Accept-Encoding"), "gzip, deflate");
 }
 
+TEST_F(HttpClientTest, BodiesOfEverySizeGoWithoutWaitingForContinue) {
+    server_.route("/upload",
+                  [](const peer::Request& got) { return peer::Response::text(std::to_string(got.body.size())); });
+    // Around the sizes at which curl versions start to ask the server first.
+    for (const size_t size : {size_t{10}, size_t{1024}, size_t{1025}, size_t{2} << 20}) {
+        SCOPED_TRACE(size);
+        server_.clearRecords();
+        auto post = request("/upload", "POST");
+        post.bodyFormat = net::HttpRequest::BodyFormat::Raw;
+        post.rawBody = base::Data(size, 'a');
+        post.rawContentType = "application/octet-stream";
+        auto log = start(post);
+        ASSERT_TRUE(runUntil([&] { return log->ended(); }));
+        ASSERT_TRUE(log->response) << *log->error;
+        EXPECT_EQ(text(log->response->body), std::to_string(size));
+        const auto received = server_.requestsTo("/upload");
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_FALSE(received[0].headers.has("Expect"));
+    }
+}
+
+TEST_F(HttpClientTest, OneSlotCarriesRequestsOfEveryKindInTurn) {
+    // With one slot each request goes on an easy handle an earlier one used:
+    // nothing of one request's method, body or route may stay for the next.
+    makeClient(1);
+    server_.route("/kind", [](const peer::Request& got) { return peer::Response::text(got.method + " " + got.body); });
+    struct Step {
+        const char* method;
+        const char* body;
+        bool connectDirectly;
+    };
+    const Step kSteps[] = {
+        {"POST", "a=1", false}, {"HEAD", "", false},  {"POST", "b=2", false}, {"PUT", "c=3", false},
+        {"POST", "d=4", false}, {"GET", "", false},   {"DELETE", "", false},  {"GET", "", true},
+        {"GET", "", false},     {"PUT", "e=5", true}, {"POST", "f=6", false},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(std::string(step.method) + (step.connectDirectly ? " connecting directly" : ""));
+        auto sent = request("/kind", step.method);
+        if (*step.body) {
+            sent.bodyFormat = net::HttpRequest::BodyFormat::Raw;
+            sent.rawBody = bytes(step.body);
+            sent.rawContentType = "text/plain";
+        }
+        if (step.connectDirectly)
+            sent.connectAddress = "127.0.0.1";
+        auto log = start(sent);
+        ASSERT_TRUE(runUntil([&] { return log->ended(); }));
+        ASSERT_TRUE(log->response) << *log->error;
+        EXPECT_EQ(server_.requests().back().method, step.method);
+        const std::string expected = std::string(step.method) + " " + step.body;
+        EXPECT_EQ(text(log->response->body), std::string(step.method) == "HEAD" ? "" : expected);
+    }
+}
+
 TEST_F(HttpClientTest, CookiesSetByARepliesGoWithLaterRequests) {
     server_.route("/login", [](const peer::Request&) {
         auto response = peer::Response::text("ok");
