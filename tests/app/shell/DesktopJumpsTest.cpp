@@ -47,9 +47,16 @@ protected:
         });
     }
 
+    // The recording tasks hold this test: none outlives it.
+    ~DesktopJumpsTest() override {
+        for (int64_t command : recorded_)
+            MXPMessageManager::sharedInstance()->unregisterTaskConfigByCmd(command);
+    }
+
     template <class Describe> void record(int64_t command, Describe describe) {
         auto& bus = *MXPMessageManager::sharedInstance();
         bus.unregisterTaskConfigByCmd(command);
+        recorded_.push_back(command);
         bus.registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(
             command, [this, describe](const std::shared_ptr<MXPRequestMessage>& request) {
                 auto config = request->dataConfig.objectAs<ZQCBaseMessageDataConfig>();
@@ -79,6 +86,7 @@ protected:
     }
 
     std::vector<std::string> opened_;
+    std::vector<int64_t> recorded_;
 };
 
 TEST_F(DesktopJumpsTest, AForumAddressOpensThatForumOnTheLikedForumsTab) {
