@@ -235,8 +235,9 @@ TEST_F(SampleForumServerTest, TheImageServiceAnswersOnlyThisHostsOwnPictures) {
         auto reply = get(c.target);
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->status, c.status);
-        if (c.status == 200)
+        if (c.status == 200) {
             EXPECT_TRUE(reply->body.starts_with("\x89PNG\r\n\x1a\n"));
+        }
     }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace ui {
-class Color;
+struct Color;
 class Label;
 } // namespace ui
 
