@@ -4,6 +4,7 @@
 #include "app/database/UserAccountData.h"
 #include "app/forum/ForumModelTestSupport.h"
 #include "app/forum/ForumScreenFixture.h"
+#include "app/forum/ZQCFrsMyPostModel.h"
 #include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFeedForumContentView.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
@@ -496,8 +497,11 @@ TEST_F(OlderPageFixture, ASentThreadIsAskedForOnlyOnTheFirstNormalPageWithAllThr
     EXPECT_FALSE(page->frsMyPostModel()) << "no pid";
     center.post(ZQCFrsViewController::kSendThreadSucceedNotification,
                 base::Dictionary::create({{"tid", "1"}, {"pid", "2"}, {"fid", "3"}}));
-    EXPECT_TRUE(page->frsMyPostModel());
-    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(100));
+    ASSERT_TRUE(page->frsMyPostModel());
+    // The delayed request holds the page: it ends inside this test.
+    ASSERT_TRUE(zqtest::runUntil([&] {
+        return !server_.requestsTo(ZQCFrsMyPostModel::kPath).empty() && !page->frsMyPostModel()->isLoading();
+    }));
 }
 
 TEST_F(OlderPageFixture, TheReturnCommandPopsBackToTheOpenOlderPageOfThatForum) {

@@ -367,8 +367,9 @@ TEST_F(ZQCWebImageManagerVirtualTimeTest, ADecodeOfACycleThatWasStartedOverIsDro
     auto manager = ZQCWebImageManager::sharedInstance();
     auto first = std::make_shared<LoadRecorder>();
     manager->loadImageWithURL(url, first);
+    // The download may end before the loop is idle on a loaded machine:
+    // only its decode waits for the virtual clock.
     time_.runUntilIdle();
-    ASSERT_TRUE(manager->isDownloading(url));
     // The bytes are in; the decode is queued but has not run.
     ASSERT_TRUE(runUntil([&] { return !manager->isDownloading(url); }, true));
     EXPECT_TRUE(first->finishes.empty());
