@@ -20,6 +20,9 @@ namespace net {
 
 namespace {
 
+// Header fields most replies carry at most.
+constexpr size_t kUsualFieldCount = 8;
+
 base::Error curlError(CURLcode code) {
     const std::string message = curl_easy_strerror(code);
     switch (code) {
@@ -56,27 +59,18 @@ const std::string* findField(const HttpFields& fields, std::string_view name) {
     return nullptr;
 }
 
-// Which options a transfer sets beyond the ones every transfer sets: two
-// transfers of one shape set the same options, each to its own value.
-struct EasyShape {
-    enum class Method : uint8_t { Get, Head, Post, Other };
-    Method method = Method::Get;
-    bool proxyCleared = false;
-    bool connectTo = false;
-
-    bool operator==(const EasyShape&) const = default;
-};
-
-EasyShape shapeOf(const HttpRequest& request, const PreparedRequest& prepared) {
-    EasyShape shape;
+CurlTransfer::EasyShape shapeOf(const HttpRequest& request, const PreparedRequest& prepared) {
+    using Method = CurlTransfer::EasyShape::Method;
+    CurlTransfer::EasyShape shape;
     if (request.method == "GET")
-        shape.method = EasyShape::Method::Get;
+        shape.method = Method::Get;
     else if (request.method == "HEAD")
-        shape.method = EasyShape::Method::Head;
+        shape.method = Method::Head;
     else if (request.method == "POST")
-        shape.method = EasyShape::Method::Post;
+        shape.method = Method::Post;
     else
-        shape.method = EasyShape::Method::Other;
+        shape.method = Method::Other;
+    shape.plainAllowed = prepared.plainAllowed();
     shape.connectTo = prepared.connectTo().has_value();
     shape.proxyCleared = prepared.isLoopback() || shape.connectTo;
     return shape;
@@ -85,19 +79,26 @@ EasyShape shapeOf(const HttpRequest& request, const PreparedRequest& prepared) {
 // Easy handles the worker thread has finished with, kept for the next
 // transfers: a handle costs a large zeroed allocation and its set-up to make
 // afresh. A handle whose last transfer had the new one's shape is taken as it
-// is, every option it carries being set again (curl's own reuse of a handle);
-// another is reset first with curl_easy_reset(), which clears every option
-// and costs about as much again as a transfer's own option setting. Only the
-// thread that drives the transfers touches its pool.
+// is: it keeps the options of that shape that every such transfer sets alike,
+// and the transfer sets only its own values again (curl's own reuse of a
+// handle). Another is reset first with curl_easy_reset(), which clears every
+// option and costs about as much again as a transfer's own option setting.
+// Only the thread that drives the transfers touches its pool.
 class EasyPool {
 public:
+    struct Taken {
+        CURL* easy = nullptr;
+        // Whether the handle still carries the fixed options of the shape.
+        bool shaped = false;
+    };
+
     ~EasyPool() {
         for (const auto& idle : idle_)
             curl_easy_cleanup(idle.easy);
     }
-    CURL* take(const EasyShape& shape) {
+    Taken take(const CurlTransfer::EasyShape& shape) {
         if (idle_.empty())
-            return curl_easy_init();
+            return {curl_easy_init(), false};
         auto found = std::find_if(idle_.rbegin(), idle_.rend(), [&](const Idle& idle) { return idle.shape == shape; });
         const bool sameShape = found != idle_.rend();
         auto taken = sameShape ? std::prev(found.base()) : std::prev(idle_.end());
@@ -105,9 +106,9 @@ public:
         idle_.erase(taken);
         if (!sameShape)
             curl_easy_reset(easy);
-        return easy;
+        return {easy, sameShape};
     }
-    void give(CURL* easy, const EasyShape& shape) {
+    void give(CURL* easy, const CurlTransfer::EasyShape& shape) {
         if (idle_.size() >= kKept) {
             curl_easy_cleanup(easy);
             return;
@@ -118,7 +119,7 @@ public:
 private:
     struct Idle {
         CURL* easy;
-        EasyShape shape;
+        CurlTransfer::EasyShape shape;
     };
     static constexpr size_t kKept = 16;
     std::vector<Idle> idle_;
@@ -131,22 +132,20 @@ thread_local EasyPool easyPool;
 CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies)
     : call_(std::move(call)), cookies_(cookies), prepared_(call_->prepared()),
       retriesLeft_(call_->streamsBody() ? 0 : std::max(0, call_->request().retriesOnTimeout)),
-      resumeOffset_(call_->request().resumeOffset) {
+      resumeOffset_(call_->request().resumeOffset), shape_(shapeOf(call_->request(), prepared_)) {
 }
 
 CurlTransfer::~CurlTransfer() {
     closeFile();
     if (easy_)
-        easyPool.give(easy_, shapeOf(call_->request(), prepared_));
+        easyPool.give(easy_, shape_);
     curl_slist_free_all(connectTo_);
 }
 
 base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     closeFile();
-    // Every attempt of a transfer has its shape.
-    const auto shape = shapeOf(call_->request(), prepared_);
     if (easy_)
-        easyPool.give(easy_, shape);
+        easyPool.give(easy_, shape_);
     curl_slist_free_all(connectTo_);
     easy_ = nullptr;
     connectTo_ = nullptr;
@@ -172,51 +171,56 @@ base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     for (size_t i = 0; i < lines.size(); ++i)
         headers_[i] = {lines[i].data(), i + 1 < lines.size() ? &headers_[i + 1] : nullptr};
 
-    easy_ = easyPool.take(shape);
+    const auto taken = easyPool.take(shape_);
+    easy_ = taken.easy;
     if (!easy_)
         return HttpError::make(HttpError::kBadRequest, "curl could not make a handle");
+    if (!taken.shaped)
+        setShapeOptions();
     curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, prepared_.plainAllowed() ? "http,https" : "https");
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
-    if (prepared_.isLoopback())
-        curl_easy_setopt(easy_, CURLOPT_PROXY, "");
     if (const auto& connectTo = prepared_.connectTo()) {
-        // The chosen server is reached directly; verification below still
-        // checks the certificate against the URL's host.
+        // The chosen server is reached directly; verification still checks
+        // the certificate against the URL's host.
         connectTo_ = curl_slist_append(nullptr, connectTo->c_str());
         curl_easy_setopt(easy_, CURLOPT_CONNECT_TO, connectTo_);
-        curl_easy_setopt(easy_, CURLOPT_PROXY, "");
     }
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
     curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrerequest);
     curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, request.timeout * 1000)));
     curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, request.persistentConnection ? 0L : 1L);
     curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, request.persistentConnection ? 0L : 1L);
     curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, static_cast<long>(std::max(1.0, request.keepAliveTimeout)));
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_.empty() ? nullptr : headers_.data());
-    if (request.method == "GET") {
-        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
-    } else if (request.method == "HEAD") {
-        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
-    } else {
+    if (shape_.method == EasyShape::Method::Post || shape_.method == EasyShape::Method::Other) {
         const auto& body = prepared_.body().bytes;
-        if (request.method != "POST")
+        if (shape_.method == EasyShape::Method::Other)
             curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
         curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, body.empty() ? "" : reinterpret_cast<const char*>(body.data()));
     }
     return {};
+}
+
+void CurlTransfer::setShapeOptions() {
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, shape_.plainAllowed ? "http,https" : "https");
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+    if (shape_.proxyCleared)
+        curl_easy_setopt(easy_, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrerequest);
+    if (shape_.method == EasyShape::Method::Get)
+        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+    else if (shape_.method == EasyShape::Method::Head)
+        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
 }
 
 bool CurlTransfer::takeRetry() {
@@ -251,6 +255,8 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* opaqu
     const auto line = trimField(std::string_view(data, length));
     if (line.starts_with("HTTP/")) {
         self.head_ = {};
+        // One block for the fields of a usual reply, not one per doubling.
+        self.head_.headers.reserve(kUsualFieldCount);
         self.headComplete_ = false;
         const auto space = line.find(' ');
         if (space != std::string_view::npos)

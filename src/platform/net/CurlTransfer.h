@@ -30,6 +30,19 @@ class CurlTransfer {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // Which options a transfer sets beyond the ones every transfer sets: two
+    // transfers of one shape set the same options, the fixed ones (method
+    // kind, protocols, proxy cleared) to the same values.
+    struct EasyShape {
+        enum class Method : uint8_t { Get, Head, Post, Other };
+        Method method = Method::Get;
+        bool plainAllowed = false;
+        bool proxyCleared = false;
+        bool connectTo = false;
+
+        bool operator==(const EasyShape&) const = default;
+    };
+
     CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
@@ -61,6 +74,9 @@ private:
     static int onProgress(void* self, int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal, int64_t uploaded);
     static int onPrerequest(void* self, char* address, char* localAddress, int remotePort, int localPort);
 
+    // The options every transfer of this shape sets to the same values: set
+    // on a new or reset handle only.
+    void setShapeOptions();
     void headersComplete();
     size_t write(const char* data, size_t length);
     base::Result<HttpResponse> decode();
@@ -74,6 +90,7 @@ private:
     PreparedRequest& prepared_;
     int retriesLeft_;
     uint64_t resumeOffset_;
+    const EasyShape shape_;
 
     // One attempt.
     CURL* easy_ = nullptr;

@@ -9,6 +9,9 @@ namespace net {
 namespace {
 
 thread_local HttpCall::DeliveryBatch* openBatch = nullptr;
+// Deliveries a batch makes room for at once: a busy worker's batch holds a
+// few rounds' replies.
+constexpr size_t kBatchRoom = 16;
 
 } // namespace
 
@@ -182,6 +185,8 @@ void HttpCall::deliver(Delivery delivery, bool final) {
     if (synchronous_)
         return;
     if (openBatch) {
+        if (openBatch->entries_.empty())
+            openBatch->entries_.reserve(kBatchRoom);
         openBatch->entries_.push_back({base::sharedFrom(*this), std::move(delivery), final});
         return;
     }

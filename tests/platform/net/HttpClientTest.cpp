@@ -149,7 +149,8 @@ TEST_F(HttpClientTest, BodiesOfEverySizeGoWithoutWaitingForContinue) {
 
 TEST_F(HttpClientTest, OneSlotCarriesRequestsOfEveryKindInTurn) {
     // With one slot each request goes on an easy handle an earlier one used:
-    // nothing of one request's method, body or route may stay for the next.
+    // nothing of one request's method, body or route may stay for the next,
+    // and a request of the kind before it finds the handle as that one left it.
     makeClient(1);
     server_.route("/kind", [](const peer::Request& got) { return peer::Response::text(got.method + " " + got.body); });
     struct Step {
@@ -158,9 +159,10 @@ TEST_F(HttpClientTest, OneSlotCarriesRequestsOfEveryKindInTurn) {
         bool connectDirectly;
     };
     const Step kSteps[] = {
-        {"POST", "a=1", false}, {"HEAD", "", false},  {"POST", "b=2", false}, {"PUT", "c=3", false},
-        {"POST", "d=4", false}, {"GET", "", false},   {"DELETE", "", false},  {"GET", "", true},
-        {"GET", "", false},     {"PUT", "e=5", true}, {"POST", "f=6", false},
+        {"POST", "a=1", false}, {"POST", "a=2", false}, {"HEAD", "", false},   {"HEAD", "", false},
+        {"POST", "b=2", false}, {"PUT", "c=3", false},  {"PUT", "c=4", false}, {"POST", "d=4", false},
+        {"GET", "", false},     {"GET", "", false},     {"DELETE", "", false}, {"GET", "", true},
+        {"GET", "", true},      {"GET", "", false},     {"PUT", "e=5", true},  {"POST", "f=6", false},
     };
     for (const auto& step : kSteps) {
         SCOPED_TRACE(std::string(step.method) + (step.connectDirectly ? " connecting directly" : ""));
