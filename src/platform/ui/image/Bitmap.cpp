@@ -20,8 +20,18 @@ std::optional<Bitmap> Bitmap::create(int width, int height) {
     return Bitmap(width, height);
 }
 
+std::optional<Bitmap> Bitmap::createForOverwrite(int width, int height) {
+    if (!fitsLimits(width, height))
+        return std::nullopt;
+    return Bitmap(width, height, ForOverwrite{});
+}
+
 Bitmap::Bitmap(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), 0) {
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), 0u) {
+}
+
+Bitmap::Bitmap(int width, int height, ForOverwrite)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * static_cast<size_t>(height)) {
 }
 
 Color Bitmap::pixel(int x, int y) const {

@@ -3,7 +3,10 @@
 #include "platform/ui/image/Color.h"
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -25,6 +28,10 @@ public:
     // A transparent bitmap; nothing when a side is not positive or the size
     // is over the limits.
     static std::optional<Bitmap> create(int width, int height);
+    // The same with its pixels left as the allocator gave them, for a caller
+    // that writes every pixel before reading any: a large bitmap is not
+    // cleared only to be overwritten.
+    static std::optional<Bitmap> createForOverwrite(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -50,11 +57,25 @@ public:
     bool operator==(const Bitmap&) const = default;
 
 private:
+    // Makes new elements without a value: the constructors say whether the
+    // pixels are cleared.
+    template <class T> struct PixelAllocator : std::allocator<T> {
+        template <class U> struct rebind { using other = PixelAllocator<U>; };
+        PixelAllocator() = default;
+        template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
+        template <class U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+        template <class U, class... Args> void construct(U* place, Args&&... args) {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+    struct ForOverwrite {};
+
     Bitmap(int width, int height);
+    Bitmap(int width, int height, ForOverwrite);
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> pixels_;
+    std::vector<uint32_t, PixelAllocator<uint32_t>> pixels_;
 };
 
 } // namespace ui

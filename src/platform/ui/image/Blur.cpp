@@ -187,7 +187,8 @@ template <class Column, class Emit>
 }
 
 ZQ_BLUR_CLONES void slideRow(const uint32_t* __restrict columns, uint32_t* __restrict totals, int width, int rx) {
-    slideWith(columns, width, rx, [&](int x, BoxChannels t) { std::memcpy(totals + static_cast<size_t>(x) * 4, &t, sizeof t); });
+    slideWith(columns, width, rx,
+              [&](int x, BoxChannels t) { std::memcpy(totals + static_cast<size_t>(x) * 4, &t, sizeof t); });
 }
 
 // The same slide with each pixel's quotient taken at once in single
@@ -211,7 +212,8 @@ template <class Column>
         const BoxInts q = __builtin_convertvector(n * reciprocals + lift, BoxInts);
         // Each quotient is below 256: its low byte is the channel.
 #if defined(__clang__)
-        const BoxBytes packed = __builtin_shufflevector((BoxBytes)q, (BoxBytes)q, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12);
+        const BoxBytes packed =
+            __builtin_shufflevector((BoxBytes)q, (BoxBytes)q, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12);
 #else
         const BoxBytes packed = __builtin_shuffle((BoxBytes)q, gather);
 #endif
@@ -320,12 +322,12 @@ std::optional<Bitmap> Blur::blur(const Bitmap& source, int kernel, int passes, u
     // The first pass reads the source itself; two blocks then take turns,
     // and no pass copies pixels it will overwrite. Only the last pass sets
     // the mask's bits.
-    auto current = Bitmap::create(source.width(), source.height());
+    auto current = Bitmap::createForOverwrite(source.width(), source.height());
     if (!current || !convolve(source, *current, kernel, kernel, passes == 1 ? orMask : 0))
         return std::nullopt;
     if (passes == 1)
         return current;
-    auto next = Bitmap::create(source.width(), source.height());
+    auto next = Bitmap::createForOverwrite(source.width(), source.height());
     if (!next)
         return std::nullopt;
     for (int pass = 1; pass < passes; ++pass) {

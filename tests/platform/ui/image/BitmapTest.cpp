@@ -13,9 +13,9 @@ using ui::Size;
 
 namespace {
 
-using zqtest::kRed;
-using zqtest::kGreen;
 using zqtest::kBlue;
+using zqtest::kGreen;
+using zqtest::kRed;
 
 } // namespace
 
@@ -38,6 +38,39 @@ TEST(Bitmap, PixelsRoundTripThroughPremultiplication) {
         EXPECT_EQ(bitmap->argb(0, 0), c.argb >> 24 ? c.argb : 0u);
     }
     EXPECT_EQ(bitmap->stride(), 4);
+}
+
+TEST(Bitmap, SizesOutsideTheLimitsAreRefusedWhetherClearedOrNot) {
+    struct Case {
+        int width;
+        int height;
+        bool made;
+    };
+    const Case kCases[] = {
+        {1, 1, true},
+        {Bitmap::kMaxSide, 1, true},
+        {0, 5, false},
+        {5, -1, false},
+        {Bitmap::kMaxSide + 1, 1, false},
+        {Bitmap::kMaxSide, Bitmap::kMaxSide, false}, // over the pixel count
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        for (auto make : {&Bitmap::create, &Bitmap::createForOverwrite}) {
+            const auto bitmap = make(c.width, c.height);
+            ASSERT_EQ(bitmap.has_value(), c.made);
+            if (bitmap) {
+                EXPECT_EQ(bitmap->width(), c.width);
+                EXPECT_EQ(bitmap->height(), c.height);
+            }
+        }
+    }
+    // Only create() promises transparent pixels.
+    auto cleared = Bitmap::create(3, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(cleared->premultipliedAt(x, y), 0u);
+    }
 }
 
 TEST(BitmapContext, RoundedClipLeavesCornersTransparent) {

@@ -183,6 +183,30 @@ TEST(Blur, MatchesThePlainSumOnRandomPictures) {
     }
 }
 
+TEST(Blur, EveryPassOfAWholeBlurMatchesThePlainSum) {
+    // The passes write into blocks that are not cleared first: every pixel
+    // of each must come from its pass.
+    std::mt19937 random(20261217);
+    for (int round = 0; round < 24; ++round) {
+        const int width = 1 + static_cast<int>(random() % 24), height = 1 + static_cast<int>(random() % 24);
+        const int kernel = 2 * static_cast<int>(random() % 4) + 1;
+        const int passes = 1 + round % 3;
+        SCOPED_TRACE(testing::Message() << width << "x" << height << " kernel " << kernel << ", " << passes
+                                        << " passes");
+        auto source = Bitmap::create(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                source->setPremultiplied(x, y, static_cast<uint32_t>(random()));
+        }
+        Bitmap expected = *source;
+        for (int pass = 0; pass < passes; ++pass)
+            expected = referenceBox(expected, kernel, kernel);
+        const auto blurred = Blur::boxBlur(*source, kernel, passes);
+        ASSERT_TRUE(blurred);
+        EXPECT_EQ(*blurred, expected);
+    }
+}
+
 TEST(Blur, TheDivisionsOnEitherSideOfTheSinglePrecisionLimitMatchThePlainSum) {
     // Areas 8,099 (89 x 91) and 8,281 (91 x 91) sit either side of the limit
     // of the single-precision division; a picture wider than the kernel has
