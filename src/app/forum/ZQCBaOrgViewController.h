@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/forum/ZQCFrsBubble.h"
-#include "app/forum/ZQCFrsManagerHelpers.h"
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCFrsPageHeader.h"
 #include "app/forumheader/ZQCBarOrgMemberDelegate.h"
@@ -107,7 +106,6 @@ public:
     static constexpr double kTabMenuHeight = 45;
     static constexpr int64_t kPerfSubType = 101;
     static constexpr const char* kPromotionListKey = ZQCFrsModel::kPromotionListKey;
-    static constexpr const char* kBubbleExpireKey = ZQCFrsBubble::kExpireKey;
     static constexpr const char* kCreateForumNotification = "ZQCFrsCreateForumNotification";
     static constexpr const char* kRemoveLastIdsNotification = "ZQCRemoveFrsLastIdsNotification";
     static constexpr const char* kSaveShowLogNotification = "ZQCSaveShowLogNotification";
@@ -374,8 +372,6 @@ public:
     // command act on another thread.
     static constexpr const char* kManagerSheetTitle = "吧务管理";
     static constexpr const char* kDeleteConfirmMessage = "你是否确定删除此贴？";
-    static constexpr const char* kManagerFailedText = ZQCFrsManagerHelpers::kManagerFailedText;
-    static constexpr double kManagerHudDelay = ZQCFrsManagerHelpers::kManagerHudDelay;
     void onBarManagerInBaOrg(const std::shared_ptr<base::Object>& thread);
     std::vector<std::string> managerSheetTitles(const ZQCFrsDataItem& thread) const;
     const std::shared_ptr<MXPActionSheet>& managerSheet() const { return managerSheet_; }

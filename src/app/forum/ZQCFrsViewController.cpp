@@ -1,5 +1,6 @@
 #include "app/forum/ZQCFrsViewController.h"
 
+#include "app/forum/ZQCFrsBubble.h"
 #include "app/forum/ZQCFrsMyPostModel.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/items/ZQCFrsBarInfo.h"

@@ -2,8 +2,6 @@
 
 #include "app/cells/ZQCFrsCell.h"
 #include "app/forum/ZQCFRSBaseViewController.h"
-#include "app/forum/ZQCFrsBubble.h"
-#include "app/forum/ZQCFrsManagerHelpers.h"
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCFrsPageHeader.h"
 #include "app/forum/ZQCTopCell.h"
@@ -88,12 +86,10 @@ class ZQCFrsViewController : public ZQCFRSBaseViewController,
                              public ui::AlertViewDelegate,
                              public ui::GestureRecognizerDelegate {
 public:
-    static constexpr int64_t kRelayCommand = ZQCFrsBubble::kRelayCommand;
     static constexpr int64_t kReturnCommand = 3001002;
     static constexpr int64_t kPerfSubType = 101;
     static constexpr double kLoadingRowHeight = 50;
     static constexpr double kSideLength = 262;
-    static constexpr const char* kBubbleExpireKey = ZQCFrsBubble::kExpireKey;
     static constexpr const char* kAppearAccessInternetNotification = "AppearAccessInternetInFrsNotification";
     static constexpr const char* kSendThreadSucceedNotification = "kZQCSendThreadSucceedNotification";
     static constexpr const char* kOpenVipSuccessNotification = "ZQCOpenVipSuccessNotification";
@@ -110,9 +106,7 @@ public:
     static constexpr const char* kLastText = "暂无更多";
     static constexpr const char* kManagerSheetTitle = "吧务管理";
     static constexpr const char* kDeleteConfirmMessage = "你是否确定删除此贴？";
-    static constexpr const char* kManagerFailedText = ZQCFrsManagerHelpers::kManagerFailedText;
     static constexpr double kFailStopDelay = 0.2;
-    static constexpr double kManagerHudDelay = ZQCFrsManagerHelpers::kManagerHudDelay;
     static constexpr double kUnlikeDelay = 0.3;
     static constexpr double kSideCloseDelay = 0.8;
     static constexpr double kMyPostDelay = 1.0;

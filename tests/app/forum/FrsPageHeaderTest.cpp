@@ -7,6 +7,7 @@
 
 #include "app/forum/BaOrgPageTestSupport.h"
 #include "app/forum/ForumScreenFixture.h"
+#include "app/forum/ZQCFrsBubble.h"
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/database/UserAccountData.h"

@@ -3,6 +3,7 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/database/UserAccountData.h"
 #include "app/forum/ForumModelTestSupport.h"
+#include "app/forum/ZQCFrsBubble.h"
 #include "app/forum/ForumScreenFixture.h"
 #include "app/forum/ZQCFrsMyPostModel.h"
 #include "app/forum/ZQCBaOrgViewController.h"
@@ -90,7 +91,7 @@ protected:
         // The shown page runs the frame-rate monitor.
         ZQCFPSMonitor::sharedInstance()->resetForTesting();
         ZQCVoicePlayer::resetForTesting();
-        base::UserDefaults::standard().removeObject(ZQCFrsViewController::kBubbleExpireKey);
+        base::UserDefaults::standard().removeObject(ZQCFrsBubble::kExpireKey);
         base::UserDefaults::standard().removeObject(ZQCFrsModel::kPromotionListKey);
     }
 
