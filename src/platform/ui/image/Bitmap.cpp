@@ -1,8 +1,18 @@
 #include "platform/ui/image/Bitmap.h"
 
+#include <sys/mman.h>
+
 namespace ui {
 
 namespace {
+
+// The system's large page, and the block size from which pixels are laid
+// on them: a screen-sized picture (2048 × 1536 is 12 MiB) then faults in six
+// large pages instead of three thousand small ones. Where the kernel gives
+// large pages only on request, the small pages' faults of a fresh block took
+// longer than a blur's arithmetic over it.
+constexpr size_t kLargePage = size_t{2} << 20;
+constexpr size_t kLargeBlock = 2 * kLargePage;
 
 uint32_t scaleChannel(uint32_t value, uint32_t alpha) {
     return (value * alpha + 127) / 255;
@@ -12,6 +22,23 @@ uint32_t scaleChannel(uint32_t value, uint32_t alpha) {
 
 bool Bitmap::fitsLimits(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+void* Bitmap::allocatePixels(size_t bytes) {
+    if (bytes < kLargeBlock)
+        return ::operator new(bytes);
+    void* block = ::operator new(bytes, std::align_val_t{kLargePage});
+    // Advice only: where the system gives no large pages the block is used
+    // as it is.
+    madvise(block, bytes & ~(kLargePage - 1), MADV_HUGEPAGE);
+    return block;
+}
+
+void Bitmap::freePixels(void* block, size_t bytes) noexcept {
+    if (bytes < kLargeBlock)
+        ::operator delete(block);
+    else
+        ::operator delete(block, std::align_val_t{kLargePage});
 }
 
 std::optional<Bitmap> Bitmap::create(int width, int height) {

@@ -57,12 +57,23 @@ public:
     bool operator==(const Bitmap&) const = default;
 
 private:
-    // Makes new elements without a value: the constructors say whether the
-    // pixels are cleared.
+    // Pixel storage: blocks of 4 MiB and more are aligned to and advised for
+    // the system's large pages (2 MiB).
+    static void* allocatePixels(size_t bytes);
+    static void freePixels(void* block, size_t bytes) noexcept;
+
+    // Makes new elements without a value (the constructors say whether the
+    // pixels are cleared), and takes large blocks through allocatePixels.
     template <class T> struct PixelAllocator : std::allocator<T> {
         template <class U> struct rebind { using other = PixelAllocator<U>; };
         PixelAllocator() = default;
         template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
+        T* allocate(size_t count) {
+            if (count > std::allocator_traits<std::allocator<T>>::max_size(*this))
+                throw std::bad_array_new_length();
+            return static_cast<T*>(allocatePixels(count * sizeof(T)));
+        }
+        void deallocate(T* block, size_t count) noexcept { freePixels(block, count * sizeof(T)); }
         template <class U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
         template <class U, class... Args> void construct(U* place, Args&&... args) {
             ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);

@@ -73,6 +73,31 @@ TEST(Bitmap, SizesOutsideTheLimitsAreRefusedWhetherClearedOrNot) {
     }
 }
 
+TEST(Bitmap, BlocksEitherSideOfTheLargePageSizeCopyAndFreeAlike) {
+    // 1024 × 1024 pixels is the first block laid on large pages (4 MiB); the
+    // sanitizer build reports a block freed other than it was made.
+    const int kHeights[] = {1023, 1024, 1536};
+    for (int height : kHeights) {
+        SCOPED_TRACE(height);
+        for (auto make : {&Bitmap::create, &Bitmap::createForOverwrite}) {
+            auto bitmap = make(1024, height);
+            ASSERT_TRUE(bitmap);
+            bitmap->fill(Color::hex(0x336699));
+            bitmap->setArgb(1023, height - 1, kRed);
+            if (height >= 1024) {
+                EXPECT_EQ(reinterpret_cast<uintptr_t>(bitmap->data()) % (uintptr_t{2} << 20), 0u);
+            }
+            Bitmap copy = *bitmap;
+            EXPECT_EQ(copy.argb(0, 0), 0xFF336699u);
+            EXPECT_EQ(copy.argb(1023, height - 1), kRed);
+            Bitmap moved = std::move(*bitmap);
+            EXPECT_EQ(moved.argb(1023, height - 1), kRed);
+            copy = Bitmap::create(2, 2).value();
+            EXPECT_EQ(copy.width(), 2);
+        }
+    }
+}
+
 TEST(BitmapContext, RoundedClipLeavesCornersTransparent) {
     auto context = BitmapContext::create(Size{10, 10}, 2);
     ASSERT_NE(context, nullptr);
