@@ -20,9 +20,6 @@ namespace net {
 
 namespace {
 
-// Header fields most replies carry at most.
-constexpr size_t kUsualFieldCount = 8;
-
 base::Error curlError(CURLcode code) {
     const std::string message = curl_easy_strerror(code);
     switch (code) {
@@ -133,6 +130,10 @@ CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies)
     : call_(std::move(call)), cookies_(cookies), prepared_(call_->prepared()),
       retriesLeft_(call_->streamsBody() ? 0 : std::max(0, call_->request().retriesOnTimeout)),
       resumeOffset_(call_->request().resumeOffset), shape_(shapeOf(call_->request(), prepared_)) {
+    auto room = prepared_.takeReplyRoom();
+    head_.headers = std::move(room.fields);
+    raw_ = std::move(room.rawBody);
+    bodyRoom_ = std::move(room.body);
 }
 
 CurlTransfer::~CurlTransfer() {
@@ -149,7 +150,7 @@ base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     curl_slist_free_all(connectTo_);
     easy_ = nullptr;
     connectTo_ = nullptr;
-    head_ = {};
+    clearHead();
     headComplete_ = false;
     raw_.clear();
     fileBase_ = 0;
@@ -254,9 +255,9 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* opaqu
     self.active_ = true;
     const auto line = trimField(std::string_view(data, length));
     if (line.starts_with("HTTP/")) {
-        self.head_ = {};
+        self.clearHead();
         // One block for the fields of a usual reply, not one per doubling.
-        self.head_.headers.reserve(kUsualFieldCount);
+        self.head_.headers.reserve(PreparedRequest::kUsualReplyFields);
         self.headComplete_ = false;
         const auto space = line.find(' ');
         if (space != std::string_view::npos)
@@ -272,6 +273,14 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* opaqu
                                         std::string(trimField(line.substr(colon + 1))));
     }
     return self.abortError_ ? 0 : length;
+}
+
+void CurlTransfer::clearHead() {
+    // Keeps the fields' block: an interim reply or a retry fills it again.
+    auto fields = std::move(head_.headers);
+    fields.clear();
+    head_ = {};
+    head_.headers = std::move(fields);
 }
 
 void CurlTransfer::headersComplete() {
@@ -403,7 +412,8 @@ base::Result<HttpResponse> CurlTransfer::decode() {
     else if (!response.rawBody.empty() && fieldNamesEqual(encoding, "deflate"))
         decoded = base::inflateZlib(response.rawBody, bound);
     if (!decoded) {
-        response.body = response.rawBody;
+        response.body = std::move(bodyRoom_);
+        response.body.assign(response.rawBody.begin(), response.rawBody.end());
         return response;
     }
     if (!decoded->ok())

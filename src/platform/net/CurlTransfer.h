@@ -77,6 +77,7 @@ private:
     // The options every transfer of this shape sets to the same values: set
     // on a new or reset handle only.
     void setShapeOptions();
+    void clearHead();
     void headersComplete();
     size_t write(const char* data, size_t length);
     base::Result<HttpResponse> decode();
@@ -100,6 +101,8 @@ private:
     HttpResponseHead head_;
     bool headComplete_ = false;
     base::Data raw_;
+    // The body's block for a reply sent without a content coding.
+    base::Data bodyRoom_;
     std::FILE* file_ = nullptr;
     bool fileTouched_ = false; // kept across attempts
     uint64_t fileBase_ = 0;    // bytes the file had before this reply's

@@ -79,6 +79,11 @@ PreparedRequest PreparedRequest::make(const HttpRequest& request, const CookieSt
     prepared.body_ = encodeBody(request);
     prepared.cookie_ = cookieHeader(request, *prepared.url_, cookies);
     prepared.buildLines(request, request.resumeOffset);
+    if (!streamsBody && !request.downloadPath) {
+        prepared.replyRoom_.fields.reserve(kUsualReplyFields);
+        prepared.replyRoom_.rawBody.reserve(kUsualReplyBytes);
+        prepared.replyRoom_.body.reserve(kUsualReplyBytes);
+    }
     return prepared;
 }
 

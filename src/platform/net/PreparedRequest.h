@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace net {
@@ -42,6 +43,22 @@ public:
     std::vector<std::string>& headerLines(const HttpRequest& request, const CookieStore& cookies,
                                           uint64_t resumeOffset);
 
+    // Room for a small reply's fields and bodies, made here on the caller's
+    // thread, which also frees the reply: blocks that the worker made and
+    // another thread freed sent the allocator down its slow path on both
+    // threads. The transfer takes it once; a larger reply grows out of it.
+    // None for a reply that goes to a file or streams to the caller. Room
+    // for the header fields most replies carry at most, and for the bodies
+    // of most replies read whole.
+    static constexpr size_t kUsualReplyFields = 8;
+    static constexpr size_t kUsualReplyBytes = 1024;
+    struct ReplyRoom {
+        HttpFields fields;
+        base::Data rawBody;
+        base::Data body;
+    };
+    ReplyRoom takeReplyRoom() { return std::exchange(replyRoom_, {}); }
+
 private:
     // The Cookie header value and how long it holds.
     struct CookieHeader {
@@ -69,6 +86,7 @@ private:
     CookieHeader cookie_;
     uint64_t linesResumeOffset_ = 0;
     std::vector<std::string> lines_;
+    ReplyRoom replyRoom_;
 };
 
 } // namespace net

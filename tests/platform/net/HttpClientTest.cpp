@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,38 @@ TEST_F(HttpClientTest, CompressedRepliesAreDecoded) {
         }
     }
     EXPECT_EQ(server_.requestsTo("/gzip")[0].headers.get("Accept-Encoding"), "gzip, deflate");
+}
+
+TEST_F(HttpClientTest, RepliesOfEverySizeArriveWholeWithTheirFields) {
+    // Around the room a request keeps for its reply, plain and compressed,
+    // each twice so that the second reply reuses what the first grew.
+    std::string json;
+    server_.route("/reply", [&](const peer::Request& got) {
+        auto response = peer::Response::json(json);
+        response.gzip = got.target.ends_with("gzip");
+        return response;
+    });
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{1023}, size_t{1024}, size_t{1025}, size_t{70000}}) {
+        for (const char* path : {"/reply", "/reply?gzip"}) {
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(testing::Message() << size << " " << path << " " << round);
+                json.assign(size, static_cast<char>('a' + round));
+                auto log = start(request(path));
+                ASSERT_TRUE(runUntil([&] { return log->ended(); }));
+                ASSERT_TRUE(log->response) << *log->error;
+                EXPECT_EQ(text(log->response->body), json);
+                if (std::string_view(path).ends_with("gzip") && size > 0)
+                    EXPECT_EQ(text(base::gzipDecompress(log->response->rawBody).value()), json);
+                else
+                    EXPECT_EQ(log->response->rawBody, log->response->body);
+                const auto& fields = log->response->head.headers;
+                EXPECT_EQ(std::count_if(fields.begin(), fields.end(),
+                                        [](const auto& field) { return field.first == "Content-Type"; }),
+                          1);
+                EXPECT_EQ(log->response->head.header("Content-Type"), "application/json; charset=utf-8");
+            }
+        }
+    }
 }
 
 TEST_F(HttpClientTest, BodiesOfEverySizeGoWithoutWaitingForContinue) {
