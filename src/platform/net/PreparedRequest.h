@@ -43,13 +43,12 @@ public:
     std::vector<std::string>& headerLines(const HttpRequest& request, const CookieStore& cookies,
                                           uint64_t resumeOffset);
 
-    // Room for a small reply's fields and bodies, made here on the caller's
-    // thread, which also frees the reply: blocks that the worker made and
-    // another thread freed sent the allocator down its slow path on both
-    // threads. The transfer takes it once; a larger reply grows out of it.
-    // None for a reply that goes to a file or streams to the caller. Room
-    // for the header fields most replies carry at most, and for the bodies
-    // of most replies read whole.
+    // Room for a small reply, made here on the caller's thread, which also
+    // frees the reply: blocks that the worker made and another thread freed
+    // sent the allocator down its slow path on both threads. The fields most
+    // replies carry at most and 1 KiB for each body; the transfer takes the
+    // room once, and a larger reply grows out of it. None for a reply that
+    // goes to a file or streams to the caller.
     static constexpr size_t kUsualReplyFields = 8;
     static constexpr size_t kUsualReplyBytes = 1024;
     struct ReplyRoom {
