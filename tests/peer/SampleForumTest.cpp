@@ -252,6 +252,9 @@ TEST_F(SampleForumServerTest, EveryPictureAndVoiceClipOfTheRepliesIsServed) {
         const auto reply = post(SampleForum::kPagePath, {{"pn", std::to_string(pn)}});
         for (const auto& thread : arrayOf(reply, "thread_list")) {
             for (const auto& media : arrayOf(thread, "media")) {
+                // Clips are served by the video kit's pages (below).
+                if (media.dictionary()->get("type").int64Value() != 3)
+                    continue;
                 for (const char* key : {"small_pic", "big_pic", "src_pic"})
                     pictures.push_back(media.dictionary()->get(key).stringOr());
             }
@@ -282,6 +285,69 @@ TEST_F(SampleForumServerTest, EveryPictureAndVoiceClipOfTheRepliesIsServed) {
         EXPECT_TRUE(reply->body.starts_with("#!AMR\n"));
         EXPECT_EQ(base::md5Hex(reply->body), md5);
     }
+}
+
+// Every clip's cover is a picture of the host, its page names its video, and
+// the video (an Ogg file) answers byte ranges as players ask for them.
+TEST_F(SampleForumServerTest, EveryClipsPageLeadsToItsVideoWhichAnswersRanges) {
+    std::vector<std::pair<std::string, std::string>> clips;
+    for (int pn = 1; pn <= 3; ++pn) {
+        const auto reply = post(SampleForum::kPagePath, {{"pn", std::to_string(pn)}});
+        for (const auto& thread : arrayOf(reply, "thread_list")) {
+            for (const auto& media : arrayOf(thread, "media")) {
+                const auto fields = media.dictionary();
+                if (fields->get("type").int64Value() == 5) {
+                    EXPECT_EQ(fields->get("e_type").int64Value(), 12);
+                    clips.push_back({fields->get("vpic").stringOr(), fields->get("vsrc").stringOr()});
+                }
+            }
+        }
+    }
+    ASSERT_EQ(clips.size(), 6u);
+    const auto& [cover, pageUrl] = clips.front();
+    auto picture = get(targetOf(cover));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->body.starts_with("\xff\xd8\xff"));
+    ASSERT_TRUE(pageUrl.starts_with(server_.baseUrl()));
+    auto page = get(pageUrl.substr(server_.baseUrl().size()));
+    ASSERT_TRUE(page);
+    const auto source = base::Json::parse(page->body).dictionary()->get("source_url").stringOr();
+    ASSERT_TRUE(source.starts_with(server_.baseUrl()));
+    const auto target = source.substr(server_.baseUrl().size());
+    auto whole = get(target);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_TRUE(whole->body.starts_with("OggS"));
+    EXPECT_EQ(whole->headers.get("Accept-Ranges"), "bytes");
+
+    struct Case {
+        std::string range;
+        int status;
+        std::string contentRange;
+        size_t first;
+        size_t length;
+    };
+    const size_t size = whole->body.size();
+    const Case kCases[] = {
+        {"bytes=0-99", 206, "bytes 0-99/" + std::to_string(size), 0, 100},
+        {"bytes=100-", 206, "bytes 100-" + std::to_string(size - 1) + "/" + std::to_string(size), 100, size - 100},
+        {"bytes=" + std::to_string(size) + "-", 416, "bytes */" + std::to_string(size), 0, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.range);
+        RawHttpConnection connection(server_.port());
+        ASSERT_TRUE(connection.send(RawHttpConnection::request("GET", target, {{"Range", c.range}})));
+        auto reply = connection.readReply();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.status);
+        EXPECT_EQ(reply->headers.get("Content-Range"), c.contentRange);
+        if (c.status == 206) {
+            EXPECT_EQ(reply->body, whole->body.substr(c.first, c.length));
+        }
+    }
+    auto missing = get(std::string(SampleForum::kClipPrefix) + "v/1");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "peer/SampleForum.h"
 
+#include "peer/PictureHost.h"
 #include "peer/SampleForumContent.h"
 
 #include <algorithm>
@@ -61,6 +62,19 @@ std::shared_ptr<Dictionary> threadRecord(const SampleForumContent::Thread& threa
         record->set("media", media);
         record->set("media_num", Array::create({Dictionary::create({{"pic", static_cast<int>(media->count())}})}));
     }
+    if (thread.clipSeconds > 0) {
+        // A clip of the video kit: its cover, its page and its size.
+        record->set(
+            "media",
+            Array::create({Dictionary::create(
+                {{"type", 5},
+                 {"e_type", 12},
+                 {"vpic", SampleForum::pictureUrl(pictureBase, "xiaoying-" + std::to_string(thread.id) + ".jpg")},
+                 {"vsrc", SampleForum::clipPageUrl(pictureBase, thread.id)},
+                 {"width", SampleForumContent::kClipWidth},
+                 {"height", SampleForumContent::kClipHeight},
+                 {"during_time", thread.clipSeconds}})}));
+    }
     if (thread.voiceSeconds > 0) {
         // The service gives a clip's length in milliseconds.
         const int64_t milliseconds = int64_t{thread.voiceSeconds} * 1000;
@@ -107,6 +121,14 @@ std::shared_ptr<Dictionary> pageRecord(int current, int total, int size) {
 
 std::string SampleForum::pictureUrl(std::string_view pictureBase, std::string_view name) {
     return std::string(pictureBase) + kPictureFolder + std::string(name);
+}
+
+std::string SampleForum::clipPageUrl(std::string_view pictureBase, int64_t threadId) {
+    std::string_view server = pictureBase;
+    const std::string_view prefix = PictureHost::kPrefix;
+    if (server.ends_with(prefix))
+        server.remove_suffix(prefix.size());
+    return std::string(server) + kClipPrefix + "v/" + std::to_string(threadId);
 }
 
 SampleForum::SampleForum() : content_(std::make_shared<const SampleForumContent>(SampleForumContent::generate())) {

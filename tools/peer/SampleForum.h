@@ -47,6 +47,11 @@ public:
     // multipart form like the forum API's protobuf calls (tests only: the
     // client sends it over the long connection, which it does not have yet).
     static constexpr const char* kGroupsPath = "/im/queryGroupsByFid";
+    // The video kit's service for the clips of the forum's threads: the page
+    // of a clip ("<prefix>v/<thread id>") answers {"source_url": address} of
+    // its video ("<prefix>clip/<thread id>.ogv", an Ogg file made once a
+    // process on its first request).
+    static constexpr const char* kClipPrefix = "/xiaoying/";
     static constexpr int64_t kGroupsCommand = 103002;
     // Groups of list types 1 (recommended), 2 (hot) and 3 (official).
     static constexpr int kGroupCounts[3] = {8, 75, 3};
@@ -76,6 +81,8 @@ public:
 
     // A picture's address: `pictureBase`, the folder and the name.
     static std::string pictureUrl(std::string_view pictureBase, std::string_view name);
+    // The page address of a thread's clip, on the server of `pictureBase`.
+    static std::string clipPageUrl(std::string_view pictureBase, int64_t threadId);
 
     // Ids of the forum's threads in list order (top threads first).
     std::vector<int64_t> threadIds() const;

@@ -82,6 +82,11 @@ SampleForumContent::Thread makeThread(int index, SampleDraw& draw) {
         for (int p = 0; p < count; ++p)
             thread.pictures.push_back({"t" + std::to_string(thread.id) + "-" + std::to_string(p + 1), draw.next()});
     }
+    if (index % 15 == 2) {
+        thread.pictures.clear();
+        thread.clipSeconds = 4;
+        thread.clipSeed = draw.next();
+    }
     if (index % 9 == 4) {
         thread.voiceSeconds = 3 + draw.below(20);
         thread.voiceMD5 = base::md5Hex(SampleMedia::amrClip(thread.voiceSeconds, static_cast<uint32_t>(thread.id)));

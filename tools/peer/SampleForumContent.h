@@ -38,10 +38,15 @@ struct SampleForumContent {
         std::vector<Picture> pictures;
         int voiceSeconds = 0;
         std::string voiceMD5;
+        // A short video made with the video kit, in place of pictures.
+        int clipSeconds = 0;
+        uint32_t clipSeed = 0;
     };
 
     static constexpr int kOriginalWidth = 400;
     static constexpr int kOriginalHeight = 300;
+    static constexpr int kClipWidth = 480;
+    static constexpr int kClipHeight = 270;
 
     std::vector<User> users;
     // In list order: the top threads, then the others by last reply.

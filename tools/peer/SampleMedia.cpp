@@ -24,8 +24,10 @@ Rgb mix(Rgb a, Rgb b, double t) {
             static_cast<int>(a.b + (b.b - a.b) * t)};
 }
 
-// Rows of RGB bytes: a sky from one colour to another, a sun, and two hills.
-std::vector<uint8_t> landscape(int width, int height, uint32_t seed) {
+} // namespace
+
+// A sky from one colour to another, a sun, and two hills.
+std::vector<uint8_t> SampleMedia::landscape(int width, int height, uint32_t seed, double sunRise) {
     SampleDraw pick(seed);
     const Rgb skyTop{pick.below(120), 60 + pick.below(120), 140 + pick.below(116)};
     const Rgb skyLow{200 + pick.below(56), 120 + pick.below(120), 80 + pick.below(120)};
@@ -33,7 +35,7 @@ std::vector<uint8_t> landscape(int width, int height, uint32_t seed) {
     const Rgb nearHill{20 + pick.below(60), 60 + pick.below(100), 20 + pick.below(60)};
     const Rgb farHill = mix(nearHill, skyLow, 0.5);
     const double sunX = width * (0.2 + pick.below(60) / 100.0);
-    const double sunY = height * (0.2 + pick.below(25) / 100.0);
+    const double sunY = height * (0.2 + pick.below(25) / 100.0 - sunRise);
     const double sunRadius = std::max(2.0, height * (0.08 + pick.below(8) / 100.0));
     const double farPhase = pick.below(628) / 100.0;
     const double nearPhase = pick.below(628) / 100.0;
@@ -68,8 +70,6 @@ std::vector<uint8_t> landscape(int width, int height, uint32_t seed) {
     }
     return pixels;
 }
-
-} // namespace
 
 std::string SampleMedia::jpeg(int width, int height, uint32_t seed) {
     auto pixels = landscape(width, height, seed);

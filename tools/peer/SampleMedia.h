@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace peer {
 
@@ -29,10 +30,19 @@ private:
 // colours the seed picks); voice clips are AMR-NB files of the given length.
 namespace SampleMedia {
 
+// Rows of RGB bytes of the landscape of `seed`, its sun raised by `sunRise`
+// of the height (the still pictures have it at 0).
+std::vector<uint8_t> landscape(int width, int height, uint32_t seed, double sunRise = 0);
 std::string jpeg(int width, int height, uint32_t seed);
 std::string png(int width, int height, uint32_t seed);
 // "#!AMR\n" and 50 frames a second of the 12.2 kbit/s mode.
 std::string amrClip(int seconds, uint32_t seed);
+// An Ogg video (Theora pictures at kVideoRate a second, Vorbis sound) of the
+// landscape of `seed` with its sun slowly rising over a few soft notes; its
+// first picture is jpeg() of the same seed. Empty when GStreamer cannot make
+// it.
+inline constexpr int kVideoRate = 15;
+std::string video(int width, int height, int seconds, uint32_t seed);
 
 } // namespace SampleMedia
 

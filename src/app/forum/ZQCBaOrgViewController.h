@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cells/ZQCFrsCellContentView.h"
 #include "app/forum/ZQCFrsBubble.h"
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCFrsPageHeader.h"
@@ -11,6 +12,7 @@
 #include "app/forumheader/ZQCRecommendHeaderViewDelegate.h"
 #include "app/groups/ZQCIMForumGroupModel.h"
 #include "app/groups/ZQCNOGroupListDataView.h"
+#include "app/media/ZQCXiaoYingKit.h"
 #include "app/uifoundation/ZQCTableViewController.h"
 #include "app/widgets/ZQCMenuListView.h"
 #include "app/widgets/ZQCScrollMenuView.h"
@@ -93,11 +95,14 @@ class ZQCBaOrgViewController : public ZQCTableViewController,
                                public ZQCIMForumGroupModelDelegate,
                                public ZQCNOGroupListDataViewDelegate,
                                public ui::GestureRecognizerDelegate,
-                               public ui::WebViewDelegate {
+                               public ui::WebViewDelegate,
+                               public ZQCFrsClipPlayer,
+                               public XiaoYingSourceURLDelegate {
 public:
     static constexpr int64_t kOpenCommand = 3000001;
     static constexpr int64_t kRelayCommand = ZQCFrsBubble::kRelayCommand;
     static constexpr int64_t kReturnCommand = 3001002;
+    static constexpr const char* kClipUnresolved = "视频解析错误，请稍后再试";
     // Tab ids; any other id is a web tab.
     static constexpr int64_t kThreadsTab = 1;
     static constexpr int64_t kHotTab = 2;
@@ -229,6 +234,10 @@ public:
     void setupMyPostModel();
     void getMyPostSucceed();
     void handleListeners();
+    // A thread row's clip: checked, its page resolved by the video kit under
+    // the HUD, then played over the page.
+    void xiaoYingVideoPlayClick(const base::Value& clip) override;
+    void requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) override;
 
     // Tabs and remembered offsets.
     void handleFrsThreadClicked();

@@ -1,5 +1,6 @@
 #include "app/shell/ZQCStartup.h"
 
+#include "app/cells/ZQCCellPhotoBrowsers.h"
 #include "app/cells/ZQCCellWebPages.h"
 #include "app/database/ZQCDBService.h"
 #include "app/forum/ZQCBaOrgViewController.h"
@@ -16,6 +17,7 @@
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCScreenCommands.h"
+#include "app/photos/ZQCPhotoBrowser.h"
 #include "app/services/ZQCSendLogModel.h"
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
@@ -97,6 +99,11 @@ void registerAreas() {
         if (!ZQCRedirector::parseURL(from, url))
             ZQCWebViewController::pushWebViewController(from->navigationController(), url);
     });
+    // A list cell's pictures open in the photo screens' browser.
+    ZQCCellPhotoBrowsers::setMaker(
+        [](const std::shared_ptr<base::Dictionary>& info, const std::shared_ptr<ui::View>& fromView) {
+            return std::static_pointer_cast<ZQCZoomingPhotoBrowser>(ZQCPhotoBrowser::initWithPhotoInfo(info, fromView));
+        });
 }
 
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {

@@ -3,8 +3,11 @@
 
 #include "platform/host/Host.h"
 #include "platform/host/Settings.h"
+#include "platform/media/MediaDevices.h"
 
 int main(int argc, char** argv) {
+    // The running program's voice and video use the sound devices.
+    media::MediaDevices::sharedInstance()->setMode(media::MediaDevices::Mode::System);
     return host::runApplication({argv, static_cast<size_t>(argc)},
                                 [] { return ZQCStartup::start(host::Settings::current()); });
 }
