@@ -115,20 +115,4 @@ std::string SampleMedia::png(int width, int height, uint32_t seed) {
     return bytes;
 }
 
-std::string SampleMedia::amrClip(int seconds, uint32_t seed) {
-    // A frame of the 12.2 kbit/s mode: its header byte (mode 7, quality bit
-    // set) and 31 bytes of speech bits.
-    constexpr uint8_t kFrameHeader = 0x3c;
-    constexpr size_t kFrameBytes = 31;
-    constexpr int kFramesPerSecond = 50;
-    SampleDraw pick(seed);
-    std::string clip = "#!AMR\n";
-    for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
-        clip.push_back(static_cast<char>(kFrameHeader));
-        for (size_t i = 0; i < kFrameBytes; ++i)
-            clip.push_back(static_cast<char>(pick.next() & 0xff));
-    }
-    return clip;
-}
-
 } // namespace peer

@@ -27,7 +27,8 @@ private:
 
 // The sample content's media, drawn from a seed: the same seed gives the
 // same bytes. Pictures are small landscapes (a sky, a sun and hills in
-// colours the seed picks); voice clips are AMR-NB files of the given length.
+// colours the seed picks); voice clips are AMR-NB files of the given length
+// holding a short tune.
 namespace SampleMedia {
 
 // Rows of RGB bytes of the landscape of `seed`, its sun raised by `sunRise`
@@ -35,7 +36,11 @@ namespace SampleMedia {
 std::vector<uint8_t> landscape(int width, int height, uint32_t seed, double sunRise = 0);
 std::string jpeg(int width, int height, uint32_t seed);
 std::string png(int width, int height, uint32_t seed);
-// "#!AMR\n" and 50 frames a second of the 12.2 kbit/s mode.
+// Mono samples at `rate` a second of a few soft notes the seed picks, each
+// swelling in and dying away.
+std::vector<int16_t> notes(int seconds, int rate, uint32_t seed);
+// "#!AMR\n" and 50 frames a second of the 12.2 kbit/s mode: notes() of the
+// seed, encoded once a process.
 std::string amrClip(int seconds, uint32_t seed);
 // An Ogg video (Theora pictures at kVideoRate a second, Vorbis sound) of the
 // landscape of `seed` with its sun slowly rising over a few soft notes; its

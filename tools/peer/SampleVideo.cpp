@@ -6,31 +6,13 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
-#include <cmath>
 #include <mutex>
-#include <numbers>
 
 namespace peer {
 
 namespace {
 
 constexpr int kSoundRate = 22050;
-// C, E, G and the C above, one a second, again and again.
-constexpr double kNotes[] = {523.25, 659.25, 783.99, 1046.5};
-
-std::vector<int16_t> notes(int seconds) {
-    std::vector<int16_t> samples(static_cast<size_t>(seconds) * kSoundRate);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const double t = static_cast<double>(i) / kSoundRate;
-        const double inNote = t - std::floor(t);
-        // Each note swells in and dies away within its second.
-        const double envelope = std::min(1.0, inNote * 20) * std::exp(-3 * inNote);
-        const double frequency = kNotes[static_cast<size_t>(t) % std::size(kNotes)];
-        samples[i] = static_cast<int16_t>(6000 * envelope * std::sin(2 * std::numbers::pi * frequency * t));
-    }
-    return samples;
-}
-
 GstBuffer* timedBuffer(const void* bytes, size_t size, GstClockTime start, GstClockTime length) {
     GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
     gst_buffer_fill(buffer, 0, bytes, size);
@@ -89,7 +71,7 @@ std::string SampleMedia::video(int width, int height, int seconds, uint32_t seed
         gst_app_src_push_buffer(pictures, timedBuffer(rgb.data(), rgb.size(), i * frameLength, frameLength));
     }
     gst_app_src_end_of_stream(pictures);
-    const auto sound = notes(seconds);
+    const auto sound = SampleMedia::notes(seconds, kSoundRate, seed);
     gst_app_src_push_buffer(
         GST_APP_SRC(element("sound")),
         timedBuffer(sound.data(), sound.size() * 2, 0, static_cast<GstClockTime>(seconds) * GST_SECOND));
