@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -97,7 +98,17 @@ TEST_F(ForumClipsTest, ARowsClipPlaysOverTheWindowUntilDone) {
     EXPECT_EQ(movie->contentURL(), server_.baseUrl() + peer::SampleForum::kClipPrefix + "clip/" +
                                        clip->vsrc->substr(clip->vsrc->rfind('/') + 1) + ".ogv");
     EXPECT_EQ(player->view()->superview(), window_);
-    ASSERT_TRUE(zqtest::runUntil([&] { return movie->pictureView()->image() != nullptr; }, false, kPatience));
+    // What a person sees while it plays: a picture, the time, the pause button.
+    std::optional<ui::Bitmap> playing;
+    ASSERT_TRUE(zqtest::runUntil(
+        [&] {
+            if (movie->pictureView()->image() && movie->isPlaying())
+                playing = shoot("thread-video-playing");
+            return playing.has_value();
+        },
+        false, kPatience));
+    const auto middle = playing->argb(384, 512);
+    EXPECT_NE(middle & 0xFFFFFF, 0u) << "a picture of the video, not black";
     const auto counts = [&] {
         return movie->player()->counts();
     };
@@ -114,9 +125,8 @@ TEST_F(ForumClipsTest, ARowsClipPlaysOverTheWindowUntilDone) {
             return frame && frame->time < 0.01;
         },
         false, kPatience));
-    const auto picture = shoot("thread-video-playing");
-    const auto middle = picture.argb(384, 512);
-    EXPECT_NE(middle & 0xFFFFFF, 0u) << "a picture of the video, not black";
+    const auto ended = shoot("thread-video-ended");
+    EXPECT_NE(ended.argb(384, 512) & 0xFFFFFF, 0u) << "the first picture again";
 
     movie->doneButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_FALSE(manager.playerViewController());
