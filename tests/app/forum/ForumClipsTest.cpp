@@ -85,6 +85,9 @@ TEST_F(ForumClipsTest, ARowsClipPlaysOverTheWindowUntilDone) {
     ASSERT_TRUE(row) << "the sample forum's third thread carries a clip";
     const auto clip = row->cellContentView()->xiaoYingVideoView()->object().objectAs<ZQCFrsMediaItem>();
     ASSERT_TRUE(clip && clip->vsrc);
+    // Its cover comes from the peer's pictures.
+    EXPECT_TRUE(zqtest::runUntil(
+        [&] { return row->cellContentView()->xiaoYingVideoView()->backgroundImageView()->image() != nullptr; }));
     row->cellContentView()->xiaoYingVideoView()->onTapPlay();
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner);
 
@@ -127,6 +130,13 @@ TEST_F(ForumClipsTest, ARowsClipPlaysOverTheWindowUntilDone) {
         false, kPatience));
     const auto ended = shoot("thread-video-ended");
     EXPECT_NE(ended.argb(384, 512) & 0xFFFFFF, 0u) << "the first picture again";
+
+    // The play button plays it again from the start, to its end.
+    const auto before = counts().frames;
+    movie->playButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(movie->isPlaying());
+    ASSERT_TRUE(zqtest::runUntil([&] { return !movie->isPlaying(); }, false, kPatience));
+    EXPECT_EQ(counts().frames, before + 4u * 15);
 
     movie->doneButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_FALSE(manager.playerViewController());
