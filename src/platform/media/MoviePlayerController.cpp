@@ -229,8 +229,12 @@ void MoviePlayerController::setCurrentPlaybackTime(double) {
 }
 
 void MoviePlayerController::onFrame(const VideoFrame& frame) {
-    if (pictureView_)
-        pictureView_->setImage(pictureOf(frame));
+    if (!pictureView_)
+        return;
+    pictureView_->setImage(pictureOf(frame));
+    // Each picture is a screen change to show now: the window's layout pass
+    // says so, where content that keeps changing would wait to settle.
+    pictureView_->setNeedsLayout();
 }
 
 void MoviePlayerController::onFinish(VideoPlayer::FinishReason reason) {

@@ -22,12 +22,14 @@
 #include "app/widgets/ZQCPhotoZoomingScrollView.h"
 #include "app/widgets/ZQNetImageView.h"
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/MoviePlayerController.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/view/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,12 @@ TEST_F(ForumClipsTest, ARowsClipPlaysOverTheWindowUntilDone) {
     EXPECT_EQ(movie->contentURL(), server_.baseUrl() + peer::SampleForum::kClipPrefix + "clip/" +
                                        clip->vsrc->substr(clip->vsrc->rfind('/') + 1) + ".ogv");
     EXPECT_EQ(player->view()->superview(), window_);
+    // Each picture reaches the screen at once: a layout pass of the window,
+    // after which the screen is drawn, follows it.
+    std::shared_ptr<const ui::Image> laidOut;
+    auto layouts = base::NotificationCenter::defaultCenter().addObserver(
+        ui::Window::kDidLayoutNotification, nullptr,
+        [&](const base::Notification&) { laidOut = movie->pictureView()->image(); });
     // What a person sees while it plays: a picture, the time, the pause button.
     std::optional<ui::Bitmap> playing;
     ASSERT_TRUE(zqtest::runUntil(
@@ -128,6 +136,7 @@ TEST_F(ForumClipsTest, ARowsClipPlaysOverTheWindowUntilDone) {
             return frame && frame->time < 0.01;
         },
         false, kPatience));
+    ASSERT_TRUE(zqtest::runUntil([&] { return laidOut == movie->pictureView()->image(); }));
     const auto ended = shoot("thread-video-ended");
     EXPECT_NE(ended.argb(384, 512) & 0xFFFFFF, 0u) << "the first picture again";
 
