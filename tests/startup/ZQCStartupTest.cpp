@@ -14,9 +14,12 @@
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 
+#include "platform/base/AppHome.h"
 #include "platform/base/ClassInfo.h"
+#include "platform/services/NamedPasteboards.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/application/Application.h"
+#include "support/TestFiles.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -95,6 +100,29 @@ TEST_F(StartupTest, AnArchivedModelCacheWrittenInOneRunReadsBackInTheNext) {
             ZQCStartup::start(serverSettings());
             auto cached = ProfileCacheModel().getItemsFromCache("profile").objectAs<ZQCUserItem>();
             endRun(cached && cached->uID == "42" && cached->uName == "小明", "the cached profile did not read back");
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StartupTest, TheSharedPasteboardsLieOutsideTheAppHomeUnlessASettingMovesThem) {
+    zqtest::TempFolder moved;
+    EXPECT_EXIT(
+        {
+            ZQCStartup::start(serverSettings());
+            // The maker's applications meet in the user's data folder, not in
+            // this application's home.
+            const auto folder = services::NamedPasteboards::defaultFolder();
+            if (folder != base::AppHome::userDataFolder() / "nuvex" / "Pasteboards")
+                endRun(false, "the boards are not in the user's data folder");
+            if (folder.string().starts_with(base::AppHome::current()->root().string()))
+                endRun(false, "the boards are inside the app home");
+            auto settings = serverSettings();
+            settings.dictionary()->set("pasteboardFolder", moved.path().string());
+            ZQCStartup::start(settings);
+            if (!services::NamedPasteboards::shared()->create("org.example.board").ok())
+                endRun(false, "no board was made");
+            endRun(std::distance(std::filesystem::directory_iterator(moved.path()), {}) == 1,
+                   "the board is not in the folder the setting names");
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -31,12 +31,19 @@
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
+#include "platform/services/NamedPasteboards.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/TabBarController.h"
 #include "platform/ui/view/Window.h"
 
 namespace ZQCStartup {
+
+namespace {
+
+constexpr const char* kPasteboardFolderKey = "pasteboardFolder";
+
+} // namespace
 
 // The screens' commands on the message bus, one line per built screen; a
 // command of ZQCScreenCommands whose screen is missing here opens nothing and
@@ -101,6 +108,12 @@ void registerAreas() {
 
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {
     ZQCServerConfig::setCurrent(serverSettings);
+    // The shared pasteboards stay in the user's data folder unless a setting
+    // moves them.
+    const auto settings = serverSettings.dictionary();
+    const base::Value folder = settings ? settings->get(kPasteboardFolderKey) : base::Value();
+    if (const std::string* path = folder.string(); path && !path->empty())
+        services::NamedPasteboards::setShared(std::make_shared<services::NamedPasteboards>(*path));
     registerAreas();
     return std::make_shared<ZQClientAppDelegate>();
 }

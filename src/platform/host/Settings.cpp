@@ -17,11 +17,13 @@ base::Value& stored() {
 
 // The keys a settings file may hold: the server addresses and keys the
 // layers above read.
-constexpr const char* kSettingKeys[] = {"forumServer", "imServer",     "passportServer", "portraitServer",
-                                        "signSuffix",  "cookieDomain", "proxyProbeUrl",  "webHost",
+constexpr const char* kSettingKeys[] = {"forumServer", "imServer", "passportServer", "portraitServer", "signSuffix",
+                                        "cookieDomain", "proxyProbeUrl", "webHost",
                                         // web pages: icons, game forum, home, search and store pages
                                         "shareIconUrl", "productIconUrl", "gameForumUrl", "mobileHomeUrl",
-                                        "webSearchUrl", "appStoreHost", "appStoreId"};
+                                        "webSearchUrl", "appStoreHost", "appStoreId",
+                                        // the folder of the pasteboards the maker's applications share
+                                        "pasteboardFolder"};
 constexpr const char* kSignSuffixKey = "signSuffix";
 
 bool isKnownKey(std::string_view key) {
