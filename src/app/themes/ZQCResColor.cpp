@@ -1,6 +1,8 @@
 #include "app/themes/ZQCResColor.h"
 
 #include <array>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace ZQCResColor {
@@ -43,7 +45,46 @@ template <size_t N> std::string_view findColor(const std::array<ColorEntry, N>& 
 }
 
 constexpr std::string_view kMissingColor = "#ffffff";
+constexpr std::string_view kDaySkin = "DefaultRes";
 
+struct Skins {
+    std::mutex mutex;
+    std::map<std::string, SkinColors, std::less<>> installed;
+    std::string current{kDaySkin};
+};
+
+Skins& skins() {
+    static auto* shared = new Skins();
+    return *shared;
+}
+
+const std::map<std::string, std::string, std::less<>>& tableOf(const SkinColors& colors, ColorType type) {
+    switch (type) {
+    case ColorType::Content:
+        return colors.content;
+    case ColorType::BackgroundLine:
+        return colors.backgroundLine;
+    case ColorType::LinkTip:
+        return colors.linkTip;
+    case ColorType::Other:
+        break;
+    }
+    return colors.other;
+}
+
+// The current skin's colour when it has installed colours; else nothing.
+std::optional<std::string> skinHexFor(std::string_view key, ColorType type) {
+    auto& all = skins();
+    std::lock_guard lock(all.mutex);
+    auto skin = all.installed.find(all.current);
+    if (skin == all.installed.end())
+        return std::nullopt;
+    const auto& table = tableOf(skin->second, type);
+    auto found = table.find(key);
+    return std::string(found == table.end() ? kMissingColor : std::string_view(found->second));
+}
+
+// The day skin's colour.
 std::string_view hexFor(std::string_view key, ColorType type) {
     std::string_view hex;
     switch (type) {
@@ -65,9 +106,33 @@ std::string_view hexFor(std::string_view key, ColorType type) {
 
 } // namespace
 
+void setSkinColors(const std::string& bundleName, SkinColors colors) {
+    auto& all = skins();
+    std::lock_guard lock(all.mutex);
+    all.installed[bundleName] = std::move(colors);
+}
+
+void useSkin(const std::string& bundleName) {
+    auto& all = skins();
+    std::lock_guard lock(all.mutex);
+    all.current = bundleName;
+}
+
+void resetForTesting() {
+    auto& all = skins();
+    std::lock_guard lock(all.mutex);
+    all.installed.clear();
+    all.current = kDaySkin;
+}
+
 ui::Color colorForKey(std::string_view key, ColorType type, double alpha) {
-    auto color = ui::Color::fromHexString(hexFor(key, type)).value_or(ui::Color::opaqueWhite());
-    return color.withAlpha(alpha);
+    return colorForKey(key, type, alpha, false);
+}
+
+ui::Color colorForKey(std::string_view key, ColorType type, double alpha, bool isUseDefault) {
+    const std::optional<std::string> skinHex = isUseDefault ? std::nullopt : skinHexFor(key, type);
+    const std::string_view hex = skinHex ? std::string_view(*skinHex) : hexFor(key, type);
+    return ui::Color::fromHexString(hex).value_or(ui::Color::opaqueWhite()).withAlpha(alpha);
 }
 
 ui::Color contColorForKey(std::string_view key) {

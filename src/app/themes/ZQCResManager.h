@@ -16,7 +16,8 @@ public:
     // Makes `name` the current skin and announces it.
     void switchToBundle(std::string name);
 
-    void resetForTesting() { bundleName_ = kDefaultBundleName; }
+    // Back to the day skin, without any skin's installed colours.
+    void resetForTesting();
 
 private:
     friend class MXPSingleton<ZQCResManager>;

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// The two attributes that mark every element's characters: the style's name,
+// and the JSON text of the element's data record (tappable and object types).
+inline constexpr const char* kZQCoreTextDataName = "ZQCoreTextDataName";
+inline constexpr const char* kZQCoreTextDataAttributes = "ZQCoreTextDataAttributes";
+
 // One element data record (a picture, an emoticon, a voice clip ...). The
 // measure writes "ypositon" / "xyposition" into the same objects the arrays
 // and the producers hold, so positions are added without copying.
@@ -41,4 +46,9 @@ public:
     std::optional<std::string> lastLineVoiceTime;
     ZQCRichTextRecords xiaoYingArray;
     std::shared_ptr<base::Dictionary> xiaoYingInfo;
+
+    // Puts `text` in front of the laid-out text and moves every element's
+    // "location" (in the records and in the characters' data) behind it, so
+    // measuring, drawing and taps still find each element.
+    void prependText(const ui::AttributedString& text);
 };
