@@ -1,4 +1,4 @@
-#include "app/shell/ZQCPBCachedManager.h"
+#include "app/uifoundation/ZQCPBCachedManager.h"
 
 #include "platform/ui/application/ViewController.h"
 
