@@ -46,6 +46,7 @@ void resetPassportState() {
 }
 
 void PassportTest::SetUp() {
+    base::UserDefaults::openStandard((home_.home().library() / "Preferences").string());
     resetPassportState();
     peer::PassportService::Options options{kAppKey, kDeviceIdKey, kPackageSign, kVoiceKey};
     passport_ = peer::PassportService::install(server_, options, peer::ForumApi::bundledFixtureFolder());
@@ -80,6 +81,11 @@ void PassportTest::TearDown() {
 
 bool PassportTest::waitFor(const std::function<bool()>& done) {
     return zqtest::runUntil(done, true);
+}
+
+void PassportTest::settle() {
+    zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(300));
+    time_.runUntilIdle();
 }
 
 std::shared_ptr<base::Dictionary> PassportTest::settings() const {

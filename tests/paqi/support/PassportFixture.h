@@ -49,6 +49,9 @@ protected:
     // Runs the main loop (and the queues) until `done`, without moving the
     // virtual clock; false after a bound of real time.
     static bool waitFor(const std::function<bool()>& done);
+    // Lets what is under way arrive for a moment of real time, for what must
+    // not happen.
+    void settle();
     // The settings object the fixture installs; tests change it and install
     // it again.
     std::shared_ptr<base::Dictionary> settings() const;
