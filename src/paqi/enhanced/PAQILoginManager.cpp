@@ -101,17 +101,20 @@ void PAQILoginManager::forgetCredentials() {
 }
 
 void PAQILoginManager::deliver(std::function<void()> delivery) {
-    const uint64_t generation = deliveryGeneration_;
+    waitingAnswers_.push_back(std::move(delivery));
     std::weak_ptr<PAQILoginManager> weak = base::weakFrom(*this);
-    base::RunLoop::main().post([weak, generation, delivery = std::move(delivery)] {
+    base::RunLoop::main().post([weak] {
         auto self = weak.lock();
-        if (self && self->deliveryGeneration_ == generation)
-            delivery();
+        if (!self || self->waitingAnswers_.empty())
+            return;
+        auto next = std::move(self->waitingAnswers_.front());
+        self->waitingAnswers_.pop_front();
+        next();
     });
 }
 
 void PAQILoginManager::cancenlAllRequest() {
-    ++deliveryGeneration_;
+    waitingAnswers_.clear();
 }
 
 // Transport.

@@ -9,6 +9,7 @@
 #include "platform/base/Value.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +84,8 @@ public:
 
     // Drops the answers that arrived but were not handled yet.
     void cancenlAllRequest();
+    // Answers that arrived and wait for their turn.
+    size_t waitingAnswerCount() const { return waitingAnswers_.size(); }
     // Keeps the login action record of a login whose name and password this
     // manager holds (Part of every completed login by name); then forgets
     // them.
@@ -178,5 +181,7 @@ private:
     ModelBlock upwardRegisterSucceedBlock_;
     ErrorBlock upwardRegisterFailedBlock_;
     bool additionHandleForSMSLogin_ = false;
-    uint64_t deliveryGeneration_ = 0;
+    // Answers that arrived, each handed over on a later turn of the main
+    // loop in arrival order.
+    std::deque<std::function<void()>> waitingAnswers_;
 };

@@ -82,17 +82,20 @@ std::optional<std::string> PAQILoginService::getVoiceAESKey() {
 }
 
 void PAQILoginService::deliver(std::function<void()> delivery) {
-    const uint64_t generation = deliveryGeneration_;
+    waitingAnswers_.push_back(std::move(delivery));
     std::weak_ptr<PAQILoginService> weak = base::weakFrom(*this);
-    base::RunLoop::main().post([weak, generation, delivery = std::move(delivery)] {
+    base::RunLoop::main().post([weak] {
         auto self = weak.lock();
-        if (self && self->deliveryGeneration_ == generation)
-            delivery();
+        if (!self || self->waitingAnswers_.empty())
+            return;
+        auto next = std::move(self->waitingAnswers_.front());
+        self->waitingAnswers_.pop_front();
+        next();
     });
 }
 
 void PAQILoginService::clearAllRequest() {
-    ++deliveryGeneration_;
+    waitingAnswers_.clear();
 }
 
 void PAQILoginService::postRequestWithURL(const std::string& url, const std::shared_ptr<base::Dictionary>& params,

@@ -8,6 +8,7 @@
 #include "platform/base/Value.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +61,8 @@ public:
                          const std::shared_ptr<base::Dictionary>& params, AnswerBlock onCompletion,
                          AnswerBlock onError);
     void clearAllRequest();
+    // Answers that arrived and wait for their turn.
+    size_t waitingAnswerCount() const { return waitingAnswers_.size(); }
     // Runs `block` once the login certificate is on disk (fetching it first
     // when it is not), whether or not the fetch succeeded.
     void certFilterOnCompletion(VoidBlock block);
@@ -190,5 +193,7 @@ private:
     void announceVoiceLogin(const PAQILoginModel& model);
 
     std::optional<std::string> certPath_;
-    uint64_t deliveryGeneration_ = 0;
+    // Answers that arrived, each handed over on a later turn of the main
+    // loop in arrival order.
+    std::deque<std::function<void()>> waitingAnswers_;
 };

@@ -18,12 +18,19 @@
 #include "paqi/service/PAQIHTTPService.h"
 #include "paqi/share/PAQILoginShareService.h"
 
+#include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/CookieStore.h"
 
 #include "support/MainLoopWait.h"
 
 namespace paqitest {
+
+std::string Answers::firstError() const {
+    if (errors.empty() || !errors[0])
+        return "(no error)";
+    return base::Json::write(base::Value(errors[0])).value_or("(unwritable)");
+}
 
 void resetPassportState() {
     PAQIMainManager::resetForTesting();
@@ -73,6 +80,9 @@ void PassportTest::SetUp() {
 
 void PassportTest::TearDown() {
     server_.stop();
+    // The library goes first, so that what is still under way after a failed
+    // expectation finds nobody to hand its answer to.
+    resetPassportState();
     time_.runUntilIdle();
     resetPassportState();
     PAQISettings::resetForTesting();

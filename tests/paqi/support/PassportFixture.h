@@ -5,6 +5,7 @@
 
 #include "paqi/model/PAQILoginModel.h"
 #include "paqi/model/PAQITOLoginModel.h"
+#include "paqi/service/PAQILoginService.h"
 
 #include "platform/net/HttpClient.h"
 #include "platform/services/Keychain.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace paqitest {
 
@@ -33,6 +35,25 @@ inline constexpr const char* kTeam = "TEAM000001";
 inline constexpr const char* kOwnGroup = "TEAM000001.com.zequa.hd";
 inline constexpr const char* kSharedGroup = "TEAM000001.com.nuvex.shareLoginAccount";
 inline constexpr const char* kSmsNumber = "10690000001";
+
+// What a request's two blocks received.
+struct Answers {
+    std::vector<std::shared_ptr<base::Dictionary>> completions;
+    std::vector<std::shared_ptr<base::Dictionary>> errors;
+    PAQILoginService::AnswerBlock completion() {
+        return [this](std::shared_ptr<base::Dictionary> answer) {
+            completions.push_back(std::move(answer));
+        };
+    }
+    PAQILoginService::AnswerBlock error() {
+        return [this](std::shared_ptr<base::Dictionary> answer) {
+            errors.push_back(std::move(answer));
+        };
+    }
+    size_t count() const { return completions.size() + errors.size(); }
+    // The first error as text, for a failed expectation's message.
+    std::string firstError() const;
+};
 
 // Drops every singleton of the library and every value it keeps in the
 // standard user defaults, so that no test sees another's state.
