@@ -20,34 +20,7 @@ namespace {
 
 using paqitest::PassportTest;
 
-// Records what the manager tells its host.
-class RecordingDelegate : public PAQIMainManagerDelegate {
-public:
-    struct Call {
-        std::string what;
-        std::optional<PAQILoginModel> model;
-    };
-    std::vector<Call> calls;
-
-    void paqiManagerDidLoginSucceed(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
-        calls.push_back({"login", model});
-    }
-    void paqiManagerDidLoginFail(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
-        calls.push_back({"fail", model});
-    }
-    void paqiManagerDidFillUnameSucceed(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
-        calls.push_back({"uname", model});
-    }
-    void paqiManagerDidRegistVerified(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
-        calls.push_back({"regist", model});
-    }
-    void paqiManagerDidOauthLoginSucceed(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
-        calls.push_back({"oauth", model});
-    }
-    void paqiManagerDidLogOut(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
-        calls.push_back({"logout", model});
-    }
-};
+using RecordingDelegate = paqitest::RecordingManagerDelegate;
 
 class PAQIMainManagerTest : public PassportTest {
 protected:
@@ -120,7 +93,8 @@ TEST_F(PAQIMainManagerTest, LoginOptionsAndThePresetNumber) {
         const char* number;
         bool kept;
     };
-    const Case cases[] = {{" 13812345678 ", true}, {"1381234567", false}, {"23812345678", false}, {"13812345678x", false}};
+    const Case cases[] = {
+        {" 13812345678 ", true}, {"1381234567", false}, {"23812345678", false}, {"13812345678x", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         manager->setInputPlaceholderPhoneNumber(std::string(c.number));

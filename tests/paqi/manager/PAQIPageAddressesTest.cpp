@@ -54,31 +54,56 @@ TEST_F(PAQIPageAddressesTest, PageSwitchesLandWhereTheyBelong) {
         std::vector<std::string> absent;
     };
     const std::vector<Case> cases = {
-        {"enhanced login has one adapter=1", [] {}, [] { return manager()->enhancedShareLoginURL(); },
-         {"&adapter=1", "&loginInitType=3"}, {"&adapter=2"}},
-        {"registration carries no template", [] {}, [] { return manager()->mainRegistUrl(); }, {"#reg", "&adapter=2"},
+        {"enhanced login has one adapter=1",
+         [] {},
+         [] { return manager()->enhancedShareLoginURL(); },
+         {"&adapter=1", "&loginInitType=3"},
+         {"&adapter=2"}},
+        {"registration carries no template",
+         [] {},
+         [] { return manager()->mainRegistUrl(); },
+         {"#reg", "&adapter=2"},
          {"tpl="}},
-        {"quick login names the user", [] {
+        {"quick login names the user",
+         [] {
              manager()->setShowQuickLogin(true);
              manager()->setQuickLoginUserName(std::string("a b&c"));
          },
-         [] { return manager()->mainLoginUrl(); }, {"&disusername=a+b%26c#authPwd"}, {"#login"}},
-        {"binding pages skip back", [] { manager()->setHandleBindMobileConflict(true); },
-         [] { return manager()->bindMobileUrl(); }, {"/wp/bindwidget-bindmobile?", "&skip=1", "&bindToSmsLogin=1"}, {}},
-        {"auth widget without skin", [] {}, [] { return manager()->getAuthWidgetUrlWithToken("t&1", "https://r/?x=1"); },
-         {"?token=t%261&adapter=3&u=https%3A%2F%2Fr%2F%3Fx%3D1"}, {"skin="}},
-        {"QQ login", [] { manager()->setShareBindMode(1); }, [] { return manager()->qqLoginUrl(); },
-         {"&type=15", "&act=implicit&is_force_login=1"}, {}},
-        {"explicit binding", [] { manager()->setShareBindMode(2); }, [] { return manager()->qqLoginUrl(); },
-         {"&act=explicit"}, {}},
-        {"outside parameters are encoded", [] {},
+         [] { return manager()->mainLoginUrl(); },
+         {"&disusername=a+b%26c#authPwd"},
+         {"#login"}},
+        {"binding pages skip back",
+         [] { manager()->setHandleBindMobileConflict(true); },
+         [] { return manager()->bindMobileUrl(); },
+         {"/wp/bindwidget-bindmobile?", "&skip=1", "&bindToSmsLogin=1"},
+         {}},
+        {"auth widget without skin",
+         [] {},
+         [] { return manager()->getAuthWidgetUrlWithToken("t&1", "https://r/?x=1"); },
+         {"?token=t%261&adapter=3&u=https%3A%2F%2Fr%2F%3Fx%3D1"},
+         {"skin="}},
+        {"QQ login",
+         [] { manager()->setShareBindMode(1); },
+         [] { return manager()->qqLoginUrl(); },
+         {"&type=15", "&act=implicit&is_force_login=1"},
+         {}},
+        {"explicit binding",
+         [] { manager()->setShareBindMode(2); },
+         [] { return manager()->qqLoginUrl(); },
+         {"&act=explicit"},
+         {}},
+        {"outside parameters are encoded",
+         [] {},
          [] {
-             return manager()->loginURLWithLoginType(
-                 7, base::Dictionary::create({{"next", "a&b=c"}, {"x y", "1"}}));
+             return manager()->loginURLWithLoginType(7, base::Dictionary::create({{"next", "a&b=c"}, {"x y", "1"}}));
          },
-         {"&next=a%26b%3Dc", "&x+y=1"}, {"#login", "#sms_login"}},
-        {"password page returns to the mobile home", [] {}, [] { return manager()->changePasswordUrl(); },
-         {"&u=https%3A%2F%2Fm.example.com%2F%3F__wp-action%3Dmodify_pwd"}, {}},
+         {"&next=a%26b%3Dc", "&x+y=1"},
+         {"#login", "#sms_login"}},
+        {"password page returns to the mobile home",
+         [] {},
+         [] { return manager()->changePasswordUrl(); },
+         {"&u=https%3A%2F%2Fm.example.com%2F%3F__wp-action%3Dmodify_pwd"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +141,8 @@ TEST_F(PAQIPageAddressesTest, EnvironmentsChooseTheirHosts) {
     PAQIMainManager::sharedManager()->setEnvironmentType(2);
     EXPECT_EQ(PAQIURLFactory::getUrlStringByPath("/wp/recordindex"), "https://dev.example.com:8443/wp/recordindex");
     EXPECT_EQ(PAQIURLFactory::getCurrentDomainName(), "dev.example.com:8443");
-    EXPECT_EQ(PAQIMainManager::sharedManager()->sinaSSOLoginUrl(), "https://dev.example.com:8443/kestrel/account/ssologin");
+    EXPECT_EQ(PAQIMainManager::sharedManager()->sinaSSOLoginUrl(),
+              "https://dev.example.com:8443/kestrel/account/ssologin");
 
     paqitest::resetPassportState();
     PAQIMainManager::sharedManager()->setEnvironmentType(4);

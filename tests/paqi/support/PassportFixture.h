@@ -3,6 +3,7 @@
 #include "peer/passport/PassportService.h"
 #include "peer/Server.h"
 
+#include "paqi/manager/PAQIMainManagerDelegate.h"
 #include "paqi/model/PAQILoginModel.h"
 #include "paqi/model/PAQITOLoginModel.h"
 #include "paqi/service/PAQILoginService.h"
@@ -35,6 +36,42 @@ inline constexpr const char* kTeam = "TEAM000001";
 inline constexpr const char* kOwnGroup = "TEAM000001.com.zequa.hd";
 inline constexpr const char* kSharedGroup = "TEAM000001.com.nuvex.shareLoginAccount";
 inline constexpr const char* kSmsNumber = "10690000001";
+
+// Records what the manager tells its host.
+class RecordingManagerDelegate : public PAQIMainManagerDelegate {
+public:
+    struct Call {
+        std::string what;
+        std::optional<PAQILoginModel> model;
+    };
+    std::vector<Call> calls;
+    // Answers to the question before a native login is reported.
+    bool wantsBeforeLogin = false;
+    std::vector<PAQILoginModel> beforeLogin;
+
+    void paqiManagerDidLoginSucceed(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
+        calls.push_back({"login", model});
+    }
+    void paqiManagerDidLoginFail(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
+        calls.push_back({"fail", model});
+    }
+    void paqiManagerDidFillUnameSucceed(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
+        calls.push_back({"uname", model});
+    }
+    void paqiManagerDidRegistVerified(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
+        calls.push_back({"regist", model});
+    }
+    void paqiManagerDidOauthLoginSucceed(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
+        calls.push_back({"oauth", model});
+    }
+    void paqiManagerDidLogOut(PAQIMainManager&, const std::optional<PAQILoginModel>& model) override {
+        calls.push_back({"logout", model});
+    }
+    bool respondsToBeforeLoginSucceed() const override { return wantsBeforeLogin; }
+    void paqiManagerBeforeLoginSucceed(PAQIMainManager&, const PAQILoginModel& model) override {
+        beforeLogin.push_back(model);
+    }
+};
 
 // What a request's two blocks received.
 struct Answers {
