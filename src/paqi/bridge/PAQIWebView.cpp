@@ -31,6 +31,21 @@ std::string originOf(const base::Url& url) {
     return origin;
 }
 
+// The page the passport goes to once the password has been changed: an
+// address whose own query says "__wp-action=modify_pwd". The change-password
+// page itself carries that address as a value of its "u" item, which must not
+// end the flow before it started.
+bool isModifyPasswordReturn(std::string_view url) {
+    auto parsed = base::Url::parse(url);
+    if (!parsed)
+        return false;
+    for (const auto& [name, value] : parsed->queryItems()) {
+        if (name == "__wp-action" && value == "modify_pwd")
+            return true;
+    }
+    return false;
+}
+
 // A plain http sandbox cannot carry Secure cookies; everywhere else they are.
 bool pagesAreSecure() {
     auto page = base::Url::parse(PAQIURLFactory::pageOrigin());
@@ -282,7 +297,7 @@ bool PAQIWebView::webViewShouldStartLoadWithRequest(ui::WebView&, const ui::WebR
     const std::string decoded = stringByDecodingURLFormat(request.url).value_or(request.url);
     if (handleBridgeNavigation(decoded, request.url))
         return false;
-    if (parseModifyPassword_ && decoded.find("modify_pwd") != std::string::npos) {
+    if (parseModifyPassword_ && isModifyPasswordReturn(request.url)) {
         if (modifyPasswordBlock_)
             modifyPasswordBlock_(std::nullopt, std::nullopt);
         return false;

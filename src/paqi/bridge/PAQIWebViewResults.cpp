@@ -47,6 +47,11 @@ void tellLoginDelegateFailure(const base::Error& error) {
 
 // The enhanced login.
 
+void PAQIWebView::loadLoginVerifyWithURLString(const std::string& url) {
+    parseEnhancedLogin_ = true;
+    load(url);
+}
+
 void PAQIWebView::getLoginProxyResultWithURL(const std::string& url,
                                              std::function<void(std::optional<std::string>)> callback) {
     PAQIHTTPService::sharedInstance()->getWithInterface(

@@ -17,29 +17,7 @@ namespace {
 
 using paqitest::PassportTest;
 
-// Records what the login manager tells the screen that uses it.
-class RecordingLoginDelegate : public PAQILoginManagerDelegate {
-public:
-    std::vector<PAQILoginModel> logins;
-    std::vector<base::Error> failures;
-    std::vector<std::shared_ptr<const ui::Image>> captchas;
-    int accountTypeQuestions = 0;
-    std::vector<std::string> additionalActions;
-
-    void paqiLoginManagerDidLoginSucceed(const PAQILoginModel& model) override { logins.push_back(model); }
-    void paqiLoginManagerDidLoginFailed(const base::Error& error) override { failures.push_back(error); }
-    void paqiLoginManagerNeedCaptchaForLogin(const std::shared_ptr<const ui::Image>& image) override {
-        captchas.push_back(image);
-    }
-    void paqiLoginManagerNeedConfirmAccountTypeForLogin() override { ++accountTypeQuestions; }
-    void paqiLoginManagerNeedAdditionalActionForLogin(const std::string& url) override {
-        additionalActions.push_back(url);
-    }
-    size_t count() const {
-        return logins.size() + failures.size() + captchas.size() + static_cast<size_t>(accountTypeQuestions) +
-               additionalActions.size();
-    }
-};
+using paqitest::RecordingLoginDelegate;
 
 class PAQILoginManagerTest : public PassportTest {
 protected:

@@ -21,6 +21,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/CookieStore.h"
+#include "platform/ui/web/WebLoaderHttp.h"
 
 #include "support/MainLoopWait.h"
 
@@ -179,6 +180,52 @@ std::optional<std::string> PassportTest::lastValue(const std::string& path, cons
     for (const auto& [key, value] : lastForm(path)) {
         if (key == name)
             found = value;
+    }
+    return found;
+}
+
+void PassportPageTest::SetUp() {
+    PassportTest::SetUp();
+    view_ = PAQIWebView::create(ui::Rect{0, 0, 320, 480});
+    engine_ = std::make_shared<ui::ScriptedPageEngine>();
+    view_->webView()->setPageEngine(engine_);
+    ui::HttpWebLoader::Options options;
+    options.client = client_.get();
+    options.allowsPlainHttp = true;
+    view_->webView()->setLoader(std::make_shared<ui::HttpWebLoader>(options));
+}
+
+void PassportPageTest::TearDown() {
+    if (view_)
+        view_->clean();
+    view_.reset();
+    engine_.reset();
+    PassportTest::TearDown();
+}
+
+std::string PassportPageTest::pageUrl(const std::string& path) const {
+    return server_.baseUrl() + path;
+}
+
+void PassportPageTest::showPage(const std::string& url, const std::string& html) {
+    view_->webView()->loadHTMLString(html, url);
+    ASSERT_TRUE(waitForLoad());
+    ASSERT_EQ(view_->webView()->page().url, url);
+}
+
+void PassportPageTest::navigate(const std::string& url) {
+    view_->webView()->navigateFromPage(ui::WebRequest{url, {}});
+}
+
+bool PassportPageTest::waitForLoad() {
+    return waitFor([this] { return !view_->webView()->isLoading(); });
+}
+
+std::vector<std::string> PassportPageTest::scripts(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const auto& script : engine_->evaluatedScripts()) {
+        if (script.starts_with(prefix))
+            found.push_back(script);
     }
     return found;
 }

@@ -3,13 +3,17 @@
 #include "peer/passport/PassportService.h"
 #include "peer/Server.h"
 
+#include "paqi/enhanced/PAQILoginManagerDelegate.h"
 #include "paqi/manager/PAQIMainManagerDelegate.h"
 #include "paqi/model/PAQILoginModel.h"
 #include "paqi/model/PAQITOLoginModel.h"
 #include "paqi/service/PAQILoginService.h"
 
+#include "paqi/bridge/PAQIWebView.h"
+
 #include "platform/net/HttpClient.h"
 #include "platform/services/Keychain.h"
+#include "platform/ui/web/PageEngine.h"
 
 #include "support/TempAppHome.h"
 #include "support/VirtualTime.h"
@@ -73,6 +77,30 @@ public:
     }
 };
 
+// Records what the login manager tells the screen that uses it.
+class RecordingLoginDelegate : public PAQILoginManagerDelegate {
+public:
+    std::vector<PAQILoginModel> logins;
+    std::vector<base::Error> failures;
+    std::vector<std::shared_ptr<const ui::Image>> captchas;
+    int accountTypeQuestions = 0;
+    std::vector<std::string> additionalActions;
+
+    void paqiLoginManagerDidLoginSucceed(const PAQILoginModel& model) override { logins.push_back(model); }
+    void paqiLoginManagerDidLoginFailed(const base::Error& error) override { failures.push_back(error); }
+    void paqiLoginManagerNeedCaptchaForLogin(const std::shared_ptr<const ui::Image>& image) override {
+        captchas.push_back(image);
+    }
+    void paqiLoginManagerNeedConfirmAccountTypeForLogin() override { ++accountTypeQuestions; }
+    void paqiLoginManagerNeedAdditionalActionForLogin(const std::string& url) override {
+        additionalActions.push_back(url);
+    }
+    size_t count() const {
+        return logins.size() + failures.size() + captchas.size() + static_cast<size_t>(accountTypeQuestions) +
+               additionalActions.size();
+    }
+};
+
 // What a request's two blocks received.
 struct Answers {
     std::vector<std::shared_ptr<base::Dictionary>> completions;
@@ -129,6 +157,28 @@ protected:
     std::shared_ptr<peer::PassportService> passport_;
     std::shared_ptr<net::HttpClient> client_;
     std::shared_ptr<services::Keychain> keychain_;
+};
+
+// A passport web view over the sandbox: its pages load through the test's
+// HTTP client and its scripts are answered by a scripted page engine.
+class PassportPageTest : public PassportTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Shows `html` as the page at `url` and waits until it finished.
+    void showPage(const std::string& url, const std::string& html = "<html><body></body></html>");
+    // The address of `path` on the passport's page origin.
+    std::string pageUrl(const std::string& path) const;
+    // The page navigates to `url`, as a link would.
+    void navigate(const std::string& url);
+    // Waits until no load is under way.
+    bool waitForLoad();
+    // The scripts evaluated so far that start with `prefix`.
+    std::vector<std::string> scripts(const std::string& prefix = "") const;
+
+    std::shared_ptr<PAQIWebView> view_;
+    std::shared_ptr<ui::ScriptedPageEngine> engine_;
 };
 
 } // namespace paqitest
