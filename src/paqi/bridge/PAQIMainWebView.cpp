@@ -101,8 +101,9 @@ bool PAQIMainWebView::paqiWebViewShouldStartLoadWithRequest(PAQIWebView&, const 
             page = PAQICacheService::sharedInstance()->loadCachePage(PAQIUtils::moduleIdForURL(request.url));
         if (page && purified) {
             PAQILogger::writeLog("Load Page From Cache");
-            webView()->loadHTMLString(*page, request.url);
+            // The cached page's own load starts at once: it is the cache's.
             isLoadCache_ = true;
+            webView()->loadHTMLString(*page, request.url);
             return false;
         }
         PAQILogger::writeLog("Load Page From Network");

@@ -186,13 +186,17 @@ std::optional<std::string> PassportTest::lastValue(const std::string& path, cons
 
 void PassportPageTest::SetUp() {
     PassportTest::SetUp();
-    view_ = PAQIWebView::create(ui::Rect{0, 0, 320, 480});
     engine_ = std::make_shared<ui::ScriptedPageEngine>();
-    view_->webView()->setPageEngine(engine_);
+    view_ = PAQIWebView::create(ui::Rect{0, 0, 320, 480});
+    prepare(*view_);
+}
+
+void PassportPageTest::prepare(PAQIWebView& view) {
+    view.webView()->setPageEngine(engine_);
     ui::HttpWebLoader::Options options;
     options.client = client_.get();
     options.allowsPlainHttp = true;
-    view_->webView()->setLoader(std::make_shared<ui::HttpWebLoader>(options));
+    view.webView()->setLoader(std::make_shared<ui::HttpWebLoader>(options));
 }
 
 void PassportPageTest::TearDown() {

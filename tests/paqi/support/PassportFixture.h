@@ -166,6 +166,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Gives `view` the test's page engine and loader.
+    void prepare(PAQIWebView& view);
     // Shows `html` as the page at `url` and waits until it finished.
     void showPage(const std::string& url, const std::string& html = "<html><body></body></html>");
     // The address of `path` on the passport's page origin.
