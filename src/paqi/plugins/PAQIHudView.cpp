@@ -1,7 +1,6 @@
 #include "paqi/plugins/PAQIHudView.h"
 
 #include "platform/ui/controls/ActivityIndicatorView.h"
-#include "platform/ui/controls/ProgressView.h"
 #include "platform/ui/image/Color.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Font.h"
@@ -18,6 +17,7 @@ constexpr double kMinWidth = 140;
 constexpr double kMaxWidth = 280;
 constexpr double kFontSize = 15;
 constexpr double kCornerRadius = 8;
+constexpr double kBarHeight = 4;
 
 } // namespace
 
@@ -48,9 +48,16 @@ void PAQIHudView::build() {
     indicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::WhiteLarge);
     indicator_->setHidesWhenStopped(true);
     box_->addSubview(indicator_);
-    progressView_ = ui::ProgressView::create();
-    progressView_->setHidden(true);
-    box_->addSubview(progressView_);
+    // The progress bar: a track and the part filled.
+    track_ = ui::View::create();
+    track_->setBackgroundColor(ui::Color::white(1, 0.3));
+    track_->layer().setCornerRadius(kBarHeight / 2);
+    track_->setHidden(true);
+    box_->addSubview(track_);
+    fill_ = ui::View::create();
+    fill_->setBackgroundColor(ui::Color::opaqueWhite());
+    fill_->layer().setCornerRadius(kBarHeight / 2);
+    track_->addSubview(fill_);
 }
 
 const std::string& PAQIHudView::caption() const {
@@ -81,13 +88,13 @@ bool PAQIHudView::showsActivity() const {
 }
 
 void PAQIHudView::setProgress(double progress) {
-    progress_ = progress;
-    progressView_->setProgress(progress);
+    progress_ = std::clamp(progress, 0.0, 1.0);
+    setNeedsLayout();
 }
 
 void PAQIHudView::setShowsProgress(bool shows) {
     showsProgress_ = shows;
-    progressView_->setHidden(!shows);
+    track_->setHidden(!shows);
     setNeedsLayout();
 }
 
@@ -117,11 +124,11 @@ void PAQIHudView::layoutSubviews() {
                                 : ui::Rect{(width - kAccessorySide) / 2, kMargin, kAccessorySide, kAccessorySide};
     imageView_->setFrame(accessory);
     indicator_->setFrame(accessory);
-    progressView_->setFrame(ui::Rect{accessory.origin.x, accessory.origin.y + kAccessorySide / 2 - 1,
-                                     beside ? kAccessorySide : width - 2 * kMargin, ui::ProgressView::kHeight});
-    if (!beside)
-        progressView_->setFrame(
-            ui::Rect{kMargin, kMargin + kAccessorySide / 2 - 1, width - 2 * kMargin, ui::ProgressView::kHeight});
+    const double barY = accessory.origin.y + (kAccessorySide - kBarHeight) / 2;
+    const ui::Rect bar = beside ? ui::Rect{accessory.origin.x, barY, kAccessorySide, kBarHeight}
+                                : ui::Rect{kMargin, barY, width - 2 * kMargin, kBarHeight};
+    track_->setFrame(bar);
+    fill_->setFrame(ui::Rect{0, 0, bar.size.width * progress_, kBarHeight});
     double textX = beside && hasAccessory ? kMargin + kAccessorySide + kGap : (width - text.width) / 2;
     double textY = beside || !hasAccessory ? (height - text.height) / 2 : kMargin + kAccessorySide + kGap;
     label_->setFrame(ui::Rect{textX, textY, text.width, text.height});

@@ -10,7 +10,6 @@ class ActivityIndicatorView;
 class Image;
 class ImageView;
 class Label;
-class ProgressView;
 } // namespace ui
 
 // The passport's message and progress box: a caption under an optional
@@ -47,7 +46,8 @@ private:
     std::shared_ptr<ui::Label> label_;
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ui::ActivityIndicatorView> indicator_;
-    std::shared_ptr<ui::ProgressView> progressView_;
+    std::shared_ptr<ui::View> track_;
+    std::shared_ptr<ui::View> fill_;
     double progress_ = 0;
     bool showsProgress_ = false;
     int accessoryPosition_ = 0;
