@@ -27,10 +27,12 @@
 #include "app/uifoundation/ZQCPersonSearchViewController.h"
 #include "app/uifoundation/ZQCWebSessionCookies.h"
 #include "app/uifoundation/ZQCWebViewController.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "app/widgets/LaunchView.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
+#include "paqi/common/PAQISettings.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/TabBarController.h"
@@ -101,6 +103,10 @@ void registerAreas() {
 
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {
     ZQCServerConfig::setCurrent(serverSettings);
+    // The passport library reads its hosts, keys and certificates from the
+    // same settings file.
+    PAQISettings::setCurrent(serverSettings);
+    PAQISettings::setApplication({"com.zequa.hd", kZQCAppVersion, ""});
     registerAreas();
     return std::make_shared<ZQClientAppDelegate>();
 }
