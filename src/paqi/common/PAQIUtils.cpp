@@ -142,32 +142,31 @@ std::optional<std::string> PAQIUtils::purifyURL(std::string_view url) {
     return parsed->scheme() + "://" + hostAndPort(*parsed) + parsed->path();
 }
 
+namespace {
+
+// The nine fields the two forms of a login share, copied one by one.
+template <class To, class From> To withSharedFields(const From& model) {
+    To copy;
+    copy.nxuss = model.nxuss;
+    copy.displayname = model.displayname;
+    copy.ptoken = model.ptoken;
+    copy.stoken = model.stoken;
+    copy.uid = model.uid;
+    copy.uname = model.uname;
+    copy.app = model.app;
+    copy.oauthType = model.oauthType;
+    copy.os_headImgURLString = model.os_headImgURLString;
+    return copy;
+}
+
+} // namespace
+
 PAQITOLoginModel PAQIUtils::transferLoginModelFromAPIModel(const PAQILoginModel& model) {
-    PAQITOLoginModel transfer;
-    transfer.nxuss = model.nxuss;
-    transfer.displayname = model.displayname;
-    transfer.ptoken = model.ptoken;
-    transfer.stoken = model.stoken;
-    transfer.uid = model.uid;
-    transfer.uname = model.uname;
-    transfer.app = model.app;
-    transfer.oauthType = model.oauthType;
-    transfer.os_headImgURLString = model.os_headImgURLString;
-    return transfer;
+    return withSharedFields<PAQITOLoginModel>(model);
 }
 
 PAQILoginModel PAQIUtils::apiModelFromTransferLoginModel(const PAQITOLoginModel& model) {
-    PAQILoginModel api;
-    api.nxuss = model.nxuss;
-    api.displayname = model.displayname;
-    api.ptoken = model.ptoken;
-    api.stoken = model.stoken;
-    api.uid = model.uid;
-    api.uname = model.uname;
-    api.app = model.app;
-    api.oauthType = model.oauthType;
-    api.os_headImgURLString = model.os_headImgURLString;
-    return api;
+    return withSharedFields<PAQILoginModel>(model);
 }
 
 bool PAQIUtils::checkPhoneNumberValib(std::string_view) {

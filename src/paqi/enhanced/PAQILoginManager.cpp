@@ -101,16 +101,7 @@ void PAQILoginManager::forgetCredentials() {
 }
 
 void PAQILoginManager::deliver(std::function<void()> delivery) {
-    waitingAnswers_.push_back(std::move(delivery));
-    std::weak_ptr<PAQILoginManager> weak = base::weakFrom(*this);
-    base::RunLoop::main().post([weak] {
-        auto self = weak.lock();
-        if (!self || self->waitingAnswers_.empty())
-            return;
-        auto next = std::move(self->waitingAnswers_.front());
-        self->waitingAnswers_.pop_front();
-        next();
-    });
+    waitingAnswers_.deliver(std::move(delivery));
 }
 
 void PAQILoginManager::cancenlAllRequest() {
@@ -163,22 +154,25 @@ void PAQILoginManager::postWithInterface(const std::string& interface, const std
     request.bodyFormat = net::HttpRequest::BodyFormat::Raw;
     request.rawContentType = PAQILoginService::kContentType;
     request.rawBody = PAQILoginService::encodeDictionary(*signed_);
+    send(std::move(request),
+         [success = std::move(success), failure = std::move(failure)](const base::Result<net::HttpResponse>& reply) {
+             if (!reply.ok()) {
+                 if (failure)
+                     failure(base::Error(kNetworkErrorText, reply.error().code()));
+                 return;
+             }
+             auto body = PAQIJSONUtility::objectFromJSONData(reply.value().body);
+             if (success)
+                 success(body.dictionary());
+         });
+}
+
+void PAQILoginManager::send(net::HttpRequest request,
+                            std::function<void(const base::Result<net::HttpResponse>& reply)> handle) {
     std::weak_ptr<PAQILoginManager> weak = base::weakFrom(*this);
-    PAQITransport::send(std::move(request), [weak, success = std::move(success),
-                                             failure = std::move(failure)](base::Result<net::HttpResponse> reply) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->deliver([reply = std::move(reply), success, failure] {
-            if (!reply.ok()) {
-                if (failure)
-                    failure(base::Error(kNetworkErrorText, reply.error().code()));
-                return;
-            }
-            auto body = PAQIJSONUtility::objectFromJSONData(reply.value().body);
-            if (success)
-                success(body.dictionary());
-        });
+    PAQITransport::send(std::move(request), [weak, handle = std::move(handle)](base::Result<net::HttpResponse> reply) {
+        if (auto self = weak.lock())
+            self->deliver([reply = std::move(reply), handle] { handle(reply); });
     });
 }
 
@@ -189,22 +183,16 @@ void PAQILoginManager::getWithInterface(const std::string& interface, const std:
         url += (url.find('?') == std::string::npos ? "?" : "&") + PAQISignedForm::formText(*params);
     auto request = PAQITransport::request(url, "GET", kTimeout);
     request.connectAddress = connectAddressForURL(url);
-    std::weak_ptr<PAQILoginManager> weak = base::weakFrom(*this);
-    PAQITransport::send(std::move(request), [weak, success = std::move(success),
-                                             failure = std::move(failure)](base::Result<net::HttpResponse> reply) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->deliver([reply = std::move(reply), success, failure] {
-            if (!reply.ok() || reply.value().body.empty()) {
-                if (failure)
-                    failure(base::Error(kNetworkErrorText, reply.ok() ? 0 : reply.error().code()));
-                return;
-            }
-            if (success)
-                success(reply.value().body);
-        });
-    });
+    send(std::move(request),
+         [success = std::move(success), failure = std::move(failure)](const base::Result<net::HttpResponse>& reply) {
+             if (!reply.ok() || reply.value().body.empty()) {
+                 if (failure)
+                     failure(base::Error(kNetworkErrorText, reply.ok() ? 0 : reply.error().code()));
+                 return;
+             }
+             if (success)
+                 success(reply.value().body);
+         });
 }
 
 std::shared_ptr<base::Dictionary> PAQILoginManager::parseUserInfo(const std::shared_ptr<base::Dictionary>& answer) {
@@ -342,6 +330,62 @@ void PAQILoginManager::saveLoginActionInfo(const std::shared_ptr<base::Dictionar
         PAQILoginShareService::sharedInstance()->saveLoginActionInfo(record);
     }
     forgetCredentials();
+}
+
+// The shapes the operations share.
+
+PAQILoginManager::ErrorBlock PAQILoginManager::retrying(ErrorBlock failure, VoidBlock again) {
+    std::weak_ptr<PAQILoginManager> weak = base::weakFrom(*this);
+    return [weak, failure = std::move(failure), again = std::move(again)](base::Error error) {
+        auto self = weak.lock();
+        if (self && !self->handleLoginFailure(failure, error))
+            again();
+    };
+}
+
+PAQILoginManager::AnswerBlock PAQILoginManager::loginAnswer(ModelBlock success, ErrorBlock failure, VoidBlock again,
+                                                            bool keepsActionRecord) {
+    std::weak_ptr<PAQILoginManager> weak = base::weakFrom(*this);
+    return [weak, success = std::move(success), failure = std::move(failure), again = std::move(again),
+            keepsActionRecord](std::shared_ptr<base::Dictionary> answer) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        auto info = self->parseUserInfo(answer);
+        int64_t code = errnoOf(answer);
+        if (code == 0) {
+            if (self->handleLoginSucceedInfo(info, success, keepsActionRecord))
+                self->resetLoginAdditionParams();
+            else if (!self->handleLoginFailure(failure, std::nullopt))
+                again();
+            return;
+        }
+        self->resetLoginAdditionParams();
+        self->forgetCredentials();
+        if (failure)
+            failure(errorOfAnswer(code, info));
+    };
+}
+
+void PAQILoginManager::requestCode(const std::string& url, const std::shared_ptr<base::Dictionary>& params,
+                                   const char* sentText, VoidBlock again, AnswerBlock success, ErrorBlock failure) {
+    std::weak_ptr<PAQILoginManager> weak = base::weakFrom(*this);
+    postWithInterface(
+        url, params,
+        [weak, sentText, success, failure](std::shared_ptr<base::Dictionary> answer) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            int64_t code = errnoOf(answer);
+            self->resetLoginAdditionParams();
+            if (code == 0) {
+                if (success)
+                    success(base::Dictionary::create({{"errCode", "0"}, {"errMsg", answerMessage(answer, sentText)}}));
+            } else if (failure) {
+                failure(errorOfAnswer(code, answer));
+            }
+        },
+        retrying(failure, std::move(again)));
 }
 
 // Captcha pictures: the picture of the token the service gave, tried four

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "paqi/common/PAQIAnswerQueue.h"
 #include "paqi/enhanced/PAQILoginManagerDelegate.h"
 #include "paqi/model/PAQILoginModel.h"
 
@@ -7,9 +8,9 @@
 #include "platform/base/SharedRoot.h"
 #include "platform/base/Singleton.h"
 #include "platform/base/Value.h"
+#include "platform/net/HttpClient.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -159,6 +160,20 @@ private:
     PAQILoginManager();
 
     void deliver(std::function<void()> delivery);
+    // Sends a request; `handle` gets its reply on a later turn of the main
+    // loop, unless the answers were cancelled first.
+    void send(net::HttpRequest request, std::function<void(const base::Result<net::HttpResponse>& reply)> handle);
+    // A transport failure counts as a failed attempt: `again` runs the
+    // operation once more until the fourth, which `failure` hears of.
+    ErrorBlock retrying(ErrorBlock failure, VoidBlock again);
+    // The answer of a login form in the block form: a complete login
+    // succeeds, an incomplete one counts as a failed attempt, a refusal ends
+    // the operation with the service's error.
+    AnswerBlock loginAnswer(ModelBlock success, ErrorBlock failure, VoidBlock again, bool keepsActionRecord);
+    // Asks the service to send a code by SMS; success hears
+    // {"errCode": "0", "errMsg": the service's message or `sentText`}.
+    void requestCode(const std::string& url, const std::shared_ptr<base::Dictionary>& params, const char* sentText,
+                     VoidBlock again, AnswerBlock success, ErrorBlock failure);
     void fetchCaptcha(std::function<void(std::shared_ptr<const ui::Image>)> deliver);
     void onUpwardFailure(const base::Error& error);
     // Forgets the credentials of an operation that ended without a login.
@@ -181,7 +196,5 @@ private:
     ModelBlock upwardRegisterSucceedBlock_;
     ErrorBlock upwardRegisterFailedBlock_;
     bool additionHandleForSMSLogin_ = false;
-    // Answers that arrived, each handed over on a later turn of the main
-    // loop in arrival order.
-    std::deque<std::function<void()>> waitingAnswers_;
+    PAQIAnswerQueue waitingAnswers_;
 };

@@ -27,27 +27,7 @@ void PAQILoginManager::getDpassWithMobile(const std::string& mobile, AnswerBlock
         if (auto self = weak.lock())
             self->getDpassWithMobile(mobile, success, failure);
     };
-    postWithInterface(
-        url, params,
-        [weak, success, failure](std::shared_ptr<base::Dictionary> answer) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            int64_t code = errnoOf(answer);
-            self->resetLoginAdditionParams();
-            if (code == 0) {
-                if (success)
-                    success(base::Dictionary::create(
-                        {{"errCode", "0"}, {"errMsg", answerMessage(answer, kDynamicPasswordSent)}}));
-            } else if (failure) {
-                failure(errorOfAnswer(code, answer));
-            }
-        },
-        [weak, again, failure](base::Error error) {
-            auto self = weak.lock();
-            if (self && !self->handleLoginFailure(failure, error))
-                again();
-        });
+    requestCode(url, params, kDynamicPasswordSent, again, success, failure);
 }
 
 void PAQILoginManager::loginWithMobile(const std::string& mobile, const std::string& dpass, ModelBlock success,
@@ -81,28 +61,5 @@ void PAQILoginManager::loginWithMobile(const std::string& mobile, const std::str
         if (auto self = weak.lock())
             self->loginWithMobile(mobile, dpass, success, failure);
     };
-    postWithInterface(
-        url, params,
-        [weak, again, success, failure](std::shared_ptr<base::Dictionary> answer) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto info = self->parseUserInfo(answer);
-            int64_t code = errnoOf(answer);
-            if (code == 0) {
-                if (self->handleLoginSucceedInfo(info, success, false))
-                    self->resetLoginAdditionParams();
-                else if (!self->handleLoginFailure(failure, std::nullopt))
-                    again();
-                return;
-            }
-            self->resetLoginAdditionParams();
-            if (failure)
-                failure(errorOfAnswer(code, info));
-        },
-        [weak, again, failure](base::Error error) {
-            auto self = weak.lock();
-            if (self && !self->handleLoginFailure(failure, error))
-                again();
-        });
+    postWithInterface(url, params, loginAnswer(success, failure, again, false), retrying(failure, again));
 }

@@ -146,29 +146,6 @@ void PAQILoginManager::reloginWithUsername(const std::string& username, const st
         if (auto self = weak.lock())
             self->reloginWithUsername(username, password, success, failure);
     };
-    postWithInterface(
-        PAQIInterfaceFactory::factory()->reloginUrl, params,
-        [weak, again, success, failure](std::shared_ptr<base::Dictionary> answer) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto info = self->parseUserInfo(answer);
-            int64_t code = errnoOf(answer);
-            if (code == 0) {
-                if (self->handleLoginSucceedInfo(info, success))
-                    self->resetLoginAdditionParams();
-                else if (!self->handleLoginFailure(failure, std::nullopt))
-                    again();
-                return;
-            }
-            self->resetLoginAdditionParams();
-            self->forgetCredentials();
-            if (failure)
-                failure(errorOfAnswer(code, info));
-        },
-        [weak, again, failure](base::Error error) {
-            auto self = weak.lock();
-            if (self && !self->handleLoginFailure(failure, error))
-                again();
-        });
+    postWithInterface(PAQIInterfaceFactory::factory()->reloginUrl, params, loginAnswer(success, failure, again, true),
+                      retrying(failure, again));
 }

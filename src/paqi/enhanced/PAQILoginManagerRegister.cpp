@@ -49,27 +49,7 @@ void PAQILoginManager::getVerifyCodeForRegisterWithMobile(const std::string& mob
         if (auto self = weak.lock())
             self->getVerifyCodeForRegisterWithMobile(mobile, success, failure);
     };
-    postWithInterface(
-        url, params,
-        [weak, success, failure](std::shared_ptr<base::Dictionary> answer) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            int64_t code = errnoOf(answer);
-            self->resetLoginAdditionParams();
-            if (code == 0) {
-                if (success)
-                    success(base::Dictionary::create(
-                        {{"errCode", "0"}, {"errMsg", answerMessage(answer, kVerifyCodeSent)}}));
-            } else if (failure) {
-                failure(errorOfAnswer(code, answer));
-            }
-        },
-        [weak, again, failure](base::Error error) {
-            auto self = weak.lock();
-            if (self && !self->handleLoginFailure(failure, error))
-                again();
-        });
+    requestCode(url, params, kVerifyCodeSent, again, success, failure);
 }
 
 void PAQILoginManager::registerWithMobile(const std::string& mobile, const std::string& password,
@@ -110,31 +90,7 @@ void PAQILoginManager::registerWithMobile(const std::string& mobile, const std::
         if (auto self = weak.lock())
             self->registerWithMobile(mobile, password, verifyCode, success, failure);
     };
-    postWithInterface(
-        url, params,
-        [weak, again, success, failure](std::shared_ptr<base::Dictionary> answer) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto info = self->parseUserInfo(answer);
-            int64_t code = errnoOf(answer);
-            if (code == 0) {
-                if (self->handleLoginSucceedInfo(info, success))
-                    self->resetLoginAdditionParams();
-                else if (!self->handleLoginFailure(failure, std::nullopt))
-                    again();
-                return;
-            }
-            self->resetLoginAdditionParams();
-            self->forgetCredentials();
-            if (failure)
-                failure(errorOfAnswer(code, info));
-        },
-        [weak, again, failure](base::Error error) {
-            auto self = weak.lock();
-            if (self && !self->handleLoginFailure(failure, error))
-                again();
-        });
+    postWithInterface(url, params, loginAnswer(success, failure, again, true), retrying(failure, again));
 }
 
 void PAQILoginManager::quickRegisterWithUsername(const std::string& username, const std::string& password,
@@ -211,11 +167,7 @@ void PAQILoginManager::quickRegisterWithUsername(const std::string& username, co
             base::Error refused = errorOfAnswer(code, info);
             failure(base::Error(refused.domain(), refused.code(), userInfo));
         },
-        [weak, again, failure](base::Error error) {
-            auto self = weak.lock();
-            if (self && !self->handleLoginFailure(failure, error))
-                again();
-        });
+        retrying(failure, again));
 }
 
 void PAQILoginManager::getCaptchaForQuickUser(CaptchaBlock needCaptcha) {

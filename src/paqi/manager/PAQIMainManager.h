@@ -209,6 +209,14 @@ public:
     void addSmsAnchorTologinUrl(std::string& url);
     void addAnchorLoginUrl(std::string_view anchor, std::string& url);
     void checkQuickCallbackAfterExecuteBind(std::string& url);
+    // The password form's switches after "&loginInitType=" and `initType`,
+    // then the quick login's name or the anchor.
+    void addPasswordLoginSwitches(std::string& url, std::string_view initType);
+    // The login page with the switch for outside logins on the SMS form.
+    std::string loginPageUrl();
+    // A binding page: the base query, the quick-user callback and, for the
+    // mobile pages that bind, the conflict switch.
+    std::string bindingUrl(const char* path, bool mobile);
     void handleMobileBindConflictIfNeeded(std::string& url);
     std::string baseLoginUrl();
     // Where the change-password page returns once the password changed.

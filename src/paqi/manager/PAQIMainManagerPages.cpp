@@ -85,7 +85,11 @@ void PAQIMainManager::addAnchorLoginUrl(std::string_view anchor, std::string& ur
 }
 
 void PAQIMainManager::addLoginAnchorToLoginUrl(std::string& url) {
-    url += "&loginInitType=0";
+    addPasswordLoginSwitches(url, "0");
+}
+
+void PAQIMainManager::addPasswordLoginSwitches(std::string& url, std::string_view initType) {
+    url += "&loginInitType=" + std::string(initType);
     if (showLoginLink())
         url += "&loginLink=1";
     if (showSMSLoginLink())
@@ -129,27 +133,28 @@ std::string PAQIMainManager::baseLoginUrl() {
     return url;
 }
 
-std::string PAQIMainManager::mainLoginUrl() {
+std::string PAQIMainManager::loginPageUrl() {
     std::string url = baseLoginUrl();
     if (showThirdLoginOnSMSLogin())
         url += "&smsfastlogin=1";
+    return url;
+}
+
+std::string PAQIMainManager::mainLoginUrl() {
+    std::string url = loginPageUrl();
     addLoginAnchorToLoginUrl(url);
     return url;
 }
 
 std::string PAQIMainManager::smsLoginUrl() {
-    std::string url = baseLoginUrl();
-    if (showThirdLoginOnSMSLogin())
-        url += "&smsfastlogin=1";
+    std::string url = loginPageUrl();
     addSmsAnchorTologinUrl(url);
     return url;
 }
 
 std::string PAQIMainManager::loginURLWithLoginType(int64_t loginType,
                                                    const std::shared_ptr<base::Dictionary>& extraParams) {
-    std::string url = baseLoginUrl();
-    if (showThirdLoginOnSMSLogin())
-        url += "&smsfastlogin=1";
+    std::string url = loginPageUrl();
     if (extraParams) {
         for (const auto& [key, value] : *extraParams)
             url +=
@@ -170,19 +175,7 @@ std::string PAQIMainManager::enhancedShareLoginURL() {
         url += "&adapter=1";
     else if (at + adapter.size() < url.size())
         url[at + adapter.size()] = '1';
-    url += "&loginInitType=3";
-    if (showLoginLink())
-        url += "&loginLink=1";
-    if (showSMSLoginLink())
-        url += "&smsLoginLink=1";
-    if (quickUserLogin())
-        url += "&quick_user=1";
-    url += quickUserSignUp() ? "&regtype=2" : "&regtype=1";
-    auto quickName = quickLoginUserName();
-    if (showQuickLogin() && quickName)
-        url += "&disusername=" + encoded(quickName) + "#authPwd";
-    else
-        addAnchorLoginUrl("#login", url);
+    addPasswordLoginSwitches(url, "3");
     return url;
 }
 
@@ -208,48 +201,37 @@ std::string PAQIMainManager::forgetPwdUrl() {
     return url;
 }
 
-std::string PAQIMainManager::bindMobileUrl() {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kBindMobilePath);
+std::string PAQIMainManager::bindingUrl(const char* path, bool mobile) {
+    std::string url = PAQIURLFactory::getUrlStringByPath(path);
     addBaseQuery(url);
     checkQuickCallbackAfterExecuteBind(url);
-    handleMobileBindConflictIfNeeded(url);
+    if (mobile)
+        handleMobileBindConflictIfNeeded(url);
     return url;
+}
+
+std::string PAQIMainManager::bindMobileUrl() {
+    return bindingUrl(kBindMobilePath, true);
 }
 
 std::string PAQIMainManager::bindEmailUrl() {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kBindEmailPath);
-    addBaseQuery(url);
-    checkQuickCallbackAfterExecuteBind(url);
-    return url;
+    return bindingUrl(kBindEmailPath, false);
 }
 
 std::string PAQIMainManager::rebindMobileUrl() {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kRebindMobilePath);
-    addBaseQuery(url);
-    checkQuickCallbackAfterExecuteBind(url);
-    handleMobileBindConflictIfNeeded(url);
-    return url;
+    return bindingUrl(kRebindMobilePath, true);
 }
 
 std::string PAQIMainManager::rebindEmailUrl() {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kRebindEmailPath);
-    addBaseQuery(url);
-    checkQuickCallbackAfterExecuteBind(url);
-    return url;
+    return bindingUrl(kRebindEmailPath, false);
 }
 
 std::string PAQIMainManager::unbindMobileUrl() {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kUnbindMobilePath);
-    addBaseQuery(url);
-    checkQuickCallbackAfterExecuteBind(url);
-    return url;
+    return bindingUrl(kUnbindMobilePath, false);
 }
 
 std::string PAQIMainManager::unbindEmailUrl() {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kUnbindEmailPath);
-    addBaseQuery(url);
-    checkQuickCallbackAfterExecuteBind(url);
-    return url;
+    return bindingUrl(kUnbindEmailPath, false);
 }
 
 std::string PAQIMainManager::normalizeAccountUrl() {

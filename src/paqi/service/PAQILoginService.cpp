@@ -82,16 +82,7 @@ std::optional<std::string> PAQILoginService::getVoiceAESKey() {
 }
 
 void PAQILoginService::deliver(std::function<void()> delivery) {
-    waitingAnswers_.push_back(std::move(delivery));
-    std::weak_ptr<PAQILoginService> weak = base::weakFrom(*this);
-    base::RunLoop::main().post([weak] {
-        auto self = weak.lock();
-        if (!self || self->waitingAnswers_.empty())
-            return;
-        auto next = std::move(self->waitingAnswers_.front());
-        self->waitingAnswers_.pop_front();
-        next();
-    });
+    waitingAnswers_.deliver(std::move(delivery));
 }
 
 void PAQILoginService::clearAllRequest() {
@@ -125,13 +116,18 @@ void PAQILoginService::sendForm(const std::string& url, const std::shared_ptr<ba
     request.bodyFormat = net::HttpRequest::BodyFormat::Raw;
     request.rawContentType = kContentType;
     request.rawBody = encodeDictionary(*copied);
+    sendRequest(std::move(request), false, std::move(onCompletion), std::move(onError));
+}
+
+void PAQILoginService::sendRequest(net::HttpRequest request, bool onlyZeroSucceeds, AnswerBlock onCompletion,
+                                   AnswerBlock onError) {
     std::weak_ptr<PAQILoginService> weak = base::weakFrom(*this);
-    PAQITransport::send(std::move(request), [weak, onCompletion = std::move(onCompletion),
+    PAQITransport::send(std::move(request), [weak, onlyZeroSucceeds, onCompletion = std::move(onCompletion),
                                              onError = std::move(onError)](base::Result<net::HttpResponse> reply) {
         auto self = weak.lock();
         if (!self)
             return;
-        self->deliver([reply = std::move(reply), onCompletion, onError] {
+        self->deliver([reply = std::move(reply), onlyZeroSucceeds, onCompletion, onError] {
             if (!reply.ok()) {
                 PAQILoginService::answer(onError, transportFailure(reply.error()));
                 return;
@@ -143,7 +139,9 @@ void PAQILoginService::sendForm(const std::string& url, const std::shared_ptr<ba
                     onError, base::Dictionary::create({{"errno", kNotJsonErrno}, {"errmsg", kUnknownText}}));
                 return;
             }
-            PAQILoginService::answer(isSuccessCode(errnoOf(answer)) ? onCompletion : onError, answer);
+            const int64_t code = errnoOf(answer);
+            const bool succeeded = onlyZeroSucceeds ? code == 0 : isSuccessCode(code);
+            PAQILoginService::answer(succeeded ? onCompletion : onError, answer);
         });
     });
 }
@@ -163,28 +161,8 @@ void PAQILoginService::postFileWithURL(const std::string& url, const base::Data&
     request.bodyFormat = net::HttpRequest::BodyFormat::Raw;
     request.rawContentType = std::string("multipart/form-data; charset=utf-8; boundary=") + kBoundary;
     request.rawBody = PAQIHTTPService::multipartBody(*signed_, fileData, mimeType);
-    std::weak_ptr<PAQILoginService> weak = base::weakFrom(*this);
-    PAQITransport::send(std::move(request), [weak, onCompletion = std::move(onCompletion),
-                                             onError = std::move(onError)](base::Result<net::HttpResponse> reply) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->deliver([reply = std::move(reply), onCompletion, onError] {
-            if (!reply.ok()) {
-                PAQILoginService::answer(onError, transportFailure(reply.error()));
-                return;
-            }
-            auto body = PAQIJSONUtility::objectFromJSONData(reply.value().body);
-            auto answer = body.dictionary();
-            if (!answer) {
-                PAQILoginService::answer(
-                    onError, base::Dictionary::create({{"errno", kNotJsonErrno}, {"errmsg", kUnknownText}}));
-                return;
-            }
-            // Uploads take "errno" 0 alone as success.
-            PAQILoginService::answer(errnoOf(answer) == 0 ? onCompletion : onError, answer);
-        });
-    });
+    // Uploads take "errno" 0 alone as success.
+    sendRequest(std::move(request), true, std::move(onCompletion), std::move(onError));
 }
 
 void PAQILoginService::certFilterOnCompletion(VoidBlock block) {

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "paqi/common/PAQIAnswerQueue.h"
 #include "paqi/model/PAQILoginModel.h"
 #include "paqi/model/PAQIVoiceInfo.h"
 
 #include "platform/base/Error.h"
 #include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
+#include "platform/net/HttpRequest.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -188,12 +189,21 @@ private:
     std::shared_ptr<base::Dictionary> reloginParams(const std::shared_ptr<base::Dictionary>& actionInfo,
                                                     const std::string& password);
     void adoptReloginAnswer(const std::shared_ptr<base::Dictionary>& answer);
+    // The parameters of a call about an account: appid, tpl, clientid, and
+    // the login's ptoken and ticket.
+    static std::shared_ptr<base::Dictionary> accountParams(const PAQILoginModel& model);
+    // Sends a form and hands its answer over: a JSON object whose errno
+    // counts as success (0 alone when `onlyZeroSucceeds`) to onCompletion,
+    // anything else to onError.
+    void sendRequest(net::HttpRequest request, bool onlyZeroSucceeds, AnswerBlock onCompletion, AnswerBlock onError);
     std::shared_ptr<base::Dictionary> voiceParams(const std::string& url, bool withCuid, bool newerCuid);
-    std::optional<PAQIVoiceInfo> voiceInfoOfAnswer(const std::shared_ptr<base::Dictionary>& answer);
+    static PAQIVoiceInfo voiceInfoOfAnswer(const std::shared_ptr<base::Dictionary>& answer);
+    // The voice answers: a complete login announced (older generation), a
+    // voice identity (newer generation).
+    AnswerBlock voiceLoginAnswer(AnswerBlock onCompletion, AnswerBlock onError);
+    static AnswerBlock voiceInfoAnswer(VoiceInfoBlock success, ErrorBlock failure);
     void announceVoiceLogin(const PAQILoginModel& model);
 
     std::optional<std::string> certPath_;
-    // Answers that arrived, each handed over on a later turn of the main
-    // loop in arrival order.
-    std::deque<std::function<void()>> waitingAnswers_;
+    PAQIAnswerQueue waitingAnswers_;
 };

@@ -58,17 +58,22 @@ bool PAQILoginService::logout(const std::optional<PAQILoginModel>& model) {
     return true;
 }
 
-bool PAQILoginService::fillUname(const std::optional<std::string>& name, const std::optional<PAQILoginModel>& model,
-                                 AnswerBlock onCompletion, AnswerBlock onError) {
-    if (!name || !model)
-        return false;
+std::shared_ptr<base::Dictionary> PAQILoginService::accountParams(const PAQILoginModel& model) {
     const auto& manager = PAQIMainManager::sharedManager();
     auto params = base::Dictionary::create();
     params->set("appid", manager->appid());
     params->set("tpl", manager->tpl());
     params->set("clientid", clientId());
-    params->set("ptoken", model->ptoken);
-    params->set("nxuss", model->nxuss);
+    params->set("ptoken", model.ptoken);
+    params->set("nxuss", model.nxuss);
+    return params;
+}
+
+bool PAQILoginService::fillUname(const std::optional<std::string>& name, const std::optional<PAQILoginModel>& model,
+                                 AnswerBlock onCompletion, AnswerBlock onError) {
+    if (!name || !model)
+        return false;
+    auto params = accountParams(*model);
     params->set("username", *name);
     std::weak_ptr<PAQILoginService> weak = base::weakFrom(*this);
     postRequestWithURL(

@@ -47,14 +47,8 @@ bool PAQILoginService::uploadPortrait(const std::optional<base::Data>& image,
                                       AnswerBlock onError) {
     if (!image || !mimeType || !model)
         return false;
-    const auto& manager = PAQIMainManager::sharedManager();
-    auto params = base::Dictionary::create();
-    params->set("appid", manager->appid());
-    params->set("tpl", manager->tpl());
-    params->set("clientid", clientId());
-    params->set("ptoken", model->ptoken);
+    auto params = accountParams(*model);
     params->set("stoken", model->stoken);
-    params->set("nxuss", model->nxuss);
     PAQIHTTPService::sharedInstance()->postFileWithInterface(
         PAQIInterfaceFactory::factory()->uploadPortraitUrl, *image, *mimeType, params,
         [onCompletion](std::shared_ptr<base::Dictionary> answer) {
@@ -71,13 +65,7 @@ bool PAQILoginService::getPortraitInfo(const std::optional<PAQILoginModel>& mode
                                        AnswerBlock onError) {
     if (!model)
         return false;
-    const auto& manager = PAQIMainManager::sharedManager();
-    auto params = base::Dictionary::create();
-    params->set("appid", manager->appid());
-    params->set("tpl", manager->tpl());
-    params->set("clientid", clientId());
-    params->set("ptoken", model->ptoken);
-    params->set("nxuss", model->nxuss);
+    auto params = accountParams(*model);
     postRequestWithURL(PAQIInterfaceFactory::factory()->getPortraitUrl, params, onlyZero(onCompletion, onError),
                        onError);
     return true;

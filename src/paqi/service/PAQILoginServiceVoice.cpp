@@ -52,6 +52,16 @@ std::string pathOf(const std::string& url) {
     return parsed ? parsed->path() : std::string();
 }
 
+// The older generation's voice id answer: a copy whose "uid" is the
+// deciphered "id" as it comes out.
+PAQILoginService::AnswerBlock withDecipheredUid(PAQILoginService::AnswerBlock onCompletion) {
+    return [onCompletion](std::shared_ptr<base::Dictionary> answer) {
+        auto copy = answer->copy();
+        copy->set("uid", decryptVoiceField(*answer, "id"));
+        PAQILoginService::answer(onCompletion, copy);
+    };
+}
+
 // The error a sender's map stands for in the newer generation.
 PAQILoginService::AnswerBlock mapToError(PAQILoginService::ErrorBlock failure) {
     return [failure](std::shared_ptr<base::Dictionary> answer) {
@@ -85,7 +95,32 @@ void PAQILoginService::announceVoiceLogin(const PAQILoginModel& model) {
         unsharedLoginWithLoginModel(model);
 }
 
-std::optional<PAQIVoiceInfo> PAQILoginService::voiceInfoOfAnswer(const std::shared_ptr<base::Dictionary>& answer) {
+PAQILoginService::AnswerBlock PAQILoginService::voiceLoginAnswer(AnswerBlock onCompletion, AnswerBlock onError) {
+    std::weak_ptr<PAQILoginService> weak = base::weakFrom(*this);
+    return [weak, onCompletion, onError](std::shared_ptr<base::Dictionary> answer) {
+        auto self = weak.lock();
+        auto model = PAQILoginModel::initWithDictionary(answer);
+        if (!self || !model || !model->isComplete()) {
+            PAQILoginService::answer(onError, answer);
+            return;
+        }
+        self->announceVoiceLogin(*model);
+        PAQILoginService::answer(onCompletion, answer);
+    };
+}
+
+PAQILoginService::AnswerBlock PAQILoginService::voiceInfoAnswer(VoiceInfoBlock success, ErrorBlock failure) {
+    return [success, failure](std::shared_ptr<base::Dictionary> answer) {
+        if (int64_t code = errnoOf(answer); code != 0) {
+            fail(failure, "", code, answer);
+            return;
+        }
+        if (success)
+            success(voiceInfoOfAnswer(answer));
+    };
+}
+
+PAQIVoiceInfo PAQILoginService::voiceInfoOfAnswer(const std::shared_ptr<base::Dictionary>& answer) {
     auto copy = answer->copy();
     auto id = decryptVoiceField(*answer, "id");
     copy->set("uid", trim4Uid(id.value_or("")));
@@ -107,14 +142,7 @@ bool PAQILoginService::getVoiceUidWithUserName(const std::optional<std::string>&
         params->set("isphone", "1");
     if (isMerge)
         params->set("merge", "1");
-    postRequestWithURL(
-        url, params,
-        [onCompletion](std::shared_ptr<base::Dictionary> answer) {
-            auto copy = answer->copy();
-            copy->set("uid", decryptVoiceField(*answer, "id"));
-            PAQILoginService::answer(onCompletion, copy);
-        },
-        onError);
+    postRequestWithURL(url, params, withDecipheredUid(onCompletion), onError);
     return true;
 }
 
@@ -127,9 +155,7 @@ bool PAQILoginService::getVoiceUidWithNxuss(const std::optional<std::string>& nx
     params->set("nxuss", *nxuss);
     postRequestWithURL(
         url, params,
-        [onCompletion](std::shared_ptr<base::Dictionary> answer) {
-            auto copy = answer->copy();
-            copy->set("uid", decryptVoiceField(*answer, "id"));
+        [completion = withDecipheredUid(onCompletion)](std::shared_ptr<base::Dictionary> answer) {
             auto& defaults = base::UserDefaults::standard();
             (void)defaults.setObject("paqi_voice_displayname", answer->get("displayname"));
             (void)defaults.setObject("voice_sign_up_new_user", false);
@@ -137,7 +163,7 @@ bool PAQILoginService::getVoiceUidWithNxuss(const std::optional<std::string>& nx
             (void)defaults.setObject("paqi_voice_encrypted_uid", answer->get("id"));
             (void)defaults.setObject("paqi_voice_authsid", answer->get("authsid"));
             defaults.synchronize();
-            PAQILoginService::answer(onCompletion, copy);
+            completion(answer);
         },
         onError);
     return true;
@@ -182,20 +208,7 @@ bool PAQILoginService::signUpWithVoiceHash(const std::optional<std::string>& voi
     params->set("nxuss", nxuss);
     if (isNewUser)
         params->set("newuser", "1");
-    std::weak_ptr<PAQILoginService> weak = base::weakFrom(*this);
-    postRequestWithURL(
-        url, params,
-        [weak, onCompletion, onError](std::shared_ptr<base::Dictionary> answer) {
-            auto self = weak.lock();
-            auto model = PAQILoginModel::initWithDictionary(answer);
-            if (!self || !model || !model->isComplete()) {
-                PAQILoginService::answer(onError, answer);
-                return;
-            }
-            self->announceVoiceLogin(*model);
-            PAQILoginService::answer(onCompletion, answer);
-        },
-        onError);
+    postRequestWithURL(url, params, voiceLoginAnswer(onCompletion, onError), onError);
     return true;
 }
 
@@ -206,20 +219,7 @@ bool PAQILoginService::loginWithVoiceHash(const std::optional<std::string>& voic
     auto params = voiceParams(url, false, false);
     params->set("voicemd5", voiceHash);
     params->set("id", encryptedId);
-    std::weak_ptr<PAQILoginService> weak = base::weakFrom(*this);
-    postRequestWithURL(
-        url, params,
-        [weak, onCompletion, onError](std::shared_ptr<base::Dictionary> answer) {
-            auto self = weak.lock();
-            auto model = PAQILoginModel::initWithDictionary(answer);
-            if (!self || !model || !model->isComplete()) {
-                PAQILoginService::answer(onError, answer);
-                return;
-            }
-            self->announceVoiceLogin(*model);
-            PAQILoginService::answer(onCompletion, answer);
-        },
-        onError);
+    postRequestWithURL(url, params, voiceLoginAnswer(onCompletion, onError), onError);
     return true;
 }
 
@@ -234,21 +234,7 @@ void PAQILoginService::getVoiceUidWithNxussSuccess(const std::optional<std::stri
     const std::string url = PAQIInterfaceFactory::factory()->getVoiceIdUrl;
     auto params = voiceParams(url, true, true);
     params->set("nxuss", *nxuss);
-    std::weak_ptr<PAQILoginService> weak = base::weakFrom(*this);
-    postRequestWithURL(
-        url, params,
-        [weak, success, failure](std::shared_ptr<base::Dictionary> answer) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (int64_t code = errnoOf(answer); code != 0) {
-                fail(failure, "", code, answer);
-                return;
-            }
-            if (success)
-                success(*self->voiceInfoOfAnswer(answer));
-        },
-        mapToError(failure));
+    postRequestWithURL(url, params, voiceInfoAnswer(success, failure), mapToError(failure));
 }
 
 void PAQILoginService::getVoiceUidWithUserNameSuccess(const std::optional<std::string>& username, bool isPhone,
@@ -264,21 +250,7 @@ void PAQILoginService::getVoiceUidWithUserNameSuccess(const std::optional<std::s
         params->set("isphone", "1");
     if (isMerge)
         params->set("merge", "1");
-    std::weak_ptr<PAQILoginService> weak = base::weakFrom(*this);
-    postRequestWithURL(
-        url, params,
-        [weak, success, failure](std::shared_ptr<base::Dictionary> answer) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (int64_t code = errnoOf(answer); code != 0) {
-                fail(failure, "", code, answer);
-                return;
-            }
-            if (success)
-                success(*self->voiceInfoOfAnswer(answer));
-        },
-        mapToError(failure));
+    postRequestWithURL(url, params, voiceInfoAnswer(success, failure), mapToError(failure));
 }
 
 void PAQILoginService::getVoiceUidWithUserNameAccountType(const std::optional<std::string>& username,
@@ -297,21 +269,7 @@ void PAQILoginService::getVoiceUidWithUserNameAccountType(const std::optional<st
         params->set("isphone", "1");
     else if (accountType == 0)
         params->set("merge", "1");
-    std::weak_ptr<PAQILoginService> weak = base::weakFrom(*this);
-    postRequestWithURL(
-        url, params,
-        [weak, success, failure](std::shared_ptr<base::Dictionary> answer) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (int64_t code = errnoOf(answer); code != 0) {
-                fail(failure, "", code, answer);
-                return;
-            }
-            if (success)
-                success(*self->voiceInfoOfAnswer(answer));
-        },
-        mapToError(failure));
+    postRequestWithURL(url, params, voiceInfoAnswer(success, failure), mapToError(failure));
 }
 
 void PAQILoginService::signUpWithVoiceHashSuccess(const std::optional<std::string>& voiceHash,

@@ -408,31 +408,24 @@ bool PAQILoginShareService::addSharedLoginModel(const PAQITOLoginModel& model) {
     if (!hasUid(model))
         return false;
     std::lock_guard lock(mutex_);
-    auto item = fetchShared(kShareService, kShareAccount);
-    if (item.fetch == Fetch::Failed)
-        return false;
-    std::vector<PAQITOLoginModel> list;
-    if (item.fetch == Fetch::Found)
-        list = modelsOf(decipher(item.data)).value_or(std::vector<PAQITOLoginModel>{});
-    removeFirstOfAccount(list, model.uid);
-    list.insert(list.begin(), model);
-    if (list.size() > kMaxSharedLogins)
-        list.resize(kMaxSharedLogins);
-    auto bytes = encipher(recordsOf(list));
-    return bytes && writeShared(kShareService, kShareAccount, *bytes);
+    return putSharedFirstLocked(model, false);
 }
 
 bool PAQILoginShareService::updateSharedLoginModel(const PAQITOLoginModel& model) {
     if (!hasUid(model))
         return false;
     std::lock_guard lock(mutex_);
+    return putSharedFirstLocked(model, true);
+}
+
+bool PAQILoginShareService::putSharedFirstLocked(const PAQITOLoginModel& model, bool onlyWhenListed) {
     auto item = fetchShared(kShareService, kShareAccount);
     if (item.fetch == Fetch::Failed)
         return false;
     std::vector<PAQITOLoginModel> list;
     if (item.fetch == Fetch::Found) {
         list = modelsOf(decipher(item.data)).value_or(std::vector<PAQITOLoginModel>{});
-        if (!removeFirstOfAccount(list, model.uid))
+        if (!removeFirstOfAccount(list, model.uid) && onlyWhenListed)
             return true;
     }
     list.insert(list.begin(), model);

@@ -129,6 +129,9 @@ private:
     std::optional<base::Data> encipher(const base::Value& object);
     base::Value decipher(std::span<const uint8_t> bytes);
     bool writeEmptyPlaceholder(const char* service, const char* account);
+    // Puts the login first in the shared list, the five newest kept; with
+    // `onlyWhenListed` a login the stored list does not hold is left out.
+    bool putSharedFirstLocked(const PAQITOLoginModel& model, bool onlyWhenListed);
 
     std::optional<PAQITOLoginModel> currentLocked();
     std::vector<PAQITOLoginModel> localListLocked();

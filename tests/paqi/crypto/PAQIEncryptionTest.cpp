@@ -105,8 +105,9 @@ TEST_F(PAQIEncryptionTest, ParametersAreCutOnCharacterBoundariesAndEachPieceMust
     std::string wide;
     for (int i = 0; i < 64; ++i)
         wide += "中";
-    EXPECT_EQ(helper->encryptParamInfoCert(base::Dictionary::create({{"p", wide}}), passport_->loginCertificateBase64()),
-              std::nullopt);
+    EXPECT_EQ(
+        helper->encryptParamInfoCert(base::Dictionary::create({{"p", wide}}), passport_->loginCertificateBase64()),
+        std::nullopt);
 }
 
 TEST_F(PAQIEncryptionTest, DownloadedCertificateIsKeptOnlyWithThePinnedFingerprint) {
@@ -127,7 +128,8 @@ TEST_F(PAQIEncryptionTest, DownloadedCertificateIsKeptOnlyWithThePinnedFingerpri
     const std::string other = fixture(peer::PassportService::kActionCertificateFixture);
     EXPECT_FALSE(helper->saveCert(other, certPath() + ".other"));
     EXPECT_FALSE(base::FileManager::exists(certPath() + ".other"));
-    ASSERT_TRUE(base::FileManager::writeFileAtomically(certPath(), "\n" + passport_->actionCertificateBase64() + "\n").ok());
+    ASSERT_TRUE(
+        base::FileManager::writeFileAtomically(certPath(), "\n" + passport_->actionCertificateBase64() + "\n").ok());
     EXPECT_EQ(helper->encryptString(std::string("secret"), certPath()), std::nullopt);
 }
 

@@ -37,10 +37,9 @@ TEST_F(PAQIDeviceInfoTest, DeviceInformationIsTheRecordUnderTheSettingsKey) {
     ASSERT_TRUE(text);
     const std::string iv = text->substr(0, 16);
     ASSERT_EQ((*text)[16], '_');
-    auto clear = base::Cipher::decrypt(base::Cipher::Algorithm::Aes128Cbc,
-                                       base::Data(paqitest::kDeviceInfoKey, paqitest::kDeviceInfoKey + 16),
-                                       base::Data(iv.begin(), iv.end()), base::base64Decode(text->substr(17)),
-                                       base::Cipher::Padding::None);
+    auto clear = base::Cipher::decrypt(
+        base::Cipher::Algorithm::Aes128Cbc, base::Data(paqitest::kDeviceInfoKey, paqitest::kDeviceInfoKey + 16),
+        base::Data(iv.begin(), iv.end()), base::base64Decode(text->substr(17)), base::Cipher::Padding::None);
     ASSERT_TRUE(clear.ok());
     std::string record(clear.value().begin(), clear.value().end());
     record.erase(record.find_last_not_of(' ') + 1);
@@ -89,7 +88,7 @@ TEST_F(PAQIDeviceInfoTest, PaddingAndDeviceTypes) {
         const char* machine;
         std::optional<std::string> type;
     };
-    const Case cases[] = {{"iPad3,3", "iPad 3(GSM)"}, {"iPad6,7", "iPad"}, {"iPhone8,1", "iPhone"},
+    const Case cases[] = {{"iPad3,3", "iPad 3(GSM)"},     {"iPad6,7", "iPad"},       {"iPhone8,1", "iPhone"},
                           {"x86_64", "iPhone Simulator"}, {"iPod7,1", "iPod Touch"}, {"AppleTV5,3", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);

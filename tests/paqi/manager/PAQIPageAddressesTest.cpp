@@ -77,6 +77,19 @@ TEST_F(PAQIPageAddressesTest, PageSwitchesLandWhereTheyBelong) {
          [] { return manager()->bindMobileUrl(); },
          {"/wp/bindwidget-bindmobile?", "&skip=1", "&bindToSmsLogin=1"},
          {}},
+        {"rebinding a mobile number takes the conflict switch once",
+         [] { manager()->setHandleBindMobileConflict(true); },
+         [] {
+             auto url = manager()->rebindMobileUrl();
+             return url.substr(url.find("&bindToSmsLogin=1") + 1);
+         },
+         {"bindToSmsLogin=1"},
+         {"&bindToSmsLogin=1"}},
+        {"e-mail and unbinding pages have no conflict switch",
+         [] { manager()->setHandleBindMobileConflict(true); },
+         [] { return manager()->bindEmailUrl() + manager()->unbindMobileUrl() + manager()->rebindEmailUrl(); },
+         {"bindwidget-bindemail?", "bindwidget-unbindmobile?", "bindwidget-rebindemail?"},
+         {"bindToSmsLogin"}},
         {"auth widget without skin",
          [] {},
          [] { return manager()->getAuthWidgetUrlWithToken("t&1", "https://r/?x=1"); },

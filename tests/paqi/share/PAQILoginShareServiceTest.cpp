@@ -86,8 +86,8 @@ TEST_F(PAQILoginShareServiceTest, SharedListKeepsTheFiveNewestEncipheredForTheOt
     auto deciphered = decipheredSharedList();
     ASSERT_TRUE(deciphered.isArray());
     EXPECT_EQ(deciphered.array()->count(), 5u);
-    auto raw = keychain_->copyMatching({std::string(PAQILoginShareService::kShareService),
-                                        std::string(PAQILoginShareService::kShareAccount)});
+    auto raw = keychain_->copyMatching(
+        {std::string(PAQILoginShareService::kShareService), std::string(PAQILoginShareService::kShareAccount)});
     std::string bytes(raw.item->data.begin(), raw.item->data.end());
     EXPECT_EQ(bytes.find("NXUSS-"), std::string::npos);
     EXPECT_FALSE(share()->addSharedLoginModel(PAQITOLoginModel()));
@@ -334,8 +334,9 @@ TEST_F(TwoApplicationsTest, ALoginMadeInOneApplicationReachesTheOtherOnceAccepte
     become(other_);
     EXPECT_EQ(PAQIMainManager::sharedManager()->currentLoginModel()->uid, "2001");
     // Neither reads the other's own items.
-    EXPECT_EQ(other_.keychain->copyMatching({std::string(PAQILoginShareService::kDeviceTokenService),
-                                             std::nullopt, std::nullopt, zequa_.keychain->applicationGroup()})
+    EXPECT_EQ(other_.keychain
+                  ->copyMatching({std::string(PAQILoginShareService::kDeviceTokenService), std::nullopt, std::nullopt,
+                                  zequa_.keychain->applicationGroup()})
                   .status,
               services::KeychainStatus::MissingEntitlement);
 }

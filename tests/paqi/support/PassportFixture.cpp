@@ -5,6 +5,7 @@
 
 #include "paqi/cache/PAQICacheService.h"
 #include "paqi/common/PAQISettings.h"
+#include "paqi/common/PAQIUtils.h"
 #include "paqi/crypto/PAQIEncryptionHelper.h"
 #include "paqi/device/PaqiUIDManager.h"
 #include "paqi/enhanced/PAQILoginManager.h"
@@ -147,16 +148,7 @@ PAQILoginModel PassportTest::loggedIn(const std::string& uid) {
 }
 
 PAQITOLoginModel PassportTest::transferLogin(const std::string& uid) {
-    auto model = loggedIn(uid);
-    PAQITOLoginModel transfer;
-    transfer.uid = model.uid;
-    transfer.uname = model.uname;
-    transfer.displayname = model.displayname;
-    transfer.nxuss = model.nxuss;
-    transfer.ptoken = model.ptoken;
-    transfer.stoken = model.stoken;
-    transfer.app = model.app;
-    return transfer;
+    return PAQIUtils::transferLoginModelFromAPIModel(loggedIn(uid));
 }
 
 peer::NameValueList PassportTest::lastForm(const std::string& path) const {

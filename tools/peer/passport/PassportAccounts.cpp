@@ -168,52 +168,39 @@ void PassportRoutes::installAccounts(Server& server, const std::shared_ptr<Passp
             base::Value(base::Dictionary::create({{"errno", 0}, {"sdk", base::Value(sdk("msg", "动态密码已发送"))}})));
     });
     server.route("/v2/paqi/center/getuinfo", [service](const Request& request) {
-        auto form = formOf(request);
-        if (auto refused = checkSignature(*service, form))
-            return *refused;
-        std::lock_guard lock(service->mutex_);
-        auto account = accountByTicketLocked(*service, value(form, "nxuss").value_or(""));
-        if (!account)
-            return refusal(Routes::kNotOnline, "用户不在线");
-        return json(base::Value(base::Dictionary::create({{"errno", 0},
-                                                          {"userid", account->uid},
-                                                          {"username", account->uname},
-                                                          {"displayname", account->displayname},
-                                                          {"incomplete_user", account->uname.empty() ? "1" : "0"}})));
+        return withAccount(*service, request, [](const NameValueList&, const PassportAccount& account) {
+            return json(
+                base::Value(base::Dictionary::create({{"errno", 0},
+                                                      {"userid", account.uid},
+                                                      {"username", account.uname},
+                                                      {"displayname", account.displayname},
+                                                      {"incomplete_user", account.uname.empty() ? "1" : "0"}})));
+        });
     });
     server.route("/v2/paqi/center/filluname", [service](const Request& request) {
-        auto form = formOf(request);
-        if (auto refused = checkSignature(*service, form))
-            return *refused;
-        std::lock_guard lock(service->mutex_);
-        const std::string nxuss = value(form, "nxuss").value_or("");
-        auto account = accountByTicketLocked(*service, nxuss);
-        if (!account)
-            return refusal(Routes::kNotOnline, "用户不在线");
-        const std::string name = value(form, "username").value_or("");
-        for (const auto& [uid, other] : service->accounts_) {
-            if (other.uname == name && uid != account->uid)
-                return refusal(Routes::kNameTaken, "补填用户名已被占用");
-        }
-        service->accounts_[account->uid].uname = name;
-        return json(base::Value(base::Dictionary::create({{"errno", Routes::kFilledName},
-                                                          {"uid", account->uid},
-                                                          {"nxuss", nxuss},
-                                                          {"uname", name},
-                                                          {"ptoken", "PTOKEN-" + account->uid}})));
+        return withAccount(*service, request, [service](const NameValueList& form, const PassportAccount& account) {
+            const std::string name = value(form, "username").value_or("");
+            for (const auto& [uid, other] : service->accounts_) {
+                if (other.uname == name && uid != account.uid)
+                    return refusal(Routes::kNameTaken, "补填用户名已被占用");
+            }
+            service->accounts_[account.uid].uname = name;
+            return json(base::Value(base::Dictionary::create({{"errno", Routes::kFilledName},
+                                                              {"uid", account.uid},
+                                                              {"nxuss", value(form, "nxuss").value_or("")},
+                                                              {"uname", name},
+                                                              {"ptoken", "PTOKEN-" + account.uid}})));
+        });
     });
     auto portrait = [service](const Request& request) {
-        auto form = formOf(request);
-        if (auto refused = checkSignature(*service, form))
-            return *refused;
-        std::lock_guard lock(service->mutex_);
-        auto account = accountByTicketLocked(*service, value(form, "nxuss").value_or(""));
-        if (!account)
-            return refusal(Routes::kNotOnline, "用户不在线");
-        if (request.path.ends_with("setportrait") && !request.part("file"))
-            return refusal(kBadParameter, "参数错误");
-        return json(base::Value(base::Dictionary::create(
-            {{"errno", 0}, {"portrait", service->server_->baseUrl() + "/pic/portrait-" + account->uid + ".png"}})));
+        return withAccount(
+            *service, request, [service, &request](const NameValueList&, const PassportAccount& account) {
+                if (request.path.ends_with("setportrait") && !request.part("file"))
+                    return refusal(kBadParameter, "参数错误");
+                return json(base::Value(base::Dictionary::create(
+                    {{"errno", 0},
+                     {"portrait", service->server_->baseUrl() + "/pic/portrait-" + account.uid + ".png"}})));
+            });
     };
     server.route("/v2/paqi/center/getportrait", portrait);
     server.route("/v2/paqi/center/setportrait", portrait);

@@ -34,55 +34,47 @@ void PassportRoutes::installRegistration(Server& server, const std::shared_ptr<P
         return json(base::Value(base::Dictionary::create({{"errno", 0}})));
     });
     server.route("/v2/paqi/phoneregverify", [service](const Request& request) {
-        auto form = formOf(request);
-        if (auto refused = checkSignature(*service, form))
-            return *refused;
-        std::lock_guard lock(service->mutex_);
-        auto credentials = credentialsLocked(*service, form);
-        if (!credentials)
-            return refusal(kBadParameter, "参数错误");
-        const std::string key = credentials->get("key").stringOr();
-        const std::string mobile = credentials->get("phonenum").stringOr();
-        auto code = service->verifyCodes_.find(mobile);
-        if (code == service->verifyCodes_.end() || code->second != value(form, "smscode"))
-            return enciphered(kWrongSmsCode, "短信验证码输入错误", base::Dictionary::create(), key);
-        const bool noPassword = value(form, "nopsw") == "1";
-        if (!noPassword && !credentials->contains("passwd"))
-            return enciphered(kBadParameter, "密码为空", base::Dictionary::create(), key);
-        PassportAccount account;
-        account.uid = newUidLocked(*service);
-        account.mobile = mobile;
-        account.displayname =
-            mobile.substr(0, 3) + "****" + (mobile.size() > 4 ? mobile.substr(mobile.size() - 4) : "");
-        account.password = credentials->get("passwd").stringOr();
-        service->accounts_[account.uid] = account;
-        service->verifyCodes_.erase(code);
-        return enciphered(0, "", loginFieldsLocked(*service, account, "1"), key);
+        return withCredentials(
+            *service, request,
+            [service](const NameValueList& form, const base::Dictionary& credentials, const std::string& key) {
+                const std::string mobile = credentials.get("phonenum").stringOr();
+                auto code = service->verifyCodes_.find(mobile);
+                if (code == service->verifyCodes_.end() || code->second != value(form, "smscode"))
+                    return enciphered(kWrongSmsCode, "短信验证码输入错误", base::Dictionary::create(), key);
+                const bool noPassword = value(form, "nopsw") == "1";
+                if (!noPassword && !credentials.contains("passwd"))
+                    return enciphered(kBadParameter, "密码为空", base::Dictionary::create(), key);
+                PassportAccount account;
+                account.uid = newUidLocked(*service);
+                account.mobile = mobile;
+                account.displayname =
+                    mobile.substr(0, 3) + "****" + (mobile.size() > 4 ? mobile.substr(mobile.size() - 4) : "");
+                account.password = credentials.get("passwd").stringOr();
+                service->accounts_[account.uid] = account;
+                service->verifyCodes_.erase(code);
+                return enciphered(0, "", loginFieldsLocked(*service, account, "1"), key);
+            });
     });
     server.route("/v2/paqi/reg/quick", [service](const Request& request) {
-        auto form = formOf(request);
-        if (auto refused = checkSignature(*service, form))
-            return *refused;
-        std::lock_guard lock(service->mutex_);
-        auto credentials = credentialsLocked(*service, form);
-        if (!credentials)
-            return refusal(kBadParameter, "参数错误");
-        const std::string key = credentials->get("key").stringOr();
-        const std::string name = credentials->get("username").stringOr();
-        for (const auto& [uid, account] : service->accounts_) {
-            if (account.uname == name) {
-                auto suggestions = base::Array::create({name + "_1", name + "_2"});
-                return enciphered(kNameTaken, "用户名已被占用", base::Dictionary::create({{"suggnames", suggestions}}),
-                                  key);
-            }
-        }
-        PassportAccount account;
-        account.uid = newUidLocked(*service);
-        account.uname = name;
-        account.displayname = name;
-        account.password = credentials->get("loginpass").stringOr();
-        service->accounts_[account.uid] = account;
-        return enciphered(0, "", loginFieldsLocked(*service, account, "2"), key);
+        return withCredentials(
+            *service, request,
+            [service](const NameValueList&, const base::Dictionary& credentials, const std::string& key) {
+                const std::string name = credentials.get("username").stringOr();
+                for (const auto& [uid, account] : service->accounts_) {
+                    if (account.uname == name) {
+                        auto suggestions = base::Array::create({name + "_1", name + "_2"});
+                        return enciphered(kNameTaken, "用户名已被占用",
+                                          base::Dictionary::create({{"suggnames", suggestions}}), key);
+                    }
+                }
+                PassportAccount account;
+                account.uid = newUidLocked(*service);
+                account.uname = name;
+                account.displayname = name;
+                account.password = credentials.get("loginpass").stringOr();
+                service->accounts_[account.uid] = account;
+                return enciphered(0, "", loginFieldsLocked(*service, account, "2"), key);
+            });
     });
     server.route("/cgi-bin/genimage", [service](const Request& request) {
         std::lock_guard lock(service->mutex_);

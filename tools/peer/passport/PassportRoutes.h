@@ -6,6 +6,7 @@
 
 #include "platform/base/Value.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,18 @@ struct PassportRoutes {
     static Response refusal(int64_t code, std::string_view message);
     // Nothing when the form is signed correctly; else the refusal.
     static std::optional<Response> checkSignature(PassportService& service, const NameValueList& form);
+
+    // A signed form from a logged-in account (its "nxuss"): the handler runs
+    // under the service's lock; otherwise the refusal.
+    using AccountHandler = std::function<Response(const NameValueList& form, const PassportAccount& account)>;
+    static Response withAccount(PassportService& service, const Request& request, const AccountHandler& handler);
+    // A signed form whose credentials decipher (certificate 1): the handler
+    // runs under the service's lock with them and the key the answer goes
+    // under; otherwise the refusal.
+    using CredentialsHandler =
+        std::function<Response(const NameValueList& form, const base::Dictionary& credentials, const std::string& key)>;
+    static Response withCredentials(PassportService& service, const Request& request,
+                                    const CredentialsHandler& handler);
 
     // The account's public fields with a fresh ticket (lock held).
     static std::shared_ptr<base::Dictionary> loginFieldsLocked(PassportService& service, const PassportAccount& account,

@@ -216,6 +216,29 @@ std::optional<Response> PassportRoutes::checkSignature(PassportService& service,
     return refusal(PassportService::kSignatureRefused, "通信错误");
 }
 
+Response PassportRoutes::withAccount(PassportService& service, const Request& request, const AccountHandler& handler) {
+    auto form = formOf(request);
+    if (auto refused = checkSignature(service, form))
+        return *refused;
+    std::lock_guard lock(service.mutex_);
+    auto account = accountByTicketLocked(service, value(form, "nxuss").value_or(""));
+    if (!account)
+        return refusal(kNotOnline, "用户不在线");
+    return handler(form, *account);
+}
+
+Response PassportRoutes::withCredentials(PassportService& service, const Request& request,
+                                         const CredentialsHandler& handler) {
+    auto form = formOf(request);
+    if (auto refused = checkSignature(service, form))
+        return *refused;
+    std::lock_guard lock(service.mutex_);
+    auto credentials = credentialsLocked(service, form);
+    if (!credentials)
+        return refusal(kBadParameter, "参数错误");
+    return handler(form, *credentials, credentials->get("key").stringOr());
+}
+
 std::string PassportRoutes::newUidLocked(PassportService& service) {
     return std::to_string(++service.nextUid_);
 }
