@@ -8,7 +8,9 @@
 #include "app/request/ZQCToastPresenter.h"
 #include "app/shell/ZQCStartup.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "mxp/message/MXPMessageManager.h"
+#include "paqi/common/PAQISettings.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/support/AppTestHome.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
@@ -33,7 +35,8 @@
 namespace {
 
 base::Value serverSettings() {
-    return base::Value(base::Dictionary::create({{"forumServer", "https://forum.example.com"}}));
+    return base::Value(
+        base::Dictionary::create({{"forumServer", "https://forum.example.com"}, {"passportAppKey", "startup-key"}}));
 }
 
 // A model whose cache holds the logged-in user, as the personal page's does.
@@ -77,6 +80,9 @@ TEST_F(StartupTest, TheProgramRegistersEveryAreaAndItsLaunchStartsTheCrashReport
                 endRun(false, "the thread page command has no transform");
             if (!MXPMessageManager::sharedInstance()->getTaskByCmd(ZQCPersonSearchMessageDataConfig::kOpenCommand))
                 endRun(false, "the screens' bus commands are not registered");
+            if (PAQISettings::string(PAQISettings::kAppKeyKey) != "startup-key" ||
+                PAQISettings::application().shortVersion != kZQCAppVersion)
+                endRun(false, "the passport library has not its settings");
             std::abort();
         },
         ::testing::KilledBySignal(SIGABRT), "");

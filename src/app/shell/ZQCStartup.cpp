@@ -27,10 +27,12 @@
 #include "app/uifoundation/ZQCPersonSearchViewController.h"
 #include "app/uifoundation/ZQCWebSessionCookies.h"
 #include "app/uifoundation/ZQCWebViewController.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "app/widgets/LaunchView.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
+#include "paqi/common/PAQISettings.h"
 #include "platform/services/NamedPasteboards.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
@@ -114,6 +116,10 @@ std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings
     const base::Value folder = settings ? settings->get(kPasteboardFolderKey) : base::Value();
     if (const std::string* path = folder.string(); path && !path->empty())
         services::NamedPasteboards::setShared(std::make_shared<services::NamedPasteboards>(*path));
+    // The passport library reads its hosts, keys and certificates from the
+    // same settings file.
+    PAQISettings::setCurrent(serverSettings);
+    PAQISettings::setApplication({"com.zequa.hd", kZQCAppVersion, ""});
     registerAreas();
     return std::make_shared<ZQClientAppDelegate>();
 }
