@@ -16,6 +16,7 @@
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCScreenCommands.h"
+#include "app/services/ZQCNewStatisticSwitchModel.h"
 #include "app/services/ZQCSendLogModel.h"
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
@@ -65,6 +66,7 @@ void registerAreas() {
     ZQCHUDToastPresenter::install();
     ZQCUILog::installAsRequestTrail();
     ZQCSendLogModel::install();
+    ZQCNewStatisticSwitchModel::install();
     ZQCWebSessionCookies::registerObservers();
     // The launch advert's in-application links open from the selected tab's screen.
     LaunchView::setInAppLinkOpener([](const std::string& link) {
