@@ -10,6 +10,7 @@
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "app/shell/ZQClientAppDelegate.h"
+#include "app/telemetry/ZQCPerfLaunchLogData.h"
 #include "app/support/AppTestHome.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
@@ -56,6 +57,9 @@ TEST_F(StartupTest, TheProgramRegistersEveryAreaAndItsLaunchStartsTheCrashReport
     ASSERT_FALSE(ZQCIDLTransformFactory::createIDLTransFormWith(302001));
     EXPECT_EXIT(
         {
+            ZQCStartup::stampProcessStart();
+            if (!(ZQCPerfLaunchLogData::sharedInstance()->zqcAppStartTime > 0))
+                endRun(false, "the process start is not stamped");
             auto delegate = ZQCStartup::start(serverSettings());
             if (!std::dynamic_pointer_cast<ZQClientAppDelegate>(delegate))
                 endRun(false, "no application delegate");

@@ -24,6 +24,7 @@
 #include "app/shell/ZQCTabBarController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
+#include "app/telemetry/ZQCPerfLaunchLogData.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
 #include "app/uifoundation/ZQCPersonSearchViewController.h"
 #include "app/uifoundation/ZQCWebSessionCookies.h"
@@ -99,6 +100,10 @@ void registerAreas() {
         if (!ZQCRedirector::parseURL(from, url))
             ZQCWebViewController::pushWebViewController(from->navigationController(), url);
     });
+}
+
+void stampProcessStart() {
+    ZQCPerfLaunchLogData::stamp(&ZQCPerfLaunchLogData::zqcAppStartTime);
 }
 
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {

@@ -22,6 +22,10 @@ namespace ZQCStartup {
 // is harmless.
 void registerAreas();
 
+// The first thing the process does: the launch's start goes into the launch
+// record.
+void stampProcessStart();
+
 // The start of the program once the host has read its settings file: the
 // service's addresses and keys, then the registrations. Returns the
 // application's delegate, whose launch brings the services up.

@@ -18,6 +18,7 @@
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCPerfLaunchLogData.h"
 #include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCResManager.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCWindowSize.h"
 #include "mxp/core/storage/MXPStorage.h"
@@ -79,6 +80,8 @@ void logTabStat(const std::string& key) {
 std::shared_ptr<ZQCTabBarController> ZQCTabBarController::create() {
     auto controller = std::make_shared<ZQCTabBarController>();
     controller->addObservers();
+    ZQCResManager::sharedInstance()->addDelegate(
+        std::shared_ptr<ZQCResManagerDelegate>(controller, static_cast<ZQCResManagerDelegate*>(controller.get())));
     return controller;
 }
 
@@ -86,6 +89,16 @@ ZQCTabBarController::ZQCTabBarController() = default;
 
 ZQCTabBarController::~ZQCTabBarController() {
     base::NotificationCenter::defaultCenter().removeObserver(std::weak_ptr<void>(base::weakFrom(*this)));
+    ZQCResManager::sharedInstance()->removeDelegate(this);
+}
+
+void ZQCTabBarController::resoureManagerDelegate() {
+    if (!isViewLoaded())
+        return;
+    layoutTabbar();
+    layoutTabbarContent();
+    layoutNavigationBarButtonsForSelectedTab();
+    layoutBadge();
 }
 
 void ZQCTabBarController::viewDidLoad() {

@@ -2,6 +2,7 @@
 
 #include "app/login/ZQCNoUserNameAlertView.h"
 #include "app/shell/ZQCSideMenuContainerDelegate.h"
+#include "app/themes/ZQCResManagerDelegate.h"
 
 #include "platform/ui/application/TabBarController.h"
 #include "platform/ui/application/TabBarControllerDelegate.h"
@@ -41,7 +42,8 @@ class View;
 class ZQCTabBarController final : public ui::TabBarController,
                                   public ui::TabBarControllerDelegate,
                                   public ZQCSideMenuContainerDelegate,
-                                  public ZQCNOUserNameAlertViewDelegate {
+                                  public ZQCNOUserNameAlertViewDelegate,
+                                  public ZQCResManagerDelegate {
 public:
     // The tabs, in order.
     enum Tab : int { kLikedForumsTab = 0, kFeaturedTab = 1, kMessagesTab = 2, kDiscoverTab = 3, kTabCount = 4 };
@@ -120,6 +122,9 @@ public:
     bool shouldAutorotate() const override { return false; }
 
     void tabBarControllerDidSelect(ui::TabBarController& controller, ui::ViewController& selected) override;
+    // The skin changed: the bar, its tabs, the bar buttons' pictures and the
+    // badges on top.
+    void resoureManagerDelegate() override;
 
     // Login (ZQCTabBarControllerLogin.cpp). A complete login becomes the
     // current account: stored, its anti-forgery token fetched, visitor mode

@@ -68,7 +68,7 @@ public:
     const std::shared_ptr<ZQCTabBarController>& getTabBarController() const { return tabBarController_; }
     const std::shared_ptr<ui::NavigationController>& getNavigationController() const { return navigationController_; }
     const std::shared_ptr<ZQCSideMenuManager>& getSideMenuViewController() const { return sideMenu_; }
-    const std::shared_ptr<ui::Window>& window() const { return window_; }
+    std::shared_ptr<ui::Window> window() const override { return window_; }
     // Whether the main screen draws two pixels per point.
     static bool isIphone4();
     // The last screen of the chain presented from the window's root; nothing
