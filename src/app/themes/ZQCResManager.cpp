@@ -89,7 +89,8 @@ void ZQCResManager::removeDelegate(const ZQCResManagerDelegate* delegate) {
 }
 
 void ZQCResManager::resetForTesting() {
-    bundleName_ = kDefaultBundleName;
+    // Read again from the present app home's choice at the next use.
+    bundleName_.reset();
     switching_ = false;
     delegates_.clear();
 }
