@@ -73,14 +73,19 @@ def portrait(x, y):
 f.png("avatar_poto_defaul140", 142, 142, portrait)
 
 
-def background(x, y):
+def wash(base, lift):
     # A calm blue-grey wash, lighter towards the top left.
-    t = (x / 48 + y / 64) / 2
-    return (int(44 + 30 * (1 - t)), int(58 + 36 * (1 - t)), int(84 + 50 * (1 - t)), 255)
+    def pixel(x, y):
+        t = 1 - (x / 48 + y / 64) / 2
+        return tuple(int(b + l * t) for b, l in zip(base, lift)) + (255,)
+    return pixel
 
 
-f.png("bg_home_1136", 48, 64, background)
-f.png("bg_home_960", 48, 64, background)
+for suffix, base, lift in (("", (44, 58, 84), (30, 36, 50)),
+                           # The night skin's: the same fall of light, much darker.
+                           ("_night", (18, 21, 30), (12, 14, 20))):
+    f.png("bg_home_1136" + suffix, 48, 64, wash(base, lift))
+    f.png("bg_home_960" + suffix, 48, 64, wash(base, lift))
 
 # The navigation bar's buttons of a logged-in user, white on the dark bar.
 over = f.layered
@@ -115,15 +120,6 @@ def sun(x, y):
 
 f.png("icon_home_sunlight_n", 40, 40, sun)
 
-
-def night_background(x, y):
-    # The night skin's wash: the same fall of light, much darker.
-    t = (x / 48 + y / 64) / 2
-    return (int(18 + 12 * (1 - t)), int(21 + 14 * (1 - t)), int(30 + 20 * (1 - t)), 255)
-
-
-f.png("bg_home_1136_night", 48, 64, night_background)
-f.png("bg_home_960_night", 48, 64, night_background)
 
 # The missing-user-name alert: its panel, name field, check button and the
 # two action buttons.

@@ -43,9 +43,10 @@ void ZQCAccountModel::fetchZqs(const std::string& nxuss,
     loadInner("c/s/zqs", base::Dictionary::create({{"NXUSS", nxuss}}));
 }
 
-void ZQCAccountModel::checkUserNameAvailable(const std::optional<std::string>& name,
-                                             const std::optional<std::string>& nxuss,
-                                             std::function<void(std::shared_ptr<CheckUnameData>)> done) {
+template <typename Data>
+void ZQCAccountModel::sendUserName(const char* path, const std::optional<std::string>& name,
+                                   const std::optional<std::string>& nxuss,
+                                   std::function<void(std::shared_ptr<Data>)> done) {
     if (!name || !nxuss)
         return;
     answer_.reset();
@@ -55,25 +56,20 @@ void ZQCAccountModel::checkUserNameAvailable(const std::optional<std::string>& n
         if (!self)
             return;
         auto answer = self->lastAnswer();
-        done(answer ? CheckUnameData::initWithReply(*answer) : nullptr);
+        done(answer ? Data::initWithReply(*answer) : nullptr);
     });
-    loadInner("c/s/detectuname", base::Dictionary::create({{"un", *name}, {"NXUSS", *nxuss}}));
+    loadInner(path, base::Dictionary::create({{"un", *name}, {"NXUSS", *nxuss}}));
+}
+
+void ZQCAccountModel::checkUserNameAvailable(const std::optional<std::string>& name,
+                                             const std::optional<std::string>& nxuss,
+                                             std::function<void(std::shared_ptr<CheckUnameData>)> done) {
+    sendUserName<CheckUnameData>("c/s/detectuname", name, nxuss, std::move(done));
 }
 
 void ZQCAccountModel::fillUpUserName(const std::optional<std::string>& name, const std::optional<std::string>& nxuss,
                                      std::function<void(std::shared_ptr<UnameData>)> done) {
-    if (!name || !nxuss)
-        return;
-    answer_.reset();
-    std::weak_ptr<ZQCAccountModel> weak = base::sharedFrom(*this);
-    setCompletionBlock([weak, done = std::move(done)] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        auto answer = self->lastAnswer();
-        done(answer ? UnameData::initWithReply(*answer) : nullptr);
-    });
-    loadInner("c/s/filluname", base::Dictionary::create({{"un", *name}, {"NXUSS", *nxuss}}));
+    sendUserName<UnameData>("c/s/filluname", name, nxuss, std::move(done));
 }
 
 std::shared_ptr<base::Dictionary> ZQCAccountModel::lastAnswer() const {

@@ -48,6 +48,10 @@ private:
 
     // The answer of the last call, also of one the server refused.
     std::shared_ptr<base::Dictionary> lastAnswer() const;
+    // Sends a user-name call and hands `done` its answer read as `Data`.
+    template <typename Data>
+    void sendUserName(const char* path, const std::optional<std::string>& name, const std::optional<std::string>& nxuss,
+                      std::function<void(std::shared_ptr<Data>)> done);
 
     void handleUnParsedData(const std::shared_ptr<base::Dictionary>& data) override;
     int64_t errorCodeOfLastLoad() const;
