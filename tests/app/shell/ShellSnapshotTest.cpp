@@ -105,10 +105,15 @@ namespace {
 // The side menu of a logged-in member, open, in both skins.
 TEST_F(ShellSnapshotTest, TheSideMenuWithItsHeaderInTheDayAndNightSkins) {
     zqtest::TestLogin login("8001");
+    // The member's bar: the portrait where a visitor's register button was.
+    tabBar_->layoutNavigationBarButtonsWithSignBtn();
     ZQCResManager::sharedInstance()->resetForTesting();
     auto menu = sideMenu_->sideMenuScreen();
-    ZQCResManager::sharedInstance()->addDelegate(
-        std::shared_ptr<ZQCResManagerDelegate>(menu, static_cast<ZQCResManagerDelegate*>(menu.get())));
+    // The reset let go of the listeners the tree put up.
+    for (auto listener :
+         {std::shared_ptr<ZQCResManagerDelegate>(menu, static_cast<ZQCResManagerDelegate*>(menu.get())),
+          std::shared_ptr<ZQCResManagerDelegate>(tabBar_, static_cast<ZQCResManagerDelegate*>(tabBar_.get()))})
+        ZQCResManager::sharedInstance()->addDelegate(listener);
     for (int i = 0; i < ZQCTabBarController::kTabCount; ++i)
         tabBar_->viewControllerAtIndex(i)->view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("A"));
     auto user = std::make_shared<ZQCUserItem>();
@@ -138,6 +143,9 @@ TEST_F(ShellSnapshotTest, TheSideMenuWithItsHeaderInTheDayAndNightSkins) {
         return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
     };
     EXPECT_LT(brightness(night.argb(40, 600)), brightness(day.argb(40, 600)));
+    // So is the tab bar's, away from its items.
+    const auto bar = tabBar_->tabBar()->convertPointToView(ui::Point(20, 10), nullptr);
+    EXPECT_LT(brightness(night.argb(int(bar.x), int(bar.y))), brightness(day.argb(int(bar.x), int(bar.y))));
     ZQCResManager::sharedInstance()->resetForTesting();
 }
 
