@@ -12,6 +12,7 @@
 #include "mxp/message/MXPMessageManager.h"
 #include "paqi/common/PAQISettings.h"
 #include "app/shell/ZQClientAppDelegate.h"
+#include "app/telemetry/ZQCPerfLaunchLogData.h"
 #include "app/support/AppTestHome.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
@@ -64,6 +65,9 @@ TEST_F(StartupTest, TheProgramRegistersEveryAreaAndItsLaunchStartsTheCrashReport
     ASSERT_FALSE(ZQCIDLTransformFactory::createIDLTransFormWith(302001));
     EXPECT_EXIT(
         {
+            ZQCStartup::stampProcessStart();
+            if (!(ZQCPerfLaunchLogData::sharedInstance()->zqcAppStartTime > 0))
+                endRun(false, "the process start is not stamped");
             auto delegate = ZQCStartup::start(serverSettings());
             if (!std::dynamic_pointer_cast<ZQClientAppDelegate>(delegate))
                 endRun(false, "no application delegate");

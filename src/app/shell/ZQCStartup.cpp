@@ -16,6 +16,7 @@
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCScreenCommands.h"
+#include "app/services/ZQCNewStatisticSwitchModel.h"
 #include "app/services/ZQCSendLogModel.h"
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
@@ -23,6 +24,7 @@
 #include "app/shell/ZQCTabBarController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
+#include "app/telemetry/ZQCPerfLaunchLogData.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
 #include "app/uifoundation/ZQCPersonSearchViewController.h"
 #include "app/uifoundation/ZQCWebSessionCookies.h"
@@ -74,6 +76,7 @@ void registerAreas() {
     ZQCHUDToastPresenter::install();
     ZQCUILog::installAsRequestTrail();
     ZQCSendLogModel::install();
+    ZQCNewStatisticSwitchModel::install();
     ZQCWebSessionCookies::registerObservers();
     // The launch advert's in-application links open from the selected tab's screen.
     LaunchView::setInAppLinkOpener([](const std::string& link) {
@@ -106,6 +109,10 @@ void registerAreas() {
         if (!ZQCRedirector::parseURL(from, url))
             ZQCWebViewController::pushWebViewController(from->navigationController(), url);
     });
+}
+
+void stampProcessStart() {
+    ZQCPerfLaunchLogData::stamp(&ZQCPerfLaunchLogData::zqcAppStartTime);
 }
 
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {

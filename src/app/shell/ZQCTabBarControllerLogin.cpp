@@ -89,8 +89,7 @@ void ZQCTabBarController::fetchZQS(const std::string& uid, const std::string& nx
 }
 
 void ZQCTabBarController::onFetchZQSSuccess() {
-    setSelectedIndex(kLikedForumsTab);
-    tabBarSelectedAtIndex(kLikedForumsTab);
+    selectTab(kLikedForumsTab);
     auto& center = base::NotificationCenter::defaultCenter();
     center.post(kHandlePAQIModelSuccessNotification);
     center.post(ZQCAccountSettings::kAccountInfoUpdateNotification);
