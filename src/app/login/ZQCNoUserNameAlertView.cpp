@@ -1,6 +1,6 @@
 #include "app/login/ZQCNoUserNameAlertView.h"
 
-#include "app/account/PAQILoginModel.h"
+#include "paqi/model/PAQILoginModel.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCWindowSize.h"
 #include "app/widgets/ZQCProgressHUD.h"

@@ -4,7 +4,8 @@
 
 #include "app/shell/ZQCTabBarController.h"
 
-#include "app/account/PAQILoginModel.h"
+#include "app/account/ZQCPassportLogin.h"
+
 #include "app/network/ZQCReachabilityService.h"
 #include "app/shell/ZQCAccountModel.h"
 #include "app/shell/ZQClientAppDelegate.h"
@@ -67,7 +68,7 @@ void ZQCTabBarController::handleUserInfoAnswer(const PAQILoginModel& model,
         onShowFillUnameView();
         return;
     }
-    if (!model.hasUid() || !model.hasTicketAndPtoken())
+    if (!ZQCPassportLogin::hasUid(model) || !ZQCPassportLogin::hasTicketAndPtoken(model))
         return;
     PAQILoginModel named = model;
     named.uname = name;
@@ -160,7 +161,12 @@ void ZQCTabBarController::handleSendFillNameBtnEvent(const std::string& name) {
                 self->noUserAlertView_->hideLoadingIndicator();
             self->dismissFillUNameView();
             // The pass token is the login's: filling a name does not change it.
-            self->adoptLogin(PAQILoginModel{uid, uname, nxuss, login->ptoken}, false);
+            PAQILoginModel filled;
+            filled.uid = uid;
+            filled.uname = uname;
+            filled.nxuss = nxuss;
+            filled.ptoken = login->ptoken;
+            self->adoptLogin(filled, false);
             return;
         }
         base::NotificationCenter::defaultCenter().post(kUserLoginFinishNotification);

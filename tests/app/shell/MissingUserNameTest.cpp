@@ -2,7 +2,7 @@
 // information decides the road, and the alert checks and takes a name.
 #include "app/models/UserModelFixture.h"
 
-#include "app/account/PAQILoginModel.h"
+#include "paqi/model/PAQILoginModel.h"
 #include "app/login/ZQCNoUserNameAlertView.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/shell/ZQCTabBarController.h"
@@ -41,7 +41,12 @@ protected:
     }
 
     static PAQILoginModel nameless() {
-        return PAQILoginModel{std::string("6006"), std::string(""), std::string("ticket-6006"), std::string("pt-6006")};
+        PAQILoginModel login;
+        login.uid = "6006";
+        login.uname = "";
+        login.nxuss = "ticket-6006";
+        login.ptoken = "pt-6006";
+        return login;
     }
     std::shared_ptr<ZQCNoUserNameAlertView> showAlert() {
         tabBar_->handleUserInfoAnswer(nameless(), base::Dictionary::create({{"username", ""}}));

@@ -12,6 +12,7 @@
 
 #include "peer/ForumApi.h"
 #include "platform/base/Clock.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/controls/Button.h"
 
 #include <gtest/gtest.h>
