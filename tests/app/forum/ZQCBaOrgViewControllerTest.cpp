@@ -9,6 +9,7 @@
 #include "app/forumheader/ZQCFrsBannerView.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
+#include "app/media/ZQCVoicePlayer.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/services/ZQCForumManagerSettings.h"
 #include "app/request/ModelTestSupport.h"
@@ -34,6 +35,8 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/media/AmrConversion.h"
+#include "platform/media/AudioSession.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/controls/Button.h"
@@ -43,6 +46,8 @@
 #include "platform/ui/view/WindowList.h"
 
 #include "support/NotificationRecorder.h"
+#include "support/TestFiles.h"
+#include "support/VoiceSamples.h"
 
 #include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
@@ -412,6 +417,67 @@ TEST_F(BaOrgPageFixture, CancellingTheDeleteConfirmationSendsNothing) {
     zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(200));
     EXPECT_EQ(*sent, 0);
     EXPECT_EQ(rows(*page), 30u);
+}
+
+// A voice clip playing on the page: a pull-down refresh after the first
+// stops it, a page of more threads does not unless a manager action came
+// before, and leaving the page stops it.
+TEST_F(BaOrgPageFixture, APlayingVoiceClipStopsOnALaterRefreshAfterAManagerActionAndWhenThePageGoes) {
+    struct VoiceState {
+        ~VoiceState() {
+            ZQCVoicePlayer::resetForTesting();
+            media::AudioSession::resetForTesting();
+        }
+    } voiceState;
+    zqtest::TempFolder folder("page-voice");
+    const auto caf = folder.path() / "tone.caf";
+    const auto clip = folder.path() / "tone.amr";
+    zqtest::writeFile(caf, zqtest::cafFile(zqtest::toneSamples(8000 * 30)));
+    ASSERT_TRUE(media::getAmrFileWithSrc(caf.c_str(), clip.c_str()));
+    auto& voice = *ZQCVoicePlayer::sharedInstance();
+    const auto play = [&] {
+        ZQCVoicePlayer::playerWithLocalFilePath(clip.string(), "row");
+        return zqtest::runUntil([&] { return voice.playerStatus() == ZQCVoicePlayer::kPlaying; });
+    };
+
+    auto page = openByCommand();
+    settle();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    ASSERT_TRUE(play());
+    page->pullUpToRefreshAction();
+    ASSERT_TRUE(waitForRows(*page, 60));
+    EXPECT_EQ(voice.playerStatus(), ZQCVoicePlayer::kPlaying) << "more threads leave the clip playing";
+
+    // The thread tab's first pull-down leaves it playing; a later one stops it.
+    page->pullDownToRefreshAction();
+    EXPECT_EQ(voice.playerStatus(), ZQCVoicePlayer::kPlaying);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    page->pullDownToRefreshAction();
+    EXPECT_EQ(voice.playerStatus(), ZQCVoicePlayer::kStopped);
+    EXPECT_FALSE(voice.voicePath());
+    ASSERT_TRUE(waitForRows(*page, 30));
+
+    // A deleted thread: the next answer stops the clip.
+    server_.route("/c/c/bawu/delthread",
+                  [](const peer::Request&) { return peer::Response::json(R"({"error_code": 0})"); });
+    const std::string targetId = *frsRow(*page, 5)->tID;
+    page->onBarManagerInBaOrg(frsRow(*page, 5));
+    page->managerSheet()->tapButton(0);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->deleteAlert() != nullptr; }));
+    page->deleteAlert()->tapButton(1);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->threadWithId(targetId).first; }));
+    ASSERT_TRUE(play());
+    page->pullUpToRefreshAction();
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData() && rows(*page) > 29; }));
+    ASSERT_TRUE(zqtest::runUntil([&] { return voice.playerStatus() == ZQCVoicePlayer::kStopped; }));
+    EXPECT_FALSE(page->refreshAfterManage());
+
+    ASSERT_TRUE(play());
+    navigation_->popViewController(false);
+    settle();
+    EXPECT_EQ(voice.playerStatus(), ZQCVoicePlayer::kStopped);
+    // The success note comes a moment later.
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
 }
 
 class BaOrgPageSnapshotTest : public zqtest::SnapshotTest<BaOrgPageFixture> {
