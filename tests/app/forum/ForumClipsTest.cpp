@@ -71,6 +71,16 @@ protected:
         return nullptr;
     }
 
+    // The screen as it is this moment: a playing video runs on while a
+    // picture lets a second pass.
+    ui::Bitmap shootNow(const std::string& name) {
+        window_->layoutIfNeeded();
+        auto picture = ui::Renderer::snapshotScreen(1);
+        EXPECT_TRUE(picture);
+        EXPECT_TRUE(ui::Renderer::writePng(*picture, folder_ / (name + ".png")).ok());
+        return *picture;
+    }
+
     std::shared_ptr<ZQCBaOrgViewController> openWithRows() {
         auto page = openByCommand();
         EXPECT_TRUE(waitForRows(*page, 30));
@@ -114,12 +124,17 @@ TEST_F(ForumClipsTest, ARowsClipPlaysOverTheWindowUntilDone) {
     ASSERT_TRUE(zqtest::runUntil(
         [&] {
             if (movie->pictureView()->image() && movie->isPlaying())
-                playing = shoot("thread-video-playing");
+                playing = shootNow("thread-video-playing");
             return playing.has_value();
         },
         false, kPatience));
     const auto middle = playing->argb(384, 512);
     EXPECT_NE(middle & 0xFFFFFF, 0u) << "a picture of the video, not black";
+    // The button shows the pause bars, whose right bar the play triangle
+    // leaves dark.
+    const auto glyph = movie->playButton()->convertPointToView({27, 15}, nullptr);
+    EXPECT_GT(playing->argb(static_cast<int>(glyph.x), static_cast<int>(glyph.y)) & 0xFF, 200u)
+        << "the pause button while it plays";
     const auto counts = [&] {
         return movie->player()->counts();
     };
