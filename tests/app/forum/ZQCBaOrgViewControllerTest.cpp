@@ -430,9 +430,10 @@ TEST_F(BaOrgPageFixture, APlayingVoiceClipStopsOnALaterRefreshAfterAManagerActio
         }
     } voiceState;
     zqtest::TempFolder folder("page-voice");
+    // Long enough to outlast the test on a loaded machine.
     const auto caf = folder.path() / "tone.caf";
     const auto clip = folder.path() / "tone.amr";
-    zqtest::writeFile(caf, zqtest::cafFile(zqtest::toneSamples(8000 * 30)));
+    zqtest::writeFile(caf, zqtest::cafFile(zqtest::toneSamples(8000 * 90)));
     ASSERT_TRUE(media::getAmrFileWithSrc(caf.c_str(), clip.c_str()));
     auto& voice = *ZQCVoicePlayer::sharedInstance();
     const auto play = [&] {
