@@ -4,17 +4,26 @@
 #include "mxp/core/storage/MXPCache.h"
 #include "mxp/core/storage/MXPConfig.h"
 #include "mxp/core/storage/MXPStorage.h"
+#include "mxp/core/storage/MXPStorageQueues.h"
 #include "platform/base/AppHome.h"
-#include "platform/base/DispatchQueue.h"
+#include "platform/base/Clock.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
 
 namespace zqtest::durability {
 namespace {
 
 using Loaded = base::Result<std::optional<std::string>>;
+
+std::filesystem::path applicationDatabase() {
+    return base::AppHome::current()->documents() / "db.sqlite";
+}
 
 Loaded textOf(const base::Value& value) {
     if (const std::string* text = value.string())
@@ -53,15 +62,37 @@ private:
     MXPConfig config_{"durability.config"};
 };
 
+// Runs the main loop until `done` holds, at most a generous while of real
+// time (the child has no test to time it out); whether it came to hold.
+bool runMainLoopUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < until)
+        base::RunLoop::main().runOnce(0.1);
+    return done();
+}
+
+// Saves through the asynchronous form: the write runs on the storage's
+// background queue, where a kill may land in it, and a save counts once its
+// handler reports it on the main loop.
 class StorageEngineStore final : public StoreAdapter {
 public:
     StorageEngineStore(const char* name, int32_t type) : name_(name), type_(type) {}
     const char* name() const override { return name_; }
     void open() override { storage_ = std::make_unique<MXPStorage>("durability.storage", type_); }
-    bool save(const std::string& key, const std::string& text) override { return storage_->saveString(text, key).ok(); }
+    bool save(const std::string& key, const std::string& text) override {
+        std::optional<bool> saved;
+        storage_->saveString(text, key, [&saved](base::Status status) { saved = status.ok(); });
+        return runMainLoopUntil([&] { return saved.has_value(); }) && *saved;
+    }
     Loaded load(const std::string& key) override {
         BASE_TRY_ASSIGN(auto value, storage_->loadStringForKey(key));
         return textOf(value);
+    }
+
+    std::optional<std::filesystem::path> databaseFile() const override {
+        if (type_ != kMXPStorageTypeSqlite)
+            return std::nullopt;
+        return base::AppHome::current()->documents() / "data.db";
     }
 
 private:
@@ -70,15 +101,17 @@ private:
     std::unique_ptr<MXPStorage> storage_;
 };
 
-// The file level writes in the background and reports nothing: a save counts
-// once the background write has run and the disk gives the text back.
+// The file level writes on the storage's background queue and reports
+// nothing: a save counts once the queue has run it and the disk gives the
+// text back.
 class CacheFileLevelStore final : public StoreAdapter {
 public:
     const char* name() const override { return "MXPCache file level"; }
     void open() override { cache_ = std::make_unique<MXPCache>("durability.cache", kMXPCacheFileOnly); }
     bool save(const std::string& key, const std::string& text) override {
         cache_->setObj(base::Value(text), key);
-        base::DispatchQueue::drainAllForTesting();
+        // The queue is serial: this runs once the write before it has.
+        MXPStorageQueues::asyncQueue()->sync([] {});
         base::Value stored = cache_->objectForKey(key);
         return stored.string() && *stored.string() == text;
     }
@@ -115,6 +148,7 @@ public:
             return std::optional<std::string>();
         return textOf(database.userInfoOfLogin(key)->get("text"));
     }
+    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
 };
 
 // Pending purchases in the application database ("db.sqlite"), through the
@@ -137,10 +171,36 @@ public:
         return textOf(row->get("pid"));
     }
 
+    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
+
 private:
     static base::Dictionary tidIs(const std::string& key) {
         return *base::Dictionary::create({{"tid", base::Value(key)}});
     }
+};
+
+// Forum drafts in "db.sqlite", one per forum: the key is the forum id, the
+// text the draft's body; a save counts once its batch is committed.
+class ForumDraftStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "ZQCDBService db.sqlite forum drafts"; }
+    bool save(const std::string& key, const std::string& text) override {
+        auto& database = *ZQCDBService::sharedInstance();
+        auto draft = std::make_shared<EditorDraftData>();
+        draft->fid = key;
+        draft->content = text;
+        draft->title = "draft of " + key;
+        draft->date = static_cast<int64_t>(base::Clock::current().unixTime());
+        return database.saveForumDraft({draft}) && database.sync();
+    }
+    Loaded load(const std::string& key) override {
+        for (const auto& draft : ZQCDBService::sharedInstance()->loadForumDraft()) {
+            if (draft->fid == key)
+                return draft->content;
+        }
+        return std::optional<std::string>();
+    }
+    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
 };
 
 class AtomicFileStore final : public StoreAdapter {
@@ -167,6 +227,12 @@ private:
 
 } // namespace
 
+std::vector<std::shared_ptr<StoreAdapter>> databaseStores() {
+    auto stores = allStores();
+    std::erase_if(stores, [](const auto& store) { return !store->databaseFile(); });
+    return stores;
+}
+
 std::filesystem::path atomicWriteFolder() {
     return base::AppHome::current()->library() / "durability-files";
 }
@@ -180,6 +246,7 @@ std::vector<std::shared_ptr<StoreAdapter>> allStores() {
         std::make_shared<CacheFileLevelStore>(),
         std::make_shared<LoginTableStore>(),
         std::make_shared<PurchaseTableStore>(),
+        std::make_shared<ForumDraftStore>(),
         std::make_shared<AtomicFileStore>(),
     };
 }
