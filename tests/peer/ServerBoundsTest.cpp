@@ -3,8 +3,9 @@
 
 #include "RawHttpConnection.h"
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count: its allocator is not malloc's arena.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #define ZQ_ASAN_ALLOCATOR 1
 #else
 #include <malloc.h>

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
@@ -125,10 +126,24 @@ TEST(FullDiskRun, TheClientStartsWorksSavesNothingSaysSoAndEndsCleanly) {
     OutputReader reader(output[0]);
 
     // It works: the settings sync goes out and the forum page is asked for.
-    const bool synced = server.waitForRequestsTo("/c/s/sync", 1, kPatience);
-    const bool paged = server.waitForRequestsTo(peer::SampleForum::kPagePath, 1, kPatience);
-    ::kill(pid, SIGTERM);
-    auto status = waitForExit(pid, kPatience);
+    // A client that ends meanwhile (an abort) ends the wait.
+    std::optional<int> status;
+    auto requested = [&](std::string_view path) {
+        const auto until = std::chrono::steady_clock::now() + kPatience;
+        while (!status && std::chrono::steady_clock::now() < until) {
+            if (server.waitForRequestsTo(path, 1, std::chrono::seconds(1)))
+                return true;
+            if (int ended = 0; ::waitpid(pid, &ended, WNOHANG) == pid)
+                status = ended;
+        }
+        return false;
+    };
+    const bool synced = requested("/c/s/sync");
+    const bool paged = requested(peer::SampleForum::kPagePath);
+    if (!status) {
+        ::kill(pid, SIGTERM);
+        status = waitForExit(pid, kPatience);
+    }
     std::string said = reader.text();
     ASSERT_TRUE(status) << "the client did not end on SIGTERM:\n" << said;
     EXPECT_TRUE(synced) << said;

@@ -80,8 +80,9 @@ TEST_F(ZQCDBRecoveryTest, ADamagedFileIsKeptAsideAndAFreshOneWorks) {
 
         ++run;
         const auto kept = home_.home().documents() / ("db-damaged-" + std::to_string(run) + ".sqlite");
-        EXPECT_TRUE(fs::exists(kept)) << kept;
-        EXPECT_EQ(base::FileManager::readFile(kept).value(), original);
+        auto keptBytes = base::FileManager::readFile(kept);
+        ASSERT_TRUE(keptBytes) << keptBytes.error();
+        EXPECT_EQ(keptBytes.value(), original);
         EXPECT_NE(said.find("db.sqlite is damaged"), std::string::npos) << said;
         EXPECT_NE(said.find(kept.filename().string()), std::string::npos) << said;
         // What could not be read is gone, not half read; what comes next is

@@ -238,7 +238,9 @@ TEST_F(KeychainTest, DamagedItemIsKeptAsideOnceAndCanBeAddedAgain) {
     std::string said = testing::internal::GetCapturedStderr();
     auto aside = damaged;
     aside += ".damaged-1";
-    EXPECT_EQ(base::FileManager::readFile(aside).ensureOk(), bytes("not an archive"));
+    auto kept = base::FileManager::readFile(aside);
+    ASSERT_TRUE(kept) << kept.error();
+    EXPECT_EQ(kept.value(), bytes("not an archive"));
     EXPECT_FALSE(base::FileManager::exists(damaged));
     // Said once: the second read finds nothing to keep.
     EXPECT_NE(said.find("kept aside as " + aside.string()), std::string::npos) << said;
