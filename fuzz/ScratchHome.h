@@ -1,8 +1,8 @@
 #pragma once
 
-// The app home of a fuzz process: a folder of its own under the scratch
-// folder, installed before anything can open the default one (the user's own
-// databases and defaults, or the one another target's process holds).
+// The app home of a fuzz process: a scratch folder of its own, installed
+// before anything can open the default one (the user's own databases and
+// defaults, or the one another target's process holds).
 
 #include "ScratchFolder.h"
 #include "platform/base/AppHome.h"
@@ -14,7 +14,7 @@ namespace zqfuzz {
 
 inline void useScratchHome() {
     static const bool installed = [] {
-        auto home = base::AppHome::open(ScratchFolder::path() / "home");
+        auto home = base::AppHome::open(ScratchFolder::homePath());
         if (!home)
             std::abort();
         base::AppHome::setCurrent(home.value());
