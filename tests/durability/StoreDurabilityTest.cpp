@@ -6,14 +6,13 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 
 namespace {
@@ -78,22 +77,7 @@ TEST_P(DatabaseDurabilityTest, ADamagedDatabaseIsReplacedAndKeepsWhatComesAfter)
     // Half the kills of the other cases for each damage: two damages a store.
     auto plan = zqtest::durability::KillPlan::fromEnvironment();
     plan.kills = std::max(1, plan.kills / 2);
-    struct Case {
-        const char* name;
-        std::function<void(const fs::path&)> damage;
-    };
-    const Case kCases[] = {
-        {"header overwritten",
-         [](const fs::path& path) {
-             std::fstream bytes(path, std::ios::in | std::ios::out | std::ios::binary);
-             bytes.write(std::string(100, '\x5a').data(), 100);
-         }},
-        {"cut in half",
-         [](const fs::path& path) {
-             fs::resize_file(path, fs::file_size(path) / 2);
-         }},
-    };
-    for (const auto& c : kCases) {
+    for (const auto& c : zqtest::databaseFileDamages()) {
         SCOPED_TRACE(c.name);
         zqtest::durability::expectRecoversFromDamage(
             store(), childStart(), [&] { c.damage(*file); }, plan);

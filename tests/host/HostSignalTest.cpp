@@ -1,5 +1,6 @@
 #include "platform/host/Host.h"
 #include "platform/ui/application/ApplicationDelegate.h"
+#include "support/ChildExit.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +22,6 @@ bool terminationPending() {
     sigemptyset(&pending);
     sigpending(&pending);
     return sigismember(&pending, SIGTERM) == 1;
-}
-
-// The exit status of `pid` once it ends within `limit` of real time; nothing
-// (and the child killed) when it does not.
-std::optional<int> waitForExit(pid_t pid, std::chrono::seconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return std::nullopt;
 }
 
 // A SIGTERM that arrives while the application is still being made must end
@@ -74,7 +60,7 @@ TEST(HostSignals, ATerminationDuringAStartEndsTheRunOnceStarted) {
     ::close(started[0]);
     ::close(signalled[1]);
 
-    auto status = waitForExit(pid, std::chrono::seconds(30));
+    auto status = zqtest::waitForChildExit(pid, std::chrono::seconds(30));
     ASSERT_TRUE(status) << "the client went on running after SIGTERM";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
 }

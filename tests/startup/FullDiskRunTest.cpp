@@ -11,6 +11,7 @@
 #include "peer/Server.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Url.h"
+#include "support/ChildExit.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -69,19 +70,6 @@ private:
     std::string text_;
     std::thread thread_;
 };
-
-std::optional<int> waitForExit(pid_t pid, std::chrono::seconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return status;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return std::nullopt;
-}
 
 TEST(FullDiskRun, TheClientStartsWorksSavesNothingSaysSoAndEndsCleanly) {
     peer::Server server;
@@ -142,7 +130,7 @@ TEST(FullDiskRun, TheClientStartsWorksSavesNothingSaysSoAndEndsCleanly) {
     const bool paged = requested(peer::SampleForum::kPagePath);
     if (!status) {
         ::kill(pid, SIGTERM);
-        status = waitForExit(pid, kPatience);
+        status = zqtest::waitForChildExit(pid, kPatience);
     }
     std::string said = reader.text();
     ASSERT_TRUE(status) << "the client did not end on SIGTERM:\n" << said;

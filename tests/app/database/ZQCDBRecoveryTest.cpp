@@ -16,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 
 namespace {
@@ -49,23 +47,8 @@ protected:
 // The file is damaged between runs: the next run detects it at open or at
 // its first statement, keeps it aside, warns naming it and works on.
 TEST_F(ZQCDBRecoveryTest, ADamagedFileIsKeptAsideAndAFreshOneWorks) {
-    struct Case {
-        const char* name;
-        std::function<void(const fs::path&)> damage;
-    };
-    const Case kCases[] = {
-        {"header overwritten",
-         [](const fs::path& path) {
-             std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-             file.write(std::string(100, '\x5a').data(), 100);
-         }},
-        {"cut in half",
-         [](const fs::path& path) {
-             fs::resize_file(path, fs::file_size(path) / 2);
-         }},
-    };
     int run = 0;
-    for (const auto& c : kCases) {
+    for (const auto& c : zqtest::databaseFileDamages()) {
         SCOPED_TRACE(c.name);
         fillAndClose();
         c.damage(file());
