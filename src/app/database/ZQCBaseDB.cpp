@@ -57,8 +57,7 @@ struct QueryKey {
 ZQCBaseDB::ZQCBaseDB(std::filesystem::path path) : path_(std::move(path)) {
     open();
     // Opening reads nothing; reading the schema finds a file that is no
-    // database, or is cut short, before anything is made in it. The
-    // subclass sets up its tables after this anyway.
+    // database, or is cut short, before anything is made in it.
     if (database_) {
         if (auto read = readSchema(*database_); !read.ok())
             recoverFrom(read.error());
@@ -82,12 +81,12 @@ bool ZQCBaseDB::recoverFrom(const base::Error& error) {
     if (recovering_ || !base::SqliteDatabase::isDamage(error))
         return false;
     recovering_ = true;
-    bool fresh = startAfresh(error, true);
+    bool fresh = startAfresh(error);
     recovering_ = false;
     return fresh;
 }
 
-bool ZQCBaseDB::startAfresh(const base::Error& damage, bool setUp) {
+bool ZQCBaseDB::startAfresh(const base::Error& damage) {
     if (database_ && database_->inTransaction() && writeTimes_ > 0)
         MXP_WARNING(-1, "%@: the writes of the open batch are lost with the damaged file", fileName());
     endBatch();
@@ -105,8 +104,9 @@ bool ZQCBaseDB::startAfresh(const base::Error& damage, bool setUp) {
     open();
     if (!database_)
         return false;
-    if (setUp)
-        setUpFreshDatabase();
+    // From the constructor this reaches no subclass; the subclass sets up
+    // its tables once made.
+    setUpFreshDatabase();
     return true;
 }
 
@@ -176,8 +176,7 @@ bool ZQCBaseDB::sync() {
         if (database_->inTransaction())
             (void)database_->rollback();
         queryCache_.clear();
-        if (!recovering_ && base::SqliteDatabase::isDamage(committed.error()))
-            startAfresh(committed.error(), true);
+        recoverFrom(committed.error());
         return false;
     }
     if (failed > 0) {

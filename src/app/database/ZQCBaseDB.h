@@ -114,7 +114,7 @@ private:
     // After a failed statement: when the file is damaged, replaces it and
     // answers whether the statement may run again.
     bool recoverFrom(const base::Error& error);
-    bool startAfresh(const base::Error& damage, bool setUp);
+    bool startAfresh(const base::Error& damage);
     // Forgets the open batch: its counts, its timer and what the cache read.
     void endBatch();
     std::string fileName() const { return path_.filename().string(); }

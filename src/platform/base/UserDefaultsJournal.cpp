@@ -139,7 +139,7 @@ Contents read(const std::string& path) {
     if (!read || read->empty())
         return contents;
     Data& bytes = *read;
-    // Bytes that could not be read as records, and records skipped.
+    // Bytes that could not be read as records (skipped records aside).
     size_t unreadable = 0;
     auto damage = [&](size_t from, size_t to) {
         contents.damaged = true;
