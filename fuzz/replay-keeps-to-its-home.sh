@@ -10,7 +10,8 @@ corpus="$2"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
-for target in fuzz_reply_items fuzz_item_archive fuzz_protobuf_reply fuzz_legacy_store fuzz_shared_login; do
+for target in fuzz_reply_items fuzz_item_archive fuzz_protobuf_reply fuzz_legacy_store fuzz_shared_login \
+  fuzz_shell_replies; do
   HOME="$data" XDG_DATA_HOME="$data" "$replay" "$target" "$corpus/$target" >/dev/null
 done
 if [ -n "$(ls -A "$data")" ]; then
