@@ -159,8 +159,12 @@ void ZQCBaseDB::autoCommitCheck(bool countWrite) {
 }
 
 bool ZQCBaseDB::sync() {
-    if (!inTransaction())
+    if (!inTransaction()) {
+        // A batch SQLite undid is told by this sync alone; the next batch
+        // starts clean.
+        failedWrites_ = 0;
         return false;
+    }
     lastSyncTime_ = base::Clock::current().uptime();
     const int32_t failed = failedWrites_;
     writeTimes_ = 0;
