@@ -31,6 +31,9 @@ public:
     // The database file a store keeps everything in, for the damage cases;
     // nothing for stores of other files.
     virtual std::optional<std::filesystem::path> databaseFile() const { return std::nullopt; }
+    // The folder of the files a store keeps its values in (each checked on
+    // reading), for the damage cases: every file in it is damaged at once.
+    virtual std::optional<std::filesystem::path> keptFolder() const { return std::nullopt; }
 };
 
 // Runs in every child before the adapter opens: what a starting process

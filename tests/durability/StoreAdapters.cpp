@@ -1,19 +1,30 @@
 #include "durability/StoreAdapters.h"
 
 #include "app/database/ZQCDBService.h"
+#include "app/postactions/ZQCGiftStateDBService.h"
 #include "mxp/core/storage/MXPCache.h"
 #include "mxp/core/storage/MXPConfig.h"
 #include "mxp/core/storage/MXPStorage.h"
 #include "mxp/core/storage/MXPStorageQueues.h"
+#include "paqi/cache/PAQICacheService.h"
+#include "paqi/common/PAQISettings.h"
+#include "paqi/share/PAQILoginShareService.h"
+#include "peer/ForumApi.h"
+#include "peer/Server.h"
+#include "peer/passport/PassportService.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/services/Keychain.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace zqtest::durability {
@@ -203,6 +214,139 @@ public:
     std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
 };
 
+// Gift sends in "db.sqlite": each save records a send whose series id is the
+// text (texts start with their key and counter), and a key's value is its
+// newest send; a save counts once its batch is committed.
+class GiftStateStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "ZQCGiftStateDBService db.sqlite gift sends"; }
+    bool save(const std::string&, const std::string& text) override {
+        // The batch is committed either way, as the client's next sync does.
+        const bool updated = ZQCGiftStateDBService::updateState(text, ZQCGiftStateDBService::kSending, true);
+        return ZQCDBService::sharedInstance()->sync() && updated;
+    }
+    Loaded load(const std::string& key) override {
+        std::optional<std::string> newest;
+        int64_t newestCounter = -1;
+        const std::string prefix = key + "#";
+        for (const auto& row : ZQCGiftStateDBService::findInSending()) {
+            const base::Value value = row->get("seriseId");
+            const std::string* id = value.string();
+            if (!id || !id->starts_with(prefix))
+                continue;
+            // A text the harness does not recognise is returned as it is,
+            // so that it is reported as damaged.
+            const int64_t counter = std::strtoll(id->c_str() + prefix.size(), nullptr, 10);
+            if (!newest || counter > newestCounter) {
+                newest = *id;
+                newestCounter = counter;
+            }
+        }
+        return newest;
+    }
+    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
+};
+
+// The passport's login action records: one keychain item of the records of
+// every uid (the key), sealed under keys its credential box makes on first
+// use and keeps in a keychain item of their own.
+class PassportActionRecordStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "PAQILoginShareService sealed keychain records"; }
+    // The keychain of this process's app home, made afresh as a start does.
+    void open() override { services::Keychain::setShared(std::make_shared<services::Keychain>()); }
+    bool save(const std::string& key, const std::string& text) override {
+        auto record = base::Dictionary::create({{"uid", base::Value(key)},
+                                                {"account", base::Value("account of " + key)},
+                                                {"accounttype", base::Value("1")},
+                                                {"password", base::Value(text)},
+                                                {"ubi", base::Value("ubi")}});
+        return PAQILoginShareService::sharedInstance()->saveLoginActionInfo(record);
+    }
+    Loaded load(const std::string& key) override {
+        auto record = PAQILoginShareService::sharedInstance()->readLoginActionInfoByUid(key);
+        if (!record)
+            return std::optional<std::string>();
+        return textOf(record->get("password"));
+    }
+    std::optional<std::filesystem::path> keptFolder() const override {
+        return base::AppHome::current()->library() / "Keychain";
+    }
+};
+
+// The passport's page cache: a page per key (the module id), published by a
+// passport service the child runs itself. A save is one sync of the cache
+// (the page checked and written on the cache's queue, its status recorded in
+// the standard defaults on the main loop) and counts once the cache serves
+// the new page from disk.
+class PassportPageCacheStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "PAQICacheService pages"; }
+    void open() override {
+        passport_ =
+            peer::PassportService::install(server_, {"durability-app-key", "durability-device-key", "1", "voice"},
+                                           peer::ForumApi::bundledFixtureFolder());
+        if (!server_.start().ok())
+            return;
+        PAQISettings::setCurrent(base::Value(base::Dictionary::create({{"passportServer", server_.baseUrl()}})));
+        PAQISettings::setApplication({"com.zequa.hd", "6.8.0.1", ""});
+        // The pages kept by earlier runs are published again unchanged, so
+        // that the next sync keeps them.
+        auto status = base::UserDefaults::standard().dictionary(PAQICacheService::kCacheStatusKey);
+        auto cache = status ? status->get("cache").dictionary() : nullptr;
+        auto modules = cache ? cache->get("modules").array() : nullptr;
+        if (!modules)
+            return;
+        for (const auto& module : *modules) {
+            auto entry = module.dictionary();
+            const base::Value idValue = entry ? entry->get("id") : base::Value();
+            const std::string* id = idValue.string();
+            auto page = id ? PAQICacheService::sharedInstance()->loadCachePage(*id) : std::nullopt;
+            if (page)
+                publish(*id, *page, static_cast<int>(entry->get("version").int64Value()));
+        }
+    }
+    bool save(const std::string& key, const std::string& text) override {
+        auto known = modules_.find(key);
+        publish(key, text, known == modules_.end() ? 1 : known->second.version + 1);
+        auto list = base::Array::create();
+        for (const auto& [id, module] : modules_)
+            list->add(module.entry);
+        passport_->setConfiguration(
+            base::Json::write(base::Value(base::Dictionary::create(
+                                  {{"cache", base::Dictionary::create({{"enabled", true}, {"modules", list}})}})))
+                .value_or("{}"));
+        std::optional<bool> synced;
+        PAQICacheService::sharedInstance()->syncCacheStatusOnCompletion([&synced] { synced = true; },
+                                                                        [&synced] { synced = false; });
+        if (!runMainLoopUntil([&] { return synced.has_value(); }) || !*synced)
+            return false;
+        auto kept = load(key);
+        return kept.ok() && kept.value() == text;
+    }
+    Loaded load(const std::string& key) override {
+        auto cache = PAQICacheService::sharedInstance();
+        cache->clearCachePage();
+        return cache->loadCachePage(key);
+    }
+    std::optional<std::filesystem::path> keptFolder() const override {
+        return base::AppHome::current()->library() / "paqi";
+    }
+
+private:
+    struct Module {
+        int version = 0;
+        base::Value entry;
+    };
+    void publish(const std::string& id, const std::string& page, int version) {
+        modules_[id] = {version, passport_->addPageModule(id, "/pages/" + id + ".html", page, version)};
+    }
+
+    peer::Server server_;
+    std::shared_ptr<peer::PassportService> passport_;
+    std::map<std::string, Module> modules_;
+};
+
 class AtomicFileStore final : public StoreAdapter {
 public:
     const char* name() const override { return "FileManager::writeFileAtomically"; }
@@ -233,6 +377,12 @@ std::vector<std::shared_ptr<StoreAdapter>> databaseStores() {
     return stores;
 }
 
+std::vector<std::shared_ptr<StoreAdapter>> keptFileStores() {
+    auto stores = allStores();
+    std::erase_if(stores, [](const auto& store) { return !store->keptFolder(); });
+    return stores;
+}
+
 std::filesystem::path atomicWriteFolder() {
     return base::AppHome::current()->library() / "durability-files";
 }
@@ -247,6 +397,9 @@ std::vector<std::shared_ptr<StoreAdapter>> allStores() {
         std::make_shared<LoginTableStore>(),
         std::make_shared<PurchaseTableStore>(),
         std::make_shared<ForumDraftStore>(),
+        std::make_shared<GiftStateStore>(),
+        std::make_shared<PassportActionRecordStore>(),
+        std::make_shared<PassportPageCacheStore>(),
         std::make_shared<AtomicFileStore>(),
     };
 }

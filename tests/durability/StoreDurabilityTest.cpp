@@ -92,6 +92,36 @@ TEST_P(DatabaseDurabilityTest, ADamagedDatabaseIsReplacedAndKeepsWhatComesAfter)
         << "each damaged file is kept aside";
 }
 
+class KeptFileDurabilityTest : public StoreDurabilityTest {};
+
+// Every file of the store's folder damaged between runs: what they held may
+// be gone, but nothing reads damaged and everything saved afterwards
+// survives the kills.
+TEST_P(KeptFileDurabilityTest, DamagedFilesReadAsNothingAndKeepWhatComesAfter) {
+    auto folder = store().keptFolder();
+    ASSERT_TRUE(folder);
+    auto plan = zqtest::durability::KillPlan::fromEnvironment();
+    plan.kills = std::max(1, plan.kills / 2);
+    for (const auto& c : zqtest::databaseFileDamages()) {
+        SCOPED_TRACE(c.name);
+        zqtest::durability::expectRecoversFromDamage(
+            store(), childStart(),
+            [&] {
+                int damaged = 0;
+                for (const auto& entry : fs::recursive_directory_iterator(*folder)) {
+                    if (entry.is_regular_file() && !entry.is_symlink()) {
+                        c.damage(entry.path());
+                        ++damaged;
+                    }
+                }
+                EXPECT_GT(damaged, 0) << "no file in " << *folder;
+            },
+            plan);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 std::string testName(const testing::TestParamInfo<std::shared_ptr<StoreAdapter>>& info) {
     std::string name;
     for (char c : std::string(info.param->name()))
@@ -102,6 +132,8 @@ std::string testName(const testing::TestParamInfo<std::shared_ptr<StoreAdapter>>
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreDurabilityTest, testing::ValuesIn(zqtest::durability::allStores()), testName);
 INSTANTIATE_TEST_SUITE_P(Databases, DatabaseDurabilityTest, testing::ValuesIn(zqtest::durability::databaseStores()),
+                         testName);
+INSTANTIATE_TEST_SUITE_P(KeptFiles, KeptFileDurabilityTest, testing::ValuesIn(zqtest::durability::keptFileStores()),
                          testName);
 
 } // namespace
