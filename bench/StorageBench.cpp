@@ -4,6 +4,7 @@
 #include "BenchFolder.h"
 #include "mxp/core/storage/MXPStorage.h"
 #include "platform/base/AppHome.h"
+#include "platform/base/Digest.h"
 #include "platform/base/FileManager.h"
 
 #include <benchmark/benchmark.h>
@@ -156,7 +157,8 @@ void BM_RawFileLoad(benchmark::State& state) {
     for (int i = 0; i < kKeys; ++i)
         base::FileManager::writeFileAtomically(folder / keyFor(i), bytes).ensureOk();
     int64_t i = 0;
-    // One block reused from load to load, read with open, fstat, read, close.
+    // One block reused from load to load, read with open, fstat, read, close,
+    // then checked by the CRC-32 the file engine checks each value by.
     base::Data loaded;
     for (auto _ : state) {
         auto path = folder / keyFor(i++);
@@ -168,6 +170,7 @@ void BM_RawFileLoad(benchmark::State& state) {
         if (::read(fd, loaded.data(), loaded.size()) != static_cast<ssize_t>(loaded.size()))
             std::abort();
         ::close(fd);
+        benchmark::DoNotOptimize(base::crc32(loaded));
         benchmark::DoNotOptimize(loaded.data());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));

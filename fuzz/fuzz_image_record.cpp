@@ -3,6 +3,7 @@
 // keeps the unwrapped bytes, and a record archived and read back holds the
 // same bytes (a GIF) or the same picture as a direct decode. The same bytes
 // are also read as a damaged disk record.
+#include "ScratchHome.h"
 #include "app/media/ZQCImageData.h"
 #include "app/media/ZQCProgressiveImageSchedule.h"
 
@@ -31,6 +32,7 @@ bool registered = [] {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zqfuzz::useScratchHome();
     (void)registered;
     const std::span<const uint8_t> bytes(data, size);
     (void)base::Archive::decode(bytes);

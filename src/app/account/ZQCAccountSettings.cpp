@@ -4,8 +4,9 @@
 #include "app/settings/ZQCSyncSettings.h"
 #include "mxp/core/MXPLog.h"
 
-#include "platform/base/StringNumbers.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/StringNumbers.h"
 
 #include <algorithm>
 
@@ -108,7 +109,15 @@ bool ZQCAccountSettings::storeLogins(const std::vector<std::shared_ptr<UserAccou
 }
 
 void ZQCAccountSettings::reloadLogins() {
-    userLoginList_ = ZQCDBService::sharedInstance()->loadUserLoginData();
+    auto database = ZQCDBService::sharedInstance();
+    userLoginList_ = database->loadUserLoginData();
+    if (database->takeLostCredentials()) {
+        // Signed out by the loss: the login is asked for on the next turn
+        // (this may run while the settings are being made).
+        MXP_WARNING(-1, "the stored login can no longer be read; signed out, sign in again");
+        base::DispatchQueue::main()->async(
+            [] { base::NotificationCenter::defaultCenter().post(kShowLoginNotification); });
+    }
 }
 
 void ZQCAccountSettings::resetLoginUser() {

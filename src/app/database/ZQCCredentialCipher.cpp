@@ -54,6 +54,10 @@ std::optional<base::Data> credentialKey(bool create) {
 
 } // namespace
 
+bool hasKey() {
+    return credentialKey(false).has_value();
+}
+
 bool isProtected(std::string_view stored) {
     return stored.starts_with(kPrefix);
 }

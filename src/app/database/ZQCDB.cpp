@@ -41,6 +41,14 @@ void ZQCDB::opened() {
     for (const char* name : {ui::kApplicationWillResignActiveNotification, ui::kApplicationWillTerminateNotification}) {
         center.addObserver(weak_from_this(), name, nullptr, [this](const base::Notification&) { sync(); });
     }
+    setUpFreshDatabase();
+}
+
+void ZQCDB::setUpFreshDatabase() {
+    existsTable_.clear();
+    // Freed pages must not keep the tickets rows held or clear values that
+    // were rewritten protected; set per connection.
+    (void)exec("PRAGMA secure_delete = ON");
     createLoginTable();
     createForumDraftTable();
     createShortConToLongConConfigTable();

@@ -21,6 +21,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
@@ -28,6 +29,9 @@
 namespace host {
 
 namespace {
+
+// Set by the signal thread, for the life of the process.
+std::atomic<bool> terminationRequested = false;
 
 net::NetworkStatus statusFor(SimulatedNetwork network) {
     switch (network) {
@@ -134,7 +138,7 @@ void Host::deliverLaunchInput() {
 
 void Host::runUntil(const std::function<bool()>& done) {
     stopped_ = false;
-    while (!stopped_ && !done())
+    while (!stopped_ && !terminationAsked() && !done())
         base::RunLoop::main().runOnce(1);
 }
 
@@ -147,25 +151,44 @@ void Host::stop() {
 void Host::finish() {
     ui::Application::shared().terminate();
     display_.reset();
-    base::UserDefaults::standard().synchronize();
+    // The defaults live on past the host and save nothing by themselves.
+    if (!base::UserDefaults::standard().synchronize())
+        std::fprintf(stderr, "zequa: warning: the settings could not be saved\n");
 }
 
 void Host::stopOnTerminationSignals() {
     // The signals are taken by a waiting thread rather than a handler, so
-    // stopping the loop needs nothing that is unsafe inside a handler.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread([signals, self = this] {
-        int received = 0;
-        sigwait(&signals, &received);
-        self->stop();
-    }).detach();
+    // asking for the stop needs nothing that is unsafe inside a handler. The
+    // thread lives as long as the process and the request stays asked, so a
+    // signal that comes while the client is still starting ends it once the
+    // start is done, and every later one is heard too.
+    static std::once_flag started;
+    std::call_once(started, [] {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+        std::thread([signals] {
+            for (;;) {
+                int received = 0;
+                if (sigwait(&signals, &received) != 0)
+                    continue;
+                terminationRequested = true;
+                // Wakes the main loop, which then sees the request.
+                base::RunLoop::main().dispatch([] {});
+            }
+        }).detach();
+    });
+}
+
+bool Host::terminationAsked() {
+    return terminationRequested.load();
 }
 
 int Host::run() {
+    // The signal thread wakes the main loop: it must be this thread's.
+    base::RunLoop::setMainThread();
     stopOnTerminationSignals();
     if (auto started = start(); !started) {
         std::fprintf(stderr, "zequa: %s\n", started.error().localizedDescription().c_str());

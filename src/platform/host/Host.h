@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/AppHome.h"
 #include "platform/host/HostOptions.h"
 
 #include <atomic>
@@ -7,9 +8,6 @@
 #include <memory>
 #include <span>
 
-namespace base {
-class FileDescriptor;
-}
 namespace ui {
 class ApplicationDelegate;
 }
@@ -38,14 +36,15 @@ public:
     Host& operator=(const Host&) = delete;
 
     // start(), the main loop until a termination signal, finish(); the exit
-    // status.
+    // status. A signal that comes during the start ends the run once the
+    // start is done.
     int run();
 
     // Prepares the process and launches the application; the URL and push
     // payload of the options follow on the next run-loop turn.
     base::Status start();
-    // Runs the main loop until `done` holds (checked between passes) or
-    // stop() is called.
+    // Runs the main loop until `done` holds (checked between passes), stop()
+    // is called or a termination signal has come.
     void runUntil(const std::function<bool()>& done);
     // Safe from any thread.
     void stop();
@@ -62,11 +61,12 @@ private:
     base::Status startInterface();
     void deliverLaunchInput();
     void stopOnTerminationSignals();
+    static bool terminationAsked();
     void openDisplayWindow();
 
     HostOptions options_;
     DelegateFactory makeDelegate_;
-    std::unique_ptr<base::FileDescriptor> homeLock_;
+    std::unique_ptr<base::AppHome::Lock> homeLock_;
     std::unique_ptr<SnapshotWriter> snapshots_;
     std::unique_ptr<DisplayWindow> display_;
     std::atomic<bool> stopped_ = false;

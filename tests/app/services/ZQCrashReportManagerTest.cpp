@@ -131,6 +131,26 @@ TEST_F(ZQCrashReportFilingTest, PendingReportsThatCannotBeFiledAreDropped) {
     }
 }
 
+// A pending report that does not read is kept aside in the reporter's folder
+// and said once: the next launch finds nothing pending.
+TEST_F(ZQCrashReportFilingTest, ADamagedPendingReportIsKeptAsideAndSaidOnce) {
+    const std::string damaged = reportText(kJune1).substr(0, 100);
+    writePending(damaged);
+    testing::internal::CaptureStderr();
+    manager().InitCrashReporterEnv();
+    manager().InitCrashReporterEnv();
+    std::string said = testing::internal::GetCapturedStderr();
+
+    auto kept = reporterFolder_ / "damaged-1.crash";
+    auto bytes = FileManager::readFile(kept);
+    ASSERT_TRUE(bytes) << bytes.error();
+    EXPECT_EQ(text(bytes.value()), damaged);
+    EXPECT_EQ(permissionsOf(kept), 0600u);
+    EXPECT_FALSE(CrashReporter::hasPendingReport(reporterFolder_));
+    EXPECT_NE(said.find("kept aside as " + kept.string()), std::string::npos) << said;
+    EXPECT_EQ(said.find("a crash report is damaged"), said.rfind("a crash report is damaged")) << said;
+}
+
 TEST(ZQCrashReportDigest, IdentifiesTheCrash) {
     struct Case {
         const char* name;

@@ -73,7 +73,10 @@ TEST_F(MXPStorageTest, StringIsTaggedOnDiskUnderHashedNames) {
     MXPStorage files("PersonalInfo", kMXPStorageTypeFile);
     ASSERT_TRUE(files.saveString("abc", "nick").ok());
     auto path = home_.documents() / MXPExtension::MD5("PersonalInfo") / MXPExtension::MD5("nick");
-    EXPECT_EQ(base::FileManager::readFile(path).ensureOk(), (base::Data{4, 0, 0, 0, 'a', 'b', 'c'}));
+    // The tagged bytes end the file, behind the frame the file engine adds.
+    auto file = base::FileManager::readFile(path).ensureOk();
+    ASSERT_GE(file.size(), 7u);
+    EXPECT_EQ(base::Data(file.end() - 7, file.end()), (base::Data{4, 0, 0, 0, 'a', 'b', 'c'}));
     EXPECT_EQ(files.loadStringForKey("nick").ensureOk(), base::Value("abc"));
 
     MXPStorage sqlite("sync", kMXPStorageTypeSqlite);
