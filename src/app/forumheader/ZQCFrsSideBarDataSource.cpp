@@ -47,9 +47,9 @@ void ZQCFrsSideBarDataSource::updateDataSource(const base::Dictionary& state) {
         row->groupDic = group;
         extras->items().push_back(row);
     }
-    if (const auto* game = state.get(kGame).string()) {
+    if (const auto* game = state.find(kGame); game && game->string()) {
         auto row = sideBarRow(kGame, "本吧游戏");
-        row->hasGame = *game;
+        row->hasGame = *game->string();
         extras->items().push_back(row);
     }
     if (auto activities = state.get(kActivity).array()) {
