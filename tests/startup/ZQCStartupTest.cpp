@@ -93,7 +93,8 @@ TEST_F(StartupTest, AnArchivedModelCacheWrittenInOneRunReadsBackInTheNext) {
     EXPECT_EXIT(
         {
             ZQCStartup::start(serverSettings());
-            auto cached = ProfileCacheModel().getItemsFromCache("profile").objectAs<ZQCUserItem>();
+            const base::Value stored = ProfileCacheModel().getItemsFromCache("profile");
+            auto cached = stored.objectAs<ZQCUserItem>();
             endRun(cached && cached->uID == "42" && cached->uName == "小明", "the cached profile did not read back");
         },
         ::testing::ExitedWithCode(0), "");

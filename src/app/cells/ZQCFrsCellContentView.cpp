@@ -479,7 +479,7 @@ void ZQCFrsCellContentView::onTapImage(ZQCImageView& slot) {
     if (!info || !screen)
         return;
     std::vector<std::string> urls;
-    for (const auto& picture : *info->get("ZQCPhotoPhotoURLsKey").array())
+    for (const auto& picture : *info->lookup("ZQCPhotoPhotoURLsKey").array())
         urls.push_back(picture.dictionary()->get("cdn_url").stringOr());
     auto browser = ZQCZoomingPhotoBrowser::create(ZQCBrowserPhoto::photosWithURLs(urls));
     browser->setInitialPageIndex(static_cast<uint64_t>(std::max(0L, slot.tag() - kImageTagBase)));

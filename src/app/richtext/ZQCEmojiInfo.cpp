@@ -17,9 +17,9 @@ std::map<std::string, std::string, std::less<>> readEmojiTable(std::string_view 
     auto bytes = base::FileManager::readFile(*path, kMaxEmojiTableBytes);
     if (!bytes.ok())
         return table;
-    auto dict = base::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes.value().data()),
-                                                   bytes.value().size()))
-                    .dictionary();
+    const base::Value parsed =
+        base::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size()));
+    auto dict = parsed.dictionary();
     if (!dict)
         return table;
     for (const auto& [key, value] : *dict)

@@ -178,8 +178,9 @@ void ZQClientAppDelegate::registerForPushes() {
 }
 
 void ZQClientAppDelegate::handLaunchPushOver() {
-    auto payload =
-        launchOptions_ ? launchOptions_->get(ui::kApplicationLaunchOptionsRemoteNotificationKey).dictionary() : nullptr;
+    auto payload = launchOptions_
+                       ? launchOptions_->lookup(ui::kApplicationLaunchOptionsRemoteNotificationKey).dictionary()
+                       : nullptr;
     if (!payload)
         return;
     activeStatus_ = false;

@@ -114,7 +114,8 @@ void MXPServerAPIHelper::store(const char* key, const std::vector<int64_t>& numb
 void MXPServerAPIHelper::restore(const char* key, std::vector<int64_t>& numbers) {
     if (!mxpCache_->existCacheForKeyOnDisk(key))
         return;
-    auto stored = mxpCache_->objectForKey(key).array();
+    const base::Value cached = mxpCache_->objectForKey(key);
+    auto stored = cached.array();
     if (!stored)
         return;
     numbers.clear();

@@ -42,7 +42,8 @@ std::shared_ptr<base::Dictionary> NamedPasteboards::decodeBoard(std::span<const 
     auto board = base::Dictionary::create();
     if (bytes.size() > kMaxBoardBytes)
         return board;
-    auto decoded = base::Archive::decode(bytes).dictionary();
+    const base::Value archive = base::Archive::decode(bytes);
+    auto decoded = archive.dictionary();
     if (!decoded)
         return board;
     for (const auto& [type, value] : *decoded) {

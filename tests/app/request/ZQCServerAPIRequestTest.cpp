@@ -201,12 +201,12 @@ TEST_F(ZQCServerAPIRequestTest, CommandCallSendsItsMessageWithTheCommonBlock) {
     EXPECT_FALSE(request.headers.has("sid"));
     EXPECT_EQ(request.cookies, (peer::NameValueList{{"ka", "open"}, {"pub_env", "3"}}));
 
-    auto message = base::Json::parse(request.parts[0].bytes).dictionary();
+    auto message = zqtest::jsonDictionary(request.parts[0].bytes);
     ASSERT_TRUE(message);
-    auto data = message->get("data").dictionary();
+    auto data = message->lookup("data").dictionary();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->get("kw").stringOr(), "a");
-    auto common = data->get("common").dictionary();
+    auto common = data->lookup("common").dictionary();
     ASSERT_TRUE(common);
     // The common block alone, signed over the caller's parameters too.
     peer::NameValueList signedOver;
@@ -233,10 +233,10 @@ TEST_F(ZQCServerAPIRequestTest, SettingsSyncComesFromThePeersFixture) {
     EXPECT_EQ(api->state(), MXPServerAPI::kSucceeded);
     auto reply = api->parsedData().dictionary();
     ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->get("client").dictionary()->get("client_id").stringOr(), "wappc_1481200120398_716");
-    auto keepAlive = reply->get("config").dictionary()->get("keepalive").dictionary();
+    EXPECT_EQ(reply->lookup("client").dictionary()->get("client_id").stringOr(), "wappc_1481200120398_716");
+    auto keepAlive = reply->lookup("config").dictionary()->lookup("keepalive").dictionary();
     ASSERT_TRUE(keepAlive);
-    EXPECT_EQ(keepAlive->get("wifi").dictionary()->get("switch").stringOr(), "1");
+    EXPECT_EQ(keepAlive->lookup("wifi").dictionary()->get("switch").stringOr(), "1");
 }
 
 TEST(ZQCServerAPICookies, CookiesAndHeadersFollowTheSwitches) {

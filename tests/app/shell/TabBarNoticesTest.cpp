@@ -20,6 +20,7 @@
 #include "platform/ui/controls/AlertView.h"
 
 #include "app/support/TestLogin.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_F(TabBarNoticesTest, TappedTypedPushOpensTheScreenOfItsType) {
         SCOPED_TRACE(c.name);
         commands_.clear();
         tabBar_->setSelectedIndex(stay);
-        post(ZQCTabBarController::kPushNotification, base::Json::parse(c.info).dictionary());
+        post(ZQCTabBarController::kPushNotification, zqtest::jsonDictionary(c.info));
         time_.runUntilIdle();
         EXPECT_EQ(commands_, c.commands);
         EXPECT_EQ(tabBar_->selectedIndex(), c.tab);
@@ -134,17 +135,17 @@ TEST_F(TabBarNoticesTest, PushOverAnOpenScreenPushesTheMessageScreenOrPopsToTheM
         settle();
     };
     open();
-    post(ZQCTabBarController::kPushNotification, base::Json::parse(R"({"msgType": 5, "appStatus": 0})").dictionary());
+    post(ZQCTabBarController::kPushNotification, zqtest::jsonDictionary(R"({"msgType": 5, "appStatus": 0})"));
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<ZQCMessageViewController>(shellNavigation_->topViewController()));
     // Type 7 over the message screen changes nothing.
-    post(ZQCTabBarController::kPushNotification, base::Json::parse(R"({"msgType": 7, "appStatus": 0})").dictionary());
+    post(ZQCTabBarController::kPushNotification, zqtest::jsonDictionary(R"({"msgType": 7, "appStatus": 0})"));
     settle();
     EXPECT_EQ(shellNavigation_->viewControllers().size(), 3u);
 
     open();
     tabBar_->setSelectedIndex(ZQCTabBarController::kFeaturedTab);
-    post(ZQCTabBarController::kPushNotification, base::Json::parse(R"({"msgType": 7, "appStatus": 0})").dictionary());
+    post(ZQCTabBarController::kPushNotification, zqtest::jsonDictionary(R"({"msgType": 7, "appStatus": 0})"));
     settle();
     EXPECT_EQ(shellNavigation_->topViewController(), tabBar_);
     EXPECT_EQ(tabBar_->selectedIndex(), ZQCTabBarController::kMessagesTab);

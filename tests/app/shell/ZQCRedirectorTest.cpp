@@ -25,7 +25,7 @@ std::string describePost(const base::Notification& post) {
         return text + *name;
     if (auto dict = post.objectAs<base::Dictionary>()) {
         for (const auto& key : dict->keys())
-            text += key + "=" + *dict->get(key).string() + ",";
+            text += key + "=" + *dict->lookup(key).string() + ",";
         return text;
     }
     return text + "(none)";
@@ -114,8 +114,8 @@ TEST_F(RedirectorTest, ShareRequestsDecipherTheirKeyAsDataOnly) {
     const std::string twice = base::Url::percentEncode(once);
     auto values = ZQCRedirector::shareParameters("title=%E5%90%A7&apiKey=" + twice + "&broken");
     ASSERT_TRUE(values);
-    EXPECT_EQ(*values->get("apiKey").string(), plain);
-    EXPECT_EQ(*values->get("title").string(), "吧");
+    EXPECT_EQ(*values->lookup("apiKey").string(), plain);
+    EXPECT_EQ(*values->lookup("title").string(), "吧");
     EXPECT_FALSE(values->contains("broken"));
     EXPECT_FALSE(ZQCRedirector::shareParameters("nothing"));
 

@@ -142,7 +142,7 @@ TEST(Json, RoundTripKeepsOrderAndMutableContainers) {
     Value value = Json::parse(text);
     ASSERT_TRUE(value.isDictionary());
     EXPECT_TRUE(value.dictionary()->isMutable());
-    EXPECT_TRUE(value.dictionary()->get("a").array()->isMutable());
+    EXPECT_TRUE(value.dictionary()->lookup("a").array()->isMutable());
     EXPECT_EQ(value.dictionary()->keys(), (std::vector<std::string>{"z", "a", "m"}));
     EXPECT_EQ(Json::write(value), text);
     EXPECT_EQ(Json::parse(*Json::write(value, true)), value);
