@@ -19,8 +19,10 @@ public:
     // root and its folders are made private to the user (0700) even when
     // they existed before.
     static Result<std::shared_ptr<const AppHome>> open(const std::filesystem::path& root);
-    // $XDG_DATA_HOME/zequa, else ~/.local/share/zequa.
-    static std::filesystem::path defaultRoot();
+    // $XDG_DATA_HOME/zequa, else ~/.local/share/zequa, ~ being $HOME or,
+    // without it, the account's home folder. Fails when none of them is an
+    // absolute folder: the home is never made under the current folder.
+    static Result<std::filesystem::path> defaultRoot();
 
     // The process's home. Until one is installed, the default root is opened
     // on first use.
