@@ -239,7 +239,7 @@ void ZQCSideMenuViewController::didSelectObject(const std::shared_ptr<base::Obje
         tableView()->reloadData();
         if (auto menu = std::dynamic_pointer_cast<ZQCSideMenuManager>(sideMenuViewController(*this)))
             menu->hideMenuViewController();
-        MXP_WARNING(-1, "the contacts screen is not built yet");
+        MXP_INFO("the contacts screen is not built yet; nothing opens");
     } else if (identifier == "FavorCell") {
         logMenuStat("sidebar_my_favorate");
         openByCommand(kOpenStoredThreads);

@@ -164,6 +164,7 @@ TEST_F(ZQCServerAPIRequestTest, CallWithoutASignatureSuffixFailsUnsent) {
     for (const char* suffix : std::initializer_list<const char*>{"", nullptr}) {
         SCOPED_TRACE(suffix ? "empty" : "unset");
         failures = 0;
+        warnings.clear();
         ZQCServerConfig::setCurrent(suffix ? base::Value(dict({{ZQCServerConfig::kSignSuffixKey, suffix}}))
                                            : base::Value());
         auto api = makeAPI();
@@ -175,6 +176,10 @@ TEST_F(ZQCServerAPIRequestTest, CallWithoutASignatureSuffixFailsUnsent) {
         EXPECT_FALSE(api->httpClient());
         EXPECT_EQ(failures, 1);
         EXPECT_FALSE(api->addExtraParamsWithIsContaintRequestParams(true));
+        // The log says why, so a client started without settings says what it lacks.
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("no server is configured"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("signSuffix"), std::string::npos) << warnings[0];
     }
     EXPECT_TRUE(server_.requests().empty());
 }
