@@ -61,7 +61,10 @@ protected:
             auto thread = config.objectAs<ZQCPbMessageDataConfig>();
             return thread ? thread->themeID.value_or("") : std::string("?");
         });
-        recordCommand(ZQCFrsMessageDataConfig::kOpenCommand, [](const base::Value&) { return std::string("forum"); });
+        recordCommand(ZQCFrsMessageDataConfig::kOpenCommand, [](const base::Value& config) {
+            auto forum = config.objectAs<ZQCFrsMessageDataConfig>();
+            return forum ? forum->forumName.value_or("") : std::string("?");
+        });
     }
     ~TabBarNoticesTest() override {
         ZQCGlobalMsgController::sharedInstance()->resetForTesting();
@@ -163,7 +166,11 @@ TEST_F(TabBarNoticesTest, PendingPushLinkOpensOnceTheTabBarAppeared) {
         {"http://forum.example.com/p/8123", {"3000002:8123"}, stay, false},
         {"http://www.example.com/act/opfeatureSpring", {}, stay, true},
         {"tab://home", {}, ZQCTabBarController::kLikedForumsTab, false},
-        {"frs:music", {"3000001:forum"}, stay, false},
+        {"frs:music", {"3000001:music"}, stay, false},
+        // A push's forum name comes escaped, and is checked as any link's.
+        {"frs:%E6%91%84%E5%BD%B1", {"3000001:摄影"}, stay, false},
+        {"frs:", {}, stay, false},
+        {"frs:%E6%91", {}, stay, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
