@@ -40,6 +40,12 @@ inline std::shared_ptr<base::Dictionary> jsonDictionary(std::string_view text) {
     return value.dictionary();
 }
 
+// The array JSON text holds; null for other text.
+inline std::shared_ptr<base::Array> jsonArray(std::string_view text) {
+    const base::Value value = base::Json::parse(text);
+    return value.array();
+}
+
 // The object an archive decodes to, when it is a T.
 template <class T> std::shared_ptr<T> decodedAs(std::span<const uint8_t> bytes) {
     const base::Value value = base::Archive::decode(bytes);

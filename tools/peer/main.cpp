@@ -7,6 +7,7 @@
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
 #include "peer/Server.h"
+#include "peer/passport/PassportService.h"
 
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
@@ -21,16 +22,16 @@
 
 namespace {
 
-// The service's secret "signSuffix" from a JSON settings file, kept off the
-// command line; empty when the file does not name one.
-std::string readSignSuffix(const char* path) {
+// A secret of the JSON settings file ("signSuffix", the passport's keys),
+// kept off the command line; empty when the file does not name it.
+std::string readSetting(const char* path, const char* key) {
     auto bytes = base::FileManager::readFile(path);
     if (!bytes.ok())
         return {};
     const auto& data = bytes.value();
     auto settings = base::Json::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     auto dictionary = settings.dictionary();
-    return dictionary ? dictionary->get("signSuffix").stringOr() : std::string();
+    return dictionary ? dictionary->get(key).stringOr() : std::string();
 }
 
 } // namespace
@@ -50,10 +51,14 @@ int main(int argc, char** argv) {
     options.port = line.value().port;
     options.fixtureFolder = line.value().fixtureFolder.value_or(peer::ForumApi::bundledFixtureFolder());
     std::string signSuffix;
+    peer::PassportService::Options passport;
     if (const auto& settings = line.value().settingsFile; !settings.empty()) {
-        signSuffix = readSignSuffix(settings.c_str());
+        const char* path = settings.c_str();
+        signSuffix = readSetting(path, "signSuffix");
+        passport = {readSetting(path, "passportAppKey"), readSetting(path, "passportDeviceIdKey"),
+                    readSetting(path, "passportPackageSign"), readSetting(path, "passportVoiceKey")};
         if (signSuffix.empty()) {
-            std::fprintf(stderr, "zequa-peer: no signSuffix in %s\n", settings.c_str());
+            std::fprintf(stderr, "zequa-peer: no signSuffix in %s\n", path);
             return 1;
         }
     }
@@ -75,6 +80,7 @@ int main(int argc, char** argv) {
     auto pictures = peer::PictureHost::install(server);
     peer::SampleForum::install(server, signSuffix, *pictures, *media);
     peer::ManagerCommands::install(server, signSuffix);
+    peer::PassportService::install(server, passport, options.fixtureFolder);
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());
         return 1;

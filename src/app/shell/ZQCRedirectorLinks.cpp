@@ -71,7 +71,8 @@ void ZQCRedirector::parseLink(const std::shared_ptr<ui::ViewController>& from, c
                 ZQCFrsMessageDataConfig::kOpenCommand,
                 ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, *forumName, std::nullopt, true));
     } else if (kind == "zb") {
-        ZQCWebViewController::pushWebViewController(navigation, webAddressOf(rest));
+        // A live page goes without the web page's bottom bar.
+        ZQCWebViewController::pushWebViewController(navigation, webAddressOf(rest), false);
     } else if (kind == "jctj") {
         ZQCScreenOpening::logNotBuilt("the daily selection");
     } else if (kind == "list") {

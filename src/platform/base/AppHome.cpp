@@ -113,10 +113,15 @@ Status AppHome::tidy() const {
 }
 
 Result<std::filesystem::path> AppHome::defaultRoot() {
+    BASE_TRY_ASSIGN(auto data, userDataFolder());
+    return data / "zequa";
+}
+
+Result<std::filesystem::path> AppHome::userDataFolder() {
     // A relative folder in these variables is ignored, as the data-folder
     // convention asks: it would put the home wherever the process started.
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        return std::filesystem::path(data) / "zequa";
+        return std::filesystem::path(data);
     std::filesystem::path home;
     if (const char* variable = std::getenv("HOME"); variable && *variable == '/')
         home = variable;
@@ -125,7 +130,7 @@ Result<std::filesystem::path> AppHome::defaultRoot() {
     if (!home.is_absolute())
         return Error::make(Error::kNotFound,
                            "no folder for the app home: HOME is not set and the account has no home folder");
-    return home / ".local" / "share" / "zequa";
+    return home / ".local" / "share";
 }
 
 std::shared_ptr<const AppHome> AppHome::current() {

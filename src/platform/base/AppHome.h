@@ -23,6 +23,9 @@ public:
     // without it, the account's home folder. Fails when none of them is an
     // absolute folder: the home is never made under the current folder.
     static Result<std::filesystem::path> defaultRoot();
+    // The user's data folder that holds it, which other programs of the user
+    // share: $XDG_DATA_HOME, else ~/.local/share. Fails as defaultRoot().
+    static Result<std::filesystem::path> userDataFolder();
 
     // The process's home. Until one is installed, the default root is opened
     // on first use.

@@ -29,8 +29,15 @@ void NamedPasteboards::setShared(std::shared_ptr<NamedPasteboards> pasteboards) 
     sharedPasteboards = std::move(pasteboards);
 }
 
+std::filesystem::path NamedPasteboards::defaultFolder() {
+    // Without a data folder the boards name one that does not exist, as the
+    // app home does, never one under the current folder.
+    auto data = base::AppHome::userDataFolder();
+    return (data ? data.value() : std::filesystem::path("/nonexistent")) / "nuvex" / "Pasteboards";
+}
+
 std::filesystem::path NamedPasteboards::folder() const {
-    return folder_.empty() ? base::AppHome::current()->library() / "Pasteboards" : folder_;
+    return folder_.empty() ? defaultFolder() : folder_;
 }
 
 std::filesystem::path NamedPasteboards::boardFile(const std::string& name) const {

@@ -17,6 +17,9 @@
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
+#include "app/uifoundation/ZQCPBCachedManager.h"
+#include "app/uifoundation/ZQCRateGuideManager.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCLoadingView.h"
@@ -55,7 +58,6 @@
 
 namespace {
 
-using peer::SampleForum;
 using peer::SampleForum;
 using zqtest::BaOrgPageFixture;
 
@@ -105,6 +107,26 @@ TEST_F(BaOrgPageFixture, ASecondOpeningShowsTheCachedPageAtOnceAndStillSendsOneR
     EXPECT_TRUE(page->isNeedPullDownToRefreshAction());
     ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData() && !page->firstLoading(); }));
     EXPECT_EQ(pageRequests() - before, 1u);
+}
+
+TEST_F(BaOrgPageFixture, AppearingGivesTheRateGuideItsChanceAndClosingDropsTheKeptThreadPage) {
+    auto& guide = *ZQCRateGuideManager::sharedInstance();
+    guide.resetForTesting();
+    auto page = openByCommand();
+    settle();
+    // The first chance of a version starts its schedule.
+    EXPECT_EQ(guide.rateGuideConfig().stringForKey(ZQCRateGuideManager::kVersionKey),
+              std::optional<std::string>(kZQCAppVersion));
+
+    auto& kept = *ZQCPBCachedManager::sharedInstance();
+    kept.setCachedPB(ui::ViewController::create());
+    navigation_->popViewController(false);
+    settle();
+    std::weak_ptr<ZQCBaOrgViewController> closed = page;
+    page.reset();
+    ASSERT_TRUE(zqtest::runUntil([&] { return closed.expired(); }));
+    EXPECT_FALSE(kept.cachedPB());
+    guide.resetForTesting();
 }
 
 TEST_F(BaOrgPageFixture, ReturnCommandPopsBackToTheOpenPageOfThatForum) {
@@ -158,8 +180,8 @@ TEST_F(BaOrgPageFixture, AFailureKeepsThePageAliveUntilItsDelayedStepHasRun) {
     serveMissingForum();
     std::weak_ptr<ZQCBaOrgViewController> weak;
     {
-        auto page = ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName,
-                                                                    std::nullopt, false);
+        auto page =
+            ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
         weak = page;
         ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData(); }));
         navigation_->popViewController(false);
@@ -243,7 +265,8 @@ TEST_F(BaOrgPageFixture, ViewsSitWhereTheLayoutPutsThem) {
     };
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].first, rows[i].second) << "row " << i;
-    EXPECT_EQ(page->listEmotionView()->frame().origin.y, page->tableViewHeaderHeight()) << "the in-list empty view starts under the header";
+    EXPECT_EQ(page->listEmotionView()->frame().origin.y, page->tableViewHeaderHeight())
+        << "the in-list empty view starts under the header";
 }
 
 TEST_F(BaOrgPageFixture, TheUnreadBadgeCountsUpTo99ThenShows99Plus) {
