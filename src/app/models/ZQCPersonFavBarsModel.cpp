@@ -79,7 +79,7 @@ void ZQCPersonFavBarsModel::loadFromCache(const std::optional<std::string>& user
     loadedFromCache_ = true;
     // The next network page replaces the cached lists: it starts at page 1.
     loadedPage_ = 0;
-    barListItems->hasMore = "1";
+    barListItems->hasMore.emplace("1");
     setError(std::nullopt);
     setProcState(MXPServerAPI::kSucceeded);
     if (auto block = completionBlock())
