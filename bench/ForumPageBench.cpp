@@ -56,17 +56,19 @@ constexpr const char* kForumPagePictureBase = "http://img.example.com/pic/";
 // top threads first) and their authors, each once.
 std::shared_ptr<base::Dictionary> allThreadsOnOnePage() {
     const SampleForum forum;
-    auto data = forum.pageData(1, SampleForum::kPageSize, kForumPagePictureBase).dictionary();
-    auto threads = data->get("thread_list").array();
-    auto users = data->get("user_list").array();
+    const base::Value first = forum.pageData(1, SampleForum::kPageSize, kForumPagePictureBase);
+    auto data = first.dictionary();
+    auto threads = data->lookup("thread_list").array();
+    auto users = data->lookup("user_list").array();
     std::set<int64_t> authors;
     for (const auto& user : *users)
         authors.insert(user.dictionary()->get("id").int64Value());
     for (int pn = 2; pn <= SampleForum::kPageCount; ++pn) {
-        auto page = forum.pageData(pn, SampleForum::kPageSize, kForumPagePictureBase).dictionary();
-        for (const auto& thread : *page->get("thread_list").array())
+        const base::Value pageData = forum.pageData(pn, SampleForum::kPageSize, kForumPagePictureBase);
+        auto page = pageData.dictionary();
+        for (const auto& thread : *page->lookup("thread_list").array())
             threads->add(thread);
-        for (const auto& user : *page->get("user_list").array())
+        for (const auto& user : *page->lookup("user_list").array())
             if (authors.insert(user.dictionary()->get("id").int64Value()).second)
                 users->add(user);
     }
@@ -126,7 +128,7 @@ LoadedForumPage loadForumPage(const ForumPageFixture& f, ForumPageStep last) {
     LoadedForumPage page;
     // The request's own decode: the command's transform from the factory.
     auto decoded = ZQCMsgDecodeAndEncode::decodeDataWith(f.span(), static_cast<int32_t>(ZQCFrsModel::kPageCommand));
-    page.answer = decoded ? decoded->get("data").objectAs<ZQCFrsDataListItem>() : nullptr;
+    page.answer = decoded ? decoded->lookup("data").objectAs<ZQCFrsDataListItem>() : nullptr;
     if (!page.answer || last == ForumPageStep::Items)
         return page;
     // The model's merge of a first answer, as ZQCFrsModelMerge does it; the

@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto archived = base::Archive::encode(record);
     if (!archived.ok())
         std::abort();
-    auto back = std::dynamic_pointer_cast<ZQCImageData>(base::Archive::decode(archived.value()).object());
+    const base::Value decoded = base::Archive::decode(archived.value());
+    auto back = decoded.objectAs<ZQCImageData>();
     if (!back || back->dataLength() != size)
         std::abort(); // our own record must read back
     if (record->isGif()) {

@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto result = transform->getMessageWithData(std::span(data + 1, size - 1));
     if (!result)
         return 0;
-    if (!result->get("error").objectAs<ZQCIMErrorItem>())
+    if (!result->lookup("error").objectAs<ZQCIMErrorItem>())
         std::abort();
-    auto item = result->get("data").object();
+    auto item = result->lookup("data").object();
     if (!item || &item->classInfo() != transform->row().itemClass)
         std::abort();
     auto archived = base::Archive::encode(base::Value(item));

@@ -29,7 +29,8 @@ void checkRecords(const ZQRichTextVO& vo) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zqfuzz::useScratchHome();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (auto array = base::Json::parse(text).array()) {
+    const base::Value parsed = base::Json::parse(text);
+    if (auto array = parsed.array()) {
         const auto& facade = ZQRichTextDataParser::sharedZQRichTextDataParser();
         auto vo = facade->richTextVOWithArray(*array, 300, 0, 28, true);
         const double height = facade->richTextHightWithVO(*vo, std::nullopt);

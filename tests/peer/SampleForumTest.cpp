@@ -28,7 +28,7 @@ constexpr const char* kPictureBase = "http://127.0.0.1:1/pic/";
 // The elements of an array of the dictionary, none when it has none.
 std::vector<base::Value> arrayOf(const base::Value& data, std::string_view key) {
     auto dictionary = data.dictionary();
-    auto array = dictionary ? dictionary->get(key).array() : nullptr;
+    auto array = dictionary ? dictionary->lookup(key).array() : nullptr;
     return array ? std::vector<base::Value>(array->begin(), array->end()) : std::vector<base::Value>();
 }
 
@@ -143,7 +143,8 @@ TEST(SampleForum, HotThreadsManagersAndMembers) {
     EXPECT_TRUE(arrayOf(beyond, "thread_list").empty());
     EXPECT_EQ(numberAt(beyond, "page/has_more"), 0);
 
-    const auto teams = forum.managerData().dictionary()->get("bawu_team_info");
+    const base::Value managers = forum.managerData();
+    const auto teams = managers.dictionary()->get("bawu_team_info");
     EXPECT_EQ(numberAt(teams, "total_num"), 5);
     std::vector<std::string> roles;
     for (const auto& team : arrayOf(teams, "bawu_team_list"))
@@ -211,8 +212,8 @@ TEST_F(SampleForumServerTest, SignedFormPostsGetThePagesAsJsonAndOthersTheSignEr
         "POST", SampleForum::kPagePath, {{"Content-Type", "application/x-www-form-urlencoded"}}, "pn=1&sign=0")));
     auto refused = connection.readReply();
     ASSERT_TRUE(refused);
-    EXPECT_EQ(base::Json::parse(refused->body).dictionary()->get("error_code").stringOr(),
-              peer::ForumApi::kSignErrorCode);
+    const base::Value parsed = base::Json::parse(refused->body);
+    EXPECT_EQ(parsed.dictionary()->get("error_code").stringOr(), peer::ForumApi::kSignErrorCode);
 }
 
 TEST_F(SampleForumServerTest, TheImageServiceAnswersOnlyThisHostsOwnPictures) {
@@ -246,7 +247,7 @@ TEST_F(SampleForumServerTest, EveryPictureAndVoiceClipOfTheRepliesIsServed) {
     auto page = post(SampleForum::kPagePath, {{"pn", "1"}});
     auto forum = page.dictionary()->get("forum");
     pictures.push_back(forum.dictionary()->get("avatar").stringOr());
-    pictures.push_back(forum.dictionary()->get("banner").dictionary()->get("banner_url").stringOr());
+    pictures.push_back(forum.dictionary()->lookup("banner").dictionary()->get("banner_url").stringOr());
     std::vector<std::string> voices;
     for (int pn = 1; pn <= 3; ++pn) {
         const auto reply = post(SampleForum::kPagePath, {{"pn", std::to_string(pn)}});

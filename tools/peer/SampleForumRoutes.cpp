@@ -50,8 +50,10 @@ int sampleNumber(const NameValueList& params, std::string_view name, int fallbac
 // The scalar fields of a command's "data", by name, as text.
 NameValueList commandParams(const ProtobufCommands::Decoded& decoded) {
     NameValueList params;
-    auto request = base::Json::parse(decoded.json).dictionary();
-    auto data = request ? request->get("data").dictionary() : nullptr;
+    const base::Value parsed = base::Json::parse(decoded.json);
+    auto request = parsed.dictionary();
+    const base::Value requestData = request ? request->get("data") : base::Value();
+    auto data = requestData.dictionary();
     if (!data)
         return params;
     for (const auto& [key, value] : *data) {
@@ -70,7 +72,8 @@ Response jsonForm(const base::Value& data) {
     if (auto fields = data.dictionary()) {
         for (const auto& [key, value] : *fields)
             reply->set(key, value);
-        if (auto forum = fields->get("forum").dictionary(); forum && forum->get("forum_button"))
+        const base::Value forumValue = fields->get("forum");
+        if (auto forum = forumValue.dictionary(); forum && forum->get("forum_button"))
             forum->set("forum_botton", forum->get("forum_button"));
     }
     return Response::jsonValue(base::Value(reply));

@@ -24,7 +24,7 @@ std::shared_ptr<ErrorInfo> errorFrom(const base::Dictionary& reply) {
 
 std::shared_ptr<base::Array> suggestionsFrom(const base::Dictionary& reply) {
     auto list = base::Array::create();
-    if (auto names = reply.get("suggnames").array()) {
+    if (auto names = reply.lookup("suggnames").array()) {
         for (const base::Value& name : *names)
             list->add(name);
     }
@@ -35,8 +35,8 @@ std::shared_ptr<base::Array> suggestionsFrom(const base::Dictionary& reply) {
 
 std::shared_ptr<LoginData> LoginData::initWithReply(const base::Dictionary& reply) {
     auto data = std::make_shared<LoginData>();
-    data->anti = reply.get("anti").dictionary();
-    data->user = reply.get("user").dictionary();
+    data->anti = reply.lookup("anti").dictionary();
+    data->user = reply.lookup("user").dictionary();
     data->suggestList = suggestionsFrom(reply);
     data->error = errorFrom(reply);
     if (data->error->errorCode != 0 && !data->error->errorContent)
@@ -52,8 +52,8 @@ std::shared_ptr<LoginData> LoginData::initWithReply(const base::Dictionary& repl
 std::shared_ptr<UnameData> UnameData::initWithReply(const base::Dictionary& reply) {
     auto data = std::make_shared<UnameData>();
     data->suggestList = suggestionsFrom(reply);
-    data->antiDict = reply.get("anti").dictionary();
-    data->userDict = reply.get("user").dictionary();
+    data->antiDict = reply.lookup("anti").dictionary();
+    data->userDict = reply.lookup("user").dictionary();
     data->error = errorFrom(reply);
     return data;
 }

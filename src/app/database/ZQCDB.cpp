@@ -275,6 +275,7 @@ std::shared_ptr<base::Dictionary> ZQCDBParser::dictionaryFromData(const base::Va
     const base::Data* bytes = data.data();
     if (!bytes)
         return nullptr;
-    auto root = base::Archive::decode(*bytes).dictionary();
-    return root ? root->get(kArchiveRootKey).dictionary() : nullptr;
+    const base::Value archive = base::Archive::decode(*bytes);
+    auto root = archive.dictionary();
+    return root ? root->lookup(kArchiveRootKey).dictionary() : nullptr;
 }

@@ -4,6 +4,6 @@
 
 void ZQCFRSGoodAreaViewController::pushFRSGoodAreaViewController(
     const std::shared_ptr<ui::NavigationController>& /*navigation*/, const std::optional<std::string>& forumName) {
-    MXP_WARNING(-1, "the good area of %@: the screen ZQCFRSGoodAreaViewController is not built yet; nothing opens",
-                forumName.value_or(""));
+    MXP_INFO("the good area of %@: the screen ZQCFRSGoodAreaViewController is not built yet; nothing opens",
+             forumName.value_or(""));
 }

@@ -145,7 +145,7 @@ void ZQCFRSSideViewController::createSearchView() {
 
 void ZQCFRSSideViewController::gotoSearch() {
     // The in-forum search page is its own work still to come.
-    MXP_WARNING(-1, "the in-forum search page is not built yet; nothing opens");
+    MXP_INFO("the in-forum search page is not built yet; nothing opens");
 }
 
 void ZQCFRSSideViewController::updateDataSource() {

@@ -121,7 +121,8 @@ void ZQCFrsHeaderExtensionView::bindData(const std::shared_ptr<base::Dictionary>
     } else {
         dropRow(gameView_);
     }
-    if (auto ticket = value("ticket").objectAs<ZQCCommonTicketItem>()) {
+    const auto ticketValue = value("ticket");
+    if (auto ticket = ticketValue.objectAs<ZQCCommonTicketItem>()) {
         if (!ticketView_) {
             ticketView_ = ZQCFrsTicketView::create({0, 0, width, 46});
             addSubview(ticketView_);
@@ -141,7 +142,8 @@ void ZQCFrsHeaderExtensionView::bindData(const std::shared_ptr<base::Dictionary>
     } else {
         dropRow(ticketView_);
     }
-    const auto activities = value("starActivities").array();
+    const auto activitiesValue = value("starActivities");
+    const auto activities = activitiesValue.array();
     if (activities && !activities->empty()) {
         if (!starActivityView_) {
             starActivityView_ =

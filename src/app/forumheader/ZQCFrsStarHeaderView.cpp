@@ -133,9 +133,9 @@ void ZQCFrsStarHeaderView::loadStarBarView() {
 
 void ZQCFrsStarHeaderView::bindStarData(const std::shared_ptr<base::Dictionary>& data,
                                         const std::optional<std::string>& membership) {
-    auto info = data ? data->get("baInfo").objectAs<ZQCFrsBarInfo>() : nullptr;
-    starInfo_ = data ? data->get("starInfo").objectAs<ZQCStarInfo>() : nullptr;
-    headInfo_ = data ? data->get("headInfo").objectAs<ZQCActivityHeadInfo>() : nullptr;
+    auto info = data ? data->lookup("baInfo").objectAs<ZQCFrsBarInfo>() : nullptr;
+    starInfo_ = data ? data->lookup("starInfo").objectAs<ZQCStarInfo>() : nullptr;
+    headInfo_ = data ? data->lookup("headInfo").objectAs<ZQCActivityHeadInfo>() : nullptr;
     bindData(std::move(info), membership);
 }
 

@@ -79,7 +79,8 @@ void ZQCHotThreadModel::triggerRefresh(const std::shared_ptr<ZQCFrsDataListItem>
 }
 
 bool ZQCHotThreadModel::getFromCache() {
-    auto cached = getItemsFromCache(cacheKey()).objectAs<ZQCHotThreadIDL>();
+    const base::Value stored = getItemsFromCache(cacheKey());
+    auto cached = stored.objectAs<ZQCHotThreadIDL>();
     hasLoadCache_ = true;
     if (!cached)
         return false;

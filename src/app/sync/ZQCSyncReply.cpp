@@ -197,7 +197,7 @@ void readConfig(const DictPtr& config, SyncData& data) {
 // Read whether "config" came or not: a reply without it clears them.
 void readStrategies(const DictPtr& config, SyncData& data) {
     auto arrayOf = [&](std::string_view key) {
-        return config ? config->get(key).array() : nullptr;
+        return config ? config->lookup(key).array() : nullptr;
     };
     data.lcsReconStrategy = arrayOf("lcsReconStrategy");
     data.lcsHeartbeatStrategy = arrayOf("lcsHeartbeatStrategy");

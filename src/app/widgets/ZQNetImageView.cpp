@@ -250,7 +250,9 @@ void ZQNetImageView::loadFinish(bool success, const std::shared_ptr<ZQCImageLoad
 void ZQNetImageView::sendReport(const ZQCImageLoadDescription& description) {
     auto& item = reportItem();
     item.imgSoureType = sourceType_;
-    item.picHitCacheType = description.cache_type == 0 ? "0" : description.cache_type == 1 ? "1" : "2";
+    // 0 and 1 as they are, any other cache as 2.
+    const bool knownCache = description.cache_type == 0 || description.cache_type == 1;
+    item.picHitCacheType = std::to_string(knownCache ? description.cache_type : 2);
     const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
     item.imageSettingType = notice ? notice->noticeShowPicType : 0;
     item.qualityType = ZQCImageService::sharedInstance()->imageQuality() == 100 ? 1 : 2;

@@ -574,7 +574,7 @@ bool PAQILoginShareService::saveLoginActionInfo(const std::shared_ptr<base::Dict
                 records = dictionary;
         }
     }
-    records->set(*record->get("uid").string(), base::Value(record));
+    records->set(*record->lookup("uid").string(), base::Value(record));
     auto text = PAQIJSONUtility::stringFromJSONObject(base::Value(records));
     auto sealed = text ? PAQICredentialBox::seal(bytesOf(*text)) : std::nullopt;
     return sealed && writeOwn(kActionInfoService, kActionInfoAccount, *sealed);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <pwd.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,18 @@ bool isEarlierHome(const std::vector<std::string>& names) {
         locked = locked || name == AppHome::kLockFileName;
     }
     return names.empty() || locked;
+}
+
+// The home folder the password database gives the process's account; empty
+// when there is none.
+std::filesystem::path accountHome() {
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return found->pw_dir;
 }
 
 Error homeError(const std::string& what, const std::filesystem::path& path, int error) {
@@ -178,25 +191,39 @@ Status AppHome::tidy() const {
     return first;
 }
 
-std::filesystem::path AppHome::defaultRoot() {
-    return userDataFolder() / "zequa";
+Result<std::filesystem::path> AppHome::defaultRoot() {
+    BASE_TRY_ASSIGN(auto data, userDataFolder());
+    return data / "zequa";
 }
 
-std::filesystem::path AppHome::userDataFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+Result<std::filesystem::path> AppHome::userDataFolder() {
+    // A relative folder in these variables is ignored, as the data-folder
+    // convention asks: it would put the home wherever the process started.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
         return std::filesystem::path(data);
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share";
+    std::filesystem::path home;
+    if (const char* variable = std::getenv("HOME"); variable && *variable == '/')
+        home = variable;
+    else
+        home = accountHome();
+    if (!home.is_absolute())
+        return Error::make(Error::kNotFound,
+                           "no folder for the app home: HOME is not set and the account has no home folder");
+    return home / ".local" / "share";
 }
 
 std::shared_ptr<const AppHome> AppHome::current() {
     std::lock_guard lock(homeMutex());
     auto& home = installedHome();
     if (!home) {
-        auto opened = open(defaultRoot());
         // A home that could not be created still names its folders; file
-        // operations on them report the failure.
-        home = opened ? std::move(opened).value() : std::shared_ptr<const AppHome>(new AppHome(defaultRoot()));
+        // operations on them report the failure. Without any folder for it,
+        // they name one that does not exist, never one under the current
+        // folder.
+        auto root = defaultRoot();
+        auto opened = root ? open(root.value()) : Result<std::shared_ptr<const AppHome>>(root.error());
+        home = opened ? std::move(opened).value()
+                      : std::shared_ptr<const AppHome>(new AppHome(root ? root.value() : "/nonexistent/zequa"));
     }
     return home;
 }

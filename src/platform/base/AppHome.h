@@ -36,11 +36,13 @@ public:
     // folder of another user, is refused untouched. The root and its folders
     // are then made private to the user (0700).
     static Result<std::shared_ptr<const AppHome>> open(const std::filesystem::path& root);
-    // $XDG_DATA_HOME/zequa, else ~/.local/share/zequa.
-    static std::filesystem::path defaultRoot();
+    // $XDG_DATA_HOME/zequa, else ~/.local/share/zequa, ~ being $HOME or,
+    // without it, the account's home folder. Fails when none of them is an
+    // absolute folder: the home is never made under the current folder.
+    static Result<std::filesystem::path> defaultRoot();
     // The user's data folder that holds it, which other programs of the user
-    // share: $XDG_DATA_HOME, else ~/.local/share.
-    static std::filesystem::path userDataFolder();
+    // share: $XDG_DATA_HOME, else ~/.local/share. Fails as defaultRoot().
+    static Result<std::filesystem::path> userDataFolder();
 
     // The process's home. Until one is installed, the default root is opened
     // on first use.

@@ -181,16 +181,19 @@ std::optional<Data> UserDefaults::data(const std::string& key) const {
 }
 
 std::shared_ptr<Array> UserDefaults::array(const std::string& key) const {
-    return object(key).array();
+    const Value value = object(key);
+    return value.array();
 }
 
 std::shared_ptr<Dictionary> UserDefaults::dictionary(const std::string& key) const {
-    return object(key).dictionary();
+    const Value value = object(key);
+    return value.dictionary();
 }
 
 std::shared_ptr<Dictionary> UserDefaults::dictionaryRepresentation() const {
     std::lock_guard lock(mutex_);
-    return Value(values_).deepCopy().dictionary();
+    const Value copy = Value(values_).deepCopy();
+    return copy.dictionary();
 }
 
 bool UserDefaults::synchronize() {

@@ -220,7 +220,8 @@ Contents read(const std::string& path) {
         }
         pos = next;
         // A sound record that does not read as one of ours is dropped alone.
-        auto fields = Archive::decode({payload, length}).array();
+        const Value record = Archive::decode({payload, length});
+        auto fields = record.array();
         const std::string* key = fields && !fields->empty() ? (*fields)[0].string() : nullptr;
         if (!key || fields->count() > 2) {
             contents.damaged = true;

@@ -61,7 +61,14 @@ base::Status Host::prepare() {
     base::TimeZone::setDefaultZone(base::TimeZone::defaultZone());
     base::Locale::setCurrent(base::Locale::current());
 
-    auto root = options_.home.empty() ? base::AppHome::defaultRoot() : options_.home;
+    auto root = options_.home;
+    if (root.empty()) {
+        auto found = base::AppHome::defaultRoot();
+        if (!found)
+            return base::Error::make(base::Error::kNotFound,
+                                     found.error().localizedDescription() + "; give one with --home FOLDER");
+        root = std::move(found).value();
+    }
     BASE_TRY_ASSIGN(auto home, base::AppHome::open(root));
     // One client per home: two writers of one defaults journal or database
     // lose each other's writes.
@@ -82,16 +89,22 @@ base::Status Host::prepare() {
 
 void Host::openDisplayWindow() {
     auto window = DisplayWindow::open([this] { stop(); });
-    if (!window) {
-        std::fprintf(stderr, "zequa: %s; running headless\n", window.error().localizedDescription().c_str());
+    if (window) {
+        display_ = std::move(window).value();
         return;
     }
-    display_ = std::move(window).value();
+    // Unless pictures were asked for, nothing would show the client: say how
+    // to see it, in one line.
+    const char* howToSee = options_.snapshots.empty() ? " (to see the client, add --snapshots FOLDER for a picture "
+                                                        "of each screen, or run it on a display: a virtual display "
+                                                        "such as Xvfb works)"
+                                                      : "";
+    std::fprintf(stderr, "zequa: %s; running headless%s\n", window.error().localizedDescription().c_str(), howToSee);
 }
 
 base::Status Host::startInterface() {
     ui::Screen::setMainProfile(ui::DeviceProfile{});
-    if (options_.display == DisplayMode::Window)
+    if (options_.display != DisplayMode::Headless)
         openDisplayWindow();
     ui::TextEngine::setCurrent(std::make_shared<ui::PangoTextEngine>());
     ui::WebLoader::setShared(std::make_shared<ui::HttpWebLoader>());

@@ -20,7 +20,8 @@ class SnapshotWriter;
 // The process around the application: the app home (held by this process
 // alone while the host lives, private to the user), defaults, time zone and
 // locale, settings, the simulated network, real fonts, the screen (in a
-// window on the display when asked and one can be opened, else headless),
+// window on the display unless asked to run headless, when one can be
+// opened; else headless, saying how to see the client),
 // the application object with the delegate of the layers above, and the
 // main run loop, which runs until the process is asked to end (SIGINT or
 // SIGTERM, or the window closed).

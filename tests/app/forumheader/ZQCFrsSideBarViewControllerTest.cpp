@@ -108,6 +108,22 @@ TEST_F(ZQCFrsSideBarViewControllerTest, ChoosingGoodThreadsSticksAndUnfollowingD
     EXPECT_EQ(rows.back(), "SideBarSection5: kSideBarRecommend");
 }
 
+TEST_F(ZQCFrsSideBarViewControllerTest, TheGameRowKeepsTheForumsGameText) {
+    // Longer than a short string's inline room: a copy that dies early
+    // frees it, as the sanitizer sees.
+    const std::string game = "1000000000000000000000000000000042";
+    auto forum = sideBarForum(false, false);
+    forum->barInfo->hasGame = game;
+    auto bar = ZQCFrsSideBarViewController::create();
+    bar->updateDataSource(*forum, "天气", false);
+    const auto& rows = bar->sideBarDataSource()->sectionForIdentifier("SideBarSection2")->items();
+    ASSERT_EQ(rows.size(), 1u);
+    auto row = std::dynamic_pointer_cast<ZQCFrsSideBarItem>(rows[0]);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->itemIdentifier, DS::kGame);
+    EXPECT_EQ(row->hasGame, game);
+}
+
 TEST_F(ZQCFrsSideBarViewControllerTest, TheGroupsRowShowsItsCountAfterItsTitle) {
     auto bar = ZQCFrsSideBarViewController::create();
     bar->updateDataSource(*sideBarForum(false, true), "天气", false);

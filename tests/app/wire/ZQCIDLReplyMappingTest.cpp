@@ -141,11 +141,11 @@ TEST_F(ZQCIDLReplyMappingTest, ResultHoldsTheErrorItemAndTheFilledItem) {
         auto item = std::make_shared<WireScalarsItem>();
         auto result = ZQCIDLReplyMapping::parseData(*message, item);
         ASSERT_TRUE(result);
-        auto error = result->get("error").objectAs<ZQCIMErrorItem>();
+        auto error = result->lookup("error").objectAs<ZQCIMErrorItem>();
         ASSERT_TRUE(error);
         EXPECT_EQ(error->errorNum, c.errorNum);
         EXPECT_EQ(error->errorMsg, c.errorMsg);
-        EXPECT_EQ(result->get("data").objectAs<WireScalarsItem>(), item);
+        EXPECT_EQ(result->lookup("data").objectAs<WireScalarsItem>(), item);
         EXPECT_EQ(item->i32Text, "3");
     }
     // Without an item the result holds the error alone; a message without

@@ -62,8 +62,8 @@ protected:
     static std::vector<std::string> storedIds() {
         std::vector<std::string> ids;
         auto status = base::UserDefaults::standard().dictionary(PAQICacheService::kCacheStatusKey);
-        auto cacheEntry = status ? status->get("cache").dictionary() : nullptr;
-        auto modules = cacheEntry ? cacheEntry->get("modules").array() : nullptr;
+        auto cacheEntry = status ? status->lookup("cache").dictionary() : nullptr;
+        auto modules = cacheEntry ? cacheEntry->lookup("modules").array() : nullptr;
         if (modules) {
             for (const auto& module : *modules)
                 ids.push_back(module.dictionary()->get("id").stringOr());
@@ -177,7 +177,7 @@ TEST_F(PAQICacheServiceTest, AChangedVersionReplacesThePageOnlyWhenTheNewOneChec
     cache()->clearCachePage();
     EXPECT_EQ(cache()->loadCachePage(page.id), "<html>v1</html>");
     auto status = base::UserDefaults::standard().dictionary(PAQICacheService::kCacheStatusKey);
-    auto modules = status->get("cache").dictionary()->get("modules").array();
+    auto modules = status->lookup("cache").dictionary()->lookup("modules").array();
     ASSERT_EQ(modules->count(), 1u);
     EXPECT_EQ((*modules)[0].dictionary()->get("version").int64Value(), 1);
 }

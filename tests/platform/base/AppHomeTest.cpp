@@ -1,11 +1,13 @@
 #include "platform/base/AppHome.h"
 #include "platform/base/FileManager.h"
+#include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <filesystem>
+#include <pwd.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -15,6 +17,34 @@
 namespace {
 
 using base::AppHome;
+
+TEST(AppHome, DefaultRootIsNeverUnderTheCurrentFolder) {
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_TRUE(account && account->pw_dir && *account->pw_dir == '/');
+    const std::filesystem::path accountRoot = std::filesystem::path(account->pw_dir) / ".local/share/zequa";
+    struct Case {
+        const char* name;
+        const char* dataHome; // null: unset
+        const char* home;
+        std::filesystem::path root;
+    };
+    const Case kCases[] = {
+        {"data folder", "/data", "/users/a", "/data/zequa"},
+        {"relative data folder", "data", "/users/a", "/users/a/.local/share/zequa"},
+        {"home", nullptr, "/users/a", "/users/a/.local/share/zequa"},
+        {"no HOME", nullptr, nullptr, accountRoot},
+        {"empty HOME", "", "", accountRoot},
+        {"relative HOME", nullptr, ".", accountRoot},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        zqtest::ScopedEnvironment data("XDG_DATA_HOME", c.dataHome);
+        zqtest::ScopedEnvironment home("HOME", c.home);
+        auto root = AppHome::defaultRoot();
+        ASSERT_TRUE(root) << root.error();
+        EXPECT_EQ(root.value(), c.root);
+    }
+}
 
 TEST(AppHome, LockIsHeldByOneOpenAtATime) {
     zqtest::TempFolder folder;
