@@ -10,6 +10,8 @@ class ZQCMessageViewController final : public ZQCBaseViewController {
 public:
     static std::shared_ptr<ZQCMessageViewController> create();
 
+    void viewDidLoad() override;
+
 private:
     ZQCMessageViewController() = default;
 };

@@ -6,7 +6,6 @@
 #include "app/messageconfig/ZQCGroupDetailMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
-
 #include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/DispatchQueue.h"
@@ -95,4 +94,10 @@ void ZQCFavoriteForumViewController::jumpPersonalCenterDesktopNotice(const base:
         ZQCPersonalMessageDataConfig::kOpenCommand,
         base::Value(ZQCPersonalMessageDataConfig::buildWithNavigationController(
             navigationController(), *user, 0, std::nullopt, nullptr, nullptr, true))));
+}
+
+void ZQCFavoriteForumViewController::viewDidLoad() {
+    ZQCBaseViewController::viewDidLoad();
+    // The screen's content is still to come.
+    showContentBackground();
 }

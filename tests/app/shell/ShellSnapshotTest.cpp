@@ -63,6 +63,17 @@ TEST_F(ShellSnapshotTest, TabBarWithItsBadgesAndTheSideMenuOpenedByADrag) {
     EXPECT_EQ(sideMenu_->sideMenuScreen()->settingButton()->window(), window_);
 }
 
+// A tab screen with nothing in it yet shows the skin's background, not the
+// side menu's dark wash behind the tab bar.
+TEST_F(ShellSnapshotTest, EmptyTabScreensShowTheSkinBackground) {
+    for (int i = 0; i < ZQCTabBarController::kTabCount; ++i) {
+        SCOPED_TRACE(i);
+        tabBar_->setSelectedIndex(i);
+        auto picture = shoot("tab-screen-empty-" + std::to_string(i));
+        EXPECT_EQ(picture.argb(384, 500), 0xFFFAFAFAu);
+    }
+}
+
 TEST_F(ShellSnapshotTest, NavigationBarButtonsOfALoggedInUser) {
     zqtest::TestLogin login("8001");
     auto counters = ZQCNewMessageManager::getInstance();
