@@ -88,6 +88,16 @@ TEST_F(ShellSnapshotTest, NavigationBarButtonsOfALoggedInUser) {
     shoot("nav-bar-logged-in");
     EXPECT_EQ(tabBar_->profileButton()->window(), window_);
     EXPECT_EQ(tabBar_->notifiNumLabel()->text(), "5");
+    // The number badge leaves the bell in view.
+    const auto& bell = tabBar_->notifiButton()->imageView();
+    const auto bellArea = bell->convertRectToView(bell->bounds(), nullptr);
+    const auto& badge = tabBar_->notifiNumberBadge();
+    const auto badgeArea = badge->convertRectToView(badge->bounds(), nullptr);
+    EXPECT_FALSE(badge->isHidden());
+    // It sits on the bell's top right corner: right of the bell's middle and
+    // above it.
+    EXPECT_GE(badgeArea.x(), bellArea.midX());
+    EXPECT_LE(badgeArea.maxY(), bellArea.midY());
     EXPECT_FALSE(tabBar_->profileRedDot()->isHidden());
 }
 
