@@ -25,6 +25,8 @@
 
 #include "platform/ui/lists/ScrollView.h"
 
+#include <algorithm>
+
 void ZQCBaOrgViewController::handleFrsThreadClicked() {
     setDataSource(baOrgDataSource_);
     baOrgDataSource_->bindBaOrgData(frsModel_);
@@ -302,7 +304,12 @@ void ZQCBaOrgViewController::reloadTabRows(ui::Point remembered, bool appendFill
     list->reloadData();
     if (appendFiller && list->contentSize().height < static_cast<double>(ZQCScreenHeight()))
         appendEmptyData();
-    list->setContentOffset(isOverTop_ && remembered.y != 0 ? remembered : currentContentOffset(), false);
+    ui::Point offset = isOverTop_ && remembered.y != 0 ? remembered : currentContentOffset();
+    // An offset recorded while a refresh header held the list open is no
+    // place to return to once the header is gone: it would leave an empty
+    // band above the rows.
+    offset.y = std::max(offset.y, -list->contentInset().top);
+    list->setContentOffset(offset, false);
 }
 
 void ZQCBaOrgViewController::reloadFrsThreadData() {

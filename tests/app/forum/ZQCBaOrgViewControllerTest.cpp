@@ -110,6 +110,27 @@ TEST_F(BaOrgPageFixture, ASecondOpeningShowsTheCachedPageAtOnceAndStillSendsOneR
     EXPECT_EQ(pageRequests() - before, 1u);
 }
 
+// The refresh of a page opened from the cache closes its header again (no
+// empty band stays above the rows) and the header's pictures load.
+TEST_F(BaOrgPageFixture, ARefreshOfTheCachedPageLeavesNoBandAndLoadsTheHeadersPictures) {
+    auto first = openByCommand();
+    settle();
+    ASSERT_TRUE(waitForRows(*first, 30));
+    navigation_->popViewController(false);
+    settle();
+    first.reset();
+
+    auto page = openByCommand();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData() && !page->firstLoading(); }));
+    EXPECT_TRUE(runUntil([&] { return page->tableView()->contentOffset().y == 0; })) << "the refresh band stayed";
+    EXPECT_EQ(page->tableView()->contentInset().top, 0);
+    const auto& header = page->headerView();
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(runUntil([&] { return header->baHeadView()->currentURL().has_value(); }))
+        << "the forum's picture never loaded";
+}
+
 TEST_F(BaOrgPageFixture, ReturnCommandPopsBackToTheOpenPageOfThatForum) {
     auto page = openByCommand();
     settle();
