@@ -10,6 +10,7 @@
 #include "app/forumheader/ZQCFrsBannerView.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
+#include "app/media/ZQCWebImageCache.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/uifoundation/WebTestSupport.h"
@@ -111,14 +112,17 @@ TEST_F(BaOrgPageFixture, ASecondOpeningShowsTheCachedPageAtOnceAndStillSendsOneR
 }
 
 // The refresh of a page opened from the cache closes its header again (no
-// empty band stays above the rows) and the header's pictures load.
+// empty band stays above the rows) and the header's pictures load, also
+// from the disk cache alone, as on a later launch.
 TEST_F(BaOrgPageFixture, ARefreshOfTheCachedPageLeavesNoBandAndLoadsTheHeadersPictures) {
     auto first = openByCommand();
     settle();
     ASSERT_TRUE(waitForRows(*first, 30));
+    ASSERT_TRUE(runUntil([&] { return first->headerView()->baHeadView()->currentURL().has_value(); }));
     navigation_->popViewController(false);
     settle();
     first.reset();
+    ZQCWebImageCache::sharedInstance()->clearMemory();
 
     auto page = openByCommand();
     ASSERT_TRUE(page);
@@ -182,8 +186,8 @@ TEST_F(BaOrgPageFixture, AFailureKeepsThePageAliveUntilItsDelayedStepHasRun) {
     serveMissingForum();
     std::weak_ptr<ZQCBaOrgViewController> weak;
     {
-        auto page = ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName,
-                                                                    std::nullopt, false);
+        auto page =
+            ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
         weak = page;
         ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData(); }));
         navigation_->popViewController(false);
@@ -267,7 +271,8 @@ TEST_F(BaOrgPageFixture, ViewsSitWhereTheLayoutPutsThem) {
     };
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].first, rows[i].second) << "row " << i;
-    EXPECT_EQ(page->listEmotionView()->frame().origin.y, page->tableViewHeaderHeight()) << "the in-list empty view starts under the header";
+    EXPECT_EQ(page->listEmotionView()->frame().origin.y, page->tableViewHeaderHeight())
+        << "the in-list empty view starts under the header";
 }
 
 TEST_F(BaOrgPageFixture, TheUnreadBadgeCountsUpTo99ThenShows99Plus) {
