@@ -35,7 +35,7 @@ std::string postUrl() {
 }
 
 std::string formBody(int index) {
-    return "_client_type=2&_client_version=6.8.0.1&net_type=1&tbs=abcdef&seq=" + std::to_string(index);
+    return "_client_type=2&_client_version=6.8.0.1&net_type=1&zqs=abcdef&seq=" + std::to_string(index);
 }
 
 net::HttpRequest clientPost(const std::string& url, int index) {
@@ -46,7 +46,7 @@ net::HttpRequest clientPost(const std::string& url, int index) {
     request.formValues = {{"_client_type", "2"},
                           {"_client_version", "6.8.0.1"},
                           {"net_type", "1"},
-                          {"tbs", "abcdef"},
+                          {"zqs", "abcdef"},
                           {"seq", std::to_string(index)}};
     return request;
 }

@@ -216,7 +216,7 @@ seed("fuzz_protobuf_reply", "forum-page-records", reply(4, "frsPage/frsPageRes.p
       forum { id: 5 sign_in_info { user_info { user_id: 9000000000 is_sign_in: 1 c_sign_num: 3 miss_sign_num: 2 }
                                    forum_info { is_on: 1 current_rank_info { sign_rank: -1 dir_rate: 0.5 } } }
               managers { id: 7 name: "m" } forum_sign_calendar { d: 1 } zhibo { tid: 1 }
-              forum_button { is_blueV: 1 } tag_info { tag_id: 12 op_time: 9000000000 }
+              forum_button { is_blueV: 1 } tag_info { tag_id: 12 op_time: 2147483647 }
               banner { banner_url: "b" banner_type: 3 value: "v" type: 1 } badges { badge_id: 1 } badges { }
               top_notice { title: "t" id: -1 } top_code { giftworth: 9000000000 get_type: 2 } news_info { summary: "n" }
               recommend_forum { name: "r" member_num: 3 } anchor_power { have_power: 1 }
@@ -224,7 +224,7 @@ seed("fuzz_protobuf_reply", "forum-page-records", reply(4, "frsPage/frsPageRes.p
                                     post_info { large_post_pic: "l" } distanceinfo { distance: 3 } } }
       gcon_account { has_account: 1 menu_name: "m" }
       activityhead { head_imgs { img_url: "i" title: "" } top_size { width: 640 height: 200 } }
-      frs_star { has_frs_star: 1 fans { start_time: 9000000000 open: 1 } trade { time: 1 url: "" } music { sid: 1 }
+      frs_star { has_frs_star: 1 fans { start_time: -1 open: 1 } trade { time: 1 url: "" } music { sid: 1 }
                  mv { } focus { title: "f" } }
       group { hide_recommend_group: 1 group_count: 3 } star_enter { icon: "i" url: " " } star_enter { }
       color_egg { holiday_words: "春节" holiday_words: "" style_flag: 1 }
@@ -243,7 +243,7 @@ seed("fuzz_protobuf_reply", "managers", reply(10, "getBawuInfo/getBawuInfoRes.pr
            user_id: 7 role_id: 1 user_name: "甲" user_level: 12 } } bawu_team_list { role_name: "空" } } }"""))
 seed("fuzz_protobuf_reply", "chat-menu", reply(11, "forumMenu/forumMenuRes.proto",
      "zqclient.ForumMenu.ForumMenuResIdl", """
-    data { update_time: 9000000000 has_menu: 1
+    data { update_time: -1 has_menu: 1
            parent_menu { id: 1 name: "服务" action_type: 1 content: "https://www.example.com"
                          sub_menu { id: 11 level: 2 parent_id: 1 name: "查询" action_type: 2 } }
            parent_menu { } }"""))
@@ -264,7 +264,7 @@ seed("fuzz_protobuf_reply", "forum-levels", reply(13, "getForumLevelList/getForu
 seed("fuzz_protobuf_reply", "forum-groups", reply(14, "queryGroupsByFid/queryGroupsByFidRes.proto",
      "protobuf.QueryGroupsByFid.QueryGroupsByFidResIdl", """
     error { errorno: 0 }
-    data { groups { groupId: 701002 forumId: 3000000017 name: "风光交流群" intro: "一起拍照" portrait: "http://p"
+    data { groups { groupId: 701002 forumId: 2000000017 name: "风光交流群" intro: "一起拍照" portrait: "http://p"
                     maxMemberNum: 200 memberNum: 36 authorId: 9 authorName: "甲" grade: 2 groupType: 3 }
            groups { groupId: -1 }
            groups { }
@@ -274,8 +274,8 @@ seed("fuzz_protobuf_reply", "forum-page-unread", reply(4, "frsPage/frsPageRes.pr
       forum { id: 5 name: "天气" first_class: "生活" slogan: "s" has_frs_star: 1 tids: "1,2" superboy: "b"
               worldcupinfo { news { title: "赛况" url: "n" } pk { sum_game: "64" sum_bonus: "1" prize_url: "p" url: "u" }
                              lottery { url: "l" } game { title: "决赛" status: "1" team { name: "甲队" logo_url: "a" } team { } } }
-              recommend_user_info { distanceinfo { distance: 3 time: 9000000000 is_hide: 1 } } }
-      time: 9000000000 ctime: 1 logid: 9000000001 server_time: -1 info { user_num: 3 post_num: 4 }
+              recommend_user_info { distanceinfo { distance: 3 time: 4000000000 is_hide: 1 } } }
+      time: -1 ctime: 1 logid: 9000000001 server_time: 2147483647 info { user_num: 3 post_num: 4 }
       forum_livegroup_list { status: 1 } twzhibo_info { thread_id: 7 } novel { book_id: "b" }
       thread_list { id: 7001 author_id: 9 } user_list { id: 9 }
     }"""))

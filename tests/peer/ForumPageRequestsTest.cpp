@@ -14,7 +14,6 @@ namespace {
 
 using peer::ProtobufCommands;
 
-
 peer::Request commandCall(int64_t cmd, const std::string& bytes) {
     peer::Request request;
     request.method = "POST";
@@ -52,8 +51,8 @@ TEST(ForumPageRequests, TheServiceReadsEachCommandsRequestFieldByField) {
         {301005, "0a 02 08 7b", R"({"data": {"forum_id": "123"}})"},
         {301007, "0a 02 10 7b", R"({"data": {"forum_id": "123"}})"},
         {301007, "0a 06 0a 02 08 01 10 7b", R"({"data": {"common": {"_client_type": 1}, "forum_id": "123"}})"},
-        {303006, "0a 04 08 05 10 7b", R"({"data": {"update_time": "5", "forum_id": "123"}})"},
-        {303006, "0a 0b 10 ff ff ff ff ff ff ff ff ff 01", R"({"data": {"forum_id": "-1"}})"},
+        {303006, "0a 04 08 05 10 7b", R"({"data": {"update_time": 5, "forum_id": 123}})"},
+        {303006, "0a 0b 10 ff ff ff ff ff ff ff ff ff 01", R"({"data": {"forum_id": -1}})"},
         {303013, "0a 06 08 80 bc c1 96 0b", R"({"data": {"forum_id": "3000000000"}})"},
         {303021, "0a 02 08 7b", R"({"data": {"forum_id": "123"}})"},
     };
@@ -87,9 +86,9 @@ TEST(ForumPageRequests, RepliesUseEachEnvelopesOwnNumbers) {
         const char* hex;
     };
     static const Case kCases[] = {
-        {301001, "0a 02 08 05"}, {301002, "0a 02 08 05"}, {301003, "12 02 08 05"}, {301005, "12 02 08 05"},
-        {301007, "12 02 08 05"}, {303006, "0a 02 08 05"}, {303021, "0a 02 08 05"}, {301004, "12 02 08 05"},
-        {303013, "0a 02 08 05"},
+        {301001, "0a 02 08 05"}, {301002, "0a 02 08 05"}, {301003, "12 02 08 05"},
+        {301005, "12 02 08 05"}, {301007, "12 02 08 05"}, {303006, "0a 02 08 05"},
+        {303021, "0a 02 08 05"}, {301004, "12 02 08 05"}, {303013, "0a 02 08 05"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.cmd);

@@ -8,15 +8,21 @@
 #include "app/request/ZQCToastPresenter.h"
 #include "app/shell/ZQCStartup.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "mxp/message/MXPMessageManager.h"
+#include "paqi/common/PAQISettings.h"
 #include "app/shell/ZQClientAppDelegate.h"
+#include "app/telemetry/ZQCPerfLaunchLogData.h"
 #include "app/support/AppTestHome.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 
+#include "platform/base/AppHome.h"
 #include "platform/base/ClassInfo.h"
+#include "platform/services/NamedPasteboards.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/application/Application.h"
+#include "support/TestFiles.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +30,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 
 namespace {
 
 base::Value serverSettings() {
-    return base::Value(base::Dictionary::create({{"forumServer", "https://forum.example.com"}}));
+    return base::Value(
+        base::Dictionary::create({{"forumServer", "https://forum.example.com"}, {"passportAppKey", "startup-key"}}));
 }
 
 // A model whose cache holds the logged-in user, as the personal page's does.
@@ -56,6 +65,9 @@ TEST_F(StartupTest, TheProgramRegistersEveryAreaAndItsLaunchStartsTheCrashReport
     ASSERT_FALSE(ZQCIDLTransformFactory::createIDLTransFormWith(302001));
     EXPECT_EXIT(
         {
+            ZQCStartup::stampProcessStart();
+            if (!(ZQCPerfLaunchLogData::sharedInstance()->zqcAppStartTime > 0))
+                endRun(false, "the process start is not stamped");
             auto delegate = ZQCStartup::start(serverSettings());
             if (!std::dynamic_pointer_cast<ZQClientAppDelegate>(delegate))
                 endRun(false, "no application delegate");
@@ -72,6 +84,9 @@ TEST_F(StartupTest, TheProgramRegistersEveryAreaAndItsLaunchStartsTheCrashReport
                 endRun(false, "the thread page command has no transform");
             if (!MXPMessageManager::sharedInstance()->getTaskByCmd(ZQCPersonSearchMessageDataConfig::kOpenCommand))
                 endRun(false, "the screens' bus commands are not registered");
+            if (PAQISettings::string(PAQISettings::kAppKeyKey) != "startup-key" ||
+                PAQISettings::application().shortVersion != kZQCAppVersion)
+                endRun(false, "the passport library has not its settings");
             std::abort();
         },
         ::testing::KilledBySignal(SIGABRT), "");
@@ -95,6 +110,29 @@ TEST_F(StartupTest, AnArchivedModelCacheWrittenInOneRunReadsBackInTheNext) {
             ZQCStartup::start(serverSettings());
             auto cached = ProfileCacheModel().getItemsFromCache("profile").objectAs<ZQCUserItem>();
             endRun(cached && cached->uID == "42" && cached->uName == "小明", "the cached profile did not read back");
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StartupTest, TheSharedPasteboardsLieOutsideTheAppHomeUnlessASettingMovesThem) {
+    zqtest::TempFolder moved;
+    EXPECT_EXIT(
+        {
+            ZQCStartup::start(serverSettings());
+            // The maker's applications meet in the user's data folder, not in
+            // this application's home.
+            const auto folder = services::NamedPasteboards::defaultFolder();
+            if (folder != base::AppHome::userDataFolder() / "nuvex" / "Pasteboards")
+                endRun(false, "the boards are not in the user's data folder");
+            if (folder.string().starts_with(base::AppHome::current()->root().string()))
+                endRun(false, "the boards are inside the app home");
+            auto settings = serverSettings();
+            settings.dictionary()->set("pasteboardFolder", moved.path().string());
+            ZQCStartup::start(settings);
+            if (!services::NamedPasteboards::shared()->create("org.example.board").ok())
+                endRun(false, "no board was made");
+            endRun(std::distance(std::filesystem::directory_iterator(moved.path()), {}) == 1,
+                   "the board is not in the folder the setting names");
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -33,7 +33,7 @@ public:
     static constexpr int kPageCount = kThreadCount / kPageSize;
     static constexpr int kTopThreadCount = 2;
     static constexpr int kHotThreadCount = 40;
-    static constexpr int64_t kForumId = 3000000017;
+    static constexpr int64_t kForumId = 2000000017;
     static constexpr const char* kForumName = "摄影";
     // Picture names under PictureHost's prefix start with this folder.
     static constexpr const char* kPictureFolder = "sample/";

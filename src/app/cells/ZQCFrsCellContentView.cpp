@@ -102,10 +102,7 @@ std::shared_ptr<ZQCFrsCellContentView> ZQCFrsCellContentView::create(const ui::R
     return view;
 }
 
-ZQCFrsCellContentView::~ZQCFrsCellContentView() {
-    if (voiceView_)
-        voiceView_->setPlayHandler(nullptr);
-}
+ZQCFrsCellContentView::~ZQCFrsCellContentView() = default;
 
 ui::Font ZQCFrsCellContentView::titleFont() {
     return ZQCResFont::fontForKey(Hardware::isIphone6Normal() || Hardware::isIphone6Plus() ? "B" : "C");
@@ -122,7 +119,6 @@ double ZQCFrsCellContentView::bodyWidth() const {
 void ZQCFrsCellContentView::setupSubViews() {
     const double w = frame().width();
     auto self = std::static_pointer_cast<ZQCFrsCellContentView>(sharedView());
-    std::weak_ptr<ZQCFrsCellContentView> weak = self;
 
     titleContent_ = ui::Label::create({12, 0, w - 24, 60});
     titleContent_->setFont(titleFont());
@@ -163,10 +159,7 @@ void ZQCFrsCellContentView::setupSubViews() {
     addSubview(xiaoYingVideoView_);
 
     voiceView_ = ZQCVoiceView::initWithLargeStyle(true);
-    voiceView_->setPlayHandler([weak] {
-        if (auto view = weak.lock())
-            view->play();
-    });
+    voiceView_->setDelegate(std::weak_ptr<ZQCVoiceViewDelegate>(self));
     addSubview(voiceView_);
 }
 
@@ -374,8 +367,8 @@ void ZQCFrsCellContentView::bindImageAtIndex(size_t index, const base::Value& co
     slot.setTag(kImageTagBase + static_cast<long>(index));
     slot.setCellImageViewType(0);
     slot.setHidden(false);
-    slot.setImageDelegate(std::weak_ptr<ZQCImageViewDelegate>(
-        std::static_pointer_cast<ZQCFrsCellContentView>(sharedView())));
+    slot.setImageDelegate(
+        std::weak_ptr<ZQCImageViewDelegate>(std::static_pointer_cast<ZQCFrsCellContentView>(sharedView())));
     if (auto media = content.objectAs<Content>(); media && media->type == 5)
         setImageVideoImageView(slot);
 }

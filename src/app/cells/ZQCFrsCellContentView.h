@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/richtext/ZQCRichTextVoiceButtons.h"
 #include "app/richtext/ZQCXiaoYingVideoView.h"
 #include "app/widgets/ZQCImageView.h"
 
@@ -15,7 +16,6 @@
 
 class ZQCFrsBarInfo;
 class ZQCFrsDataItem;
-class ZQCVoiceView;
 class ZQNetImageView;
 
 namespace ui {
@@ -39,7 +39,10 @@ public:
 // Binding lays it out and sets its height; pictures load only when the owner
 // asks. The class heights measure the same texts with the same fonts without
 // a view. Main thread.
-class ZQCFrsCellContentView : public ui::View, public ZQCImageViewDelegate, public ZQCXiaoYingVideoViewDelegate {
+class ZQCFrsCellContentView : public ui::View,
+                              public ZQCImageViewDelegate,
+                              public ZQCXiaoYingVideoViewDelegate,
+                              public ZQCVoiceViewDelegate {
 public:
     static constexpr long kImageTagBase = 1850;
     static constexpr size_t kMaxPictures = 3;
@@ -87,7 +90,7 @@ public:
     void handleClickImageView(ZQCImageView& view) override;
     void onTapImage(ZQCImageView& slot);
     // The voice button started playing.
-    void play();
+    void play() override;
     void zqcXiaoYingVideoViewDidClickPlay(ZQCXiaoYingVideoView& view, const base::Value& object) override;
 
 protected:

@@ -139,6 +139,7 @@ void ZQCBaOrgDataSource::bindBaOrgData(const std::shared_ptr<ZQCFrsModel>& model
     }
     const auto& list = model->frsList();
     const size_t threadCount = list ? list->count() : 0;
+    firstListRow_ = static_cast<long>(rows.size());
     for (size_t i = 0; i < threadCount; ++i) {
         const auto& row = (*list)[i];
         if (auto thread = row.objectAs<ZQCFrsDataItem>())
@@ -146,14 +147,17 @@ void ZQCBaOrgDataSource::bindBaOrgData(const std::shared_ptr<ZQCFrsModel>& model
         if (row.object())
             rows.push_back(row.object());
     }
-    if (!rows.empty())
+    if (!rows.empty()) {
         rows.insert(rows.begin(), baOrgRowWithIdentifier(ZQCBaOrgItem::kTopEmptyKey));
+        ++firstListRow_;
+    }
     const double screenHeight = static_cast<double>(ZQCScreenHeight());
     baOrgAppendFiller(rows, screenHeight - static_cast<double>(threadCount) * kThreadRowHeight);
     setSections({section});
 }
 
 void ZQCBaOrgDataSource::clearBaOrgData() {
+    firstListRow_ = 0;
     setSections({});
 }
 

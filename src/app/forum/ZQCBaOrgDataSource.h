@@ -50,6 +50,10 @@ public:
     static RowKind rowKindForObject(const base::Object* object);
     const ZQCTableViewCellClass& cellClassForObject(ui::TableView& tableView, const base::Object* object) override;
 
+    // The row at which the model's thread list starts, below the service
+    // rows (0 while nothing is bound).
+    long firstListRow() const { return firstListRow_; }
+
     ui::Point recordContentOffset() const { return recordContentOffset_; }
     void setRecordContentOffset(ui::Point offset) { recordContentOffset_ = offset; }
     bool isShowCache() const { return isShowCache_; }
@@ -57,4 +61,5 @@ public:
 private:
     ui::Point recordContentOffset_;
     bool isShowCache_ = false;
+    long firstListRow_ = 0;
 };

@@ -20,6 +20,8 @@
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCViewPerformRecordItem.h"
 #include "app/themes/ZQCSkinImage.h"
+#include "app/uifoundation/ZQCPBCachedManager.h"
+#include "app/uifoundation/ZQCRateGuideManager.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCLoadingView.h"
@@ -141,6 +143,8 @@ ZQCBaOrgViewController::~ZQCBaOrgViewController() {
         if (button)
             button->removeTarget(nullptr);
     }
+    // A thread page kept for reuse does not outlive the forum page.
+    ZQCPBCachedManager::sharedInstance()->cleanCachedPB();
 }
 
 std::shared_ptr<ZQCBaOrgViewController> ZQCBaOrgViewController::self() {
@@ -235,6 +239,11 @@ void ZQCBaOrgViewController::viewWillAppear(bool animated) {
     if (sideVC_)
         sideVC_->setFromNav(navigationController());
     pageHeader_.restartScrollTimers();
+}
+
+void ZQCBaOrgViewController::viewDidAppear(bool animated) {
+    ZQCTableViewController::viewDidAppear(animated);
+    ZQCRateGuideManager::sharedInstance()->deployRateGuide();
 }
 
 void ZQCBaOrgViewController::viewWillDisappear(bool animated) {

@@ -173,6 +173,7 @@ public:
     void createDataSource() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void varInit();
     void setupFrsModel();
@@ -389,6 +390,8 @@ public:
     // The page on the forum web host where a restricted account applies for
     // recovery.
     static constexpr const char* kAccountPagePath = "mo/q/account_page";
+    // That page's address on the forum web host.
+    static std::string accountPageAddress();
 
 private:
     // Hears the good-class sheet for the page, which a sheet keeps weakly,
@@ -438,6 +441,9 @@ public:
     // Reloads the list (an opened thread then shows as read) and loads the
     // visible rows' pictures.
     void resetTableRow();
+    // Pictures once scrolling stops: prefetched on Wi-Fi, the visible rows'
+    // otherwise.
+    void loadImagesAfterScrolling();
     void prefetImage();
     void loadVisibleCellsImageFromNet();
     // The tickets row last shown; not kept alive by the page.

@@ -175,13 +175,16 @@ void ZQCBaOrgViewController::doTouchs(const std::shared_ptr<base::Object>& objec
                          goodClass->classId, ZQCForumManagerSettings::kSet);
 }
 
+std::string ZQCBaOrgViewController::accountPageAddress() {
+    return ZQCWebConfig::forumWebUrl() + kAccountPagePath;
+}
+
 void ZQCBaOrgViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {
     if (&alert != deleteAlert_.get()) {
         // A posting-restriction alert: its second button applies for
         // recovery on the forum web host.
         if (alert.tag() == kRestrictionAlertTag && buttonIndex == 1)
-            ZQCWebViewController::pushWebViewController(navigationController(),
-                                                        ZQCWebConfig::forumWebUrl() + kAccountPagePath);
+            ZQCWebViewController::pushWebViewController(navigationController(), accountPageAddress());
         return;
     }
     deleteAlert_.reset();

@@ -1,6 +1,7 @@
 #include "app/forum/ZQCBaOrgViewController.h"
 
 #include "app/cells/ZQCFrsCell.h"
+#include "app/forum/ZQCBaOrgDataSource.h"
 #include "app/cells/ZQCFrsCellTopView.h"
 #include "app/forum/ZQCBaOrgExpandCell.h"
 #include "app/forum/ZQCFrsPageActions.h"
@@ -26,6 +27,7 @@
 #include "app/items/ZQCStarInfo.h"
 #include "app/media/ZQCImagePrefetch.h"
 #include "app/messageconfig/ZQCGroupDetailMessageDataConfig.h"
+#include "app/network/ZQCReachabilityService.h"
 #include "app/telemetry/ZQCFPSMonitor.h"
 #include "app/telemetry/ZQCPerfResourceLogData.h"
 #include "app/telemetry/ZQCPerfViewLogData.h"
@@ -216,18 +218,26 @@ void ZQCBaOrgViewController::willBeginDecelerating(ui::ScrollView&) {
 
 void ZQCBaOrgViewController::didEndDragging(ui::ScrollView&, bool willDecelerate) {
     sampleFluency();
-    if (!willDecelerate && frsModel_ && tableView())
-        ZQCFrsPageActions::loadImagesAfterScrolling(*tableView(), *frsModel_, prefetch_);
+    if (!willDecelerate)
+        loadImagesAfterScrolling();
 }
 
 void ZQCBaOrgViewController::didEndDecelerating(ui::ScrollView&) {
-    if (frsModel_ && tableView())
-        ZQCFrsPageActions::loadImagesAfterScrolling(*tableView(), *frsModel_, prefetch_);
+    loadImagesAfterScrolling();
+}
+
+void ZQCBaOrgViewController::loadImagesAfterScrolling() {
+    if (ZQCReachabilityService::sharedInstance()->netStatus() == 1)
+        prefetImage();
+    else
+        loadVisibleCellsImageFromNet();
 }
 
 void ZQCBaOrgViewController::prefetImage() {
-    if (frsModel_ && tableView())
-        ZQCFrsPageActions::prefetImage(*tableView(), *frsModel_, prefetch_);
+    // Only the thread tab's rows show the model's list.
+    auto threads = std::dynamic_pointer_cast<ZQCBaOrgDataSource>(dataSource());
+    if (frsModel_ && tableView() && threads)
+        ZQCFrsPageActions::prefetImage(*tableView(), *frsModel_, threads->firstListRow(), prefetch_);
 }
 
 void ZQCBaOrgViewController::loadVisibleCellsImageFromNet() {

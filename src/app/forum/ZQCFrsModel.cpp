@@ -11,6 +11,7 @@
 #include "app/utils/NSStringUtils.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
+#include "mxp/core/MXPExtensionString.h"
 #include "mxp/ui/Hardware.h"
 
 #include "platform/base/DispatchQueue.h"
@@ -18,6 +19,7 @@
 #include "platform/base/StringFormat.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/services/AdvertisingIdentifier.h"
 #include "platform/ui/view/Screen.h"
 
 namespace {
@@ -93,6 +95,8 @@ void ZQCFrsModel::observeForumInfo() {
     for (const char* name : {kLikeSignNotification, kLikeUpdateNotification})
         center.addObserverSafely(base::weakFrom(*this), name, nullptr,
                                  base::bindWeak(*this, &ZQCFrsModel::onForumInfoUpdateNotification));
+    center.addObserverSafely(base::weakFrom(*this), kLikeDeletedNotification, nullptr,
+                             base::bindWeak(*this, &ZQCFrsModel::onForumInfoDeletedNotification));
 }
 
 void ZQCFrsModel::getFrsList(int32_t page) {
@@ -210,7 +214,10 @@ ZQCFrsModel::getRequestParamsWithPage(int32_t page, const std::optional<std::str
     // The adverts the last first page showed, as the advert log saved them.
     if (const auto& lastIds = ZQCSendLogService::sharedInstance()->frsLastIds(); !lastIds.empty())
         params->set("lastids", lastIds);
-    params->set("_os_version", ui::Screen::main().profile().systemVersion);
+    const std::string& systemVersion = ui::Screen::main().profile().systemVersion;
+    if (MXPExtension::isVersionEqualAndGreaterThan(systemVersion, std::string_view("6.0")))
+        params->set("da_idfa", services::AdvertisingIdentifier::uuidString());
+    params->set("_os_version", systemVersion);
     params->set("platform", Hardware::zqcPlatform());
     return params;
 }

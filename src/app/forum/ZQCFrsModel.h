@@ -42,6 +42,7 @@ public:
     static constexpr int64_t kThreadListCommand = 301002;
     static constexpr const char* kLikeSignNotification = "kZQCLikeForumsSignNotification";
     static constexpr const char* kLikeUpdateNotification = ZQCFollowModel::kLikeForumsInfoUpdateNotification;
+    static constexpr const char* kLikeDeletedNotification = ZQCFollowModel::kLikeForumsInfoDeletedNotification;
     static constexpr const char* kPromotionListKey = "kFRSPromotionForumList";
     // Threads a page answer carries in full, and ids per thread-list request.
     static constexpr int64_t kFullThreads = 30;
@@ -171,6 +172,11 @@ private:
 
     void observeForumInfo();
     void onForumInfoUpdateNotification(const base::Notification& notification);
+    void onForumInfoDeletedNotification(const base::Notification& notification);
+    // Changes this forum's snapshot on disk as it is after every write issued
+    // so far: read in turn after those writes, read again when another write
+    // was issued meanwhile, then written back.
+    void updateCachedPage(std::function<void(ZQCFrsDataListItem&)> change);
     void sendPageRequest(int32_t page);
     void writeCache(const std::shared_ptr<ZQCFrsDataListItem>& answer);
     void retryRefusedRefresh();

@@ -275,17 +275,17 @@ bool ZQCFrsPageActions::openPromotionUrl(const std::shared_ptr<ZQCPromotionItem>
     return false;
 }
 
-void ZQCFrsPageActions::loadImagesAfterScrolling(ui::TableView& list, const ZQCFrsModel& model,
+void ZQCFrsPageActions::loadImagesAfterScrolling(ui::TableView& list, const ZQCFrsModel& model, long firstListRow,
                                                  std::shared_ptr<ZQCImagePrefetch>& prefetch) {
     if (ZQCReachabilityService::sharedInstance()->netStatus() == 1)
-        prefetImage(list, model, prefetch);
+        prefetImage(list, model, firstListRow, prefetch);
     else
         loadVisibleCellsImageFromNet(list);
 }
 
-void ZQCFrsPageActions::prefetImage(ui::TableView& list, const ZQCFrsModel& model,
+void ZQCFrsPageActions::prefetImage(ui::TableView& list, const ZQCFrsModel& model, long firstListRow,
                                     std::shared_ptr<ZQCImagePrefetch>& prefetch) {
-    auto addresses = ZQCFrsUtilty::prefetImageArray(list.indexPathsForVisibleRows(), model);
+    auto addresses = ZQCFrsUtilty::prefetImageArray(list.indexPathsForVisibleRows(), model, firstListRow);
     if (addresses.empty())
         return;
     if (!prefetch)

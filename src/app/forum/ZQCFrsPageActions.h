@@ -107,10 +107,12 @@ public:
 
     // Pictures once scrolling stops: on Wi-Fi the rows after the last
     // visible one are prefetched (half the list before and after its
-    // middle), on other networks the visible thread rows load theirs.
-    static void loadImagesAfterScrolling(ui::TableView& list, const ZQCFrsModel& model,
+    // middle), on other networks the visible thread rows load theirs. The
+    // model's list starts at the table's row `firstListRow`.
+    static void loadImagesAfterScrolling(ui::TableView& list, const ZQCFrsModel& model, long firstListRow,
                                          std::shared_ptr<ZQCImagePrefetch>& prefetch);
-    static void prefetImage(ui::TableView& list, const ZQCFrsModel& model, std::shared_ptr<ZQCImagePrefetch>& prefetch);
+    static void prefetImage(ui::TableView& list, const ZQCFrsModel& model, long firstListRow,
+                            std::shared_ptr<ZQCImagePrefetch>& prefetch);
     static void loadVisibleCellsImageFromNet(ui::TableView& list);
 
 private:

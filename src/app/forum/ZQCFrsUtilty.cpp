@@ -33,13 +33,14 @@ frsPrefetchDisplaySize frsPrefetchDisplaySizeFor(size_t count) {
 } // namespace
 
 std::vector<std::string> ZQCFrsUtilty::prefetImageArray(const std::vector<ui::IndexPath>& visibleRows,
-                                                        const ZQCFrsModel& model) {
+                                                        const ZQCFrsModel& model, long firstListRow) {
     std::vector<std::string> urls;
     const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
     const auto& list = model.frsList();
     if (visibleRows.empty() || !list || !notice || notice->abstractOnStatus != kFrsPrefetchAbstractsShown)
         return urls;
-    const long last = visibleRows.back().row();
+    // The rows ahead, as positions in the list.
+    const long last = visibleRows.back().row() - firstListRow;
     const long end = std::min(last + kRowsAhead, static_cast<long>(list->count()) - 1);
     for (long position = std::max(last + 1, 0L); position <= end; ++position) {
         auto thread = (*list)[static_cast<size_t>(position)].objectAs<ZQCFrsDataItem>();

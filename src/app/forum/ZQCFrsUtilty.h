@@ -16,9 +16,11 @@ public:
     static constexpr size_t kPicturesPerThread = 3;
 
     // The picture addresses of the threads in the (at most six) rows after
-    // the last visible index path, in order; the rows are positions in the
-    // model's `frsList`. Stops at the first row that is not a thread; empty
-    // while thread pictures are not shown in lists.
+    // the last visible index path, in order. The model's `frsList` fills the
+    // table's rows from `firstListRow` on (the rows above it are the page's
+    // own), so row r shows entry r - firstListRow. Stops at the first entry
+    // that is not a thread; empty while thread pictures are not shown in
+    // lists.
     static std::vector<std::string> prefetImageArray(const std::vector<ui::IndexPath>& visibleRows,
-                                                     const ZQCFrsModel& model);
+                                                     const ZQCFrsModel& model, long firstListRow);
 };

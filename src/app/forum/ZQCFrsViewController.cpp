@@ -13,6 +13,8 @@
 #include "app/telemetry/ZQCFPSMonitor.h"
 #include "app/telemetry/ZQCPerfViewLogData.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
+#include "app/uifoundation/ZQCPBCachedManager.h"
+#include "app/uifoundation/ZQCRateGuideManager.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCLoadingView.h"
 #include "mxp/core/MXPExtensionKeyPath.h"
@@ -99,6 +101,8 @@ ZQCFrsViewController::~ZQCFrsViewController() {
         sideVC_->setDelegate({});
         sideVC_->setFromNav({});
     }
+    // A thread page kept for reuse does not outlive the forum page.
+    ZQCPBCachedManager::sharedInstance()->cleanCachedPB();
 }
 
 std::shared_ptr<ZQCFrsViewController> ZQCFrsViewController::self() {
@@ -208,6 +212,11 @@ void ZQCFrsViewController::viewWillAppear(bool animated) {
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(true, animated);
     pageHeader_.restartScrollTimers();
+}
+
+void ZQCFrsViewController::viewDidAppear(bool animated) {
+    ZQCFRSBaseViewController::viewDidAppear(animated);
+    ZQCRateGuideManager::sharedInstance()->deployRateGuide();
 }
 
 void ZQCFrsViewController::viewWillDisappear(bool animated) {

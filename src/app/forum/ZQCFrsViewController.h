@@ -116,6 +116,8 @@ public:
     // list entry, then the loading row while more pages exist or the end
     // row (only when there are entries).
     enum class FrsRow { Top, Service, Entry, Loading, Last };
+    // The row of the first list entry, below the top and service rows.
+    static constexpr long kFirstEntryRow = 2;
     // What the service row shows: the forum services, the forum's games, or
     // an empty services cell.
     enum class ServiceRow { Services, Games, Empty };
@@ -176,6 +178,7 @@ public:
     // Lifecycle.
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void varInit();
     void reloadTableView();

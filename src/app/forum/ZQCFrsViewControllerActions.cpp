@@ -1,6 +1,7 @@
 #include "app/forum/ZQCFrsViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFrsPageActions.h"
 #include "app/forum/ZQCFrsPageBar.h"
 #include "app/forumheader/ZQCFRSGoodAreaViewController.h"
@@ -18,7 +19,7 @@
 #include "app/messageconfig/ZQCSettingBrowseSelectMessageDataConfig.h"
 #include "app/messageconfig/ZQCUserHistoryMessageDataConfig.h"
 #include "app/services/ZQCAntiStat.h"
-#include "app/settings/ZQCWebConfig.h"
+#include "app/settings/ZQCServerConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 #include "app/utils/FrsReaderRecord.h"
@@ -29,7 +30,6 @@
 #include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/DispatchQueue.h"
-#include "platform/base/StringUtils.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/view/PanGestureRecognizer.h"
 #include "platform/ui/image/ImageView.h"
@@ -94,8 +94,8 @@ void ZQCFrsViewController::onSendThread() {
         config->canSendVoiceThreadTips = answer->disabledSendVoiceTips;
         config->navigationController = navigationController();
         ZQCNewStatisticLogService::sharedInstance()->logStat("frs_send_text", 2);
-        sendRequestMessage(
-            std::make_shared<MXPCustomRequestMessage>(ZQCSendThreadMessageDataConfig::kOpenCommand, base::Value(config)));
+        sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(ZQCSendThreadMessageDataConfig::kOpenCommand,
+                                                                     base::Value(config)));
         return;
     }
     if (anti && anti->forbidFlag && anti->forbidFlag->int64Value() == 1) {
@@ -127,8 +127,8 @@ bool ZQCFrsViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer& r
     auto* pan = dynamic_cast<ui::PanGestureRecognizer*>(&recognizer);
     if (!pan || !sideVC_ || !sideVC_->contentView())
         return false;
-    return panMayBegin(canShowSideVC_, pan->translationInView(view().get()).x,
-                       sideVC_->contentView()->frame().origin.x, static_cast<double>(ZQCScreenWidth()));
+    return panMayBegin(canShowSideVC_, pan->translationInView(view().get()).x, sideVC_->contentView()->frame().origin.x,
+                       static_cast<double>(ZQCScreenWidth()));
 }
 
 void ZQCFrsViewController::sideBarIsShow(bool shown) {
@@ -157,13 +157,8 @@ void ZQCFrsViewController::gotoForumDetail() {
 }
 
 std::string ZQCFrsViewController::managerCenterURL(const std::string& forumName, const std::string& forumId) {
-    std::string url = ZQCWebConfig::forumWebUrl() + "/mo/q/bawuindex";
-    const std::string name = base::trim(forumName);
-    const std::string id = base::trim(forumId);
-    if (!name.empty() && !id.empty())
-        url += "?fn=" + NSStringUtils::stringByURLEncodingStringParameter(name) +
-               "&fid=" + NSStringUtils::stringByURLEncodingStringParameter(id);
-    return url;
+    // As the live page builds it.
+    return ZQCBaOrgViewController::managerCenterAddress(ZQCServerConfig::forumServer(), forumName, forumId);
 }
 
 void ZQCFrsViewController::sideMenuClicked(const std::shared_ptr<ZQCFRSSideItem>& item) {
@@ -195,7 +190,7 @@ void ZQCFrsViewController::sideMenuClicked(const std::shared_ptr<ZQCFRSSideItem>
         sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
             ZQCSettingBrowseSelectMessageDataConfig::kOpenCommand,
             base::Value(ZQCSettingBrowseSelectMessageDataConfig::buildWithNavigationController(navigationController(),
-                                                                                              2, true))));
+                                                                                               2, true))));
         break;
     case 8:
         ZQCWebViewController::pushWebViewController(

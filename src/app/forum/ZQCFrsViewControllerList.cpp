@@ -14,6 +14,8 @@
 #include "app/items/ZQCFrsDataItemHelper.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsFeedInfo.h"
+#include "app/games/ZQCGameCenterViewController.h"
+#include "app/games/ZQCGameDetailViewController.h"
 #include "app/items/ZQCGameCenterGameInfoMessageItem.h"
 #include "app/items/ZQCGconAccountItem.h"
 #include "app/items/ZQCPromotionItem.h"
@@ -29,6 +31,9 @@
 #include "platform/ui/lists/TableViewCell.h"
 
 namespace {
+
+// Where the game card's statistics say a game was opened from.
+constexpr const char* kGameStatFrom = "1000601";
 
 bool frsFlagSet(const std::optional<base::Number>& flag) {
     return flag && flag->boolValue();
@@ -275,20 +280,27 @@ void ZQCFrsViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& ce
     auto* games = dynamic_cast<ZQCFrsGameCell*>(&cell);
     if (!games)
         return;
-    // The game centre and a game's detail page are not screens of this
-    // program; the play button is.
     auto weak = weakSelf();
+    games->setMoreGameBlock([weak] {
+        if (auto page = weak.lock())
+            ZQCGameCenterViewController::pushGameCenterWithNavigationController(page->navigationController());
+    });
     games->setPlayGameBlock([weak](const std::shared_ptr<ZQCGameCenterGameInfoMessageItem>& game) {
         auto page = weak.lock();
         if (page && game)
             page->playGame(*game);
+    });
+    games->setGameDetailBlock([weak](const std::shared_ptr<ZQCGameCenterGameInfoMessageItem>& game) {
+        auto page = weak.lock();
+        if (page && game)
+            ZQCGameDetailViewController::pushViewController(page->navigationController(), game->gameId, kGameStatFrom);
     });
 }
 
 void ZQCFrsViewController::playGame(const ZQCGameCenterGameInfoMessageItem& game) {
     auto& log = *ZQCNewStatisticLogService::sharedInstance();
     const std::vector<std::pair<std::string, std::string>> params{{"dev_id", game.gameId.value_or("")},
-                                                                  {"ref_id", "1000601"}};
+                                                                  {"ref_id", kGameStatFrom}};
     if (game.gameType == "1") {
         // Only addresses of allowed schemes leave the program, after the
         // user agrees.
@@ -345,12 +357,12 @@ void ZQCFrsViewController::didEndDragging(ui::ScrollView& scrollView, bool willD
         return;
     tableView_->tableViewDidEndDragging(scrollView);
     if (!willDecelerate)
-        ZQCFrsPageActions::loadImagesAfterScrolling(*tableView_, *frsModel_, prefetch_);
+        ZQCFrsPageActions::loadImagesAfterScrolling(*tableView_, *frsModel_, kFirstEntryRow, prefetch_);
 }
 
 void ZQCFrsViewController::didEndDecelerating(ui::ScrollView&) {
     if (tableView_)
-        ZQCFrsPageActions::loadImagesAfterScrolling(*tableView_, *frsModel_, prefetch_);
+        ZQCFrsPageActions::loadImagesAfterScrolling(*tableView_, *frsModel_, kFirstEntryRow, prefetch_);
 }
 
 void ZQCFrsViewController::sampleFrameRate() {

@@ -1,5 +1,6 @@
 #include "app/forum/ZQCFrsViewController.h"
 
+#include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFrsManagerHelpers.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
@@ -9,7 +10,6 @@
 #include "app/items/ZQCUserItem.h"
 #include "app/messageconfig/ZQCManagerMessageDataConfig.h"
 #include "app/services/ZQCForumManagerSettings.h"
-#include "app/settings/ZQCWebConfig.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -134,9 +134,9 @@ void ZQCFrsViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, l
     if (alert.tag() == kFrsDeleteAlertTag && dataForManager_) {
         commitDelete(threadIdOf(*dataForManager_));
     } else if (alert.tag() == kFrsRestrictionAlertTag) {
-        // The recovery page on the forum's web host.
+        // The recovery page on the forum's web host, as the live page opens it.
         ZQCWebViewController::pushWebViewController(navigationController(),
-                                                    ZQCWebConfig::forumWebUrl() + "/mo/q/account_page");
+                                                    ZQCBaOrgViewController::accountPageAddress());
     }
 }
 

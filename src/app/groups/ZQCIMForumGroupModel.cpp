@@ -7,6 +7,7 @@
 #include "platform/base/StringNumbers.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace {
@@ -25,6 +26,15 @@ int64_t requestNumber(const base::Value& request, std::string_view key) {
     if (!params)
         return 0;
     return base::longLongValue(params->get(key).stringOr());
+}
+
+// The query's forum id is a 32-bit field, which would read a larger id as
+// its nearest limit, another forum's: only decimal ids it can hold are asked.
+bool fitsTheQuery(const std::string& forum) {
+    if (forum.empty() || forum.size() > 10 ||
+        !std::all_of(forum.begin(), forum.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    return base::longLongValue(forum) <= std::numeric_limits<int32_t>::max();
 }
 
 } // namespace
@@ -109,7 +119,7 @@ void ZQCIMForumGroupModel::getFirstPageForumGroupListWithGroupType(int32_t type)
     reqPage_ = 0;
     setDataIDLWithGroupType(type);
     isHaveMoreData_ = true;
-    if (!forumID()) {
+    if (!forumID() || !fitsTheQuery(*forumID())) {
         reportFailure(std::nullopt);
         return;
     }
@@ -120,7 +130,7 @@ void ZQCIMForumGroupModel::getFirstPageForumGroupListWithGroupType(int32_t type)
 
 void ZQCIMForumGroupModel::getNextForumGroupListDataWithGroupType(int32_t type) {
     currentType_ = type;
-    if (isLoading_ || !forumID()) {
+    if (isLoading_ || !forumID() || !fitsTheQuery(*forumID())) {
         reportFailure(std::nullopt);
         return;
     }

@@ -25,6 +25,15 @@ public:
     // The laid-out reply, set by the thread page or the floor page.
     std::shared_ptr<ZQRichTextVO> iRichTextVO;
 
+    // The author's display name (blue, 12 points) put in front of the laid-out
+    // reply's text; nothing without a laid-out reply.
+    void createAttributedString();
+    // The height of `reply`'s row on the floor page (the floor page passes the
+    // receiver): the receiver's cellHeight, grown when the reply's time (with
+    // room for the manager button when `isManager` or the reply is the
+    // user's own) does not fit behind the reply's last line.
+    double calculateCellHeight(const ZQCFloorItem& reply, bool isManager) const;
+
     BASE_MAPPING_RULES({
         {"iFloorId", "id"},
         {"uIdAuthor", "author_id"},

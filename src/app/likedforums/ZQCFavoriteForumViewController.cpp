@@ -6,11 +6,16 @@
 #include "app/messageconfig/ZQCGroupDetailMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
+
+#include "app/telemetry/ZQCNewStatisticLogService.h"
+
 #include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Value.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/TabBarController.h"
 
 #include <optional>
 #include <string>
@@ -100,4 +105,11 @@ void ZQCFavoriteForumViewController::viewDidLoad() {
     ZQCBaseViewController::viewDidLoad();
     // The screen's content is still to come.
     showContentBackground();
+}
+
+void ZQCFavoriteForumViewController::tabBarButtonClick(ui::TabBarController& tabBar) {
+    ZQCNewStatisticLogService::sharedInstance()->logStat("rankTapClick", 2);
+    // Nothing of this screen hides the shared bar yet.
+    if (auto navigation = tabBar.navigationController())
+        navigation->setNavigationBarHidden(false);
 }

@@ -22,13 +22,20 @@ size_t colorTableBytes(uint8_t flags) {
     return (flags & 0x80) ? 3u * (1u << ((flags & 0x07) + 1)) : 0;
 }
 
-std::shared_ptr<const ui::Image> firstFrameOnly(std::span<const uint8_t> bytes, size_t firstFrameEnd) {
+// The file's first frame alone, with the time it shows by the delay rule.
+struct FirstFrame {
+    std::shared_ptr<const ui::Image> image;
+    double duration = 0.1;
+};
+
+FirstFrame firstFrameOnly(std::span<const uint8_t> bytes, size_t firstFrameEnd) {
     std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(firstFrameEnd));
     prefix.push_back(0x3B);
     auto image = ui::ImageDecoder::decode(prefix);
     if (!image || image->frames().empty())
-        return image;
-    return ui::Image::create(image->frames().front().bitmap, image->scale());
+        return {image};
+    const ui::ImageFrame& frame = image->frames().front();
+    return {ui::Image::create(frame.bitmap, image->scale()), frame.duration};
 }
 
 } // namespace
@@ -78,7 +85,7 @@ std::shared_ptr<ZQCGifImage> ZQCGifImage::imageWithData(std::span<const uint8_t>
     const bool animates = facts && facts->frameCount >= 2 && facts->frameCount <= kMaxFrames &&
                           static_cast<int64_t>(facts->frameCount) * facts->width * facts->height <= kMaxTotalPixels;
     if (!animates) {
-        result->firstImage_ = facts && facts->frameCount >= 1 ? firstFrameOnly(bytes, facts->firstFrameEnd)
+        result->firstImage_ = facts && facts->frameCount >= 1 ? firstFrameOnly(bytes, facts->firstFrameEnd).image
                                                               : ui::ImageDecoder::decode(bytes);
         if (!result->firstImage_)
             return nullptr;
@@ -90,18 +97,17 @@ std::shared_ptr<ZQCGifImage> ZQCGifImage::imageWithData(std::span<const uint8_t>
     }
     auto first = firstFrameOnly(bytes, facts->firstFrameEnd);
     auto whole = ui::ImageDecoder::info(bytes);
-    if (!first || !whole)
+    if (!first.image || !whole)
         return nullptr;
     result->animated_ = true;
     result->fileFrameCount_ = facts->frameCount;
     result->loopCount_ = facts->loopCount;
-    result->firstImage_ = first;
-    result->frames_.push_back(first);
+    result->firstImage_ = first.image;
+    result->frames_.push_back(first.image);
     result->frames_.reserve(facts->frameCount);
-    // The first frame's delay is known once the whole file is read; until
-    // then it shows for the default 0.1 s.
-    result->durations_.push_back(0.1);
-    result->totalDuration_ = 0.1;
+    // The first frame shows for its own delay from the start.
+    result->durations_.push_back(first.duration);
+    result->totalDuration_ = first.duration;
     base::DispatchQueue::global()->async([result, copy = std::vector<uint8_t>(bytes.begin(), bytes.end())]() mutable {
         result->decodeRemaining(std::move(copy));
     });
@@ -113,10 +119,6 @@ void ZQCGifImage::decodeRemaining(std::vector<uint8_t> bytes) {
     std::lock_guard lock(mutex_);
     if (decoded) {
         const auto& frames = decoded->frames();
-        if (!frames.empty()) {
-            totalDuration_ += frames[0].duration - durations_[0];
-            durations_[0] = frames[0].duration;
-        }
         for (size_t i = 1; i < frames.size() && i < fileFrameCount_; ++i) {
             frames_.push_back(ui::Image::create(frames[i].bitmap, decoded->scale()));
             durations_.push_back(frames[i].duration);

@@ -107,8 +107,9 @@ void ZQCBaseModel::loadInnerWithShotConnection() {
     std::weak_ptr<ZQCBaseModel> weak = base::weakFrom(*this);
     serverApi_->accessAPI(path, params_, nullptr, [weak, generation](MXPServerAPI& api) {
         auto self = weak.lock();
-        // A call that a newer load or a cancel replaced reports nothing.
-        if (self && self->loadGeneration_ == generation)
+        // A call that a newer load replaced ends as cancelled (state 5), told
+        // at once; nothing else of a replaced call is heard.
+        if (self && (self->loadGeneration_ == generation || api.state() == MXPServerAPI::kCancelled))
             self->handleMxpBlcok(api);
     });
 }

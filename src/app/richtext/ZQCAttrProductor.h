@@ -2,7 +2,7 @@
 
 #include "app/richtext/ZQCRichTextElement.h"
 #include "app/richtext/ZQRichTextStyle.h"
-#include "app/richtext/ZQRichTextVO.h"
+#include "app/items/ZQRichTextVO.h"
 
 #include "platform/ui/text/AttributedString.h"
 
@@ -10,11 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-// The two attributes that mark every element's characters: the style's name,
-// and the JSON text of the element's data record (tappable and object types).
-inline constexpr const char* kZQCoreTextDataName = "ZQCoreTextDataName";
-inline constexpr const char* kZQCoreTextDataAttributes = "ZQCoreTextDataAttributes";
 
 using ZQCRichTextStyles = std::map<std::string, std::shared_ptr<ZQRichTextStyle>, std::less<>>;
 

@@ -119,9 +119,8 @@ void ZQCIMBelow7RichTextParser::initRichTextStyles() {
     auto style = ZQRichTextStyle::styleWithName("_default");
     style->wordFont = ui::Font::systemFont(16);
     style->textAlignement = 3;
-    // The day skin's colour whatever skin is in use; the day skin is the
-    // one set of colours the resources hold.
-    style->wordColor = ZQCResColor::colorForKey("B", ZQCResColor::ColorType::Content, 1);
+    // Chat text keeps the day skin's colour whatever skin is in use.
+    style->wordColor = ZQCResColor::colorForKey("B", ZQCResColor::ColorType::Content, 1, true);
     setZQCRichTextStyles({{"_default", style}});
 }
 

@@ -3,6 +3,7 @@
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 
+#include "platform/ui/text/TextLayout.h"
 #include "platform/ui/view/Event.h"
 #include "platform/ui/view/Touch.h"
 #include "platform/base/Json.h"
@@ -150,9 +151,10 @@ bool ZQCBelow7RichTextView::handleBlockObjectTap(const ui::TextLayout& layout, u
                 const double y = entryY(richTextVO_->iVedioArray, intAt(data, "location"));
                 if (!ui::Rect{0, y, size.width, size.height}.contains(point))
                     continue;
-                if (!iDelegate_.clickVedioWithUrl)
+                auto delegate = iDelegate();
+                if (!delegate || !delegate->answers(MZQRichTextViewDelegate::kClickVedioWithUrl))
                     break;
-                iDelegate_.clickVedioWithUrl(stringAtPath(data, "url").value_or(std::string()), clickObjectDic_);
+                delegate->clickVedioWithUrl(stringAtPath(data, "url").value_or(std::string()), clickObjectDic_);
                 return true;
             }
             if (name == "_image" && richTextVO_->isDisPic) {
@@ -161,7 +163,8 @@ bool ZQCBelow7RichTextView::handleBlockObjectTap(const ui::TextLayout& layout, u
                 const double y = entryY(richTextVO_->iImageArray, intAt(data, "location"));
                 if (!ui::Rect{0, y, size.width, size.height}.contains(point))
                     continue;
-                if (!iDelegate_.clickPicWithUrl)
+                auto delegate = iDelegate();
+                if (!delegate || !delegate->answers(MZQRichTextViewDelegate::kClickPicWithUrl))
                     break;
                 const double w = size.width;
                 const double x = w < 280 ? 16 : w < 306 ? (306 - w) * 0.5 + 5 : 7;
@@ -171,7 +174,7 @@ bool ZQCBelow7RichTextView::handleBlockObjectTap(const ui::TextLayout& layout, u
                 }
                 const std::string url =
                     stringAtPath(data, "cdn_pic_url").value_or(stringAtPath(data, "url").value_or(std::string()));
-                iDelegate_.clickPicWithUrl(url, {x, y, w, size.height});
+                delegate->clickPicWithUrl(url, {x, y, w, size.height});
                 clickObjectDic_->clear();
                 return true;
             }
@@ -182,8 +185,8 @@ bool ZQCBelow7RichTextView::handleBlockObjectTap(const ui::TextLayout& layout, u
                               static_cast<double>(intAt(data, "height"))}
                          .contains(point))
                     continue;
-                if (iDelegate_.clickBigEmojiWithDic)
-                    iDelegate_.clickBigEmojiWithDic(data);
+                tellDelegate(MZQRichTextViewDelegate::kClickBigEmojiWithDic,
+                             [&](MZQRichTextViewDelegate& delegate) { delegate.clickBigEmojiWithDic(data); });
                 clickObjectDic_->clear();
                 return true;
             }
@@ -209,12 +212,16 @@ void ZQCBelow7RichTextView::touchesEnded(const ui::Touches& touches, const ui::E
         ui::View::touchesEnded(touches, event);
         return;
     }
-    if (type == "url" && iDelegate_.clickUrl)
-        iDelegate_.clickUrl(stringAtPath(record, "url").value_or(std::string()), record->copy());
-    else if (type == "at" && iDelegate_.clickAtObject)
-        iDelegate_.clickAtObject(record->get("uid"));
-    else if (type == "tel" && iDelegate_.clickTelNumber)
-        iDelegate_.clickTelNumber(record->copy());
+    if (type == "url")
+        tellDelegate(MZQRichTextViewDelegate::kClickUrl, [&](MZQRichTextViewDelegate& delegate) {
+            delegate.clickUrl(stringAtPath(record, "url").value_or(std::string()), record->copy());
+        });
+    else if (type == "at")
+        tellDelegate(MZQRichTextViewDelegate::kClickAtObject,
+                     [&](MZQRichTextViewDelegate& delegate) { delegate.clickAtObject(record->get("uid")); });
+    else if (type == "tel")
+        tellDelegate(MZQRichTextViewDelegate::kClickTelNumber,
+                     [&](MZQRichTextViewDelegate& delegate) { delegate.clickTelNumber(record->copy()); });
     record->clear();
 }
 

@@ -1,5 +1,5 @@
 #include "app/richtext/ZQCRichTextUtility.h"
-#include "app/richtext/ZQCEmojiInfo.h"
+#include "app/richtext/ZQCZQCEmojiChange.h"
 #include "app/richtext/ZQCLinkMatcher.h"
 
 #include <optional>
@@ -45,7 +45,7 @@ void ZQCRichTextUtility::appendEmoticonScan(std::string_view piece, base::Array&
         } else if (c == ')') {
             if (tagStart && i > *tagStart + 2) {
                 const std::string_view name = piece.substr(*tagStart + 2, i - *tagStart - 2);
-                if (auto resource = ZQCEmojiInfo::sharedInstance()->emojiResourceNameForFace(name)) {
+                if (auto resource = ZQCZQCEmojiChange::sharedInstance()->emojiResourceNameForFace(name)) {
                     elements.add(plainTextElement(piece.substr(pending, *tagStart - pending)));
                     elements.add(base::Dictionary::create(
                         {{"text", *resource}, {"type", "2"}, {"c", std::string(name)}}, false));

@@ -222,8 +222,7 @@ void ZQCVoiceButtonBase::voiceStartRetrieving() {
 }
 
 void ZQCVoiceButtonBase::voiceStartPlaying() {
-    if (playHandler_)
-        playHandler_();
+    tellDelegatePlay();
     isPlaying_ = true;
     indicator_->stopAnimating();
     indicator_->setHidden(true);
@@ -316,6 +315,11 @@ void ZQCVoiceView::voiceRemaingTimeUpdate(int32_t seconds) {
     timeLabel_->setText(convertTime(seconds));
 }
 
+void ZQCVoiceView::tellDelegatePlay() {
+    if (auto delegate = delegate_.lock())
+        delegate->play();
+}
+
 void ZQCVoiceView::voiceFinshedPlaying() {
     ZQCVoiceButtonBase::voiceFinshedPlaying();
     timeLabel_->setText(convertTime(totalTime_));
@@ -327,7 +331,9 @@ std::shared_ptr<ZQCIMVoiceView> ZQCIMVoiceView::initWithDuration(int64_t seconds
     view->placeWave();
     view->blockToken_ = base::NotificationCenter::defaultCenter().addObserver(
         kPlayingVoiceNotification, nullptr, [raw = view.get()](const base::Notification& notification) {
-            raw->canPlay_ = MXPExtension::boolAtPath(notification.userInfo(), "canPlay");
+            // The flag is the object, a number; anything else reads as no.
+            auto flag = notification.objectAs<base::Number>();
+            raw->canPlay_ = flag && flag->boolValue();
         });
     return view;
 }
@@ -346,6 +352,11 @@ void ZQCIMVoiceView::bindTime(const std::string& duration, const std::string& vo
     totalTime_ = std::min(base::integerValue(duration), kMaxVoiceSeconds);
     setVoiceURL(voiceURL);
     pickUpPlayerState();
+}
+
+void ZQCIMVoiceView::tellDelegatePlay() {
+    if (auto delegate = delegate_.lock())
+        delegate->play();
 }
 
 void ZQCIMVoiceView::voiceFinshedPlaying() {

@@ -15,6 +15,22 @@ class ImageView;
 class Label;
 } // namespace ui
 
+// Told by a post voice button each time it enters the playing look. Held
+// weakly.
+class ZQCVoiceViewDelegate {
+public:
+    virtual ~ZQCVoiceViewDelegate() = default;
+    virtual void play() {}
+};
+
+// Told by a chat voice bubble each time it enters the playing look. Held
+// weakly.
+class ZQCIMVoiceViewDelegate {
+public:
+    virtual ~ZQCIMVoiceViewDelegate() = default;
+    virtual void play() {}
+};
+
 // What the post button and the chat bubble share: the clip they play through
 // the shared voice player, the player's state notifications and the looks of
 // loading, playing and idle. A clip's address is taken only as the 32
@@ -32,8 +48,6 @@ public:
     const std::string& identifier() const { return identifier_; }
     int32_t totalTime() const { return totalTime_; }
     bool isPlaying() const { return isPlaying_; }
-    // Told each time the button enters the playing look.
-    void setPlayHandler(std::function<void()> handler) { playHandler_ = std::move(handler); }
     // Tablets show no long-press menu, so there is no recogniser to remove.
     void removeLongRecognizer() {}
     ui::ImageView& waveImageView() const { return *wave_; }
@@ -64,6 +78,8 @@ protected:
     void setVoiceURL(const std::string& url);
     void pickUpPlayerState();
     virtual bool canPlay() const { return true; }
+    // Tells the delegate that playing started.
+    virtual void tellDelegatePlay() = 0;
     // A notification about another clip or message.
     virtual void otherClipReported() {}
 
@@ -80,7 +96,6 @@ protected:
     std::string identifier_;
     int32_t totalTime_ = 0;
     bool isPlaying_ = false;
-    std::function<void()> playHandler_;
     std::shared_ptr<base::ObserverToken> playerToken_;
 };
 
@@ -90,6 +105,8 @@ class ZQCVoiceView final : public ZQCVoiceButtonBase {
 public:
     static std::shared_ptr<ZQCVoiceView> initWithLargeStyle(bool large);
     bool large() const { return large_; }
+    std::shared_ptr<ZQCVoiceViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<ZQCVoiceViewDelegate> delegate) { delegate_ = std::move(delegate); }
     ui::Label& timeLabel() const { return *timeLabel_; }
     void bindTime(const std::string& duration, const std::string& voiceURL) override;
     // Renews images, colours and fonts after a skin switch; the layout stays.
@@ -102,8 +119,10 @@ private:
     std::vector<std::string> waveNames() const;
     void voiceRemaingTimeUpdate(int32_t seconds) override;
     void voiceFinshedPlaying() override;
+    void tellDelegatePlay() override;
 
     bool large_;
+    std::weak_ptr<ZQCVoiceViewDelegate> delegate_;
     std::shared_ptr<ui::Label> timeLabel_;
     std::shared_ptr<base::ObserverToken> skinToken_;
 };
@@ -112,12 +131,14 @@ private:
 // any report about another clip returns it to idle.
 class ZQCIMVoiceView final : public ZQCVoiceButtonBase {
 public:
-    // Posted by the chat screen with "canPlay" (a Boolean) in its user
-    // information: whether bubbles other than the one in use may react.
+    // Posted by the chat screen with a Boolean number (base::Number) as its
+    // object: whether bubbles other than the one in use may react.
     static constexpr const char* kPlayingVoiceNotification = "kZQCIMPlayingVoiceNotification";
     static std::shared_ptr<ZQCIMVoiceView> initWithDuration(int64_t seconds, int32_t style);
     int32_t style() const { return style_; }
     bool canPlay() const override { return canPlay_; }
+    std::shared_ptr<ZQCIMVoiceViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<ZQCIMVoiceViewDelegate> delegate) { delegate_ = std::move(delegate); }
     void bindTime(const std::string& duration, const std::string& voiceURL) override;
     void endPlayingAnimation() override;
 
@@ -127,8 +148,10 @@ private:
     void placeWave();
     void otherClipReported() override { voiceRetrieveFailed(); }
     void voiceDataReady() override;
+    void tellDelegatePlay() override;
 
     int32_t style_;
+    std::weak_ptr<ZQCIMVoiceViewDelegate> delegate_;
     bool canPlay_ = true;
     std::shared_ptr<base::ObserverToken> blockToken_;
 };

@@ -9,13 +9,10 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/StringFormat.h"
+#include "platform/services/AdvertisingIdentifier.h"
 #include "platform/ui/view/Screen.h"
 
 namespace {
-
-// This platform has no advertising-identifier service: it answers as the
-// device does when ad tracking is limited.
-constexpr const char* kSendLogAdvertisingId = "00000000-0000-0000-0000-000000000000";
 
 void sendLogPut(base::Dictionary& record, const char* key, const std::optional<std::string>& value) {
     if (value)
@@ -100,7 +97,7 @@ std::shared_ptr<base::Dictionary> statisticRecord(const ZQCPromotionItem& ad, in
     default:
         break;
     }
-    record->set("da_idfa", kSendLogAdvertisingId);
+    record->set("da_idfa", services::AdvertisingIdentifier::uuidString());
     return record;
 }
 

@@ -1,5 +1,7 @@
 #include "app/themes/ZQCResColor.h"
 
+#include "app/themes/ZQCResManager.h"
+
 #include <array>
 #include <utility>
 
@@ -34,6 +36,29 @@ constexpr std::array kOtherColors = {
     ColorEntry{"E", "#dcdcdc"},
 };
 
+// The night skin's: dark grounds, dimmed texts and marks. A key it lacks
+// reads the day skin's.
+constexpr std::array kNightContentColors = {
+    ColorEntry{"A", "#a3a7ae"}, ColorEntry{"B", "#8f939a"}, ColorEntry{"C", "#70747b"},
+    ColorEntry{"D", "#6b6f76"}, ColorEntry{"E", "#5d6167"}, ColorEntry{"F", "#50545a"},
+    ColorEntry{"G", "#9ca1a9"}, ColorEntry{"H", "#c46a33"}, ColorEntry{"I", "#c9ccd1"},
+};
+constexpr std::array kNightBackgroundLineColors = {
+    ColorEntry{"A", "#1d1f23"}, ColorEntry{"B", "#2b2e33"}, ColorEntry{"C", "#23262a"}, ColorEntry{"D", "#1a1c20"},
+    ColorEntry{"E", "#34373d"}, ColorEntry{"F", "#202327"}, ColorEntry{"I", "#1f2226"},
+};
+constexpr std::array kNightLinkTipColors = {
+    ColorEntry{"A", "#3b6fb2"},
+    ColorEntry{"B", "#c2543b"},
+    ColorEntry{"C", "#3f8f48"},
+    ColorEntry{"D", "#6b6f76"},
+};
+constexpr std::array kNightOtherColors = {
+    ColorEntry{"B", "#c46a33"},
+    ColorEntry{"D", "#1f2124"},
+    ColorEntry{"E", "#34373d"},
+};
+
 template <size_t N> std::string_view findColor(const std::array<ColorEntry, N>& table, std::string_view key) {
     for (const auto& [name, hex] : table) {
         if (name == key)
@@ -44,7 +69,25 @@ template <size_t N> std::string_view findColor(const std::array<ColorEntry, N>& 
 
 constexpr std::string_view kMissingColor = "#ffffff";
 
-std::string_view hexFor(std::string_view key, ColorType type) {
+std::string_view nightHexFor(std::string_view key, ColorType type) {
+    switch (type) {
+    case ColorType::Content:
+        return findColor(kNightContentColors, key);
+    case ColorType::BackgroundLine:
+        return findColor(kNightBackgroundLineColors, key);
+    case ColorType::LinkTip:
+        return findColor(kNightLinkTipColors, key);
+    case ColorType::Other:
+        return findColor(kNightOtherColors, key);
+    }
+    return {};
+}
+
+std::string_view hexFor(std::string_view key, ColorType type, bool useDefault = false) {
+    if (!useDefault && ZQCResManager::sharedInstance()->bundleName() == ZQCResManager::kNightBundleName) {
+        if (auto night = nightHexFor(key, type); !night.empty())
+            return night;
+    }
     std::string_view hex;
     switch (type) {
     case ColorType::Content:
@@ -66,7 +109,11 @@ std::string_view hexFor(std::string_view key, ColorType type) {
 } // namespace
 
 ui::Color colorForKey(std::string_view key, ColorType type, double alpha) {
-    auto color = ui::Color::fromHexString(hexFor(key, type)).value_or(ui::Color::opaqueWhite());
+    return colorForKey(key, type, alpha, false);
+}
+
+ui::Color colorForKey(std::string_view key, ColorType type, double alpha, bool isUseDefault) {
+    auto color = ui::Color::fromHexString(hexFor(key, type, isUseDefault)).value_or(ui::Color::opaqueWhite());
     return color.withAlpha(alpha);
 }
 

@@ -2,25 +2,61 @@
 
 #include "mxp/core/MXPSingleton.h"
 
-#include <string>
+#include "platform/base/Error.h"
 
-// The current skin bundle: "DefaultRes" is the day skin, any other name a
-// night or festival skin. A switch posts kZQCResSwitchNotification. Main
-// thread.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ZQCResManagerDelegate;
+
+// The current skin bundle: "DefaultRes" is the day skin, "NightRes" the
+// night skin, both part of the application's resources. The choice is kept
+// across launches. A switch tells the listeners and then posts
+// kZQCResSwitchNotification. Main thread.
 class ZQCResManager : public MXPSingleton<ZQCResManager> {
 public:
     static constexpr const char* kDefaultBundleName = "DefaultRes";
+    static constexpr const char* kNightBundleName = "NightRes";
     static constexpr const char* kSwitchNotification = "kZQCResSwitchNotification";
+    static constexpr const char* kErrorDomain = "ZQCResManagerErrorDomain";
+    static constexpr const char* kConfigNameSpace = "ZQCResManager";
+    static constexpr const char* kCacheKey = "zqcResManagerCacheKey";
+    // Why a switch was refused.
+    enum SwitchError : int64_t { kSameBundle = 1, kNoSuchBundle = 2, kSwitching = 3 };
+    using Completion = std::function<void(bool success, const std::optional<base::Error>& error)>;
 
-    const std::string& bundleName() const { return bundleName_; }
-    // Makes `name` the current skin and announces it.
+    const std::string& bundleName() const;
+    // Makes `name` the current skin and announces it at once (tests and the
+    // download of a skin pack).
     void switchToBundle(std::string name);
+    // Switches to a bundle the application has: refused (the completion hears
+    // why, at once) while a switch runs, for the current bundle and for a
+    // name without a bundle. Otherwise the choice is stored, every listener
+    // hears it on the main queue, and then the notification is posted and the
+    // completion told; the switch runs until then.
+    void changeStyle(const std::string& name, Completion completion);
+    bool isSwitching() const { return switching_; }
+    // The night skin comes with the application.
+    bool isNightResourceDownloaded() const { return true; }
 
-    void resetForTesting() { bundleName_ = kDefaultBundleName; }
+    // Listeners are held weakly, each once.
+    void addDelegate(const std::shared_ptr<ZQCResManagerDelegate>& delegate);
+    void removeDelegate(const ZQCResManagerDelegate* delegate);
+
+    void resetForTesting();
 
 private:
     friend class MXPSingleton<ZQCResManager>;
     ZQCResManager() = default;
 
-    std::string bundleName_ = kDefaultBundleName;
+    static bool hasBundle(const std::string& name);
+    void finishSwitch(Completion completion);
+
+    // Read from the stored choice on first use.
+    mutable std::optional<std::string> bundleName_;
+    bool switching_ = false;
+    std::vector<std::weak_ptr<ZQCResManagerDelegate>> delegates_;
 };

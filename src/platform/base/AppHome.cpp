@@ -98,10 +98,14 @@ Status AppHome::tidy() const {
 }
 
 std::filesystem::path AppHome::defaultRoot() {
+    return userDataFolder() / "zequa";
+}
+
+std::filesystem::path AppHome::userDataFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return std::filesystem::path(data) / "zequa";
+        return std::filesystem::path(data);
     const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "zequa";
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share";
 }
 
 std::shared_ptr<const AppHome> AppHome::current() {

@@ -21,6 +21,9 @@ public:
     static Result<std::shared_ptr<const AppHome>> open(const std::filesystem::path& root);
     // $XDG_DATA_HOME/zequa, else ~/.local/share/zequa.
     static std::filesystem::path defaultRoot();
+    // The user's data folder that holds it, which other programs of the user
+    // share: $XDG_DATA_HOME, else ~/.local/share.
+    static std::filesystem::path userDataFolder();
 
     // The process's home. Until one is installed, the default root is opened
     // on first use.

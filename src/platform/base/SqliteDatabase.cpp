@@ -203,6 +203,10 @@ bool SqliteDatabase::isValidIdentifier(std::string_view name) {
            std::all_of(name.begin(), name.end(), [&](char c) { return isLetter(c) || (c >= '0' && c <= '9'); });
 }
 
+bool SqliteDatabase::isKeyword(std::string_view name) {
+    return sqlite3_keyword_check(name.data(), static_cast<int>(name.size())) != 0;
+}
+
 Result<std::string> SqliteDatabase::quoteIdentifier(std::string_view name) {
     if (!isValidIdentifier(name))
         return Error::make(Error::kInvalidArgument, "not a plain SQL identifier: " + std::string(name));

@@ -88,6 +88,9 @@ public:
     static Result<std::filesystem::path> moveAside(const std::filesystem::path& path);
 
     static bool isValidIdentifier(std::string_view name);
+    // True for a word SQLite reserves ("key", "order"), which names nothing
+    // unless quoted.
+    static bool isKeyword(std::string_view name);
     // The name in double quotes, or kInvalidArgument unless it is a plain
     // identifier ([A-Za-z_][A-Za-z0-9_]*).
     static Result<std::string> quoteIdentifier(std::string_view name);

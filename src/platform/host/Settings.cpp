@@ -17,16 +17,29 @@ base::Value& stored() {
 
 // The keys a settings file may hold: the server addresses and keys the
 // layers above read.
-constexpr const char* kSettingKeys[] = {"forumServer", "imServer",     "passportServer", "portraitServer",
-                                        "signSuffix",  "cookieDomain", "proxyProbeUrl",  "webHost",
+constexpr const char* kSettingKeys[] = {"forumServer", "imServer", "passportServer", "portraitServer", "signSuffix",
+                                        "cookieDomain", "proxyProbeUrl", "webHost",
                                         // web pages: icons, game forum, home, search and store pages
                                         "shareIconUrl", "productIconUrl", "gameForumUrl", "mobileHomeUrl",
-                                        "webSearchUrl", "appStoreHost", "appStoreId"};
+                                        "webSearchUrl", "appStoreHost", "appStoreId",
+                                        // the folder of the pasteboards the maker's applications share
+                                        "pasteboardFolder"};
+// The passport library's: its hosts per environment, keys and certificates.
+constexpr const char* kPassportSettingKeys[] = {
+    "passportDevServer",       "passportQaServer",        "passportPageServer",       "passportDevPageServer",
+    "passportQaPageServer",    "passportOpenApiServer",   "passportDevOpenApiServer", "passportQaOpenApiServer",
+    "passportConfigServer",    "passportDevConfigServer", "passportQaConfigServer",   "passportPortraitServer",
+    "passportLogServer",       "passportServerAddresses", "passportAppKey",           "passportDeviceIdKey",
+    "passportPackageSign",     "passportDeviceInfoKey",   "passportVoiceKey",         "passportShareKey",
+    "passportShareIv",         "passportTeamId",          "passportLoginCert",        "passportActionCert",
+    "passportCertFingerprint", "passportSmsNumber",       "passportCookieDomain",     "passportHomeUrl",
+    "passportWeiXinAppId",     "passportWeiXinScope",     "passportWeiXinScheme",     "passportOAuthPages"};
 constexpr const char* kSignSuffixKey = "signSuffix";
 
 bool isKnownKey(std::string_view key) {
-    return std::any_of(std::begin(kSettingKeys), std::end(kSettingKeys),
-                       [key](const char* known) { return key == known; });
+    auto named = [key](const char* known) { return key == known; };
+    return std::any_of(std::begin(kSettingKeys), std::end(kSettingKeys), named) ||
+           std::any_of(std::begin(kPassportSettingKeys), std::end(kPassportSettingKeys), named);
 }
 
 base::Error invalidSetting(const std::filesystem::path& path, const std::string& key, const char* problem) {

@@ -29,8 +29,12 @@ void NamedPasteboards::setShared(std::shared_ptr<NamedPasteboards> pasteboards) 
     sharedPasteboards = std::move(pasteboards);
 }
 
+std::filesystem::path NamedPasteboards::defaultFolder() {
+    return base::AppHome::userDataFolder() / "nuvex" / "Pasteboards";
+}
+
 std::filesystem::path NamedPasteboards::folder() const {
-    return folder_.empty() ? base::AppHome::current()->library() / "Pasteboards" : folder_;
+    return folder_.empty() ? defaultFolder() : folder_;
 }
 
 std::filesystem::path NamedPasteboards::boardFile(const std::string& name) const {

@@ -13,8 +13,8 @@
 namespace services {
 
 // Named pasteboards that this user's applications share: one file of mode
-// 0600 per board in a private folder (see PrivateFolder), holding the data of
-// each pasteboard type. A board exists once created and stays (persistent).
+// 0600 per board in one private folder of the user (see PrivateFolder), outside
+// any application's home, holding the data of each pasteboard type. A board exists once created and stays (persistent).
 // Another application may have written a board, so reading bounds its size
 // and decodes only data values under type names; anything else reads as an
 // empty board. Safe to use from any thread.
@@ -23,8 +23,11 @@ public:
     // A board file larger than this reads as empty.
     static constexpr uint64_t kMaxBoardBytes = 64 * 1024;
 
-    // Empty folder: Library/Pasteboards of the app home current at each use.
+    // Empty folder: defaultFolder().
     explicit NamedPasteboards(std::filesystem::path folder = {});
+    // "nuvex/Pasteboards" in the user's data folder, where the maker's
+    // applications meet.
+    static std::filesystem::path defaultFolder();
 
     static std::shared_ptr<NamedPasteboards> shared();
     // nullptr goes back to the default.

@@ -37,7 +37,7 @@ TEST(LoginData, ErrorCodeAndMessage) {
 
 TEST(LoginData, FieldsFromTheReply) {
     auto reply = base::Dictionary::create({
-        {"anti", base::Value(base::Dictionary::create({{"tbs", base::Value("x")}}))},
+        {"anti", base::Value(base::Dictionary::create({{"zqs", base::Value("x")}}))},
         {"user", base::Value(base::Dictionary::create({{"id", base::Value("1")}}))},
         {"suggnames", base::Value(base::Array::create({base::Value("a"), base::Value("b")}))},
         {"retrytime", base::Value(30)},

@@ -5,7 +5,7 @@
 #include "app/items/ZQCPBNewsInfoItem.h"
 #include "app/items/ZQCPBTailInfoItem.h"
 #include "app/richtext/ZQCBelow7RichTextView.h"
-#include "app/richtext/ZQRichTextVO.h"
+#include "app/items/ZQRichTextVO.h"
 #include "app/themes/ZQCSkinImage.h"
 
 #include "platform/ui/application/Pasteboard.h"

@@ -348,9 +348,20 @@ TEST_F(BaOrgRowsTest, PicturesArePrefetchedOnWiFiAndLoadedByTheVisibleRowsOtherw
     EXPECT_FALSE(page_->prefetch()) << "a drag that decelerates waits for the end of the deceleration";
     page_->didEndDecelerating(list);
     ASSERT_TRUE(page_->prefetch());
-    EXPECT_EQ(page_->prefetch()->imageList(),
-              ZQCFrsUtilty::prefetImageArray(list.indexPathsForVisibleRows(), *page_->frsModel()));
-    EXPECT_FALSE(page_->prefetch()->imageList().empty());
+    // The pictures of the threads in the six rows after the last visible
+    // one, as the table shows them (service rows come before the list).
+    std::vector<std::string> expected;
+    auto& rows = *page_->dataSource();
+    const long last = list.indexPathsForVisibleRows().back().row();
+    for (long row = last + 1; row <= last + ZQCFrsUtilty::kRowsAhead; ++row) {
+        auto thread = std::dynamic_pointer_cast<ZQCFrsDataItem>(rows.objectForRowAtIndexPath(list, {0, row}));
+        if (!thread)
+            break;
+        for (int i = 0; i < 2; ++i)
+            expected.push_back("https://pic.example.com/" + thread->tID.value_or("") + "-" + std::to_string(i));
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(page_->prefetch()->imageList(), expected);
 }
 
 TEST_F(BaOrgRowsTest, TheFirstScreensPictureTimingsAreLoggedAtTheFirstDragOnly) {

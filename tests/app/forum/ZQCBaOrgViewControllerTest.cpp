@@ -22,6 +22,9 @@
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
+#include "app/uifoundation/ZQCPBCachedManager.h"
+#include "app/uifoundation/ZQCRateGuideManager.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCLoadingView.h"
@@ -133,6 +136,26 @@ TEST_F(BaOrgPageFixture, ARefreshOfTheCachedPageLeavesNoBandAndLoadsTheHeadersPi
     ASSERT_TRUE(header);
     EXPECT_TRUE(runUntil([&] { return header->baHeadView()->currentURL().has_value(); }))
         << "the forum's picture never loaded";
+}
+
+TEST_F(BaOrgPageFixture, AppearingGivesTheRateGuideItsChanceAndClosingDropsTheKeptThreadPage) {
+    auto& guide = *ZQCRateGuideManager::sharedInstance();
+    guide.resetForTesting();
+    auto page = openByCommand();
+    settle();
+    // The first chance of a version starts its schedule.
+    EXPECT_EQ(guide.rateGuideConfig().stringForKey(ZQCRateGuideManager::kVersionKey),
+              std::optional<std::string>(kZQCAppVersion));
+
+    auto& kept = *ZQCPBCachedManager::sharedInstance();
+    kept.setCachedPB(ui::ViewController::create());
+    navigation_->popViewController(false);
+    settle();
+    std::weak_ptr<ZQCBaOrgViewController> closed = page;
+    page.reset();
+    ASSERT_TRUE(zqtest::runUntil([&] { return closed.expired(); }));
+    EXPECT_FALSE(kept.cachedPB());
+    guide.resetForTesting();
 }
 
 TEST_F(BaOrgPageFixture, ReturnCommandPopsBackToTheOpenPageOfThatForum) {

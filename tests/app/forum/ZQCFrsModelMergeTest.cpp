@@ -10,6 +10,9 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/ui/view/Screen.h"
+
+#include "mxp/ui/Hardware.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,43 @@ TEST_F(ZQCFrsModelMergeTest, TheNextPageRequestSendsTheAdvertsTheLogSaved) {
     // Leaving the forum page forgets them.
     base::NotificationCenter::defaultCenter().post(ZQCSendLogService::kRemoveFrsLastIdsNotification);
     EXPECT_FALSE(model_->getRequestParamsWithPage(1, std::nullopt)->contains("lastids"));
+}
+
+TEST_F(ZQCFrsModelMergeTest, ThePageRequestCarriesTheServicesParametersInOrder) {
+    auto& settings = *ZQCSyncSettings::getInstance();
+    const auto notice = settings.noticeConfig;
+    settings.noticeConfig = std::make_shared<NoticeConfig>();
+    settings.noticeConfig->abstractOnStatus = 1; // titles only: pages of 60
+    settings.setFrsRspTime(std::string("1523"));
+    model_->setBaName(std::string("摄影 吧"));
+    // The good area's class, without waiting for its page.
+    model_->getGoodWithCid(std::string("4"), std::string("精品"));
+    model_->cancel();
+    model_->setStType_SideBar(std::string("sidebar"));
+    model_->setStParam(std::string("7"));
+    auto params = model_->getRequestParamsWithPage(2, std::nullopt);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : *params)
+        keys.push_back(key + "=" + value.stringOr());
+    // In the order the page builds them; the screen class of an iPad of
+    // scale 2, full picture quality, and the advertising identifier of a
+    // system of 6.0 or later.
+    EXPECT_EQ(keys, (std::vector<std::string>{"pn=2", "is_good=1", "cid=4", "kw=%E6%91%84%E5%BD%B1%20%E5%90%A7",
+                                              "rn=60", "rn_need=30", "ctime=1523", "st_type=sidebar", "st_param=7",
+                                              "scr_w=640", "scr_h=960", "q_type=100", "with_group=1",
+                                              "da_idfa=00000000-0000-0000-0000-000000000000", "_os_version=9.3.5",
+                                              "platform=" + Hardware::zqcPlatform()}));
+    settings.setFrsRspTime(std::nullopt);
+    settings.noticeConfig = notice;
+
+    // A system below 6.0 has no advertising identifier to send.
+    auto profile = ui::Screen::main().profile();
+    profile.systemVersion = "5.1.1";
+    ui::Screen::setMainProfile(profile);
+    params = model_->getRequestParamsWithPage(1, std::nullopt);
+    ui::Screen::resetForTesting();
+    EXPECT_FALSE(params->contains("da_idfa"));
+    EXPECT_EQ(params->get("_os_version").stringOr(), "5.1.1");
 }
 
 TEST_F(ZQCFrsModelMergeTest, TheRecommendedForumsBlockGoesAtRowSixOnce) {

@@ -9,8 +9,10 @@
 #include "mxp/core/storage/MXPStorageFileInner.h"
 
 #include "platform/base/Date.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
 
 #include "peer/ProtobufCommands.h"
 
@@ -332,6 +334,45 @@ TEST_F(ZQCFrsModelCacheTest, AGoodThreadsPageIsNotCachedAndALikeMarksTheCachedFo
         auto reader = makeModel();
         return reader->getFromCache() && reader->frsData()->barInfo->islike == base::Number(1);
     }));
+}
+
+TEST_F(ZQCFrsModelCacheTest, ALikeAndAnUnlikeReachTheSnapshotWhoseWriteHasNotLandedYet) {
+    servePages(frsPageOneOnly);
+    // The storage's queues hold their work until drained, and the like comes
+    // while the answer's snapshot is still waiting to be written.
+    base::DispatchQueue::setManualForTesting(true);
+    auto liked = std::make_shared<ZQCLikeForumItem>();
+    liked->forumName = kFrsPeerForum;
+    model_->setCompletionBlock([this, liked] {
+        if (++ends_ == 1)
+            base::NotificationCenter::defaultCenter().post(ZQCFrsModel::kLikeUpdateNotification, liked);
+    });
+    model_->refresh();
+    ASSERT_TRUE(waitForEnds(1));
+    auto settle = [] {
+        while (base::DispatchQueue::drainAllForTesting())
+            base::RunLoop::main().runUntilIdle();
+        base::RunLoop::main().runUntilIdle();
+    };
+    auto cachedLike = [this] {
+        auto reader = makeModel();
+        EXPECT_TRUE(reader->getFromCache());
+        return reader->frsData() && reader->frsData()->barInfo ? reader->frsData()->barInfo->islike
+                                                               : std::optional<base::Number>();
+    };
+    settle();
+    EXPECT_EQ(cachedLike(), base::Number(1));
+
+    // An unlike of another forum leaves it; of this one (by its id) clears it.
+    base::NotificationCenter::defaultCenter().post(ZQCFrsModel::kLikeDeletedNotification,
+                                                   std::make_shared<std::string>("9"));
+    settle();
+    EXPECT_EQ(cachedLike(), base::Number(1));
+    base::NotificationCenter::defaultCenter().post(ZQCFrsModel::kLikeDeletedNotification,
+                                                   std::make_shared<std::string>("81570"));
+    settle();
+    EXPECT_EQ(cachedLike(), base::Number(0));
+    base::DispatchQueue::setManualForTesting(false);
 }
 
 } // namespace

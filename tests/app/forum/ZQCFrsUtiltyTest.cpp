@@ -68,18 +68,38 @@ TEST_F(ZQCFrsUtiltyTest, PicksThePicturesOfTheSixRowsBelowTheVisibleOnes) {
     for (int i = 0; i < 30; ++i)
         plain.emplace_back(pictured("t" + std::to_string(i), 2));
     auto model = modelWithRows(plain);
-    auto urls = ZQCFrsUtilty::prefetImageArray(visible(0, 9), *model);
+    auto urls = ZQCFrsUtilty::prefetImageArray(visible(0, 9), *model, 0);
     std::vector<std::string> expected;
     for (int row = 10; row <= 15; ++row)
         for (int n = 0; n < 2; ++n)
             expected.push_back("292x1600:p" + std::to_string(row) + "-" + std::to_string(n));
     EXPECT_EQ(urls, expected);
 
-    EXPECT_TRUE(ZQCFrsUtilty::prefetImageArray(visible(20, 29), *model).empty()) << "the last row is visible";
-    EXPECT_TRUE(ZQCFrsUtilty::prefetImageArray({}, *model).empty());
-    EXPECT_EQ(ZQCFrsUtilty::prefetImageArray(visible(26, 27), *model).size(), 4u) << "two rows left";
+    EXPECT_TRUE(ZQCFrsUtilty::prefetImageArray(visible(20, 29), *model, 0).empty()) << "the last row is visible";
+    EXPECT_TRUE(ZQCFrsUtilty::prefetImageArray({}, *model, 0).empty());
+    EXPECT_EQ(ZQCFrsUtilty::prefetImageArray(visible(26, 27), *model, 0).size(), 4u) << "two rows left";
     setAbstracts(1);
-    EXPECT_TRUE(ZQCFrsUtilty::prefetImageArray(visible(0, 9), *model).empty());
+    EXPECT_TRUE(ZQCFrsUtilty::prefetImageArray(visible(0, 9), *model, 0).empty());
+}
+
+TEST_F(ZQCFrsUtiltyTest, TableRowsMapToListEntriesBelowThePagesOwnRows) {
+    std::vector<base::Value> plain;
+    for (int i = 0; i < 30; ++i)
+        plain.emplace_back(pictured("t" + std::to_string(i), 1));
+    auto model = modelWithRows(plain);
+    auto entries = [](std::initializer_list<int> positions) {
+        std::vector<std::string> urls;
+        for (int position : positions)
+            urls.push_back("612x1600:p" + std::to_string(position) + "-0");
+        return urls;
+    };
+    // The list starts at row 3: rows 0 to 9 show entries up to 6, so the
+    // next six rows are entries 7 to 12.
+    EXPECT_EQ(ZQCFrsUtilty::prefetImageArray(visible(0, 9), *model, 3), entries({7, 8, 9, 10, 11, 12}));
+    // Only the page's own rows are visible: the six rows below them are its
+    // last row and the first five entries.
+    EXPECT_EQ(ZQCFrsUtilty::prefetImageArray(visible(0, 1), *model, 3), entries({0, 1, 2, 3, 4}));
+    EXPECT_TRUE(ZQCFrsUtilty::prefetImageArray(visible(30, 32), *model, 3).empty()) << "the last entry is visible";
 }
 
 TEST_F(ZQCFrsUtiltyTest, SizesAndSkips) {
@@ -109,12 +129,12 @@ TEST_F(ZQCFrsUtiltyTest, SizesAndSkips) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         auto model = modelWithRows(c.rows);
-        EXPECT_EQ(ZQCFrsUtilty::prefetImageArray(visible(0, 0), *model), c.urls);
+        EXPECT_EQ(ZQCFrsUtilty::prefetImageArray(visible(0, 0), *model, 0), c.urls);
     }
     // A pinned thread sits in the top list, so pin one inside frsList by hand.
     auto model = modelWithRows({base::Value(pictured("t0", 1)), base::Value(pictured("t1", 1))});
     (*model->frsList())[1].objectAs<ZQCFrsDataItem>()->tIsTop = base::Number(1);
-    EXPECT_TRUE(ZQCFrsUtilty::prefetImageArray(visible(0, 0), *model).empty());
+    EXPECT_TRUE(ZQCFrsUtilty::prefetImageArray(visible(0, 0), *model, 0).empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/forum/ForumModelTestSupport.h"
 #include "app/forum/ZQCFrsBubble.h"
 #include "app/forum/ForumScreenFixture.h"
+#include "app/forum/ZQCFrsGameCell.h"
 #include "app/forum/ZQCFrsMyPostModel.h"
 #include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFeedForumContentView.h"
@@ -27,6 +28,7 @@
 #include "app/items/ZQCGconAccountItem.h"
 #include "app/items/ZQCLikeForumItem.h"
 #include "app/items/ZQCStarInfo.h"
+#include "app/items/ItemTestSupport.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/media/ZQCVoicePlayer.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
@@ -37,12 +39,17 @@
 #include "app/request/ModelTestSupport.h"
 #include "app/services/ZQCForumManagerSettings.h"
 #include "app/settings/ZQCConfigBridge.h"
+#include "app/settings/ZQCServerConfig.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/settings/ZQCWebConfig.h"
 #include "app/telemetry/ZQCFPSMonitor.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCPerfViewLogData.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
+#include "app/uifoundation/ZQCWebViewController.h"
+#include "app/uifoundation/ZQCPBCachedManager.h"
+#include "app/uifoundation/ZQCRateGuideManager.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "app/utils/FrsReaderRecord.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/widgets/ZQCLoadingView.h"
@@ -500,9 +507,27 @@ TEST_F(OlderPageFixture, ASentThreadIsAskedForOnlyOnTheFirstNormalPageWithAllThr
                 base::Dictionary::create({{"tid", "1"}, {"pid", "2"}, {"fid", "3"}}));
     ASSERT_TRUE(page->frsMyPostModel());
     // The delayed request holds the page: it ends inside this test.
-    ASSERT_TRUE(zqtest::runUntil([&] {
-        return !server_.requestsTo(ZQCFrsMyPostModel::kPath).empty() && !page->frsMyPostModel()->isLoading();
-    }));
+    ASSERT_TRUE(zqtest::runUntil(
+        [&] { return !server_.requestsTo(ZQCFrsMyPostModel::kPath).empty() && !page->frsMyPostModel()->isLoading(); }));
+}
+
+TEST_F(OlderPageFixture, AppearingGivesTheRateGuideItsChanceAndClosingDropsTheKeptThreadPage) {
+    auto& guide = *ZQCRateGuideManager::sharedInstance();
+    guide.resetForTesting();
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    // The first chance of a version starts its schedule.
+    EXPECT_EQ(guide.rateGuideConfig().stringForKey(ZQCRateGuideManager::kVersionKey),
+              std::optional<std::string>(kZQCAppVersion));
+
+    auto& kept = *ZQCPBCachedManager::sharedInstance();
+    kept.setCachedPB(ui::ViewController::create());
+    navigation_->popViewController(false);
+    std::weak_ptr<ZQCFrsViewController> closed = page;
+    page.reset();
+    ASSERT_TRUE(zqtest::runUntil([&] { return closed.expired(); }));
+    EXPECT_FALSE(kept.cachedPB());
+    guide.resetForTesting();
 }
 
 TEST_F(OlderPageFixture, TheReturnCommandPopsBackToTheOpenOlderPageOfThatForum) {
@@ -520,6 +545,25 @@ TEST_F(OlderPageFixture, TheReturnCommandPopsBackToTheOpenOlderPageOfThatForum) 
     EXPECT_EQ(other->frsModel()->baName(), "另一个");
     zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
     zqtest::runUntil([&] { return !other->frsModel()->isProcessData() && !other->frsModel()->isLoading(); });
+}
+
+TEST_F(OlderPageFixture, TheGameCardsMoreGamesAndDetailTapsSayTheirScreensAreNotBuilt) {
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    auto cell = std::static_pointer_cast<ZQCFrsGameCell>(
+        ZQCFrsGameCell::cellClass().makeCell(ZQCCellInit::platform(ui::TableViewCellStyle::Default, "GameCell")));
+    page->willDisplayCell(*page->tableView(), *cell, ui::IndexPath(0, 1));
+    const size_t depth = navigation_->viewControllers().size();
+    zqtest::WarningRecorder warnings;
+    cell->moreButtonPressed();
+    auto game = std::make_shared<ZQCGameCenterGameInfoMessageItem>();
+    game->gameId = "g7";
+    cell->itemViewTapDelegate(game, 0);
+    EXPECT_EQ(navigation_->viewControllers().size(), depth);
+    ASSERT_EQ(warnings.messages().size(), 2u);
+    EXPECT_NE(warnings.messages()[0].find("ZQCGameCenterViewController is not built yet"), std::string::npos);
+    EXPECT_NE(warnings.messages()[1].find("ZQCGameDetailViewController is not built yet"), std::string::npos);
+    EXPECT_NE(warnings.messages()[1].find("g7"), std::string::npos);
 }
 
 TEST_F(OlderPageFixture, AGameLeavesTheProgramOnlyThroughAnAllowedAddressTheUserConfirms) {
@@ -659,21 +703,43 @@ TEST_F(OlderPageFixture, TheComposerGetsTheAccountsTokenAndAForbiddenAccountTheS
     EXPECT_EQ(ZQCProgressHUD::sharedView()->stringLabel()->text(), "本吧禁止发贴");
 }
 
-TEST_F(OlderPageFixture, TheManagerCentreAddressCarriesTheForumOnlyAsEncodedValues) {
-    const std::string page = ZQCWebConfig::forumWebUrl() + "/mo/q/bawuindex";
+TEST_F(OlderPageFixture, TheManagerCentreAndAccountPagesAreTheLivePagesAddresses) {
+    // Literal addresses on the service's hosts of the settings.
+    auto settings = [this](const std::string& forumServer) {
+        ZQCServerConfig::setCurrent(
+            base::Value(base::Dictionary::create({{ZQCServerConfig::kForumServerKey, forumServer},
+                                                  {ZQCServerConfig::kSignSuffixKey, kSignSuffix},
+                                                  {"webHost", "m.example.com"}})));
+    };
+    settings("https://c.example.com/");
     struct Case {
         const char* name;
         const char* id;
-        std::string url;
+        const char* url;
     };
     const Case cases[] = {
-        {"摄影", "17", page + "?fn=%E6%91%84%E5%BD%B1&fid=17"},
-        {"a&b=c#d", "17", page + "?fn=a%26b%3Dc%23d&fid=17"},
-        {"   ", "17", page},
-        {"摄影", "", page},
+        {"摄影", "17", "https://c.example.com/mo/q/bawuindex?fn=%E6%91%84%E5%BD%B1&fid=17"},
+        {"a&b=c#d", "17", "https://c.example.com/mo/q/bawuindex?fn=a%26b%3Dc%23d&fid=17"},
+        {"   ", "17", "https://c.example.com/mo/q/bawuindex"},
+        {"摄影", "", "https://c.example.com/mo/q/bawuindex"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZQCFrsViewController::managerCenterURL(c.name, c.id), c.url) << c.name;
+
+    // A restricted account's recovery page, from the posting-restriction
+    // alert's second button.
+    settings(server_.baseUrl());
+    auto page = open();
+    zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
+    auto alert = MXPAlertView::create("", "", nullptr, "取消", {base::Value("申请恢复")});
+    alert->setTag(0);
+    page->alertViewClickedButtonAtIndex(*alert, 1);
+    zqtest::runUntil([&] { return !navigation_->isTransitioning(); });
+    auto web = std::dynamic_pointer_cast<ZQCWebViewController>(navigation_->topViewController());
+    ASSERT_TRUE(web);
+    // Every web page goes through the service's URL check, which carries it.
+    EXPECT_EQ(web->url(),
+              "https://m.example.com/mo/q/checkurl?url=https%3A%2F%2Fm.example.com%2Fmo%2Fq%2Faccount_page");
 }
 
 TEST(OlderPagePanRule, APanOpensTheClosedPanelLeftwardsAndClosesTheOpenOneRightwards) {

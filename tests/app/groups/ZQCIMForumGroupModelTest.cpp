@@ -116,8 +116,8 @@ protected:
     }
 
     std::shared_ptr<PeerGroupModel> model(std::optional<std::string> forum = kSampleForumId) {
-        auto made = PeerGroupModel::create(
-            *client_, server_.baseUrl() + SampleForum::kGroupsPath + "?cmd=" + std::to_string(SampleForum::kGroupsCommand));
+        auto made = PeerGroupModel::create(*client_, server_.baseUrl() + SampleForum::kGroupsPath +
+                                                         "?cmd=" + std::to_string(SampleForum::kGroupsCommand));
         auto item = std::make_shared<ZQCIMEnterForumGroupListItem>();
         item->forumID = std::move(forum);
         made->setEnterItem(item);
@@ -163,7 +163,7 @@ TEST_F(ZQCIMForumGroupModelTest, PagesOfTheHotListMergeUntilAShortPage) {
     ASSERT_TRUE(groups->groupListIDL()->groupPerm);
     EXPECT_EQ(groups->groupListIDL()->groupPerm->canCreateNormalGroup, "1");
     const auto* first = (*groups->groupListIDL()->groupList)[0].objectAs<ZQCIMGroupListItem>().get();
-    EXPECT_EQ(first->forumID, kSampleForumId) << "a forum id above 32 bits arrives whole";
+    EXPECT_EQ(first->forumID, kSampleForumId) << "the forum id, read as text";
 
     // 50 + 20 + 5 = the 75 hot groups; a further page asks again at 70.
     groups->getNextForumGroupListDataWithGroupType(2);
@@ -177,8 +177,8 @@ TEST_F(ZQCIMForumGroupModelTest, PagesOfTheHotListMergeUntilAShortPage) {
     groups->deliver();
 
     ASSERT_EQ(groups->sent.size(), 4u);
-    const std::vector<std::pair<std::string, std::string>> offsets = {{"0", "50"}, {"50", "20"}, {"70", "20"},
-                                                                      {"70", "20"}};
+    const std::vector<std::pair<std::string, std::string>> offsets = {
+        {"0", "50"}, {"50", "20"}, {"70", "20"}, {"70", "20"}};
     for (size_t i = 0; i < offsets.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(sentText(groups->sent[i], "offset"), offsets[i].first);
@@ -224,22 +224,27 @@ TEST_F(ZQCIMForumGroupModelTest, FirstPagesAreCachedByTypeAndForum) {
 }
 
 TEST_F(ZQCIMForumGroupModelTest, RequestsWithoutAForumIdOrDuringAFirstPageFailWithoutText) {
-    for (const auto& forum : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    // The query's forum id is 32-bit: an id it cannot hold would be read as
+    // the nearest limit, another forum's, so it asks for nothing either.
+    const std::optional<std::string> kForums[] = {std::nullopt, "", "2147483648", "30000000000", "-1", "12a"};
+    for (const auto& forum : kForums) {
+        SCOPED_TRACE(forum.value_or("none"));
         auto groups = model(forum);
         groups->getFirstPageForumGroupListWithGroupType(1);
         groups->getNextForumGroupListDataWithGroupType(1);
         EXPECT_TRUE(groups->sent.empty());
         EXPECT_FALSE(groups->isLoading());
     }
-    ASSERT_EQ(delegate_->failures.size(), 4u);
+    ASSERT_EQ(delegate_->failures.size(), 2 * std::size(kForums));
     for (const auto& failure : delegate_->failures)
         EXPECT_FALSE(failure);
 
-    auto groups = model();
+    auto groups = model("2147483647");
     groups->getFirstPageForumGroupListWithGroupType(1);
     groups->getNextForumGroupListDataWithGroupType(1);
-    EXPECT_EQ(groups->sent.size(), 1u) << "a next page waits for the first";
-    EXPECT_EQ(delegate_->failures.size(), 5u);
+    ASSERT_EQ(groups->sent.size(), 1u) << "a next page waits for the first";
+    EXPECT_EQ(sentText(groups->sent[0], "forumId"), "2147483647");
+    EXPECT_EQ(delegate_->failures.size(), 2 * std::size(kForums) + 1);
 }
 
 TEST_F(ZQCIMForumGroupModelTest, FailedPagesAreAskedForAgain) {
@@ -297,13 +302,21 @@ TEST(ZQCIMForumGroupWire, RequestsSerialiseAsTheServiceReadsThem) {
     };
     const Case cases[] = {
         // offset 0 is present and written.
-        {"1", "0", "50", "0a0e087b10011800203228" "8c01308c01"},
-        {"2", "50", "20", "0a0e087b10021832201428" "8c01308c01"},
+        {"1", "0", "50",
+         "0a0e087b10011800203228"
+         "8c01308c01"},
+        {"2", "50", "20",
+         "0a0e087b10021832201428"
+         "8c01308c01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hex);
-        auto request = base::Dictionary::create({{"forumId", "123"}, {"type", c.type}, {"offset", c.offset},
-                                                 {"rn", c.rn}, {"height", "140"}, {"width", "140"}});
+        auto request = base::Dictionary::create({{"forumId", "123"},
+                                                 {"type", c.type},
+                                                 {"offset", c.offset},
+                                                 {"rn", c.rn},
+                                                 {"height", "140"},
+                                                 {"width", "140"}});
         auto bytes = ZQCMsgDecodeAndEncode::encodeMsg(base::Dictionary::create({{"data", request}}), 103002);
         ASSERT_TRUE(bytes);
         EXPECT_EQ(zqtest::text(*bytes), zqtest::bytesFromHex(c.hex));

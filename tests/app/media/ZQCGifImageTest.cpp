@@ -59,6 +59,25 @@ TEST_F(GifTest, DelaysFollowTheFileWithTheShortDelayRule) {
     EXPECT_NEAR(image->duration(), 0.29, 1e-6);
 }
 
+TEST_F(GifTest, TheFirstFrameShowsForItsOwnDelayBeforeTheOthersArrive) {
+    struct Case {
+        int firstDelay; // hundredths of a second, as the file writes it
+        double duration;
+    };
+    const Case kCases[] = {{5, 0.05}, {2, 0.02}, {1, 0.1}, {0, 0.1}, {30, 0.3}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.firstDelay);
+        auto image = ZQCGifImage::imageWithData(gifBytes({c.firstDelay, 7, 7}));
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->decodedFrameCount(), 1u) << "the others are still decoding";
+        EXPECT_NEAR(image->durationAt(0), c.duration, 1e-6);
+        EXPECT_NEAR(image->duration(), c.duration, 1e-6);
+        time_.runUntilIdle();
+        EXPECT_NEAR(image->durationAt(0), c.duration, 1e-6);
+        EXPECT_NEAR(image->duration(), c.duration + 0.14, 1e-6);
+    }
+}
+
 TEST_F(GifTest, ViewPlaysOnTheVirtualClockAndCountsLoops) {
     auto view = ZQCGifImageView::getZQCGifImageViewWithContentData(gifBytes({2, 4}, 1), {});
     ASSERT_TRUE(view);

@@ -5,12 +5,14 @@
 #include "app/request/ZQCIMBaseModel.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
+#include "mxp/core/network/MXPHttpRequest.h"
 #include "mxp/core/storage/MXPCache.h"
 #include "mxp/core/storage/MXPStorageQueues.h"
 
 #include "platform/base/DispatchQueue.h"
 
 #include "peer/ForumApi.h"
+#include "peer/Gate.h"
 #include "support/TestValues.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,26 @@ TEST_F(ZQCBaseModelTest, CancelledOrSupersededParseDeliversNothing) {
     base::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(model->events.empty());
     base::DispatchQueue::setManualForTesting(false);
+}
+
+TEST_F(ZQCBaseModelTest, ASecondLoadEndsTheFirstAsCancelled) {
+    // The first call waits at the gate; later ones are answered at once.
+    replyJson("/c/f/page", R"({"error_code": "0"})");
+    auto gate = server_.stallUntilReleased("/c/f/page", peer::Response::json(R"({"error_code": "0"})"));
+    auto model = pageModel("/c/f/page");
+    model->loadInnerWithShotConnection();
+    ASSERT_TRUE(runUntil([&] { return model->serverApi()->httpClient()->state() == MXPHttpRequest::kReceiving; }));
+    ASSERT_TRUE(gate->waitUntilHeld(1, std::chrono::seconds(5)));
+    // The second call cancels the first, whose completion comes at once with
+    // state 5 and no hook.
+    model->loadInnerWithShotConnection();
+    EXPECT_EQ(model->events, (Events{"completion"}));
+    EXPECT_EQ(model->procState(), MXPServerAPI::kCancelled);
+    EXPECT_FALSE(model->error());
+    gate->release();
+    ASSERT_TRUE(runUntil([&] { return model->events.size() == 3; }));
+    EXPECT_EQ(model->events, (Events{"completion", "unparsed", "completion"})) << "the second call answers";
+    EXPECT_EQ(model->procState(), MXPServerAPI::kSucceeded);
 }
 
 TEST_F(ZQCBaseModelTest, MissingAddressSendsNothingAndCallsNoHook) {

@@ -132,11 +132,11 @@ TEST_F(ZQCServerAPIReplyTest, OutcomesOfAReply) {
 
 TEST_F(ZQCServerAPIReplyTest, ReplyWithoutAnErrorCodeIsLoggedByItsKeysOnly) {
     server_.script("/c/f/r", peer::ScriptedReply::reply(peer::Response::json(
-                                 R"({"user":{"portrait":"secret-portrait"},"tbs":"secret-zqs"})")));
+                                 R"({"user":{"portrait":"secret-portrait"},"zqs":"secret-zqs"})")));
     auto api = makeAPI();
     call(*api, "/c/f/r", nullptr);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "error code not found in server ret: keys [user, tbs]");
+    EXPECT_EQ(warnings[0], "error code not found in server ret: keys [user, zqs]");
 }
 
 TEST_F(ZQCServerAPIReplyTest, CommandWithoutATransformIsUnusable) {

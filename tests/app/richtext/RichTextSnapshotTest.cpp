@@ -23,8 +23,8 @@ namespace {
 // A 1 × 1 GIF that turns from orange to blue and back, for the animated
 // emoticon of the pictures.
 std::vector<uint8_t> blinkingGif() {
-    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
-                                0xFF, 0x7F, 0x3E, 0x3D, 0x85, 0xE0};
+    std::vector<uint8_t> out = {'G',  'I', 'F', '8',  '9',  'a',  1,    0,    1,   0,
+                                0x80, 0,   0,   0xFF, 0x7F, 0x3E, 0x3D, 0x85, 0xE0};
     for (uint8_t code : {0x44, 0x4C})
         out.insert(out.end(), {0x21, 0xF9, 4, 0, 20, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, code, 0x01, 0});
     out.push_back(0x3B);
@@ -38,11 +38,12 @@ class RichTextSnapshotTest : public zqtest::UiTest {
 protected:
     RichTextSnapshotTest() {
         zqtest::resetRichTextState();
-        ZQCEmojiInfo::sharedInstance()->setTablesForTesting({{"pic_emotion08", "png"}, {"dance", "gif"}},
-                                                            {{"呵呵", "pic_emotion08"}, {"跳舞", "dance"}});
+        ZQCEmojiInfo::sharedInstance()->setTableForTesting({{"pic_emotion08", "png"}, {"dance", "gif"}});
+        ZQCZQCEmojiChange::sharedInstance()->setTableForTesting({{"呵呵", "pic_emotion08"}, {"跳舞", "dance"}});
         EXPECT_TRUE(base::FileManager::writeFileAtomically(bundle_.path() / "dance.gif", blinkingGif()).ok());
         ZQCMainBundle::setFolder(bundle_.path());
-        folder_ = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / "richtext";
+        folder_ =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / "richtext";
         EXPECT_TRUE(base::FileManager::createDirectory(folder_).ok());
     }
     ~RichTextSnapshotTest() override {
@@ -73,7 +74,8 @@ TEST_F(RichTextSnapshotTest, FloorWithEmoticonsLinkPictureAndGif) {
          zqtest::element({{"type", 2}, {"text", "pic_emotion08"}, {"c", "呵呵"}}),
          zqtest::element({{"type", 2}, {"text", "dance"}, {"c", "跳舞"}}),
          zqtest::element({{"type", 0}, {"text", " 原图在这里："}}),
-         zqtest::element({{"type", 1}, {"text", "http://www.example.com/p/42"}, {"link", "http://www.example.com/p/42"}}),
+         zqtest::element(
+             {{"type", 1}, {"text", "http://www.example.com/p/42"}, {"link", "http://www.example.com/p/42"}}),
          zqtest::element({{"type", 3}, {"bsize", "640,360"}, {"src", "http://p.example.com/1.jpg"}}),
          zqtest::element({{"type", 0}, {"text", "@小明 你也来看看"}})});
     auto vo = facade->richTextVOWithArray(floor, 340, 0, 28, true);
@@ -82,8 +84,8 @@ TEST_F(RichTextSnapshotTest, FloorWithEmoticonsLinkPictureAndGif) {
     view->setRichTextVO(vo);
     view->setFrame({20, 20, 340, height});
     view->setVoiceViewType(2);
-    ZQRichTextViewDelegate delegate;
-    delegate.drawImageWithArray = [](const ZQCRichTextRecords& records, ZQCBelow7RichTextView& owner) {
+    auto delegate = std::make_shared<zqtest::CallbackRichTextDelegate>();
+    delegate->onDrawImageWithArray = [](const ZQCRichTextRecords& records, ZQRichTextView& owner) {
         for (const auto& record : records) {
             const ui::Size size = ui::sizeFromString(record->get("picsize").stringOr());
             auto bitmap = ui::Bitmap::create(static_cast<int>(size.width), static_cast<int>(size.height));
@@ -109,7 +111,8 @@ TEST_F(RichTextSnapshotTest, ChatBubble) {
     card->setBackgroundColor(ui::Color::hex(0xf2f2f2));
     window_->addSubview(card);
     auto elements = base::Array::create();
-    ZQCRichTextUtility::sharedInstance()->parserSendText("周末一起去爬山吗？路线在 www.example.com/hike #(呵呵)", *elements);
+    ZQCRichTextUtility::sharedInstance()->parserSendText("周末一起去爬山吗？路线在 www.example.com/hike #(呵呵)",
+                                                         *elements);
     const auto& facade = ZQCIMRichTextDataParser::sharedZQRichTextDataParser();
     auto vo = facade->richTextVOWithArray(*elements, 300, 0, 36, true);
     const double height = facade->richTextHightForIMWithVO(*vo, ui::Font::systemFont(16));

@@ -1,5 +1,6 @@
 #include "RichTextTestSupport.h"
 
+#include "app/richtext/ZQCAttrProductors.h"
 #include "app/richtext/ZQCBelow7RichTextParser.h"
 
 #include "platform/base/Json.h"
@@ -31,11 +32,11 @@ TEST_F(AttrProductorTest, ArraysBecomeTextRunsAndCopyText) {
         {"plain", elements({element({{"type", 0}, {"text", "abc"}})}), true, "abc", "_default:3", "abc"},
         {"string type, missing type", elements({element({{"type", "1"}, {"text", "ln"}}), element({{"text", "x"}})}),
          true, "lnx", "_link:2 _default:1", "lnx"},
-        {"non-dictionaries skipped", elements({base::Value("s"), base::Value(5), element({{"text", "a"}})}), true,
-         "a", "_default:1", "a"},
+        {"non-dictionaries skipped", elements({base::Value("s"), base::Value(5), element({{"text", "a"}})}), true, "a",
+         "_default:1", "a"},
         {"picture first", elements({element({{"type", 3}, {"bsize", "10,10"}})}), true, "\n", "_image:1", "[图片]"},
-        {"picture after text", elements({element({{"text", "abc"}}), element({{"type", 3}, {"bsize", "10,10"}})}),
-         true, "abc\n\n", "_default:3 _image:2", "abc[图片]"},
+        {"picture after text", elements({element({{"text", "abc"}}), element({{"type", 3}, {"bsize", "10,10"}})}), true,
+         "abc\n\n", "_default:3 _image:2", "abc[图片]"},
         {"two pictures", elements({element({{"type", 3}}), element({{"type", 3}})}), true, "\n\n", "_image:1 _image:1",
          "[图片][图片]"},
         {"empty text then picture", elements({element({{"text", ""}}), element({{"type", 3}})}), true, "\n\n",
@@ -45,12 +46,13 @@ TEST_F(AttrProductorTest, ArraysBecomeTextRunsAndCopyText) {
          true, "a\n\n", "_default:2 _image:1", "a\n[图片]"},
         {"pictures off", elements({element({{"type", 3}, {"src", "http://p.example.com/1.jpg"}})}), false, "[图片]",
          "_default:4", "[图片]"},
-        {"known emoticon", elements({element({{"type", 2}, {"text", "smile"}, {"c", "微笑"}})}), true, " ",
-         "_face:1", "#(微笑)"},
+        {"known emoticon", elements({element({{"type", 2}, {"text", "smile"}, {"c", "微笑"}})}), true, " ", "_face:1",
+         "#(微笑)"},
         {"unknown emoticon names no file", elements({element({{"type", 2}, {"text", "../x"}})}), true, "#()",
          "_default:3", "#()"},
-        {"voice after text", elements({element({{"text", "a"}}), element({{"type", 10}, {"voice_md5", "m"}, {"during_time", 3000}})}),
-         true, "a\n\n", "_default:1 _voice:2", "a[语音]"},
+        {"voice after text",
+         elements({element({{"text", "a"}}), element({{"type", 10}, {"voice_md5", "m"}, {"during_time", 3000}})}), true,
+         "a\n\n", "_default:1 _voice:2", "a[语音]"},
         {"big emoticon off", elements({element({{"type", 11}, {"c", "x"}})}), false, "[表情]", "_default:4", "#(x)"},
         {"mention, colour, telephone",
          elements({element({{"type", 4}, {"text", "@u"}, {"uid", 42}}), element({{"type", 7}, {"text", "c"}}),
@@ -67,10 +69,11 @@ TEST_F(AttrProductorTest, ArraysBecomeTextRunsAndCopyText) {
 }
 
 TEST_F(AttrProductorTest, RecordsCarryTheElementsValuesAndLocations) {
-    auto vo = build(elements({element({{"text", "abc"}}), element({{"type", 1}, {"text", "link"}, {"link", "http://l.example.com"}}),
-                              element({{"type", 3}, {"bsize", "1000,500"}, {"src", "s1"}, {"big_src", "b1"}, {"big_size", "9,9"}}),
-                              element({{"type", 3}, {"bsize", "200,100"}, {"src", "s2"}}),
-                              element({{"type", 10}, {"voice_md5", "0123456789abcdef0123456789abcdef"}, {"during_time", "2500"}})}));
+    auto vo = build(elements(
+        {element({{"text", "abc"}}), element({{"type", 1}, {"text", "link"}, {"link", "http://l.example.com"}}),
+         element({{"type", 3}, {"bsize", "1000,500"}, {"src", "s1"}, {"big_src", "b1"}, {"big_size", "9,9"}}),
+         element({{"type", 3}, {"bsize", "200,100"}, {"src", "s2"}}),
+         element({{"type", 10}, {"voice_md5", "0123456789abcdef0123456789abcdef"}, {"during_time", "2500"}})}));
     // "abc" 0-2, link 3-6, "\n\n" 7-8, "\n" 9, "\n" 10.
     auto link = zqtest::runData(vo->attributedString, 3);
     ASSERT_TRUE(link);
@@ -98,7 +101,8 @@ TEST_F(AttrProductorTest, RecordsCarryTheElementsValuesAndLocations) {
 }
 
 TEST_F(AttrProductorTest, PictureWithoutSizeDoesNotInheritThePreviousOne) {
-    auto vo = build(elements({element({{"type", 3}, {"bsize", "200,100"}}), element({{"type", 3}, {"bsize", "none"}})}));
+    auto vo =
+        build(elements({element({{"type", 3}, {"bsize", "200,100"}}), element({{"type", 3}, {"bsize", "none"}})}));
     ASSERT_EQ(vo->iImageArray.size(), 2u);
     EXPECT_EQ(vo->iImageArray[1]->get("picsize").stringOr(), "{0, 0}");
     EXPECT_EQ(vo->attributedString.attributesAt(1).paragraphStyle->minimumLineHeight, 0);
@@ -123,8 +127,8 @@ TEST_F(AttrProductorTest, EmoticonBoxAndBigEmoticonScale) {
 }
 
 TEST_F(AttrProductorTest, OverridesLiveBesideTheElementNeverInIt) {
-    ZQCRichTextElements array = elements({element({{"text", "a"}, {"ZQCRICHTEXTALIGN", "2"}, {"ZQCRICHTEXTFONT", "x"}}),
-                                          element({{"text", "b"}})});
+    ZQCRichTextElements array = elements(
+        {element({{"text", "a"}, {"ZQCRICHTEXTALIGN", "2"}, {"ZQCRICHTEXTFONT", "x"}}), element({{"text", "b"}})});
     array[1].overrides.align = "2";
     array[1].overrides.font = ui::Font::systemFont(30);
     array[1].overrides.color = ui::Color::hex(0xff0000);
@@ -156,12 +160,28 @@ TEST_F(AttrProductorTest, ClipSizesAndClipSwitch) {
     EXPECT_EQ(vo->xiaoYingArray.size(), 1u);
 }
 
-TEST_F(AttrProductorTest, FactoryKnowsElevenTypes) {
+// Each type has a producer of its own class, under the name it is known by.
+template <class Producer> bool producedBy(int64_t type) {
+    return dynamic_cast<const Producer*>(ZQCAttProductorFactory::createAttProductor(type)) != nullptr;
+}
+
+TEST_F(AttrProductorTest, FactoryKnowsElevenTypesEachWithItsOwnProducer) {
     for (int64_t type = -1; type <= 13; ++type) {
         const bool known = type == 0 || type == 1 || type == 2 || type == 3 || type == 4 || type == 5 || type == 7 ||
                            type == 9 || type == 10 || type == 11 || type == 12;
         EXPECT_EQ(ZQCAttProductorFactory::createAttProductor(type) != nullptr, known) << type;
     }
+    EXPECT_TRUE(producedBy<ZQCNormalAttrProductor>(0));
+    EXPECT_TRUE(producedBy<ZQCLinkAttrProductor>(1));
+    EXPECT_TRUE(producedBy<ZQCEmojiAttrProductor>(2));
+    EXPECT_TRUE(producedBy<ZQCImageAttrProductor>(3));
+    EXPECT_TRUE(producedBy<ZQCAtAttrProductor>(4));
+    EXPECT_TRUE(producedBy<ZQCVedioAttrProductor>(5));
+    EXPECT_TRUE(producedBy<ZQCColorAttrProductor>(7));
+    EXPECT_TRUE(producedBy<ZQCTelAttrProductor>(9));
+    EXPECT_TRUE(producedBy<ZQCAudioAttrProductor>(10));
+    EXPECT_TRUE(producedBy<ZQCBigEmojiAttrProductor>(11));
+    EXPECT_TRUE(producedBy<ZQCXiaoYingAttrProductor>(12));
 }
 
 TEST_F(AttrProductorTest, StyleCopyKeepsSharedSettingsOnly) {

@@ -53,6 +53,15 @@ TEST_F(ChatElementTest, TypedTextBecomesElementsInOrder) {
         EXPECT_EQ(chatElements(c.text), c.expected) << c.text;
 }
 
+TEST_F(ChatElementTest, TagsAreReadByTheFaceCodeTableAlone) {
+    // A face the face-code table maps to a name the kind table lacks is
+    // still an emoticon element; the kind table knows no faces.
+    ZQCZQCEmojiChange::sharedInstance()->setTableForTesting({{"哈哈", "laugh"}});
+    EXPECT_EQ(chatElements("#(哈哈)#(微笑)"), (std::vector<std::string>{"0:", "2:laugh/哈哈", "0:#(微笑)"}));
+    EXPECT_FALSE(ZQCEmojiInfo::sharedInstance()->getEmojiType("哈哈"));
+    EXPECT_FALSE(ZQCZQCEmojiChange::sharedInstance()->emojiResourceNameForFace("laugh"));
+}
+
 TEST_F(ChatElementTest, LinkMatcherFollowsThePattern) {
     using V = std::vector<std::string>;
     struct Case {

@@ -31,8 +31,8 @@ TEST_F(VoiceButtonTest, PostButtonTimesAndWidths) {
         std::string shown;
         double width;
     };
-    const Case kCases[] = {{"2500", "2\"", 68},    {"9999", "9\"", 124},  {"10000", "10\"", 132},
-                           {"29999", "29\"", 170}, {"30000", "30\"", 172}, {"999", "0\"", 172},
+    const Case kCases[] = {{"2500", "2\"", 68},      {"9999", "9\"", 124},   {"10000", "10\"", 132},
+                           {"29999", "29\"", 170},   {"30000", "30\"", 172}, {"999", "0\"", 172},
                            {"400000", "5'00\"", 172}};
     for (const Case& c : kCases) {
         auto button = ZQCVoiceView::initWithLargeStyle(true);
@@ -48,7 +48,8 @@ TEST_F(VoiceButtonTest, PostButtonTimesAndWidths) {
 }
 
 TEST_F(VoiceButtonTest, ChatBubbleWidthsAndSeconds) {
-    for (auto [seconds, width] : std::vector<std::pair<int, double>>{{1, 60}, {9, 124}, {10, 132}, {29, 170}, {30, 172}, {0, 172}})
+    for (auto [seconds, width] :
+         std::vector<std::pair<int, double>>{{1, 60}, {9, 124}, {10, 132}, {29, 170}, {30, 172}, {0, 172}})
         EXPECT_EQ(ZQCIMVoiceView::initWithDuration(seconds, 1)->frame(), (ui::Rect{0, 0, width, 36})) << seconds;
     auto bubble = ZQCIMVoiceView::initWithDuration(45, 0);
     bubble->bindTime("400", kClip);
@@ -75,8 +76,13 @@ TEST_F(VoiceButtonTest, NotificationsForOtherClipsDifferByButton) {
     auto post = ZQCVoiceView::initWithLargeStyle(true);
     post->setIdentifier("p1");
     post->bindTime("5000", kClip);
-    int plays = 0;
-    post->setPlayHandler([&] { ++plays; });
+    struct Listener : ZQCVoiceViewDelegate {
+        void play() override { ++plays; }
+        int plays = 0;
+    };
+    auto listener = std::make_shared<Listener>();
+    post->setDelegate(listener);
+    const int& plays = listener->plays;
     postStatus(kClip, "other-post", 3);
     EXPECT_FALSE(post->isPlaying());
     postStatus(kClip, "p1", 3);
@@ -97,14 +103,26 @@ TEST_F(VoiceButtonTest, NotificationsForOtherClipsDifferByButton) {
     EXPECT_FALSE(bubble->isPlaying());
 }
 
-TEST_F(VoiceButtonTest, BlockedBubbleIgnoresTaps) {
+TEST_F(VoiceButtonTest, TheChatScreensFlagBlocksAndUnblocksTaps) {
     auto bubble = ZQCIMVoiceView::initWithDuration(5, 0);
     EXPECT_EQ(bubble->waveImageView().frame().origin.x, 0);
     bubble->bindTime("5", kClip);
-    base::NotificationCenter::defaultCenter().post(ZQCIMVoiceView::kPlayingVoiceNotification, std::shared_ptr<void>(),
-                                                   zqtest::dict({{"canPlay", false}}));
+    // The chat screen sends the flag as the notification's object, a number.
+    auto post = [](bool canPlay) {
+        base::NotificationCenter::defaultCenter().post(ZQCIMVoiceView::kPlayingVoiceNotification,
+                                                       std::make_shared<base::Number>(canPlay));
+    };
+    post(false);
     bubble->clicked();
     EXPECT_FALSE(bubble->isPlaying());
+    post(true);
+    bubble->clicked();
+    EXPECT_TRUE(bubble->isPlaying());
+    bubble->clicked();
+    EXPECT_FALSE(bubble->isPlaying());
+    post(false);
+    bubble->clicked();
+    EXPECT_FALSE(bubble->isPlaying()) << "blocked again";
 }
 
 } // namespace

@@ -112,19 +112,19 @@ TEST_F(XiaoYingViewsTest, RichTextViewPlacesAClipOverEachClipElement) {
     auto clipElement = base::Dictionary::create(
         {{"type", 12}, {"width", "640"}, {"height", "360"}, {"src", "http://img.example.com/c.jpg"}});
     auto facade = ZQRichTextDataParser::create();
-    auto vo = facade->richTextVOWithArray(elements({element({{"text", "ab"}}), base::Value(clipElement)}), 320, 0,
-                                          28, true);
+    auto vo =
+        facade->richTextVOWithArray(elements({element({{"text", "ab"}}), base::Value(clipElement)}), 320, 0, 28, true);
     vo->xiaoYingInfo = clipElement;
     const double height = facade->richTextHightWithVO(*vo, std::nullopt);
     auto view = facade->productRichTextView();
     view->setRichTextVO(vo);
     view->setFrame({0, 0, 320, height});
     std::vector<std::string> reports;
-    ZQRichTextViewDelegate delegate;
-    delegate.clickXiaoYingVideo = [&](const std::shared_ptr<base::Dictionary>& info) {
+    auto delegate = std::make_shared<zqtest::CallbackRichTextDelegate>();
+    delegate->onClickXiaoYingVideo = [&](const std::shared_ptr<base::Dictionary>& info) {
         reports.push_back(info == clipElement ? "video" : "video?");
     };
-    delegate.clickXiaoYingTail = [&](const std::shared_ptr<base::Dictionary>& info) {
+    delegate->onClickXiaoYingTail = [&](const std::shared_ptr<base::Dictionary>& info) {
         reports.push_back(info == clipElement ? "tail" : "tail?");
     };
     view->setIDelegate(delegate);
@@ -138,7 +138,8 @@ TEST_F(XiaoYingViewsTest, RichTextViewPlacesAClipOverEachClipElement) {
             clip = found;
     ASSERT_TRUE(clip);
     ASSERT_EQ(vo->xiaoYingArray.size(), 1u);
-    const double y = std::trunc(MXPExtension::numberAtPath(vo->xiaoYingArray[0], "ypositon", base::Number(0)).doubleValue());
+    const double y =
+        std::trunc(MXPExtension::numberAtPath(vo->xiaoYingArray[0], "ypositon", base::Number(0)).doubleValue());
     // 640 × 360 shown 320 wide, with the 30 pt strip of the kit's logo.
     EXPECT_EQ(clip->frame(), Rect(0, y, 320, 210));
     EXPECT_EQ(clip->type(), 1);

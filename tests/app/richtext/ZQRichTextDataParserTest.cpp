@@ -6,6 +6,7 @@
 #include "app/richtext/ZQRichTextDataParser.h"
 
 #include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCResManager.h"
 
 #include "platform/base/NotificationCenter.h"
 
@@ -45,6 +46,28 @@ TEST_F(FacadeTest, MergedStylesReplaceOnlyTheirNames) {
     base::NotificationCenter::defaultCenter().post(ZQCResColor::kResSwitchNotification);
     EXPECT_NE(facade->richTextStyles().at("_default"), mine);
     EXPECT_EQ(facade->richTextStyles().at("_link")->wordColor, ZQCResColor::linkTipColorForKey("C"));
+}
+
+TEST_F(FacadeTest, ChatTextKeepsTheDaySkinsColourUnderAnotherSkin) {
+    const ui::Color day = *ui::Color::fromHexString("#333333");
+    ZQCResManager::sharedInstance()->switchToBundle(ZQCResManager::kNightBundleName);
+    const ui::Color night = ZQCResColor::contColorForKey("B");
+    ASSERT_NE(night, day);
+    auto thread = ZQRichTextDataParser::create();
+    const auto& chat = ZQCIMRichTextDataParser::sharedZQRichTextDataParser();
+    auto text = [](const std::shared_ptr<ZQRichTextDataParser>& facade) {
+        auto vo = facade->richTextVOWithArray(elements({element({{"text", "abc"}})}), 300, 0, 36, true);
+        return *vo->attributedString.attributesAt(0).foregroundColor;
+    };
+    EXPECT_EQ(text(thread), night);
+    EXPECT_EQ(text(chat), day);
+    // The chat's other styles follow the skin.
+    EXPECT_EQ(chat->richTextStyles().at("_link")->wordColor, ZQCResColor::linkTipColorForKey("C"));
+    EXPECT_NE(ZQCResColor::linkTipColorForKey("C"), ZQCResColor::colorForKey("C", ZQCResColor::ColorType::LinkTip, 1, true));
+    ZQCResManager::sharedInstance()->switchToBundle(ZQCResManager::kDefaultBundleName);
+    EXPECT_EQ(text(thread), day);
+    EXPECT_EQ(text(chat), day);
+    ZQCResManager::sharedInstance()->resetForTesting();
 }
 
 // The chat facade serves the main loop and the chat queue at once; under the

@@ -74,8 +74,10 @@ TEST(ForumPageRequests, ParametersBecomeTheBytesTheServiceReads) {
         {303006, R"({"update_time": "5", "forum_id": "123"})", "0a 04 08 05 10 7b"},
         {303006, R"({"forum_id": "123"})", "0a 02 10 7b"},
         {303006, R"({"forum_id": "-1"})", "0a 0b 10 ff ff ff ff ff ff ff ff ff 01"},
-        // An id beyond 32 bits travels whole, not clamped to another forum's.
-        {303006, R"({"forum_id": "3000000000"})", "0a 06 10 80 bc c1 96 0b"},
+        // The menu's ids are 32-bit: a text beyond that range is read as the
+        // nearest limit, and the update time likewise.
+        {303006, R"({"forum_id": "3000000000", "update_time": "-3000000000"})",
+         "0a 11 08 80 80 80 80 f8 ff ff ff ff 01 10 ff ff ff ff 07"},
         {303013, R"({"forum_id": "123"})", "0a 02 08 7b"},
         {303013, R"({"forum_id": "3000000000"})", "0a 06 08 80 bc c1 96 0b"},
         {303021, R"({"forum_id": "123"})", "0a 02 08 7b"},
@@ -224,7 +226,7 @@ TEST(ForumPageReplies, TheOfficialForumMenuFillsItsEntriesAndTheirSubEntries) {
              "content": "https://www.example.com/s",
              "sub_menu": [{"id": 11, "forum_id": 81570, "level": 2, "parent_id": 1, "name": "查询", "action_type": 2,
                            "update_time": 1600000001, "content": ""}]},
-            {"id": 4000000000, "name": "大号"}]}})");
+            {"id": 2147483647, "name": "大号"}]}})");
     ASSERT_TRUE(bytes);
     auto result = decodeReply(303006, *bytes);
     ASSERT_TRUE(result);
@@ -235,13 +237,13 @@ TEST(ForumPageReplies, TheOfficialForumMenuFillsItsEntriesAndTheirSubEntries) {
              "actionType": "1", "createTime": "1600000000", "menuContent": "https://www.example.com/s",
              "subMenuArray": [{"@class": "ZQCForumMenuItem", "menuId": "11", "menuLevel": "2", "menuName": "查询",
                                "actionType": "2", "menuContent": "", "createTime": null, "subMenuArray": null}]},
-            {"menuId": "4000000000", "menuName": "大号"}]})"),
+            {"menuId": "2147483647", "menuName": "大号"}]})"),
                           "data");
 }
 
 TEST(ForumPageReplies, AStarForumsBlockColourEggsAndGroupsFillTheirItems) {
     auto bytes = peer::ProtobufCommands::replyBytes(301001, R"({"data": {
-        "frs_star": {"has_frs_star": 1, "top": "t", "head": "h", "fans": {"start_time": 9000000000, "open": 1, "num": 4},
+        "frs_star": {"has_frs_star": 1, "top": "t", "head": "h", "fans": {"start_time": 1600000000, "open": 1, "num": 4},
                      "trade": {"time": 1700000000, "url": "https://www.example.com/ticket"}, "music": {"sid": 2}},
         "group": {"hide_recommend_group": 1, "group_count": 3},
         "star_enter": [{"icon": "i", "title": "签到", "url": "app://sign", "time": 5}, {"title": "第二"}],
@@ -251,7 +253,7 @@ TEST(ForumPageReplies, AStarForumsBlockColourEggsAndGroupsFillTheirItems) {
     ASSERT_TRUE(result);
     wiretest::expectHolds(zqtest::plainTree(result->get("data")), zqtest::json(R"({
         "starInfo": {"hasFrsStar": 1, "top": "t", "head": "h",
-                     "fans": {"startTime": "9000000000", "open": "1", "num": "4"},
+                     "fans": {"startTime": "1600000000", "open": "1", "num": "4"},
                      "ticket": {"ticketTime": "1700000000", "ticketUrl": "https://www.example.com/ticket"}},
         "group": {"hideRecommendGroup": "1", "groupCount": "3"},
         "starActivities": [{"icon": "i", "title": "签到", "url": "app://sign", "time": "5"}, {"title": "第二"}],
@@ -272,7 +274,7 @@ TEST(ForumPageReplies, TheWorldCupBlockAndTheUnreadFieldsDecodeAndLeaveTheItemsA
                                    "lottery": {"url": "https://www.example.com/l"},
                                    "game": {"title": "决赛", "status": "1", "url": "g",
                                             "team": [{"name": "甲队", "logo_url": "a"}, {"name": "乙队"}]}}},
-        "time": 9000000000, "ctime": 5, "logid": 9000000001, "server_time": 9000000002,
+        "time": 1700000000, "ctime": 5, "logid": 9000000001, "server_time": 1700000002,
         "info": {"user_num": 3, "post_num": 4}, "forum_livegroup_list": [{"status": 1}],
         "twzhibo_info": [{"thread_id": 7}], "novel": {},)";
     auto withUnread = peer::ProtobufCommands::replyBytes(301001, R"({"data": {)" + unread + R"(
@@ -390,9 +392,8 @@ TEST(ForumPageReplies, DamagedOrRefusedRepliesGiveTheErrorItemOrNothing) {
          *peer::ProtobufCommands::replyBytes(301004, R"({"data": {"forum_member_info": {"is_like": 0}}})"), true, 0,
          R"({"currentStatus": {"isLike": "0", "levelName": "", "curScore": "0"}, "barOrgSectionArr": []})"},
         {"cut short member tab", 301004, wiretest::bytesFromHex("0a 08 0a 06 0a 04 31"), false, 0, "{}"},
-        {"refused level list", 303013,
-         *peer::ProtobufCommands::replyBytes(303013, R"({"error": {"errorno": 110003}})"), true, 110003,
-         R"({"@class": "ZQCForumLevelListIDL", "forumLevelInfo": []})"},
+        {"refused level list", 303013, *peer::ProtobufCommands::replyBytes(303013, R"({"error": {"errorno": 110003}})"),
+         true, 110003, R"({"@class": "ZQCForumLevelListIDL", "forumLevelInfo": []})"},
         // A level name sent as a number is no name: the field reads as absent.
         {"level name of the wrong wire type", 303013, wiretest::bytesFromHex("12 06 0a 04 08 01 10 05"), true, 0,
          R"({"forumLevelInfo": [{"levelId": "1", "levelName": ""}]})"},

@@ -27,9 +27,11 @@ base::Result<bool> hasRow(MXPStorageSqliteConnection& connection, base::SqliteDa
 } // namespace
 
 std::string MXPStorageSqliteInner::tableName(std::string_view nameSpace) {
-    if (auto quoted = base::SqliteDatabase::quoteIdentifier(nameSpace); quoted.ok())
-        return std::move(quoted).value();
-    return base::SqliteDatabase::quoteIdentifier("mxp_" + base::md5Hex(nameSpace)).ensureOk();
+    // The statements name the table unquoted, so only a plain identifier
+    // that is no SQL word may stand there as it is.
+    if (base::SqliteDatabase::isValidIdentifier(nameSpace) && !base::SqliteDatabase::isKeyword(nameSpace))
+        return std::string(nameSpace);
+    return "mxp_" + base::md5Hex(nameSpace);
 }
 
 MXPStorageSqliteInner::MXPStorageSqliteInner(std::string nameSpace)

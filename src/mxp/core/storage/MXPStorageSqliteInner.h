@@ -9,9 +9,10 @@
 class MXPStorageSqliteConnection;
 
 // One row per key in a table per namespace, (key TEXT, value BLOB), inside
-// the shared data.db. A namespace that is a plain identifier names its table
-// itself; any other text gets a table named from its MD5, so a namespace can
-// never change what a statement does. Keys and values are always bound.
+// the shared data.db. A namespace that is a plain identifier (and no SQL
+// word) names its table itself, unquoted; any other text gets a table named
+// from its MD5, so a namespace can never change what a statement does. Keys
+// and values are always bound.
 class MXPStorageSqliteInner final : public MXPStorageProtocolInner {
 public:
     // Creates the namespace's table when missing.
@@ -33,7 +34,8 @@ public:
     // Deletes every row of the namespace's table; the table stays.
     static base::Status cleanNameSpace(const std::string& nameSpace);
 
-    // The quoted table name of a namespace, ready for statement text.
+    // The table name of a namespace as the statements write it: the
+    // namespace itself, or "mxp_" and its MD5.
     static std::string tableName(std::string_view nameSpace);
 
 private:

@@ -38,9 +38,8 @@ public:
 
     const std::shared_ptr<ui::Button>& cancleBtn() const { return cancleBtn_; }
 
-    // The colour of the field's placeholder text; none is the platform's.
-    const std::optional<ui::Color>& placeholderColor() const { return placeholderColor_; }
-    void setPlaceholderColor(const std::optional<ui::Color>& color) { placeholderColor_ = color; }
+    // The colour of the search field's placeholder text.
+    void setPlaceholderColor(const ui::Color& color) { searchField()->setPlaceholderColor(color); }
 
     void layoutSubviews() override;
 
@@ -54,5 +53,4 @@ private:
     void adoptPlatformCancelButton();
 
     std::shared_ptr<ui::Button> cancleBtn_;
-    std::optional<ui::Color> placeholderColor_;
 };

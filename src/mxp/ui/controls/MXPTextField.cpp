@@ -34,9 +34,15 @@ ui::Rect MXPTextField::editingRectForBounds(const ui::Rect& bounds) const {
     return textRectForBounds(bounds);
 }
 
+ui::Rect MXPTextField::placeholderRectForBounds(const ui::Rect& bounds) const {
+    return isEditing() ? editingRectForBounds(bounds) : textRectForBounds(bounds);
+}
+
 void MXPTextField::drawPlaceholderInRect(ui::DrawingContext& context, const ui::Rect& rect) const {
-    if (!placeholderTextColor_ && !placeholderFont_)
+    if (!placeholderTextColor_ && !placeholderFont_) {
+        ui::TextField::drawPlaceholderInRect(context, rect);
         return;
+    }
     ui::TextAttributes attributes;
     attributes.font = placeholderFont_.value_or(font());
     attributes.foregroundColor = placeholderTextColor_;
@@ -45,10 +51,4 @@ void MXPTextField::drawPlaceholderInRect(ui::DrawingContext& context, const ui::
     paragraph.alignment = textAlignment();
     attributes.paragraphStyle = paragraph;
     context.drawText(ui::AttributedString(placeholder(), attributes), rect);
-}
-
-void MXPTextField::draw(ui::DrawingContext& context, const ui::Rect& rect) const {
-    ui::TextField::draw(context, rect);
-    if (isShowingPlaceholder())
-        drawPlaceholderInRect(context, isEditing() ? editingRectForBounds(bounds()) : textRectForBounds(bounds()));
 }

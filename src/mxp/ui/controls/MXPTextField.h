@@ -24,10 +24,11 @@ public:
     ui::Rect textRectForBounds(const ui::Rect& bounds) const;
     ui::Rect editingRectForBounds(const ui::Rect& bounds) const;
 
+    // The editing or the text rectangle of the bounds.
+    ui::Rect placeholderRectForBounds(const ui::Rect& bounds) const override;
     // With a placeholder colour or font: the placeholder on one line in
-    // `rect`, cut at its end, aligned as the text. Otherwise nothing of ours.
-    void drawPlaceholderInRect(ui::DrawingContext& context, const ui::Rect& rect) const;
-    void draw(ui::DrawingContext& context, const ui::Rect& rect) const override;
+    // `rect`, cut at its end, aligned as the text. Otherwise the platform's.
+    void drawPlaceholderInRect(ui::DrawingContext& context, const ui::Rect& rect) const override;
 
 protected:
     explicit MXPTextField(const ui::Rect& frame) : ui::TextField(frame) {}

@@ -1,5 +1,6 @@
 #include "platform/ui/text/TextField.h"
 
+#include "platform/ui/image/DrawingContext.h"
 #include "platform/ui/view/Touch.h"
 
 #include "platform/base/NotificationCenter.h"
@@ -18,6 +19,34 @@ TextField::TextField(const Rect& frame) : Control(frame) {
 void TextField::setPlaceholder(std::string placeholder) {
     placeholder_ = std::move(placeholder);
     setNeedsDisplay();
+}
+
+void TextField::setPlaceholderColor(const Color& color) {
+    if (assignIfChanged(placeholderColor_, color))
+        setNeedsDisplay();
+}
+
+Rect TextField::placeholderRectForBounds(const Rect&) const {
+    return textRect();
+}
+
+void TextField::drawPlaceholderInRect(DrawingContext& context, const Rect& rect) const {
+    TextAttributes attributes;
+    attributes.font = font();
+    attributes.foregroundColor = placeholderColor_;
+    ParagraphStyle paragraph;
+    paragraph.lineBreakMode = LineBreakMode::Clip;
+    paragraph.alignment = textAlignment();
+    attributes.paragraphStyle = paragraph;
+    const double lineHeight = std::min(rect.height(), font().lineHeight());
+    context.drawText(AttributedString(placeholder_, attributes),
+                     Rect(rect.minX(), rect.minY() + (rect.height() - lineHeight) / 2, rect.width(), lineHeight));
+}
+
+void TextField::draw(DrawingContext& context, const Rect& rect) const {
+    Control::draw(context, rect);
+    if (isShowingPlaceholder())
+        drawPlaceholderInRect(context, placeholderRectForBounds(bounds()));
 }
 
 std::string TextField::displayedText() const {

@@ -46,6 +46,9 @@ public:
     void setPlaceholder(std::string placeholder);
     // An empty field shows its placeholder.
     bool isShowingPlaceholder() const { return !hasText() && !placeholder_.empty(); }
+    // The placeholder's text colour; by default the platform's light grey.
+    const Color& placeholderColor() const { return placeholderColor_; }
+    void setPlaceholderColor(const Color& color);
     // The text as shown: bullets for a secure field.
     std::string displayedText() const;
 
@@ -70,6 +73,13 @@ public:
     Rect clearButtonRect() const;
     // Where the text goes, between the side views and the clear button.
     Rect textRect() const;
+
+    // Where the placeholder goes; the text rectangle unless a subclass says.
+    virtual Rect placeholderRectForBounds(const Rect& bounds) const;
+    // The placeholder in its colour and the field's font, on one line cut at
+    // its end, centred in `rect`'s height and aligned as the text.
+    virtual void drawPlaceholderInRect(DrawingContext& context, const Rect& rect) const;
+    void draw(DrawingContext& context, const Rect& rect) const override;
 
     bool canBecomeFirstResponder() const override { return isEnabled(); }
     bool becomeFirstResponder() override;
@@ -102,6 +112,7 @@ private:
 
     std::weak_ptr<TextFieldDelegate> delegate_;
     std::string placeholder_;
+    Color placeholderColor_ = Color::white(0.7);
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
     std::shared_ptr<View> leftView_;

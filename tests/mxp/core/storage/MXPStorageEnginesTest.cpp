@@ -134,9 +134,12 @@ TEST_F(MXPStorageEnginesTest, SqliteKeepsOneRowPerKeyWithOrWithoutTheUniqueIndex
     }
     EXPECT_EQ(
         rowCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'key' AND tbl_name = 'sync'"), 1);
+    // The tables and the index are made by the service's statement texts,
+    // the table named unquoted (SQLite keeps them without "IF NOT EXISTS").
     EXPECT_EQ(rowCount("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND sql = "
-                       "'CREATE TABLE \"TipsManager\" (key TEXT, value BLOB)'"),
+                       "'CREATE TABLE TipsManager (key TEXT, value BLOB)'"),
               1);
+    EXPECT_EQ(rowCount("SELECT count(*) FROM sqlite_master WHERE sql = 'CREATE UNIQUE INDEX key ON sync(key)'"), 1);
 }
 
 TEST_F(MXPStorageEnginesTest, SqliteCleanEmptiesTheTableAndKeepsIt) {
@@ -162,18 +165,21 @@ TEST_F(MXPStorageEnginesTest, NamespacesThatAreNotIdentifiersNeitherChangeSqlNor
         {"leading digit", "1abc"},
         {"empty", ""},
         {"non-ASCII", "提示"},
+        // Plain identifiers, but words SQL reserves.
+        {"keyword", "order"},
+        {"column keyword", "key"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         MXPStorageSqliteInner engine(c.nameSpace);
-        EXPECT_EQ(MXPStorageSqliteInner::tableName(c.nameSpace), "\"mxp_" + MXPExtension::MD5(c.nameSpace) + "\"");
+        EXPECT_EQ(MXPStorageSqliteInner::tableName(c.nameSpace), "mxp_" + MXPExtension::MD5(c.nameSpace));
         ASSERT_TRUE(engine.saveObject(bytes(c.name), "k").ok());
         EXPECT_EQ(engine.loadObjectForKey("k").ensureOk(), bytes(c.name));
         ASSERT_TRUE(MXPStorageSqliteInner::cleanNameSpace(c.nameSpace).ok());
         EXPECT_FALSE(engine.existObjectForKey("k"));
         EXPECT_EQ(victim.loadObjectForKey("k").ensureOk(), bytes("safe"));
     }
-    EXPECT_EQ(MXPStorageSqliteInner::tableName("sync"), "\"sync\"");
+    EXPECT_EQ(MXPStorageSqliteInner::tableName("sync"), "sync");
 }
 
 TEST_F(MXPStorageEnginesTest, BackupExclusionNeedsAnExistingPathOnALaterSystem) {

@@ -1,9 +1,16 @@
 #include "mxp/ui/controls/MXPSearchBar.h"
 
+#include "platform/base/FileManager.h"
+#include "platform/ui/TextEngineScope.h"
 #include "platform/ui/image/ImageLibrary.h"
+#include "platform/ui/image/Renderer.h"
+#include "platform/ui/text/PangoTextEngine.h"
 #include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
 
 using ui::Rect;
 
@@ -86,4 +93,64 @@ TEST_F(MXPSearchBarTest, SearchingBringsInOurCancelButtonWithThePlatformsActions
     bar->layoutIfNeeded();
     touches_.tap({295, 64 + 20});
     EXPECT_EQ(recorder->cancels, 1);
+}
+
+TEST_F(MXPSearchBarTest, PlaceholderShowsInTheColourSet) {
+    zqtest::TextEngineScope engine(std::make_shared<ui::PangoTextEngine>());
+    auto bar = MXPSearchBar::create(Rect(0, 0, 320, 44));
+    bar->viewWidth = 320;
+    bar->setBackgroundColor(ui::Color::white(0.9));
+    bar->searchField()->setBackgroundColor(ui::Color::opaqueWhite());
+    bar->searchField()->layer().setCornerRadius(6);
+    window_->addSubview(bar);
+    bar->layoutIfNeeded();
+    auto shoot = [&] {
+        auto picture = ui::Renderer::snapshot(*bar, 2);
+        EXPECT_TRUE(picture);
+        return std::move(*picture);
+    };
+    const ui::Bitmap empty = shoot();
+    // The pixels the placeholder's glyphs changed, and how many of them are
+    // of the colour asked for.
+    struct Glyphs {
+        int changed = 0;
+        int matching = 0;
+    };
+    auto glyphs = [&](auto matches) {
+        const ui::Bitmap picture = shoot();
+        Glyphs found;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) != empty.pixel(x, y)) {
+                    ++found.changed;
+                    found.matching += matches(picture.pixel(x, y)) ? 1 : 0;
+                }
+        return found;
+    };
+    auto neutral = [](const ui::Color& c) {
+        return std::abs(c.red - c.green) < 0.03 && std::abs(c.red - c.blue) < 0.03;
+    };
+    auto reddish = [](const ui::Color& c) {
+        return c.red > c.green + 0.2 && c.red > c.blue + 0.2;
+    };
+
+    bar->setPlaceholder("搜索吧内帖子 Search");
+    const Glyphs platform = glyphs(neutral);
+    EXPECT_GT(platform.changed, 100);
+    EXPECT_EQ(platform.matching, platform.changed) << "the platform's grey";
+
+    bar->setPlaceholderColor(ui::Color::rgba(0.9, 0.1, 0.1));
+    const Glyphs red = glyphs(reddish);
+    EXPECT_GT(red.changed, 100);
+    // Edges blend with the white behind them.
+    EXPECT_GT(red.matching, red.changed * 3 / 4);
+
+    const auto folder =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / "mxp";
+    ASSERT_TRUE(base::FileManager::createDirectory(folder).ok());
+    EXPECT_TRUE(ui::Renderer::writePng(*bar, folder / "search-bar-placeholder.png").ok());
+
+    // A typed text hides the placeholder.
+    bar->setText("摄影");
+    EXPECT_EQ(glyphs(reddish).matching, 0);
 }

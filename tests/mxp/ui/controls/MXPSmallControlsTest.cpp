@@ -89,8 +89,12 @@ TEST(MXPSmallControlsTest, PlaceholderDrawsInItsOwnColour) {
         field->draw(context, field->bounds());
         return canvas->bitmap();
     };
-    // Without a colour or font of ours nothing is drawn here.
-    EXPECT_EQ(render().pixel(12, 5).alpha, 0);
+    // Without a colour or font of ours the platform draws it in its light
+    // grey, centred in the field's height (12 points high from y 4).
+    auto plain = render();
+    EXPECT_NEAR(plain.pixel(12, 10).red, 0.7, 0.01);
+    EXPECT_EQ(plain.pixel(12, 10).alpha, 1);
+    EXPECT_EQ(plain.pixel(12, 2).alpha, 0);
 
     field->setPlaceholderTextColor(ui::Color::rgba(1, 0, 0));
     field->setPlaceholderFont(ui::Font::systemFont(20));

@@ -1,0 +1,54 @@
+#include "app/richtext/ZQCEmojiTable.h"
+
+#include "app/utils/ZQCMainBundle.h"
+
+#include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
+
+namespace {
+
+constexpr uint64_t kMaxEmojiTableBytes = 1 << 20;
+
+ZQCEmojiTable::Entries readEmojiTable(std::string_view name) {
+    ZQCEmojiTable::Entries table;
+    auto path = ZQCMainBundle::pathForResource(name, "json");
+    if (!path)
+        return table;
+    auto bytes = base::FileManager::readFile(*path, kMaxEmojiTableBytes);
+    if (!bytes.ok())
+        return table;
+    auto dict =
+        base::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size()))
+            .dictionary();
+    if (!dict)
+        return table;
+    for (const auto& [key, value] : *dict)
+        if (const std::string* text = value.string())
+            table.emplace(key, *text);
+    return table;
+}
+
+} // namespace
+
+void ZQCEmojiTable::loadOnce() {
+    std::call_once(loaded_, [this] {
+        auto entries = readEmojiTable(resource_);
+        std::lock_guard lock(mutex_);
+        entries_.merge(entries);
+    });
+}
+
+std::optional<std::string> ZQCEmojiTable::find(std::string_view key) {
+    loadOnce();
+    std::lock_guard lock(mutex_);
+    auto found = entries_.find(key);
+    if (found == entries_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void ZQCEmojiTable::setEntriesForTesting(Entries entries) {
+    loadOnce();
+    std::lock_guard lock(mutex_);
+    entries_ = std::move(entries);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/richtext/ZQCEmojiTable.h"
+
+#include "platform/base/Singleton.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The face-code table of the chat screens' resources ("ZQCFaceList"): a face
+// name, as written between "#(" and ")", to its emoticon's resource name.
+class ZQCZQCEmojiChange : public base::Singleton<ZQCZQCEmojiChange> {
+public:
+    std::optional<std::string> emojiResourceNameForFace(std::string_view face) { return table_.find(face); }
+
+    void setTableForTesting(ZQCEmojiTable::Entries faces) { table_.setEntriesForTesting(std::move(faces)); }
+
+private:
+    friend class base::Singleton<ZQCZQCEmojiChange>;
+    ZQCZQCEmojiChange() = default;
+
+    ZQCEmojiTable table_{"ZQCFaceList"};
+};
