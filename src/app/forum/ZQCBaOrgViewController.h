@@ -281,6 +281,9 @@ public:
     void dataReturnFailtureWithError(const std::optional<std::string>& message) override;
     // The shown web tab's page has finished its first load.
     bool isLoadedSucceed() const;
+    // The web tab's first load ended: its loading sheet goes, and a failed
+    // page shows the tab's failure view.
+    void expandLoadEnded(bool loaded);
 
     // Header, banner and recommended forums.
     static constexpr double kRecommendUpdateDelay = 1.0;

@@ -140,6 +140,10 @@ void ZQCBaOrgViewController::handleData() {
         if (menu)
             menu->bindTabItem(answer ? answer->frsTabInfo : nullptr);
     }
+    // The floating copy lies over the rows: translucent, it let their text
+    // show through.
+    if (topTabMenu_)
+        topTabMenu_->setAlpha(1);
     removeAndReleaseHeaderView();
     layoutHeaderView();
     if (auto threads = std::dynamic_pointer_cast<ZQCBaOrgDataSource>(dataSource())) {

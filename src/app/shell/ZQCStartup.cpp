@@ -39,6 +39,7 @@
 #include "paqi/common/PAQISettings.h"
 #include "platform/services/NamedPasteboards.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/TabBarController.h"
 #include "platform/ui/view/Window.h"
@@ -80,6 +81,8 @@ void registerAreas() {
     ZQCSendLogModel::install();
     ZQCNewStatisticSwitchModel::install();
     ZQCWebSessionCookies::registerObservers();
+    // The platform's own words follow the application's language.
+    ui::NavigationBar::setDefaultBackTitle("返回");
     // The launch advert's in-application links open from the selected tab's screen.
     LaunchView::setInAppLinkOpener([](const std::string& link) {
         auto window = ui::Application::shared().keyWindow();

@@ -206,7 +206,19 @@ void ZQCScrollPullToRefresh::triggerRefresh() {
 }
 
 void ZQCScrollPullToRefresh::stopAnimating() {
+    const bool wasLoading = state_ == kLoading;
     setState(kIdle);
+    if (position_ != Position::Top || !wasLoading)
+        return;
+    // The header closes with its load: a list still held open by it (a
+    // refresh started by program, or one let go) scrolls back to its top,
+    // or the header's empty band would stay above the rows.
+    auto scrollView = scrollView_.lock();
+    if (!scrollView || scrollView->isDragging())
+        return;
+    const double top = insetToRestore().top;
+    if (scrollView->contentOffset().y < -top)
+        scrollView->setContentOffset({scrollView->contentOffset().x, -top}, true);
 }
 
 uint32_t ZQCScrollPullToRefresh::nextPullDownState(uint32_t state, double y, double top, bool dragging) {

@@ -314,9 +314,15 @@ TEST_F(BaOrgTabsSnapshotTest, HotAndMemberTabsAndTheSidePanel) {
     tapTab(*page, 1);
     ASSERT_TRUE(zqtest::runUntil([&] { return page->hotModel()->hasHotThreadData() && !page->hotModel()->isLoading(); }));
     shoot("forum_page_hot_tab");
+    // The rows begin under the tab menu after the lists' 10-point spacer, as
+    // on the thread tab: no wider band.
+    const auto spacerRow = page->tableView()->rectForRow({0, 0});
+    EXPECT_EQ(spacerRow.y(), page->tableViewHeaderHeight());
+    EXPECT_EQ(spacerRow.height(), ZQCTopEmptyCell::kHeight);
     tapTab(*page, 2);
     ASSERT_TRUE(zqtest::runUntil([&] { return page->barOrgMemberModel()->orgMemberItem() != nullptr; }));
     shoot("forum_page_member_tab");
+    EXPECT_EQ(page->tableView()->rectForRow({0, 0}).height(), ZQCTopEmptyCell::kHeight);
     EXPECT_TRUE(page->listEmotionView()->isHidden());
     tapTab(*page, 3);
     ASSERT_TRUE(zqtest::runUntil([&] { return !page->forumGroupModel()->isLoading(); }));

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Pictures of the forum header with real fonts, in
@@ -68,6 +70,14 @@ TEST_F(FrsHeaderSnapshotTest, ForumHeader) {
     EXPECT_EQ(header->signBtn()->currentTitle(), "漏签2天");
     // The header's own background fills its row.
     EXPECT_EQ(picture.argb(700, 20), ZQCResColor::bgLineColorForKey("F").argb32());
+    // The forum's name reads dark on the light header.
+    const auto name = header->baNameLabel()->convertRectToView(header->baNameLabel()->bounds(), nullptr);
+    uint32_t darkest = 0xFF;
+    for (int y = static_cast<int>(name.y()); y < static_cast<int>(name.maxY()); ++y) {
+        for (int x = static_cast<int>(name.x()); x < static_cast<int>(name.maxX()); ++x)
+            darkest = std::min(darkest, picture.argb(x, y) & 0xFF);
+    }
+    EXPECT_LT(darkest, 0x60u);
 
     auto plain = zqtest::makeBarInfo("13", "一个名字很长很长的吧", false);
     header->bindData(plain, std::nullopt);

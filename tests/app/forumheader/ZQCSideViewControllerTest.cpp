@@ -50,7 +50,11 @@ TEST_F(ZQCSideViewControllerTest, SpacerAndFillerRowsTakeTheCellsTheForumPageIns
     auto table = ui::TableView::create({0, 0, 320, 480});
     auto spacer = ZQCFrsSpacerCells::makeTopSpacer();
     auto filler = std::make_shared<ZQCForumGroupEmptyItem>();
-    // Start-up in an earlier test may have installed the forum page's cells.
+    // The start-up registrations installed the forum page's cells; they are
+    // put back at the end, or the forum lists of later tests would show
+    // their spacer rows in the base cell.
+    const auto* installedSpacer = ZQCFrsSpacerCells::cellClassFor(spacer.get());
+    const auto* installedFiller = ZQCFrsSpacerCells::cellClassFor(filler.get());
     ZQCFrsSpacerCells::install(nullptr, nullptr);
     EXPECT_EQ(&dataSource->cellClassForObject(*table, spacer.get()), &ZQCTableViewCell::cellClass());
     ZQCFrsSpacerCells::install(&ZQCTableViewCell::cellClass(), &ZQCTableViewCell::cellClass());
@@ -61,6 +65,7 @@ TEST_F(ZQCSideViewControllerTest, SpacerAndFillerRowsTakeTheCellsTheForumPageIns
     EXPECT_EQ(ZQCFrsSpacerCells::cellClassFor(other.get()), nullptr);
     ZQCFrsSpacerCells::install(nullptr, nullptr);
     EXPECT_EQ(ZQCFrsSpacerCells::cellClassFor(spacer.get()), nullptr);
+    ZQCFrsSpacerCells::install(installedSpacer, installedFiller);
 }
 
 } // namespace
