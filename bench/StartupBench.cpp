@@ -8,6 +8,7 @@
 #include "BenchFolder.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,11 @@ bool runProgram(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
         execve(argv[0], argv.data(), environ);
         _exit(127);
     }
