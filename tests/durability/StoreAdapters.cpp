@@ -293,8 +293,8 @@ public:
         // The pages kept by earlier runs are published again unchanged, so
         // that the next sync keeps them.
         auto status = base::UserDefaults::standard().dictionary(PAQICacheService::kCacheStatusKey);
-        auto cache = status ? status->get("cache").dictionary() : nullptr;
-        auto modules = cache ? cache->get("modules").array() : nullptr;
+        auto cache = status ? status->lookup("cache").dictionary() : nullptr;
+        auto modules = cache ? cache->lookup("modules").array() : nullptr;
         if (!modules)
             return;
         for (const auto& module : *modules) {

@@ -312,7 +312,9 @@ TEST_F(SampleForumServerTest, EveryClipsPageLeadsToItsVideoWhichAnswersRanges) {
     ASSERT_TRUE(pageUrl.starts_with(server_.baseUrl()));
     auto page = get(pageUrl.substr(server_.baseUrl().size()));
     ASSERT_TRUE(page);
-    const auto source = base::Json::parse(page->body).dictionary()->get("source_url").stringOr();
+    const auto answer = base::Json::parse(page->body);
+    ASSERT_TRUE(answer.dictionary());
+    const auto source = answer.dictionary()->lookup("source_url").stringOr();
     ASSERT_TRUE(source.starts_with(server_.baseUrl()));
     const auto target = source.substr(server_.baseUrl().size());
     auto whole = get(target);

@@ -391,7 +391,7 @@ void PAQICacheService::forgetDamagedPage(const std::string& moduleId, const std:
         if (!entry || textOf(entry->get("id")) != moduleId)
             kept->add(module);
     }
-    auto cache = status->get("cache").dictionary();
+    auto cache = status->lookup("cache").dictionary();
     auto rewritten = base::Dictionary::create(
         {{"cache", base::Dictionary::create({{"enabled", cache->get("enabled")}, {"modules", kept}})}});
     (void)base::UserDefaults::standard().setObject(kCacheStatusKey, base::Value(rewritten));
