@@ -12,6 +12,7 @@
 #include "platform/host/DisplayWindow.h"
 #include "platform/host/Settings.h"
 #include "platform/host/SnapshotWriter.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/ApplicationDelegate.h"
@@ -58,6 +59,10 @@ base::Status Host::prepare() {
     // databases and caches as much as the defaults, is the user's alone.
     ::umask(077);
     base::RunLoop::setMainThread();
+    // Made before anything that holds requests, so that at exit the client
+    // is destroyed after them: a picture download a static still holds
+    // cancels on a live client.
+    net::HttpClient::shared();
     base::TimeZone::setDefaultZone(base::TimeZone::defaultZone());
     base::Locale::setCurrent(base::Locale::current());
 
