@@ -157,6 +157,22 @@ TEST_F(DisplayWindowFallbackTest, WithoutADisplayTheClientSaysInOneLineHowToSeeI
     }
 }
 
+// Pictures go to the display as 32-bit ARGB words: a display that cannot take
+// them gets no window rather than wrong colours.
+TEST_F(DisplayWindowFallbackTest, DisplayWithoutTrueColourRunsHeadless) {
+    auto binary = zqtest::XvfbServer::binary();
+    if (!binary)
+        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
+    std::string failure;
+    auto server = zqtest::XvfbServer::start(*binary, 800, 600, 10, failure, 16);
+    ASSERT_TRUE(server) << failure;
+    ScopedEnvironment display("DISPLAY", server->name().c_str());
+    auto opened = host::DisplayWindow::open([] {});
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.error().localizedDescription().find("no 24-bit true-colour visual"), std::string::npos)
+        << opened.error().localizedDescription();
+}
+
 // The host showing its window on a display server of the test's own; the
 // test looks at the window and sends it input through a second connection,
 // as another program on the display would.

@@ -7,6 +7,7 @@
 #include "app/wire/ZQCIDLMessageFill.h"
 #include "app/wire/ZQCIDLReplyPlan.h"
 
+#include "platform/base/PropertyText.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/base/Utf16.h"
 
@@ -15,6 +16,8 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace ZQCIDLReplyMapping {
 
@@ -37,6 +40,14 @@ std::string decimalText(const char* format, auto value) {
 
 // The field's value (of the element at `index`, or the singular one, its
 // default when absent) as `target`; nothing where the table has no entry.
+// A string field's text up to a zero byte; nothing unless it is UTF-8.
+std::optional<std::string> validText(const std::string& bytes) {
+    const std::string_view text = ZQCIDLMessageFill::textUpToZero(bytes);
+    if (!base::isValidUtf8(text))
+        return std::nullopt;
+    return std::string(text);
+}
+
 base::Value scalarValue(const Message& message, const FieldDescriptor& field, int index, Target target) {
     const Reflection& r = *message.GetReflection();
     const bool one = index == kSingular;
@@ -88,10 +99,8 @@ base::Value scalarValue(const Message& message, const FieldDescriptor& field, in
             return base::Value(base::Number(base::integerValue(v)));
         if (target != Target::Text)
             return {};
-        const std::string_view text = ZQCIDLMessageFill::textUpToZero(v);
-        if (!base::isValidUtf8(text))
-            return {};
-        return base::Value(std::string(text));
+        auto text = validText(v);
+        return text ? base::Value(std::move(*text)) : base::Value();
     }
     default:
         return {};
@@ -191,7 +200,16 @@ void setFiledValueWithMessage(const Message& message, const FieldDescriptor& fie
             value = base::Value(getDicWithMessage(message.GetReflection()->GetMessage(message, &field)));
         }
     } else {
-        value = scalarValue(message, field, kSingular, targetOfProperty(property));
+        const Target target = targetOfProperty(property);
+        if (target == Target::Text && field.cpp_type() == FieldDescriptor::CPPTYPE_STRING &&
+            field.type() != FieldDescriptor::TYPE_BYTES) {
+            // Moved in, so the text is copied once, out of the message.
+            std::string scratch;
+            if (auto text = validText(message.GetReflection()->GetStringReference(message, &field, &scratch)))
+                base::setTextProperty(*property.info, item, std::move(*text));
+            return;
+        }
+        value = scalarValue(message, field, kSingular, target);
     }
     // The property's own kind check refuses whatever does not fit it.
     if (value.hasValue())
