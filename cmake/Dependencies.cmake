@@ -20,6 +20,7 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
+find_package(EXPAT REQUIRED)
 
 if(ZQ_BUILD_TESTS)
   find_package(GTest REQUIRED)

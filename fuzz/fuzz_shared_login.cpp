@@ -1,20 +1,20 @@
 // The login record another application of the maker left in the shared
 // keychain item: any bytes read as nothing or as a model of texts, never
 // from more than the size bound, and complete only with every text there.
-#include "app/account/PAQILoginModel.h"
+#include "app/account/ZQCPassportLogin.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto model = PAQILoginModel::fromRecord(base::Data(data, data + size));
+    const auto model = ZQCPassportLogin::fromRecord(base::Data(data, data + size));
     if (!model)
         return 0;
-    if (size > PAQILoginModel::kMaxRecordBytes)
+    if (size > ZQCPassportLogin::kMaxRecordBytes)
         std::abort();
     const bool allThere = model->uid && !model->uid->empty() && model->uname && !model->uname->empty() &&
                           model->nxuss && !model->nxuss->empty() && model->ptoken && !model->ptoken->empty();
-    if (model->isComplete() != allThere)
+    if (ZQCPassportLogin::isComplete(*model) != allThere)
         std::abort();
     return 0;
 }

@@ -53,7 +53,9 @@ home = {
     "change": f.layered(f.stroke([(8, 15), (32, 15), (26, 9)], 1.6, WHITE), f.stroke([(32, 25), (8, 25), (14, 31)], 1.6,
                                                                                  WHITE)),
     "setting": f.layered(ring(20, 20, 11, 2.4, WHITE), ring(20, 20, 4, 1.2, WHITE)),
-    "night_n": f.disc(20, 20, 13, WHITE, lambda x, y: math.hypot(x - 27, y - 14) < 11),
+    # A crescent: the disc without the part another disc covers.
+    "night_n": lambda x, y: WHITE + (int(255 * f.coverage(math.hypot(x - 20, y - 20) - 13, 0) *
+                                         min(1.0, max(0.0, math.hypot(x - 27, y - 14) - 10.5))),),
 }
 for name, pixel in home.items():
     f.png("icon_home_" + name, 40, 40, pixel)
@@ -71,16 +73,22 @@ def portrait(x, y):
 f.png("avatar_poto_defaul140", 142, 142, portrait)
 
 
-def background(x, y):
+def wash(base, lift):
     # A calm blue-grey wash, lighter towards the top left.
-    t = (x / 48 + y / 64) / 2
-    return (int(44 + 30 * (1 - t)), int(58 + 36 * (1 - t)), int(84 + 50 * (1 - t)), 255)
+    def pixel(x, y):
+        t = 1 - (x / 48 + y / 64) / 2
+        return tuple(int(b + l * t) for b, l in zip(base, lift)) + (255,)
+    return pixel
 
 
-f.png("bg_home_1136", 48, 64, background)
-f.png("bg_home_960", 48, 64, background)
+for suffix, base, lift in (("", (44, 58, 84), (30, 36, 50)),
+                           # The night skin's: the same fall of light, much darker.
+                           ("_night", (18, 21, 30), (12, 14, 20))):
+    f.png("bg_home_1136" + suffix, 48, 64, wash(base, lift))
+    f.png("bg_home_960" + suffix, 48, 64, wash(base, lift))
 
 # The navigation bar's buttons of a logged-in user, white on the dark bar.
+over = f.layered
 nav = {
     # Notifications: a bell.
     "remind": over(f.stroke([(12, 30), (14, 27), (14, 18), (17, 12), (23, 10), (29, 12), (32, 18), (32, 27),
@@ -96,3 +104,49 @@ nav = {
 }
 for name, pixel in nav.items():
     f.png("icon_nav_" + name, 46, 46, pixel)
+
+
+# The night/day switch's sun, beside the existing moon.
+def sun(x, y):
+    d = math.hypot(x - 20, y - 20)
+    if d < 7.5:
+        return WHITE + (int(255 * f.coverage(d - 7.5, 0)),)
+    angle = math.atan2(y - 20, x - 20)
+    ray = abs(((angle + math.pi / 8) % (math.pi / 4)) - math.pi / 8) * d
+    if 10.5 < d < 15.5 and ray < 1.4:
+        return WHITE + (255,)
+    return (0, 0, 0, 0)
+
+
+f.png("icon_home_sunlight_n", 40, 40, sun)
+
+
+# The missing-user-name alert: its panel, name field, check button and the
+# two action buttons.
+f.png("bg_name", 606, 380, f.rounded(606, 380, 16, (250, 250, 250), (214, 214, 219)))
+f.png("name_text_bg", 410, 64, f.rounded(410, 64, 8, (244, 244, 246), (205, 205, 210)))
+f.png("btn_name_check", 144, 64, f.rounded(144, 64, 8, (61, 133, 224)))
+f.png("btn_name_check_s", 144, 64, f.rounded(144, 64, 8, (40, 100, 190)))
+f.png("button_login_n", 240, 70, f.rounded(240, 70, 10, (61, 133, 224)))
+f.png("button_login_s", 240, 70, f.rounded(240, 70, 10, (40, 100, 190)))
+f.png("deleteSel", 240, 70, f.rounded(240, 70, 10, (150, 154, 162)))
+
+
+# The start picture a tablet shows behind the launch advert: a light ground
+# with the product's mark centred in the advert's footer (the lowest 192
+# points of 1024).
+def start_page(x, y):
+    cx, cy = 384, 928
+    mark = f.rounded(96, 96, 22, (61, 133, 224))(x - (cx - 48), y - (cy - 48)) if abs(x - cx) < 48 and \
+        abs(y - cy) < 48 else (0, 0, 0, 0)
+    bubble = math.hypot((x - cx) / 26, (y - cy + 6) / 20) < 1 or (cx - 14 < x < cx - 2 and cy + 8 < y < cy + 24 and
+                                                                  x - (cx - 14) > (y - (cy + 8)) * 0.75)
+    if mark[3] and bubble:
+        return (255, 255, 255, 255)
+    if mark[3]:
+        a = mark[3] / 255
+        return tuple(int(c * a + g * (1 - a)) for c, g in zip(mark[:3], (245, 246, 248))) + (255,)
+    return (245, 246, 248, 255)
+
+
+f.png("start_page@6p", 768, 1024, start_page)

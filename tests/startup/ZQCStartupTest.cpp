@@ -8,8 +8,11 @@
 #include "app/request/ZQCToastPresenter.h"
 #include "app/shell/ZQCStartup.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "mxp/message/MXPMessageManager.h"
+#include "paqi/common/PAQISettings.h"
 #include "app/shell/ZQClientAppDelegate.h"
+#include "app/telemetry/ZQCPerfLaunchLogData.h"
 #include "app/support/AppTestHome.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
@@ -33,7 +36,8 @@
 namespace {
 
 base::Value serverSettings() {
-    return base::Value(base::Dictionary::create({{"forumServer", "https://forum.example.com"}}));
+    return base::Value(
+        base::Dictionary::create({{"forumServer", "https://forum.example.com"}, {"passportAppKey", "startup-key"}}));
 }
 
 // A model whose cache holds the logged-in user, as the personal page's does.
@@ -61,6 +65,9 @@ TEST_F(StartupTest, TheProgramRegistersEveryAreaAndItsLaunchStartsTheCrashReport
     ASSERT_FALSE(ZQCIDLTransformFactory::createIDLTransFormWith(302001));
     EXPECT_EXIT(
         {
+            ZQCStartup::stampProcessStart();
+            if (!(ZQCPerfLaunchLogData::sharedInstance()->zqcAppStartTime > 0))
+                endRun(false, "the process start is not stamped");
             auto delegate = ZQCStartup::start(serverSettings());
             if (!std::dynamic_pointer_cast<ZQClientAppDelegate>(delegate))
                 endRun(false, "no application delegate");
@@ -77,6 +84,9 @@ TEST_F(StartupTest, TheProgramRegistersEveryAreaAndItsLaunchStartsTheCrashReport
                 endRun(false, "the thread page command has no transform");
             if (!MXPMessageManager::sharedInstance()->getTaskByCmd(ZQCPersonSearchMessageDataConfig::kOpenCommand))
                 endRun(false, "the screens' bus commands are not registered");
+            if (PAQISettings::string(PAQISettings::kAppKeyKey) != "startup-key" ||
+                PAQISettings::application().shortVersion != kZQCAppVersion)
+                endRun(false, "the passport library has not its settings");
             std::abort();
         },
         ::testing::KilledBySignal(SIGABRT), "");

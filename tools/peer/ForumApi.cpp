@@ -1,6 +1,7 @@
 #include "peer/ForumApi.h"
 
 #include "peer/ForumCommits.h"
+#include "peer/ShellCommands.h"
 #include "peer/ProtobufCommands.h"
 #include "peer/Server.h"
 
@@ -93,6 +94,7 @@ void ForumApi::install(Server& server, std::string signSuffix) {
         return fromFixture(request);
     });
     ForumCommits::install(server, signSuffix);
+    ShellCommands::install(server, signSuffix);
 }
 
 std::string ForumApi::withOrigin(std::string fixture, std::string_view origin) {

@@ -6,6 +6,7 @@
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
 #include "peer/Server.h"
+#include "peer/passport/PassportService.h"
 
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
@@ -26,16 +27,16 @@ int usage() {
     return 2;
 }
 
-// The service's secret "signSuffix" from a JSON settings file, kept off the
-// command line; empty when the file does not name one.
-std::string readSignSuffix(const char* path) {
+// A secret of the JSON settings file ("signSuffix", the passport's keys),
+// kept off the command line; empty when the file does not name it.
+std::string readSetting(const char* path, const char* key) {
     auto bytes = base::FileManager::readFile(path);
     if (!bytes.ok())
         return {};
     const auto& data = bytes.value();
     auto settings = base::Json::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     auto dictionary = settings.dictionary();
-    return dictionary ? dictionary->get("signSuffix").stringOr() : std::string();
+    return dictionary ? dictionary->get(key).stringOr() : std::string();
 }
 
 } // namespace
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     peer::Options options;
     options.fixtureFolder = peer::ForumApi::bundledFixtureFolder();
     std::string signSuffix;
+    peer::PassportService::Options passport;
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
         if (i + 1 >= argc)
@@ -56,7 +58,9 @@ int main(int argc, char** argv) {
         } else if (option == "--fixtures") {
             options.fixtureFolder = std::string(value);
         } else if (option == "--settings") {
-            signSuffix = readSignSuffix(argv[i]);
+            signSuffix = readSetting(argv[i], "signSuffix");
+            passport = {readSetting(argv[i], "passportAppKey"), readSetting(argv[i], "passportDeviceIdKey"),
+                        readSetting(argv[i], "passportPackageSign"), readSetting(argv[i], "passportVoiceKey")};
             if (signSuffix.empty()) {
                 std::fprintf(stderr, "zequa-peer: no signSuffix in %s\n", argv[i]);
                 return 1;
@@ -83,6 +87,7 @@ int main(int argc, char** argv) {
     auto pictures = peer::PictureHost::install(server);
     peer::SampleForum::install(server, signSuffix, *pictures, *media);
     peer::ManagerCommands::install(server, signSuffix);
+    peer::PassportService::install(server, passport, options.fixtureFolder);
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());
         return 1;

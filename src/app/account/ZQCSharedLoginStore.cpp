@@ -18,11 +18,33 @@ std::optional<std::string> recordText(const base::Dictionary& record, std::strin
 
 } // namespace
 
-bool PAQILoginModel::isComplete() const {
-    return hasUid() && hasUname() && hasTicketAndPtoken();
+namespace ZQCPassportLogin {
+
+namespace {
+
+bool filledText(const std::optional<std::string>& text) {
+    return text && !text->empty();
 }
 
-std::optional<PAQILoginModel> PAQILoginModel::fromRecord(const base::Data& bytes) {
+} // namespace
+
+bool hasUid(const PAQILoginModel& model) {
+    return filledText(model.uid);
+}
+
+bool hasUname(const PAQILoginModel& model) {
+    return filledText(model.uname);
+}
+
+bool hasTicketAndPtoken(const PAQILoginModel& model) {
+    return filledText(model.nxuss) && filledText(model.ptoken);
+}
+
+bool isComplete(const PAQILoginModel& model) {
+    return hasUid(model) && hasUname(model) && hasTicketAndPtoken(model);
+}
+
+std::optional<PAQILoginModel> fromRecord(const base::Data& bytes) {
     if (bytes.size() > kMaxRecordBytes)
         return std::nullopt;
     const auto parsed = base::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -37,13 +59,15 @@ std::optional<PAQILoginModel> PAQILoginModel::fromRecord(const base::Data& bytes
     return model;
 }
 
+} // namespace ZQCPassportLogin
+
 namespace ZQCSharedLoginStore {
 
 std::optional<PAQILoginModel> currentLoginModel() {
     const auto match = services::Keychain::shared()->copyMatching({.service = kService, .account = kAccount});
     if (match.status != services::KeychainStatus::Success || !match.item)
         return std::nullopt;
-    auto model = PAQILoginModel::fromRecord(match.item->data);
+    auto model = ZQCPassportLogin::fromRecord(match.item->data);
     if (!model)
         MXP_WARNING(-1, "the shared login record is damaged; it is ignored");
     return model;

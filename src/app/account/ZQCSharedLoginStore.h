@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/account/PAQILoginModel.h"
+#include "app/account/ZQCPassportLogin.h"
 
 #include <optional>
 

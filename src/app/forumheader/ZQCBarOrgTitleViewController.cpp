@@ -12,6 +12,7 @@
 #include "app/items/ZQCBarOrgTitleListItem.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCResManager.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/themes/ZQCResManager.h"
+#include "app/themes/ZQCResManagerDelegate.h"
 #include "app/uifoundation/ZQCTableViewController.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "app/forumheader/ZQCFrsSearchDelegate.h"
 
-#include "app/themes/ZQCResManager.h"
+#include "app/themes/ZQCResManagerDelegate.h"
 #include "app/uifoundation/ZQCSlideChildViewController.h"
 #include "app/uifoundation/ZQCTableViewDelegate.h"
 

@@ -13,8 +13,11 @@ class ZQCGameCenterDoorCacheManager : public MXPSingleton<ZQCGameCenterDoorCache
 public:
     static constexpr const char* kNameSpace = "ZQCGameCenterDoorCache";
     static constexpr const char* kHasGameCenterKey = "GAME_CENTER_HAS";
+    // Posted when the door's configuration changed.
+    static constexpr const char* kDoorUpdateNotification = "kKZQCGameCenterDoorUpdate";
 
-    // The door's configuration replaces the stored one.
+    // The door's configuration replaces the stored one, and the change is
+    // announced.
     void saveConfiguration(const std::shared_ptr<base::Dictionary>& configuration);
     // Whether the game centre is there; false until the door said so.
     bool hasGameCenter() const;

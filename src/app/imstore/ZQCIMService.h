@@ -51,10 +51,30 @@ public:
     // "Z", then "#"), each in the order kept.
     void getContactsList(Delegate delegate, UserInfo userInfo);
 
+    // Deletes the group-list rows of the group type (decimal text); a
+    // missing or empty type is refused with a warning and the delegate
+    // hears nothing.
+    void delRowInGroupListByGroupType(const std::optional<std::string>& groupType, Delegate delegate,
+                                      UserInfo userInfo);
+    // Inserts the contact row ("uid", "uname", "uportrait", "upinyin",
+    // "ufirstletter") or updates the row of its "uid"; a row without "uid" is
+    // refused.
+    void saveInfoToContactsList(const std::shared_ptr<base::Dictionary>& row, Delegate delegate, UserInfo userInfo);
+    // Deletes the contact row of the user id.
+    void delRowInForumContactsList(const std::optional<std::string>& userId, Delegate delegate, UserInfo userInfo);
+
+    // The account whose store is open (ZQCIMDBListener opens it); another
+    // account starts from empty tables.
+    const std::optional<std::string>& openAccount() const { return openAccount_; }
+    void openStoreOfAccount(const std::optional<std::string>& userId);
+
     ZQCIMStoreTables& tables() { return tables_; }
     const ZQCIMStoreTables& tables() const { return tables_; }
 
-    void resetForTesting() { tables_ = {}; }
+    void resetForTesting() {
+        tables_ = {};
+        openAccount_.reset();
+    }
 
 private:
     friend class MXPSingleton<ZQCIMService>;
@@ -65,4 +85,5 @@ private:
     static void answer(Delegate delegate, base::Value result, UserInfo userInfo);
 
     ZQCIMStoreTables tables_;
+    std::optional<std::string> openAccount_;
 };

@@ -25,6 +25,13 @@ struct ZQCIMChatRow {
     bool isOfficial = false;
 };
 
+// One row of the group list ("zq_group_list").
+struct ZQCIMGroupRow {
+    std::string groupId;
+    // "gtype": 7 random chat rooms, 8 the notice record, others by kind.
+    int64_t groupType = 0;
+};
+
 // The current account's IM tables as far as the counters and the
 // relationship screens read and change them. The transport and the chat
 // screens write here; the facade answers from it.
@@ -35,6 +42,8 @@ struct ZQCIMStoreTables {
     // By user id.
     std::map<std::string, ZQCIMChatRow, std::less<>> userList;
     std::map<std::string, ZQCIMChatRow, std::less<>> forumUserList;
+    // Rows of "zq_group_list" other than the notice record.
+    std::vector<ZQCIMGroupRow> groupList;
     // Unread group-chat messages, group news and group applications.
     int64_t groupMessageUnread = 0;
     int64_t groupNewsUnread = 0;

@@ -7,11 +7,15 @@
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
 
+#include "app/telemetry/ZQCNewStatisticLogService.h"
+
 #include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Value.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/TabBarController.h"
 
 #include <optional>
 #include <string>
@@ -95,4 +99,11 @@ void ZQCFavoriteForumViewController::jumpPersonalCenterDesktopNotice(const base:
         ZQCPersonalMessageDataConfig::kOpenCommand,
         base::Value(ZQCPersonalMessageDataConfig::buildWithNavigationController(
             navigationController(), *user, 0, std::nullopt, nullptr, nullptr, true))));
+}
+
+void ZQCFavoriteForumViewController::tabBarButtonClick(ui::TabBarController& tabBar) {
+    ZQCNewStatisticLogService::sharedInstance()->logStat("rankTapClick", 2);
+    // Nothing of this screen hides the shared bar yet.
+    if (auto navigation = tabBar.navigationController())
+        navigation->setNavigationBarHidden(false);
 }

@@ -78,6 +78,7 @@ void ZQCGetUserInfoModel::loadUserInfoFromProfileItem(const std::shared_ptr<ZQCU
     auto& to = *userInfoIDL_->user;
     to.uID = from.uID;
     to.uName = from.uName;
+    to.uNameShow = from.uNameShow;
     to.uPortrait = from.uPortrait;
     to.isMem = from.isMem;
     to.uSex = from.uSex;

@@ -122,6 +122,7 @@ void ZQCPersonalInfoManager::updateUserItem(const std::shared_ptr<ZQCUserItem>& 
         return;
     older->uID = latest->uID;
     older->uName = latest->uName;
+    older->uNameShow = latest->uNameShow;
     older->uPortrait = latest->uPortrait;
     older->isMem = latest->isMem;
     older->uSex = latest->uSex;

@@ -43,6 +43,46 @@ void ZQCAccountModel::fetchZqs(const std::string& nxuss,
     loadInner("c/s/zqs", base::Dictionary::create({{"NXUSS", nxuss}}));
 }
 
+template <typename Data>
+void ZQCAccountModel::sendUserName(const char* path, const std::optional<std::string>& name,
+                                   const std::optional<std::string>& nxuss,
+                                   std::function<void(std::shared_ptr<Data>)> done) {
+    if (!name || !nxuss)
+        return;
+    answer_.reset();
+    std::weak_ptr<ZQCAccountModel> weak = base::sharedFrom(*this);
+    setCompletionBlock([weak, done = std::move(done)] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        auto answer = self->lastAnswer();
+        done(answer ? Data::initWithReply(*answer) : nullptr);
+    });
+    loadInner(path, base::Dictionary::create({{"un", *name}, {"NXUSS", *nxuss}}));
+}
+
+void ZQCAccountModel::checkUserNameAvailable(const std::optional<std::string>& name,
+                                             const std::optional<std::string>& nxuss,
+                                             std::function<void(std::shared_ptr<CheckUnameData>)> done) {
+    sendUserName<CheckUnameData>("c/s/detectuname", name, nxuss, std::move(done));
+}
+
+void ZQCAccountModel::fillUpUserName(const std::optional<std::string>& name, const std::optional<std::string>& nxuss,
+                                     std::function<void(std::shared_ptr<UnameData>)> done) {
+    sendUserName<UnameData>("c/s/filluname", name, nxuss, std::move(done));
+}
+
+std::shared_ptr<base::Dictionary> ZQCAccountModel::lastAnswer() const {
+    if (answer_)
+        return answer_;
+    // A refused call keeps the server's answer with its number and message.
+    const auto& failure = error();
+    if (!failure || failure->domain() != MXPServerAPIError::kDomain ||
+        failure->code() != MXPServerAPIError::kServerError)
+        return nullptr;
+    return serverApi()->parsedData().dictionary();
+}
+
 void ZQCAccountModel::handleUnParsedData(const std::shared_ptr<base::Dictionary>& data) {
     answer_ = data;
 }

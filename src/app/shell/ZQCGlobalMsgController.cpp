@@ -5,13 +5,16 @@
 #include "app/friends/ZQCMessageViewController.h"
 #include "app/messageconfig/ZQCNewNotifyMessageDataConfig.h"
 #include "app/services/ZQCNewMessageManager.h"
+#include "app/services/ZQCStatiLogSenger.h"
 #include "app/shell/ZQCLinkText.h"
 #include "app/shell/ZQCNavigationController.h"
 #include "app/shell/ZQCScreenOpening.h"
 #include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCTabBarController.h"
 #include "app/widgets/ZQCStatusBarOverlay.h"
+#include "app/telemetry/ZQCMonitorManager.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/uifoundation/ZQCMessageRouteScreens.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/MXPLog.h"
@@ -62,10 +65,14 @@ void ZQCGlobalMsgController::parserPushMsgWithURL(const std::optional<std::strin
                                                   const std::shared_ptr<base::Dictionary>& userInfo, bool active,
                                                   bool firstLaunch) {
     ZQCNewStatisticLogService::sharedInstance()->logStatEvent("cl_push_noti:" + stat, 100, {{"msgID", msgId}});
+    ZQCMonitorManager::sharedInstance()->sendApnsLog(msgId, 2, stat, url);
     if (url && !isAcceptedLink(*url)) {
         pushUrl_.reset();
         return;
     }
+    // The server hears that a push the user opened arrived.
+    if (!msgId.empty() && !active)
+        ZQCStatiLogSenger::sharedInstance()->sendCMCheck(msgId);
     if (url) {
         pushUrl_ = url;
         msgID_ = msgId;
@@ -138,12 +145,9 @@ void ZQCGlobalMsgController::redirectMsgWithType(int kind) {
         if (presented) {
             if (presentedNavigation)
                 jumpToChatContactViewController(presentedNavigation);
-        } else if (top && top == tabBar) {
-            tabBar->setSelectedIndex(ZQCTabBarController::kMessagesTab);
-            tabBar->tabBarSelectedAtIndex(ZQCTabBarController::kMessagesTab);
-        } else if (!std::dynamic_pointer_cast<ZQCMessageViewController>(top)) {
-            jumpToChatContactViewController(navigation);
+            return;
         }
+        routeChatMessage(navigation, top, tabBar);
         return;
     case kReplies:
     case kMentions: {
@@ -152,9 +156,12 @@ void ZQCGlobalMsgController::redirectMsgWithType(int kind) {
         const bool reminderOn = replies ? counters->isReplyMeReminderOpen() : counters->isAtMeReminderOpen();
         if (!unread && reminderOn)
             return;
+        const int64_t list = replies ? 0 : 1;
         if (presented) {
             if (presentedNavigation)
-                openNotices(presentedNavigation, replies ? 0 : 1);
+                openNotices(presentedNavigation, list);
+        } else if (auto notices = dynamic_cast<ZQCNewNotifyScreen*>(top.get())) {
+            notices->changeType(list, true);
         } else {
             jumpToNotifiViewController(navigation);
         }
@@ -170,6 +177,33 @@ void ZQCGlobalMsgController::redirectMsgWithType(int kind) {
     default:
         return;
     }
+}
+
+void ZQCGlobalMsgController::routeChatMessage(const std::shared_ptr<ui::NavigationController>& navigation,
+                                              const std::shared_ptr<ui::ViewController>& top,
+                                              const std::shared_ptr<ZQCTabBarController>& tabBar) {
+    const auto& stack = navigation ? navigation->viewControllers() : std::vector<std::shared_ptr<ui::ViewController>>{};
+    // Back from a chat to the list it was opened from.
+    if (dynamic_cast<ZQCIMUserChatScreen*>(top.get()) && stack.size() >= 2 &&
+        dynamic_cast<ZQCChatMessageListScreen*>(stack[stack.size() - 2].get())) {
+        navigation->popViewController(true);
+        return;
+    }
+    if (auto list = dynamic_cast<ZQCChatMessageListScreen*>(top.get())) {
+        list->refreshData();
+        return;
+    }
+    if (top && top == tabBar) {
+        tabBar->selectTab(ZQCTabBarController::kMessagesTab);
+        if (auto messages = std::dynamic_pointer_cast<ZQCMessageViewController>(tabBar->selectedViewController())) {
+            messages->changeType(0, true);
+            return;
+        }
+    } else if (auto messages = std::dynamic_pointer_cast<ZQCMessageViewController>(top)) {
+        messages->changeType(0, true);
+        return;
+    }
+    jumpToChatContactViewController(navigation);
 }
 
 void ZQCGlobalMsgController::jumpToNotifiViewController(const std::shared_ptr<ui::NavigationController>& navigation) {

@@ -10,7 +10,10 @@
 
 namespace ui {
 class NavigationController;
-}
+class ViewController;
+} // namespace ui
+
+class ZQCTabBarController;
 
 // Routes what reaches the user from outside the current screen: push
 // payloads and taps on status-bar messages. A push with a link keeps the
@@ -60,6 +63,12 @@ private:
 
     // Asks the tab bar to open the pending link now.
     void postPendingLink(const std::shared_ptr<base::Dictionary>& userInfo);
+    // New chats, tapped with nothing presented: back to the chat list from a
+    // chat opened there, the open chat list or message screen refreshed, or
+    // the message tab or screen opened.
+    static void routeChatMessage(const std::shared_ptr<ui::NavigationController>& navigation,
+                                 const std::shared_ptr<ui::ViewController>& top,
+                                 const std::shared_ptr<ZQCTabBarController>& tabBar);
 
     std::optional<std::string> pushUrl_;
     std::optional<std::string> msgID_;

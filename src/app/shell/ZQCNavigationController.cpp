@@ -8,6 +8,7 @@
 
 #include "mxp/core/MXPLog.h"
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/Timer.h"
 #include "platform/ui/view/PanGestureRecognizer.h"
 
@@ -27,10 +28,12 @@ ZQCNavigationController::create(const std::shared_ptr<ui::ViewController>& root)
     controller->setDelegate(std::shared_ptr<ui::NavigationControllerDelegate>(controller, controller.get()));
     if (root)
         controller->setViewControllers({root}, false);
+    controller->addObservers();
     return controller;
 }
 
 ZQCNavigationController::~ZQCNavigationController() {
+    base::NotificationCenter::defaultCenter().removeObserver(std::weak_ptr<void>(base::weakFrom(*this)));
     if (releaseTimer_)
         releaseTimer_->invalidate();
     if (watchdog_)

@@ -53,6 +53,13 @@ public:
     // Switches the back-swipe off for a top base screen that forbids it.
     void checkIfTopControllerSupportSlideBack();
 
+    // The status bar: before its frame changes the bar's y is remembered
+    // while it shows; when its orientation changed over a web page, the bar
+    // is hidden or shown once and back, so that it lays itself out again.
+    void statusBarFrameWillChanged();
+    void statusBarDidChanged();
+    double beginY() const { return beginY_; }
+
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
@@ -71,6 +78,7 @@ public:
 private:
     ZQCNavigationController() = default;
 
+    void addObservers();
     bool refused() const { return !canDoAction(); }
     void lock(bool& flag);
     // Ends a pop that may have moved nothing.
@@ -82,6 +90,7 @@ private:
     bool isPushing_ = false;
     bool isPopping_ = false;
     bool isPopAnimating_ = false;
+    double beginY_ = 0;
     std::shared_ptr<base::Timer> releaseTimer_;
     std::shared_ptr<base::Timer> watchdog_;
 };

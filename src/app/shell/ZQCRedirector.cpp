@@ -2,6 +2,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/settings/ZQCServerConfig.h"
+#include "app/share/FMSocialFactory.h"
 #include "app/shell/ZQCLinkText.h"
 #include "app/shell/ZQCTabBarController.h"
 #include "app/shell/ZQClientAppDelegate.h"
@@ -28,7 +29,7 @@ constexpr std::string_view kJumpKeys[] = {"kz", "tname", "groupid", "membership"
 
 void selectMainTab(int index) {
     if (auto delegate = ZQClientAppDelegate::getAppDelegate())
-        delegate->getTabBarController()->setSelectedIndex(index);
+        delegate->getTabBarController()->selectTab(index);
 }
 
 void popMainStackToRoot() {
@@ -47,7 +48,7 @@ void postJump(const char* name, const std::optional<std::string>& text) {
 }
 
 void postJumpPair(const char* name, const char* firstKey, const std::string& first, const char* secondKey,
-              const std::string& second) {
+                  const std::string& second) {
     // A value whose escapes are invalid ends the dictionary there.
     auto object = base::Dictionary::create();
     if (auto value = unescape(first)) {
@@ -93,8 +94,8 @@ bool ZQCRedirector::parseOtherApplication(const base::Url& url) {
         if (text.size() > prefix.size() && checkShareToForum(text.substr(prefix.size())))
             return true;
     }
-    MXP_WARNING(-1, "an address of the scheme \"%s\" has no handler", url.scheme().c_str());
-    return false;
+    // The share kit's services answer with addresses of their own.
+    return FMSocialFactory::handleOpenURL(url);
 }
 
 bool ZQCRedirector::checkJumpToHomePage(const base::Url& url) {

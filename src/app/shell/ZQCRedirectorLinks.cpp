@@ -79,7 +79,8 @@ void ZQCRedirector::parseLink(const std::shared_ptr<ui::ViewController>& from, c
         sendScreenCommand(ZQCFrsMessageDataConfig::kOpenCommand,
                           ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, rest, std::nullopt, true));
     } else if (kind == "zb") {
-        ZQCWebViewController::pushWebViewController(navigation, webAddressOf(rest));
+        // A live page goes without the web page's bottom bar.
+        ZQCWebViewController::pushWebViewController(navigation, webAddressOf(rest), false);
     } else if (kind == "jctj") {
         logScreenNotBuilt("the daily selection");
     } else if (kind == "list") {

@@ -4,7 +4,10 @@
 #include "app/shell/ZQCSideMenuViewController.h"
 #include "app/shell/ZQCTabBarController.h"
 
+#include "app/themes/ZQCResManager.h"
 #include "app/themes/ZQCSkinImage.h"
+
+#include "platform/base/NotificationCenter.h"
 
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/view/Window.h"
@@ -34,8 +37,11 @@ std::shared_ptr<ZQCSideMenuManager> ZQCSideMenuManager::createApplicationTree() 
     auto manager = create(navigation, menu);
     manager->setDelegate(tabBar);
 
-    const bool shortScreen = ui::Screen::main().bounds().size.height <= kShortScreenHeight;
-    manager->setBackgroundImage(ZQCSkinImage::imageForKey(shortScreen ? "bg_home_960" : "bg_home_1136"));
+    manager->applySkinBackground();
+    // The background follows the skin.
+    base::NotificationCenter::defaultCenter().addObserverSafely(
+        base::weakFrom(*manager), ZQCResManager::kSwitchNotification, nullptr,
+        [raw = manager.get()](const base::Notification&) { raw->applySkinBackground(); });
     auto& settings = manager->settings();
     settings.menuPreferredStatusBarStyle = ui::StatusBarStyle::LightContent;
     settings.contentViewShadowEnabled = true;
@@ -50,6 +56,14 @@ std::shared_ptr<ZQCSideMenuManager> ZQCSideMenuManager::createApplicationTree() 
     settings.bouncesHorizontally = false;
     navigation->clearTransitionFlags();
     return manager;
+}
+
+void ZQCSideMenuManager::applySkinBackground() {
+    const bool shortScreen = ui::Screen::main().bounds().size.height <= kShortScreenHeight;
+    std::string key = shortScreen ? "bg_home_960" : "bg_home_1136";
+    if (ZQCResManager::sharedInstance()->bundleName() != ZQCResManager::kDefaultBundleName)
+        key += "_night";
+    setBackgroundImage(ZQCSkinImage::imageForKey(key));
 }
 
 void ZQCSideMenuManager::enableSideMenu(bool enable) {

@@ -22,6 +22,8 @@ public:
     static std::shared_ptr<ZQCSideMenuManager> create(std::shared_ptr<ui::ViewController> content,
                                                       std::shared_ptr<ui::ViewController> leftMenu);
 
+    // The background picture of the current skin and screen height.
+    void applySkinBackground();
     // Sets whether the drag may open the menu, and installs or removes it.
     void enableSideMenu(bool enable);
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // A start-up fix for one outside keyboard's builds, which react to the
 // application entering the background in a way that breaks its input. The
@@ -20,9 +21,26 @@ inline constexpr const char* kFixedBuildUUIDs[] = {"5a8d20f48a683ab388336657e185
 // image, have no UUID command, or whose commands run past the end.
 std::optional<std::string> getUUD(std::span<const uint8_t> image);
 
-// Looks for the keyboard's state monitor class; without it (always on this
-// platform, where no such image is loaded) nothing is changed. Answers
-// whether the fix was applied.
+// The file name of the keyboard's image.
+inline constexpr const char* kKeyboardImageName = "SogouInputIPhone4.dylib";
+
+// An image loaded in the process: its path and its bytes from the header on.
+struct LoadedImage {
+    std::string path;
+    std::vector<uint8_t> header;
+};
+
+// The UUID of the first image named kKeyboardImageName (the file name after
+// the last "/") that has one, in the given order; nothing without one.
+std::optional<std::string> getSogouInputUUID(std::span<const LoadedImage> images);
+// Whether the keyboard build needs the fix: its state monitor class exists
+// and can leave the input method, and its image is one of the fixed builds.
+bool needsFix(bool hasMonitorClass, bool monitorCanExit, const std::optional<std::string>& uuid);
+
+// Looks for the keyboard's state monitor class and its image among the
+// images loaded in the process; without them (always on this platform,
+// where no such image is loaded) nothing is changed. Answers whether the fix
+// was applied.
 bool fixSogou();
 
 } // namespace ZQCSogouFix

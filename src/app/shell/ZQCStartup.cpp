@@ -20,6 +20,7 @@
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCScreenCommands.h"
+#include "app/services/ZQCNewStatisticSwitchModel.h"
 #include "app/services/ZQCSendLogModel.h"
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
@@ -27,14 +28,17 @@
 #include "app/shell/ZQCTabBarController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
+#include "app/telemetry/ZQCPerfLaunchLogData.h"
 #include "app/uifoundation/ZQCPersonSearchMessageDataConfig.h"
 #include "app/uifoundation/ZQCPersonSearchViewController.h"
 #include "app/uifoundation/ZQCWebSessionCookies.h"
 #include "app/uifoundation/ZQCWebViewController.h"
+#include "app/utils/ZQCAppVersion.h"
 #include "app/widgets/LaunchView.h"
 #include "app/widgets/ZQCHUDToastPresenter.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
+#include "paqi/common/PAQISettings.h"
 #include "platform/services/NamedPasteboards.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
@@ -76,6 +80,7 @@ void registerAreas() {
     ZQCHUDToastPresenter::install();
     ZQCUILog::installAsRequestTrail();
     ZQCSendLogModel::install();
+    ZQCNewStatisticSwitchModel::install();
     ZQCWebSessionCookies::registerObservers();
     // The launch advert's in-application links open from the selected tab's screen.
     LaunchView::setInAppLinkOpener([](const std::string& link) {
@@ -117,6 +122,10 @@ void registerAreas() {
     });
 }
 
+void stampProcessStart() {
+    ZQCPerfLaunchLogData::stamp(&ZQCPerfLaunchLogData::zqcAppStartTime);
+}
+
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings) {
     ZQCServerConfig::setCurrent(serverSettings);
     // The shared pasteboards stay in the user's data folder unless a setting
@@ -125,6 +134,10 @@ std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings
     const base::Value folder = settings ? settings->get(kPasteboardFolderKey) : base::Value();
     if (const std::string* path = folder.string(); path && !path->empty())
         services::NamedPasteboards::setShared(std::make_shared<services::NamedPasteboards>(*path));
+    // The passport library reads its hosts, keys and certificates from the
+    // same settings file.
+    PAQISettings::setCurrent(serverSettings);
+    PAQISettings::setApplication({"com.zequa.hd", kZQCAppVersion, ""});
     registerAreas();
     return std::make_shared<ZQClientAppDelegate>();
 }

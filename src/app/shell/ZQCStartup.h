@@ -3,10 +3,13 @@
 #include "platform/base/Value.h"
 
 #include <memory>
+#include <span>
 
 namespace ui {
 class ApplicationDelegate;
 }
+
+class ZQClientAppDelegate;
 
 // The application's start-up root.
 namespace ZQCStartup {
@@ -19,9 +22,24 @@ namespace ZQCStartup {
 // is harmless.
 void registerAreas();
 
+// The first thing the process does: the launch's start goes into the launch
+// record.
+void stampProcessStart();
+
 // The start of the program once the host has read its settings file: the
 // service's addresses and keys, then the registrations. Returns the
 // application's delegate, whose launch brings the services up.
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings);
+
+// One step of the launch: its place, the area whose class it calls, and
+// what it does with the delegate and the launch options.
+struct LaunchStep {
+    int number;
+    const char* owner;
+    void (*run)(ZQClientAppDelegate& application, const std::shared_ptr<base::Dictionary>& options);
+};
+// The launch, strictly in this order; the delegate runs it when the
+// application has finished launching.
+std::span<const LaunchStep> launchSteps();
 
 } // namespace ZQCStartup

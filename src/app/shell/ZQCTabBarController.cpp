@@ -5,14 +5,20 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/discovery/ZQCDiscoverMainViewController.h"
+#include "app/friends/ZQCContactsManager.h"
+#include "app/games/ZQCGameCenterDoorCacheManager.h"
 #include "app/friends/ZQCMessageViewController.h"
 #include "app/homefeed/ZQCChoicenessScrollViewController.h"
 #include "app/items/ZQCBarSquareItem.h"
 #include "app/likedforums/ZQCFavoriteForumViewController.h"
 #include "app/models/ZQCPersonalInfoModel.h"
 #include "app/services/ZQCNewMessageManager.h"
+#include "app/services/ZQCUserReportService.h"
+#include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/telemetry/ZQCPerfLaunchLogData.h"
 #include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCResManager.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCWindowSize.h"
 #include "mxp/core/storage/MXPStorage.h"
@@ -74,6 +80,8 @@ void logTabStat(const std::string& key) {
 std::shared_ptr<ZQCTabBarController> ZQCTabBarController::create() {
     auto controller = std::make_shared<ZQCTabBarController>();
     controller->addObservers();
+    ZQCResManager::sharedInstance()->addDelegate(
+        std::shared_ptr<ZQCResManagerDelegate>(controller, static_cast<ZQCResManagerDelegate*>(controller.get())));
     return controller;
 }
 
@@ -81,16 +89,40 @@ ZQCTabBarController::ZQCTabBarController() = default;
 
 ZQCTabBarController::~ZQCTabBarController() {
     base::NotificationCenter::defaultCenter().removeObserver(std::weak_ptr<void>(base::weakFrom(*this)));
+    ZQCResManager::sharedInstance()->removeDelegate(this);
+}
+
+void ZQCTabBarController::resoureManagerDelegate() {
+    if (!isViewLoaded())
+        return;
+    layoutTabbar();
+    layoutTabbarContent();
+    layoutNavigationBarButtonsForSelectedTab();
+    layoutBadge();
 }
 
 void ZQCTabBarController::viewDidLoad() {
     TabBarController::viewDidLoad();
-    setDelegate(std::shared_ptr<ui::TabBarControllerDelegate>(sharedController(), this));
+    // The application delegate is the delegate once it launched; without one
+    // the tab bar hears its own choices.
+    if (!delegate())
+        setDelegate(std::shared_ptr<ui::TabBarControllerDelegate>(sharedController(), this));
     layoutNotification();
     layoutTabbar();
+    LoginFinishNotice();
     showFrsPromotion();
+    ZQCContactsManager::sharedInstance()->start();
+    ZQCUserReportService::sharedInstance()->startReportTimer();
+    ZQCPerfLaunchLogData::stamp(&ZQCPerfLaunchLogData::tabCreateEndTime);
+    ZQCPerfLaunchLogData::sharedInstance()->logLaunchTime();
     layoutUI();
     ZQCNewMessageManager::getInstance()->updateTotalMessageCount();
+}
+
+void ZQCTabBarController::LoginFinishNotice() {
+    // Its reply announces a newer version to the update prompt.
+    ZQCSyncSettings::getInstanceAndOnDismiss([](bool) {})->sync();
+    ZQCNewStatisticLogService::sharedInstance()->syncSwitchFromServer();
 }
 
 void ZQCTabBarController::layoutNotification() {
@@ -125,6 +157,8 @@ void ZQCTabBarController::observeBarBadges() {
           ZQCNewMessageManager::kNewFriendNotification}) {
         center.addObserverSafely(owner, name, nullptr, [this](const base::Notification&) { updateProfileRedBadge(); });
     }
+    center.addObserverSafely(owner, ZQCGameCenterDoorCacheManager::kDoorUpdateNotification, nullptr,
+                             [this](const base::Notification&) { updateGameCenterRedBadge(); });
     for (const char* name : {"kZQCNewReplyAtMessageNotification", ZQCNewMessageManager::kNewMessageNotification}) {
         center.addObserverSafely(owner, name, nullptr,
                                  [this](const base::Notification&) { updateNotificationRedBadge(); });
@@ -223,6 +257,16 @@ int ZQCTabBarController::indexOfSelectedItem(const ui::TabBarItem& item) const {
     return static_cast<int>(items.size());
 }
 
+void ZQCTabBarController::selectTab(int index) {
+    setSelectedIndex(index);
+    tabBarSelectedAtIndex(index);
+}
+
+void ZQCTabBarController::tabBarSelectedAtIndex(int index) {
+    if (index == selectedIndex() && isViewLoaded())
+        layoutNavigationBarButtonsForSelectedTab();
+}
+
 void ZQCTabBarController::setTabBarIndex() {
     int index = kLikedForumsTab;
     if (auto uid = ZQCAccountSettings::sharedSettings()->getUserUID()) {
@@ -235,8 +279,7 @@ void ZQCTabBarController::setTabBarIndex() {
                 index = kFeaturedTab;
         }
     }
-    setSelectedIndex(index);
-    tabBarSelectedAtIndex(index);
+    selectTab(index);
 }
 
 double ZQCTabBarController::xPosOfBadgeAtIndex(int index) const {
@@ -354,7 +397,6 @@ void ZQCTabBarController::tabBarControllerDidSelect(ui::TabBarController& /*cont
     if (index >= 0 && index < kTabCount)
         logTabStat(kTabs[static_cast<size_t>(index)].statistic);
     tabBarSelectedAtIndex(index);
-    layoutNavigationBarButtonsForSelectedTab();
     base::NotificationCenter::defaultCenter().post(kSelectTabNotification,
                                                    std::make_shared<std::string>(std::to_string(index)));
 }

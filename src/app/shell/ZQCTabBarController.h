@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/login/ZQCNoUserNameAlertView.h"
 #include "app/shell/ZQCSideMenuContainerDelegate.h"
+#include "app/themes/ZQCResManagerDelegate.h"
 
 #include "platform/ui/application/TabBarController.h"
 #include "platform/ui/application/TabBarControllerDelegate.h"
@@ -10,8 +12,9 @@
 #include <string>
 
 namespace base {
+class Dictionary;
 class Notification;
-}
+} // namespace base
 namespace ui {
 class NavigationController;
 }
@@ -38,7 +41,9 @@ class View;
 // prompts, jumps. Main thread only.
 class ZQCTabBarController final : public ui::TabBarController,
                                   public ui::TabBarControllerDelegate,
-                                  public ZQCSideMenuContainerDelegate {
+                                  public ZQCSideMenuContainerDelegate,
+                                  public ZQCNOUserNameAlertViewDelegate,
+                                  public ZQCResManagerDelegate {
 public:
     // The tabs, in order.
     enum Tab : int { kLikedForumsTab = 0, kFeaturedTab = 1, kMessagesTab = 2, kDiscoverTab = 3, kTabCount = 4 };
@@ -51,6 +56,9 @@ public:
     static constexpr const char* kStorePageKey = "storePage";
     // Login announcements.
     static constexpr const char* kUserLoginFinishNotification = "kZQCUserLoginFinishNotification";
+    // An account the service still has to complete; object: its login.
+    static constexpr const char* kThirdLoginNotification = "kZQCThirdLoginNotification";
+    static constexpr const char* kFillNameSucceededText = "补填用户名成功";
     static constexpr const char* kHandlePAQIModelSuccessNotification = "kZQCHandlePAQIModelSuccessNotification";
     static constexpr const char* kFetchZqsSuccessNotification = "kZQCFetchZqsInfoSuccessNotification";
     static constexpr const char* kFetchZqsFailedNotification = "kZQCFetchZqsInfoFailedNotification";
@@ -76,9 +84,12 @@ public:
     std::shared_ptr<ui::ViewController> viewControllerAtIndex(int index) const;
     // The item's place among the bar's items; their count when it is none of them.
     int indexOfSelectedItem(const ui::TabBarItem& item) const;
-    // Has no effect on the tablet and on current systems; kept as the
-    // callers' step after changing the tab.
-    void tabBarSelectedAtIndex(int /*index*/) {}
+    // The callers' step after changing the tab: the shared navigation bar
+    // gets the buttons of the tab now selected.
+    void tabBarSelectedAtIndex(int index);
+    // Every change of tab: the selected index, then tabBarSelectedAtIndex
+    // with the same index.
+    void selectTab(int index);
     // The start tab: featured posts for a reader of at most four liked
     // forums, else the liked forums.
     void setTabBarIndex();
@@ -111,6 +122,9 @@ public:
     bool shouldAutorotate() const override { return false; }
 
     void tabBarControllerDidSelect(ui::TabBarController& controller, ui::ViewController& selected) override;
+    // The skin changed: the bar, its tabs, the bar buttons' pictures and the
+    // badges on top.
+    void resoureManagerDelegate() override;
 
     // Login (ZQCTabBarControllerLogin.cpp). A complete login becomes the
     // current account: stored, its anti-forgery token fetched, visitor mode
@@ -137,6 +151,24 @@ public:
     bool checkVisitorModeAndShowForceLogin();
     bool checkVisitorModeAndGotoRegister();
     bool checkVisitorModeAndGotoLogin();
+    // Missing user names (ZQCTabBarControllerUserName.cpp). The passport's
+    // user information for a login without a name: an account the service
+    // still has to complete goes to the login page
+    // ("kZQCThirdLoginNotification"), one without a name chooses one, and
+    // one with a name is stored under it.
+    void handleUserInfoAnswer(const PAQILoginModel& model, const std::shared_ptr<base::Dictionary>& answer);
+    // The alert asking for a user name, over the window.
+    void onShowFillUnameView();
+    void dismissFillUNameView();
+    const std::shared_ptr<ZQCNoUserNameAlertView>& noUserAlertView() const { return noUserAlertView_; }
+    bool checkNetworkReachable() const;
+    bool answersUserNameEvents() const override { return true; }
+    void handleCheckUserNameBtnEvent(const std::string& name) override;
+    void handleSendFillNameBtnEvent(const std::string& name) override;
+    void handleFillUNameViewReturnBtnEvent() override;
+    // The toast for a refused name, by the service's error number.
+    static const char* fillNameErrorText(int64_t errorNumber);
+
     // Whether the intro, and the first launch, of this version are still due.
     static bool isFirstShowIntro();
     static bool isFirstLaunch();
@@ -233,7 +265,8 @@ private:
     void jumpToTailList();
     // The navigation controller screens open on: the tab bar's own.
     std::shared_ptr<ui::NavigationController> shellNavigation() const;
-    void selectTab(int index);
+    // The tab bar's start-up sync: the settings, then the statistics switches.
+    void LoginFinishNotice();
 
     bool initTabIndexFlag_ = true;
     bool layoutUIDone_ = false;
@@ -243,6 +276,10 @@ private:
     std::shared_ptr<ZQCAccountModel> accountModel_;
     std::shared_ptr<ZQCAccountModel> tokenModel_;
     std::shared_ptr<ZQCAccountModel> sharedLoginModel_;
+    std::shared_ptr<ZQCAccountModel> userNameModel_;
+    std::shared_ptr<ZQCNoUserNameAlertView> noUserAlertView_;
+    // The login without a name the alert is for.
+    std::shared_ptr<PAQILoginModel> fillNameLogin_;
     std::shared_ptr<ui::Button> loginButton_;
     std::shared_ptr<ui::Button> regButton_;
     std::shared_ptr<ui::Button> profileButton_;

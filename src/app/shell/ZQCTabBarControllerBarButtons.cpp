@@ -4,7 +4,10 @@
 
 #include "app/shell/ZQCTabBarController.h"
 
+#include "app/shell/ZQCBadgeDot.h"
+
 #include "app/account/ZQCAccountSettings.h"
+#include "app/games/ZQCGameCenterDoorCacheManager.h"
 #include "app/items/ZQCBarSquareItem.h"
 #include "app/messageconfig/ZQCNewNotifyMessageDataConfig.h"
 #include "app/models/ZQCPersonalInfoManager.h"
@@ -31,7 +34,6 @@ namespace {
 
 constexpr double kBarButtonSide = 34;
 constexpr double kButtonGap = 18;
-constexpr double kBarDotSide = 9;
 constexpr double kBarPortraitSide = 34;
 constexpr double kPortraitBorderAlpha = 0.6;
 constexpr double kProfileHideDuration = 0.3;
@@ -53,14 +55,6 @@ std::shared_ptr<ui::Button> barButton(const ui::Rect& frame) {
 }
 
 // A red dot: a filled circle of the link colour "D".
-std::shared_ptr<ui::View> redDot(double x, double y) {
-    auto dot = ui::View::create(ui::Rect(x, y, kBarDotSide, kBarDotSide));
-    dot->setBackgroundColor(ZQCResColor::linkTipColorForKey("D"));
-    dot->layer().setCornerRadius(kBarDotSide / 2);
-    dot->setUserInteractionEnabled(false);
-    dot->setHidden(true);
-    return dot;
-}
 
 std::shared_ptr<ui::Button> visitorButton(double width, const char* title) {
     auto button = barButton(ui::Rect(0, 0, width, 44));
@@ -70,10 +64,9 @@ std::shared_ptr<ui::Button> visitorButton(double width, const char* title) {
     return button;
 }
 
-// Whether the game centre entry exists: its entry cache is not part of
-// this program, so there is none.
+// Whether the game centre's door said there is a game centre.
 bool hasGameCenter() {
-    return false;
+    return ZQCGameCenterDoorCacheManager::sharedInstance()->hasGameCenter();
 }
 
 } // namespace
@@ -122,7 +115,7 @@ void ZQCTabBarController::layoutNavigationBarProfileButton() {
             ZQCResColor::colorForKey("A", ZQCResColor::ColorType::Content, kPortraitBorderAlpha));
         profileImageView_->setUserInteractionEnabled(false);
         profileButton_->addSubview(profileImageView_);
-        redBadge2ProfileBTN_ = redDot(30, 0);
+        redBadge2ProfileBTN_ = ZQCBadgeDot::create(30, 0);
         profileButton_->addSubview(redBadge2ProfileBTN_);
         profileButton_->addTarget(
             base::weakFrom(*this), [this](auto&&...) { openSideMenuPanel(); }, ui::ControlEvent::TouchUpInside);
@@ -137,7 +130,7 @@ void ZQCTabBarController::layoutNavigationBarRightBarViewIsSearch(bool isSearch)
     if (!gameButton_) {
         gameButton_ = barButton(ui::Rect(0, 0, kBarButtonSide, kBarButtonSide));
         gameButton_->setImage(ZQCSkinImage::imageForKey("icon_nav_game"));
-        redBadge2GameBTN_ = redDot(25, 5);
+        redBadge2GameBTN_ = ZQCBadgeDot::create(25, 5);
         gameButton_->addSubview(redBadge2GameBTN_);
         gameButton_->addTarget(
             base::weakFrom(*this), [this](auto&&...) { goToGameCenter(); }, ui::ControlEvent::TouchUpInside);

@@ -5,7 +5,7 @@
 
 #include "app/shell/ZQCTabBarController.h"
 
-#include "app/account/PAQILoginModel.h"
+#include "app/account/ZQCPassportLogin.h"
 #include "app/account/ZQCAccountSettings.h"
 #include "app/account/ZQCSharedLoginStore.h"
 #include "app/database/ConfigData.h"
@@ -43,11 +43,11 @@ void ZQCTabBarController::observeLoginResults() {
 }
 
 void ZQCTabBarController::handleLoginModel(const PAQILoginModel& model) {
-    if (model.isComplete()) {
+    if (ZQCPassportLogin::isComplete(model)) {
         adoptLogin(model, true);
         return;
     }
-    if (model.hasUid() && !model.hasUname()) {
+    if (ZQCPassportLogin::hasUid(model) && !ZQCPassportLogin::hasUname(model)) {
         // The passport asks the service for the user's name first.
         ZQCScreenOpening::logNotBuilt("the passport's user information for a login without a name");
     }
@@ -89,8 +89,7 @@ void ZQCTabBarController::fetchZQS(const std::string& uid, const std::string& nx
 }
 
 void ZQCTabBarController::onFetchZQSSuccess() {
-    setSelectedIndex(kLikedForumsTab);
-    tabBarSelectedAtIndex(kLikedForumsTab);
+    selectTab(kLikedForumsTab);
     auto& center = base::NotificationCenter::defaultCenter();
     center.post(kHandlePAQIModelSuccessNotification);
     center.post(ZQCAccountSettings::kAccountInfoUpdateNotification);
@@ -115,7 +114,7 @@ void ZQCTabBarController::accountCheck() {
     }
     if (auto shared = ZQCSharedLoginStore::currentLoginModel()) {
         // An incomplete shared login has nothing this application can adopt.
-        if (shared->isComplete())
+        if (ZQCPassportLogin::isComplete(*shared))
             validateSharedLogin(*shared);
         return;
     }

@@ -76,11 +76,6 @@ std::shared_ptr<ui::NavigationController> ZQCTabBarController::shellNavigation()
     return navigationController();
 }
 
-void ZQCTabBarController::selectTab(int index) {
-    setSelectedIndex(index);
-    tabBarSelectedAtIndex(index);
-}
-
 void ZQCTabBarController::pushNotification(const base::Notification& notification) {
     const auto type = notification.userInfoValue("msgType");
     const auto appStatus = notification.userInfoValue("appStatus");

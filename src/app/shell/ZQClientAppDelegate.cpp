@@ -2,20 +2,21 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/database/ZQCDBService.h"
-#include "app/imtransport/ZQCIMReliabilityMonitorManager.h"
-#include "app/imtransport/ZQCIMSettings.h"
 #include "app/network/ZQCReachabilityService.h"
+#include "app/account/LoginData.h"
 #include "app/services/TouchMark.h"
 #include "app/services/ZQCNewMessageManager.h"
-#include "app/services/ZQCrashReportManager.h"
 #include "app/settings/ZQCSyncSettings.h"
-#include "app/shell/ZQCSogouFix.h"
-#include "app/shell/ZQCMTStatusBarDisplayer.h"
+#include "app/shell/ZQCLoginScreens.h"
 #include "app/shell/ZQCNavigationController.h"
 #include "app/shell/ZQCSideMenuManager.h"
+#include "app/shell/ZQCStartup.h"
 #include "app/shell/ZQCTabBarController.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCPerfLaunchLogData.h"
+#include "app/uifoundation/ZQCTabBarButtonClickTarget.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "app/widgets/ZQCStatusBarOverlay.h"
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
@@ -25,28 +26,6 @@
 #include "platform/ui/application/TabBarController.h"
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/view/Window.h"
-
-// One launch step: its name, as launchSteps() records it, and what it does.
-struct ZQClientAppDelegate::LaunchStep {
-    const char* name;
-    void (ZQClientAppDelegate::*run)();
-};
-
-// The launch, strictly in this order.
-const ZQClientAppDelegate::LaunchStep ZQClientAppDelegate::kLaunchSteps[] = {
-    {"stampLogoResume", &ZQClientAppDelegate::stampLogoResume},
-    {"createServices", &ZQClientAppDelegate::createServices},
-    {"startCrashReporter", &ZQClientAppDelegate::startCrashReporter},
-    {"setTabViewController", &ZQClientAppDelegate::setTabViewController},
-    {"markFirstLaunch", &ZQClientAppDelegate::markFirstLaunch},
-    {"createStatusBarDisplayer", &ZQClientAppDelegate::createStatusBarDisplayer},
-    {"sendOpen", &ZQClientAppDelegate::sendOpen},
-    {"registerForPushes", &ZQClientAppDelegate::registerForPushes},
-    {"handLaunchPushOver", &ZQClientAppDelegate::handLaunchPushOver},
-    {"showWindow", &ZQClientAppDelegate::showWindow},
-    {"startSettingsSync", &ZQClientAppDelegate::startSettingsSync},
-    {"applyKeyboardFix", &ZQClientAppDelegate::applyKeyboardFix},
-};
 
 ZQClientAppDelegate::ZQClientAppDelegate()
     : sideMenu_(ZQCSideMenuManager::createApplicationTree()), tabBarController_(sideMenu_->tabBarController()),
@@ -65,33 +44,17 @@ std::shared_ptr<ZQClientAppDelegate> ZQClientAppDelegate::getAppDelegate() {
     return std::dynamic_pointer_cast<ZQClientAppDelegate>(ui::Application::shared().delegate());
 }
 
+bool ZQClientAppDelegate::isIphone4() {
+    return ui::Screen::main().scale() == 2;
+}
+
 bool ZQClientAppDelegate::applicationDidFinishLaunching(ui::Application& /*application*/,
                                                         const std::shared_ptr<base::Dictionary>& options) {
-    launchOptions_ = options;
-    for (const auto& step : kLaunchSteps) {
-        launchSteps_.emplace_back(step.name);
-        (this->*step.run)();
+    for (const auto& step : ZQCStartup::launchSteps()) {
+        launchSteps_.push_back(step.number);
+        step.run(*this, options);
     }
-    launchOptions_.reset();
     return true;
-}
-
-void ZQClientAppDelegate::stampLogoResume() {
-    ZQCPerfLaunchLogData::stamp(&ZQCPerfLaunchLogData::logoResumeTime);
-}
-
-void ZQClientAppDelegate::createServices() {
-    ZQCIMSettings::sharedInstance();
-    activeStatus_ = true;
-    prepareWindow();
-    showingIntroView_ = false;
-    // Stores an earlier version left move into the application database.
-    ZQCDBService::sharedInstance()->dataTransfer();
-    ZQCSyncSettings::getInstance();
-    ZQCAccountSettings::sharedSettings();
-    ZQCIMReliabilityMonitorManager::sharedInstance()->resetMonitorStatus();
-    showLoginKeyboard_ = true;
-    ZQCReachabilityService::sharedInstance();
 }
 
 void ZQClientAppDelegate::prepareWindow() {
@@ -100,11 +63,8 @@ void ZQClientAppDelegate::prepareWindow() {
     window_->setFrame(ui::Screen::main().bounds());
 }
 
-void ZQClientAppDelegate::startCrashReporter() {
-    // Files a report the last run left, uploads what is filed and switches
-    // the reporter on.
-    ZQCrashReportManager::sharedReporterManger()->InitCrashReporterEnv();
-    isInited_ = false;
+void ZQClientAppDelegate::appUIControllerInit() {
+    setTabViewController();
 }
 
 void ZQClientAppDelegate::setTabViewController() {
@@ -122,13 +82,16 @@ void ZQClientAppDelegate::setTabViewController() {
     }
     clearOldLauchImage();
     chooseLaunchPicture();
-    application.setStatusBarStyle(ui::StatusBarStyle::LightContent);
 }
 
 // The window's controller tree, made with the delegate: the side-menu
 // container around the one navigation controller, whose root is the main
 // tab bar. This is the one place it goes into the window.
 void ZQClientAppDelegate::buildControllerTree() {
+    if (auto self = getAppDelegate(); self.get() == this)
+        tabBarController_->setDelegate(std::shared_ptr<ui::TabBarControllerDelegate>(self));
+    if (auto navigation = std::dynamic_pointer_cast<ZQCNavigationController>(navigationController_))
+        navigation->clearTransitionFlags();
     window_->setRootViewController(sideMenu_);
     TouchMark::install(*window_);
 }
@@ -160,10 +123,6 @@ void ZQClientAppDelegate::markFirstLaunch() {
     saveConfig();
 }
 
-void ZQClientAppDelegate::createStatusBarDisplayer() {
-    ZQCMTStatusBarDisplayer::sharedInstance();
-}
-
 void ZQClientAppDelegate::sendOpen() {
     ZQCNewStatisticLogService::sharedInstance()->logStat("boot", 2);
 }
@@ -177,9 +136,8 @@ void ZQClientAppDelegate::registerForPushes() {
     });
 }
 
-void ZQClientAppDelegate::handLaunchPushOver() {
-    auto payload =
-        launchOptions_ ? launchOptions_->get(ui::kApplicationLaunchOptionsRemoteNotificationKey).dictionary() : nullptr;
+void ZQClientAppDelegate::handLaunchPushOver(const std::shared_ptr<base::Dictionary>& options) {
+    auto payload = options ? options->get(ui::kApplicationLaunchOptionsRemoteNotificationKey).dictionary() : nullptr;
     if (!payload)
         return;
     activeStatus_ = false;
@@ -191,13 +149,36 @@ void ZQClientAppDelegate::showWindow() {
     window_->makeKeyAndVisible();
 }
 
-void ZQClientAppDelegate::startSettingsSync() {
-    // Its reply announces a newer version to the update prompt.
-    ZQCSyncSettings::getInstance()->sync();
+bool ZQClientAppDelegate::handleReloginError(const std::shared_ptr<base::Object>& result,
+                                             const std::shared_ptr<ui::ViewController>& view) {
+    auto login = std::dynamic_pointer_cast<LoginData>(result);
+    if (!login || !login->error || login->error->errorCode < 1)
+        return false;
+    ZQCLoginScreens::presentLogin(view);
+    return true;
 }
 
-void ZQClientAppDelegate::applyKeyboardFix() {
-    ZQCSogouFix::fixSogou();
+bool ZQClientAppDelegate::tabBarControllerShouldSelect(ui::TabBarController& controller, ui::ViewController& selected) {
+    if (auto target = dynamic_cast<ZQCTabBarButtonClickTarget*>(&selected)) {
+        ZQCProgressHUD::dismiss();
+        target->tabBarButtonClick(controller);
+    }
+    return true;
+}
+
+void ZQClientAppDelegate::tabBarControllerDidSelect(ui::TabBarController& controller, ui::ViewController& selected) {
+    // The tab bar keeps the statistics and the bar of its tabs itself.
+    if (auto tabs = dynamic_cast<ZQCTabBarController*>(&controller))
+        tabs->tabBarControllerDidSelect(controller, selected);
+}
+
+void ZQClientAppDelegate::shareSuccess(FMShareComponent& /*component*/) {
+    ZQCNewStatisticLogService::sharedInstance()->logStat("share_success", 2);
+    ZQCStatusBarOverlay::sharedInstance().postImmediateFinishMessage("分享成功", 2, true);
+}
+
+void ZQClientAppDelegate::shareError(const base::Error& /*error*/, FMShareComponent& /*component*/) {
+    ZQCStatusBarOverlay::sharedInstance().postImmediateErrorMessage("分享失败", 2, true);
 }
 
 void ZQClientAppDelegate::appInit() {

@@ -4,26 +4,29 @@
 
 #include "app/database/ZQCDBService.h"
 #include "app/media/ZQCLaunchImageCache.h"
+#include "app/media/ZQCWebImageCache.h"
 #include "app/media/ZQCVoicePlayer.h"
 #include "app/services/ZQCApnsPushManager.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/services/ZQCStatiLogSenger.h"
+#include "app/share/FMSocialFactory.h"
 #include "app/shell/ZQCGlobalMsgController.h"
 #include "app/shell/ZQCRedirector.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/signin/ZQCLocalReminder.h"
 #include "app/telemetry/ZQCPerfLaunchLogData.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCWindowSize.h"
 
-#include "mxp/core/storage/MXPCache.h"
 #include "mxp/core/storage/MXPConfig.h"
 #include "mxp/ui/Hardware.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/StringFormat.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
-#include "platform/ui/image/ImageDecoder.h"
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/view/Window.h"
 
@@ -41,19 +44,20 @@ void ZQClientAppDelegate::clearOldLauchImage() {
     const bool hasAdvert = config && config->adUrl && !config->adUrl->empty();
     if (hasAdvert && flags.boolForKey(kVersionMarker))
         return;
-    MXPCache(ZQCLaunchImageCache::kCacheNameSpace, kMXPCacheFileOnly).removeObjcetForKey("ZQCLaunchImageCacheKey");
+    ZQCLaunchImageCache::openLaunchImageCache()->removeImageForKey(ZQCLaunchImageCache::kCacheNameSpace);
     if (config)
         config->adUrl.reset();
     flags.setBool(true, kVersionMarker);
 }
 
-// The advert picture is read where its download put it: the launch cache,
-// under its address.
+// The advert picture is read where its download put it: the loader's own
+// cache, under its address.
 void ZQClientAppDelegate::showADLaunchImage(const std::string& url, double duration) {
     ZQCPerfLaunchLogData::stamp(&ZQCPerfLaunchLogData::adCreateBeginTime);
-    const base::Value stored = MXPCache(ZQCLaunchImageCache::kCacheNameSpace, kMXPCacheFileOnly).objectForKey(url);
-    const auto* bytes = stored.data();
-    auto image = bytes ? ui::ImageDecoder::decode(*bytes) : nullptr;
+    auto record =
+        ZQCLaunchImageCache::openLaunchImageCache()->imageFromKey(ZQCLaunchImageCache::cacheKeyForAddress(url));
+    // An animated picture keeps only its bytes: no picture to show.
+    auto image = record ? record->image() : nullptr;
     if (!image) {
         if (auto config = ZQCSyncSettings::getInstance()->configInfo) {
             config->adImageDownloaded = false;
@@ -109,6 +113,13 @@ void ZQClientAppDelegate::applicationWillResignActive(ui::Application&) {
 
 void ZQClientAppDelegate::applicationDidEnterBackground(ui::Application&) {
     base::NotificationCenter::defaultCenter().post(kWillEnterBackgroundNotification);
+    // Time to finish what leaving started; the system's expiry ends it.
+    if (ui::BackgroundTasks::isMultitaskingSupported() && backgroundTask_ == ui::BackgroundTasks::kInvalid) {
+        backgroundTask_ = ui::BackgroundTasks::shared().begin([this] {
+            ui::BackgroundTasks::shared().end(backgroundTask_);
+            backgroundTask_ = ui::BackgroundTasks::kInvalid;
+        });
+    }
     if (window_)
         window_->endEditing(true);
     if (forumDraftData_ && !forumDraftData_->empty())
@@ -148,7 +159,10 @@ void ZQClientAppDelegate::sendUseTime() {
     auto config = ZQCSyncSettings::getInstance()->configInfo;
     if (!config || config->useTime <= 0)
         return;
-    ZQCNewStatisticLogService::sharedInstance()->logStat("use", 100);
+    const std::string seconds = base::format("%f", config->useTime);
+    ZQCStatiLogSenger::sharedInstance()->sendLogStr(
+        base::Dictionary::create({{"st_type", "use"}, {"st_param", seconds}}));
+    ZQCNewStatisticLogService::sharedInstance()->logStatEvent("use", 100, {{"st_type", seconds}});
     config->useTime = 0;
     saveConfig();
 }
@@ -185,6 +199,10 @@ void ZQClientAppDelegate::didReceiveRemoteNotification(ui::Application& applicat
     parserPushMsg(userInfo, false);
 }
 
+void ZQClientAppDelegate::didReceiveLocalNotification(ui::Application&, const std::shared_ptr<base::Dictionary>&) {
+    ZQCLocalReminder::sharedInstance().cancelAllLocoalNotificationWithOutReminder();
+}
+
 bool ZQClientAppDelegate::applicationOpenURL(ui::Application&, const base::Url& url, const std::string&,
                                              const base::Value&) {
     const auto weixin = ZQCServerConfig::string(kWeixinAppIdKey);
@@ -193,6 +211,9 @@ bool ZQClientAppDelegate::applicationOpenURL(ui::Application&, const base::Url& 
     return ZQCRedirector::parseOtherApplication(url);
 }
 
-bool ZQClientAppDelegate::applicationHandleOpenURL(ui::Application& application, const base::Url& url) {
-    return applicationOpenURL(application, url, {}, {});
+bool ZQClientAppDelegate::applicationHandleOpenURL(ui::Application&, const base::Url& url) {
+    const auto weixin = ZQCServerConfig::string(kWeixinAppIdKey);
+    if (weixin && url.scheme() == *weixin && url.host() == "oauth")
+        return false; // The chat application's login kit is not part of this platform.
+    return FMSocialFactory::handleOpenURL(url);
 }

@@ -5,6 +5,7 @@
 #include "platform/host/Settings.h"
 
 int main(int argc, char** argv) {
+    ZQCStartup::stampProcessStart();
     return host::runApplication({argv, static_cast<size_t>(argc)},
                                 [] { return ZQCStartup::start(host::Settings::current()); });
 }

@@ -84,3 +84,18 @@ void ZQCMonitorManager::sendImageLogWithInfo(const std::shared_ptr<base::Diction
     ZQCNewStatisticLogService::sharedInstance()->logError(kMonitorErrorType,
                                                           MXPExtension::queryStringFromDictionary(info));
 }
+
+void ZQCMonitorManager::sendApnsLog(const std::optional<std::string>& messageId, int64_t opType,
+                                    const std::optional<std::string>& stat, const std::optional<std::string>& link) {
+    if (!messageId || !stat || !link)
+        return;
+    auto record = base::Dictionary::create({
+        {"module", "msg"},
+        {"message_id", *messageId},
+        {"op_type", base::format("%ld", static_cast<long>(opType))},
+        {"stat", *stat},
+        {"link", *link},
+    });
+    ZQCNewStatisticLogService::sharedInstance()->logError(kMonitorErrorType,
+                                                          MXPExtension::queryStringFromDictionary(record));
+}

@@ -37,6 +37,10 @@ public:
     // adds "module" and "net" to the caller's dictionary and sends it. An
     // immutable dictionary or none is ignored.
     void sendImageLogWithInfo(const std::shared_ptr<base::Dictionary>& info);
+    // A push message the client handled (module "msg"). Nothing when the
+    // message id, the stat or the link is missing.
+    void sendApnsLog(const std::optional<std::string>& messageId, int64_t opType,
+                     const std::optional<std::string>& stat, const std::optional<std::string>& link);
 
 private:
     friend class MXPSingleton<ZQCMonitorManager>;

@@ -24,6 +24,8 @@ void ZQCNewStatisticLogService::logPerformance(const std::shared_ptr<base::Dicti
 }
 
 void ZQCNewStatisticLogService::append(Record record) {
+    if (!isKindOpen(record.kind))
+        return;
     if (records_.size() == kMaxQueuedRecords)
         records_.pop_front();
     records_.push_back(std::move(record));
@@ -31,6 +33,8 @@ void ZQCNewStatisticLogService::append(Record record) {
 
 void ZQCNewStatisticLogService::logStatEvent(const std::string& key, int32_t statType,
                                              std::vector<std::pair<std::string, std::string>> extraParams) {
+    if (!isKindOpen(Kind::Stat))
+        return;
     if (events_.size() == kMaxQueuedRecords)
         events_.pop_front();
     events_.push_back(Event{key, statType, std::move(extraParams)});

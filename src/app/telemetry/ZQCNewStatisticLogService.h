@@ -3,19 +3,27 @@
 #include "mxp/core/MXPSingleton.h"
 #include "platform/base/Value.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+class ZQCStatisticSwitchSource;
 
 // The statistics log: events and error records waiting to be uploaded. No
 // uploader exists yet, so the queue is bounded and drops its oldest records
 // first. Main thread only.
 class ZQCNewStatisticLogService : public MXPSingleton<ZQCNewStatisticLogService> {
 public:
+    // Where the applied switches are kept: a new client version starts from
+    // the defaults.
+    static constexpr const char* kSwitchNameSpace = "newStatisticSync_6.8.0.1";
+
     enum class Kind { Stat, Error, Performance };
     struct Record {
         Kind kind;
@@ -49,12 +57,27 @@ public:
     void logStatEvent(const std::string& key, int32_t statType,
                       std::vector<std::pair<std::string, std::string>> extraParams);
 
+    // Fetches the server's switches once per call through the installed
+    // source and applies the items that fit this client version; nothing
+    // without a source. A kind the server turned off keeps no records.
+    void syncSwitchFromServer();
+    const std::shared_ptr<ZQCStatisticSwitchSource>& switchSource() const { return switchSource_; }
+    void setSwitchSource(std::shared_ptr<ZQCStatisticSwitchSource> source) { switchSource_ = std::move(source); }
+    // The switch reply ("data" with the "debug", "stat", "error" and
+    // "performance" lists) applied and stored.
+    void applySwitchReply(const base::Dictionary& reply);
+    // Whether records of `kind` are written: the stored switch, or the
+    // default (every kind on).
+    bool isKindOpen(Kind kind) const;
+
     // Oldest first.
     const std::deque<Record>& records() const { return records_; }
     const std::deque<Event>& events() const { return events_; }
+    // Empty queues and the switches read again; the installed source stays.
     void resetForTesting() {
         records_.clear();
         events_.clear();
+        openKinds_.reset();
     }
 
 private:
@@ -63,6 +86,9 @@ private:
 
     void append(Record record);
 
+    std::shared_ptr<ZQCStatisticSwitchSource> switchSource_;
+    // By Kind, read from the stored switches on first use.
+    mutable std::optional<std::array<bool, 3>> openKinds_;
     std::deque<Record> records_;
     std::deque<Event> events_;
 };

@@ -14,13 +14,26 @@ public:
     double adCreateEndTime = 0;
     double adShowBeginTime = 0;
     double adShowEndTime = 0;
+    double tabCreateEndTime = 0;
 
     // The current absolute time into `stage`.
     static void stamp(double ZQCPerfLaunchLogData::*stage);
+
+    // The launch as one performance record ("startt"), at most once per
+    // process: only while performance records are taken and a user is
+    // logged in. A refused first attempt is not repeated.
+    void logLaunchTime();
+    bool hasLogged() const { return logged_; }
+    // Whether this is the first launch of this version: the first-launch
+    // marker is missing or names another version.
+    static bool checkIsNewVersion();
 
     void resetForTesting();
 
 private:
     friend class MXPSingleton<ZQCPerfLaunchLogData>;
     ZQCPerfLaunchLogData() = default;
+
+    bool logged_ = false;
+    bool attempted_ = false;
 };

@@ -1,8 +1,8 @@
 #include "app/themes/ZQCResColor.h"
 
+#include "app/themes/ZQCResManager.h"
+
 #include <array>
-#include <mutex>
-#include <optional>
 #include <utility>
 
 namespace ZQCResColor {
@@ -36,6 +36,29 @@ constexpr std::array kOtherColors = {
     ColorEntry{"E", "#dcdcdc"},
 };
 
+// The night skin's: dark grounds, dimmed texts and marks. A key it lacks
+// reads the day skin's.
+constexpr std::array kNightContentColors = {
+    ColorEntry{"A", "#a3a7ae"}, ColorEntry{"B", "#8f939a"}, ColorEntry{"C", "#70747b"},
+    ColorEntry{"D", "#6b6f76"}, ColorEntry{"E", "#5d6167"}, ColorEntry{"F", "#50545a"},
+    ColorEntry{"G", "#9ca1a9"}, ColorEntry{"H", "#c46a33"}, ColorEntry{"I", "#c9ccd1"},
+};
+constexpr std::array kNightBackgroundLineColors = {
+    ColorEntry{"A", "#1d1f23"}, ColorEntry{"B", "#2b2e33"}, ColorEntry{"C", "#23262a"}, ColorEntry{"D", "#1a1c20"},
+    ColorEntry{"E", "#34373d"}, ColorEntry{"F", "#202327"}, ColorEntry{"I", "#1f2226"},
+};
+constexpr std::array kNightLinkTipColors = {
+    ColorEntry{"A", "#3b6fb2"},
+    ColorEntry{"B", "#c2543b"},
+    ColorEntry{"C", "#3f8f48"},
+    ColorEntry{"D", "#6b6f76"},
+};
+constexpr std::array kNightOtherColors = {
+    ColorEntry{"B", "#c46a33"},
+    ColorEntry{"D", "#1f2124"},
+    ColorEntry{"E", "#34373d"},
+};
+
 template <size_t N> std::string_view findColor(const std::array<ColorEntry, N>& table, std::string_view key) {
     for (const auto& [name, hex] : table) {
         if (name == key)
@@ -45,47 +68,26 @@ template <size_t N> std::string_view findColor(const std::array<ColorEntry, N>& 
 }
 
 constexpr std::string_view kMissingColor = "#ffffff";
-constexpr std::string_view kDaySkin = "DefaultRes";
 
-struct Skins {
-    std::mutex mutex;
-    std::map<std::string, SkinColors, std::less<>> installed;
-    std::string current{kDaySkin};
-};
-
-Skins& skins() {
-    static auto* shared = new Skins();
-    return *shared;
-}
-
-const std::map<std::string, std::string, std::less<>>& tableOf(const SkinColors& colors, ColorType type) {
+std::string_view nightHexFor(std::string_view key, ColorType type) {
     switch (type) {
     case ColorType::Content:
-        return colors.content;
+        return findColor(kNightContentColors, key);
     case ColorType::BackgroundLine:
-        return colors.backgroundLine;
+        return findColor(kNightBackgroundLineColors, key);
     case ColorType::LinkTip:
-        return colors.linkTip;
+        return findColor(kNightLinkTipColors, key);
     case ColorType::Other:
-        break;
+        return findColor(kNightOtherColors, key);
     }
-    return colors.other;
+    return {};
 }
 
-// The current skin's colour when it has installed colours; else nothing.
-std::optional<std::string> skinHexFor(std::string_view key, ColorType type) {
-    auto& all = skins();
-    std::lock_guard lock(all.mutex);
-    auto skin = all.installed.find(all.current);
-    if (skin == all.installed.end())
-        return std::nullopt;
-    const auto& table = tableOf(skin->second, type);
-    auto found = table.find(key);
-    return std::string(found == table.end() ? kMissingColor : std::string_view(found->second));
-}
-
-// The day skin's colour.
-std::string_view hexFor(std::string_view key, ColorType type) {
+std::string_view hexFor(std::string_view key, ColorType type, bool useDefault = false) {
+    if (!useDefault && ZQCResManager::sharedInstance()->bundleName() == ZQCResManager::kNightBundleName) {
+        if (auto night = nightHexFor(key, type); !night.empty())
+            return night;
+    }
     std::string_view hex;
     switch (type) {
     case ColorType::Content:
@@ -106,33 +108,13 @@ std::string_view hexFor(std::string_view key, ColorType type) {
 
 } // namespace
 
-void setSkinColors(const std::string& bundleName, SkinColors colors) {
-    auto& all = skins();
-    std::lock_guard lock(all.mutex);
-    all.installed[bundleName] = std::move(colors);
-}
-
-void useSkin(const std::string& bundleName) {
-    auto& all = skins();
-    std::lock_guard lock(all.mutex);
-    all.current = bundleName;
-}
-
-void resetForTesting() {
-    auto& all = skins();
-    std::lock_guard lock(all.mutex);
-    all.installed.clear();
-    all.current = kDaySkin;
-}
-
 ui::Color colorForKey(std::string_view key, ColorType type, double alpha) {
     return colorForKey(key, type, alpha, false);
 }
 
 ui::Color colorForKey(std::string_view key, ColorType type, double alpha, bool isUseDefault) {
-    const std::optional<std::string> skinHex = isUseDefault ? std::nullopt : skinHexFor(key, type);
-    const std::string_view hex = skinHex ? std::string_view(*skinHex) : hexFor(key, type);
-    return ui::Color::fromHexString(hex).value_or(ui::Color::opaqueWhite()).withAlpha(alpha);
+    auto color = ui::Color::fromHexString(hexFor(key, type, isUseDefault)).value_or(ui::Color::opaqueWhite());
+    return color.withAlpha(alpha);
 }
 
 ui::Color contColorForKey(std::string_view key) {

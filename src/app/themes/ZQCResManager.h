@@ -10,59 +10,59 @@
 #include <string>
 #include <vector>
 
-// Hears that the skin changed. Held weakly.
-class ZQCResManagerDelegate {
-public:
-    virtual ~ZQCResManagerDelegate() = default;
-    virtual void resoureManagerDelegate() {}
-};
+class ZQCResManagerDelegate;
 
-// The current skin bundle: "DefaultRes" is the day skin, "NightRes" the night
-// skin (shipped with the application), any other name a festival skin whose
-// colours were installed. A switch tells the listeners and posts
+// The current skin bundle: "DefaultRes" is the day skin, "NightRes" the
+// night skin, both part of the application's resources. The choice is kept
+// across launches. A switch tells the listeners and then posts
 // kZQCResSwitchNotification. Main thread.
 class ZQCResManager : public MXPSingleton<ZQCResManager> {
 public:
     static constexpr const char* kDefaultBundleName = "DefaultRes";
     static constexpr const char* kNightBundleName = "NightRes";
     static constexpr const char* kSwitchNotification = "kZQCResSwitchNotification";
-    static constexpr const char* kDownloadProgressNotification = "kZQCResDownloadProgressNotification";
     static constexpr const char* kErrorDomain = "ZQCResManagerErrorDomain";
-    // changeStyle's failures: the bundle is the current one, there is no such
-    // bundle, a change is already under way.
-    static constexpr int64_t kSameBundleError = 1;
-    static constexpr int64_t kNoSuchBundleError = 2;
-    static constexpr int64_t kChangingError = 3;
+    static constexpr const char* kDownloadProgressNotification = "kZQCResDownloadProgressNotification";
     // "resDownloadStatus" of the download progress.
     static constexpr int64_t kDownloading = 2;
     static constexpr int64_t kDownloadFinished = 3;
+    static constexpr const char* kConfigNameSpace = "ZQCResManager";
+    static constexpr const char* kCacheKey = "zqcResManagerCacheKey";
+    // Why a switch was refused.
+    enum SwitchError : int64_t { kSameBundle = 1, kNoSuchBundle = 2, kSwitching = 3 };
+    using Completion = std::function<void(bool success, const std::optional<base::Error>& error)>;
 
-    using StyleCompletion = std::function<void(bool succeeded, const std::optional<base::Error>& error)>;
-
-    const std::string& bundleName() const { return bundleName_; }
-    // Makes `name` the current skin and announces it.
+    const std::string& bundleName() const;
+    // Makes `name` the current skin and announces it at once (tests and the
+    // download of a skin pack).
     void switchToBundle(std::string name);
-    // Switches to a known bundle; the completion hears at once of a failure,
-    // and after the listeners and the notification of a switch.
-    void changeStyle(const std::string& bundleName, StyleCompletion completion);
-
-    // Listeners of skin changes, each once.
-    void addDelegate(const std::shared_ptr<ZQCResManagerDelegate>& delegate);
-    void removeDelegate(const ZQCResManagerDelegate* delegate);
-
-    // The night bundle ships with the application.
+    // Switches to a bundle the application has: refused (the completion hears
+    // why, at once) while a switch runs, for the current bundle and for a
+    // name without a bundle. Otherwise the choice is stored, every listener
+    // hears it on the main queue, and then the notification is posted and the
+    // completion told; the switch runs until then.
+    void changeStyle(const std::string& name, Completion completion);
+    bool isSwitching() const { return switching_; }
+    // The night skin comes with the application.
     bool isNightResourceDownloaded() const { return true; }
     // Nothing to fetch: the finished progress is posted on the next turn.
     void nightResStartDownloaded();
 
-    // Back to the day skin, without any skin's installed colours or listeners.
+    // Listeners are held weakly, each once.
+    void addDelegate(const std::shared_ptr<ZQCResManagerDelegate>& delegate);
+    void removeDelegate(const ZQCResManagerDelegate* delegate);
+
     void resetForTesting();
 
 private:
     friend class MXPSingleton<ZQCResManager>;
     ZQCResManager() = default;
 
-    std::string bundleName_ = kDefaultBundleName;
+    static bool hasBundle(const std::string& name);
+    void finishSwitch(Completion completion);
+
+    // Read from the stored choice on first use.
+    mutable std::optional<std::string> bundleName_;
+    bool switching_ = false;
     std::vector<std::weak_ptr<ZQCResManagerDelegate>> delegates_;
-    bool changing_ = false;
 };

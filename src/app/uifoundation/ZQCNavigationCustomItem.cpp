@@ -79,6 +79,49 @@ std::shared_ptr<ZQCNavigationCustomItem> ZQCNavigationCustomItem::itemWithImage(
     return item;
 }
 
+std::shared_ptr<ZQCNavigationCustomItem>
+ZQCNavigationCustomItem::itemWithCustomeView(const std::shared_ptr<ui::View>& view, unsigned itemType) {
+    auto item = std::shared_ptr<ZQCNavigationCustomItem>(new ZQCNavigationCustomItem(itemType));
+    if (!view)
+        return item;
+    item->customItemWithType(itemType, view->frame().size);
+    item->isCustomView_ = true;
+    item->customView_ = view;
+    view->setFrame(item->contentBarItem_->bounds());
+    item->contentBarItem_->addSubview(view);
+    auto frame = view->frame();
+    frame.origin.x = 7;
+    view->setFrame(frame);
+    return item;
+}
+
+void ZQCNavigationCustomItem::customItemWithType(unsigned itemType, ui::Size size) {
+    isCustomView_ = false;
+    customView_.reset();
+    itemType_ = itemType;
+    ui::Rect frame(0, 0, size.width, size.height);
+    if (itemType == ZQCNavigationItemTypeTitle || itemType == ZQCNavigationItemTypePlainTitle) {
+        frame.origin.x = static_cast<double>(ZQCScreenWidth() / 2);
+        frame.origin.y = 7;
+    }
+    contentBarItem_ = makeBarButton(frame);
+}
+
+void ZQCNavigationCustomItem::setItemContentWithType(unsigned itemType) {
+    if (itemType == ZQCNavigationItemTypeRight)
+        setOffset(5);
+}
+
+void ZQCNavigationCustomItem::setOffset(double offset) {
+    if (isCustomView_ && customView_) {
+        auto frame = customView_->frame();
+        frame.origin.x = offset;
+        customView_->setFrame(frame);
+    } else if (contentBarItem_) {
+        contentBarItem_->setContentEdgeInsets({0, 0, 0, offset});
+    }
+}
+
 void ZQCNavigationCustomItem::setItemWithNavigationItem(ui::NavigationItem& navigationItem) const {
     if (!contentBarItem_)
         return;
@@ -110,6 +153,14 @@ std::shared_ptr<ZQCNavigationCustomItem> ZQCNavigationCustomItem::setItemWithIma
                                                                                    const std::string& imageKey,
                                                                                    unsigned itemType) {
     auto item = itemWithImage(imageKey, itemType);
+    item->setItemWithNavigationItem(navigationItem);
+    return item;
+}
+
+std::shared_ptr<ZQCNavigationCustomItem>
+ZQCNavigationCustomItem::setItemWithCustomView(ui::NavigationItem& navigationItem,
+                                               const std::shared_ptr<ui::View>& view, unsigned itemType) {
+    auto item = itemWithCustomeView(view, itemType);
     item->setItemWithNavigationItem(navigationItem);
     return item;
 }

@@ -2,6 +2,7 @@
 
 #include "app/media/ZQCImageService.h"
 
+#include "mxp/core/MXPLog.h"
 #include "mxp/ui/MXPExtensionImageScaling.h"
 #include "mxp/ui/Resolutions.h"
 
@@ -10,6 +11,7 @@
 #include "platform/ui/image/BitmapContext.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/image/ImageEncoder.h"
+#include "platform/ui/image/PhotoAlbum.h"
 #include "platform/ui/image/Renderer.h"
 #include "platform/ui/view/View.h"
 
@@ -34,6 +36,12 @@ std::shared_ptr<const ui::Image> ZQCImageUtility::reSizeImage(const ui::Image& i
 std::shared_ptr<const ui::Image> ZQCImageUtility::captureImagfeFromView(const ui::View& view) {
     auto bitmap = ui::Renderer::snapshot(view, 1);
     return bitmap ? ui::Image::create(std::move(*bitmap)) : nullptr;
+}
+
+void ZQCImageUtility::saveImageToAlbum(const ui::Image& image) {
+    auto saved = ui::PhotoAlbum::saveImage(image);
+    if (!saved.ok())
+        MXP_WARNING(-1, "the picture was not saved to the album: %s", saved.error().localizedDescription().c_str());
 }
 
 base::Status ZQCImageUtility::saveImageToPngFile(const ui::Image& image, const std::filesystem::path& savePath) {

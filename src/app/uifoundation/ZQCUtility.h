@@ -33,4 +33,7 @@ public:
     static std::shared_ptr<const ui::Image> captureImagfeFromView(const ui::View& view);
     // Writes the picture as a PNG file, atomically.
     static base::Status saveImageToPngFile(const ui::Image& image, const std::filesystem::path& savePath);
+    // Hands the picture to the saved-photos album; nobody hears how it went
+    // (a failure is logged).
+    static void saveImageToAlbum(const ui::Image& image);
 };

@@ -1,5 +1,6 @@
 #include "app/uifoundation/ZQCWebViewClear.h"
 
+#include "platform/base/UserDefaults.h"
 #include "platform/net/CookieStore.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/lists/ScrollView.h"
@@ -11,6 +12,8 @@ void cleanForDealloc(ui::WebView& view) {
     view.stopLoading();
     view.setDelegate({});
     view.stringByEvaluatingJavaScript("document.body.innerHTML = \"\";");
+    // The page engine keeps no page cache from now on.
+    (void)base::UserDefaults::standard().setObject(kCacheModelPreferenceKey, base::Value(0));
     view.stringByEvaluatingJavaScript("var body=document.getElementsByTagName('body')[0];body.style.backgroundColor="
                                       "(body.style.backgroundColor=='')?'white':'';");
 }

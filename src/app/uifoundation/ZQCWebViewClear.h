@@ -7,8 +7,12 @@ class WebView;
 // Clean-up and look operations for web views.
 namespace ZQCWebViewClear {
 
-// Before a web view goes: stops it, drops its delegate and empties the page.
-// (The page model keeps no page cache of its own to turn off.)
+// The user default that sets the page engine's cache model; 0 keeps no
+// pages.
+inline constexpr const char* kCacheModelPreferenceKey = "WebKitCacheModelPreferenceKey";
+
+// Before a web view goes: stops it, drops its delegate, empties the page and
+// sets the cache model to keep no pages.
 void cleanForDealloc(ui::WebView& view);
 // Forgets every cookie of the shared store.
 void clearCache();

@@ -3,6 +3,7 @@
 #include "mxp/ui/Hardware.h"
 #include "mxp/ui/Resolutions.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/ApplicationDelegate.h"
 #include "platform/ui/view/Window.h"
 
 namespace {
@@ -10,8 +11,13 @@ namespace {
 int64_t keptWidth = 0;
 int64_t keptHeight = 0;
 
+// The application delegate's window, which has its size before it is shown;
+// the key window when the delegate has none.
 ui::Size windowSize() {
-    auto window = ui::Application::shared().keyWindow();
+    const auto& delegate = ui::Application::shared().delegate();
+    auto window = delegate ? delegate->window() : nullptr;
+    if (!window)
+        window = ui::Application::shared().keyWindow();
     return window ? window->frame().size : ui::Size{};
 }
 

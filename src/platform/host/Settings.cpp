@@ -24,11 +24,22 @@ constexpr const char* kSettingKeys[] = {"forumServer", "imServer", "passportServ
                                         "webSearchUrl", "appStoreHost", "appStoreId",
                                         // the folder of the pasteboards the maker's applications share
                                         "pasteboardFolder"};
+// The passport library's: its hosts per environment, keys and certificates.
+constexpr const char* kPassportSettingKeys[] = {
+    "passportDevServer",       "passportQaServer",        "passportPageServer",       "passportDevPageServer",
+    "passportQaPageServer",    "passportOpenApiServer",   "passportDevOpenApiServer", "passportQaOpenApiServer",
+    "passportConfigServer",    "passportDevConfigServer", "passportQaConfigServer",   "passportPortraitServer",
+    "passportLogServer",       "passportServerAddresses", "passportAppKey",           "passportDeviceIdKey",
+    "passportPackageSign",     "passportDeviceInfoKey",   "passportVoiceKey",         "passportShareKey",
+    "passportShareIv",         "passportTeamId",          "passportLoginCert",        "passportActionCert",
+    "passportCertFingerprint", "passportSmsNumber",       "passportCookieDomain",     "passportHomeUrl",
+    "passportWeiXinAppId",     "passportWeiXinScope",     "passportWeiXinScheme",     "passportOAuthPages"};
 constexpr const char* kSignSuffixKey = "signSuffix";
 
 bool isKnownKey(std::string_view key) {
-    return std::any_of(std::begin(kSettingKeys), std::end(kSettingKeys),
-                       [key](const char* known) { return key == known; });
+    auto named = [key](const char* known) { return key == known; };
+    return std::any_of(std::begin(kSettingKeys), std::end(kSettingKeys), named) ||
+           std::any_of(std::begin(kPassportSettingKeys), std::end(kPassportSettingKeys), named);
 }
 
 base::Error invalidSetting(const std::filesystem::path& path, const std::string& key, const char* problem) {

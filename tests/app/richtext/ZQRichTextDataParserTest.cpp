@@ -50,12 +50,9 @@ TEST_F(FacadeTest, MergedStylesReplaceOnlyTheirNames) {
 
 TEST_F(FacadeTest, ChatTextKeepsTheDaySkinsColourUnderAnotherSkin) {
     const ui::Color day = *ui::Color::fromHexString("#333333");
-    const ui::Color night = *ui::Color::fromHexString("#5a5a5a");
-    ZQCResColor::SkinColors nightColors;
-    nightColors.content["B"] = "#5a5a5a";
-    nightColors.linkTip["C"] = "#3a6ea8";
-    ZQCResColor::setSkinColors("NightRes", nightColors);
-    ZQCResManager::sharedInstance()->switchToBundle("NightRes");
+    ZQCResManager::sharedInstance()->switchToBundle(ZQCResManager::kNightBundleName);
+    const ui::Color night = ZQCResColor::contColorForKey("B");
+    ASSERT_NE(night, day);
     auto thread = ZQRichTextDataParser::create();
     const auto& chat = ZQCIMRichTextDataParser::sharedZQRichTextDataParser();
     auto text = [](const std::shared_ptr<ZQRichTextDataParser>& facade) {
@@ -65,7 +62,8 @@ TEST_F(FacadeTest, ChatTextKeepsTheDaySkinsColourUnderAnotherSkin) {
     EXPECT_EQ(text(thread), night);
     EXPECT_EQ(text(chat), day);
     // The chat's other styles follow the skin.
-    EXPECT_EQ(chat->richTextStyles().at("_link")->wordColor, *ui::Color::fromHexString("#3a6ea8"));
+    EXPECT_EQ(chat->richTextStyles().at("_link")->wordColor, ZQCResColor::linkTipColorForKey("C"));
+    EXPECT_NE(ZQCResColor::linkTipColorForKey("C"), ZQCResColor::colorForKey("C", ZQCResColor::ColorType::LinkTip, 1, true));
     ZQCResManager::sharedInstance()->switchToBundle(ZQCResManager::kDefaultBundleName);
     EXPECT_EQ(text(thread), day);
     EXPECT_EQ(text(chat), day);

@@ -1,12 +1,30 @@
 #include "app/shell/ShellTestSupport.h"
 
+#include "app/database/ZQCDBService.h"
+#include "app/items/ZQCUserProfileItem.h"
+#include "app/media/ZQCLaunchImageCache.h"
+#include "app/media/ZQCWebImageCache.h"
+#include "app/models/ZQCPersonalInfoModel.h"
+#include "app/settings/ZQCSyncNotifications.h"
+#include "app/settings/ZQCSyncSettings.h"
+#include "app/shell/ShellTestLaunch.h"
 #include "app/support/TestLogin.h"
+#include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCResManager.h"
+#include "app/widgets/LaunchView.h"
+
+#include "mxp/core/storage/MXPConfig.h"
+#include "mxp/core/storage/MXPStorageQueues.h"
+#include "peer/SampleMedia.h"
+
+#include "platform/base/NotificationCenter.h"
 
 #include "platform/base/FileManager.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/TextEngineScope.h"
 #include "platform/ui/application/TabBar.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/image/ImageDecoder.h"
 #include "platform/ui/image/Renderer.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/text/PangoTextEngine.h"
@@ -78,6 +96,100 @@ TEST_F(ShellSnapshotTest, NavigationBarButtonsOfALoggedInUser) {
     EXPECT_EQ(tabBar_->profileButton()->window(), window_);
     EXPECT_EQ(tabBar_->notifiNumLabel()->text(), "5");
     EXPECT_FALSE(tabBar_->profileRedDot()->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+// The side menu of a logged-in member, open, in both skins.
+TEST_F(ShellSnapshotTest, TheSideMenuWithItsHeaderInTheDayAndNightSkins) {
+    zqtest::TestLogin login("8001");
+    // The member's bar: the portrait where a visitor's register button was.
+    tabBar_->layoutNavigationBarButtonsWithSignBtn();
+    ZQCResManager::sharedInstance()->resetForTesting();
+    auto menu = sideMenu_->sideMenuScreen();
+    // The reset let go of the listeners the tree put up.
+    for (auto listener :
+         {std::shared_ptr<ZQCResManagerDelegate>(menu, static_cast<ZQCResManagerDelegate*>(menu.get())),
+          std::shared_ptr<ZQCResManagerDelegate>(tabBar_, static_cast<ZQCResManagerDelegate*>(tabBar_.get()))})
+        ZQCResManager::sharedInstance()->addDelegate(listener);
+    for (int i = 0; i < ZQCTabBarController::kTabCount; ++i)
+        tabBar_->viewControllerAtIndex(i)->view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("A"));
+    auto user = std::make_shared<ZQCUserItem>();
+    user->uID = "8001";
+    user->uNameShow = "旅行的猫";
+    user->uSex = "2";
+    user->isMem = "1";
+    auto profile = std::make_shared<ZQCUserProfileItem>();
+    profile->user = user;
+    base::NotificationCenter::defaultCenter().post(ZQCPersonalInfoModel::kProfileUpdatedNotification, profile);
+    MXPConfig("UpdateInfo").setObject("0", "setup_update").ensureOk();
+    base::NotificationCenter::defaultCenter().post(kZQCSettingUpdateNoticeNotification);
+    sideMenu_->presentLeftMenuViewController();
+    auto day = shoot("side-menu-day");
+    EXPECT_EQ(menu->headerView()->nameLabel()->text(), "旅行的猫");
+    EXPECT_EQ(menu->nightModelButton()->titleForState(ui::ControlState::Normal), "夜间");
+
+    touches_.tap(menu->nightModelButton()->convertPointToView(menu->nightModelButton()->bounds().center(), nullptr));
+    time_.runUntilIdle();
+    // The tab screens are empty so far; here they take the skin's ground.
+    for (int i = 0; i < ZQCTabBarController::kTabCount; ++i)
+        tabBar_->viewControllerAtIndex(i)->view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("A"));
+    auto night = shoot("side-menu-night");
+    EXPECT_EQ(menu->nightModelButton()->titleForState(ui::ControlState::Normal), "日间");
+    // The night skin is darker where the menu's background shows.
+    auto brightness = [](uint32_t argb) {
+        return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
+    };
+    EXPECT_LT(brightness(night.argb(40, 600)), brightness(day.argb(40, 600)));
+    // So is the tab bar's, away from its items.
+    const auto bar = tabBar_->tabBar()->convertPointToView(ui::Point(20, 10), nullptr);
+    EXPECT_LT(brightness(night.argb(int(bar.x), int(bar.y))), brightness(day.argb(int(bar.x), int(bar.y))));
+    ZQCResManager::sharedInstance()->resetForTesting();
+}
+
+// The launch advert as the start-up shows it, from the loader's cache.
+class LaunchAdvertSnapshotTest : public zqtest::ShellLaunchTest {
+protected:
+    zqtest::TextEngineScope engine_{std::make_shared<ui::PangoTextEngine>()};
+};
+
+TEST_F(LaunchAdvertSnapshotTest, TheAdvertCoversTheWindowAboveItsFooter) {
+    const std::string advert = "https://img.example.com/advert.jpg";
+    const auto jpeg = peer::SampleMedia::jpeg(768, 832, 11);
+    auto bytes = std::make_shared<const base::Data>(jpeg.begin(), jpeg.end());
+    ZQCLaunchImageCache::openLaunchImageCache()->storeImage(ui::ImageDecoder::decode(*bytes), bytes,
+                                                            ZQCLaunchImageCache::cacheKeyForAddress(advert), true);
+    // The cache writes its files on its own queue.
+    MXPStorageQueues::asyncQueue()->sync([] {});
+    MXPConfig(ZQClientAppDelegate::kOldLaunchImageFlagNameSpace).setBool(true, ZQClientAppDelegate::kVersionMarker);
+    auto& config = *ZQCSyncSettings::getInstance()->configInfo;
+    config.adUrl = advert;
+    config.adImageDownloaded = true;
+    ZQCDBService::sharedInstance()->saveConfigData(config);
+    launch();
+    time_.advance(1);
+    delegate_->window()->layoutIfNeeded();
+    auto picture = ui::Renderer::snapshotScreen(1);
+    ASSERT_TRUE(picture);
+    const auto folder =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / "shell";
+    ASSERT_TRUE(base::FileManager::createDirectory(folder).ok());
+    EXPECT_TRUE(ui::Renderer::writePng(*picture, folder / "launch-advert.png").ok());
+    // The advert covers the window's width above the footer.
+    const auto advertView = [&] {
+        for (const auto& view : delegate_->window()->subviews()) {
+            if (auto launchView = std::dynamic_pointer_cast<LaunchView>(view))
+                return launchView->viewWithTag(LaunchView::kAdvertPictureTag);
+        }
+        return std::shared_ptr<ui::View>();
+    }();
+    ASSERT_TRUE(advertView);
+    EXPECT_EQ(advertView->frame(), ui::Rect(0, 0, 768, 1024 - LaunchView::getADFootHeight()));
+    EXPECT_GT(ZQCPerfLaunchLogData::sharedInstance()->adShowBeginTime, 0);
+    time_.advance(5);
+    EXPECT_GT(ZQCPerfLaunchLogData::sharedInstance()->adShowEndTime, 0);
 }
 
 } // namespace

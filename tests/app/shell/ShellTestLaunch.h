@@ -1,11 +1,22 @@
 #pragma once
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/friends/ZQCContactsManager.h"
+#include "app/imstore/ZQCIMDBListener.h"
+#include "app/imstore/ZQCIMService.h"
+#include "app/services/ZQCStatiLogSenger.h"
+#include "app/services/ZQCUserReportService.h"
+#include "app/share/FMSocialFactory.h"
+#include "app/telemetry/ZQCPerfLaunchLogData.h"
+#include "app/themes/ZQCLuaHelper.h"
+#include "app/themes/ZQCResManager.h"
 #include "app/shell/ZQCNavigationController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/support/AppTestHome.h"
 
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/BackgroundTasks.h"
+#include "platform/ui/application/LocalNotifications.h"
 #include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/view/WindowList.h"
 
@@ -21,18 +32,30 @@ namespace zqtest {
 // in a fresh app home; the application is reset on both ends.
 class ShellLaunchTest : public ::testing::Test {
 protected:
-    ShellLaunchTest() {
-        ui::AlertViewBase::resetForTesting();
-        ui::Application::shared().resetForTesting();
-        ui::WindowList::resetForTesting();
-    }
+    ShellLaunchTest() { resetLaunchShared(); }
     ~ShellLaunchTest() override {
         // Screens a pushed link opened are held by their running transitions
         // and the navigation guard's timers until these end.
         time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
+        resetLaunchShared();
+    }
+
+    // What a launch brings up, fresh for every test.
+    static void resetLaunchShared() {
         ui::AlertViewBase::resetForTesting();
         ui::Application::shared().resetForTesting();
         ui::WindowList::resetForTesting();
+        ui::LocalNotifications::shared().resetForTesting();
+        ui::BackgroundTasks::shared().resetForTesting();
+        FMSocialFactory::getInstance().resetForTesting();
+        ZQCIMService::sharedInstance()->resetForTesting();
+        ZQCIMDBListener::sharedInstance()->resetForTesting();
+        ZQCLuaHelper::sharedInstance()->resetForTesting();
+        ZQCContactsManager::sharedInstance()->resetForTesting();
+        ZQCUserReportService::sharedInstance()->resetForTesting();
+        ZQCStatiLogSenger::sharedInstance()->resetForTesting();
+        ZQCPerfLaunchLogData::sharedInstance()->resetForTesting();
+        ZQCResManager::sharedInstance()->resetForTesting();
     }
 
     void launch(std::shared_ptr<base::Dictionary> options = nullptr) {

@@ -4,12 +4,15 @@
 #include "app/messageconfig/ZQCNewNotifyMessageDataConfig.h"
 #include "app/shell/ZQCGlobalMsgController.h"
 #include "app/shell/ZQCMTStatusBarDisplayer.h"
+#include "app/uifoundation/ZQCMessageRouteScreens.h"
 #include "app/widgets/ZQCStatusBarOverlay.h"
 
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/TabBar.h"
 #include "platform/ui/application/TabBarItem.h"
+
+#include "support/NotificationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,81 @@ TEST_F(StatusBarRoutingTest, VisitorsTapInVain) {
     EXPECT_TRUE(sideMenu_->isLeftMenuShowing());
     EXPECT_TRUE(notices_.empty());
     EXPECT_TRUE(ZQCNewStatisticLogService::sharedInstance()->records().empty());
+}
+
+} // namespace
+
+namespace {
+
+// What the conversations and notices areas will give: a chat, the chat
+// list and the notices page, as the router finds them on top.
+class ChatScreen final : public ui::ViewController, public ZQCIMUserChatScreen {};
+class ChatListScreen final : public ui::ViewController, public ZQCChatMessageListScreen {
+public:
+    void refreshData() override { ++refreshes; }
+    int refreshes = 0;
+};
+class NoticesScreen final : public ui::ViewController, public ZQCNewNotifyScreen {
+public:
+    void changeType(int64_t list, bool refresh) override { changes.push_back({list, refresh}); }
+    std::vector<std::pair<int64_t, bool>> changes;
+};
+
+TEST_F(StatusBarRoutingTest, NewChatsLeadBackToTheListOrRefreshTheOpenListOrMessageScreen) {
+    time_.runUntilIdle();
+    zqtest::NotificationRecorder recounts({ZQCNewMessageManager::kNewMessageNotification});
+    // A recount (the message screen's refresh) finds no chats in the store:
+    // every tap comes with its own news.
+    auto tapChats = [this] {
+        time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
+        counts(3, "0", "0");
+        tap(ZQCGlobalMsgController::kChats);
+    };
+    // A chat opened from the chat list: back to the list.
+    auto list = std::make_shared<ChatListScreen>();
+    auto chat = std::make_shared<ChatScreen>();
+    shellNavigation_->setViewControllers({tabBar_, list, chat}, false);
+    tapChats();
+    EXPECT_EQ(shellNavigation_->topViewController(), list);
+    EXPECT_EQ(list->refreshes, 0);
+    // The open list is refreshed.
+    tapChats();
+    EXPECT_EQ(list->refreshes, 1);
+    // A chat opened elsewhere: the message screen opens over it.
+    time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
+    shellNavigation_->setViewControllers({tabBar_, chat}, false);
+    tapChats();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZQCMessageViewController>(shellNavigation_->topViewController()));
+    // An open message screen counts its conversations again.
+    time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
+    counts(3, "0", "0");
+    const size_t before = recounts.count(ZQCNewMessageManager::kNewMessageNotification);
+    tap(ZQCGlobalMsgController::kChats);
+    EXPECT_GT(recounts.count(ZQCNewMessageManager::kNewMessageNotification), before);
+    // From the tab bar the message tab is selected and its screen refreshed.
+    time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
+    shellNavigation_->setViewControllers({tabBar_}, false);
+    tabBar_->selectTab(ZQCTabBarController::kFeaturedTab);
+    time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
+    counts(3, "0", "0");
+    const size_t beforeTab = recounts.count(ZQCNewMessageManager::kNewMessageNotification);
+    tap(ZQCGlobalMsgController::kChats);
+    EXPECT_EQ(tabBar_->selectedIndex(), ZQCTabBarController::kMessagesTab);
+    EXPECT_GT(recounts.count(ZQCNewMessageManager::kNewMessageNotification), beforeTab);
+    EXPECT_EQ(shellNavigation_->topViewController(), tabBar_);
+}
+
+TEST_F(StatusBarRoutingTest, AnOpenNoticesPageSwitchesToTheTappedList) {
+    counts(0, "2", "3");
+    auto notices = std::make_shared<NoticesScreen>();
+    shellNavigation_->setViewControllers({tabBar_, notices}, false);
+    tap(ZQCGlobalMsgController::kMentions);
+    tap(ZQCGlobalMsgController::kReplies);
+    const std::vector<std::pair<int64_t, bool>> expected = {{1, true}, {0, true}};
+    EXPECT_EQ(notices->changes, expected);
+    // Nothing new was opened over it.
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(shellNavigation_->topViewController(), notices);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/models/UserModelFixture.h"
 
-#include "app/account/PAQILoginModel.h"
+#include "app/account/ZQCPassportLogin.h"
 #include "app/account/ZQCSharedLoginStore.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/shell/ZQCAccountModel.h"
@@ -29,7 +29,12 @@ PAQILoginModel loginModel(const char* uid, const char* uname, const char* nxuss,
     auto text = [](const char* value) {
         return value ? std::optional<std::string>(value) : std::nullopt;
     };
-    return PAQILoginModel{text(uid), text(uname), text(nxuss), text(ptoken)};
+    PAQILoginModel model;
+    model.uid = text(uid);
+    model.uname = text(uname);
+    model.nxuss = text(nxuss);
+    model.ptoken = text(ptoken);
+    return model;
 }
 
 // The tab bar's login road against the peer: stored logins, the token fetch,
@@ -272,9 +277,9 @@ TEST(SharedLoginRecord, ReadsOnlyTextFieldsOfAnObject) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
         const std::string text = c.record;
-        const auto model = PAQILoginModel::fromRecord(base::Data(text.begin(), text.end()));
+        const auto model = ZQCPassportLogin::fromRecord(base::Data(text.begin(), text.end()));
         EXPECT_EQ(model.has_value(), c.read);
-        EXPECT_EQ(model && model->isComplete(), c.complete);
+        EXPECT_EQ(model && ZQCPassportLogin::isComplete(*model), c.complete);
     }
 }
 

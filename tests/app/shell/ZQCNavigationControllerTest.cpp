@@ -113,3 +113,62 @@ TEST_F(NavigationGuardTest, BackSwipeFollowsTheTopScreen) {
 }
 
 } // namespace
+
+#include "app/uifoundation/ZQCNavigationCustomItem.h"
+#include "app/uifoundation/ZQCWebViewController.h"
+#include "app/utils/ZQCScreenSize.h"
+
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/NavigationBar.h"
+#include "platform/ui/application/NavigationItem.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/Button.h"
+
+namespace {
+
+TEST_F(ShellTest, TheBarsPlaceIsKeptBeforeTheStatusBarChanges) {
+    auto bar = shellNavigation_->navigationBar();
+    auto frame = bar->frame();
+    frame.origin.y = 20;
+    bar->setFrame(frame);
+    ui::Application::shared().setStatusBarHidden(true);
+    EXPECT_EQ(shellNavigation_->beginY(), 20);
+    // While the status bar is hidden its changes keep the remembered place.
+    frame.origin.y = 0;
+    bar->setFrame(frame);
+    ui::Application::shared().setStatusBarHidden(false);
+    EXPECT_EQ(shellNavigation_->beginY(), 20);
+    ui::Application::shared().setStatusBarHidden(true);
+    EXPECT_EQ(shellNavigation_->beginY(), 0);
+    ui::Application::shared().setStatusBarHidden(false);
+}
+
+TEST_F(ShellTest, ACustomViewBecomesABarItemInItsButton) {
+    auto view = ui::View::create({30, 40, 60, 30});
+    auto item = ZQCNavigationCustomItem::itemWithCustomeView(view, ZQCNavigationItemTypeRight);
+    ASSERT_TRUE(item->contentBarItem());
+    EXPECT_TRUE(item->isCustomView());
+    EXPECT_EQ(item->customView(), view);
+    EXPECT_EQ(item->contentBarItem()->frame(), ui::Rect(0, 0, 60, 30));
+    EXPECT_EQ(view->superview().get(), item->contentBarItem().get());
+    EXPECT_EQ(view->frame(), ui::Rect(7, 0, 60, 30));
+    item->setOffset(3);
+    EXPECT_EQ(view->frame().x(), 3);
+    // A title's button sits from the middle of the bar.
+    auto title =
+        ZQCNavigationCustomItem::itemWithCustomeView(ui::View::create({0, 0, 100, 30}), ZQCNavigationItemTypeTitle);
+    EXPECT_EQ(title->contentBarItem()->frame(), ui::Rect(static_cast<double>(ZQCScreenWidth() / 2), 7, 100, 30));
+    // Installed as the screen's right item.
+    auto navigationItem = ui::NavigationItem::create();
+    auto installed = ZQCNavigationCustomItem::setItemWithCustomView(*navigationItem, view, ZQCNavigationItemTypeRight);
+    ASSERT_TRUE(navigationItem->rightBarButtonItem());
+    EXPECT_EQ(navigationItem->rightBarButtonItem()->customView(), installed->contentBarItem());
+    // Starting afresh makes a plain button again.
+    installed->customItemWithType(ZQCNavigationItemTypeLeft, {44, 44});
+    EXPECT_FALSE(installed->isCustomView());
+    EXPECT_EQ(installed->contentBarItem()->frame(), ui::Rect(0, 0, 44, 44));
+    installed->setItemContentWithType(ZQCNavigationItemTypeRight);
+    EXPECT_EQ(installed->contentBarItem()->contentEdgeInsets().right, 5);
+}
+
+} // namespace

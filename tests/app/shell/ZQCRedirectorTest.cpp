@@ -2,6 +2,9 @@
 #include "app/shell/ShellTestLaunch.h"
 #include "app/shell/ZQCRedirector.h"
 #include "app/shell/ZQCTabBarController.h"
+#include "app/support/TestLogin.h"
+#include "app/themes/ZQCSkinImage.h"
+#include "app/uifoundation/ZQCWebViewController.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
 
 #include "platform/base/Base64.h"
@@ -9,6 +12,9 @@
 #include "platform/base/Url.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/NavigationItem.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/AlertView.h"
 
 #include "support/NotificationRecorder.h"
@@ -212,6 +218,45 @@ TEST_F(RedirectorTest, AShareAddressWithoutTheChatApplicationAnswersNothing) {
     EXPECT_EQ(ui::AlertView::visibleAlerts().size(), before + 1);
     alerts.back()->tapButton(0);
     time_.advance(1);
+}
+
+TEST_F(RedirectorTest, AnAddressThatChoosesATabLaysOutThatTabsBarButtons) {
+    zqtest::TestLogin login("7003");
+    auto& tabBar = *delegate_->getTabBarController();
+    // Whether a visible button of the navigation bar's right side shows the picture.
+    auto shows = [&tabBar](const char* picture) {
+        const auto image = ZQCSkinImage::imageForKey(picture);
+        for (const auto& view : tabBar.navigationItem()->rightBarButtonItem()->customView()->subviews()) {
+            auto button = std::dynamic_pointer_cast<ui::Button>(view);
+            if (button && !button->isHidden() && button->imageForState(ui::ControlState::Normal) == image)
+                return true;
+        }
+        return false;
+    };
+    tabBar.selectTab(ZQCTabBarController::kFeaturedTab);
+    EXPECT_TRUE(shows("icon_nav_search"));
+    EXPECT_FALSE(shows("icon_nav_edit"));
+
+    // The liked forums sign in where the other tabs search.
+    ASSERT_TRUE(ui::Application::shared().deliverOpenURL(*base::Url::parse("com.nuvex.zequa://host")));
+    EXPECT_EQ(tabBar.selectedIndex(), int(ZQCTabBarController::kLikedForumsTab));
+    EXPECT_TRUE(shows("icon_nav_edit"));
+    EXPECT_FALSE(shows("icon_nav_search"));
+}
+
+TEST_F(RedirectorTest, ALivePageOpensWithoutTheWebPagesBottomBar) {
+    auto root = ui::ViewController::create();
+    auto navigation = ui::NavigationController::create(root);
+    for (const char* link : {"zb:www.example.com/live", "opfeature:www.example.com/live"}) {
+        SCOPED_TRACE(link);
+        navigation->popToRootViewController(false);
+        time_.advance(1);
+        ZQCRedirector::parseLink(root, link);
+        time_.advance(1);
+        auto page = std::dynamic_pointer_cast<ZQCWebViewController>(navigation->topViewController());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->showsBottomBar(), std::string_view(link).starts_with("opfeature"));
+    }
 }
 
 } // namespace

@@ -81,8 +81,41 @@ TEST(ZQCSogouFix, ReadsTheFirstUuidCommandOfAMachImage) {
         EXPECT_EQ(ZQCSogouFix::getUUD(std::span(whole.data(), size)), std::nullopt) << size;
 }
 
-TEST(ZQCSogouFix, AProcessWithoutTheKeyboardIsLeftAlone) {
-    EXPECT_FALSE(ZQCSogouFix::fixSogou());
+TEST(ZQCSogouFix, OnlyAFixedBuildOfTheKeyboardWithItsMonitorIsFixed) {
+    const MachCommand uuid{27, 24, uuidBytes()};
+    const auto keyboard = machImage(true, false, {uuid}, 1);
+    const auto otherBuild = machImage(true, false, {MachCommand{27, 24, std::vector<uint8_t>(16, 0x11)}}, 1);
+    using Images = std::vector<ZQCSogouFix::LoadedImage>;
+    struct Case {
+        const char* name;
+        Images images;
+        bool hasMonitor;
+        bool monitorCanExit;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {"fixed build", {{"/Library/Keyboards/SogouInputIPhone4.dylib", keyboard}}, true, true, true},
+        {"found after other images",
+         {{"/usr/lib/libc.so", keyboard}, {"SogouInputIPhone4.dylib", keyboard}},
+         true,
+         true,
+         true},
+        {"first image without a uuid is passed over",
+         {{"/a/SogouInputIPhone4.dylib", {}}, {"/b/SogouInputIPhone4.dylib", keyboard}},
+         true,
+         true,
+         true},
+        {"another build", {{"/k/SogouInputIPhone4.dylib", otherBuild}}, true, true, false},
+        {"the name must be the whole file name", {{"/k/MySogouInputIPhone4.dylib", keyboard}}, true, true, false},
+        {"no monitor class", {{"/k/SogouInputIPhone4.dylib", keyboard}}, false, true, false},
+        {"monitor cannot leave the input method", {{"/k/SogouInputIPhone4.dylib", keyboard}}, true, false, false},
+        {"no keyboard loaded", {}, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ZQCSogouFix::needsFix(c.hasMonitor, c.monitorCanExit, ZQCSogouFix::getSogouInputUUID(c.images)),
+                  c.fixed);
+    }
 }
 
 } // namespace

@@ -6,17 +6,19 @@
 #include "app/shell/ZQCNavigationController.h"
 #include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCGlobalMsgController.h"
-#include "app/shell/ZQCNavigationController.h"
+#include "app/shell/ZQCStartup.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCPerfLaunchLogData.h"
 
-#include "mxp/core/storage/MXPCache.h"
+#include "app/media/ZQCWebImageCache.h"
 #include "mxp/core/storage/MXPConfig.h"
 
 #include "platform/base/Json.h"
+#include "platform/base/StringFormat.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/ApplicationNotifications.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/image/ImageDecoder.h"
 #include "platform/ui/image/ImageEncoder.h"
 #include "platform/ui/view/Window.h"
 
@@ -40,6 +42,14 @@ protected:
     static ConfigData& config() { return *ZQCSyncSettings::getInstance()->configInfo; }
     // The record as stored, read back from the database.
     static std::shared_ptr<ConfigData> storedConfig() { return ZQCDBService::sharedInstance()->loadConfigData(); }
+    static std::vector<ZQCNewStatisticLogService::Event> useEvents() {
+        std::vector<ZQCNewStatisticLogService::Event> found;
+        for (const auto& event : ZQCNewStatisticLogService::sharedInstance()->events()) {
+            if (event.key == "use")
+                found.push_back(event);
+        }
+        return found;
+    }
     static size_t statCount(const std::string& key) {
         size_t count = 0;
         for (const auto& record : ZQCNewStatisticLogService::sharedInstance()->records())
@@ -51,11 +61,13 @@ protected:
 TEST_F(AppDelegateTest, TheLaunchRunsItsStepsInOrderAndBuildsTheWindowRoot) {
     zqtest::NotificationRecorder dismissed({ZQClientAppDelegate::kLaunchImageDismissNotification});
     launch();
-    const std::vector<std::string> expected = {
-        "stampLogoResume",          "createServices",   "startCrashReporter", "setTabViewController", "markFirstLaunch",
-        "createStatusBarDisplayer", "sendOpen",         "registerForPushes",  "handLaunchPushOver",   "showWindow",
-        "startSettingsSync",        "applyKeyboardFix",
-    };
+    // Every step of the start-up root's list ran, in its order.
+    std::vector<int> expected;
+    for (const auto& step : ZQCStartup::launchSteps())
+        expected.push_back(step.number);
+    ASSERT_EQ(expected.size(), 29u);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(expected[i], static_cast<int>(i + 1));
     EXPECT_EQ(delegate_->launchSteps(), expected);
     auto window = delegate_->window();
     ASSERT_TRUE(window);
@@ -109,12 +121,14 @@ TEST_F(AppDelegateTest, TheLaunchPictureIsTheDownloadedAdvertOrNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ui::Application::shared().resetForTesting();
-        MXPCache store(ZQCLaunchImageCache::kCacheNameSpace, kMXPCacheFileOnly);
-        store.removeObjcetForKey(advert);
+        auto store = ZQCLaunchImageCache::openLaunchImageCache();
+        store->removeImageForKey(ZQCLaunchImageCache::cacheKeyForAddress(advert));
         if (c.stored) {
             auto png = ui::ImageEncoder::png(*ui::Bitmap::create(4, 4));
             ASSERT_TRUE(png.ok());
-            store.setObj(base::Value(png.value()), advert);
+            auto bytes = std::make_shared<const base::Data>(png.value());
+            store->storeImage(ui::ImageDecoder::decode(*bytes), bytes, ZQCLaunchImageCache::cacheKeyForAddress(advert),
+                              true, "image/png");
         }
         // The cache writes its files on its own queue.
         time_.runUntilIdle();
@@ -159,10 +173,19 @@ TEST_F(AppDelegateTest, UseTimeCountsOnlyTheForeground) {
             delegate_->applicationWillTerminate(application);
             EXPECT_EQ(storedConfig()->useTime, c.stored);
         }
-        const size_t reportsBefore = statCount("use");
+        const size_t reportsBefore = useEvents().size();
+        const size_t pageViewsBefore = ZQCStatiLogSenger::sharedInstance()->pendingCount();
         application.enterForeground();
         application.becomeActive();
-        EXPECT_EQ(statCount("use"), reportsBefore + (c.stored > 0 ? 1 : 0));
+        const auto reports = useEvents();
+        ASSERT_EQ(reports.size(), reportsBefore + (c.stored > 0 ? 1 : 0));
+        // Reported as an event with the seconds, and as a page view.
+        if (c.stored > 0) {
+            const std::vector<std::pair<std::string, std::string>> params = {{"st_type", base::format("%f", c.stored)}};
+            EXPECT_EQ(reports.back().extraParams, params);
+            EXPECT_EQ(reports.back().type, 100);
+            EXPECT_EQ(ZQCStatiLogSenger::sharedInstance()->pendingCount(), pageViewsBefore + 1);
+        }
         EXPECT_EQ(storedConfig()->useTime, 0);
     }
 }

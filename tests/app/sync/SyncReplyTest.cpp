@@ -6,6 +6,7 @@
 #include "mxp/core/storage/MXPStorage.h"
 
 #include "platform/base/UserDefaults.h"
+#include "support/MainLoopWait.h"
 
 #include <gtest/gtest.h>
 
@@ -250,8 +251,8 @@ TEST_F(SyncSettingsTest, AdvertIsCarriedIntoTheLocalFlags) {
     EXPECT_EQ(local.adUrl, data.adUrl);
     EXPECT_EQ(local.adEnabled, 1);
     EXPECT_FALSE(local.adImageDownloaded);
-    // The offline queue ends the download at once and the holder lets go.
-    EXPECT_FALSE(settings()->lauchImage);
+    // Nothing answers at that address: the download fails and the holder lets go.
+    EXPECT_TRUE(zqtest::runUntil([] { return !settings()->lauchImage; }));
 
     // The same picture, already downloaded: nothing is fetched again.
     settings()->configInfo->adImageDownloaded = true;

@@ -9,6 +9,10 @@
 #include "platform/ui/image/Image.h"
 #include "platform/ui/image/ImageDecoder.h"
 
+#include "app/support/AppTestHome.h"
+#include "platform/base/AppHome.h"
+#include "platform/ui/image/PhotoAlbum.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,9 +23,9 @@ TEST(ZQCConversionUtility, ShortCounts) {
         const char* text;
     };
     const Case kCases[] = {
-        {-5, "0"},          {0, "0"},           {9999, "9999"},        {10000, "1w"},       {10999, "1w"},
-        {12345, "1.2w"},    {15000, "1.5w"},    {19999, "2.0w"},       {20000, "2w"},       {99999, "10.0w"},
-        {105000, "10.5w"},  {1000000, "100w"},  {1234567, "123.5w"},
+        {-5, "0"},         {0, "0"},          {9999, "9999"},      {10000, "1w"}, {10999, "1w"},
+        {12345, "1.2w"},   {15000, "1.5w"},   {19999, "2.0w"},     {20000, "2w"}, {99999, "10.0w"},
+        {105000, "10.5w"}, {1000000, "100w"}, {1234567, "123.5w"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.count);
@@ -68,6 +72,30 @@ TEST_F(UtilityScreenTest, PicturesScaleCaptureAndSaveAsPng) {
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->bitmap().argb(5, 5), 0xffff0000u);
     EXPECT_FALSE(ZQCImageUtility::saveImageToPngFile(*half, folder.path() / "missing" / "shot.png").ok());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UtilityScreenTest, PicturesGoToTheAlbumOfTheAppHomeWithoutReplacingOthers) {
+    zqtest::AppTestHome home;
+    auto view = ui::View::create({0, 0, 8, 6});
+    view->setBackgroundColor(ui::Color::hex(0x00ff00));
+    auto picture = ZQCImageUtility::captureImagfeFromView(*view);
+    ASSERT_NE(picture, nullptr);
+    ZQCImageUtility::saveImageToAlbum(*picture);
+    ZQCImageUtility::saveImageToAlbum(*picture);
+    const auto folder = ui::PhotoAlbum::folder();
+    EXPECT_EQ(folder.parent_path(), base::AppHome::current()->root());
+    for (const char* name : {"IMG_0001.png", "IMG_0002.png"}) {
+        SCOPED_TRACE(name);
+        auto bytes = base::FileManager::readFile(folder / name, 1 << 20);
+        ASSERT_TRUE(bytes.ok());
+        auto decoded = ui::ImageDecoder::decode(bytes.value());
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->bitmap().argb(2, 2), 0xff00ff00u);
+    }
 }
 
 } // namespace

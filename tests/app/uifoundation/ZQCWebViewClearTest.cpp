@@ -4,6 +4,7 @@
 #include "app/uifoundation/WebTestSupport.h"
 #include "support/MainLoopWait.h"
 
+#include "platform/base/UserDefaults.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/web/PageEngine.h"
@@ -36,6 +37,8 @@ TEST_F(WebViewClearTest, CleaningStopsTheViewAndEmptiesThePage) {
     EXPECT_EQ(view->delegate(), nullptr);
     ASSERT_FALSE(engine->evaluatedScripts().empty());
     EXPECT_EQ(engine->evaluatedScripts().front(), "document.body.innerHTML = \"\";");
+    // The page engine keeps no pages from now on.
+    EXPECT_EQ(base::UserDefaults::standard().object(ZQCWebViewClear::kCacheModelPreferenceKey), base::Value(0));
 }
 
 TEST_F(WebViewClearTest, ShadowsAndBackgroundGo) {

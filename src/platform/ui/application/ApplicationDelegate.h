@@ -33,6 +33,9 @@ class ApplicationDelegate {
 public:
     virtual ~ApplicationDelegate() = default;
 
+    // The application's window, which the delegate owns; null without one.
+    virtual std::shared_ptr<Window> window() const { return nullptr; }
+
     // Options say why the application started (the keys of
     // ApplicationNotifications.h); null for a plain start. Answering false
     // keeps a launch URL from being opened.

@@ -1,0 +1,4 @@
+#include "paqi/common/PAQILogger.h"
+
+void PAQILogger::writeLog(std::string_view) {
+}
