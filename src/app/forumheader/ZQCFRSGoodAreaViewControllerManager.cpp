@@ -2,16 +2,14 @@
 // their answers. Each step finds its thread by id.
 #include "app/forumheader/ZQCFRSGoodAreaViewController.h"
 
+#include "app/forumheader/ZQCFrsBanPage.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsGoodClassifyItem.h"
-#include "app/items/ZQCUserItem.h"
-#include "app/messageconfig/ZQCManagerMessageDataConfig.h"
 #include "app/services/ZQCForumManagerSettings.h"
 #include "app/widgets/ZQCWidgetCategories.h"
-#include "mxp/message/MXPRequestMessage.h"
 #include "mxp/ui/controls/MXPActionSheet.h"
 #include "mxp/ui/controls/MXPAlertView.h"
 
@@ -44,8 +42,8 @@ void ZQCFRSGoodAreaViewController::onBarManager(int64_t row) {
     std::vector<base::Value> titles;
     for (const auto& title : frsGoodModel_->managerSheetTitles(*thread))
         titles.emplace_back(title);
-    managerSheet_ = MXPActionSheet::create(kManagerSheetTitle, std::static_pointer_cast<ui::ActionSheetDelegate>(self()),
-                                           "取消", "", titles);
+    managerSheet_ = MXPActionSheet::create(
+        kManagerSheetTitle, std::static_pointer_cast<ui::ActionSheetDelegate>(self()), "取消", "", titles);
     managerSheet_->setTag(row);
     ZQCSafe::safeShowInView(*managerSheet_, view());
 }
@@ -75,17 +73,8 @@ void ZQCFRSGoodAreaViewController::actionSheetDidDismissWithButtonIndex(ui::Acti
         return;
     }
     if (action == kActionBan) {
-        auto info = base::Dictionary::create();
-        info->set("userId", thread->authorInfo ? thread->authorInfo->uNameShow.value_or("") : "");
-        info->set("forumName", forumName_.value_or(""));
-        info->set("forumId", forum ? forum->barId.value_or("") : "");
-        info->set("tId", thread->tID.value_or(""));
-        info->set("pId", thread->firstPostId.value_or(""));
-        const int64_t type = settings && settings->isSmallManager ? 2 : 0;
-        sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
-            ZQCManagerMessageDataConfig::kOpenCommand,
-            base::Value(
-                ZQCManagerMessageDataConfig::buildWithNavigationController(navigationController(), info, type))));
+        ZQCFrsBanPage::open(*this, *thread, forumName_, forum ? forum->barId : std::nullopt,
+                            settings && settings->isSmallManager);
         return;
     }
     if (!settings || !forum)

@@ -134,6 +134,8 @@ private:
     void animateCenterPanel(bool shouldBounce, std::function<void()> completion);
     void showLeftPanel(bool animated, bool bounce);
     void showRightPanel(bool animated, bool bounce);
+    // The centre to the open side's resting place.
+    void moveCenterAside(bool animated, bool bounce);
     void showCenterPanel(bool animated, bool bounce);
     void loadLeftPanel();
     void loadRightPanel();
@@ -141,7 +143,8 @@ private:
     void hideSideContainers();
     void installTapView();
     void setTapView(std::shared_ptr<ui::View> view);
-    void swapCenter(const std::shared_ptr<ui::ViewController>& previous, const std::shared_ptr<ui::ViewController>& next);
+    void swapCenter(const std::shared_ptr<ui::ViewController>& previous,
+                    const std::shared_ptr<ui::ViewController>& next);
     void loadCenterPanel();
     void placeButtonForLeftPanel();
     void attachCenterGesture();

@@ -103,9 +103,8 @@ void ZQCSideViewController::handlePan(ui::PanGestureRecognizer& pan) {
 }
 
 bool ZQCSideViewController::validateThreshold(double movement) const {
-    const double minimum =
-        std::floor(static_cast<float>(viewIfLoaded() ? viewIfLoaded()->bounds().width() : 0) *
-                   static_cast<float>(minimumMovePercentage));
+    const double minimum = std::floor(static_cast<float>(viewIfLoaded() ? viewIfLoaded()->bounds().width() : 0) *
+                                      static_cast<float>(minimumMovePercentage));
     switch (state_) {
     case kStateLeftVisible:
         return movement <= -minimum;
@@ -162,7 +161,8 @@ double ZQCSideViewController::calculatedDuration() const {
 }
 
 void ZQCSideViewController::animateCenterPanel(bool shouldBounce, std::function<void()> completion) {
-    const double bounceDistance = (centerPanelRestingFrame_.x() - centerPanelContainer_->frame().x()) * bouncePercentage;
+    const double bounceDistance =
+        (centerPanelRestingFrame_.x() - centerPanelContainer_->frame().x()) * bouncePercentage;
     // A centre that narrows (multiple active) does not bounce.
     if (centerPanelRestingFrame_.width() > centerPanelContainer_->frame().width())
         shouldBounce = false;
@@ -243,23 +243,17 @@ void ZQCSideViewController::unloadPanels() {
 void ZQCSideViewController::showLeftPanel(bool animated, bool bounce) {
     setState(kStateLeftVisible);
     loadLeftPanel();
-    adjustCenterFrame();
-    if (animated) {
-        animateCenterPanel(bounce, nullptr);
-    } else {
-        centerPanelContainer_->setFrame(centerPanelRestingFrame_);
-        styleContainer(*centerPanelContainer_, false, 0);
-        if (style_ == kStyleMultipleActive)
-            layoutSideContainers(false, 0);
-    }
-    if (style_ == kStyleSingleActive)
-        installTapView();
+    moveCenterAside(animated, bounce);
 }
 
 void ZQCSideViewController::showRightPanel(bool animated, bool bounce) {
     screenEdgeGesturedEnable(false);
     setState(kStateRightVisible);
     loadRightPanel();
+    moveCenterAside(animated, bounce);
+}
+
+void ZQCSideViewController::moveCenterAside(bool animated, bool bounce) {
     adjustCenterFrame();
     if (animated) {
         animateCenterPanel(bounce, nullptr);
