@@ -107,6 +107,7 @@
 #include "app/items/ZQCRecommendBarItem.h"
 #include "app/items/ZQCRecommendForumItem.h"
 #include "app/items/ZQCRecommendItem.h"
+#include "app/items/ZQCRecommentItem.h"
 #include "app/items/ZQCReplyItem.h"
 #include "app/items/ZQCSignItem.h"
 #include "app/items/ZQCStarActivityItem.h"
@@ -184,16 +185,15 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCGroupListIDL, ZQCGroupMsgIDL, ZQCIMErrorItem, ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem,
         ZQCIMGroupUserPermission, ZQCIMMsgUserItem, ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL,
         ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem,
-        ZQCXiaoYingItem,
-        ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL,
-        ZQCNewFriendReplyItem, ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem,
-        ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,
-        ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL,
-        ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem,
-        ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem, ZQCRecommendForumItem, ZQCRecommendItem,
-        ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem,
-        ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem,
-        ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem,
+        ZQCXiaoYingItem, ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem,
+        ZQCNewFriendPassIDL, ZQCNewFriendReplyItem, ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem,
+        ZQCPBListItem, ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem,
+        ZQCPersonRelationItem, ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem, ZQCPictureItem,
+        ZQCPostContentItem, ZQCPostStateIDL, ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem,
+        ZQCPromotionGoodsItem, ZQCPromotionItem, ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem,
+        ZQCRecommendForumItem, ZQCRecommendItem, ZQCRecommentItem, ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem,
+        ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem,
+        ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem, ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem,
         // Stored threads.
         ZQCMarkItem, ZQCMarkListItem,
         // Forum page, forum square, forum detail and thread page replies.
