@@ -85,7 +85,6 @@ void ZQCFrsSearchPage::textDidChange(ui::SearchBar&, const std::string& text) {
 }
 
 void ZQCFrsSearchPage::searchFirstPage(const std::string& text, int64_t mode) {
-    fprintf(stderr, "DBG first %s %lld loading=%d\n", text.c_str(), (long long)mode, frsSearchModel_->isLoading());
     // The search in flight is for another text or sort: its answer must not
     // land under this one.
     if (frsSearchModel_->isLoading()) {
@@ -150,7 +149,6 @@ void ZQCFrsSearchPage::didEndDecelerating(ui::ScrollView& scrollView) {
 }
 
 void ZQCFrsSearchPage::onSearchDone() {
-    fprintf(stderr, "DBG done fr=%d ok=%d\n", searchBar().isFirstResponder(), frsSearchModel_->isNetworkRequestSuccessful());
     indicator_->stopAnimation("finish", false);
     frsSearchPage_->stopPullUpToRefreshAnimation();
     if (searchBar().isFirstResponder())
@@ -164,10 +162,8 @@ void ZQCFrsSearchPage::onSearchDone() {
 void ZQCFrsSearchPage::frsSearchSuccess() {
     const auto reply = frsSearchModel_->searchPostIDL();
     const auto params = frsSearchModel_->params();
-    fprintf(stderr, "DBG reply=%p params=%p\n", (void*)reply.get(), (void*)params.get());
     if (!reply || !params)
         return;
-    fprintf(stderr, "DBG word=%s cur=%s mode=%lld seg=%ld\n", params->get("word").stringOr().c_str(), currentSearchText_.c_str(), (long long)modeOfParams(*params), currentSelectedIndex_);
     // An answer of another text or sort than the one shown is dropped.
     const std::string ranWord = params->get("word").stringOr();
     const int64_t ranPage = base::longLongValue(params->get("pn").stringOr());
