@@ -280,18 +280,6 @@ seed("fuzz_protobuf_reply", "forum-page-unread", reply(4, "frsPage/frsPageRes.pr
       thread_list { id: 7001 author_id: 9 } user_list { id: 9 }
     }"""))
 
-seed("fuzz_protobuf_reply", "floor-page", reply(15, "pbFloor/pbFloorRes.proto", "zqclient.PbFloor.PbFloorResIdl", """
-    error { errorno: 0 }
-    data { page { current_page: 1 total_page: 2 has_more: 1 } post { id: 18446744073709551615 title: "楼" floor: 3 }
-           subpost_list { id: 5 floor: 1 author_id: -1 } subpost_list { } server_time: -1 }"""))
-seed("fuzz_protobuf_reply", "featured-page", reply(20, "fineFrsPage/fineFrsPageRes.proto",
-     "zqclient.FineFrsPage.FineFrsPageResIdl", """
-    error { errorno: 0 }
-    data { fine_banner { ftid: -7 title: "头条" pic_url: "p" link_url: "l" type: 1 }
-           everyday_thread { fine_thread_list { ftid: 9000000001 title: "t" thumbnail: "a" thumbnail: "" zansum: -1 }
-                             show_time: 1 }
-           has_more: 1 tag_list: "" }"""))
-
 # fuzz_peer_request: a command call, its request message in the part "data".
 request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbPage.PbPageReqIdl", "pbPage/pbPageReq.proto"],
                          input=b'data { kz: 7001 pn: 2 common { _client_type: 1 sign: "0123456789ABCDEF0123456789ABCDEF" } }',
