@@ -2,9 +2,10 @@
 """Draws the forum header's simple pictures (our own artwork) into
 resources/images as @2x PNGs: the like and sign-in buttons and their icons,
 the level bar and speed-up icons, the verified mark, the experience bubble,
-the recommended forums' arrow and follow button, the banner's close control
-and the icons and arrows of the header rows. Uses the drawing helpers of
-make-foundation-images.py (loading it redraws its pictures the same way)."""
+the recommended forums' arrow and follow button, the banner's close control,
+the icons and arrows of the header rows and the in-forum search page's bars.
+Uses the drawing helpers of make-foundation-images.py (loading it redraws its
+pictures the same way)."""
 import importlib.util
 import math
 import os
@@ -89,3 +90,9 @@ for name, colour in [("icon_game_frs", GREEN),
     f.png(name, 54, 54, f.rounded(54, 54, 12, colour))
 f.png("icon_frs_blessing", 88, 88, f.rounded(88, 88, 18, RED))
 f.png("icon_frs_serve", 88, 88, f.rounded(88, 88, 18, BLUE))
+
+# The in-forum search page: the bar behind the search field, the field and
+# the sort bar under it.
+f.png("bg_search_jb", 20, 88, f.rounded(20, 88, 0, (236, 238, 241)))
+f.png("bg_search_input", 60, 60, f.rounded(60, 60, 14, (255, 255, 255), LINE))
+f.png("bg_subnav_bar", 20, 80, f.rounded(20, 80, 0, (250, 250, 250)))

@@ -6,6 +6,16 @@
 #include "app/forum/ZQCBaOrgTabMenuView.h"
 #include "app/forumheader/ZQCBarOrgMemberModel.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/forum/ZQCFrsGoodAreaModelAdapter.h"
+#include "app/forumheader/ZQCFRSGoodAreaViewController.h"
+#include "app/forumheader/ZQCFrsSearchDataSource.h"
+#include "app/forumheader/ZQCFrsSearchPage.h"
+#include "app/request/ZQCBaseModel.h"
+#include "app/search/ZQCCommonSearchView.h"
+#include "app/search/ZQCSearchBar.h"
+#include "app/search/ZQCSearchPostModel.h"
+#include "app/widgets/ZQCScrollMenuView.h"
+#include "platform/ui/controls/SearchBar.h"
 #include "app/forumheader/ZQCHotThreadModel.h"
 #include "app/groups/ZQCIMForumGroupModel.h"
 #include "app/settings/ZQCConfigBridge.h"
@@ -312,7 +322,8 @@ TEST_F(BaOrgTabsSnapshotTest, HotAndMemberTabsAndTheSidePanel) {
     auto page = openByCommand();
     ASSERT_TRUE(waitForRows(*page, 30));
     tapTab(*page, 1);
-    ASSERT_TRUE(zqtest::runUntil([&] { return page->hotModel()->hasHotThreadData() && !page->hotModel()->isLoading(); }));
+    ASSERT_TRUE(
+        zqtest::runUntil([&] { return page->hotModel()->hasHotThreadData() && !page->hotModel()->isLoading(); }));
     shoot("forum_page_hot_tab");
     tapTab(*page, 2);
     ASSERT_TRUE(zqtest::runUntil([&] { return page->barOrgMemberModel()->orgMemberItem() != nullptr; }));
@@ -325,6 +336,43 @@ TEST_F(BaOrgTabsSnapshotTest, HotAndMemberTabsAndTheSidePanel) {
     page->onMenu();
     ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown(); }));
     shoot("forum_page_side_panel");
+}
+
+// The in-forum search over the live page with the sample forum's hits, and
+// the good area on its portraits.
+TEST_F(BaOrgTabsSnapshotTest, SearchHitsAndTheGoodArea) {
+    ZQCFrsGoodAreaModelAdapter::install();
+    auto page = openByCommand();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    page->onMenu();
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown(); }));
+    page->sideVC()->gotoSearch();
+    auto search = page->sideVC()->frsSearchPage();
+    ASSERT_TRUE(search);
+    auto& bar = *search->commonSearchView()->searchBar();
+    bar.setText("湖");
+    search->searchButtonClicked(bar);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !search->frsSearchModel()->isLoading(); }));
+    time_.advance(1);
+    shoot("forum_search_results");
+    ASSERT_FALSE(search->frsSearchDataSource()->sections().empty());
+    search->cancelSearch();
+    time_.advance(1);
+
+    ZQCFRSGoodAreaViewController::pushFRSGoodAreaViewController(navigation_, peer::SampleForum::kForumName);
+    auto good = std::dynamic_pointer_cast<ZQCFRSGoodAreaViewController>(navigation_->topViewController());
+    ASSERT_TRUE(good);
+    ASSERT_TRUE(
+        zqtest::runUntil([&] { return good->scrollMenu() && !good->frsGoodModel()->requestModel().isLoading(); }));
+    // The portraits' tab, chosen as a tap chooses it; then the pictures come.
+    good->scrollMenu()->didSelectTagAtScrollMenu(good->scrollMenu()->tagButtonArray().at(2));
+    ASSERT_TRUE(zqtest::runUntil([&] { return !good->frsGoodModel()->requestModel().isLoading(); }));
+    for (int turn = 0; turn < 5; ++turn)
+        time_.advance(1);
+    shoot("forum_good_area");
+    EXPECT_EQ(good->goodClassify()->className, "人像");
+    EXPECT_FALSE(good->tableView()->isHidden());
+    ZQCFrsGoodAreaModel::setMaker(nullptr);
 }
 
 } // namespace

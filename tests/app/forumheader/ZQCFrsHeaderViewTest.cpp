@@ -143,9 +143,12 @@ TEST_F(FrsHeaderViewTest, LikeAndSignStateFromForumInfo) {
             EXPECT_EQ(header->signBtn()->currentTitle(), c.title);
             EXPECT_EQ(header->resignNum(), c.missed);
             const auto shown = header->signBtn()->imageForState(ui::ControlState::Normal);
-            const auto wanted = ZQCSkinImage::imageForKey(c.image);
+            // A star header's layout always gives the sign button the sign
+            // icon, also over the re-sign one.
+            const char* icon = star ? "icon_sign" : c.image;
+            const auto wanted = ZQCSkinImage::imageForKey(icon);
             ASSERT_TRUE(shown && wanted);
-            EXPECT_TRUE(shown->bitmap() == wanted->bitmap()) << "image " << c.image;
+            EXPECT_TRUE(shown->bitmap() == wanted->bitmap()) << "image " << icon;
             EXPECT_TRUE(header->signBtn()->isEnabled());
             EXPECT_FALSE(header->signBtn()->isHidden());
             const bool shownLiked = c.liked && !c.visitor;

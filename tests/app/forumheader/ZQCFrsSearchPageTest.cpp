@@ -46,14 +46,16 @@ protected:
             ZQCPbMessageDataConfig::kOpenCommand,
             [this](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
                 auto config = message->dataConfig.objectAs<ZQCPbMessageDataConfig>();
-                opened_.push_back("thread " + (config ? config->themeID.value_or("") + "/" + config->postID.value_or("") : "?"));
+                opened_.push_back("thread " +
+                                  (config ? config->themeID.value_or("") + "/" + config->postID.value_or("") : "?"));
                 return nullptr;
             }));
         MXPMessageManager::sharedInstance()->registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(
             ZQCFloorMessageDataConfig::kOpenCommand,
             [this](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
                 auto config = message->dataConfig.objectAs<ZQCFloorMessageDataConfig>();
-                opened_.push_back("floor " + (config ? config->threadId.value_or("") + "/" + config->postId.value_or("") : "?"));
+                opened_.push_back("floor " +
+                                  (config ? config->threadId.value_or("") + "/" + config->postId.value_or("") : "?"));
                 return nullptr;
             }));
     }
@@ -201,16 +203,15 @@ TEST_F(ZQCFrsSearchPageTest, ASearchInFlightGivesWayToTheNextText) {
 
 TEST_F(ZQCFrsSearchPageTest, TheHistoryKeepsFiveTextsNewestFirstAndClears) {
     auto page = open();
-    for (const char* text : {"一", "二", "三", "二", "四", "五", "六"})
+    // A text searched again keeps its place; a sixth text drops the oldest.
+    for (const char* text : {"一", "二", "三", "二", "四", "五"})
         page->updateHistoryCache(ZQCFrsSearchPage::kHistoryKey, text);
-    auto list = page->updateHistoryCache(ZQCFrsSearchPage::kHistoryKey, "七");
+    auto list = page->updateHistoryCache(ZQCFrsSearchPage::kHistoryKey, "六");
     ASSERT_TRUE(list);
     std::vector<std::string> texts;
     for (const auto& value : *list)
         texts.push_back(value.stringOr());
-    EXPECT_EQ(texts.size(), ZQCFrsSearchPage::kHistoryLength);
-    EXPECT_EQ(texts.front(), "七");
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "二"), 1) << "a text is kept once";
+    EXPECT_EQ(texts, (std::vector<std::string>{"六", "五", "四", "三", "二"}));
     EXPECT_FALSE(page->updateHistoryCache("", "八"));
     EXPECT_FALSE(page->updateHistoryCache(ZQCFrsSearchPage::kHistoryKey, ""));
     MXPStorageQueues::asyncQueue()->sync([] {});
@@ -248,6 +249,10 @@ TEST_F(ZQCFrsSearchPageTest, ALongTextIsCutAndTheHistoryKeepsWhatWasSearched) {
     std::string text;
     for (int i = 0; i < 50; ++i)
         text += "湖面";
+    // No post holds so long a text: the service answers with hits anyway.
+    auto hits = forum_->searchData("湖", 1, false, false).dictionary();
+    hits->set("error_code", "0");
+    server_.script(SampleForum::kSearchPath, peer::ScriptedReply::reply(peer::Response::jsonValue(base::Value(hits))));
     search(text);
     ASSERT_TRUE(settled());
     const std::string sent = formOfLast("word");

@@ -6,6 +6,7 @@
 #include "app/items/ItemTestSupport.h"
 #include "app/items/ZQCBaOrgItem.h"
 #include "app/items/ZQCForumGroupEmptyItem.h"
+#include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/ScreenTestSupport.h"
 
 #include "platform/ui/application/NavigationController.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/view/PanGestureRecognizer.h"
 #include "platform/ui/view/TouchInjector.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -82,18 +84,20 @@ TEST_F(SideContainerPanTest, ShowingASideCoversTheCentreAndTurnsTheBackSwipeOff)
     EXPECT_FALSE(container_->rightPanelContainer()->isHidden());
     ASSERT_TRUE(container_->tapView());
     EXPECT_EQ(container_->tapView()->superview(), container_->centerPanelContainer());
-    if (edge)
+    if (edge) {
         EXPECT_FALSE(edge->isEnabled());
+    }
 
-    // A tap on the strip of centre still showing closes the side.
-    touches_.tap({width() - 20, 500});
+    // A tap on the strip of centre still showing, at the left, closes the side.
+    touches_.tap({20, 500});
     settle();
     EXPECT_EQ(container_->state(), ZQCSideViewController::kStateCenterVisible);
     EXPECT_DOUBLE_EQ(centreX(), 0);
     EXPECT_FALSE(container_->tapView());
     EXPECT_TRUE(container_->rightPanelContainer()->isHidden());
-    if (edge)
+    if (edge) {
         EXPECT_TRUE(edge->isEnabled());
+    }
 
     // Without a left side the left one never opens.
     container_->showLeftPanelAnimated(false);
@@ -142,11 +146,58 @@ TEST_F(SideContainerPanTest, APanPastTheThresholdOpensWithABounceAndAShortOneSna
     EXPECT_LT(furthest, resting) << "the bounce";
     EXPECT_EQ(container_->visiblePanel(), right_);
 
-    // Dragging the open side back past the threshold closes it.
-    touches_.drag({width() - 30, 500}, {width() - 30 + threshold + 40, 500}, 10, 0.3);
+    // The centre follows a drag back only once it is within the leftmost
+    // place, so a drag shorter than that leaves the side open; a longer one
+    // closes it.
+    touches_.drag({30, 500}, {30 + threshold + 40, 500}, 10, 0.3);
+    settle();
+    EXPECT_EQ(container_->state(), ZQCSideViewController::kStateRightVisible);
+    EXPECT_DOUBLE_EQ(centreX(), resting);
+    touches_.drag({30, 500}, {480, 500}, 10, 0.3);
     settle();
     EXPECT_EQ(container_->state(), ZQCSideViewController::kStateCenterVisible);
     EXPECT_DOUBLE_EQ(centreX(), 0);
+}
+
+TEST_F(SideContainerPanTest, OnlyAPanThatOpensTheRightSideCountsTheSlider) {
+    auto& stats = *ZQCNewStatisticLogService::sharedInstance();
+    stats.resetForTesting();
+    auto sliderOpens = [&] {
+        return std::count_if(stats.records().begin(), stats.records().end(),
+                             [](const auto& record) { return record.text == "FRS_open_slider"; });
+    };
+    container_->showRightPanelAnimated(false);
+    container_->showCenterPanelAnimated(false);
+    EXPECT_EQ(sliderOpens(), 0) << "a call is no pan";
+    touches_.drag({700, 500}, {200, 500}, 10, 0.3);
+    settle();
+    ASSERT_EQ(container_->state(), ZQCSideViewController::kStateRightVisible);
+    EXPECT_EQ(sliderOpens(), 1);
+    touches_.drag({30, 500}, {480, 500}, 10, 0.3);
+    settle();
+    EXPECT_EQ(container_->state(), ZQCSideViewController::kStateCenterVisible);
+    EXPECT_EQ(sliderOpens(), 1) << "closing counts nothing";
+    stats.resetForTesting();
+}
+
+TEST_F(SideContainerPanTest, ANewCentreWhileASideIsOpenComesInAfterTheOldOneLeaves) {
+    for (const bool same : {false, true}) {
+        SCOPED_TRACE(same ? "the same centre again" : "another centre");
+        auto next = same ? container_->centerPanel() : ui::ViewController::create();
+        container_->showRightPanelAnimated(false);
+        const auto previous = container_->centerPanel();
+        container_->setCenterPanel(next);
+        time_.advance(0.1);
+        EXPECT_LT(centreX(), -container_->rightVisibleWidth()) << "the old centre slides off first";
+        settle();
+        EXPECT_EQ(container_->state(), ZQCSideViewController::kStateCenterVisible);
+        EXPECT_DOUBLE_EQ(centreX(), 0);
+        EXPECT_EQ(next->parentViewController(), container_);
+        EXPECT_EQ(next->view()->superview(), container_->centerPanelContainer());
+        if (!same) {
+            EXPECT_FALSE(previous->parentViewController());
+        }
+    }
 }
 
 TEST_F(SideContainerPanTest, UpDownMovesAndDeeperScreensNeverStartAPan) {
