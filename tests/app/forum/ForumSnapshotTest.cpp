@@ -32,6 +32,8 @@
 #include "app/forum/ZQCFrsTicketsCell.h"
 #include "app/forum/ZQCFrsTopCell.h"
 #include "app/forum/ZQCFrsTopCodeCell.h"
+#include "app/cells/ZQCCellTopView.h"
+#include "app/cells/ZQCFrsCell.h"
 #include "app/forum/ZQCTopEmptyCell.h"
 #include "app/forum/ZQCUserRecommendCell.h"
 
@@ -354,8 +356,22 @@ TEST_F(BaOrgTabsSnapshotTest, SearchHitsAndTheGoodArea) {
     search->searchButtonClicked(bar);
     ASSERT_TRUE(zqtest::runUntil([&] { return !search->frsSearchModel()->isLoading(); }));
     time_.advance(1);
-    shoot("forum_search_results");
+    const ui::Bitmap hits = shoot("forum_search_results");
     ASSERT_FALSE(search->frsSearchDataSource()->sections().empty());
+    // The bar's field shows on its white input picture with the text typed.
+    const auto& field = *bar.searchField();
+    const ui::Rect onScreen = field.convertRectToView(field.bounds(), nullptr);
+    int white = 0;
+    int dark = 0;
+    for (int y = int(onScreen.minY()) + 2; y < int(onScreen.maxY()) - 2; ++y) {
+        for (int x = int(onScreen.minX()) + 2; x < int(onScreen.maxX()) - 2; ++x) {
+            const ui::Color c = hits.pixel(x, y);
+            white += (c.red > 0.97 && c.green > 0.97 && c.blue > 0.97) ? 1 : 0;
+            dark += (c.red < 0.5 && c.green < 0.5 && c.blue < 0.5) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, int(onScreen.width() * onScreen.height()) / 2);
+    EXPECT_GT(dark, 20) << "the typed text";
     search->cancelSearch();
     time_.advance(1);
 
@@ -370,6 +386,30 @@ TEST_F(BaOrgTabsSnapshotTest, SearchHitsAndTheGoodArea) {
     for (int turn = 0; turn < 5; ++turn)
         time_.advance(1);
     shoot("forum_good_area");
+    // Each row's author shows a portrait from the service, and only titles
+    // holding a holiday word carry the holiday picture.
+    size_t portraits = 0;
+    size_t rows = 0;
+    std::function<void(const ui::View&)> visit = [&](const ui::View& view) {
+        if (auto top = dynamic_cast<const ZQCCellTopView*>(&view)) {
+            EXPECT_TRUE(top->portraitImageView()->currentURL());
+            ++portraits;
+        }
+        for (const auto& sub : view.subviews())
+            visit(*sub);
+    };
+    for (const auto& cell : good->tableView()->visibleCells()) {
+        auto row = std::dynamic_pointer_cast<ZQCFrsCell>(cell);
+        if (!row || !row->contentData())
+            continue;
+        ++rows;
+        visit(*row);
+        const std::string title = row->contentData()->tTitle.value_or("");
+        const bool holiday = title.find("日落") != std::string::npos || title.find("星空") != std::string::npos;
+        EXPECT_EQ(row->contentData()->needShowColorEgg, holiday) << title;
+    }
+    EXPECT_GT(rows, 3u);
+    EXPECT_EQ(portraits, rows);
     EXPECT_EQ(good->goodClassify()->className, "人像");
     EXPECT_FALSE(good->tableView()->isHidden());
     ZQCFrsGoodAreaModel::setMaker(nullptr);

@@ -21,6 +21,13 @@ void TextField::setPlaceholder(std::string placeholder) {
     setNeedsDisplay();
 }
 
+void TextField::setBackground(std::shared_ptr<const Image> image) {
+    if (background_ == image)
+        return;
+    background_ = std::move(image);
+    setNeedsDisplay();
+}
+
 void TextField::setPlaceholderColor(const Color& color) {
     if (assignIfChanged(placeholderColor_, color))
         setNeedsDisplay();
@@ -43,10 +50,27 @@ void TextField::drawPlaceholderInRect(DrawingContext& context, const Rect& rect)
                      Rect(rect.minX(), rect.minY() + (rect.height() - lineHeight) / 2, rect.width(), lineHeight));
 }
 
+void TextField::drawTextInRect(DrawingContext& context, const Rect& rect) const {
+    TextAttributes attributes;
+    attributes.font = font();
+    attributes.foregroundColor = textColor();
+    ParagraphStyle paragraph;
+    paragraph.lineBreakMode = LineBreakMode::Clip;
+    paragraph.alignment = textAlignment();
+    attributes.paragraphStyle = paragraph;
+    const double lineHeight = std::min(rect.height(), font().lineHeight());
+    context.drawText(AttributedString(displayedText(), attributes),
+                     Rect(rect.minX(), rect.minY() + (rect.height() - lineHeight) / 2, rect.width(), lineHeight));
+}
+
 void TextField::draw(DrawingContext& context, const Rect& rect) const {
     Control::draw(context, rect);
+    if (background_)
+        context.canvas().drawImage(*background_, bounds());
     if (isShowingPlaceholder())
         drawPlaceholderInRect(context, placeholderRectForBounds(bounds()));
+    else if (hasText())
+        drawTextInRect(context, textRect());
 }
 
 std::string TextField::displayedText() const {
