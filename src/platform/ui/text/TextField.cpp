@@ -37,30 +37,28 @@ Rect TextField::placeholderRectForBounds(const Rect&) const {
     return textRect();
 }
 
-void TextField::drawPlaceholderInRect(DrawingContext& context, const Rect& rect) const {
+// One line of `text` in `color` and the field's font, cut at its end,
+// centred in `rect`'s height and aligned as the field.
+void TextField::drawLineInRect(DrawingContext& context, const Rect& rect, const std::string& text,
+                               const Color& color) const {
     TextAttributes attributes;
     attributes.font = font();
-    attributes.foregroundColor = placeholderColor_;
+    attributes.foregroundColor = color;
     ParagraphStyle paragraph;
     paragraph.lineBreakMode = LineBreakMode::Clip;
     paragraph.alignment = textAlignment();
     attributes.paragraphStyle = paragraph;
     const double lineHeight = std::min(rect.height(), font().lineHeight());
-    context.drawText(AttributedString(placeholder_, attributes),
+    context.drawText(AttributedString(text, attributes),
                      Rect(rect.minX(), rect.minY() + (rect.height() - lineHeight) / 2, rect.width(), lineHeight));
 }
 
+void TextField::drawPlaceholderInRect(DrawingContext& context, const Rect& rect) const {
+    drawLineInRect(context, rect, placeholder_, placeholderColor_);
+}
+
 void TextField::drawTextInRect(DrawingContext& context, const Rect& rect) const {
-    TextAttributes attributes;
-    attributes.font = font();
-    attributes.foregroundColor = textColor();
-    ParagraphStyle paragraph;
-    paragraph.lineBreakMode = LineBreakMode::Clip;
-    paragraph.alignment = textAlignment();
-    attributes.paragraphStyle = paragraph;
-    const double lineHeight = std::min(rect.height(), font().lineHeight());
-    context.drawText(AttributedString(displayedText(), attributes),
-                     Rect(rect.minX(), rect.minY() + (rect.height() - lineHeight) / 2, rect.width(), lineHeight));
+    drawLineInRect(context, rect, displayedText(), textColor());
 }
 
 void TextField::draw(DrawingContext& context, const Rect& rect) const {

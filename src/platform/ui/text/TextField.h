@@ -114,6 +114,7 @@ protected:
 
 private:
     bool isShown(TextFieldViewMode mode) const;
+    void drawLineInRect(DrawingContext& context, const Rect& rect, const std::string& text, const Color& color) const;
     void tapClearButton();
     // Side views and the clear button depend on the text and on editing.
     void overlaysMayHaveChanged();
