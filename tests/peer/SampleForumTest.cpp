@@ -354,3 +354,105 @@ TEST_F(SampleForumServerTest, EveryClipsPageLeadsToItsVideoWhichAnswersRanges) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> textsAt(const base::Value& data, std::string_view list, std::string_view key) {
+    std::vector<std::string> texts;
+    for (const auto& entry : arrayOf(data, list)) {
+        auto dictionary = entry.dictionary();
+        texts.push_back(dictionary ? dictionary->get(key).stringOr() : std::string());
+    }
+    return texts;
+}
+
+TEST(SampleForum, TheGoodAreaListsEachClassAndEveryClassUnderZero) {
+    SampleForum forum;
+    const auto all = threadIdsOf(forum.goodPageData(1, 0, kPictureBase));
+    const auto landscapes = threadIdsOf(forum.goodPageData(1, 1, kPictureBase));
+    const auto portraits = threadIdsOf(forum.goodPageData(1, 2, kPictureBase));
+    ASSERT_FALSE(landscapes.empty());
+    ASSERT_FALSE(portraits.empty());
+    EXPECT_EQ(all.size(), landscapes.size() + portraits.size());
+    for (const auto& thread : arrayOf(forum.goodPageData(1, 0, kPictureBase), "thread_list"))
+        EXPECT_EQ(numberAt(thread, "is_good"), 1);
+    EXPECT_TRUE(threadIdsOf(forum.goodPageData(1, 9, kPictureBase)).empty()) << "a class of no thread";
+    const auto head = forum.goodPageData(1, 0, kPictureBase);
+    EXPECT_EQ(textsAt(head.dictionary()->get("forum"), "good_classify", "class_name"),
+              (std::vector<std::string>{"全部", "风光", "人像"}));
+    EXPECT_EQ(numberAt(head, "page/has_more"), 0);
+}
+
+TEST(SampleForum, EighteenLevelsWithRisingScores) {
+    SampleForum forum;
+    const auto data = forum.levelData();
+    const auto levels = arrayOf(data, "level_info");
+    ASSERT_EQ(levels.size(), 18u);
+    int64_t last = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_EQ(numberAt(levels[i], "id"), static_cast<int64_t>(i) + 1);
+        EXPECT_GT(numberAt(levels[i], "score"), last);
+        last = numberAt(levels[i], "score");
+    }
+    EXPECT_EQ(numberAt(data, "user_level"), 7);
+    EXPECT_EQ(numberAt(data, "is_like"), 1);
+}
+
+TEST(SampleForum, SearchPagesTenHitsMarkedAndTitlesFirstByRelevance) {
+    SampleForum forum;
+    const auto first = forum.searchData("湖", 1, false, false);
+    const int64_t pages = numberAt(first, "page/total_page");
+    const int64_t total = numberAt(first, "page/total_count");
+    ASSERT_GT(total, SampleForum::kSearchPageSize) << "the word is common enough to page";
+    EXPECT_EQ(arrayOf(first, "post_list").size(), static_cast<size_t>(SampleForum::kSearchPageSize));
+    EXPECT_EQ(numberAt(first, "page/has_more"), 1);
+    EXPECT_EQ(numberAt(first, "page/has_prev"), 0);
+    size_t seen = 0;
+    for (int64_t pn = 1; pn <= pages; ++pn) {
+        const auto page = forum.searchData("湖", static_cast<int>(pn), false, false);
+        for (const auto& post : arrayOf(page, "post_list")) {
+            const auto dictionary = post.dictionary();
+            const std::string text = dictionary->get("title").stringOr() + dictionary->get("content").stringOr();
+            EXPECT_NE(text.find("<em>湖</em>"), std::string::npos) << text;
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, static_cast<size_t>(total));
+    EXPECT_EQ(numberAt(forum.searchData("湖", static_cast<int>(pages), false, false), "page/has_more"), 0);
+    EXPECT_TRUE(arrayOf(forum.searchData("湖", static_cast<int>(pages) + 1, false, false), "post_list").empty());
+
+    // Threads only: no reply floors.
+    for (const auto& floor : textsAt(forum.searchData("湖", 1, false, true), "post_list", "is_replay"))
+        EXPECT_EQ(floor, "0");
+    // By relevance the hits in a title come first.
+    const auto ranked = forum.searchData("湖", 1, true, false);
+    bool titleEnded = false;
+    for (const auto& title : textsAt(ranked, "post_list", "title")) {
+        const bool inTitle = title.find("<em>") != std::string::npos;
+        EXPECT_FALSE(inTitle && titleEnded) << title;
+        titleEnded = titleEnded || !inTitle;
+    }
+    EXPECT_TRUE(arrayOf(forum.searchData("不存在的词语", 1, false, false), "post_list").empty());
+}
+
+TEST_F(SampleForumServerTest, TheSearchAnswersSignedCallsAndRefusesOnesWithoutWordOrPage) {
+    auto reply = post(SampleForum::kSearchPath, {{"word", "湖"}, {"pn", "1"}, {"kw", "摄影"}, {"sm", "1"}});
+    ASSERT_TRUE(reply.dictionary());
+    EXPECT_EQ(reply.dictionary()->get("error_code").stringOr(), "0");
+    EXPECT_EQ(arrayOf(reply, "post_list").size(), static_cast<size_t>(SampleForum::kSearchPageSize));
+    for (const auto& params : std::vector<peer::NameValueList>{{{"pn", "1"}}, {{"word", "湖"}}, {{"word", ""}, {"pn", "1"}}}) {
+        auto refused = post(SampleForum::kSearchPath, params);
+        ASSERT_TRUE(refused.dictionary());
+        EXPECT_EQ(refused.dictionary()->get("error_code").stringOr(), SampleForum::kMissingParamCode);
+    }
+}
+
+TEST_F(SampleForumServerTest, TheGoodAreaAndTheLevelsAreServedAsJson) {
+    auto good = post(SampleForum::kPagePath, {{"kw", "摄影"}, {"pn", "1"}, {"is_good", "1"}, {"cid", "2"}});
+    ASSERT_TRUE(good.dictionary());
+    EXPECT_EQ(threadIdsOf(good), threadIdsOf(SampleForum().goodPageData(1, 2, kPictureBase)));
+    auto levels = post(SampleForum::kLevelPath, {{"forum_id", std::to_string(SampleForum::kForumId)}});
+    EXPECT_EQ(arrayOf(levels, "level_info").size(), 18u);
+}
+
+} // namespace

@@ -49,6 +49,8 @@ std::shared_ptr<Dictionary> threadRecord(const SampleForumContent::Thread& threa
                                       {"zan", Dictionary::create({{"num", thread.zanNum}})}});
     if (thread.top)
         record->set("is_top", 1);
+    if (thread.goodClass != 0)
+        record->set("is_good", 1);
     if (!thread.pictures.empty()) {
         auto media = Array::create();
         for (const auto& picture : thread.pictures) {
@@ -160,6 +162,25 @@ base::Value SampleForum::pageData(int pn, int rnNeed, std::string_view pictureBa
     addThreads(*data, *content_, full, pictureBase);
     data->set("thread_id_list", ids);
     data->set("page", pageRecord(pn, kPageCount, kPageSize));
+    return Value(data);
+}
+
+base::Value SampleForum::goodPageData(int pn, int cid, std::string_view pictureBase) const {
+    pn = std::max(pn, 1);
+    std::vector<size_t> good;
+    for (size_t i = 0; i < content_->threads.size(); ++i) {
+        const int kind = content_->threads[i].goodClass;
+        if (kind != 0 && (cid == 0 || cid == kind))
+            good.push_back(i);
+    }
+    const int pages = std::max(1, static_cast<int>((good.size() + kPageSize - 1) / kPageSize));
+    std::vector<size_t> page;
+    for (size_t i = static_cast<size_t>((pn - 1) * kPageSize); i < good.size() && page.size() < kPageSize; ++i)
+        page.push_back(good[i]);
+    auto data = forumHead(pictureBase);
+    addThreads(*data, *content_, page, pictureBase);
+    data->set("thread_id_list", Array::create());
+    data->set("page", pageRecord(pn, pages, kPageSize));
     return Value(data);
 }
 

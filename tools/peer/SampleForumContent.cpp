@@ -113,6 +113,11 @@ SampleForumContent SampleForumContent::generate() {
         content.threads[i].top = true;
         content.threads[i].author = 0;
     }
+    // The good area: the guide, and every fifth thread from the fourth, by
+    // kind (threads with pictures are landscapes).
+    content.threads[1].goodClass = 2;
+    for (size_t i = 3; i < content.threads.size(); i += 5)
+        content.threads[i].goodClass = content.threads[i].pictures.empty() ? 2 : 1;
     return content;
 }
 

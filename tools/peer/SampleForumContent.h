@@ -35,6 +35,8 @@ struct SampleForumContent {
         int64_t lastTime = 0;
         size_t author = 0;
         bool top = false;
+        // The good area's class ("风光" 1, "人像" 2); 0 for a thread not in it.
+        int goodClass = 0;
         std::vector<Picture> pictures;
         int voiceSeconds = 0;
         std::string voiceMD5;

@@ -235,6 +235,9 @@ std::shared_ptr<SampleForum> SampleForum::install(Server& server, std::string si
     server.routePrefix(kClipPrefix, clipRoute(server, forum->content_));
     server.route(
         kPagePath, sampleRoute(server, signSuffix, [self](const NameValueList& params, const std::string& base) {
+            // The good area asks the same page with "is_good" and its class.
+            if (sampleNumber(params, "is_good", 0) == 1)
+                return self->goodPageData(sampleNumber(params, "pn", 1), sampleNumber(params, "cid", 0), base);
             return self->pageData(sampleNumber(params, "pn", 1), sampleNumber(params, "rn_need", kPageSize), base);
         }));
     server.route(kThreadListPath,
@@ -250,6 +253,18 @@ std::shared_ptr<SampleForum> SampleForum::install(Server& server, std::string si
                  }));
     server.route(kMemberPath, sampleRoute(server, signSuffix, [self](const NameValueList&, const std::string&) {
                      return self->memberData();
+                 }));
+    server.route(kLevelPath, sampleRoute(server, signSuffix, [self](const NameValueList&, const std::string&) {
+                     return self->levelData();
+                 }));
+    server.route(kSearchPath, ForumApi::requireSign(signSuffix, [self](const Request& request) {
+                     const auto params = ForumApi::signedParams(request);
+                     const auto word = sampleParam(params, "word");
+                     const int page = sampleNumber(params, "pn", 0);
+                     if (!word || word->empty() || page < 1)
+                         return ForumApi::errorReply(kMissingParamCode, "参数错误");
+                     return jsonForm(self->searchData(*word, page, sampleParam(params, "sm") == "2",
+                                                      sampleParam(params, "only_thread") == "1"));
                  }));
     server.route(kGroupsPath, kGroupsCommand,
                  ProtobufCommands::serveIm([self, &server](const ProtobufCommands::Decoded& decoded) {

@@ -305,6 +305,7 @@ public:
     std::shared_ptr<ui::ViewController> headerViewController() const override;
     std::shared_ptr<ZQCAntiStat> antiStat() const override { return antiStat_; }
     bool answersIntoBarDetail() const override { return true; }
+    void searchPageCovers(bool covers) override;
     void intoBarDetail() override;
     void signSuccessUpDateFrsModelWith(const ZQCFrsCommitModule& sign) override;
     void showLikeToast(const std::shared_ptr<base::Dictionary>& levelRecord);
@@ -325,6 +326,7 @@ public:
     void jumpToLevelDetailView() override;
     void jumpToBarManagerDetailView() override;
     void attentionCurrentForum() override;
+    std::optional<std::string> barOrgForumId() const override { return answerForumId(); }
     void startCreatingGroup();
     void delegateCreateGroup() override { startCreatingGroup(); }
 

@@ -235,6 +235,7 @@ public:
     std::shared_ptr<ui::ViewController> headerViewController() const override;
     std::shared_ptr<ZQCAntiStat> antiStat() const override { return antiStat_; }
     bool answersIntoBarDetail() const override { return true; }
+    bool answersStarActivityLinks() const override { return true; }
     void intoBarDetail() override;
     bool answersGotoDetailVC() const override { return true; }
     void gotoDetailVC(const std::string& link) override;

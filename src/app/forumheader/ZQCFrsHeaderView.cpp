@@ -169,7 +169,7 @@ void ZQCFrsHeaderView::loadCommonBarView() {
     levelView_ = ZQCFrsLevelView::create({97, rowTop, kHeaderButtonWidth, kHeaderButtonHeight});
     levelView_->setHidden(true);
     levelView_->addGestureRecognizer(ui::TapGestureRecognizer::create(
-        base::weakFrom(*this), [this](ui::TapGestureRecognizer&) { showExperienceView(); }));
+        base::weakFrom(*this), [this](ui::TapGestureRecognizer&) { levelTapped(); }));
 
     signBtn_ = ui::Button::create(ui::ButtonType::Custom,
                                   {likeBtn_->frame().maxX() + 12, rowTop, kHeaderButtonWidth, kHeaderButtonHeight});

@@ -7,7 +7,11 @@
 #include "app/forum/ZQCFrsPageActions.h"
 #include "app/forum/ZQCTopEmptyCell.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
+#include "app/forum/ZQCFrsGoodAreaModelAdapter.h"
 #include "app/forumheader/ZQCFrsSpacerCells.h"
+#include "app/forumheader/ZQCSideViewController.h"
+#include "app/photos/ZQCPhotoBrowserViewController.h"
+#include "app/shell/ZQCNavigationController.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCItemRegistry.h"
@@ -102,6 +106,13 @@ void registerAreas() {
         [](const std::shared_ptr<ui::NavigationController>& navigation, const std::string& threadId) {
             ZQCPbMessageDataConfig::openThread(navigation, threadId);
         });
+    // The good area drives the forum page's own model.
+    ZQCFrsGoodAreaModelAdapter::install();
+    // Presented over a side-panel container, these keep its navigation bar hidden.
+    ZQCSideViewController::setBarHidingPresentations([](const ui::ViewController& presented) {
+        return dynamic_cast<const ZQCPhotoBrowserViewController*>(&presented) ||
+               dynamic_cast<const ZQCNavigationController*>(&presented);
+    });
     // Some rows of the forum pages open web pages on the tab bar's navigation controller.
     ZQCFrsPageActions::setTabNavigationSource([]() -> std::shared_ptr<ui::NavigationController> {
         auto application = ZQClientAppDelegate::getAppDelegate();

@@ -60,8 +60,8 @@ TEST_F(FrsHeaderSnapshotTest, ForumHeader) {
     header->setExtensionData(base::Value());
 
     // The recommended forums as the header shows them after a like.
-    auto list = base::Array::create({base::Value(zqtest::makeRecommend("9001", "旅行")),
-                                     base::Value(zqtest::makeRecommend("9002", "美食"))});
+    auto list = base::Array::create(
+        {base::Value(zqtest::makeRecommend("9001", "旅行")), base::Value(zqtest::makeRecommend("9002", "美食"))});
     auto recommended = ZQCFrsRecommendHeaderView::create({0, header->frameHeight(), 768, 0}, page_);
     recommended->setRecommentDataAndLayoutWithData(list);
     host->addSubview(recommended);
@@ -79,9 +79,15 @@ TEST_F(FrsHeaderSnapshotTest, ForumHeader) {
     }
     EXPECT_LT(darkest, 0x60u);
 
+    // Signed in today: the sign button says for how many days in a row.
+    auto signedIn = zqtest::makeBarInfo("12", "摄影", true, {"1", "28", "0"});
+    header->bindData(signedIn, std::string("1"));
+    recommended->removeFromSuperview();
+    shoot("forum-header-signed");
+    EXPECT_EQ(header->signBtn()->currentTitle(), "已签到28天");
+
     auto plain = zqtest::makeBarInfo("13", "一个名字很长很长的吧", false);
     header->bindData(plain, std::nullopt);
-    recommended->removeFromSuperview();
     shoot("forum-header-not-liked");
     EXPECT_FALSE(header->likeBtn()->isHidden());
     EXPECT_FALSE(header->baHeadView()->currentURL());
