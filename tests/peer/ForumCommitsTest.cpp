@@ -70,7 +70,7 @@ TEST_F(ForumCommitsTest, ASignInADayWithRanksCountedPerForum) {
     };
     const auto rankOf = [](const base::Value& reply) {
         auto dictionary = reply.dictionary();
-        auto user = dictionary ? dictionary->get("user_info").dictionary() : nullptr;
+        auto user = dictionary ? dictionary->lookup("user_info").dictionary() : nullptr;
         return user ? user->get("user_sign_rank").stringOr() : std::string();
     };
     auto first = sign("1", "12");

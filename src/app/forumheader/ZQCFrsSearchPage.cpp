@@ -83,7 +83,8 @@ void ZQCFrsSearchPage::loadSearchHistory() {
     historyCache_ = std::make_unique<MXPCache>(kHistoryNameSpace, kMemoryAndFile);
     searchHistory_ = base::Array::create();
     // Files left by another run are read as texts only.
-    if (auto stored = historyCache_->objectForKey(kHistoryKey).array()) {
+    const auto kept = historyCache_->objectForKey(kHistoryKey);
+    if (auto stored = kept.array()) {
         for (const auto& value : *stored) {
             if (value.isString() && searchHistory_->count() < kHistoryLength)
                 searchHistory_->add(value);
@@ -293,7 +294,8 @@ void ZQCFrsSearchPage::frsSearchPageControlHidden(bool hidden) {
 std::shared_ptr<base::Array> ZQCFrsSearchPage::updateHistoryCache(const std::string& key, const std::string& text) {
     if (key.empty() || text.empty())
         return nullptr;
-    auto stored = historyCache_->objectForKey(key).array();
+    const auto kept = historyCache_->objectForKey(key);
+    auto stored = kept.array();
     std::shared_ptr<base::Array> list = base::Array::create();
     if (stored) {
         for (const auto& value : *stored) {

@@ -38,7 +38,7 @@ const std::string kForumId = std::to_string(SampleForum::kForumId);
 std::vector<std::string> idsOf(const base::Value& data, std::string_view list, std::string_view key) {
     std::vector<std::string> ids;
     auto dictionary = data.dictionary();
-    auto array = dictionary ? dictionary->get(list).array() : nullptr;
+    auto array = dictionary ? dictionary->lookup(list).array() : nullptr;
     if (!array)
         return ids;
     for (const auto& entry : *array) {
@@ -113,7 +113,7 @@ TEST_F(SampleForumTabsTest, TheMemberTabShowsTheTeamTheActiveMembersAndTheReader
     const auto& item = model->orgMemberItem();
     ASSERT_TRUE(item && item->currentStatus && item->barOrgSectionArr);
     const auto data = forum_->memberData();
-    const auto standing = data.dictionary()->get("forum_member_info").dictionary();
+    const auto standing = data.dictionary()->lookup("forum_member_info").dictionary();
     EXPECT_EQ(item->currentStatus->isLike, "1");
     EXPECT_EQ(item->currentStatus->userLevel, std::to_string(standing->get("user_level").int64Value()));
     EXPECT_EQ(item->currentStatus->curScore, std::to_string(standing->get("cur_score").int64Value()));
@@ -166,7 +166,7 @@ TEST_F(SampleForumTabsTest, TheManagerListShowsTheOwnerAssistantsAndPictureEdito
 TEST_F(SampleForumTabsTest, TheSearchPagesThroughTheHitsAndRefusesNothingItSends) {
     auto model = ZQCSearchPostModel::create();
     const auto expected = forum_->searchData("湖", 1, false, false);
-    const int pages = std::stoi(expected.dictionary()->get("page").dictionary()->get("total_page").stringOr("0"));
+    const int pages = std::stoi(expected.dictionary()->lookup("page").dictionary()->get("total_page").stringOr("0"));
     ASSERT_GT(pages, 1);
     size_t hits = 0;
     for (int pn = 1; pn <= pages; ++pn) {
@@ -189,7 +189,7 @@ TEST_F(SampleForumTabsTest, TheSearchPagesThroughTheHitsAndRefusesNothingItSends
         EXPECT_EQ(tids, idsOf(forum_->searchData("湖", pn, false, false), "post_list", "tid"));
         hits += tids.size();
     }
-    EXPECT_EQ(hits, static_cast<size_t>(std::stoi(expected.dictionary()->get("page").dictionary()->get("total_count").stringOr("0"))));
+    EXPECT_EQ(hits, static_cast<size_t>(std::stoi(expected.dictionary()->lookup("page").dictionary()->get("total_count").stringOr("0"))));
 
     // By relevance and threads only the service's own order comes back.
     ASSERT_TRUE(load(*model, [&] { model->searchKey("湖", 1, SampleForum::kForumName, 3); }));

@@ -74,7 +74,7 @@ protected:
     std::set<std::string> classThreads(int cid) {
         std::set<std::string> ids;
         const auto data = forum_->goodPageData(1, cid, server_.baseUrl() + "/pic/");
-        for (const auto& thread : *data.dictionary()->get("thread_list").array())
+        for (const auto& thread : *data.dictionary()->lookup("thread_list").array())
             ids.insert(std::to_string(thread.dictionary()->get("id").int64Value()));
         return ids;
     }

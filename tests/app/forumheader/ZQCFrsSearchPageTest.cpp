@@ -113,7 +113,7 @@ protected:
                                           bool threads = false) const {
         std::vector<std::string> tids;
         const auto data = forum_->searchData(word, pn, relevance, threads);
-        for (const auto& post : *data.dictionary()->get("post_list").array())
+        for (const auto& post : *data.dictionary()->lookup("post_list").array())
             tids.push_back(post.dictionary()->get("tid").stringOr());
         return tids;
     }
@@ -145,8 +145,9 @@ TEST_F(ZQCFrsSearchPageTest, AFirstPageThenEveryPageOnPullUpUntilTheLast) {
     EXPECT_EQ(shownTids(), expected);
     EXPECT_EQ(history(), std::vector<std::string>{"湖"});
 
-    const int pages = std::stoi(
-        forum_->searchData("湖", 1, false, false).dictionary()->get("page").dictionary()->get("total_page").stringOr());
+    const auto firstPage = forum_->searchData("湖", 1, false, false);
+    const int pages =
+        std::stoi(firstPage.dictionary()->lookup("page").dictionary()->get("total_page").stringOr());
     for (int pn = 2; pn <= pages; ++pn) {
         SCOPED_TRACE(pn);
         page->pullUpToRefreshAction();
@@ -250,7 +251,8 @@ TEST_F(ZQCFrsSearchPageTest, ALongTextIsCutAndTheHistoryKeepsWhatWasSearched) {
     for (int i = 0; i < 50; ++i)
         text += "湖面";
     // No post holds so long a text: the service answers with hits anyway.
-    auto hits = forum_->searchData("湖", 1, false, false).dictionary();
+    const auto answer = forum_->searchData("湖", 1, false, false);
+    auto hits = answer.dictionary();
     hits->set("error_code", "0");
     server_.script(SampleForum::kSearchPath, peer::ScriptedReply::reply(peer::Response::jsonValue(base::Value(hits))));
     search(text);
