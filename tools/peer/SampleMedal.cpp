@@ -9,12 +9,12 @@ namespace peer {
 
 namespace {
 
-struct Rgb {
+struct Tint {
     double r, g, b;
 };
 
 // Bronze, silver and gold, each as its rim and its face.
-constexpr std::array<std::array<Rgb, 2>, 3> kMetals{{
+constexpr std::array<std::array<Tint, 2>, 3> kMetals{{
     {{{140, 82, 36}, {214, 144, 84}}},
     {{{118, 126, 138}, {200, 208, 218}}},
     {{{184, 128, 16}, {246, 198, 64}}},
@@ -49,12 +49,12 @@ std::string SampleMedia::medal(int side, int tier) {
     constexpr int kSamples = 4;
     constexpr double kFace = 0.78;
     constexpr double kStar = 0.58;
-    const Rgb star{255, 255, 255};
+    const Tint star{255, 255, 255};
     std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
     const double half = side / 2.0;
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            Rgb sum{0, 0, 0};
+            Tint sum{0, 0, 0};
             int covered = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
@@ -63,7 +63,7 @@ std::string SampleMedia::medal(int side, int tier) {
                     const double distance = std::hypot(u, v);
                     if (distance > 1)
                         continue;
-                    const Rgb& colour = inStar(u, v + 0.04, kStar) ? star : distance > kFace ? metal[0] : metal[1];
+                    const Tint& colour = inStar(u, v + 0.04, kStar) ? star : distance > kFace ? metal[0] : metal[1];
                     sum = {sum.r + colour.r, sum.g + colour.g, sum.b + colour.b};
                     ++covered;
                 }
