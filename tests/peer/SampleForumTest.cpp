@@ -265,6 +265,12 @@ TEST_F(SampleForumServerTest, EveryPictureAndVoiceClipOfTheRepliesIsServed) {
                 EXPECT_GE(voice.dictionary()->get("during_time").int64Value(), 3000);
             }
         }
+        // Every author's badges are pictures of the host.
+        for (const auto& user : arrayOf(reply, "user_list")) {
+            EXPECT_FALSE(arrayOf(user, "iconinfo").empty());
+            for (const auto& icon : arrayOf(user, "iconinfo"))
+                pictures.push_back(icon.dictionary()->get("icon").stringOr());
+        }
     }
     EXPECT_GT(pictures.size(), 100u);
     EXPECT_GE(voices.size(), 5u);

@@ -15,7 +15,8 @@ namespace {
 
 constexpr int kMaxIdsPerList = 30;
 
-std::shared_ptr<Dictionary> userRecord(const SampleForumContent::User& user, const std::string& levelName) {
+std::shared_ptr<Dictionary> userRecord(const SampleForumContent::User& user, const SampleForumContent& content,
+                                       std::string_view pictureBase) {
     auto record = Dictionary::create({{"id", user.id},
                                       {"name", user.name},
                                       {"name_show", user.nameShow},
@@ -26,7 +27,12 @@ std::shared_ptr<Dictionary> userRecord(const SampleForumContent::User& user, con
         record->set("is_bawu", 1);
         record->set("bawu_type", user.managerType);
     }
-    record->set("iconinfo", Array::create({Dictionary::create({{"name", levelName}})}));
+    // The level's badge, shown beside the author's name.
+    record->set(
+        "iconinfo",
+        Array::create({Dictionary::create(
+            {{"name", content.levels[static_cast<size_t>(user.level - 1)]},
+             {"icon", SampleForum::pictureUrl(pictureBase, content.medalPicture(content.medalTier(user.level)))}})}));
     return record;
 }
 
@@ -105,7 +111,7 @@ void addThreads(Dictionary& data, const SampleForumContent& content, const std::
     }
     for (size_t author : authors) {
         const auto& user = content.users[author];
-        users->add(userRecord(user, content.levels[static_cast<size_t>(user.level - 1)]));
+        users->add(userRecord(user, content, pictureBase));
     }
     data.set("thread_list", threads);
     data.set("user_list", users);

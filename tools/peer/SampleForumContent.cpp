@@ -96,6 +96,15 @@ SampleForumContent::Thread makeThread(int index, SampleDraw& draw) {
 
 } // namespace
 
+int SampleForumContent::medalTier(int level) const {
+    const int count = std::max(1, static_cast<int>(levels.size()));
+    return std::clamp((level - 1) * kMedalTiers / count, 0, kMedalTiers - 1);
+}
+
+std::string SampleForumContent::medalPicture(int tier) {
+    return "medal/" + std::to_string(tier) + ".png";
+}
+
 SampleForumContent SampleForumContent::generate() {
     SampleDraw draw(kContentSeed);
     SampleForumContent content;

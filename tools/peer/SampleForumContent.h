@@ -56,6 +56,13 @@ struct SampleForumContent {
     // Level names of the forum, level 1 first.
     std::vector<std::string> levels;
 
+    // Each level's badge is the medal of its third of the levels (bronze,
+    // silver, gold): "medal/<tier>.png" on the picture host.
+    static constexpr int kMedalTiers = 3;
+    static constexpr int kMedalSide = 30;
+    int medalTier(int level) const;
+    static std::string medalPicture(int tier);
+
     static SampleForumContent generate();
 };
 

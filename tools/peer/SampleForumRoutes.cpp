@@ -117,6 +117,9 @@ const std::vector<SamplePicture>& samplePictures(const SampleForumContent& conte
         all.push_back({"forum/badge.png", pngPicture(32, 32, 2)});
         all.push_back({"forum/banner.jpg", jpegPicture(640, 160, 3)});
         all.push_back({"forum/head.jpg", jpegPicture(640, 200, 4)});
+        for (int tier = 0; tier < SampleForumContent::kMedalTiers; ++tier)
+            all.push_back({SampleForumContent::medalPicture(tier),
+                           {SampleMedia::medal(SampleForumContent::kMedalSide, tier), "image/png", {}, 200}});
         for (const auto& user : content.users)
             all.push_back({"portrait/" + user.portrait, pngPicture(80, 80, static_cast<uint32_t>(user.id))});
         constexpr int kWidth = SampleForumContent::kOriginalWidth;

@@ -99,12 +99,15 @@ std::string SampleMedia::jpeg(int width, int height, uint32_t seed) {
 }
 
 std::string SampleMedia::png(int width, int height, uint32_t seed) {
-    auto pixels = landscape(width, height, seed);
+    return encodePng(landscape(width, height, seed), width, height, false);
+}
+
+std::string SampleMedia::encodePng(const std::vector<uint8_t>& pixels, int width, int height, bool alpha) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
         return {};

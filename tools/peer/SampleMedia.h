@@ -36,6 +36,11 @@ namespace SampleMedia {
 std::vector<uint8_t> landscape(int width, int height, uint32_t seed, double sunRise = 0);
 std::string jpeg(int width, int height, uint32_t seed);
 std::string png(int width, int height, uint32_t seed);
+// Rows of RGB (or RGBA) bytes as a PNG file; empty when it cannot be made.
+std::string encodePng(const std::vector<uint8_t>& pixels, int width, int height, bool alpha);
+// A PNG medal `side` pixels square with a clear surround: a star on a
+// bronze (tier 0), silver (1) or gold (2) disc.
+std::string medal(int side, int tier);
 // Mono samples at `rate` a second of a few soft notes the seed picks, each
 // swelling in and dying away.
 std::vector<int16_t> notes(int seconds, int rate, uint32_t seed);

@@ -3,6 +3,9 @@
 #include "app/forum/BaOrgPageTestSupport.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/cells/ZQCFrsCell.h"
+#include "app/cells/ZQCFrsCellTopView.h"
+#include "app/cells/ZQCMedalBannerView.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
 #include "app/forum/ZQCBaOrgTabButton.h"
 #include "app/forum/ZQCBaOrgTabMenuView.h"
@@ -61,6 +64,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <utility>
@@ -573,6 +577,23 @@ protected:
 TEST_F(BaOrgPageSnapshotTest, FirstScreenAndScrolled) {
     auto page = openByCommand();
     ASSERT_TRUE(waitForRows(*page, 30));
+    // Every author on the first screen shows a badge the peer served, not
+    // the placeholder.
+    std::vector<std::shared_ptr<ZQCImageView>> badges;
+    for (const auto& cell : page->tableView()->visibleCells()) {
+        if (auto row = std::dynamic_pointer_cast<ZQCFrsCell>(cell)) {
+            const auto& banner = *row->cellTopView()->medalBanner();
+            EXPECT_FALSE(banner.isHidden());
+            ASSERT_FALSE(banner.multiViews().empty());
+            badges.push_back(banner.multiViews().front());
+        }
+    }
+    ASSERT_FALSE(badges.empty());
+    EXPECT_TRUE(zqtest::runUntil([&] {
+        return std::all_of(badges.begin(), badges.end(), [](const auto& badge) {
+            return !badge->isHidden() && badge->currentURL() && badge->image() != badge->getPlaceHolder();
+        });
+    }));
     shoot("forum_page_first_screen");
     page->tableView()->setContentOffset({0, 900}, false);
     auto scrolled = shoot("forum_page_scrolled");
