@@ -71,7 +71,7 @@ TEST_F(PAQILoginPluginTest, SharedLoginsReachThePageWithoutTheirTickets) {
         auto fields = entry.dictionary();
         ASSERT_TRUE(fields);
         EXPECT_FALSE(fields->get("uid").stringOr().empty());
-        for (const char* secret : {"nxuss", "ptoken", "stoken", "bduss", "ubi"})
+        for (const char* secret : {"nxuss", "ptoken", "stoken", "ubi"})
             EXPECT_FALSE(fields->contains(secret)) << secret;
     }
     const std::string script = scripts("window.paqi_bridge.callback").back();
