@@ -48,7 +48,9 @@ const char* CommandLine::usage() {
            "  --port N           the port to listen on; 0 (the default) picks a free one\n"
            "  --fixtures FOLDER  the sample replies served by path; default the bundled ones\n"
            "  --settings FILE    a JSON object whose \"signSuffix\" is the key the client signs\n"
-           "                     its calls with (the client's settings file must give the same)\n"
+           "                     its calls with, and whose passport keys (\"passportAppKey\",\n"
+           "                     \"passportDeviceIdKey\", \"passportPackageSign\", \"passportVoiceKey\")\n"
+           "                     are the passport's (the client's settings file must give the same)\n"
            "  --help, -h         print this and exit\n";
 }
 

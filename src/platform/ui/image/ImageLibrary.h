@@ -19,7 +19,7 @@ public:
     static ImageLibrary& shared() { return *sharedInstance(); }
 
     // By default "resources/images" beside the executable or in a folder
-    // above it (a build tree inside the repository finds the repository's).
+    // above it (the build tree renders the picture set there).
     std::filesystem::path folder() const;
     void setFolder(std::filesystem::path folder);
 
