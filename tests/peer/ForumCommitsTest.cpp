@@ -48,8 +48,7 @@ TEST_F(ForumCommitsTest, ALikeADayUntilAnUnfollowAndEveryParameterNeeded) {
     const peer::NameValueList like = {{"fid", "12"}, {"kw", "电影"}, {"zqs", "T1"}};
     EXPECT_EQ(post("/c/c/forum/like", like).first, "0");
     EXPECT_EQ(post("/c/c/forum/like", like).first, peer::ForumCommits::kAlreadyLikedCode);
-    EXPECT_EQ(post("/c/c/forum/like", {{"fid", "12"}, {"kw", "电影"}, {"zqs", "T2"}}).first, "0")
-        << "another account";
+    EXPECT_EQ(post("/c/c/forum/like", {{"fid", "12"}, {"kw", "电影"}, {"zqs", "T2"}}).first, "0") << "another account";
     EXPECT_EQ(post("/c/c/forum/unfavolike", like).first, "0");
     EXPECT_EQ(post("/c/c/forum/like", like).first, "0") << "liked again after the unfollow";
     for (const char* missing : {"fid", "kw", "zqs"}) {
@@ -81,6 +80,22 @@ TEST_F(ForumCommitsTest, ASignInADayWithRanksCountedPerForum) {
     EXPECT_EQ(rankOf(sign("2", "13").second), "1") << "another forum counts apart";
     EXPECT_EQ(post("/c/c/forum/sign", {{"fid", "12"}, {"kw", "电影"}, {"zqs", "T"}}).first,
               peer::ForumCommits::kMissingParamCode);
+}
+
+TEST_F(ForumCommitsTest, ABlockedAccountSignsInWithoutExperience) {
+    peer::ForumCommits::install(server_, kCommitSuffix, {"7"});
+    const auto sign = [&](const std::string& uid) {
+        return post("/c/c/forum/sign", {{"fid", "12"}, {"kw", "电影"}, {"zqs", "T"}, {"uid", uid}});
+    };
+    auto blocked = sign("7");
+    EXPECT_EQ(blocked.first, peer::ForumCommits::kSignedWhileBlockedCode);
+    auto dictionary = blocked.second.dictionary();
+    auto user = dictionary ? dictionary->lookup("user_info").dictionary() : nullptr;
+    ASSERT_TRUE(user) << "the record of the sign-in comes along";
+    EXPECT_EQ(user->get("user_sign_rank").stringOr(), "1");
+    EXPECT_EQ(user->get("sign_bonus_point").stringOr(), "0");
+    EXPECT_EQ(sign("7").first, peer::ForumCommits::kAlreadySignedCode);
+    EXPECT_EQ(sign("8").first, "0");
 }
 
 } // namespace

@@ -18,6 +18,7 @@ struct CommitState {
     std::set<std::pair<std::string, std::string>> liked;
     std::set<std::pair<std::string, std::string>> signedIn;
     std::map<std::string, int> signRanks;
+    std::set<std::string> blocked;
 };
 
 bool hasAll(const Request& request, std::initializer_list<const char*> names) {
@@ -51,9 +52,12 @@ Response signReply(CommitState& state, const Request& request) {
     if (!state.signedIn.insert({*request.formValue("uid"), forum}).second)
         return ForumApi::errorReply(ForumCommits::kAlreadySignedCode, "亲，你之前已经签过了");
     const int rank = ++state.signRanks[forum];
-    return Response::json(R"({"error_code": "0", "error_msg": "", "user_info": {"user_sign_rank": ")" +
-                          std::to_string(rank) +
-                          R"(", "sign_bonus_point": "6", "cont_sign_num": "1", "miss_sign_num": "0",
+    // A blocked account's sign-in counts, but earns nothing.
+    const bool blocked = state.blocked.count(*request.formValue("uid")) != 0;
+    return Response::json(std::string(R"({"error_code": ")") + (blocked ? ForumCommits::kSignedWhileBlockedCode : "0") +
+                          R"(", "error_msg": "", "user_info": {"user_sign_rank": ")" + std::to_string(rank) +
+                          R"(", "sign_bonus_point": ")" + (blocked ? "0" : "6") +
+                          R"(", "cont_sign_num": "1", "miss_sign_num": "0",
                           "level_name": "初级粉丝", "levelup_score": "15"}})");
 }
 
@@ -68,8 +72,9 @@ Response unlikeReply(CommitState& state, const Request& request) {
 
 } // namespace
 
-void ForumCommits::install(Server& server, std::string signSuffix) {
+void ForumCommits::install(Server& server, std::string signSuffix, std::set<std::string> blockedAccounts) {
     auto state = std::make_shared<CommitState>();
+    state->blocked = std::move(blockedAccounts);
     server.route("/c/c/forum/like", ForumApi::requireSign(signSuffix, [state](const Request& request) {
                      return likeReply(*state, request);
                  }));

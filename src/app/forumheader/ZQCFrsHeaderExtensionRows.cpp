@@ -7,6 +7,7 @@
 #include "app/themes/ZQCSkinImage.h"
 #include "app/widgets/ZQCImageView.h"
 
+#include "mxp/ui/Hardware.h"
 #include "mxp/ui/MXPExtensionImageColor.h"
 
 #include "platform/base/SharedRoot.h"
@@ -35,13 +36,15 @@ std::shared_ptr<ZQCFrsGroupView> ZQCFrsGroupView::create(const ui::Rect& frame) 
     view->groupBtmView_ = ui::View::create({0, 0, width, 46});
     view->groupBtn_ = ui::Button::create(ui::ButtonType::Custom, view->groupBtmView_->frame());
     view->groupBtn_->setBackgroundColor(ui::Color::clear());
-    view->groupView_ = ui::ImageView::create({10, 8, 27, 27});
+    // The wide phone's rows sit further in.
+    const bool wide = Hardware::isIphone6PlusNormal();
+    view->groupView_ = ui::ImageView::create({wide ? 20.0 : 10.0, 8, 27, 27});
     view->arrowView_ = ui::ImageView::create({width - 20, 14, 12, 17});
     view->arrowView_->setTag(100001);
     view->arrowView_->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin);
-    view->titleLabel_ = extensionLabel({view->groupView_->frame().maxX() + 3, 10, 85, 25}, "本吧群组");
+    view->titleLabel_ = extensionLabel({view->groupView_->frame().maxX() + (wide ? 6 : 3), 10, 85, 25}, "本吧群组");
     view->titleLabel_->setTag(40);
-    view->groupLabel_ = extensionLabel({90, 0, 0, 25}, "");
+    view->groupLabel_ = extensionLabel({wide ? 100.0 : 90.0, 0, 0, 25}, "");
     view->groupLabel_->setTag(kCountTag);
     view->groupLabel_->setHidden(true);
     for (const std::shared_ptr<ui::View>& sub :
@@ -67,7 +70,7 @@ void ZQCFrsGroupView::setGroupData(const base::Value& data) {
     groupLabel_->setText(" （" + std::to_string(number) + "）");
     groupLabel_->setHidden(false);
     const double width = groupLabel_->sizeThatFits({1e6, 25}).width;
-    groupLabel_->setFrame({90, 10, width, 25});
+    groupLabel_->setFrame({Hardware::isIphone6PlusNormal() ? 106.0 : 90.0, 10, width, 25});
 }
 
 void ZQCFrsGroupView::restyle() {
@@ -110,7 +113,8 @@ void ZQCStarActivityView::bindStarActivities(const std::shared_ptr<base::Array>&
             ui::ControlEvent::TouchUpInside);
         auto icon = ZQCImageView::create({10, y + 8, 27, 27}, 4);
         icon->setImageWithURL(item ? item->icon : std::nullopt);
-        auto title = extensionLabel({icon->frame().maxX() + 3, y + 10, width - 60, 25}, item ? item->title.value_or("") : "");
+        auto title =
+            extensionLabel({icon->frame().maxX() + 3, y + 10, width - 60, 25}, item ? item->title.value_or("") : "");
         auto arrow = ui::ImageView::create({width - 20, y + 14, 12, 17});
         arrow->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin);
         auto line = ui::View::create({10, y + kRowHeight - hairline, width - 20, hairline});

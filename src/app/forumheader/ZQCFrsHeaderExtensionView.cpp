@@ -16,6 +16,7 @@
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
+#include "platform/ui/view/TapGestureRecognizer.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ void ZQCFrsHeaderExtensionView::placeRow(ui::View& row, double height, double& y
 
 void ZQCFrsHeaderExtensionView::bindData(const std::shared_ptr<base::Dictionary>& data) {
     removeLines();
-    const auto value = [&](const char* key) { return data ? data->get(key) : base::Value(); };
+    const auto value = [&](const char* key) {
+        return data ? data->get(key) : base::Value();
+    };
     const double width = ZQCFrsHeaderSkin::fullWidth();
     double y = 0;
     bool placed = false;
@@ -124,6 +127,10 @@ void ZQCFrsHeaderExtensionView::bindData(const std::shared_ptr<base::Dictionary>
     if (auto ticket = ticketValue.objectAs<ZQCCommonTicketItem>()) {
         if (!ticketView_) {
             ticketView_ = ZQCFrsTicketView::create({0, 0, width, 46});
+            // The row has no control of its own: a tap anywhere on it opens
+            // the ticket office and puts the red point away.
+            ticketView_->addGestureRecognizer(ui::TapGestureRecognizer::create(
+                base::weakFrom(*this), [this](ui::TapGestureRecognizer&) { touchEndTicketView(); }));
             addSubview(ticketView_);
         }
         const std::string forum = value("baName").stringOr();
@@ -148,11 +155,10 @@ void ZQCFrsHeaderExtensionView::bindData(const std::shared_ptr<base::Dictionary>
         if (!starActivityView_) {
             starActivityView_ =
                 ZQCStarActivityView::create({0, 0, width, static_cast<double>(activities->count()) * 46});
-            starActivityView_->setStarActivityBlock(
-                [weak = base::weakFrom(*this), activities](int64_t index) {
-                    if (auto self = weak.lock())
-                        self->openStarActivity(index, activities);
-                });
+            starActivityView_->setStarActivityBlock([weak = base::weakFrom(*this), activities](int64_t index) {
+                if (auto self = weak.lock())
+                    self->openStarActivity(index, activities);
+            });
             addSubview(starActivityView_);
             starActivityView_->bindStarActivities(activities);
         }

@@ -142,6 +142,14 @@ void ZQCFrsHeaderView::successLikeWithUNoNotification(const std::shared_ptr<ZQCL
     if (answer->info) {
         if (auto score = textOf(answer->info->get("cur_score")))
             barInfo_->cur_score = score;
+        // The level the like answered with stays when the page binds the
+        // forum info again, instead of the level from before the like.
+        if (auto name = textOf(answer->info->get("level_name")))
+            barInfo_->level_name = name;
+        if (auto level = textOf(answer->info->get("level_id")))
+            barInfo_->level_id = level;
+        if (auto next = textOf(answer->info->get("levelup_score")))
+            barInfo_->levelup_score = next;
     }
 }
 
@@ -233,8 +241,8 @@ void ZQCFrsHeaderView::sucessSign() {
     const int64_t code = answer->errorCode ? base::longLongValue(*answer->errorCode) : 0;
     if (code == kSignedWhileBlockedCode) {
         if (antiStat && !antiStat->hasNoSignAlertState())
-            antiStat->invokeAlertViewWithViewController(
-                std::static_pointer_cast<ZQCFrsHeaderView>(sharedView()), ZQCAntiStat::kSignWhileBlocked);
+            antiStat->invokeAlertViewWithViewController(std::static_pointer_cast<ZQCFrsHeaderView>(sharedView()),
+                                                        ZQCAntiStat::kSignWhileBlocked);
     } else if (code != 0) {
         if (antiStat && antiStat->hasNoSignAlertState())
             antiStat->removeNoSignAlertState();
@@ -352,7 +360,7 @@ void ZQCFrsHeaderView::resignSuccess(const base::Notification& notification) {
     if (!continuous)
         return;
     signBtn_->setTitle(base::longLongValue(*continuous) < 1000 ? "已签到" + *continuous + "天"
-                                                                : std::string("已签到999+天"));
+                                                               : std::string("已签到999+天"));
     signBtn_->setImage(ZQCSkinImage::imageForKey("icon_sign"));
 }
 

@@ -63,13 +63,15 @@ std::shared_ptr<ZQCFrsRecommendHeaderSubView> ZQCFrsRecommendHeaderSubView::crea
 
 void ZQCFrsRecommendHeaderSubView::setUpUI() {
     setBackgroundColor(ui::Color::clear());
-    addGestureRecognizer(ui::TapGestureRecognizer::create(
-        base::weakFrom(*this), [this](ui::TapGestureRecognizer&) { jumpToFrsWithForum(); }));
+    addGestureRecognizer(ui::TapGestureRecognizer::create(base::weakFrom(*this),
+                                                          [this](ui::TapGestureRecognizer&) { jumpToFrsWithForum(); }));
     forumImageView_ = ZQCImageView::create({12, 0, 45, 45}, 1);
     const double avatarRight = forumImageView_->frame().maxX();
     forumTitleLabel_ = recommendLabel({avatarRight + 8, 0, 0, 0}, 16, true);
-    attentionNumLabel_ = recommendLabel({avatarRight + 6, 8, 0, 0}, 14);
-    postNumLabel_ = recommendLabel({avatarRight + 12, 6, 0, 0}, 14);
+    const double nameBottom = forumTitleLabel_->frame().maxY();
+    attentionNumLabel_ = recommendLabel({avatarRight + 6, nameBottom + 8, 0, 0}, 14);
+    attentionNumLabel_->sizeToFit();
+    postNumLabel_ = recommendLabel({attentionNumLabel_->frame().maxX() + 12, nameBottom + 6, 0, 0}, 14);
     attentionBtn_ = ui::Button::create(ui::ButtonType::Custom, {recommendScreenWidth() - 61, 12, 49, 25});
     attentionBtn_->setTitle(std::string("关注"));
     attentionBtn_->setTitle(std::string("关注"), ui::ControlState::Highlighted);
@@ -84,9 +86,8 @@ void ZQCFrsRecommendHeaderSubView::setUpUI() {
     focusedLabel_->setTextAlignment(ui::TextAlignment::Center);
     focusedLabel_->setTextColor(ZQCResColor::contColorForKey("C"));
     focusedLabel_->setHidden(true);
-    for (const std::shared_ptr<ui::View>& view :
-         std::initializer_list<std::shared_ptr<ui::View>>{forumImageView_, forumTitleLabel_, attentionNumLabel_,
-                                                          postNumLabel_, attentionBtn_, focusedLabel_})
+    for (const std::shared_ptr<ui::View>& view : std::initializer_list<std::shared_ptr<ui::View>>{
+             forumImageView_, forumTitleLabel_, attentionNumLabel_, postNumLabel_, attentionBtn_, focusedLabel_})
         addSubview(view);
 }
 

@@ -82,7 +82,8 @@ TEST_F(FrsHeaderExtensionViewTest, RowsStackInOrderWithDividers) {
     EXPECT_EQ(view->groupView()->groupLabel()->text(), " （0）");
     EXPECT_EQ(view->gameView()->frame().y(), 141);
 
-    view->bindData(base::Dictionary::create({{"hasGame", "0"}, {"group", base::Dictionary::create({{"group_count", 7}})}}));
+    view->bindData(
+        base::Dictionary::create({{"hasGame", "0"}, {"group", base::Dictionary::create({{"group_count", 7}})}}));
     EXPECT_FALSE(view->gameView());
     EXPECT_FALSE(view->topCodeView());
     EXPECT_EQ(view->heightOfView(), 46);
@@ -126,8 +127,13 @@ TEST_F(FrsHeaderExtensionViewTest, TicketRedPointFollowsTheTicketTime) {
     EXPECT_TRUE(bindTicket("100"));
     EXPECT_EQ(config.stringForKey("ticketTime明星"), "100");
     EXPECT_EQ(config.stringForKey("ticketAccessed明星"), "0");
-    view->touchEndTicketView();
+    // A tap anywhere on the row opens the office and puts the point away.
+    window_->layoutIfNeeded();
+    const auto& row = *view->ticketView();
+    const auto onScreen = row.convertRectToView(row.bounds(), nullptr);
+    touches_.tap({onScreen.midX(), onScreen.midY()});
     EXPECT_EQ(page_->calls, std::vector<std::string>{"ticketViewClick"});
+    EXPECT_TRUE(view->ticketView()->redPointIcon()->isHidden());
     EXPECT_FALSE(bindTicket("100"));
     // A later ticket shows the point again and forgets the visit.
     EXPECT_TRUE(bindTicket("200"));

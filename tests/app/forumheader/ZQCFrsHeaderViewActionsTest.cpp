@@ -15,6 +15,7 @@
 
 #include "peer/ForumCommits.h"
 
+#include "platform/ui/controls/AlertView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Label.h"
 
@@ -69,11 +70,9 @@ TEST_F(FrsHeaderActionsTest, LikeSendsOneRequestAndShowsTheLevel) {
     const double plainHeight = header->frameHeight();
     header->doLike();
     EXPECT_FALSE(header->likeBtn()->isUserInteractionEnabled());
-    expectForm(requestTo("/c/c/forum/like"), {{"fid", "12"},
-                                              {"kw", "电影"},
-                                              {"zqs", kToken},
-                                              {"st_type", "recom_flist_like_frs"},
-                                              {"user_name", "reader"}});
+    expectForm(
+        requestTo("/c/c/forum/like"),
+        {{"fid", "12"}, {"kw", "电影"}, {"zqs", kToken}, {"st_type", "recom_flist_like_frs"}, {"user_name", "reader"}});
     ASSERT_TRUE(zqtest::runUntil([&] { return header->isLike(); }));
     EXPECT_TRUE(header->likeBtn()->isUserInteractionEnabled());
     EXPECT_TRUE(header->likeBtn()->isHidden());
@@ -90,6 +89,10 @@ TEST_F(FrsHeaderActionsTest, LikeSendsOneRequestAndShowsTheLevel) {
     // again: two rows under the header row.
     header->bindData(header->barInfo(), std::string("0"));
     EXPECT_TRUE(header->isLike());
+    // The level the like answered with, not the one from before the like.
+    EXPECT_EQ(header->levelView()->dataInfo()->get("level_id").stringOr(), "1");
+    EXPECT_EQ(header->levelView()->levelName()->text(), "初级粉丝");
+    EXPECT_EQ(header->barInfo()->levelup_score, "5");
     ASSERT_TRUE(header->recommendHeaderView());
     EXPECT_EQ(header->recommendHeaderView()->frame().height(), 160);
     EXPECT_DOUBLE_EQ(header->frameHeight(), plainHeight + 160);
@@ -178,6 +181,99 @@ TEST_F(FrsHeaderActionsTest, SignInShowsCountAndTellsPageAndApplication) {
     EXPECT_FALSE(again->levelView()->isHidden());
     EXPECT_EQ(signedIn.posts().size(), 1u);
     EXPECT_EQ(requestsTo("/c/c/forum/sign"), 2u);
+}
+
+// An account the service has blocked: its sign-in counts without experience
+// (199901). The header shows it signed and asks about a recovery, until the
+// reader chooses not to be reminded.
+TEST_F(FrsHeaderActionsTest, BlockedAccountSignsInAndIsRemindedUntilItDeclines) {
+    peer::ForumCommits::install(server_, kSignSuffix, {kOwnID});
+    loginWithName();
+    NotificationRecorder signedIn({ZQCFrsHeaderView::kLikeForumsSignNotification});
+    auto signIn = [&](const char* forum) {
+        auto header = makeHeader(zqtest::makeBarInfo(forum, "电影", true));
+        header->doSign();
+        EXPECT_TRUE(zqtest::runUntil([&] { return header->commitModel() && !header->commitModel()->isLoading(); }));
+        return header;
+    };
+    auto reminded = [] {
+        auto alerts = ui::AlertView::visibleAlerts();
+        return alerts.empty() ? nullptr : alerts.back();
+    };
+
+    auto first = signIn("12");
+    EXPECT_TRUE(first->isSign());
+    EXPECT_EQ(first->signBtn()->currentTitle(), "已签到1天");
+    EXPECT_EQ(first->barInfo()->cur_score, "10") << "no experience for a blocked account";
+    EXPECT_EQ(page_->calls, std::vector<std::string>{"signUpdate"});
+    EXPECT_EQ(signedIn.posts().size(), 1u);
+    auto alert = reminded();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->tag(), ZQCFrsHeaderView::kSignAlertTag);
+    alert->tapButton(0);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(page_->anti->hasNoSignAlertState());
+
+    auto second = signIn("13");
+    EXPECT_TRUE(second->isSign());
+    EXPECT_FALSE(reminded()) << "declined: no more reminders";
+
+    auto again = signIn("12");
+    EXPECT_EQ(again->signBtn()->currentTitle(), "已签到");
+    EXPECT_FALSE(reminded());
+    EXPECT_EQ(signedIn.posts().size(), 2u);
+}
+
+// Like answers the peer does not give of itself: each is applied once, and
+// none sends the like again.
+TEST_F(FrsHeaderActionsTest, EachLikeAnswerIsAppliedOnceWithoutResending) {
+    struct Case {
+        const char* name;
+        const char* body;
+        bool liked;
+        const char* level;
+        const char* toast;
+        size_t notified;
+    };
+    const Case kCases[] = {
+        // Without level values the forum info's own level shows.
+        {"no level values", R"({"error_code": "0", "error_msg": ""})", true, "初级粉丝", nullptr, 1},
+        {"refused with the sign-in's blocked number", R"({"error_code": "199901", "error_msg": "帐号被封禁"})", false,
+         nullptr, "帐号被封禁", 0},
+        {"refused for another reason", R"({"error_code": "3", "error_msg": "服务繁忙"})", false, nullptr, "服务繁忙",
+         0},
+    };
+    loginWithName();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        server_.clearRecords();
+        const std::string body = c.body;
+        server_.route("/c/c/forum/like", [body](const peer::Request&) { return peer::Response::json(body); });
+        ZQCProgressHUD::dismiss();
+        NotificationRecorder liked({ZQCFrsHeaderView::kLikeForumsInfoUpdateNotification});
+        auto header = makeHeader();
+        header->doLike();
+        // The answer is read off the main thread: its end gives the button back.
+        ASSERT_TRUE(zqtest::runUntil([&] { return header->likeBtn()->isUserInteractionEnabled(); }));
+        // Another forum's like and this page's own notification change nothing.
+        auto other = std::make_shared<ZQCLikeForumItem>();
+        other->forumId = "9001";
+        header->successLikeWithUNoNotification(other);
+        header->successLikeWithUNoNotification();
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(header->isLike(), c.liked);
+        EXPECT_EQ(header->likeBtn()->isHidden(), c.liked);
+        EXPECT_TRUE(header->likeBtn()->isUserInteractionEnabled());
+        if (c.level) {
+            EXPECT_EQ(header->levelView()->levelName()->text(), c.level);
+        }
+        if (c.toast) {
+            EXPECT_EQ(ZQCProgressHUD::sharedView()->stringLabel()->text(), c.toast);
+        }
+        EXPECT_EQ(liked.posts().size(), c.notified);
+        EXPECT_EQ(requestsTo("/c/c/forum/like"), 1u);
+        header->removeFromSuperview();
+    }
 }
 
 // A call the service refuses for a missing parameter (110001): the header
