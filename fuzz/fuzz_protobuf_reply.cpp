@@ -1,7 +1,8 @@
 // Protobuf reply bytes → result dictionary: the first byte picks one of the
-// commands whose transform the program has, the rest is the reply. Decoding
+// commands whose replies the program reads, the rest is the reply. Decoding
 // either fails cleanly or gives the error record and an item of the command's
-// class, and the item survives the archive the model caches keep it in.
+// class (none for a reply read for its error alone), and the item survives
+// the archive the model caches keep it in.
 #include "ScratchHome.h"
 #include "app/items/ZQCIMErrorItem.h"
 #include "app/shell/ZQCStartup.h"
@@ -22,7 +23,8 @@ namespace {
 // Commands with their messages and item classes in the program; keep in
 // step with make-seeds.py, whose seeds start with the index.
 constexpr int32_t kCommands[] = {302001, 303005, 303012, 303024, 301001, 301002, 303011, 303021,
-                                 301003, 301005, 301007, 303006, 301004, 303013, 103002};
+                                 301003, 301005, 301007, 303006, 301004, 303013, 103002, 302002,
+                                 303002, 303017, 303018, 303113, 307001, 307005, 307007};
 
 } // namespace
 
@@ -32,16 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!registered || size == 0)
         return 0;
     const int32_t cmd = kCommands[data[0] % std::size(kCommands)];
-    auto transform =
-        std::dynamic_pointer_cast<ZQCIDLBaseTransform>(ZQCIDLTransformFactory::createIDLTransFormWith(cmd));
+    // Some of these commands read replies before their request message exists.
+    auto transform = ZQCIDLTransformFactory::createReplyTransformWith(cmd);
     if (!transform)
-        std::abort(); // the start-up list registers each of these
+        std::abort(); // the program holds each one's reply and item class
     auto result = transform->getMessageWithData(std::span(data + 1, size - 1));
     if (!result)
         return 0;
     if (!result->lookup("error").objectAs<ZQCIMErrorItem>())
         std::abort();
     auto item = result->lookup("data").object();
+    if (!transform->row().itemClass) {
+        if (item)
+            std::abort();
+        return 0;
+    }
     if (!item || &item->classInfo() != transform->row().itemClass)
         std::abort();
     auto archived = base::Archive::encode(base::Value(item));

@@ -269,6 +269,36 @@ seed("fuzz_protobuf_reply", "forum-groups", reply(14, "queryGroupsByFid/queryGro
            groups { groupId: -1 }
            groups { }
            groupPerm { isForumManager: 1 canCreateNormal: 1 createOfficialTip: "t" canCreateOfficialNum: -1 } }"""))
+seed("fuzz_protobuf_reply", "floor-page", reply(15, "pbFloor/pbFloorRes.proto", "zqclient.PbFloor.PbFloorResIdl", """
+    data { page { page_size: 10 current_page: 2 total_page: 3 } anti { zqs: "t" ifvoice: 1 }
+           post { id: 500 content { type: 0 text: "楼" } }
+           subpost_list { id: 3 content { type: 0 text: "回" } author { id: 9 } } subpost_list { }
+           thread { id: 77 author { id: 9 name: "a" } } forum { id: 12 name: "f" } server_time: -1 }"""))
+seed("fuzz_protobuf_reply", "user-posts", reply(16, "userPost/userPostRes.proto", "zqclient.UserPost.UserPostResIdl", """
+    data { post_list { forum_name: "摄影" thread_id: 18446744073709551615 quote { post_id: -1 content: "q" }
+                       content { post_content { type: 0 text: "c" } post_id: 4 } abstract_thread { type: 0 text: "a" }
+                       media { type: 3 } }
+           post_list { } hide_post: 1 logid: 3 }"""))
+seed("fuzz_protobuf_reply", "places-near", reply(17, "getPoisByLocation/getPoisByLocationRes.proto",
+     "zqclient.GetPoisByLocation.GetPoisByLocationResIdl", """
+    data { formatted_address: "湖边路" poi_info { name: "湖" addr: "路" sn: "s" } poi_info { } }"""))
+seed("fuzz_protobuf_reply", "places-named", reply(18, "getSuggestionByAddrName/getSuggestionByAddrNameRes.proto",
+     "zqclient.GetSuggestionByAddrName.GetSuggestionByAddrNameResIdl", """
+    data { poi_info { lat: "30.1" lng: "120.2" name: "塔" sn: "s" } poi_info { } }"""))
+seed("fuzz_protobuf_reply", "report", reply(19, "complaintPost/complaintPostRes.proto",
+     "zqclient.ComplaintPost.ComplaintPostResIdl", """
+    error { errorno: 0 } data { post_id: 9 info { need_vcode: 1 vcode_pic_url: "http://v" vcode_type: 4 } }"""))
+seed("fuzz_protobuf_reply", "featured-page", reply(20, "fineFrsPage/fineFrsPageRes.proto",
+     "zqclient.FineFrsPage.FineFrsPageResIdl", """
+    data { fine_banner { ftid: 9000000001 title: "b" twzhibo_info { } }
+           everyday_thread { show_time: 20 fine_thread_list { ftid: -1 thumbnail: "t" zansum: 5 } }
+           everyday_thread { } has_more: 1 tag_list: "风景"
+           hot_thread { thread_id: 41 pics { small_pic: "s" } pics { } } }
+    error { errorno: 0 }"""))
+seed("fuzz_protobuf_reply", "featured-like", reply(21, "fineZan/finezanRes.proto", "zqclient.FineZan.FineZanResIdl", """
+    data { } error { errorno: 110003 usermsg: "已赞" }"""))
+seed("fuzz_protobuf_reply", "hot-unlike", reply(22, "unlike/unlikeRes.proto", "zqclient.Unlike.UnlikeResIdl", """
+    error { errorno: 0 } data { thread_id: 41 type: 1 }"""))
 seed("fuzz_protobuf_reply", "forum-page-unread", reply(4, "frsPage/frsPageRes.proto", "zqclient.FrsPage.FrsPageResIdl", """
     data {
       forum { id: 5 name: "天气" first_class: "生活" slogan: "s" has_frs_star: 1 tids: "1,2" superboy: "b"

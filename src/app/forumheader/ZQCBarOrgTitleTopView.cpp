@@ -35,14 +35,16 @@ void ZQCBarOrgTitleTopView::setUp() {
     levelTitleLabel_->setHidden(true);
     attentionBtn_ = ui::Button::create(ui::ButtonType::Custom, {12, (height - 27) / 2, 73, 27});
     attentionBtn_->setTitle("关注本吧");
+    attentionBtn_->titleLabel()->setFont(ui::Font::systemFont(14));
     attentionBtn_->setHidden(true);
     std::weak_ptr<ZQCBarOrgTitleTopView> weak = base::weakFrom(*this);
-    attentionBtn_->addTarget(weak,
-                             [weak](ui::Control&, const ui::Event&) {
-                                 if (auto self = weak.lock())
-                                     self->attentionPress();
-                             },
-                             ui::ControlEvent::TouchUpInside);
+    attentionBtn_->addTarget(
+        weak,
+        [weak](ui::Control&, const ui::Event&) {
+            if (auto self = weak.lock())
+                self->attentionPress();
+        },
+        ui::ControlEvent::TouchUpInside);
     subTitleLabel_ = ui::Label::create({attentionBtn_->frame().maxX() + 15, (height - 18) / 2, 0, 0});
     subTitleLabel_->setFont(ui::Font::systemFont(14));
     subTitleLabel_->setText("即可成为");
@@ -73,9 +75,9 @@ void ZQCBarOrgTitleTopView::setUp() {
 void ZQCBarOrgTitleTopView::drawAttentionButtonColor() {
     attentionBtn_->setTitleColor(ui::Color::white(1));
     const ui::EdgeInsets caps{0, 6, 0, 6};
-    for (auto [key, state] : {std::pair{"btn_like_n", ui::ControlState::Normal},
-                              std::pair{"btn_like_s", ui::ControlState::Highlighted},
-                              std::pair{"btn_like_d", ui::ControlState::Disabled}}) {
+    for (auto [key, state] :
+         {std::pair{"btn_like_n", ui::ControlState::Normal}, std::pair{"btn_like_s", ui::ControlState::Highlighted},
+          std::pair{"btn_like_d", ui::ControlState::Disabled}}) {
         if (auto image = ZQCSkinImage::imageForKey(key))
             attentionBtn_->setBackgroundImage(image->resizableImage(caps), state);
     }

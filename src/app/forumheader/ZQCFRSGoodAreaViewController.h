@@ -121,6 +121,16 @@ private:
     void updateEmptyState();
     void loadImagesAfterScrolling();
     std::optional<std::string> forumId() const;
+    // A confirmed manager command: the thread and what the command needs.
+    struct ManagerCommand {
+        std::shared_ptr<ZQCFrsDataItem> thread;
+        std::shared_ptr<ZQCForumManagerSettings> settings;
+        std::optional<std::string> forumId;
+    };
+    // Takes the pending thread id; nothing when the thread left the list or
+    // the model has no rights or forum. Otherwise the command's answer will
+    // be applied to that thread, at its present row.
+    std::optional<ManagerCommand> takeManagerCommand(std::string& pendingThreadId);
 
     std::shared_ptr<ZQCFrsGoodAreaModel> frsGoodModel_;
     std::optional<std::string> forumName_;

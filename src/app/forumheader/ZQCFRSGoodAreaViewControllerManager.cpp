@@ -108,34 +108,37 @@ void ZQCFRSGoodAreaViewController::actionSheetDidDismissWithButtonIndex(ui::Acti
     }
 }
 
-void ZQCFRSGoodAreaViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {
-    if (buttonIndex != 1 || alert.tag() != kDeleteAlertTag || deleteThreadId_.empty())
-        return;
-    const std::string threadId = std::exchange(deleteThreadId_, std::string());
-    const auto [thread, row] = frsGoodModel_->threadWithId(threadId);
-    const auto settings = frsGoodModel_->managerSetting();
+std::optional<ZQCFRSGoodAreaViewController::ManagerCommand>
+ZQCFRSGoodAreaViewController::takeManagerCommand(std::string& pendingThreadId) {
+    const std::string threadId = std::exchange(pendingThreadId, std::string());
+    if (threadId.empty())
+        return std::nullopt;
+    auto [thread, row] = frsGoodModel_->threadWithId(threadId);
+    auto settings = frsGoodModel_->managerSetting();
     const auto answer = frsGoodModel_->frsData();
-    // A thread no longer in the list is not deleted in its place.
+    // A thread no longer in the list is not acted on in its place.
     if (!thread || !settings || !answer || !answer->barInfo)
-        return;
+        return std::nullopt;
     commandThreadId_ = threadId;
     settings->curManagerRow = row;
-    settings->deleteThread(answer->barInfo->barId, forumName_, thread->tID, frsGoodModel_->managerCommandToken());
+    return ManagerCommand{std::move(thread), std::move(settings), answer->barInfo->barId};
+}
+
+void ZQCFRSGoodAreaViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {
+    if (buttonIndex != 1 || alert.tag() != kDeleteAlertTag)
+        return;
+    if (auto command = takeManagerCommand(deleteThreadId_))
+        command->settings->deleteThread(command->forumId, forumName_, command->thread->tID,
+                                        frsGoodModel_->managerCommandToken());
 }
 
 void ZQCFRSGoodAreaViewController::doTouchs(const std::shared_ptr<ZQCFrsGoodClassifyItem>& goodClass) {
-    if (!goodClass || goodClassThreadId_.empty())
+    if (!goodClass)
         return;
-    const std::string threadId = std::exchange(goodClassThreadId_, std::string());
-    const auto [thread, row] = frsGoodModel_->threadWithId(threadId);
-    const auto settings = frsGoodModel_->managerSetting();
-    const auto answer = frsGoodModel_->frsData();
-    if (!thread || !settings || !answer || !answer->barInfo)
-        return;
-    commandThreadId_ = threadId;
-    settings->curManagerRow = row;
-    settings->commitGood(forumName_, thread->tID, answer->barInfo->barId, frsGoodModel_->managerCommandToken(),
-                         goodClass->classId, ZQCForumManagerSettings::kSet);
+    if (auto command = takeManagerCommand(goodClassThreadId_))
+        command->settings->commitGood(forumName_, command->thread->tID, command->forumId,
+                                      frsGoodModel_->managerCommandToken(), goodClass->classId,
+                                      ZQCForumManagerSettings::kSet);
 }
 
 void ZQCFRSGoodAreaViewController::baManagerDataCome(const base::Notification& answer) {

@@ -15,8 +15,7 @@
 
 namespace {
 
-template <class Item>
-std::shared_ptr<Item> sideRow(const char* title, const char* icon, int64_t sideType) {
+template <class Item> std::shared_ptr<Item> sideRow(const char* title, const char* icon, int64_t sideType) {
     auto item = std::make_shared<Item>();
     item->itemTitle = title;
     item->localImageName = icon;
@@ -36,7 +35,7 @@ int32_t badgeCount(int64_t count) {
     if (count <= 0)
         return 0;
     return count > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                        : static_cast<int32_t>(count);
+                                                       : static_cast<int32_t>(count);
 }
 
 } // namespace
@@ -91,7 +90,8 @@ void ZQCFRSSideDataSource::updateUnreadCount() {
 void ZQCFRSSideDataSource::updateAbstract() {
     static constexpr std::array<const char*, 3> kModes = {"总开启", "仅wifi下开启", "不开启"};
     const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
-    const int32_t mode = notice ? notice->abstractOnStatus : -1;
+    // The mode the reader chose, not the status it gives on this network.
+    const int32_t mode = notice ? notice->abstractOnStatusCategory : -1;
     if (mode >= 0 && mode < static_cast<int32_t>(kModes.size()))
         abstractItem_->itemSubtitle1 = kModes[static_cast<size_t>(mode)];
     else
@@ -108,7 +108,7 @@ const ZQCTableViewCellClass& ZQCFRSSideDataSource::cellClassForObject(ui::TableV
             const auto* row = static_cast<const ZQCFRSSideItem*>(object);
             // The night-mode row switches the skin in its own cell.
             return row->sideType == ZQCFRSSideItem::kNightMode ? ZQCFrsNightCell::cellClass()
-                                                                : ZQCFRSSideCell::cellClass();
+                                                               : ZQCFRSSideCell::cellClass();
         }
     }
     return ZQCTableViewDataSource::cellClassForObject(tableView, object);

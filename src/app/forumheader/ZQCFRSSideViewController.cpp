@@ -6,6 +6,7 @@
 #include "app/forumheader/ZQCFrsForumEvent.h"
 #include "app/forumheader/ZQCFrsSearchPage.h"
 
+#include "app/cells/ZQCCellLocation.h"
 #include "app/models/ZQCFollowModel.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/services/ZQCNewMessageManager.h"
@@ -16,7 +17,6 @@
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/BTAlert.h"
 #include "app/widgets/ZQCProgressHUD.h"
-
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -45,8 +45,7 @@ std::shared_ptr<const ui::Image> sideButtonImage(const char* key) {
 
 } // namespace
 
-std::shared_ptr<ZQCFRSSideViewController> ZQCFRSSideViewController::create(unsigned directionType,
-                                                                           double slideLength) {
+std::shared_ptr<ZQCFRSSideViewController> ZQCFRSSideViewController::create(unsigned directionType, double slideLength) {
     auto panel = std::shared_ptr<ZQCFRSSideViewController>(new ZQCFRSSideViewController(directionType, slideLength));
     panel->observeNotifications();
     ZQCResManager::sharedInstance()->addDelegate(std::static_pointer_cast<ZQCResManagerDelegate>(panel));
@@ -86,17 +85,22 @@ void ZQCFRSSideViewController::setupSubviews() {
     const auto& content = contentView();
     auto background = ui::ImageView::create(view()->bounds());
     background->setImage(ZQCSkinImage::imageForKey("bg_home_960"));
+    background->setContentMode(ui::ContentMode::ScaleToFill);
+    background->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     content->addSubview(background);
     createSearchView();
 
     const double top = headerView_->frame().maxY() + 7;
-    tableView_ = ZQCTableView::create({0, top, kPanelWidth, content->frame().size.height - top},
-                                      ui::TableViewStyle::Grouped);
+    tableView_ =
+        ZQCTableView::create({0, top, kPanelWidth, content->frame().size.height - top}, ui::TableViewStyle::Grouped);
     tableView_->setZqDataSource(dataSource_);
     tableView_->setZqDelegate(std::static_pointer_cast<ZQCTableViewDelegate>(
         std::static_pointer_cast<ZQCFRSSideViewController>(base::sharedFrom(static_cast<ui::ViewController&>(*this)))));
     tableView_->setBackgroundColor(ui::Color::clear());
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    ZQCCellLocation::cleanLineWhenNotFullScreen(*tableView_);
+    tableView_->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleHeight |
+                                    ui::Autoresizing::FlexibleBottomMargin);
     content->addSubview(tableView_);
 
     unlikeButton_ = ui::Button::create(ui::ButtonType::Custom, {16, 0, tableView_->frame().size.width - 32, 40});
@@ -251,8 +255,8 @@ void ZQCFRSSideViewController::unlikeForum() {
                 self->onUnfollowFinished();
         });
     }
-    auto self = std::static_pointer_cast<ZQCFRSSideViewController>(
-        base::sharedFrom(static_cast<ui::ViewController&>(*this)));
+    auto self =
+        std::static_pointer_cast<ZQCFRSSideViewController>(base::sharedFrom(static_cast<ui::ViewController&>(*this)));
     BTAlert::alertWithTitleAndMsg(base::format("取消关注“%@吧”?", forumName_.value_or("")), "", "否", "是",
                                   std::static_pointer_cast<ui::AlertViewDelegate>(self));
 }
@@ -337,8 +341,9 @@ void ZQCFRSSideViewController::didSelectObject(const std::shared_ptr<base::Objec
         delegate->sideMenuClicked(item);
 }
 
-double ZQCFRSSideViewController::headerViewHeightForSectionObject(
-    const std::shared_ptr<ZQCTableViewSectionObject>& section, long) {
+double
+ZQCFRSSideViewController::headerViewHeightForSectionObject(const std::shared_ptr<ZQCTableViewSectionObject>& section,
+                                                           long) {
     return section ? kSectionHeaderHeight : 0;
 }
 

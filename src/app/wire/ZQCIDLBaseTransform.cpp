@@ -26,7 +26,7 @@ std::unique_ptr<Message> parseReply(const ZQCWireSchema& schema, const google::p
 } // namespace
 
 std::optional<base::Data> ZQCIDLBaseTransform::getProtoBufDataWithDic(const std::shared_ptr<base::Dictionary>& dic) {
-    if (!dic && row_.variant == Variant::Guarded)
+    if ((!dic && row_.variant == Variant::Guarded) || row_.request == nullptr)
         return std::nullopt;
     auto message = schema_.newMessage(*row_.request);
     ZQCIDLMessageFill::initMessageWithDic(dic.get(), *message);

@@ -33,6 +33,7 @@ public:
     };
 
     struct Row {
+        // Null for a transform that only decodes replies: it sends nothing.
         const google::protobuf::Descriptor* request = nullptr;
         const google::protobuf::Descriptor* reply = nullptr;
         // Null for rows without an item.

@@ -20,23 +20,35 @@ Registry& registry() {
     return *instance;
 }
 
-// The row's messages and item class, when the program holds all of them.
-std::optional<ZQCIDLBaseTransform::Row> resolveCommandRow(const ZQCIDLCommandRow& command,
-                                                          const ZQCWireSchema& schema) {
+// The row's reply message and item class, when the program holds both; the
+// request message is left to the caller.
+std::optional<ZQCIDLBaseTransform::Row> resolveReplyRow(const ZQCIDLCommandRow& command, const ZQCWireSchema& schema) {
     const std::string package = command.package;
     const std::string word = package.substr(package.rfind('.') + 1);
     ZQCIDLBaseTransform::Row row;
-    row.request = schema.findMessage(package + "." + word + "ReqIdl");
     row.reply = schema.findMessage(package + "." + word + "ResIdl");
     row.variant = command.variant;
     row.name = command.transform;
-    if (row.request == nullptr || row.reply == nullptr)
+    if (row.reply == nullptr)
         return std::nullopt;
     if (command.itemClass != nullptr) {
         row.itemClass = base::ClassRegistry::find(command.itemClass);
         if (row.itemClass == nullptr)
             return std::nullopt;
     }
+    return row;
+}
+
+// The row's messages and item class, when the program holds all of them.
+std::optional<ZQCIDLBaseTransform::Row> resolveCommandRow(const ZQCIDLCommandRow& command,
+                                                          const ZQCWireSchema& schema) {
+    auto row = resolveReplyRow(command, schema);
+    if (!row)
+        return std::nullopt;
+    const std::string package = command.package;
+    row->request = schema.findMessage(package + "." + package.substr(package.rfind('.') + 1) + "ReqIdl");
+    if (row->request == nullptr)
+        return std::nullopt;
     return row;
 }
 
@@ -53,6 +65,17 @@ std::shared_ptr<ZQCIDLTransform> ZQCIDLTransformFactory::createIDLTransFormWith(
         maker = found->second;
     }
     return maker();
+}
+
+std::shared_ptr<ZQCIDLBaseTransform> ZQCIDLTransformFactory::createReplyTransformWith(int32_t cmd) {
+    const ZQCWireSchema& schema = ZQCWireSchema::shared();
+    for (const ZQCIDLCommandRow& command : ZQCIDLCommandTable()) {
+        if (command.cmd != cmd)
+            continue;
+        auto row = resolveReplyRow(command, schema);
+        return row ? std::make_shared<ZQCIDLBaseTransform>(schema, *row) : nullptr;
+    }
+    return nullptr;
 }
 
 std::vector<int32_t> ZQCIDLTransformFactory::registerCommandTransforms() {

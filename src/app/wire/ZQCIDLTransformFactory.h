@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class ZQCIDLBaseTransform;
 class ZQCIDLTransform;
 
 // Command number to a fresh transform of that command. The command table's
@@ -17,6 +18,11 @@ public:
 
     // Nothing for a command without a transform.
     static std::shared_ptr<ZQCIDLTransform> createIDLTransFormWith(int32_t cmd);
+    // The reply side of the command's row alone: decodes its replies when the
+    // program holds its reply message and item class, also while its request
+    // message is missing (its request side then fills nothing). Nothing for a
+    // command outside the table. Reply tests and fuzzing read through it.
+    static std::shared_ptr<ZQCIDLBaseTransform> createReplyTransformWith(int32_t cmd);
     // Registers the transform of every row of the command table whose
     // messages are in the program's schema and whose item class is
     // registered; answers the numbers of the rows left out, in table order.

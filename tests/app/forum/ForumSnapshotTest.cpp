@@ -5,6 +5,7 @@
 #include "app/forum/ZQCBaOrgTabButton.h"
 #include "app/forum/ZQCBaOrgTabMenuView.h"
 #include "app/forumheader/ZQCBarOrgMemberModel.h"
+#include "app/forumheader/ZQCBarOrgMemberSubView.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/forum/ZQCFrsGoodAreaModelAdapter.h"
 #include "app/forumheader/ZQCFRSGoodAreaViewController.h"
@@ -57,6 +58,7 @@
 #include "app/themes/ZQCResColor.h"
 #include "app/utils/FrsReaderRecord.h"
 #include "app/utils/ZQCScreenSize.h"
+#include "app/widgets/ZQCImageView.h"
 
 #include "platform/base/FileManager.h"
 #include "platform/ui/TextEngineScope.h"
@@ -67,7 +69,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -334,6 +338,28 @@ TEST_F(BaOrgTabsSnapshotTest, HotAndMemberTabsAndTheSidePanel) {
     EXPECT_EQ(spacerRow.height(), ZQCTopEmptyCell::kHeight);
     tapTab(*page, 2);
     ASSERT_TRUE(zqtest::runUntil([&] { return page->barOrgMemberModel()->orgMemberItem() != nullptr; }));
+    // Every portrait shown is the member's picture from the peer, not the
+    // placeholder: four of the team's five, then the four active members.
+    auto portraits = [&] {
+        std::vector<std::shared_ptr<ZQCImageView>> found;
+        std::function<void(const ui::View&)> visit = [&](const ui::View& view) {
+            if (auto member = dynamic_cast<const ZQCBarOrgMemberSubView*>(&view))
+                found.push_back(member->photoImageView());
+            for (const auto& sub : view.subviews())
+                visit(*sub);
+        };
+        visit(*page->tableView());
+        return found;
+    };
+    ASSERT_TRUE(zqtest::runUntil([&] {
+        page->tableView()->layoutIfNeeded();
+        const auto shown = portraits();
+        return shown.size() == 8 && std::all_of(shown.begin(), shown.end(),
+                                                [](const auto& photo) { return photo->currentURL().has_value(); });
+    })) << portraits().size()
+        << " portraits";
+    for (const auto& photo : portraits())
+        EXPECT_NE(photo->image(), photo->getPlaceHolder());
     shoot("forum_page_member_tab");
     EXPECT_EQ(page->tableView()->rectForRow({0, 0}).height(), ZQCTopEmptyCell::kHeight);
     EXPECT_TRUE(page->listEmotionView()->isHidden());

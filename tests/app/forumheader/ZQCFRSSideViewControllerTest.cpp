@@ -98,14 +98,19 @@ TEST_F(ZQCFRSSideViewControllerTest, CountsAndTheAbstractModeFillTheirRows) {
         notice = std::make_shared<NoticeConfig>();
     auto panel = openPanel();
     const auto dataSource = panel->dataSource();
+    // The row names the mode chosen, whatever status it gives on the
+    // present network.
     struct Mode {
+        int32_t category;
         int32_t status;
         std::optional<std::string> subtitle;
     };
-    for (const Mode& mode : {Mode{0, "总开启"}, Mode{1, "仅wifi下开启"}, Mode{2, "不开启"}, Mode{5, std::nullopt}}) {
+    for (const Mode& mode : {Mode{0, 1, "总开启"}, Mode{1, 2, "仅wifi下开启"}, Mode{1, 1, "仅wifi下开启"},
+                             Mode{2, 0, "不开启"}, Mode{5, 2, std::nullopt}}) {
+        notice->abstractOnStatusCategory = mode.category;
         notice->abstractOnStatus = mode.status;
         base::NotificationCenter::defaultCenter().post("kZQCSwitchAbstractNotice");
-        EXPECT_EQ(dataSource->abstractItem()->itemSubtitle1, mode.subtitle) << mode.status;
+        EXPECT_EQ(dataSource->abstractItem()->itemSubtitle1, mode.subtitle) << mode.category;
     }
 
     EXPECT_EQ(dataSource->messageItem()->unreadCount, 0);

@@ -95,6 +95,13 @@ TEST(ForumItemPaths, EveryKeyPathOfTheForumItemsReachesAFieldOfItsReplyUnlessOnl
         {"ZQCForumMenuIDL", "zqclient.ForumMenu.DataRes"},
         {"ZQCBarOrgMemberItem", "zqclient.GetMemberInfo.DataRes"},
         {"ZQCForumLevelListIDL", "zqclient.GetForumLevelList.DataRes"},
+        // The thread-page, featured and posting replies.
+        {"ZQCFloorListItem", "zqclient.PbFloor.DataRes"},
+        {"ZQCMyPostAndReplyListItem", "zqclient.UserPost.DataRes"},
+        {"ZQCLocationInfoIDL", "zqclient.GetPoisByLocation.DataRes"},
+        {"ZQCLocationSuggestionIDL", "zqclient.GetSuggestionByAddrName.DataRes"},
+        {"ZQCAccusationIDL", "zqclient.ComplaintPost.DataRes"},
+        {"ZQCChoicenessIDL", "zqclient.FineFrsPage.DataRes"},
         // The world cup block reaches no item of the page; its records are
         // those the sports-event items read.
         {"ZQCCommonNewsItem", "zqclient.FrsPage.WorldCupNews"},
@@ -111,6 +118,10 @@ TEST(ForumItemPaths, EveryKeyPathOfTheForumItemsReachesAFieldOfItsReplyUnlessOnl
         R"(ZQCFrsDataItem.tAntiStat "anti" in zqclient.ThreadInfo)",
         R"(ZQCFavorerItem.zanTime "zan_time" in zqclient.User)",
         R"(ZQCLocationItem.addr "addr" in zqclient.Lbs)",
+        R"(ZQCFloorListItem.managerArr "forum/managers" in zqclient.SimpleForum)",
+        // A place near a position comes without coordinates.
+        R"(ZQCLocationItem.lat "lat" in zqclient.GetPoisByLocation.PoiInfo)",
+        R"(ZQCLocationItem.lng "lng" in zqclient.GetPoisByLocation.PoiInfo)",
         R"(ZQCPromotionItem.strategyReason "strategy_reason" in zqclient.App)",
         R"(ZQCPromotionItem.adType "advert_type" in zqclient.App)",
         R"(ZQCBarSquareItem.errorCode "error_code" in zqclient.ForumRecommend.DataRes)",
