@@ -27,10 +27,12 @@
 
 #include "support/MainLoopWait.h"
 
+#include "peer/ForumRights.h"
 #include "peer/ManagerCommands.h"
 #include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
+#include "peer/ShellCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,8 @@ using peer::SampleForum;
 
 constexpr const char* kManagerUid = "70000001";
 constexpr const char* kAccountToken = "account-anti-forgery-token";
+// The session ticket the peer knows the manager by.
+constexpr const char* kManagerTicket = "manager-session-ticket";
 
 // Real time on the main loop: the forum and its commands answer from the peer.
 struct ManagerRealTime {
@@ -63,14 +67,15 @@ protected:
         ZQCIDLTransformFactory::registerCommandTransforms();
         pictures_ = peer::PictureHost::install(server_);
         media_ = peer::MediaUploads::install(server_, kSignSuffix);
-        SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
-        peer::ManagerCommands::install(server_, kSignSuffix);
+        forum_ = SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        forum_->rights()->grant(SampleForum::kForumId, peer::ShellCommands::uidOfTicket(kManagerTicket), "manager");
+        peer::ManagerCommands::install(server_, kSignSuffix, forum_->rights());
         MXPMessageManager::sharedInstance()->resetForTesting();
         window_ = ui::Window::create();
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
-        login_.emplace(kManagerUid);
+        login_.emplace(kManagerUid, kManagerTicket);
     }
 
     void TearDown() override {
@@ -144,6 +149,7 @@ protected:
     std::shared_ptr<ui::NavigationController> navigation_;
     std::shared_ptr<ZQCBaOrgViewController> page_;
     std::optional<zqtest::TestLogin> login_;
+    std::shared_ptr<SampleForum> forum_;
     ManagerRealTime time_;
 };
 
@@ -223,6 +229,22 @@ TEST_F(BaOrgManagerFixture, ClosingTheSheetSendsNothingAndARefusedCommandLeavesT
     EXPECT_TRUE(waitForHud("操作失败!"));
     EXPECT_EQ(goodCommands().size(), 1u);
     EXPECT_FALSE(target->tIsGood->boolValue());
+}
+
+// The page offers the actions by its own flags; the service decides by the
+// account's rights, and its refusal leaves the thread as it was.
+TEST_F(BaOrgManagerFixture, TheServiceRefusesAnAccountWithoutTheRightAndTheThreadStays) {
+    openAsChiefManager();
+    forum_->rights()->revoke(SampleForum::kForumId, peer::ShellCommands::uidOfTicket(kManagerTicket));
+    auto target = row(2);
+    target->tIsGood = base::Number(0);
+    chooseOnSheet(target, "加精");
+    ASSERT_TRUE(goodSheet());
+    goodSheet()->certainButtonClick();
+    EXPECT_TRUE(waitForHud("操作失败!"));
+    EXPECT_EQ(goodCommands().size(), 1u);
+    EXPECT_FALSE(target->tIsGood->boolValue());
+    EXPECT_EQ(row(2), target);
 }
 
 TEST_F(BaOrgManagerFixture, ARestrictionAlertsSecondButtonOpensTheRecoveryPage) {
