@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/services/ZQCForumManagerSettings.h"
+
+#include "platform/ui/controls/ActionSheet.h"
+#include "platform/ui/controls/AlertView.h"
 #include "platform/ui/view/Geometry.h"
 
 #include <cstdint>
@@ -13,12 +17,20 @@ class NavigationController;
 class View;
 } // namespace ui
 
+class MXPActionSheet;
+class MXPAlertView;
+
 // The moderation controller of a thread page or floor page: offers the
-// manager's menu for a thread, floor or reply, asks the server to delete,
-// ban, put on top or mark good, and reports each outcome to its owner's
-// result block. The server decides every right: a refusal comes back as a
-// failure (−1) and the owner changes nothing. Main thread.
-class ZQCForumManagerController {
+// manager's menu for a thread, floor or reply ("吧务管理": delete, ban),
+// confirms a delete, sends top, good and delete through the manager
+// settings, opens the ban page, and reports each outcome to its owner's
+// result block with the id of the post it was asked for. The server decides
+// every right: a refusal comes back as a failure (−1) and the owner changes
+// nothing. Main thread.
+class ZQCForumManagerController : public ZQCForumManagerDelegate,
+                                  public ui::ActionSheetDelegate,
+                                  public ui::AlertViewDelegate,
+                                  public std::enable_shared_from_this<ZQCForumManagerController> {
 public:
     // Result types of the result block.
     enum Result : int32_t {
@@ -43,7 +55,7 @@ public:
         std::function<void(int32_t result, int32_t target, ui::Point row, const std::optional<std::string>& postID)>;
 
     static std::shared_ptr<ZQCForumManagerController> create();
-    ~ZQCForumManagerController();
+    ~ZQCForumManagerController() override;
 
     void setNavigationController(std::weak_ptr<ui::NavigationController> navigationController);
     void setFromFloor(bool fromFloor) { fromFloor_ = fromFloor; }
@@ -75,9 +87,22 @@ public:
     const std::optional<std::string>& threadID() const { return threadID_; }
     const std::optional<std::string>& forumName() const { return forumName_; }
     const std::optional<std::string>& threadStarterID() const { return threadStarterID_; }
+    const std::optional<std::string>& zqs() const { return zqs_; }
+    const std::shared_ptr<ZQCForumManagerSettings>& managerSetting() const { return managerSetting_; }
+    // The menu or confirmation on screen, while one is.
+    const std::shared_ptr<MXPActionSheet>& managerSheet() const { return managerSheet_; }
+    const std::shared_ptr<MXPAlertView>& deleteAlert() const { return deleteAlert_; }
+
+    void onBackEvent(const base::Notification& event) override;
+    void actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, long buttonIndex) override;
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
 
 private:
     ZQCForumManagerController() = default;
+
+    void showDeleteConfirmation();
+    void openBanPage();
+    void report(int32_t result);
 
     bool fromFloor_ = false;
     bool managerSettingsMade_ = false;
@@ -91,4 +116,14 @@ private:
     std::weak_ptr<ui::View> actionSheetFatherView_;
     OKClickBlock okClickReturn_;
     ManagerReturnBlock forumManagerReturn_;
+    std::shared_ptr<ZQCForumManagerSettings> managerSetting_;
+    // The target of the menu that is open or the command under way.
+    std::optional<std::string> operatedID_;
+    int64_t postFloorType_ = 0;
+    int32_t mamageThreadType_ = kThread;
+    ui::Point deleteRowInfo_;
+    std::optional<std::string> operateUserName_;
+    std::optional<std::string> toMuteUserId_;
+    std::shared_ptr<MXPActionSheet> managerSheet_;
+    std::shared_ptr<MXPAlertView> deleteAlert_;
 };

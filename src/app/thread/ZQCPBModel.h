@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class ZQCFloorItem;
 class ZQCPBCellItem;
 class ZQCPBListItem;
 class ZQRichTextVO;
@@ -48,6 +49,10 @@ public:
     // Runs after every handled answer or failure with the model, and with
     // nothing when a paging operation found nothing to load.
     using PBCompletionBlock = std::function<void(const std::shared_ptr<ZQCPBModel>&)>;
+    // Hands over the id of the push message that opened a thread page, once
+    // (the start-up root installs it; nothing is sent without it).
+    using PendingMessageIdSource = std::function<std::optional<std::string>()>;
+    static void setPendingMessageIdSource(PendingMessageIdSource source);
 
     static std::shared_ptr<ZQCPBModel> create();
     ~ZQCPBModel() override;
@@ -151,6 +156,27 @@ protected:
     void onNetError() override;
 
 private:
+    // What floor preparation needs once per answer.
+    struct FloorContext {
+        bool favourite = false;
+        bool isOwner = false;
+        std::optional<std::string> userID;
+        double width = 0;
+        bool showPictures = true;
+    };
+
+    bool isDescending() const;
+    bool isStarterOnly() const;
+    void startRequest(std::shared_ptr<base::Dictionary> params, int32_t style);
+    // Tells the screen there was nothing to load.
+    void nothingToLoad();
+    void takeFirstFloor();
+    void placeAdverts();
+    FloorContext floorContextFor(const ZQCPBListItem& answer) const;
+    void prepareFloor(ZQCPBCellItem& floor, ZQCPBListItem& answer, const FloorContext& context);
+    void prepareReply(ZQCFloorItem& reply, const ZQCPBListItem& answer, const FloorContext& context);
+    void layOutSignature(ZQCPBCellItem& floor, double width, bool showPictures);
+
     PBCompletionBlock pbCompletionBlock_;
     int64_t pbViewMode_ = kAscending;
     std::optional<std::string> themeID_;
@@ -172,4 +198,7 @@ private:
     bool isDisPlayFloor_ = true;
     std::shared_ptr<base::Array> pbBigImageUrls_;
     bool exceedVisitorModeFloorCount_ = false;
+    // The answer being handled came with a failed call: it is prepared but
+    // not merged.
+    bool answerFailed_ = false;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/postactions/ZQCFavorController.h"
 #include "app/uifoundation/ZQCSlideBackViewController.h"
 
 #include "platform/base/Value.h"
+#include "platform/ui/view/Geometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +13,6 @@
 #include <vector>
 
 class MXPConfig;
-class ZQCFavorController;
 class ZQCFavorItem;
 class ZQCFloorListItem;
 class ZQCForumManagerController;
@@ -38,7 +39,7 @@ class View;
 // application's notifications from creation to release (likes, login, the
 // verification-code screen, the news strip, stored-thread view modes) and,
 // while shown, the no-network notice of its manager actions. Main thread.
-class ZQCPBViewController : public ZQCSlideBackViewController {
+class ZQCPBViewController : public ZQCSlideBackViewController, public ZQCFavorControllerDelegate {
 public:
     // The screen answers it with its no-network tip while shown.
     static constexpr const char* kAppearAccessInternetNotification = "AppearAccessInternetInPBNotificatin";
@@ -139,6 +140,13 @@ public:
     void onOldVCodeIsPresent();
     void onVisitorModeChanged();
     void didSelectPBNewsInfo(const base::Notification& notification);
+    // A view mode the store takes: exactly one of ascending and descending,
+    // thread-starter-only optional, nothing else.
+    static bool isValidViewMode(int64_t mode);
+    // The view-mode store's key of a thread for the logged-in user; nothing
+    // for a visitor or an id that is not a number.
+    static std::optional<std::string> viewModeKey(const std::optional<std::string>& threadID);
+    bool navigationButtonsShown() const { return navigationButtonsShown_; }
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -148,6 +156,9 @@ protected:
 
 private:
     void setUp();
+    void onManagerResult(int32_t result, int32_t target, ui::Point row, const std::optional<std::string>& postID);
+    void removeDeletedFloor(int64_t index, const std::optional<std::string>& postID);
+    void removeDeletedReply(int64_t floorIndex, int64_t replyIndex, const std::optional<std::string>& postID);
 
     std::shared_ptr<ZQCPBModel> pbModel_;
     int64_t pbViewMode_ = 1;
