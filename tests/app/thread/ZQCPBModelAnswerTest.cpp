@@ -219,4 +219,14 @@ TEST_F(ZQCPBModelAnswerTest, LaterAnswersRefreshTheThreadStateAndTheLiveToken) {
     EXPECT_EQ(model->pbListItem()->iReplayNum, "42");
 }
 
+TEST_F(ZQCPBModelAnswerTest, AJumpOutsideTheThreadAsksForNothing) {
+    auto model = shown(answer("1 2", 1, 3));
+    for (uint64_t page : {uint64_t{0}, uint64_t{4}}) {
+        SCOPED_TRACE(page);
+        model->gotoPage(page);
+        EXPECT_FALSE(model->isLoadingData());
+        EXPECT_EQ(model->pbRequestStyle(), ZQCPBModel::kFirstPage);
+    }
+}
+
 } // namespace

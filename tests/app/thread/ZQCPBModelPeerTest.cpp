@@ -2,6 +2,7 @@
 
 #include "app/request/ModelTestSupport.h"
 #include "app/support/TestLogin.h"
+#include "app/thread/ZQCPBViewController.h"
 
 #include "mxp/core/storage/MXPStorageQueues.h"
 
@@ -213,6 +214,22 @@ TEST_F(ZQCPBModelPeerTest, AThreadOpenedAtAPostIsCachedWithoutItsToken) {
     auto third = makeModel();
     third->setStorePostID("30");
     EXPECT_FALSE(third->getFromCache());
+}
+
+TEST_F(ZQCPBModelPeerTest, LoggingInReloadsTheFirstPageAndSwitchingToVisitorDoesNot) {
+    auto screen = ZQCPBViewController::create();
+    screen->pbModel()->setThemeID("900");
+    auto account = ZQCAccountSettings::sharedSettings();
+    account->setIsVisitorMode(true);
+    EXPECT_FALSE(screen->pbModel()->isLoadingData());
+    account->setIsVisitorMode(false);
+    ASSERT_TRUE(runUntil([&] {
+        std::lock_guard lock(mutex_);
+        return !asked_.empty();
+    }));
+    EXPECT_EQ(sentPages(), "1/0");
+    ASSERT_TRUE(runUntil([&] { return screen->pbModel()->pbListItem() != nullptr; }));
+    EXPECT_EQ(rows(*screen->pbModel()), numbers(2, 20));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "app/thread/ThreadTestSupport.h"
 
+#include "app/account/ZQCAccountSettings.h"
 #include "app/composer/ZQCPbReplyView.h"
+#include "app/database/UserAccountData.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/items/ZQCFavorItem.h"
 #include "app/items/ZQCFavorRequestItem.h"
@@ -274,6 +276,21 @@ TEST_F(ZQCPBViewControllerTest, ANewsStripWithoutALinkOpensNothing) {
     post();
     EXPECT_EQ(opened, 1);
     ZQCFrsHeaderLinks::resetForTesting();
+}
+
+TEST_F(ZQCPBViewControllerTest, ACachedPageSendsTheAccountsLiveToken) {
+    auto login = std::make_shared<UserAccountData>();
+    login->uID = "42";
+    login->uZqs = "account-token";
+    ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->addUserLogin(login));
+    showThread();
+    EXPECT_FALSE(screen_->pbModel()->pbListItem()->zqs) << "a cached page keeps none";
+    screen_->setForumManager();
+    EXPECT_EQ(screen_->forumManagerController()->zqs(), "account-token");
+    screen_->pbModel()->pbListItem()->zqs = "answer-token";
+    screen_->setForumManager();
+    EXPECT_EQ(screen_->forumManagerController()->zqs(), "answer-token");
+    ZQCAccountSettings::sharedSettings()->removeUserLogin("42");
 }
 
 } // namespace
