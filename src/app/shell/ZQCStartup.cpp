@@ -26,8 +26,10 @@
 #include "app/services/ZQCSendLogModel.h"
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
+#include "app/shell/ZQCGlobalMsgController.h"
 #include "app/shell/ZQCRedirector.h"
 #include "app/shell/ZQCTabBarController.h"
+#include "app/thread/ZQCPBModel.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
 #include "app/telemetry/ZQCPerfLaunchLogData.h"
@@ -106,6 +108,13 @@ void registerAreas() {
         [](const std::shared_ptr<ui::NavigationController>& navigation, const std::string& threadId) {
             ZQCPbMessageDataConfig::openThread(navigation, threadId);
         });
+    // A thread page opened from a push sends the push's id with its first request.
+    ZQCPBModel::setPendingMessageIdSource([] {
+        auto& messages = *ZQCGlobalMsgController::sharedInstance();
+        auto id = messages.msgID();
+        messages.setMsgID(std::nullopt);
+        return id;
+    });
     // The good area drives the forum page's own model.
     ZQCFrsGoodAreaModelAdapter::install();
     // Presented over a side-panel container, these keep its navigation bar hidden.

@@ -8,6 +8,11 @@ void ZQCPerfViewLogData::logCostTime() const {
         ZQCPerformanceViewLogger::viewCostTimeLogger(*this, getSubTypeString());
 }
 
+void ZQCPerfViewLogData::logReadCacheTimeLog() const {
+    if (ZQCPerformanceHelper::sharedInstance()->shouldRecordLog())
+        ZQCPerformanceViewLogger::viewReadCacheLogger(*this, getSubTypeString());
+}
+
 void ZQCPerfViewLogData::logWriteCacheTimeLog() const {
     if (ZQCPerformanceHelper::sharedInstance()->shouldRecordLog())
         ZQCPerformanceViewLogger::viewWriteCacheLogger(*this, getSubTypeString());

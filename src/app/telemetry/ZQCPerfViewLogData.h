@@ -18,11 +18,13 @@ public:
     double drawTime = 0;
     double whiteTime = 0;
     double writeCacheTime = 0;
+    double readCacheTime = 0;
     double socketSize = 0;
     double httpSize = 0;
 
     // Each writes its performance record while performance logging is on:
-    // the load's times, and the cache write once it took any time.
+    // the load's times, and the cache read or write once it took any time.
     void logCostTime() const;
+    void logReadCacheTimeLog() const;
     void logWriteCacheTimeLog() const;
 };

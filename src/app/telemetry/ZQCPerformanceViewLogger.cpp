@@ -53,6 +53,16 @@ void ZQCPerformanceViewLogger::viewCostTimeLogger(const ZQCPerfViewLogData& reco
     logItem(item, record.subType, *type);
 }
 
+void ZQCPerformanceViewLogger::viewReadCacheLogger(const ZQCPerfViewLogData& record,
+                                                   const std::optional<std::string>& type) {
+    if (!type || !(record.readCacheTime > 0))
+        return;
+    auto item = getLogItem();
+    item->set("action", "readCache");
+    item->set("rct", perfViewMilliseconds(record.readCacheTime));
+    logItem(item, record.subType, *type);
+}
+
 void ZQCPerformanceViewLogger::viewWriteCacheLogger(const ZQCPerfViewLogData& record,
                                                     const std::optional<std::string>& type) {
     if (!type || !(record.writeCacheTime > 0))

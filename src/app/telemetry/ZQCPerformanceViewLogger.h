@@ -15,6 +15,7 @@ class ZQCPerformanceViewLogger : public ZQCPerformanceLogger {
 public:
     static void viewCostTimeLogger(const ZQCPerfViewLogData& record, const std::optional<std::string>& type);
     // Only when the write took any time.
+    static void viewReadCacheLogger(const ZQCPerfViewLogData& record, const std::optional<std::string>& type);
     static void viewWriteCacheLogger(const ZQCPerfViewLogData& record, const std::optional<std::string>& type);
     static void viewScrollFluencyLog(const ZQCPerfFluencyLogData& record);
 };
