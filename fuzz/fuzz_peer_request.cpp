@@ -1,9 +1,12 @@
 // Requests as the peer reads them: the first line is the target, header
 // lines follow up to a blank line, and the rest is the body (form values or
 // multipart parts, chosen by the Content-Type header as sent). A command call
-// is also read as the service reads its protobuf request.
+// is also read as the service reads its protobuf request, and a thread or
+// floor page call answered from the sample forum.
 #include "peer/ProtobufCommands.h"
 #include "peer/RequestParsing.h"
+#include "peer/SampleForum.h"
+#include "peer/SampleForumRecords.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)request.cmd();
     if (auto decoded = peer::ProtobufCommands::decode(request)) {
         if (decoded->json.empty() || decoded->cmd != request.cmd())
+            std::abort();
+        static const peer::SampleForum forum;
+        std::string answer;
+        if (decoded->cmd == peer::SampleForum::kThreadPageCommand)
+            answer = peer::threadPageAnswer(forum, *decoded, "http://127.0.0.1/pic/");
+        else if (decoded->cmd == peer::SampleForum::kFloorPageCommand)
+            answer = peer::floorPageAnswer(forum, *decoded, "http://127.0.0.1/pic/");
+        // Every answer is the command's reply message.
+        if (!answer.empty() && !peer::ProtobufCommands::replyBytes(decoded->cmd, answer))
             std::abort();
     }
     return 0;

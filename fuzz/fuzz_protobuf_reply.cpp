@@ -22,7 +22,8 @@ namespace {
 // Commands with their messages and item classes in the program; keep in
 // step with make-seeds.py, whose seeds start with the index.
 constexpr int32_t kCommands[] = {302001, 303005, 303012, 303024, 301001, 301002, 303011, 303021,
-                                 301003, 301005, 301007, 303006, 301004, 303013, 103002};
+                                 301003, 301005, 301007, 303006, 301004, 303013, 103002, 302002,
+                                 303010, 303111, 307003, 307008, 303007, 303018};
 
 } // namespace
 

@@ -280,6 +280,29 @@ seed("fuzz_protobuf_reply", "forum-page-unread", reply(4, "frsPage/frsPageRes.pr
       thread_list { id: 7001 author_id: 9 } user_list { id: 9 }
     }"""))
 
+seed("fuzz_protobuf_reply", "floor-page", reply(15, "pbFloor/pbFloorRes.proto", "zqclient.PbFloor.PbFloorResIdl", """
+    error { errorno: 0 }
+    data { page { current_page: 2 total_page: 3 } post { id: 9100000001002 floor: 2 content { type: 0 text: "t" } }
+           subpost_list { id: 910000000100211 author_id: 5000000003 content { type: 4 text: "@甲 " uid: 5000000001 } }
+           subpost_list { } thread { id: 9100000001 author { id: 5000000001 } } forum { id: 2000000017 name: "摄影" } }"""))
+seed("fuzz_protobuf_reply", "post-state", reply(16, "checkPost/checkPostRes.proto", "zqclient.CheckPost.CheckPostResIdl", """
+    data { postState: 18446744073709551615 forumId: 2000000017 quoteId: 1 repostId: 2 } error { errorno: 0 }"""))
+seed("fuzz_protobuf_reply", "my-post", reply(17, "getMyPost/getMyPostRes.proto", "zqclient.GetMyPost.GetMyPostResIdl", """
+    data { user_info { id: 77 name_show: "甲" gender: 2 type: 1 balv { is_black: 1 } }
+           thread_info { id: 9100000001 author_id: 77 is_livepost: 1 zan { num: 2 liker_id: 8 liker_id: 9 } } }"""))
+seed("fuzz_protobuf_reply", "featured-item", reply(18, "finePbPage/finepbpageRes.proto",
+     "zqclient.FinePbPage.FinePbPageResIdl", """
+    data { user_info { id: 77 portrait: "p" } thread_info { ftid: 1 content { type: 3 src: "s" size: -1 }
+           zan { zansum: 4 is_zan: true } } post_list { id: 91 author_id: 8 } user_list { id: 8 } user_list { } }"""))
+seed("fuzz_protobuf_reply", "hot-posts", reply(19, "hotThread/hotThreadRes.proto", "zqclient.HotThread.HotThreadResIdl", """
+    data { hot_thread { thread_id: 18446744073709551615 pics { small_pic: "s" big_pic: "b" } pics { } } hot_thread { } }"""))
+seed("fuzz_protobuf_reply", "replies-to-me", reply(20, "replyMe/replyMeRes.proto", "zqclient.ReplyMe.ReplyMeResIdl", """
+    data { page { current_page: 1 } reply_list { post_id: 2 replyer { id: 7 } item_type: "zan"
+           zan { num: 5 liker_list { id: 8 } liker_id: 8 } } reply_list { } }"""))
+seed("fuzz_protobuf_reply", "places", reply(21, "getSuggestionByAddrName/getSuggestionByAddrNameRes.proto",
+     "zqclient.GetSuggestionByAddrName.GetSuggestionByAddrNameResIdl", """
+    data { poi_info { lat: "39.9" lng: "116.4" name: "n" sn: "s" } poi_info { } }"""))
+
 # fuzz_peer_request: a command call, its request message in the part "data".
 request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbPage.PbPageReqIdl", "pbPage/pbPageReq.proto"],
                          input=b'data { kz: 7001 pn: 2 common { _client_type: 1 sign: "0123456789ABCDEF0123456789ABCDEF" } }',
@@ -306,3 +329,12 @@ seed("fuzz_peer_request", "member-command",
      b"/c/f/forum/getMemberInfo?cmd=301004\nContent-Type: multipart/form-data; boundary=\"--zqb\"\n"
      b"x_nx_data_type: protobuf\n\n----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
      b"Content-Type: application/octet-stream\r\n\r\n" + member_request + b"\r\n----zqb--\r\n")
+
+floor_request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbFloor.PbFloorReqIdl",
+                                "pbFloor/pbFloorReq.proto"],
+                               input=b'data { kz: 9100000001 spid: 910000000100211 common { NXUSS: "t" } }',
+                               capture_output=True, check=True).stdout
+seed("fuzz_peer_request", "floor-command",
+     b"/c/f/pb/floor?cmd=302002\nContent-Type: multipart/form-data; boundary=\"--zqb\"\nx_nx_data_type: protobuf\n\n"
+     b"----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
+     b"Content-Type: application/octet-stream\r\n\r\n" + floor_request + b"\r\n----zqb--\r\n")

@@ -76,8 +76,8 @@ TEST(FullDiskRun, TheClientStartsWorksSavesNothingSaysSoAndEndsCleanly) {
     peer::ForumApi::install(server, kSignSuffix);
     auto media = peer::MediaUploads::install(server, kSignSuffix);
     auto pictures = peer::PictureHost::install(server);
-    peer::SampleForum::install(server, kSignSuffix, *pictures, *media);
-    peer::ManagerCommands::install(server, kSignSuffix);
+    auto forum = peer::SampleForum::install(server, kSignSuffix, *pictures, *media);
+    peer::ManagerCommands::install(server, kSignSuffix, forum->rights());
     ASSERT_TRUE(server.start(peer::Options{}).ok());
 
     zqtest::TempFolder folder;

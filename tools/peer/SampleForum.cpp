@@ -1,7 +1,9 @@
 #include "peer/SampleForum.h"
 
+#include "peer/ForumRights.h"
 #include "peer/PictureHost.h"
 #include "peer/SampleForumContent.h"
+#include "peer/SampleForumRecords.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,6 +16,8 @@ using base::Value;
 namespace {
 
 constexpr int kMaxIdsPerList = 30;
+
+} // namespace
 
 std::shared_ptr<Dictionary> userRecord(const SampleForumContent::User& user, const SampleForumContent& content,
                                        std::string_view pictureBase) {
@@ -51,7 +55,7 @@ std::shared_ptr<Dictionary> threadRecord(const SampleForumContent::Thread& threa
                                       {"author_id", content.users[thread.author].id},
                                       {"fid", SampleForum::kForumId},
                                       {"fname", SampleForum::kForumName},
-                                      {"first_post_id", thread.id * 10},
+                                      {"first_post_id", SampleForumContent::floorPostId(thread.id, 1)},
                                       {"zan", Dictionary::create({{"num", thread.zanNum}})}});
     if (thread.top)
         record->set("is_top", 1);
@@ -87,15 +91,16 @@ std::shared_ptr<Dictionary> threadRecord(const SampleForumContent::Thread& threa
         // The service gives a clip's length in milliseconds.
         const int64_t milliseconds = int64_t{thread.voiceSeconds} * 1000;
         record->set("is_voice_thread", 1);
-        record->set("voice_info",
-                    Array::create({Dictionary::create(
-                        {{"type", 10}, {"during_time", milliseconds}, {"voice_md5", thread.voiceMD5}})}));
+        record->set("voice_info", Array::create({Dictionary::create(
+                                      {{"type", 10}, {"during_time", milliseconds}, {"voice_md5", thread.voiceMD5}})}));
         abstract->add(Dictionary::create(
             {{"type", 10}, {"during_time", std::to_string(milliseconds)}, {"voice_md5", thread.voiceMD5}}));
     }
     record->set("abstract", abstract);
     return record;
 }
+
+namespace {
 
 // The threads given and the users who wrote them, each user once.
 void addThreads(Dictionary& data, const SampleForumContent& content, const std::vector<size_t>& indexes,
@@ -117,6 +122,8 @@ void addThreads(Dictionary& data, const SampleForumContent& content, const std::
     data.set("user_list", users);
 }
 
+} // namespace
+
 std::shared_ptr<Dictionary> pageRecord(int current, int total, int size) {
     return Dictionary::create({{"page_size", size},
                                {"current_page", current},
@@ -124,8 +131,6 @@ std::shared_ptr<Dictionary> pageRecord(int current, int total, int size) {
                                {"has_more", current < total ? 1 : 0},
                                {"has_prev", current > 1 ? 1 : 0}});
 }
-
-} // namespace
 
 std::string SampleForum::pictureUrl(std::string_view pictureBase, std::string_view name) {
     return std::string(pictureBase) + kPictureFolder + std::string(name);
@@ -139,7 +144,28 @@ std::string SampleForum::clipPageUrl(std::string_view pictureBase, int64_t threa
     return std::string(server) + kClipPrefix + "v/" + std::to_string(threadId);
 }
 
-SampleForum::SampleForum() : content_(std::make_shared<const SampleForumContent>(SampleForumContent::generate())) {
+SampleForum::SampleForum()
+    : content_(std::make_shared<const SampleForumContent>(SampleForumContent::generate())),
+      rights_(std::make_shared<ForumRights>()) {
+    for (const auto& user : content_->users) {
+        if (user.managerType == "manager" || user.managerType == "assist")
+            rights_->grant(kForumId, std::to_string(user.id), user.managerType);
+    }
+    rights_->setPostAuthors([content = content_](int64_t thread, int64_t post) -> std::optional<std::string> {
+        for (size_t i = 0; i < content->threads.size(); ++i) {
+            if (content->threads[i].id != thread)
+                continue;
+            for (const auto& floor : content->floorsOf(i)) {
+                if (floor.id == post)
+                    return std::to_string(content->users[floor.author].id);
+                for (const auto& reply : floor.replies) {
+                    if (reply.id == post)
+                        return std::to_string(content->users[reply.author].id);
+                }
+            }
+        }
+        return std::nullopt;
+    });
 }
 
 std::vector<int64_t> SampleForum::threadIds() const {

@@ -10,6 +10,7 @@
 
 namespace peer {
 
+class ForumRights;
 class MediaUploads;
 class PictureHost;
 class Server;
@@ -64,6 +65,42 @@ public:
     // Groups of list types 1 (recommended), 2 (hot) and 3 (official).
     static constexpr int kGroupCounts[3] = {8, 75, 3};
 
+    // The thread page (302001) and the floor page (302002), protobuf calls
+    // only. A thread has its reply count plus one floors: floor 1 is its
+    // opening post (with appended posts on every third thread), the others
+    // carry text, emoticons, links, pictures, voice clips and mentions, and a
+    // third of them replies inside the floor.
+    static constexpr const char* kThreadPagePath = "/c/f/pb/page";
+    static constexpr const char* kFloorPagePath = "/c/f/pb/floor";
+    static constexpr int64_t kThreadPageCommand = 302001;
+    static constexpr int64_t kFloorPageCommand = 302002;
+    // Floors a page when the call names no "rn"; at most kMaxFloorsPerPage.
+    static constexpr int kFloorsPerPage = 20;
+    static constexpr int kMaxFloorsPerPage = 60;
+    // Replies shown inside a floor of the thread page, and a floor page's.
+    static constexpr int kRepliesInFloor = 10;
+    static constexpr int kRepliesPerFloorPage = 10;
+    // The answer to a thread or floor that is not there.
+    static constexpr int kPostMissingCode = 4;
+    static constexpr const char* kPostMissingMessage = "该贴已被删除";
+
+    // What a thread page call asks for, by the request's fields.
+    struct ThreadPageAsk {
+        int64_t threadId = 0;
+        // From 1; 0 when the call names no page.
+        int pn = 0;
+        int rn = kFloorsPerPage;
+        // "r" 1: newest floor first.
+        bool reverse = false;
+        // "lz" 1: the thread starter's floors only.
+        bool starterOnly = false;
+        // "pid": the page holding this floor; with "back" 1, the page before.
+        int64_t anchorPost = 0;
+        bool back = false;
+        // "last" 1: the last page.
+        bool last = false;
+    };
+
     // Routes the forum's paths on `server` (signed calls only), adds its
     // pictures to `pictures` and its voice clips to `voices`.
     static std::shared_ptr<SampleForum> install(Server& server, std::string signSuffix, PictureHost& pictures,
@@ -97,6 +134,19 @@ public:
     // with the reader's rights to create groups; no groups for another type.
     base::Value groupsData(int type, int offset, int rn, std::string_view pictureBase) const;
 
+    // The thread page's "data" for `viewer` (a user id; empty for none), or
+    // null for a thread that is not there. Pages count from the order asked:
+    // page 1 of a reversed thread holds its newest floors.
+    base::Value threadPageData(const ThreadPageAsk& ask, const std::string& viewer, std::string_view pictureBase) const;
+    // The floor page's "data": the floor `postId` (or the floor holding the
+    // reply `replyId`) with its replies' page `pn` (the page holding that
+    // reply when 0); null for none.
+    base::Value floorPageData(int64_t threadId, int64_t postId, int64_t replyId, int pn, const std::string& viewer,
+                              std::string_view pictureBase) const;
+    // Who manages the forum: its manager team from the start; tests grant
+    // more. Post deletions check their authors here too.
+    std::shared_ptr<ForumRights> rights() const { return rights_; }
+
     // A picture's address: `pictureBase`, the folder and the name.
     static std::string pictureUrl(std::string_view pictureBase, std::string_view name);
     // The page address of a thread's clip, on the server of `pictureBase`.
@@ -113,6 +163,7 @@ private:
     std::shared_ptr<base::Dictionary> forumHead(std::string_view pictureBase) const;
 
     std::shared_ptr<const SampleForumContent> content_;
+    std::shared_ptr<ForumRights> rights_;
 };
 
 } // namespace peer

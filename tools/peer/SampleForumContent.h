@@ -45,6 +45,36 @@ struct SampleForumContent {
         uint32_t clipSeed = 0;
     };
 
+    // One element of a post's content as the service types it: 0 text,
+    // 1 link, 2 emoticon, 3 picture, 4 mention, 10 voice.
+    struct Element {
+        int type = 0;
+        std::string text;
+        // A link's target; a picture's name under the picture host; a
+        // voice clip's MD5; an emoticon's readable name.
+        std::string ref;
+        // A mention's user; a voice clip's seconds.
+        int64_t number = 0;
+    };
+    // A reply written inside a floor, or a post appended to the first.
+    struct Reply {
+        int64_t id = 0;
+        size_t author = 0;
+        int64_t time = 0;
+        std::vector<Element> content;
+    };
+    // One floor of a thread: floor 1 is the thread's opening post.
+    struct Floor {
+        int64_t id = 0;
+        int number = 0;
+        size_t author = 0;
+        int64_t time = 0;
+        std::vector<Element> content;
+        std::vector<Reply> replies;
+        // The starter's appended posts, on floor 1 only.
+        std::vector<Reply> appended;
+    };
+
     static constexpr int kOriginalWidth = 400;
     static constexpr int kOriginalHeight = 300;
     static constexpr int kClipWidth = 480;
@@ -64,6 +94,14 @@ struct SampleForumContent {
     static std::string medalPicture(int tier);
 
     static SampleForumContent generate();
+
+    // The id of floor `number` of a thread, and of reply `index` (from 1)
+    // inside a floor.
+    static int64_t floorPostId(int64_t threadId, int number) { return threadId * 1000 + number; }
+    static int64_t replyPostId(int64_t floorId, int index) { return floorId * 100 + index; }
+    // The floors of thread `index`: its reply count plus the opening post,
+    // drawn from the thread's id, so every call gives the same floors.
+    std::vector<Floor> floorsOf(size_t index) const;
 };
 
 } // namespace peer

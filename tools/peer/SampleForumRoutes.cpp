@@ -5,6 +5,7 @@
 #include "peer/PictureHost.h"
 #include "peer/ProtobufCommands.h"
 #include "peer/SampleForumContent.h"
+#include "peer/SampleForumRecords.h"
 #include "peer/SampleMedia.h"
 #include "peer/Server.h"
 
@@ -19,33 +20,6 @@
 #include <string_view>
 
 namespace peer {
-
-namespace {
-
-using base::Dictionary;
-
-// Builds a reply's data from the call's parameters and the address its
-// pictures are served under.
-using SampleReply = std::function<base::Value(const NameValueList& params, const std::string& pictureBase)>;
-
-std::optional<std::string> sampleParam(const NameValueList& params, std::string_view name) {
-    std::optional<std::string> value;
-    for (const auto& [key, text] : params) {
-        if (key == name)
-            value = text;
-    }
-    return value;
-}
-
-// A whole decimal number, else `fallback`.
-int sampleNumber(const NameValueList& params, std::string_view name, int fallback) {
-    const auto text = sampleParam(params, name);
-    int number = 0;
-    if (!text)
-        return fallback;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
-    return error == std::errc() && end == text->data() + text->size() ? number : fallback;
-}
 
 // The scalar fields of a command's "data", by name, as text.
 NameValueList commandParams(const ProtobufCommands::Decoded& decoded) {
@@ -63,6 +37,33 @@ NameValueList commandParams(const ProtobufCommands::Decoded& decoded) {
             params.emplace_back(key, std::to_string(value.int64Value()));
     }
     return params;
+}
+
+std::optional<std::string> sampleParam(const NameValueList& params, std::string_view name) {
+    std::optional<std::string> value;
+    for (const auto& [key, text] : params) {
+        if (key == name)
+            value = text;
+    }
+    return value;
+}
+
+namespace {
+
+using base::Dictionary;
+
+// Builds a reply's data from the call's parameters and the address its
+// pictures are served under.
+using SampleReply = std::function<base::Value(const NameValueList& params, const std::string& pictureBase)>;
+
+// A whole decimal number, else `fallback`.
+int sampleNumber(const NameValueList& params, std::string_view name, int fallback) {
+    const auto text = sampleParam(params, name);
+    int number = 0;
+    if (!text)
+        return fallback;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
+    return error == std::errc() && end == text->data() + text->size() ? number : fallback;
 }
 
 // The JSON the service answers a form post with: its error fields beside
@@ -243,6 +244,7 @@ std::shared_ptr<SampleForum> SampleForum::install(Server& server, std::string si
                 return self->goodPageData(sampleNumber(params, "pn", 1), sampleNumber(params, "cid", 0), base);
             return self->pageData(sampleNumber(params, "pn", 1), sampleNumber(params, "rn_need", kPageSize), base);
         }));
+    installThreadPages(server, signSuffix, self);
     server.route(kThreadListPath,
                  sampleRoute(server, signSuffix, [self](const NameValueList& params, const std::string& base) {
                      return self->threadListData(sampleParam(params, "thread_ids").value_or(""), base);
@@ -269,14 +271,15 @@ std::shared_ptr<SampleForum> SampleForum::install(Server& server, std::string si
                      return jsonForm(self->searchData(*word, page, sampleParam(params, "sm") == "2",
                                                       sampleParam(params, "only_thread") == "1"));
                  }));
-    server.route(kGroupsPath, kGroupsCommand,
-                 ProtobufCommands::serveIm([self, &server](const ProtobufCommands::Decoded& decoded) {
-                     const auto params = commandParams(decoded);
-                     auto data = self->groupsData(sampleNumber(params, "type", 0), sampleNumber(params, "offset", 0),
-                                                  sampleNumber(params, "rn", 0), server.baseUrl() + PictureHost::kPrefix);
-                     auto envelope = Dictionary::create({{"error", Dictionary::create({{"errorno", 0}})}, {"data", data}});
-                     return base::Json::write(base::Value(envelope)).value_or("{}");
-                 }));
+    server.route(
+        kGroupsPath, kGroupsCommand,
+        ProtobufCommands::serveIm([self, &server](const ProtobufCommands::Decoded& decoded) {
+            const auto params = commandParams(decoded);
+            auto data = self->groupsData(sampleNumber(params, "type", 0), sampleNumber(params, "offset", 0),
+                                         sampleNumber(params, "rn", 0), server.baseUrl() + PictureHost::kPrefix);
+            auto envelope = Dictionary::create({{"error", Dictionary::create({{"errorno", 0}})}, {"data", data}});
+            return base::Json::write(base::Value(envelope)).value_or("{}");
+        }));
     return forum;
 }
 

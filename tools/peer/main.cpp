@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
     // The forum the running client opens: generated sample content ahead of
     // the fixtures of the forum's paths.
     auto pictures = peer::PictureHost::install(server);
-    peer::SampleForum::install(server, signSuffix, *pictures, *media);
-    peer::ManagerCommands::install(server, signSuffix);
+    auto forum = peer::SampleForum::install(server, signSuffix, *pictures, *media);
+    peer::ManagerCommands::install(server, signSuffix, forum->rights());
     peer::PassportService::install(server, passport, options.fixtureFolder);
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/items/ZQCBaseItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 #include "app/items/ZQCHotPostPicItem.h"
 
 #include "platform/base/Value.h"
@@ -10,7 +10,7 @@
 #include <string>
 
 // A hot thread of the featured page.
-class ZQCHotPostItem : public ZQCBaseItem {
+class ZQCHotPostItem : public ZQCIMBaseMessageItem {
 public:
     std::optional<std::string> forumName;
     std::optional<std::string> forumId;
@@ -43,5 +43,6 @@ public:
         {"type", "type"},
         {"thumbnailArr", "pics", &ZQCHotPostPicItem::staticClassInfo},
     })
-    BASE_OBJECT(ZQCHotPostItem, ZQCBaseItem, forumName, forumId, threadId, title, isGood, isTop, isMemberTop, isActivity, isLivePost, abstract, zan, comment, type, thumbnailArr)
+    BASE_OBJECT(ZQCHotPostItem, ZQCIMBaseMessageItem, forumName, forumId, threadId, title, isGood, isTop, isMemberTop,
+                isActivity, isLivePost, abstract, zan, comment, type, thumbnailArr)
 };

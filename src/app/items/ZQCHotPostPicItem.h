@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/items/ZQCBaseItem.h"
+#include "app/items/ZQCIMBaseMessageItem.h"
 
 #include "platform/base/Value.h"
 
@@ -9,7 +9,7 @@
 #include <string>
 
 // A picture of a hot post, in two sizes.
-class ZQCHotPostPicItem : public ZQCBaseItem {
+class ZQCHotPostPicItem : public ZQCIMBaseMessageItem {
 public:
     std::optional<std::string> smallPic;
     std::optional<std::string> bigPic;
@@ -18,5 +18,5 @@ public:
         {"smallPic", "small_pic"},
         {"bigPic", "big_pic"},
     })
-    BASE_OBJECT(ZQCHotPostPicItem, ZQCBaseItem, smallPic, bigPic)
+    BASE_OBJECT(ZQCHotPostPicItem, ZQCIMBaseMessageItem, smallPic, bigPic)
 };

@@ -1,11 +1,14 @@
 #include "app/items/ZQCItemRegistry.h"
 
 #include "app/items/ZQCAccusationIDL.h"
+#include "app/items/ZQCChoicenessAuthorIDL.h"
 #include "app/items/ZQCChoicenessBannerIDL.h"
+#include "app/items/ZQCChoicenessDetailIDL.h"
 #include "app/items/ZQCChoicenessIDL.h"
 #include "app/items/ZQCChoicenessItem.h"
 #include "app/items/ZQCChoicenessListIDL.h"
 #include "app/items/ZQCFloorListItem.h"
+#include "app/items/ZQCHotPostIDL.h"
 #include "app/items/ZQCHotPostItem.h"
 #include "app/items/ZQCHotPostPicItem.h"
 #include "app/items/ZQCLocationInfoIDL.h"
@@ -109,6 +112,7 @@
 #include "app/items/ZQCRecommendItem.h"
 #include "app/items/ZQCRecommentItem.h"
 #include "app/items/ZQCReplyItem.h"
+#include "app/items/ZQCReplyListItem.h"
 #include "app/items/ZQCSignItem.h"
 #include "app/items/ZQCStarActivityItem.h"
 #include "app/items/ZQCTAUserInfoItem.h"
@@ -213,6 +217,8 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCFloorListItem, ZQCManagerItem, ZQCMyPostAndReplyListItem, ZQCLocationInfoIDL, ZQCLocationSuggestionIDL,
         ZQCVCodeItem, ZQCAccusationIDL, ZQCChoicenessIDL, ZQCChoicenessListIDL, ZQCChoicenessBannerIDL,
         ZQCChoicenessItem, ZQCHotPostItem, ZQCHotPostPicItem,
+        // Featured item pages, hot posts and the replies to the user.
+        ZQCChoicenessDetailIDL, ZQCChoicenessAuthorIDL, ZQCChoicenessReplyItem, ZQCHotPostIDL, ZQCReplyListItem,
         // Post search and its history.
         ZQCSearchPostIDL, ZQCSearchPostItem, ZQCSearchHistoryTableViewItem>();
 }

@@ -27,10 +27,12 @@
 
 #include "support/MainLoopWait.h"
 
+#include "peer/ForumRights.h"
 #include "peer/ManagerCommands.h"
 #include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
+#include "peer/ShellCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,8 @@ using peer::SampleForum;
 
 constexpr const char* kManagerUid = "70000001";
 constexpr const char* kAccountToken = "account-anti-forgery-token";
+// The session ticket the peer knows the manager by.
+constexpr const char* kManagerTicket = "manager-session-ticket";
 
 // Real time on the main loop: the forum and its commands answer from the peer.
 struct ManagerRealTime {
@@ -63,14 +67,15 @@ protected:
         ZQCIDLTransformFactory::registerCommandTransforms();
         pictures_ = peer::PictureHost::install(server_);
         media_ = peer::MediaUploads::install(server_, kSignSuffix);
-        SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
-        peer::ManagerCommands::install(server_, kSignSuffix);
+        auto forum = SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        forum->rights()->grant(SampleForum::kForumId, peer::ShellCommands::uidOfTicket(kManagerTicket), "manager");
+        peer::ManagerCommands::install(server_, kSignSuffix, forum->rights());
         MXPMessageManager::sharedInstance()->resetForTesting();
         window_ = ui::Window::create();
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
-        login_.emplace(kManagerUid);
+        login_.emplace(kManagerUid, kManagerTicket);
     }
 
     void TearDown() override {

@@ -12,12 +12,17 @@ namespace zqtest {
 // logs nobody in).
 class TestLogin {
 public:
-    explicit TestLogin(std::optional<std::string> uid = std::nullopt) { logInAs(std::move(uid)); }
+    // With a session ticket the account's calls carry it, so the peer knows
+    // who calls.
+    explicit TestLogin(std::optional<std::string> uid = std::nullopt,
+                       std::optional<std::string> ticket = std::nullopt) {
+        logInAs(std::move(uid), std::move(ticket));
+    }
     ~TestLogin() { logInAs(std::nullopt); }
     TestLogin(const TestLogin&) = delete;
     TestLogin& operator=(const TestLogin&) = delete;
 
-    void logInAs(std::optional<std::string> uid) {
+    void logInAs(std::optional<std::string> uid, std::optional<std::string> ticket = std::nullopt) {
         auto settings = ZQCAccountSettings::sharedSettings();
         if (uid_)
             settings->removeUserLogin(*uid_);
@@ -26,6 +31,7 @@ public:
             return;
         auto account = std::make_shared<UserAccountData>();
         account->uID = uid_;
+        account->NXUSS = std::move(ticket);
         settings->addUserLogin(account);
     }
 
