@@ -10,6 +10,7 @@
 #include "app/forum/ZQCFrsGoodAreaModelAdapter.h"
 #include "app/forumheader/ZQCFrsSpacerCells.h"
 #include "app/forumheader/ZQCSideViewController.h"
+#include "app/thread/FloorViewController.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
 #include "app/shell/ZQCNavigationController.h"
 #include "app/imtransport/ZQCMessageCenter.h"
@@ -64,6 +65,7 @@ constexpr const char* kPasteboardFolderKey = "pasteboardFolder";
 constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCPersonSearchViewController::registerTasks,
     &ZQCBaOrgViewController::registerTasks,
+    &FloorViewController::registerTasks,
 };
 
 void registerAreas() {

@@ -257,7 +257,7 @@ TEST_F(ZQCPBViewControllerTest, TheVerificationScreenClosesTheReplyKeyboard) {
     ASSERT_TRUE(screen_->replayView()->isEditing());
     base::NotificationCenter::defaultCenter().post(ZQCPBViewController::kOldVCodeIsPresentNotification);
     EXPECT_FALSE(screen_->replayView()->isEditing());
-    EXPECT_EQ(screen_->replayView()->text(), "回复") << "the text stays";
+    EXPECT_EQ(screen_->replayView()->growingTextView()->text(), "回复") << "the text stays";
 }
 
 TEST_F(ZQCPBViewControllerTest, ANewsStripWithoutALinkOpensNothing) {
