@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/ui/view/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ui {
+class NavigationController;
+class View;
+} // namespace ui
+
+// The moderation controller of a thread page or floor page: offers the
+// manager's menu for a thread, floor or reply, asks the server to delete,
+// ban, put on top or mark good, and reports each outcome to its owner's
+// result block. The server decides every right: a refusal comes back as a
+// failure (−1) and the owner changes nothing. Main thread.
+class ZQCForumManagerController {
+public:
+    // Result types of the result block.
+    enum Result : int32_t {
+        kFailed = -1,
+        kOther = 0,
+        kTopped = 1,
+        kTopRemoved = 2,
+        kGood = 3,
+        kGoodRemoved = 4,
+        kDeleted = 5,
+        kBanned = 6,
+    };
+    // Kinds of target.
+    enum Target : int32_t { kThread = 0, kFloor = 1, kReply = 2 };
+
+    // Run when the manager confirms an action.
+    using OKClickBlock = std::function<void()>;
+    // Run when the server has answered: the result, the kind of target, its
+    // row (floor index, reply index) as captured when the menu opened, and
+    // the id of the post the action was asked for, which owners match by.
+    using ManagerReturnBlock =
+        std::function<void(int32_t result, int32_t target, ui::Point row, const std::optional<std::string>& postID)>;
+
+    static std::shared_ptr<ZQCForumManagerController> create();
+    ~ZQCForumManagerController();
+
+    void setNavigationController(std::weak_ptr<ui::NavigationController> navigationController);
+    void setFromFloor(bool fromFloor) { fromFloor_ = fromFloor; }
+    bool fromFloor() const { return fromFloor_; }
+    // Makes the manager settings once; later calls only update the type.
+    void setManagerWithManagerType(int64_t managerType, const std::optional<std::string>& userID,
+                                   const std::optional<std::string>& forumName);
+    void setManagerDataForumID(const std::optional<std::string>& forumID, std::weak_ptr<ui::View> actionSheetFatherView,
+                               const std::optional<std::string>& threadID, const std::optional<std::string>& forumName,
+                               const std::optional<std::string>& zqs);
+    void setForumMangerOKClickReturn(OKClickBlock block) { okClickReturn_ = std::move(block); }
+    void setForumManagerReturn(ManagerReturnBlock block) { forumManagerReturn_ = std::move(block); }
+    const ManagerReturnBlock& forumManagerReturn() const { return forumManagerReturn_; }
+
+    // true takes the thread off the top, false puts it on top.
+    void operateTop(bool cancel);
+    void cancleGood();
+    // Loads the forum's good categories and lets the manager pick one.
+    void showGoodListView(int64_t index);
+    void managerButtonClickWihtOperatedId(const std::optional<std::string>& operatedID, int64_t isFloor,
+                                          const std::optional<std::string>& deleteUserName, int64_t managerThreadType,
+                                          ui::Point deleteRow);
+    void managerButtonClickWihtOperatedId(const std::optional<std::string>& operatedID, int64_t isFloor,
+                                          const std::optional<std::string>& deleteUserName, int64_t managerThreadType,
+                                          ui::Point deleteRow, const std::optional<std::string>& toMuteUserId);
+
+    int64_t managerType() const { return managerType_; }
+    const std::optional<std::string>& forumID() const { return forumID_; }
+    const std::optional<std::string>& threadID() const { return threadID_; }
+    const std::optional<std::string>& forumName() const { return forumName_; }
+    const std::optional<std::string>& threadStarterID() const { return threadStarterID_; }
+
+private:
+    ZQCForumManagerController() = default;
+
+    bool fromFloor_ = false;
+    bool managerSettingsMade_ = false;
+    int64_t managerType_ = 0;
+    std::optional<std::string> threadStarterID_;
+    std::optional<std::string> forumID_;
+    std::optional<std::string> threadID_;
+    std::optional<std::string> forumName_;
+    std::optional<std::string> zqs_;
+    std::weak_ptr<ui::NavigationController> navigationController_;
+    std::weak_ptr<ui::View> actionSheetFatherView_;
+    OKClickBlock okClickReturn_;
+    ManagerReturnBlock forumManagerReturn_;
+};
