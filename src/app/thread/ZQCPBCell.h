@@ -3,6 +3,7 @@
 #include "app/cells/ZQCPBRorAvaTailView.h"
 #include "app/cells/ZQCPBSignatureView.h"
 #include "app/richtext/MZQRichTextViewDelegate.h"
+#include "app/thread/MZQCFloorContentViewDelegate.h"
 #include "app/thread/ZQCPBCellTopView.h"
 
 #include "platform/ui/controls/MenuController.h"
@@ -50,6 +51,7 @@ class LongPressGestureRecognizer;
 // page. Main thread.
 class ZQCPBCell : public ui::TableViewCell,
                   public MZQRichTextViewDelegate,
+                  public MZQCFloorContentViewDelegate,
                   public ZQCPBCellTopViewDelegate,
                   public ZQCPBSignatureViewDelgate,
                   public ZQCPBRorAvaTailViewDelegate,
@@ -75,6 +77,8 @@ public:
     // height caches.
     static double calculateCellHeight(ZQCPBCellItem& item);
     static double calculateCellHeight(ZQCPBCellItem& item, bool showMoreView);
+    // Forum-owner type "1" or "2": the user manages the forum.
+    static bool managesForum(const std::optional<std::string>& forumOwnerType);
 
     const std::shared_ptr<ZQCPBCellItem>& iPbCellItem() const { return iPbCellItem_; }
     const std::optional<ui::IndexPath>& indexPath() const { return indexPath_; }
@@ -136,7 +140,8 @@ public:
     void clickXiaoYingTail(const Record& info) override;
 
     // Reply views.
-    void clickFloorContentView(ZQCFloorContentView& view);
+    bool answersClickFloorContentView() const override { return true; }
+    void clickFloorContentView(ZQCFloorContentView& view) override;
     void clickUserNameInFloorContentView(const std::optional<std::string>& userID);
 
     // Author bar.

@@ -19,15 +19,15 @@
 
 namespace {
 
-double measured(ZQRichTextVO& vo, double fontSize) {
+double measuredHeight(ZQRichTextVO& vo, double fontSize) {
     return ZQRichTextDataParser::sharedZQRichTextDataParser()->richTextHightWithVO(vo, ui::Font::systemFont(fontSize));
 }
 
-bool managesForum(const std::optional<std::string>& type) {
-    return type == "1" || type == "2";
-}
-
 } // namespace
+
+bool ZQCPBCell::managesForum(const std::optional<std::string>& forumOwnerType) {
+    return forumOwnerType == "1" || forumOwnerType == "2";
+}
 
 double ZQCPBCell::contentFontSize() {
     const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
@@ -44,7 +44,7 @@ double ZQCPBCell::calculateCellHeight(ZQCPBCellItem& item) {
 double ZQCPBCell::calculateCellHeight(ZQCPBCellItem& item, bool showMoreView) {
     const double fontSize = contentFontSize();
     if (item.cellHeight == -1) {
-        double content = item.iRichTextVO ? static_cast<float>(measured(*item.iRichTextVO, fontSize)) : 0;
+        double content = item.iRichTextVO ? static_cast<float>(measuredHeight(*item.iRichTextVO, fontSize)) : 0;
         if (item.isHavingBubbleImg()) {
             const ui::EdgeInsets insets = item.getBubbleImg();
             content = insets.top + content + insets.bottom;
@@ -59,7 +59,7 @@ double ZQCPBCell::calculateCellHeight(ZQCPBCellItem& item, bool showMoreView) {
         const auto& signature = item.signatureItem;
         const double height = signature && signature->fontColor && signature->fontKeyName
                                   ? ZQCPBSignatureView::signatureHeight(item.iSignatureRichTextVO)
-                                  : measured(*item.iSignatureRichTextVO, fontSize);
+                                  : measuredHeight(*item.iSignatureRichTextVO, fontSize);
         h = static_cast<float>(h + height + 5);
     }
     h += 12;
@@ -85,7 +85,7 @@ double ZQCPBCell::calculateCellHeight(ZQCPBCellItem& item, bool showMoreView) {
         const auto& vo = reply->iRichTextVO;
         // A reply's cache is empty until measured (0, or the item default).
         if (reply->cellHeight <= 0)
-            reply->cellHeight = (vo ? measured(*vo, kReplyFontSize) : 0) + 12;
+            reply->cellHeight = (vo ? measuredHeight(*vo, kReplyFontSize) : 0) + 12;
         h += reply->cellHeight;
         const ui::Size time = ui::TextEngine::current()->sizeOfText(reply->iReplayTime.value_or(""), replyFont);
         const double lastLine = vo ? vo->lastLineWidth : 0;

@@ -21,7 +21,7 @@ using namespace FMExtension;
 
 namespace {
 
-bool managesForum(const ZQCPBTopViewItem& item) {
+bool itemManagesForum(const ZQCPBTopViewItem& item) {
     const auto type = item.forumOwnerType.value_or("");
     return type == "1" || type == "2";
 }
@@ -146,7 +146,7 @@ bool ZQCPBCellTopView::showsManagerButton(const ZQCPBTopViewItem& item, bool isF
     const bool ownOrStarted = item.currentUsrIsFloorOwner || item.isCurrentUserAuthor;
     if (isFloorPbCell && !ownOrStarted)
         return false;
-    if (!managesForum(item) && !ownOrStarted)
+    if (!itemManagesForum(item) && !ownOrStarted)
         return false;
     return base::integerValue(item.iFloorNum.value_or("")) != 1;
 }
@@ -154,7 +154,7 @@ bool ZQCPBCellTopView::showsManagerButton(const ZQCPBTopViewItem& item, bool isF
 const char* ZQCPBCellTopView::managerButtonImageName(const ZQCPBTopViewItem& item) {
     if (item.currentUsrIsFloorOwner && !item.isCurrentUserAuthor)
         return "icon_more_gag";
-    return managesForum(item) ? "icon_floor_more_manage_n" : "icon_floor_more_delete_n";
+    return itemManagesForum(item) ? "icon_floor_more_manage_n" : "icon_floor_more_delete_n";
 }
 
 std::shared_ptr<ui::Button> ZQCPBCellTopView::makePanelButton(const ui::Rect& frame,
