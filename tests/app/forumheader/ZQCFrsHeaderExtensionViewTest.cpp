@@ -80,7 +80,8 @@ TEST_F(FrsHeaderExtensionViewTest, RowsStackInOrderWithDividers) {
     EXPECT_EQ(view->groupView()->groupLabel()->text(), " （0）");
     EXPECT_EQ(view->gameView()->frame().y(), 141);
 
-    view->bindData(base::Dictionary::create({{"hasGame", "0"}, {"group", base::Dictionary::create({{"group_count", 7}})}}));
+    view->bindData(
+        base::Dictionary::create({{"hasGame", "0"}, {"group", base::Dictionary::create({{"group_count", 7}})}}));
     EXPECT_FALSE(view->gameView());
     EXPECT_FALSE(view->topCodeView());
     EXPECT_EQ(view->heightOfView(), 46);
@@ -89,7 +90,7 @@ TEST_F(FrsHeaderExtensionViewTest, RowsStackInOrderWithDividers) {
 }
 
 TEST_F(FrsHeaderExtensionViewTest, VisitorTicketAndStarActivities) {
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     std::vector<std::string> opened;
     ZQCFrsHeaderLinks::setLinkOpener(
         [&](const std::shared_ptr<ui::ViewController>&, const std::string& link) { opened.push_back(link); });

@@ -68,11 +68,9 @@ TEST_F(FrsHeaderActionsTest, LikeSendsOneRequestAndShowsTheLevel) {
     const double plainHeight = header->frameHeight();
     header->doLike();
     EXPECT_FALSE(header->likeBtn()->isUserInteractionEnabled());
-    expectForm(requestTo("/c/c/forum/like"), {{"fid", "12"},
-                                              {"kw", "电影"},
-                                              {"zqs", kToken},
-                                              {"st_type", "recom_flist_like_frs"},
-                                              {"user_name", "reader"}});
+    expectForm(
+        requestTo("/c/c/forum/like"),
+        {{"fid", "12"}, {"kw", "电影"}, {"zqs", kToken}, {"st_type", "recom_flist_like_frs"}, {"user_name", "reader"}});
     ASSERT_TRUE(zqtest::runUntil([&] { return header->isLike(); }));
     EXPECT_TRUE(header->likeBtn()->isUserInteractionEnabled());
     EXPECT_TRUE(header->likeBtn()->isHidden());
@@ -194,14 +192,14 @@ TEST_F(FrsHeaderActionsTest, VisitorsAndLoggedOutReadersSendNothing) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         logout();
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(c.visitor);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
         NotificationRecorder login({ZQCAccountSettings::kShowLoginNotification});
         auto header = makeHeader();
         c.like ? header->doLike() : header->doSign();
         ASSERT_TRUE(zqtest::runUntil([&] { return !login.posts().empty(); }));
         EXPECT_FALSE(header->likeCommitModel());
         EXPECT_FALSE(header->commitModel());
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     }
     EXPECT_EQ(requestsTo("/c/c/forum/like") + requestsTo("/c/c/forum/sign"), 0u);
 }

@@ -115,7 +115,7 @@ TEST_F(FrsHeaderViewTest, LikeAndSignStateFromForumInfo) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(c.visitor);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
         auto header = bound(zqtest::makeBarInfo("12", "电影", c.liked, c.sign));
         EXPECT_EQ(header->signBtn()->currentTitle(), c.title);
         EXPECT_EQ(header->resignNum(), c.missed);
