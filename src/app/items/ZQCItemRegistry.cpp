@@ -66,6 +66,7 @@
 #include "app/items/ZQCMyReplyItem.h"
 #include "app/items/ZQCNewFriendPassIDL.h"
 #include "app/items/ZQCNewFriendReplyItem.h"
+#include "app/items/ZQCNewUserGuideItem.h"
 #include "app/items/ZQCNewUserRecommendForumsItem.h"
 #include "app/items/ZQCPBAddPostItem.h"
 #include "app/items/ZQCPBCellItem.h"
@@ -170,7 +171,8 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem,
         ZQCXiaoYingItem,
         ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL,
-        ZQCNewFriendReplyItem, ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem,
+        ZQCNewFriendReplyItem, ZQCNewUserGuideForumCardItem, ZQCNewUserGuideItem, ZQCNewUserGuideTipItem,
+        ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem,
         ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,
         ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL,
         ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem,

@@ -11,6 +11,7 @@
 #include "app/database/ConfigData.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/shell/ZQCAccountModel.h"
+#include "app/shell/ZQCLoginScreens.h"
 #include "app/shell/ZQCScreenOpening.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
@@ -18,6 +19,7 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/NavigationController.h"
 
 namespace {
 
@@ -158,15 +160,15 @@ void ZQCTabBarController::validateCurrentLoginUserNXUSS() {
 }
 
 void ZQCTabBarController::showShareLogin() {
-    ZQCScreenOpening::logNotBuilt("the passport login page");
+    goToLogin();
 }
 
 void ZQCTabBarController::goToLogin() {
-    ZQCScreenOpening::logNotBuilt("the passport login page");
+    ZQCLoginScreens::presentLogin(navigationController());
 }
 
 void ZQCTabBarController::goToRegister() {
-    ZQCScreenOpening::logNotBuilt("the passport registration page");
+    ZQCLoginScreens::presentRegister(navigationController());
 }
 
 void ZQCTabBarController::goToLoginFromForce() {
