@@ -67,7 +67,8 @@ TEST_F(LoginSnapshotTest, SocialLoginConfirmation) {
 
 TEST_F(LoginSnapshotTest, IntroPages) {
     MXPConfig(ZQCIntroViewController::kConfigNamespace).removeObjectForKey(ZQCIntroViewController::kFirstIntroKey);
-    ZQCIntroViewController::showIntroNavigationController(navigation_, [] {}, false);
+    ZQCIntroViewController::showIntroNavigationController(
+        navigation_, [] {}, false);
     settle();
     ASSERT_TRUE(std::dynamic_pointer_cast<ZQCIntroViewController>(navigation_->topViewController()));
     shoot("intro-page-1");

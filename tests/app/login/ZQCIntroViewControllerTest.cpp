@@ -21,12 +21,13 @@ class ZQCIntroViewControllerTest : public zqtest::LoginPageTest {
 protected:
     ZQCIntroViewControllerTest() {
         MXPConfig(ZQCIntroViewController::kConfigNamespace).removeObjectForKey(ZQCIntroViewController::kFirstIntroKey);
-        ZQCIntroViewController::setForceLoginPages(
-            {[this](const std::shared_ptr<ui::NavigationController>&) {
-                 made_ = ui::ViewController::create();
-                 return made_;
-             },
-             [this](const std::shared_ptr<ui::NavigationController>&, bool) { ++shown_; }});
+        ZQCIntroViewController::setForceLoginPages({[this](const std::shared_ptr<ui::NavigationController>&) {
+                                                        made_ = ui::ViewController::create();
+                                                        return made_;
+                                                    },
+                                                    [this](const std::shared_ptr<ui::NavigationController>&, bool) {
+                                                        ++shown_;
+                                                    }});
     }
     ~ZQCIntroViewControllerTest() override { ZQCIntroViewController::setForceLoginPages({}); }
 
@@ -62,7 +63,8 @@ TEST_F(ZQCIntroViewControllerTest, ThePagesShowOnceThenTheForcedLoginPageOpensDi
     EXPECT_EQ(shown_, 1);
     // Without login, after the first time: nothing, and no completion.
     bool completed = false;
-    ZQCIntroViewController::showIntroNavigationController(navigation_, [&] { completed = true; }, false);
+    ZQCIntroViewController::showIntroNavigationController(
+        navigation_, [&] { completed = true; }, false);
     settle();
     EXPECT_FALSE(completed);
     EXPECT_EQ(intro(), page);
@@ -85,7 +87,8 @@ TEST_F(ZQCIntroViewControllerTest, LettingGoOnTheLastPageShowsTheLoginPageHalfAS
 
 TEST_F(ZQCIntroViewControllerTest, WithoutLoginThePagesLeaveAndTheCompletionRuns) {
     bool completed = false;
-    ZQCIntroViewController::showIntroNavigationController(navigation_, [&] { completed = true; }, false);
+    ZQCIntroViewController::showIntroNavigationController(
+        navigation_, [&] { completed = true; }, false);
     settle();
     auto page = intro();
     ASSERT_TRUE(page);

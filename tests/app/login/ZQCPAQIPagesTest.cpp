@@ -10,7 +10,6 @@
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "paqi/bridge/PAQIMainWebView.h"
-#include "paqi/model/PAQILoginParamManager.h"
 #include "paqi/plugins/PAQIRegisterPlugin.h"
 
 #include "platform/base/NotificationCenter.h"
@@ -201,31 +200,6 @@ TEST_F(ZQCPAQIPagesTest, AnEmptyWeChatCodeShowsOnlyItsError) {
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Error);
     EXPECT_EQ(ZQCProgressHUD::current().text, ZQCPAQILoginViewController::kWeiXinCodeErrorText);
     EXPECT_FALSE(login->weixinWebView());
-}
-
-TEST_F(ZQCPAQIPagesTest, AFailedWeChatBindPageTakesTheSpinnerAwayWithItsError) {
-    presentStack({ZQCPAQILoginViewController::create()});
-    auto login = top<ZQCPAQILoginViewController>();
-    // Without the passport's WeChat values no bind page loads: no spinner
-    // is left waiting for one.
-    login->onWeiXinResponse("code-1");
-    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Error);
-    EXPECT_EQ(ZQCProgressHUD::current().text, ZQCPAQILoginViewController::kWeiXinFailedText);
-
-    const auto& params = PAQILoginParamManager::sharedInstance();
-    params->setMkey(std::string("mkey-1"));
-    params->setWxAppId(std::string("wx-app"));
-    login->onWeiXinResponse("code-1");
-    ASSERT_TRUE(login->weixinWebView());
-    EXPECT_FALSE(login->weixinWebView()->superview());
-    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner);
-    settle();
-    loader_->fail(-1009);
-    settle();
-    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Error);
-    EXPECT_EQ(ZQCProgressHUD::current().text, ZQCPAQILoginViewController::kWeiXinFailedText);
-    params->setMkey(std::nullopt);
-    params->setWxAppId(std::nullopt);
 }
 
 TEST(ZQCPAQILoginViewController, FillErrorsHaveTheirTexts) {

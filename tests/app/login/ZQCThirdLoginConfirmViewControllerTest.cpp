@@ -71,7 +71,9 @@ protected:
         return page;
     }
     // Lets what is under way arrive for a moment, for what must not happen.
-    static void settle() { zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300)); }
+    static void settle() {
+        zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+    }
     bool stackShown() const { return root_->presentedViewController() == stack_; }
     static void loginHandled() {
         base::NotificationCenter::defaultCenter().post(ZQCLoginNotifications::kHandlePAQIModelSuccess);
