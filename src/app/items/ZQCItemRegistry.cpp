@@ -74,6 +74,7 @@
 #include "app/items/ZQCMyReplyItem.h"
 #include "app/items/ZQCNewFriendPassIDL.h"
 #include "app/items/ZQCNewFriendReplyItem.h"
+#include "app/items/ZQCNewUserGuideItem.h"
 #include "app/items/ZQCNewUserRecommendForumsItem.h"
 #include "app/items/ZQCPBAddPostItem.h"
 #include "app/items/ZQCPBCellItem.h"
@@ -179,14 +180,14 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCIMMsgUserItem, ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL, ZQCLikeBarListDataItem, ZQCLikeForumItem,
         ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem, ZQCXiaoYingItem, ZQCMediaItem, ZQCMemberInfo,
         ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL, ZQCNewFriendReplyItem,
-        ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem, ZQCPBNewsInfoItem,
-        ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem,
-        ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem, ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL,
-        ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem, ZQCPromotionGoodsItem, ZQCPromotionItem,
-        ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem, ZQCRecommendForumItem, ZQCRecommendItem,
-        ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem,
-        ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem,
-        ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem,
+        ZQCNewUserGuideForumCardItem, ZQCNewUserGuideItem, ZQCNewUserGuideTipItem, ZQCNewUserRecommendForumsItem,
+        ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem, ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem,
+        ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem, ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem,
+        ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL, ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem,
+        ZQCPromotionGoodsItem, ZQCPromotionItem, ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem,
+        ZQCRecommendForumItem, ZQCRecommendItem, ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem,
+        ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem,
+        ZQCGetUserInfoIDL, ZQCTAUserInfoItem, ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem,
         // Stored threads.
         ZQCMarkItem, ZQCMarkListItem,
         // Forum page, forum square, forum detail and thread page replies.

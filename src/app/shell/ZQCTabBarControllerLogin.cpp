@@ -13,6 +13,7 @@
 #include "app/login/ZQCAccountModel.h"
 #include "app/login/ZQCAccountReqEventBlock.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/shell/ZQCLoginScreens.h"
 #include "app/shell/ZQCScreenOpening.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
@@ -20,6 +21,7 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/NavigationController.h"
 
 namespace {
 
@@ -155,15 +157,15 @@ void ZQCTabBarController::validateCurrentLoginUserNXUSS() {
 }
 
 void ZQCTabBarController::showShareLogin() {
-    ZQCScreenOpening::logNotBuilt("the passport login page");
+    goToLogin();
 }
 
 void ZQCTabBarController::goToLogin() {
-    ZQCScreenOpening::logNotBuilt("the passport login page");
+    ZQCLoginScreens::presentLogin(navigationController());
 }
 
 void ZQCTabBarController::goToRegister() {
-    ZQCScreenOpening::logNotBuilt("the passport registration page");
+    ZQCLoginScreens::presentRegister(navigationController());
 }
 
 void ZQCTabBarController::goToLoginFromForce() {

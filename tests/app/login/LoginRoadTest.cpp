@@ -1,0 +1,159 @@
+#include "app/models/UserModelFixture.h"
+
+#include "app/login/ZQCPAQILoginViewController.h"
+#include "app/shell/ZQCNavigationController.h"
+#include "app/shell/ZQCPassportHost.h"
+#include "app/shell/ZQCSideMenuManager.h"
+#include "app/shell/ZQCTabBarController.h"
+
+#include "paqi/bridge/PAQIMainWebView.h"
+#include "paqi/common/PAQISettings.h"
+#include "paqi/manager/PAQIMainManager.h"
+#include "peer/ForumApi.h"
+#include "peer/passport/PassportService.h"
+
+#include "platform/base/Json.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/net/CookieStore.h"
+#include "platform/services/Keychain.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/controls/AlertViewBase.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/view/TouchInjector.h"
+#include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
+#include "platform/ui/web/WebLoaderHttp.h"
+
+#include "support/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// Test values of the passport's settings; none is a real key.
+constexpr const char* kAppKey = "0123456789abcdef0123456789abcdef";
+constexpr const char* kDeviceIdKey = "device-key-123456!";
+constexpr const char* kPackageSign = "54321";
+constexpr const char* kVoiceKey = "voicekey12345678";
+
+// The whole application tree in a shown window, the forum API and the
+// sandbox passport on one peer, the passport's pages loaded over it.
+class LoginRoadTest : public zqtest::UserModelFixture {
+protected:
+    void SetUp() override {
+        UserModelFixture::SetUp();
+        base::UserDefaults::openStandard((home_.home().library() / "Preferences").string());
+        PAQIMainManager::resetForTesting();
+        peer::PassportService::Options options{kAppKey, kDeviceIdKey, kPackageSign, kVoiceKey};
+        passport_ = peer::PassportService::install(server_, options, peer::ForumApi::bundledFixtureFolder());
+        services::KeychainOptions keychain;
+        keychain.folder = home_.home().library() / "Keychain";
+        keychain_ = std::make_shared<services::Keychain>(keychain);
+        services::Keychain::setShared(keychain_);
+        PAQISettings::setHttpClient(client_);
+        PAQISettings::setCurrent(
+            base::Value(base::Dictionary::create({{"passportServer", server_.baseUrl()},
+                                                  {"passportAppKey", kAppKey},
+                                                  {"passportDeviceIdKey", kDeviceIdKey},
+                                                  {"passportPackageSign", kPackageSign},
+                                                  {"passportVoiceKey", kVoiceKey},
+                                                  {"passportLoginCert", passport_->loginCertificateBase64()},
+                                                  {"passportActionCert", passport_->actionCertificateBase64()},
+                                                  {"passportCertFingerprint", passport_->loginCertificateFingerprint()},
+                                                  {"passportCookieDomain", ".127.0.0.1"}})));
+        ui::HttpWebLoader::Options pages;
+        pages.client = client_.get();
+        pages.allowsPlainHttp = true;
+        ui::WebLoader::setShared(std::make_shared<ui::HttpWebLoader>(pages));
+
+        logout();
+        ui::WindowList::resetForTesting();
+        window_ = ui::Window::create();
+        sideMenu_ = ZQCSideMenuManager::createApplicationTree();
+        window_->setRootViewController(sideMenu_);
+        window_->makeKeyAndVisible();
+        tabBar_ = sideMenu_->tabBarController();
+        ZQCPassportHost::install(tabBar_);
+        time_.runUntilIdle();
+    }
+    void TearDown() override {
+        time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
+        tabBar_.reset();
+        sideMenu_.reset();
+        window_.reset();
+        ui::WindowList::resetForTesting();
+        ui::AlertViewBase::resetForTesting();
+        ui::WebLoader::setShared(nullptr);
+        server_.stop();
+        PAQIMainManager::resetForTesting();
+        PAQISettings::resetForTesting();
+        services::Keychain::setShared(nullptr);
+        net::CookieStore::shared().clear();
+        logout();
+        UserModelFixture::TearDown();
+    }
+
+    void tapButton(const std::shared_ptr<ui::Button>& button) {
+        ASSERT_TRUE(button && button->window());
+        const auto frame = button->convertRectToView(button->bounds(), nullptr);
+        touches_.tap({frame.midX(), frame.midY()});
+        time_.runUntilIdle();
+    }
+
+    std::shared_ptr<ZQCPAQILoginViewController> loginPage() const {
+        auto presented = std::dynamic_pointer_cast<ui::NavigationController>(
+            sideMenu_->navigationController()->presentedViewController());
+        return presented ? std::dynamic_pointer_cast<ZQCPAQILoginViewController>(presented->topViewController())
+                         : nullptr;
+    }
+
+    // What the passport's login page sends its plugin once the user logged in.
+    void pageLogsIn(PAQIMainWebView& view, const std::string& uid, const std::string& uname) {
+        const auto ticket = passport_->issueTicket(uid);
+        const auto result = "<client><data><res><uid>" + uid + "</uid><uname>" + uname + "</uname><nxuss>" + ticket +
+                            "</nxuss><displayname>" + uname + "</displayname><ptoken>P-" + uid +
+                            "</ptoken></res></data></client>";
+        const auto params =
+            base::Json::write(base::Value(base::Dictionary::create({{"result", result}}))).value_or("{}");
+        view.webView()->navigateFromPage(ui::WebRequest{"paqi://loginSucceed/" + params + "/1", {}});
+    }
+
+    zqtest::VirtualTime time_;
+    std::shared_ptr<peer::PassportService> passport_;
+    std::shared_ptr<services::Keychain> keychain_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ZQCSideMenuManager> sideMenu_;
+    std::shared_ptr<ZQCTabBarController> tabBar_;
+    ui::TouchInjector touches_;
+};
+
+TEST_F(LoginRoadTest, AVisitorLogsInThroughThePassportPagesAndSeesTheName) {
+    peer::PassportAccount account;
+    account.uid = "9400";
+    account.uname = "tia";
+    account.displayname = "tia";
+    account.password = "secret";
+    passport_->addAccount(account);
+    replyJson("/c/s/zqs", R"({"error_code": "0", "zqs": "anti-9400"})");
+
+    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    tabBar_->layoutNavigationBarButtons();
+    time_.runUntilIdle();
+    tapButton(tabBar_->loginButton());
+    auto page = loginPage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(runUntil([&] { return !page->mainWebView()->webView()->isLoading(); }, true));
+    EXPECT_TRUE(page->mainWebView()->showsPassportPage());
+
+    pageLogsIn(*page->mainWebView(), "9400", "tia");
+    ASSERT_TRUE(runUntil([] { return ZQCAccountSettings::sharedSettings()->getUserZQS() == "anti-9400"; }));
+    EXPECT_EQ(ZQCAccountSettings::sharedSettings()->getUserName(), "tia");
+    EXPECT_FALSE(ZQCAccountSettings::sharedSettings()->isVisitorMode());
+    // The login stack closed once the token was there.
+    ASSERT_TRUE(runUntil([&] { return !sideMenu_->navigationController()->presentedViewController(); }));
+}
+
+} // namespace
