@@ -134,11 +134,10 @@ TEST_F(ZQCPersonalInfoModelTest, OtherUsersProfileOnlyUpdatesCacheAndListeners) 
 }
 
 TEST_F(ZQCPersonalInfoModelTest, MemberReminderWaitsForTheIntroPages) {
+    login(kOwnID, kToken, "ticket-own");
     ui::Application::shared().resetForTesting();
     auto delegate = std::make_shared<ZQClientAppDelegate>();
     ASSERT_TRUE(ui::Application::shared().launch(delegate));
-    // Logged in once the application has started, into the login table it uses.
-    login();
     delegate->setShowingIntroView(true);
     NotificationRecorder member({ZQCMemberInfoReminder::kPostMemberInfoNotification});
     model_->handleMessage(answer(item<ZQCUserProfileItem>(kOwnProfile)));

@@ -11,15 +11,7 @@ using Manager = ZQCNewMessageManager;
 // The counters of a logged-in account, whose reminders the fixture turned on.
 class LoggedInCountersTest : public zqtest::CountersFixture {
 protected:
-    // The application's start-up reads the login table afresh: the account
-    // is made current again once it has started.
-    void SetUp() override {
-        zqtest::CountersFixture::SetUp();
-        login_.logInAs("42");
-        turnRemindersOn();
-        time_.runUntilIdle();
-    }
-    zqtest::TestLogin login_{"42"};
+    zqtest::TestLogin login_{"42", "ticket-42"};
 };
 
 TEST_F(LoggedInCountersTest, FullRefreshAsksTheStoreAndTheMasterReminderGatesNotices) {
