@@ -1,6 +1,7 @@
 #include "app/login/ZQCIntroViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/login/ZQCForceLoginViewController.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/widgets/ZQCPageControl.h"
 
@@ -23,8 +24,19 @@ constexpr double kIndicatorWidth = 200;
 constexpr double kIndicatorHeight = 30;
 constexpr double kIndicatorBottomGap = 30;
 
+ZQCIntroViewController::ForceLoginPages defaultForceLoginPages() {
+    return {[](const std::shared_ptr<ui::NavigationController>& navigation) -> std::shared_ptr<ui::ViewController> {
+                auto page = ZQCForceLoginViewController::create();
+                page->setNaviController(navigation);
+                return page;
+            },
+            [](const std::shared_ptr<ui::NavigationController>& navigation, bool animated) {
+                ZQCForceLoginViewController::showForceLoginWithNavigationController(navigation, animated);
+            }};
+}
+
 ZQCIntroViewController::ForceLoginPages& forceLoginPages() {
-    static ZQCIntroViewController::ForceLoginPages pages;
+    static ZQCIntroViewController::ForceLoginPages pages = defaultForceLoginPages();
     return pages;
 }
 
@@ -36,7 +48,7 @@ MXPConfig& introMarkerConfig() {
 } // namespace
 
 void ZQCIntroViewController::setForceLoginPages(ForceLoginPages pages) {
-    forceLoginPages() = std::move(pages);
+    forceLoginPages() = pages.make ? std::move(pages) : defaultForceLoginPages();
 }
 
 std::shared_ptr<ZQCIntroViewController> ZQCIntroViewController::create() {

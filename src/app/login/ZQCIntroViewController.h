@@ -37,7 +37,7 @@ public:
         std::function<std::shared_ptr<ui::ViewController>(const std::shared_ptr<ui::NavigationController>&)> make;
         std::function<void(const std::shared_ptr<ui::NavigationController>&, bool animated)> show;
     };
-    // Installed by the forced login page's area at start-up.
+    // The forced login page unless replaced; empty pages bring it back.
     static void setForceLoginPages(ForceLoginPages pages);
 
     static std::shared_ptr<ZQCIntroViewController> create();

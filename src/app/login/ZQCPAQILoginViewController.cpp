@@ -129,6 +129,7 @@ void ZQCPAQILoginViewController::viewDidLoad() {
 
 void ZQCPAQILoginViewController::viewWillAppear(bool animated) {
     ZQCBaseViewController::viewWillAppear(animated);
+    ZQCPAQIPageNavigation::colourLoginBar(*this);
     if (mainWebView_)
         FMExtension::setTop(*mainWebView_, 0);
     setTitle(kTitle);

@@ -8,6 +8,7 @@
 
 #include "platform/base/AppHome.h"
 #include "platform/base/Url.h"
+#include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Label.h"
@@ -113,6 +114,15 @@ void markPassportFilesExcluded() {
     }
     for (const auto& name : names)
         MXPStorage::addSkipBackupAttributeToItemAtURL((documents / name).string());
+}
+
+} // namespace ZQCPAQIPageNavigation
+
+namespace ZQCPAQIPageNavigation {
+
+void colourLoginBar(ui::ViewController& page) {
+    if (auto navigation = page.navigationController())
+        navigation->navigationBar()->setBackgroundColor(ZQCResColor::linkTipColorForKey("A"));
 }
 
 } // namespace ZQCPAQIPageNavigation

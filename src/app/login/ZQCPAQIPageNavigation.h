@@ -36,6 +36,10 @@ void switchTo(ui::ViewController& page, const std::function<bool(const ui::ViewC
 // when this page acted.
 bool closeLoginStack(ui::ViewController& page);
 
+// The login stack's bar in the link colour "A", under the pages' white
+// titles and bar buttons.
+void colourLoginBar(ui::ViewController& page);
+
 // The plain bar button that switches pages: 34 x 15, system font 14, in the
 // link colour "I".
 std::shared_ptr<ui::Button> switchButton(const std::string& title, std::function<void()> action);

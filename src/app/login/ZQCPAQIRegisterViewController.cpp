@@ -54,6 +54,7 @@ void ZQCPAQIRegisterViewController::viewDidLoad() {
 
 void ZQCPAQIRegisterViewController::viewWillAppear(bool animated) {
     ZQCBaseViewController::viewWillAppear(animated);
+    ZQCPAQIPageNavigation::colourLoginBar(*this);
     if (mainWebView_)
         FMExtension::setTop(*mainWebView_, 0);
     setTitle(kTitle);

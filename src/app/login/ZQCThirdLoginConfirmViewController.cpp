@@ -95,6 +95,11 @@ const char* ZQCThirdLoginConfirmViewController::statKeyForOauthType(const std::o
     return nullptr;
 }
 
+void ZQCThirdLoginConfirmViewController::viewWillAppear(bool animated) {
+    ZQCBaseViewController::viewWillAppear(animated);
+    ZQCPAQIPageNavigation::colourLoginBar(*this);
+}
+
 void ZQCThirdLoginConfirmViewController::viewDidLoad() {
     ZQCBaseViewController::viewDidLoad();
     const double width = view()->bounds().size.width;

@@ -65,6 +65,7 @@ public:
     void handleClickImageView(ZQCImageView& view) override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     explicit ZQCThirdLoginConfirmViewController(PAQILoginModel loginModel) : loginModel_(std::move(loginModel)) {}

@@ -7,15 +7,11 @@
 
 namespace ZQCLoginScreens {
 
-namespace {
-
 void presentInOwnStack(const std::shared_ptr<ui::ViewController>& from,
                        const std::shared_ptr<ui::ViewController>& page) {
     if (from)
         ZQCCategory::safePresentModalViewController(*from, ZQCNavigationController::create(page), true);
 }
-
-} // namespace
 
 void presentLogin(const std::shared_ptr<ui::ViewController>& from) {
     presentInOwnStack(from, ZQCPAQILoginViewController::create());

@@ -11,6 +11,10 @@ class ViewController;
 // log in.
 namespace ZQCLoginScreens {
 
+// `page` as the root of a navigation controller of the application's kind,
+// presented over `from`.
+void presentInOwnStack(const std::shared_ptr<ui::ViewController>& from,
+                       const std::shared_ptr<ui::ViewController>& page);
 void presentLogin(const std::shared_ptr<ui::ViewController>& from);
 void presentRegister(const std::shared_ptr<ui::ViewController>& from);
 

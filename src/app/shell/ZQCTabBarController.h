@@ -148,6 +148,7 @@ public:
     void goToLoginFromForce();
     void goToRegFromForce();
     void showForceLogin();
+    static constexpr double kAfterForceLoginDelay = 0.5;
     void showIntroAndLogin();
     // The visitor gates: in visitor mode, the entry and true; else false.
     bool checkVisitorModeAndShowForceLogin();
@@ -221,6 +222,7 @@ public:
     void sideMenuDidHideMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) override;
 
 private:
+    void onShowLoginRequest(const base::Notification& notification);
     bool inRange(int index) const { return index >= 0 && index < static_cast<int>(viewControllers().size()); }
     void ensureTabs();
     void layoutNotification();

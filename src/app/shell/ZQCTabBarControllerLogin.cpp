@@ -11,6 +11,7 @@
 #include "app/database/ConfigData.h"
 #include "app/items/ZQCLoginRespItem.h"
 #include "app/login/ZQCAccountModel.h"
+#include "app/login/ZQCForceLoginViewController.h"
 #include "app/login/ZQCAccountReqEventBlock.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/shell/ZQCLoginScreens.h"
@@ -20,6 +21,7 @@
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
 
@@ -45,7 +47,7 @@ void ZQCTabBarController::observeLoginResults() {
     center.addObserverSafely(base::weakFrom(*this), kFetchZqsFailedNotification, nullptr,
                              [this](const base::Notification&) { onFetchZQSFailed(); });
     center.addObserverSafely(base::weakFrom(*this), ZQCAccountSettings::kShowLoginNotification, nullptr,
-                             [this](const base::Notification&) { showForceLogin(); });
+                             [this](const base::Notification& notification) { onShowLoginRequest(notification); });
 }
 
 void ZQCTabBarController::handleLoginModel(const PAQILoginModel& model) {
@@ -179,7 +181,20 @@ void ZQCTabBarController::goToRegFromForce() {
 }
 
 void ZQCTabBarController::showForceLogin() {
-    ZQCScreenOpening::logNotBuilt("the forced login page");
+    ZQCForceLoginViewController::showForceLoginWithNavigationController(navigationController(), false);
+}
+
+void ZQCTabBarController::onShowLoginRequest(const base::Notification& notification) {
+    // A screen that checked the login names its own navigation controller;
+    // the account settings' request opens on the main one and clears the
+    // member pages under it once it shows.
+    if (auto navigation = notification.objectAs<ui::NavigationController>()) {
+        ZQCForceLoginViewController::showForceLoginWithNavigationController(navigation, true);
+        return;
+    }
+    ZQCForceLoginViewController::showForceLoginWithNavigationController(navigationController(), true);
+    base::RunLoop::main().performAfter(kAfterForceLoginDelay,
+                                       [] { ZQCForceLoginViewController::afterForceLoginAppear(); });
 }
 
 void ZQCTabBarController::showIntroAndLogin() {

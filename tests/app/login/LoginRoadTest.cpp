@@ -1,5 +1,6 @@
 #include "app/models/UserModelFixture.h"
 
+#include "app/login/ZQCForceLoginViewController.h"
 #include "app/login/ZQCPAQILoginViewController.h"
 #include "app/shell/ZQCNavigationController.h"
 #include "app/shell/ZQCPassportHost.h"
@@ -103,9 +104,18 @@ protected:
         time_.runUntilIdle();
     }
 
+    std::shared_ptr<ZQCForceLoginViewController> forcedLoginPage() const {
+        return std::dynamic_pointer_cast<ZQCForceLoginViewController>(
+            sideMenu_->navigationController()->topViewController());
+    }
     std::shared_ptr<ZQCPAQILoginViewController> loginPage() const {
         auto presented = std::dynamic_pointer_cast<ui::NavigationController>(
             sideMenu_->navigationController()->presentedViewController());
+        if (!presented) {
+            auto top = sideMenu_->navigationController()->topViewController();
+            presented =
+                std::dynamic_pointer_cast<ui::NavigationController>(top ? top->presentedViewController() : nullptr);
+        }
         return presented ? std::dynamic_pointer_cast<ZQCPAQILoginViewController>(presented->topViewController())
                          : nullptr;
     }
@@ -130,7 +140,7 @@ protected:
     ui::TouchInjector touches_;
 };
 
-TEST_F(LoginRoadTest, AVisitorLogsInThroughThePassportPagesAndSeesTheName) {
+TEST_F(LoginRoadTest, APersonLogsInThroughTheForcedLoginPageSeesTheNameLogsOutAndBrowsesAsAVisitor) {
     peer::PassportAccount account;
     account.uid = "9400";
     account.uname = "tia";
@@ -138,22 +148,43 @@ TEST_F(LoginRoadTest, AVisitorLogsInThroughThePassportPagesAndSeesTheName) {
     account.password = "secret";
     passport_->addAccount(account);
     replyJson("/c/s/zqs", R"({"error_code": "0", "zqs": "anti-9400"})");
+    replyJson("/c/s/logout", R"({"error_code": "0"})");
+    const auto& settings = ZQCAccountSettings::sharedSettings();
+    const auto& main = sideMenu_->navigationController();
 
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
-    tabBar_->layoutNavigationBarButtons();
-    time_.runUntilIdle();
-    tapButton(tabBar_->loginButton());
+    // Nobody is logged in: a screen that needs a login asks for the forced
+    // login page.
+    settings->showLogin();
+    ASSERT_TRUE(runUntil([&] { return forcedLoginPage() != nullptr; }));
+    time_.advance(1);
+    tapButton(forcedLoginPage()->loginButton());
     auto page = loginPage();
     ASSERT_TRUE(page);
     ASSERT_TRUE(runUntil([&] { return !page->mainWebView()->webView()->isLoading(); }, true));
     EXPECT_TRUE(page->mainWebView()->showsPassportPage());
 
     pageLogsIn(*page->mainWebView(), "9400", "tia");
-    ASSERT_TRUE(runUntil([] { return ZQCAccountSettings::sharedSettings()->getUserZQS() == "anti-9400"; }));
-    EXPECT_EQ(ZQCAccountSettings::sharedSettings()->getUserName(), "tia");
-    EXPECT_FALSE(ZQCAccountSettings::sharedSettings()->isVisitorMode());
-    // The login stack closed once the token was there.
-    ASSERT_TRUE(runUntil([&] { return !sideMenu_->navigationController()->presentedViewController(); }));
+    ASSERT_TRUE(runUntil([&] { return settings->getUserZQS() == "anti-9400"; }));
+    EXPECT_EQ(settings->getUserName(), "tia");
+    EXPECT_FALSE(settings->isVisitorMode());
+    // The login stack closed once the token was there, and the forced login
+    // page left after the login.
+    ASSERT_TRUE(runUntil([&] { return !loginPage() && forcedLoginPage() == nullptr; }));
+    EXPECT_EQ(main->topViewController(), tabBar_);
+
+    // The user logs out (as the account pages do), and the forced login
+    // page the account settings ask for offers the visitor's way.
+    settings->logout(std::string("9400"));
+    EXPECT_FALSE(ZQCAccountSettings::checkLogin());
+    EXPECT_FALSE(settings->getUserName());
+    settings->showLogin();
+    ASSERT_TRUE(runUntil([&] { return forcedLoginPage() != nullptr; }));
+    time_.advance(1);
+    tapButton(forcedLoginPage()->visitorButton());
+    EXPECT_TRUE(settings->isVisitorMode());
+    EXPECT_FALSE(forcedLoginPage());
+    EXPECT_EQ(main->topViewController(), tabBar_);
+    EXPECT_EQ(tabBar_->selectedIndex(), ZQCForceLoginViewController::kFeaturedTab);
 }
 
 } // namespace

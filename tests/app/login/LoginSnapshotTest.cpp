@@ -1,6 +1,7 @@
 #include "app/login/LoginPageTestSupport.h"
 
 #include "app/login/ZQCIntroViewController.h"
+#include "app/login/ZQCForceLoginViewController.h"
 #include "app/login/ZQCPAQILoginViewController.h"
 #include "app/login/ZQCPAQIRegisterViewController.h"
 #include "app/login/ZQCThirdLoginConfirmViewController.h"
@@ -54,6 +55,13 @@ TEST_F(LoginSnapshotTest, LoginAndRegistrationPages) {
     time_.runUntilIdle();
     shoot("registration-page");
     EXPECT_TRUE(std::dynamic_pointer_cast<ZQCPAQIRegisterViewController>(stack_->topViewController()));
+}
+
+TEST_F(LoginSnapshotTest, ForcedLoginPage) {
+    presentInStack(ui::ViewController::create());
+    ZQCForceLoginViewController::showForceLoginWithNavigationController(stack_, false);
+    time_.runUntilIdle();
+    shoot("forced-login-page");
 }
 
 TEST_F(LoginSnapshotTest, SocialLoginConfirmation) {
