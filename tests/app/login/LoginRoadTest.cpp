@@ -140,7 +140,7 @@ protected:
     ui::TouchInjector touches_;
 };
 
-TEST_F(LoginRoadTest, APersonLogsInThroughTheForcedLoginPageSeesTheNameLogsOutAndBrowsesAsAVisitor) {
+TEST_F(LoginRoadTest, AVisitorLogsInThroughThePassportPagesSeesTheNameLogsOutAndBrowsesAsAVisitor) {
     peer::PassportAccount account;
     account.uid = "9400";
     account.uname = "tia";
@@ -152,12 +152,11 @@ TEST_F(LoginRoadTest, APersonLogsInThroughTheForcedLoginPageSeesTheNameLogsOutAn
     const auto& settings = ZQCAccountSettings::sharedSettings();
     const auto& main = sideMenu_->navigationController();
 
-    // Nobody is logged in: a screen that needs a login asks for the forced
-    // login page.
-    settings->showLogin();
-    ASSERT_TRUE(runUntil([&] { return forcedLoginPage() != nullptr; }));
-    time_.advance(1);
-    tapButton(forcedLoginPage()->loginButton());
+    // A visitor logs in from the tab bar's login button.
+    settings->setVisitorMode(true);
+    tabBar_->layoutNavigationBarButtons();
+    time_.runUntilIdle();
+    tapButton(tabBar_->loginButton());
     auto page = loginPage();
     ASSERT_TRUE(page);
     ASSERT_TRUE(runUntil([&] { return !page->mainWebView()->webView()->isLoading(); }, true));
@@ -167,9 +166,8 @@ TEST_F(LoginRoadTest, APersonLogsInThroughTheForcedLoginPageSeesTheNameLogsOutAn
     ASSERT_TRUE(runUntil([&] { return settings->getUserZQS() == "anti-9400"; }));
     EXPECT_EQ(settings->getUserName(), "tia");
     EXPECT_FALSE(settings->isVisitorMode());
-    // The login stack closed once the token was there, and the forced login
-    // page left after the login.
-    ASSERT_TRUE(runUntil([&] { return !loginPage() && forcedLoginPage() == nullptr; }));
+    // The login stack closed once the token was there.
+    ASSERT_TRUE(runUntil([&] { return !loginPage(); }));
     EXPECT_EQ(main->topViewController(), tabBar_);
 
     // The user logs out (as the account pages do), and the forced login
