@@ -9,7 +9,10 @@
 
 #include "paqi/bridge/PAQIMainWebView.h"
 #include "paqi/common/PAQISettings.h"
+#include "paqi/manager/PAQIInterfaceFactory.h"
 #include "paqi/manager/PAQIMainManager.h"
+#include "paqi/service/PAQIHTTPService.h"
+#include "paqi/share/PAQILoginShareService.h"
 #include "peer/ForumApi.h"
 #include "peer/passport/PassportService.h"
 
@@ -47,7 +50,7 @@ protected:
     void SetUp() override {
         UserModelFixture::SetUp();
         base::UserDefaults::openStandard((home_.home().library() / "Preferences").string());
-        PAQIMainManager::resetForTesting();
+        resetPassportLibrary();
         peer::PassportService::Options options{kAppKey, kDeviceIdKey, kPackageSign, kVoiceKey};
         passport_ = peer::PassportService::install(server_, options, peer::ForumApi::bundledFixtureFolder());
         services::KeychainOptions keychain;
@@ -89,12 +92,21 @@ protected:
         ui::AlertViewBase::resetForTesting();
         ui::WebLoader::setShared(nullptr);
         server_.stop();
-        PAQIMainManager::resetForTesting();
+        resetPassportLibrary();
         PAQISettings::resetForTesting();
         services::Keychain::setShared(nullptr);
         net::CookieStore::shared().clear();
         logout();
         UserModelFixture::TearDown();
+    }
+
+    // The library's services keep the settings they were made with: an
+    // earlier test's passport must not answer this test's logins.
+    static void resetPassportLibrary() {
+        PAQIMainManager::resetForTesting();
+        PAQILoginShareService::resetForTesting();
+        PAQIInterfaceFactory::resetForTesting();
+        PAQIHTTPService::releaseInstance();
     }
 
     void tapButton(const std::shared_ptr<ui::Button>& button) {
