@@ -57,7 +57,7 @@ void BM_EncodeCafFileToAmr(benchmark::State& state) {
         }
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(media::encodeCafFileToAmr(caf.c_str(), amr.c_str()));
+        benchmark::DoNotOptimize(media::getAmrFileWithSrc(caf.c_str(), amr.c_str()));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kFrames));
     std::filesystem::remove_all(folder);
 }

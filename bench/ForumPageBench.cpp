@@ -3,7 +3,9 @@
 // serves), decoded through the page's wire transform, merged into a fresh
 // ZQCFrsModel, bound as ZQCBaOrgDataSource rows and every row's height asked
 // as the list asks it, with real fonts; each step beside the raw protobuf
-// parse of the same bytes. And the heap a loaded page holds.
+// parse of the same bytes; the laid-out rows also beside that parse plus a
+// raw Pango measure of the same texts in the same fonts at the same width.
+// And the heap a loaded page holds.
 #include "app/forum/ZQCBaOrgDataSource.h"
 #include "app/forum/ZQCFrsModel.h"
 #include "app/items/ZQCFrsDataListItem.h"
@@ -21,6 +23,7 @@
 #include "platform/base/Value.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/text/PangoTextEngine.h"
+#include "platform/ui/text/PangoTextEngineContext.h"
 #include "platform/ui/text/TextEngine.h"
 #include "platform/ui/view/Geometry.h"
 #include "platform/ui/view/Screen.h"
@@ -33,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <google/protobuf/message.h>
+#include <pango/pangocairo.h>
 
 #include <malloc.h>
 
@@ -44,6 +48,8 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,22 +62,43 @@ constexpr const char* kForumPagePictureBase = "http://img.example.com/pic/";
 // top threads first) and their authors, each once.
 std::shared_ptr<base::Dictionary> allThreadsOnOnePage() {
     const SampleForum forum;
-    auto data = forum.pageData(1, SampleForum::kPageSize, kForumPagePictureBase).dictionary();
-    auto threads = data->get("thread_list").array();
-    auto users = data->get("user_list").array();
+    const base::Value first = forum.pageData(1, SampleForum::kPageSize, kForumPagePictureBase);
+    auto data = first.dictionary();
+    auto threads = data->lookup("thread_list").array();
+    auto users = data->lookup("user_list").array();
     std::set<int64_t> authors;
     for (const auto& user : *users)
         authors.insert(user.dictionary()->get("id").int64Value());
     for (int pn = 2; pn <= SampleForum::kPageCount; ++pn) {
-        auto page = forum.pageData(pn, SampleForum::kPageSize, kForumPagePictureBase).dictionary();
-        for (const auto& thread : *page->get("thread_list").array())
+        const base::Value pageData = forum.pageData(pn, SampleForum::kPageSize, kForumPagePictureBase);
+        auto page = pageData.dictionary();
+        for (const auto& thread : *page->lookup("thread_list").array())
             threads->add(thread);
-        for (const auto& user : *page->get("user_list").array())
+        for (const auto& user : *page->lookup("user_list").array())
             if (authors.insert(user.dictionary()->get("id").int64Value()).second)
                 users->add(user);
     }
     return data;
 }
+
+// The Pango engine, noting while asked to each text it sets and its font:
+// the texts a load measures, for the raw side to measure the same.
+class NotingTextEngine : public ui::TextEngine {
+public:
+    bool hasFontFamily(std::string_view name) const override { return pango_.hasFontFamily(name); }
+    ui::FontMetrics metrics(const ui::Font& font) const override { return pango_.metrics(font); }
+    std::vector<double> characterAdvances(std::string_view text, const ui::Font& font) const override {
+        if (noting)
+            noted.emplace_back(std::string(text), font);
+        return pango_.characterAdvances(text, font);
+    }
+
+    mutable bool noting = false;
+    mutable std::vector<std::pair<std::string, ui::Font>> noted;
+
+private:
+    ui::PangoTextEngine pango_;
+};
 
 struct ForumPageFixture {
     zqbench::BenchFolder home{"zequa-forumbench"};
@@ -80,12 +107,13 @@ struct ForumPageFixture {
     // The list the rows' heights are asked through, made once as the page
     // makes its list once.
     std::shared_ptr<ZQCTableView> table;
+    std::shared_ptr<NotingTextEngine> engine = std::make_shared<NotingTextEngine>();
 
     ForumPageFixture() {
         base::RunLoop::setMainThread();
         base::AppHome::setCurrent(base::AppHome::open(home.path()).ensureOk());
         ui::Screen::setMainProfile(ui::DeviceProfile{});
-        ui::TextEngine::setCurrent(std::make_shared<ui::PangoTextEngine>());
+        ui::TextEngine::setCurrent(engine);
         registerItemClasses();
         ZQCIDLTransformFactory::registerCommandTransforms();
         auto transform = std::dynamic_pointer_cast<ZQCIDLBaseTransform>(
@@ -126,7 +154,7 @@ LoadedForumPage loadForumPage(const ForumPageFixture& f, ForumPageStep last) {
     LoadedForumPage page;
     // The request's own decode: the command's transform from the factory.
     auto decoded = ZQCMsgDecodeAndEncode::decodeDataWith(f.span(), static_cast<int32_t>(ZQCFrsModel::kPageCommand));
-    page.answer = decoded ? decoded->get("data").objectAs<ZQCFrsDataListItem>() : nullptr;
+    page.answer = decoded ? decoded->lookup("data").objectAs<ZQCFrsDataListItem>() : nullptr;
     if (!page.answer || last == ForumPageStep::Items)
         return page;
     // The model's merge of a first answer, as ZQCFrsModelMerge does it; the
@@ -166,6 +194,53 @@ const ForumPageFixture& forumPageFixture() {
     return *shared;
 }
 
+// The raw side of the laid-out rows: every text a load sets, noted once with
+// its font, measured by Pango itself (a layout each, wrapping between
+// characters at the thread rows' text width, the screen's less both
+// margins) on a context set up as the engine's.
+struct RawMeasure {
+    ui::PangoTextEngineContext pango;
+    std::vector<std::pair<std::string, ui::FontDescriptionPtr>> texts;
+    int width = 0;
+};
+
+RawMeasure& rawMeasure() {
+    static auto* shared = [] {
+        const auto& f = forumPageFixture();
+        auto* raw = new RawMeasure();
+        f.engine->noted.clear();
+        f.engine->noting = true;
+        const auto page = loadForumPage(f, ForumPageStep::Heights);
+        f.engine->noting = false;
+        for (const auto& [text, font] : f.engine->noted)
+            raw->texts.emplace_back(text, raw->pango.description(font));
+        raw->width = static_cast<int>((ZQCScreenWidth() - 24) * PANGO_SCALE);
+        if (raw->texts.empty() || page.height <= 0)
+            std::abort();
+        return raw;
+    }();
+    return *shared;
+}
+
+// The height of every noted text as Pango sets it.
+double measureRaw(RawMeasure& raw) {
+    double height = 0;
+    PangoContext* context = raw.pango.context();
+    for (const auto& [text, description] : raw.texts) {
+        PangoLayout* layout = pango_layout_new(context);
+        pango_layout_set_font_description(layout, description.get());
+        pango_layout_set_width(layout, raw.width);
+        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        int width = 0;
+        int textHeight = 0;
+        pango_layout_get_size(layout, &width, &textHeight);
+        height += static_cast<double>(textHeight) / PANGO_SCALE;
+        g_object_unref(layout);
+    }
+    return height;
+}
+
 // The yardstick: the raw parse of the same bytes into a dynamic message of
 // the reply.
 void BM_ForumPageRawParse(benchmark::State& state) {
@@ -179,6 +254,28 @@ void BM_ForumPageRawParse(benchmark::State& state) {
     state.counters["reply_bytes"] = static_cast<double>(f.bytes.size());
 }
 BENCHMARK(BM_ForumPageRawParse);
+
+// The raw Pango measure alone, and the laid-out rows' yardstick: the raw
+// parse and the raw measure in one pass.
+void BM_ForumPageRawMeasure(benchmark::State& state) {
+    auto& raw = rawMeasure();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(measureRaw(raw));
+    state.counters["texts"] = static_cast<double>(raw.texts.size());
+}
+BENCHMARK(BM_ForumPageRawMeasure);
+
+void BM_ForumPageRawParseAndMeasure(benchmark::State& state) {
+    const auto& f = forumPageFixture();
+    auto& raw = rawMeasure();
+    const auto& schema = ZQCWireSchema::shared();
+    for (auto _ : state) {
+        auto message = schema.newMessage(*f.reply);
+        benchmark::DoNotOptimize(message->ParseFromString(f.bytes));
+        benchmark::DoNotOptimize(measureRaw(raw));
+    }
+}
+BENCHMARK(BM_ForumPageRawParseAndMeasure);
 
 void measureForumPage(benchmark::State& state, ForumPageStep last) {
     const auto& f = forumPageFixture();

@@ -126,7 +126,7 @@ void BM_ForumPageProtobufToItems(benchmark::State& state) {
     for (auto _ : state) {
         ZQCIDLBaseTransform transform(ZQCWireSchema::shared(), f.row);
         auto result = transform.getMessageWithData(f.span());
-        auto item = result ? result->get("data").objectAs<ZQCFrsDataListItem>() : nullptr;
+        auto item = result ? result->lookup("data").objectAs<ZQCFrsDataListItem>() : nullptr;
         if (!item || !item->threadList || item->threadList->count() != kThreads)
             state.SkipWithError("the reply did not decode");
         benchmark::DoNotOptimize(result);

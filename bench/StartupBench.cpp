@@ -1,25 +1,29 @@
-// Start-up through the application's real delegate to the first laid-out
-// screen, as the program starts: a fresh process per run (the application
-// launches once per process), the host preparing the app home and the
-// interface, the start-up root's registrations and delegate, then the main
-// loop until the key window (when the start-up root opens one) has been laid
-// out. Beside it the floor: a child that starts and ends at once.
+// Start-up as the program starts: each run execs a fresh process of a
+// program linked as the client is (programs/StartupProbe.cpp), which
+// prepares the app home and the interface through the host, runs the
+// start-up root's registrations and delegate, lays out the key window's
+// first screen (when the start-up root opens one) and ends. Beside it the
+// same program ended on entering main (the loader's and static
+// initialisation's share), and the floor: the exec of an empty program.
 #include "BenchFolder.h"
-#include "app/shell/ZQCStartup.h"
-
-#include "platform/base/RunLoop.h"
-#include "platform/host/Host.h"
-#include "platform/host/HostOptions.h"
-#include "platform/ui/application/Application.h"
-#include "platform/ui/view/Window.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#ifndef ZQ_STARTUP_PROBE
+#error "ZQ_STARTUP_PROBE names the start-up probe program"
+#endif
+#ifndef ZQ_EMPTY_PROGRAM
+#error "ZQ_EMPTY_PROGRAM names the empty program"
+#endif
+
+extern char** environ;
 
 namespace {
 
@@ -30,46 +34,49 @@ const std::filesystem::path& benchHome() {
     return home.path();
 }
 
-[[noreturn]] void startAndExit() {
-    host::HostOptions options;
-    options.home = benchHome();
-    host::Host host(options, [] {
-        return ZQCStartup::start(
-            base::Value(base::Dictionary::create({{"forumServer", "https://forum.example.com"}})));
-    });
-    if (!host.start())
-        std::_Exit(2);
-    // The window's layout pass runs on the next run-loop turn; one pass,
-    // then whatever the key window still has marked.
-    base::RunLoop::main().runOnce(0);
-    if (auto window = ui::Application::shared().keyWindow())
-        window->layoutIfNeeded();
-    std::_Exit(0);
+// Fork, exec `arguments` with its output dropped, wait; false unless it
+// ended with status 0.
+bool runProgram(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-template <class Child> void runChild(benchmark::State& state, Child child) {
+void runEach(benchmark::State& state, const std::vector<std::string>& arguments) {
     for (auto _ : state) {
-        pid_t pid = fork();
-        if (pid == 0)
-            child();
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the child failed");
+        if (!runProgram(arguments)) {
+            state.SkipWithError("the program failed");
             return;
         }
     }
 }
 
-void BM_StartupToFirstScreen(benchmark::State& state) {
-    benchHome();
-    runChild(state, [] { startAndExit(); });
+void BM_ExecToFirstScreen(benchmark::State& state) {
+    runEach(state, {ZQ_STARTUP_PROBE, "--home", benchHome().string()});
 }
-BENCHMARK(BM_StartupToFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExecToFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: fork, a child that ends at once, wait.
-void BM_ForkAndExitOnly(benchmark::State& state) {
-    runChild(state, [] { std::_Exit(0); });
+void BM_ExecToMain(benchmark::State& state) {
+    runEach(state, {ZQ_STARTUP_PROBE, "--at-main"});
 }
-BENCHMARK(BM_ForkAndExitOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExecToMain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExecEmptyProgram(benchmark::State& state) {
+    runEach(state, {ZQ_EMPTY_PROGRAM});
+}
+BENCHMARK(BM_ExecEmptyProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

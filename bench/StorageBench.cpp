@@ -4,6 +4,7 @@
 #include "BenchFolder.h"
 #include "mxp/core/storage/MXPStorage.h"
 #include "platform/base/AppHome.h"
+#include "platform/base/Digest.h"
 #include "platform/base/FileManager.h"
 
 #include <benchmark/benchmark.h>
@@ -40,7 +41,9 @@ base::Data payload(size_t size) {
 
 constexpr int kKeys = 64;
 
-std::string keyFor(int64_t i) { return "key-" + std::to_string(i % kKeys); }
+std::string keyFor(int64_t i) {
+    return "key-" + std::to_string(i % kKeys);
+}
 
 // Every save writes bytes that differ from what the key held: an identical
 // update lets SQLite skip the write, which is no honest measure of a save.
@@ -75,24 +78,36 @@ void BM_StorageLoad(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// The engine's own SQL on its own table shape (key and value columns, a
+// unique index on the key): the update, and the insert only for a new key.
 struct RawDatabase {
     sqlite3* db = nullptr;
+    sqlite3_stmt* update = nullptr;
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* select = nullptr;
 
     RawDatabase() {
         auto path = (benchHome() / "raw.db").string();
         sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS raw (key TEXT PRIMARY KEY, value BLOB)", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO raw (key, value) VALUES (?, ?)", -1, &insert, nullptr);
+        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS raw (key TEXT, value BLOB)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE UNIQUE INDEX IF NOT EXISTS raw_key ON raw(key)", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db, "UPDATE raw SET value = ? WHERE key = ?", -1, &update, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO raw (key, value) VALUES (?, ?)", -1, &insert, nullptr);
         sqlite3_prepare_v2(db, "SELECT value FROM raw WHERE key = ?", -1, &select, nullptr);
     }
     ~RawDatabase() {
+        sqlite3_finalize(update);
         sqlite3_finalize(insert);
         sqlite3_finalize(select);
         sqlite3_close(db);
     }
     void put(const std::string& key, const base::Data& bytes) {
+        sqlite3_bind_blob(update, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(update, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_step(update);
+        sqlite3_reset(update);
+        if (sqlite3_changes(db) > 0)
+            return;
         sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_blob(insert, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         sqlite3_step(insert);
@@ -156,7 +171,8 @@ void BM_RawFileLoad(benchmark::State& state) {
     for (int i = 0; i < kKeys; ++i)
         base::FileManager::writeFileAtomically(folder / keyFor(i), bytes).ensureOk();
     int64_t i = 0;
-    // One block reused from load to load, read with open, fstat, read, close.
+    // One block reused from load to load, read with open, fstat, read, close,
+    // then checked by the CRC-32 the file engine checks each value by.
     base::Data loaded;
     for (auto _ : state) {
         auto path = folder / keyFor(i++);
@@ -168,6 +184,7 @@ void BM_RawFileLoad(benchmark::State& state) {
         if (::read(fd, loaded.data(), loaded.size()) != static_cast<ssize_t>(loaded.size()))
             std::abort();
         ::close(fd);
+        benchmark::DoNotOptimize(base::crc32(loaded));
         benchmark::DoNotOptimize(loaded.data());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));

@@ -20,6 +20,8 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
+pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0)
+pkg_check_modules(AMRNB REQUIRED IMPORTED_TARGET opencore-amrnb)
 find_package(EXPAT REQUIRED)
 
 if(ZQ_BUILD_TESTS)

@@ -8,6 +8,12 @@ if(ZQ_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# Warnings as errors: the dev preset, which scripts/test and CI build, sets
+# it, so a new warning fails the build there.
+option(ZQ_WERROR "Treat compiler warnings as errors" OFF)
+if(ZQ_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(ZQ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

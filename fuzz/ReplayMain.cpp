@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ScratchHome.h"
+
 #define ZQ_FUZZ_ENTRY(name) extern "C" int zqFuzzEntry_##name(const uint8_t* data, size_t size);
 #include "FuzzEntries.inc"
 #undef ZQ_FUZZ_ENTRY
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no fuzz target %s\n", argv[1]);
         return 2;
     }
+    // Whatever a target reaches, it never reaches the user's own home.
+    zqfuzz::useScratchHome();
     size_t count = 0;
     for (int i = 2; i < argc; ++i) {
         const auto files = inputFiles(argv[i]);

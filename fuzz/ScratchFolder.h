@@ -13,13 +13,19 @@ namespace zqfuzz {
 class ScratchFolder {
 public:
     static const std::filesystem::path& path() {
-        static ScratchFolder folder;
+        static ScratchFolder folder("zequa-fuzz-XXXXXX");
+        return folder.path_;
+    }
+    // A second one, for the process's app home (ScratchHome.h): targets that
+    // check what their files leave in path() never meet it.
+    static const std::filesystem::path& homePath() {
+        static ScratchFolder folder("zequa-fuzz-home-XXXXXX");
         return folder.path_;
     }
 
 private:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zequa-fuzz-XXXXXX").string();
+    explicit ScratchFolder(const char* name) {
+        std::string pattern = (std::filesystem::temp_directory_path() / name).string();
         if (!mkdtemp(pattern.data()))
             std::abort();
         path_ = pattern;

@@ -2,6 +2,7 @@
 // "zqjsbridge://message#<percent-encoded JSON>". Whatever the page sends, the
 // reader answers a dictionary (empty when the fragment is not an object), and
 // an object it read survives being written and sent again.
+#include "ScratchHome.h"
 #include "app/uifoundation/ZQCH5GameModel.h"
 
 #include "platform/base/Json.h"
@@ -13,6 +14,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zqfuzz::useScratchHome();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::string address = "zqjsbridge://message#" + std::string(text);
     const auto shareData = ZQCH5GameModel::shareDataOfBridgeMessage(address);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto caf = scratch / "input.caf";
     const auto amr = scratch / "output.amr";
     std::ofstream(caf, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
-    const bool ok = media::encodeCafFileToAmr(caf.c_str(), amr.c_str());
+    const bool ok = media::getAmrFileWithSrc(caf.c_str(), amr.c_str());
     std::ifstream in(amr, std::ios::binary);
     const std::string out{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!ok)

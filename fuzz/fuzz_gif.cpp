@@ -1,5 +1,6 @@
 // Downloaded GIF files: the frame scan stays inside the bytes, and a picture
 // that animates keeps within the frame and pixel bounds.
+#include "ScratchHome.h"
 #include "app/media/ZQCGifImage.h"
 
 #include "platform/base/DispatchQueue.h"
@@ -8,6 +9,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zqfuzz::useScratchHome();
     const std::span<const uint8_t> bytes(data, size);
     const auto facts = ZQCGifImage::scanFile(bytes);
     if (facts && facts->frameCount > 0 && facts->firstFrameEnd > size)

@@ -2,6 +2,7 @@
 // never longer than the input (ill-formed bytes read as U+FFFD), the
 // highlighted ranges lie in it in order without overlapping, and a text
 // without a begin mark comes out unchanged.
+#include "ScratchHome.h"
 #include "app/uifoundation/SearchPostResultItem.h"
 
 #include "platform/base/Utf16.h"
@@ -13,6 +14,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zqfuzz::useScratchHome();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::string text = base::wellFormedUtf8(input);
     const auto result = SearchPostResultItem::hilightString(

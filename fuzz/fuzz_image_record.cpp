@@ -3,6 +3,7 @@
 // keeps the unwrapped bytes, and a record archived and read back holds the
 // same bytes (a GIF) or the same picture as a direct decode. The same bytes
 // are also read as a damaged disk record.
+#include "ScratchHome.h"
 #include "app/media/ZQCImageData.h"
 #include "app/media/ZQCProgressiveImageSchedule.h"
 
@@ -31,6 +32,7 @@ bool registered = [] {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zqfuzz::useScratchHome();
     (void)registered;
     const std::span<const uint8_t> bytes(data, size);
     (void)base::Archive::decode(bytes);
@@ -69,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto archived = base::Archive::encode(record);
     if (!archived.ok())
         std::abort();
-    auto back = std::dynamic_pointer_cast<ZQCImageData>(base::Archive::decode(archived.value()).object());
+    const base::Value decoded = base::Archive::decode(archived.value());
+    auto back = decoded.objectAs<ZQCImageData>();
     if (!back || back->dataLength() != size)
         std::abort(); // our own record must read back
     if (record->isGif()) {

@@ -2,6 +2,7 @@
 // objects of registered classes only (an unknown class name reads as
 // nothing), and whatever decodes encodes again to bytes that decode to a
 // value encoding to the same bytes.
+#include "ScratchHome.h"
 #include "app/shell/ZQCStartup.h"
 #include "mxp/core/storage/MXPStorage.h"
 #include "platform/base/Archive.h"
@@ -37,6 +38,7 @@ void expectRegisteredOnly(const base::Value& value, int depth) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zqfuzz::useScratchHome();
     // Registered at the first input rather than at static initialisation,
     // which may run before the registries' own statics exist.
     static const bool registered = (ZQCStartup::registerAreas(), true);

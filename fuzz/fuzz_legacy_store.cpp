@@ -2,7 +2,7 @@
 // every legacy file at once and every loader reads them. Loaders answer
 // nothing or records of their own classes, and an archived blob is never
 // read past the bytes stored, whatever length its row states.
-#include "ScratchFolder.h"
+#include "ScratchHome.h"
 #include "app/database/DBCacheService.h"
 #include "app/database/ZQCDBService.h"
 #include "platform/base/AppHome.h"
@@ -20,11 +20,8 @@ constexpr const char* kLegacyFiles[] = {"ZQLoginCache.plist",   "ZQForumDraftCac
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        base::AppHome::setCurrent(base::AppHome::open(zqfuzz::ScratchFolder::path().string()).ensureOk());
-        ZQCDBService::registerRecordClasses();
-        return true;
-    }();
+    zqfuzz::useScratchHome();
+    static const bool ready = (ZQCDBService::registerRecordClasses(), true);
     (void)ready;
     auto documents = base::AppHome::current()->documents();
     for (const char* name : kLegacyFiles)

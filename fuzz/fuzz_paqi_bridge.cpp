@@ -48,7 +48,8 @@ void check(std::string_view text) {
     const std::string head = "window.paqi_bridge.callbackSuccess(" + command->callBackId + ", ";
     if (!script->starts_with(head) || !script->ends_with(")"))
         std::abort();
-    auto answer = base::Json::parse(script->substr(head.size(), script->size() - head.size() - 1)).dictionary();
+    const base::Value parsed = base::Json::parse(script->substr(head.size(), script->size() - head.size() - 1));
+    auto answer = parsed.dictionary();
     if (!answer || answer->count() != command->paramsInfo->count())
         std::abort();
 }

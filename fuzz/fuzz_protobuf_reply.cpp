@@ -2,6 +2,7 @@
 // commands whose transform the program has, the rest is the reply. Decoding
 // either fails cleanly or gives the error record and an item of the command's
 // class, and the item survives the archive the model caches keep it in.
+#include "ScratchHome.h"
 #include "app/items/ZQCIMErrorItem.h"
 #include "app/shell/ZQCStartup.h"
 #include "app/wire/ZQCIDLBaseTransform.h"
@@ -20,12 +21,13 @@ namespace {
 
 // Commands with their messages and item classes in the program; keep in
 // step with make-seeds.py, whose seeds start with the index.
-constexpr int32_t kCommands[] = {302001, 303005, 303012, 303024, 301001, 301002, 303011,
-                                 303021, 301003, 301005, 301007, 303006, 301004, 303013, 103002};
+constexpr int32_t kCommands[] = {302001, 303005, 303012, 303024, 301001, 301002, 303011, 303021,
+                                 301003, 301005, 301007, 303006, 301004, 303013, 103002};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zqfuzz::useScratchHome();
     static const bool registered = (ZQCStartup::registerAreas(), true);
     if (!registered || size == 0)
         return 0;
@@ -37,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto result = transform->getMessageWithData(std::span(data + 1, size - 1));
     if (!result)
         return 0;
-    if (!result->get("error").objectAs<ZQCIMErrorItem>())
+    if (!result->lookup("error").objectAs<ZQCIMErrorItem>())
         std::abort();
-    auto item = result->get("data").object();
+    auto item = result->lookup("data").object();
     if (!item || &item->classInfo() != transform->row().itemClass)
         std::abort();
     auto archived = base::Archive::encode(base::Value(item));

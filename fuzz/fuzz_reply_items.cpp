@@ -3,6 +3,7 @@
 // Whatever the reply holds, filling returns without crashing or throwing
 // (an escaping exception ends the run as a crash), and the filled item
 // survives the archive the model caches keep it in.
+#include "ScratchHome.h"
 #include "ReplyItemClasses.h"
 #include "app/items/ZQCBaseItem.h"
 #include "app/shell/ZQCStartup.h"
@@ -19,6 +20,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zqfuzz::useScratchHome();
     // Registered at the first input rather than at static initialisation,
     // which may run before the registries' own statics exist.
     static const bool registered = (ZQCStartup::registerAreas(), true);

@@ -1,6 +1,7 @@
 // Post content elements as they arrive in replies (a JSON array) and chat
 // text: building, measuring and the chat-side elements never fail, every
 // record lies inside the text, and the chat elements join back into the text.
+#include "ScratchHome.h"
 #include "app/richtext/ZQCLinkMatcher.h"
 #include "app/richtext/ZQCRichTextUtility.h"
 #include "app/richtext/ZQRichTextDataParser.h"
@@ -26,8 +27,10 @@ void checkRecords(const ZQRichTextVO& vo) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zqfuzz::useScratchHome();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (auto array = base::Json::parse(text).array()) {
+    const base::Value parsed = base::Json::parse(text);
+    if (auto array = parsed.array()) {
         const auto& facade = ZQRichTextDataParser::sharedZQRichTextDataParser();
         auto vo = facade->richTextVOWithArray(*array, 300, 0, 28, true);
         const double height = facade->richTextHightWithVO(*vo, std::nullopt);
@@ -46,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string joined;
     for (const auto& element : *elements) {
         auto dict = element.dictionary();
-        joined += dict->get("type").stringOr() == "2" ? "#(" + dict->get("c").stringOr() + ")" : dict->get("text").stringOr();
+        joined +=
+            dict->get("type").stringOr() == "2" ? "#(" + dict->get("c").stringOr() + ")" : dict->get("text").stringOr();
     }
     if (joined != text)
         std::abort();

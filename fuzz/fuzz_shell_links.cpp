@@ -2,6 +2,7 @@
 // and share requests, read by the shell's text rules. Every link dictionary
 // key and value is a piece between separators, and a link the push router
 // accepts starts with one of its accepted forms.
+#include "ScratchHome.h"
 #include "app/services/ZQCApnsPushManager.h"
 #include "app/shell/ZQCGlobalMsgController.h"
 #include "app/shell/ZQCLinkText.h"
@@ -15,6 +16,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zqfuzz::useScratchHome();
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (auto link = ZQCLinkText::linkDictionary(text)) {
         for (const auto& key : link->keys()) {

@@ -1,12 +1,11 @@
 // Server replies the shell reads: the statistics switches and the answers
 // of the user-name check and fill. Any reply leaves every kind of record
 // either open or shut, and the answers read as records or nothing.
-#include "ScratchFolder.h"
+#include "ScratchHome.h"
 #include "app/account/CheckUnameData.h"
 #include "app/account/UnameData.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 
-#include "platform/base/AppHome.h"
 #include "platform/base/Json.h"
 
 #include <cstdint>
@@ -14,11 +13,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        base::AppHome::setCurrent(base::AppHome::open(zqfuzz::ScratchFolder::path().string()).ensureOk());
-        return true;
-    }();
-    (void)ready;
+    zqfuzz::useScratchHome();
     const auto value = base::Json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     auto reply = value.dictionary();
     if (!reply)

@@ -211,6 +211,30 @@ void expectSurvivesKills(StoreAdapter& store, const ChildStart& start, const Kil
     }
 }
 
+void expectRecoversFromDamage(StoreAdapter& store, const ChildStart& start, const std::function<void()>& damage,
+                              const KillPlan& plan) {
+    {
+        // Counters past those of the kills, so no text repeats.
+        const int64_t first = (plan.kills + 1) * kRunStride;
+        ChildProcess writer([&](int fd) {
+            start();
+            store.open();
+            bool saved = true;
+            for (int key = 0; key < kKeyCount; ++key)
+                saved = store.save(keyName(key), savedText(keyName(key), first + key)) && saved;
+            sendToTest(fd, &saved, sizeof saved);
+        });
+        ASSERT_TRUE(writer.started());
+        bool saved = false;
+        ASSERT_TRUE(writer.read(&saved, sizeof saved));
+        int status = writer.wait();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer " << ChildProcess::describe(status);
+        ASSERT_TRUE(saved) << store.name() << ": the saves before the damage failed";
+    }
+    damage();
+    expectSurvivesKills(store, start, plan);
+}
+
 void expectFullDiskFailsCleanly(StoreAdapter& store, const ChildStart& start, bool spaceComesBack) {
     // A limit far above what the small saves write and far below the large.
     constexpr rlim_t kFileSizeLimit = 256 * 1024;
@@ -220,7 +244,9 @@ void expectFullDiskFailsCleanly(StoreAdapter& store, const ChildStart& start, bo
     const std::string after = savedText(key, 3);
 
     ChildProcess writer([&](int fd) {
-        auto report = [fd](bool saved) { sendToTest(fd, &saved, sizeof saved); };
+        auto report = [fd](bool saved) {
+            sendToTest(fd, &saved, sizeof saved);
+        };
         start();
         store.open();
         report(store.save(key, before));

@@ -3,6 +3,7 @@
 #include "platform/base/Result.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,12 @@ public:
     // The text under `key`; nothing when the store holds none; an error when
     // the store cannot be read.
     virtual base::Result<std::optional<std::string>> load(const std::string& key) = 0;
+    // The database file a store keeps everything in, for the damage cases;
+    // nothing for stores of other files.
+    virtual std::optional<std::filesystem::path> databaseFile() const { return std::nullopt; }
+    // The folder of the files a store keeps its values in (each checked on
+    // reading), for the damage cases: every file in it is damaged at once.
+    virtual std::optional<std::filesystem::path> keptFolder() const { return std::nullopt; }
 };
 
 // Runs in every child before the adapter opens: what a starting process
@@ -51,6 +58,14 @@ struct KillPlan {
 // its files from kill to kill, so later runs start on what earlier kills
 // left. Failures are gtest failures naming the store and the seed.
 void expectSurvivesKills(StoreAdapter& store, const ChildStart& start, const KillPlan& plan);
+
+// A store whose file was damaged between runs: a writer child first saves
+// under every key, then `damage` changes the file while no child runs, and
+// the kills of expectSurvivesKills follow, the first of them possibly inside
+// the recovery. What was saved before the damage may be gone; everything
+// saved after it must be there, and nothing may read damaged.
+void expectRecoversFromDamage(StoreAdapter& store, const ChildStart& start, const std::function<void()>& damage,
+                              const KillPlan& plan);
 
 // A full disk: the child saves a small text, then with the file size limit
 // (RLIMIT_FSIZE, SIGXFSZ ignored) below what the next save needs saves a

@@ -1,20 +1,40 @@
 #include "durability/StoreAdapters.h"
 
 #include "app/database/ZQCDBService.h"
+#include "app/postactions/ZQCGiftStateDBService.h"
 #include "mxp/core/storage/MXPCache.h"
 #include "mxp/core/storage/MXPConfig.h"
 #include "mxp/core/storage/MXPStorage.h"
+#include "mxp/core/storage/MXPStorageQueues.h"
+#include "paqi/cache/PAQICacheService.h"
+#include "paqi/common/PAQISettings.h"
+#include "paqi/share/PAQILoginShareService.h"
+#include "peer/ForumApi.h"
+#include "peer/Server.h"
+#include "peer/passport/PassportService.h"
 #include "platform/base/AppHome.h"
-#include "platform/base/DispatchQueue.h"
+#include "platform/base/Clock.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/services/Keychain.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
 
 namespace zqtest::durability {
 namespace {
 
 using Loaded = base::Result<std::optional<std::string>>;
+
+std::filesystem::path applicationDatabase() {
+    return base::AppHome::current()->documents() / "db.sqlite";
+}
 
 Loaded textOf(const base::Value& value) {
     if (const std::string* text = value.string())
@@ -53,15 +73,37 @@ private:
     MXPConfig config_{"durability.config"};
 };
 
+// Runs the main loop until `done` holds, at most a generous while of real
+// time (the child has no test to time it out); whether it came to hold.
+bool runMainLoopUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < until)
+        base::RunLoop::main().runOnce(0.1);
+    return done();
+}
+
+// Saves through the asynchronous form: the write runs on the storage's
+// background queue, where a kill may land in it, and a save counts once its
+// handler reports it on the main loop.
 class StorageEngineStore final : public StoreAdapter {
 public:
     StorageEngineStore(const char* name, int32_t type) : name_(name), type_(type) {}
     const char* name() const override { return name_; }
     void open() override { storage_ = std::make_unique<MXPStorage>("durability.storage", type_); }
-    bool save(const std::string& key, const std::string& text) override { return storage_->saveString(text, key).ok(); }
+    bool save(const std::string& key, const std::string& text) override {
+        std::optional<bool> saved;
+        storage_->saveString(text, key, [&saved](base::Status status) { saved = status.ok(); });
+        return runMainLoopUntil([&] { return saved.has_value(); }) && *saved;
+    }
     Loaded load(const std::string& key) override {
         BASE_TRY_ASSIGN(auto value, storage_->loadStringForKey(key));
         return textOf(value);
+    }
+
+    std::optional<std::filesystem::path> databaseFile() const override {
+        if (type_ != kMXPStorageTypeSqlite)
+            return std::nullopt;
+        return base::AppHome::current()->documents() / "data.db";
     }
 
 private:
@@ -70,15 +112,17 @@ private:
     std::unique_ptr<MXPStorage> storage_;
 };
 
-// The file level writes in the background and reports nothing: a save counts
-// once the background write has run and the disk gives the text back.
+// The file level writes on the storage's background queue and reports
+// nothing: a save counts once the queue has run it and the disk gives the
+// text back.
 class CacheFileLevelStore final : public StoreAdapter {
 public:
     const char* name() const override { return "MXPCache file level"; }
     void open() override { cache_ = std::make_unique<MXPCache>("durability.cache", kMXPCacheFileOnly); }
     bool save(const std::string& key, const std::string& text) override {
         cache_->setObj(base::Value(text), key);
-        base::DispatchQueue::drainAllForTesting();
+        // The queue is serial: this runs once the write before it has.
+        MXPStorageQueues::asyncQueue()->sync([] {});
         base::Value stored = cache_->objectForKey(key);
         return stored.string() && *stored.string() == text;
     }
@@ -115,6 +159,7 @@ public:
             return std::optional<std::string>();
         return textOf(database.userInfoOfLogin(key)->get("text"));
     }
+    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
 };
 
 // Pending purchases in the application database ("db.sqlite"), through the
@@ -137,10 +182,169 @@ public:
         return textOf(row->get("pid"));
     }
 
+    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
+
 private:
     static base::Dictionary tidIs(const std::string& key) {
         return *base::Dictionary::create({{"tid", base::Value(key)}});
     }
+};
+
+// Forum drafts in "db.sqlite", one per forum: the key is the forum id, the
+// text the draft's body; a save counts once its batch is committed.
+class ForumDraftStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "ZQCDBService db.sqlite forum drafts"; }
+    bool save(const std::string& key, const std::string& text) override {
+        auto& database = *ZQCDBService::sharedInstance();
+        auto draft = std::make_shared<EditorDraftData>();
+        draft->fid = key;
+        draft->content = text;
+        draft->title = "draft of " + key;
+        draft->date = static_cast<int64_t>(base::Clock::current().unixTime());
+        return database.saveForumDraft({draft}) && database.sync();
+    }
+    Loaded load(const std::string& key) override {
+        for (const auto& draft : ZQCDBService::sharedInstance()->loadForumDraft()) {
+            if (draft->fid == key)
+                return draft->content;
+        }
+        return std::optional<std::string>();
+    }
+    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
+};
+
+// Gift sends in "db.sqlite": each save records a send whose series id is the
+// text (texts start with their key and counter), and a key's value is its
+// newest send; a save counts once its batch is committed.
+class GiftStateStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "ZQCGiftStateDBService db.sqlite gift sends"; }
+    bool save(const std::string&, const std::string& text) override {
+        // The batch is committed either way, as the client's next sync does.
+        const bool updated = ZQCGiftStateDBService::updateState(text, ZQCGiftStateDBService::kSending, true);
+        return ZQCDBService::sharedInstance()->sync() && updated;
+    }
+    Loaded load(const std::string& key) override {
+        std::optional<std::string> newest;
+        int64_t newestCounter = -1;
+        const std::string prefix = key + "#";
+        for (const auto& row : ZQCGiftStateDBService::findInSending()) {
+            const base::Value value = row->get("seriseId");
+            const std::string* id = value.string();
+            if (!id || !id->starts_with(prefix))
+                continue;
+            // A text the harness does not recognise is returned as it is,
+            // so that it is reported as damaged.
+            const int64_t counter = std::strtoll(id->c_str() + prefix.size(), nullptr, 10);
+            if (!newest || counter > newestCounter) {
+                newest = *id;
+                newestCounter = counter;
+            }
+        }
+        return newest;
+    }
+    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
+};
+
+// The passport's login action records: one keychain item of the records of
+// every uid (the key), sealed under keys its credential box makes on first
+// use and keeps in a keychain item of their own.
+class PassportActionRecordStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "PAQILoginShareService sealed keychain records"; }
+    // The keychain of this process's app home, made afresh as a start does.
+    void open() override { services::Keychain::setShared(std::make_shared<services::Keychain>()); }
+    bool save(const std::string& key, const std::string& text) override {
+        auto record = base::Dictionary::create({{"uid", base::Value(key)},
+                                                {"account", base::Value("account of " + key)},
+                                                {"accounttype", base::Value("1")},
+                                                {"password", base::Value(text)},
+                                                {"ubi", base::Value("ubi")}});
+        return PAQILoginShareService::sharedInstance()->saveLoginActionInfo(record);
+    }
+    Loaded load(const std::string& key) override {
+        auto record = PAQILoginShareService::sharedInstance()->readLoginActionInfoByUid(key);
+        if (!record)
+            return std::optional<std::string>();
+        return textOf(record->get("password"));
+    }
+    std::optional<std::filesystem::path> keptFolder() const override {
+        return base::AppHome::current()->library() / "Keychain";
+    }
+};
+
+// The passport's page cache: a page per key (the module id), published by a
+// passport service the child runs itself. A save is one sync of the cache
+// (the page checked and written on the cache's queue, its status recorded in
+// the standard defaults on the main loop) and counts once the cache serves
+// the new page from disk.
+class PassportPageCacheStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "PAQICacheService pages"; }
+    void open() override {
+        passport_ =
+            peer::PassportService::install(server_, {"durability-app-key", "durability-device-key", "1", "voice"},
+                                           peer::ForumApi::bundledFixtureFolder());
+        if (!server_.start().ok())
+            return;
+        PAQISettings::setCurrent(base::Value(base::Dictionary::create({{"passportServer", server_.baseUrl()}})));
+        PAQISettings::setApplication({"com.zequa.hd", "6.8.0.1", ""});
+        // The pages kept by earlier runs are published again unchanged, so
+        // that the next sync keeps them.
+        auto status = base::UserDefaults::standard().dictionary(PAQICacheService::kCacheStatusKey);
+        auto cache = status ? status->lookup("cache").dictionary() : nullptr;
+        auto modules = cache ? cache->lookup("modules").array() : nullptr;
+        if (!modules)
+            return;
+        for (const auto& module : *modules) {
+            auto entry = module.dictionary();
+            const base::Value idValue = entry ? entry->get("id") : base::Value();
+            const std::string* id = idValue.string();
+            auto page = id ? PAQICacheService::sharedInstance()->loadCachePage(*id) : std::nullopt;
+            if (page)
+                publish(*id, *page, static_cast<int>(entry->get("version").int64Value()));
+        }
+    }
+    bool save(const std::string& key, const std::string& text) override {
+        auto known = modules_.find(key);
+        publish(key, text, known == modules_.end() ? 1 : known->second.version + 1);
+        auto list = base::Array::create();
+        for (const auto& [id, module] : modules_)
+            list->add(module.entry);
+        passport_->setConfiguration(
+            base::Json::write(base::Value(base::Dictionary::create(
+                                  {{"cache", base::Dictionary::create({{"enabled", true}, {"modules", list}})}})))
+                .value_or("{}"));
+        std::optional<bool> synced;
+        PAQICacheService::sharedInstance()->syncCacheStatusOnCompletion([&synced] { synced = true; },
+                                                                        [&synced] { synced = false; });
+        if (!runMainLoopUntil([&] { return synced.has_value(); }) || !*synced)
+            return false;
+        auto kept = load(key);
+        return kept.ok() && kept.value() == text;
+    }
+    Loaded load(const std::string& key) override {
+        auto cache = PAQICacheService::sharedInstance();
+        cache->clearCachePage();
+        return cache->loadCachePage(key);
+    }
+    std::optional<std::filesystem::path> keptFolder() const override {
+        return base::AppHome::current()->library() / "paqi";
+    }
+
+private:
+    struct Module {
+        int version = 0;
+        base::Value entry;
+    };
+    void publish(const std::string& id, const std::string& page, int version) {
+        modules_[id] = {version, passport_->addPageModule(id, "/pages/" + id + ".html", page, version)};
+    }
+
+    peer::Server server_;
+    std::shared_ptr<peer::PassportService> passport_;
+    std::map<std::string, Module> modules_;
 };
 
 class AtomicFileStore final : public StoreAdapter {
@@ -167,6 +371,18 @@ private:
 
 } // namespace
 
+std::vector<std::shared_ptr<StoreAdapter>> databaseStores() {
+    auto stores = allStores();
+    std::erase_if(stores, [](const auto& store) { return !store->databaseFile(); });
+    return stores;
+}
+
+std::vector<std::shared_ptr<StoreAdapter>> keptFileStores() {
+    auto stores = allStores();
+    std::erase_if(stores, [](const auto& store) { return !store->keptFolder(); });
+    return stores;
+}
+
 std::filesystem::path atomicWriteFolder() {
     return base::AppHome::current()->library() / "durability-files";
 }
@@ -180,6 +396,10 @@ std::vector<std::shared_ptr<StoreAdapter>> allStores() {
         std::make_shared<CacheFileLevelStore>(),
         std::make_shared<LoginTableStore>(),
         std::make_shared<PurchaseTableStore>(),
+        std::make_shared<ForumDraftStore>(),
+        std::make_shared<GiftStateStore>(),
+        std::make_shared<PassportActionRecordStore>(),
+        std::make_shared<PassportPageCacheStore>(),
         std::make_shared<AtomicFileStore>(),
     };
 }

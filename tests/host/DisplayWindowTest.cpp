@@ -6,6 +6,7 @@
 #include "platform/ui/text/TextField.h"
 #include "platform/ui/text/TextFieldDelegate.h"
 #include "platform/ui/view/Window.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its names.
@@ -20,23 +21,6 @@
 #include <vector>
 
 namespace {
-
-// Sets an environment variable (or removes it, for null) until destroyed.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A screen with known colours, two controls and a text field, writing down
 // what they report.
@@ -84,6 +68,7 @@ public:
 };
 
 using zqtest::HostRunTest;
+using zqtest::ScopedEnvironment;
 
 TEST(DisplayWindowScaleTest, KeepsTheScreenScaleUnlessTheDisplayIsTooSmall) {
     struct Case {
@@ -134,6 +119,60 @@ TEST_F(DisplayWindowFallbackTest, WindowWithoutADisplayRunsHeadless) {
     }
 }
 
+TEST_F(DisplayWindowFallbackTest, WithoutADisplayTheClientSaysInOneLineHowToSeeIt) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> arguments;
+        bool hint; // how to see the client
+    };
+    const Case kCases[] = {
+        {"no display option", {}, true},
+        {"window asked for", {"--window"}, true},
+        {"pictures asked for", {"--snapshots", "shots"}, false},
+        {"headless asked for", {"--headless"}, false},
+    };
+    const auto shots = home_.root() / "shots";
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<const char*> arguments = c.arguments;
+        if (!arguments.empty() && std::string(arguments[0]) == "--snapshots")
+            arguments[1] = shots.c_str();
+        host::Host host(options(arguments), [] { return std::make_shared<ScreenDelegate>(); });
+        testing::internal::CaptureStderr();
+        const bool started = host.start().ok();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(started);
+        EXPECT_EQ(host.displayWindow(), nullptr);
+        const size_t hint = said.find("--snapshots FOLDER");
+        EXPECT_EQ(hint != std::string::npos, c.hint) << said;
+        if (hint != std::string::npos) {
+            // One line says why, that the client runs headless, and both ways to see it.
+            const size_t start = said.rfind('\n', hint) == std::string::npos ? 0 : said.rfind('\n', hint) + 1;
+            const std::string line = said.substr(start, said.find('\n', hint) - start);
+            for (const char* part : {"DISPLAY is not set", "running headless", "virtual display"})
+                EXPECT_NE(line.find(part), std::string::npos) << line;
+        }
+        host.finish();
+        ui::Application::shared().resetForTesting();
+    }
+}
+
+// Pictures go to the display as 32-bit ARGB words: a display that cannot take
+// them gets no window rather than wrong colours.
+TEST_F(DisplayWindowFallbackTest, DisplayWithoutTrueColourRunsHeadless) {
+    auto binary = zqtest::XvfbServer::binary();
+    if (!binary)
+        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
+    std::string failure;
+    auto server = zqtest::XvfbServer::start(*binary, 800, 600, 10, failure, 16);
+    ASSERT_TRUE(server) << failure;
+    ScopedEnvironment display("DISPLAY", server->name().c_str());
+    auto opened = host::DisplayWindow::open([] {});
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.error().localizedDescription().find("no 24-bit true-colour visual"), std::string::npos)
+        << opened.error().localizedDescription();
+}
+
 // The host showing its window on a display server of the test's own; the
 // test looks at the window and sends it input through a second connection,
 // as another program on the display would.
@@ -157,7 +196,7 @@ protected:
         observer_ = XOpenDisplay(server_->name().c_str());
         ASSERT_NE(observer_, nullptr);
 
-        host_ = std::make_unique<host::Host>(options({"--window"}), [this] { return delegate_; });
+        host_ = std::make_unique<host::Host>(options(hostArguments()), [this] { return delegate_; });
         ASSERT_TRUE(host_->start());
         window_ = host_->displayWindow();
         ASSERT_NE(window_, nullptr);
@@ -241,6 +280,8 @@ protected:
         return runUntil([&] { return delegate_->markers > before; });
     }
 
+    virtual std::vector<const char*> hostArguments() const { return {"--window"}; }
+
     std::optional<zqtest::XvfbServer> server_;
     std::optional<ScopedEnvironment> display_;
     Display* observer_ = nullptr;
@@ -248,6 +289,18 @@ protected:
     std::unique_ptr<host::Host> host_;
     host::DisplayWindow* window_ = nullptr;
 };
+
+// The client started without a display option.
+class DisplayWindowByDefaultTest : public DisplayWindowTest {
+protected:
+    std::vector<const char*> hostArguments() const override { return {}; }
+};
+
+TEST_F(DisplayWindowByDefaultTest, OpensTheWindowWhenThereIsADisplay) {
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(observer_, window_->windowId(), &attributes));
+    EXPECT_EQ(attributes.map_state, IsViewable);
+}
 
 TEST_F(DisplayWindowTest, ShowsTheScreenAtItsScaleAndRedrawsAfterLayout) {
     XWindowAttributes attributes{};

@@ -37,10 +37,12 @@ TEST(HostOptions, DefaultsAndLastDisplayWins) {
         std::optional<SimulatedNetwork> network;
     };
     const Case kCases[] = {
-        {"nothing", {}, DisplayMode::Headless, std::nullopt},
+        // A window when there is a display.
+        {"nothing", {}, DisplayMode::Automatic, std::nullopt},
         {"window then headless", {"--window", "--headless"}, DisplayMode::Headless, std::nullopt},
-        {"no network", {"--network", "none"}, DisplayMode::Headless, SimulatedNetwork::None},
-        {"wifi", {"--network", "wifi"}, DisplayMode::Headless, SimulatedNetwork::Wifi},
+        {"headless then window", {"--headless", "--window"}, DisplayMode::Window, std::nullopt},
+        {"no network", {"--network", "none"}, DisplayMode::Automatic, SimulatedNetwork::None},
+        {"wifi", {"--network", "wifi"}, DisplayMode::Automatic, SimulatedNetwork::Wifi},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

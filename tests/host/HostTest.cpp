@@ -3,9 +3,11 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
 #include "platform/host/SnapshotWriter.h"
+#include "platform/ui/animation/DisplayLink.h"
 #include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/application/ApplicationDelegate.h"
 #include "platform/ui/image/ImageDecoder.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/view/Window.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +147,54 @@ TEST_F(HostTest, WritesAPictureOnceNewContentHasSettled) {
     // Drawing the picture changes nothing, so no further pictures follow.
     time_.advance(2);
     EXPECT_EQ(host.snapshots()->written().size(), before + 1);
+    host.finish();
+}
+
+// A screen may keep a display link running for as long as it is open (a
+// frame-rate sampler does): pictures that arrive and fades that end are still
+// shown, and a scroll it drives is shown where it stops.
+TEST_F(HostTest, WritesPicturesWhileADisplayLinkRunsOn) {
+    auto folder = home_.root() / "linked";
+    auto delegate = std::make_shared<RecordingDelegate>();
+    host::Host host(options({"--snapshots", folder.c_str()}), [delegate] { return delegate; });
+    ASSERT_TRUE(host.start());
+    auto panel = ui::View::create(ui::Rect(0, 0, 768, 1024));
+    delegate->window->addSubview(panel);
+    auto sampler = ui::DisplayLink::create([](ui::DisplayLink&) {});
+    sampler->start();
+    time_.advance(1);
+    auto lastColour = [&] {
+        auto bytes = base::FileManager::readFile(host.snapshots()->written().back());
+        auto picture = bytes ? ui::ImageDecoder::decode(bytes.value()) : nullptr;
+        return picture ? picture->bitmap().argb(100, 100) : 0u;
+    };
+
+    const size_t before = host.snapshots()->written().size();
+    panel->setBackgroundColor(ui::Color::hex(0x00FF00));
+    time_.advance(1);
+    ASSERT_EQ(host.snapshots()->written().size(), before + 1) << "the new content was never shown";
+    EXPECT_EQ(lastColour(), 0xFF00FF00u);
+
+    auto cover = ui::View::create(ui::Rect(0, 0, 768, 1024));
+    cover->setBackgroundColor(ui::Color::hex(0x0000FF));
+    cover->setAlpha(0);
+    panel->addSubview(cover);
+    time_.advance(1);
+    ui::ViewAnimation::animate(0.3, [cover] { cover->setAlpha(1); });
+    time_.advance(1);
+    EXPECT_EQ(lastColour(), 0xFF0000FFu) << "the fade's end was never shown";
+
+    auto list = ui::ScrollView::create(ui::Rect(0, 0, 768, 1024));
+    list->setContentSize({768, 2048});
+    auto lower = ui::View::create(ui::Rect(0, 1024, 768, 1024));
+    lower->setBackgroundColor(ui::Color::hex(0xFFFF00));
+    list->addSubview(lower);
+    cover->addSubview(list);
+    time_.advance(1);
+    list->setContentOffset({0, 1024}, true);
+    time_.advance(2);
+    EXPECT_EQ(lastColour(), 0xFFFFFF00u) << "the scroll's end was never shown";
+    sampler->invalidate();
     host.finish();
 }
 

@@ -26,6 +26,9 @@ TEST(Settings, BadFilesAreRefusedNamingTheKeyNeverTheValue) {
         {"misspelt key", R"({"forumSever":"https://c.example.com","signSuffix":"s3cret-suffix1"})", "\"forumSever\""},
         {"key of another case", R"({"SignSuffix":"s3cret-suffix1"})", "\"SignSuffix\""},
         {"array", R"(["s3cret-suffix1"])", "not a JSON object"},
+        {"syntax error", "{\n  \"signSuffix\": \"s3cret-suffix1\"\n  \"forumServer\": \"https://c.example.com\"\n}",
+         "line 3, column 3: missing a comma"},
+        {"empty file", "", "line 1, column 1: the text is empty"},
     };
     zqtest::TempFolder folder;
     auto path = folder.path() / "settings.json";

@@ -42,7 +42,7 @@ std::optional<std::string> XvfbServer::binary() {
 }
 
 std::optional<XvfbServer> XvfbServer::start(const std::string& binary, int width, int height, double seconds,
-                                            std::string& failure) {
+                                            std::string& failure, int depth) {
     // The write end stays open across exec: the server writes the number to it.
     int fds[2];
     if (pipe(fds) != 0) {
@@ -51,7 +51,7 @@ std::optional<XvfbServer> XvfbServer::start(const std::string& binary, int width
     }
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     std::string fd = std::to_string(fds[1]);
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     std::vector<std::string> arguments{binary, "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& argument : arguments)

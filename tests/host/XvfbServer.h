@@ -14,11 +14,11 @@ class XvfbServer {
 public:
     // The server's binary, when installed.
     static std::optional<std::string> binary();
-    // Starts `binary` with one screen of `width` × `height` pixels; waits at
-    // most `seconds` of real time for it to be ready. Nothing, with the
-    // reason in `failure`, when it did not come up.
+    // Starts `binary` with one screen of `width` × `height` pixels of
+    // `depth` bits; waits at most `seconds` of real time for it to be ready.
+    // Nothing, with the reason in `failure`, when it did not come up.
     static std::optional<XvfbServer> start(const std::string& binary, int width, int height, double seconds,
-                                           std::string& failure);
+                                           std::string& failure, int depth = 24);
 
     XvfbServer(XvfbServer&& other) noexcept;
     XvfbServer& operator=(XvfbServer&&) = delete;

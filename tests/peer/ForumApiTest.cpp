@@ -46,7 +46,8 @@ protected:
 };
 
 bool isSignError(const HttpReply& reply) {
-    auto body = base::Json::parse(reply.body).dictionary();
+    const base::Value parsed = base::Json::parse(reply.body);
+    auto body = parsed.dictionary();
     return reply.status == 200 && body && body->get("error_code").stringOr() == peer::ForumApi::kSignErrorCode &&
            body->get("error_msg").stringOr() == peer::ForumApi::kSignErrorMessage;
 }
@@ -165,18 +166,19 @@ TEST(ForumApiFixtures, SyncReplyCarriesEverySettingsSection) {
     peer::Options options;
     options.fixtureFolder = peer::ForumApi::bundledFixtureFolder();
     ASSERT_TRUE(server.start(options).ok());
-    auto sync = base::Json::parse(server.fixture("forum/c/s/sync.json").value()).dictionary();
+    const base::Value parsed = base::Json::parse(server.fixture("forum/c/s/sync.json").value());
+    auto sync = parsed.dictionary();
     ASSERT_TRUE(sync);
     EXPECT_EQ(sync->get("error_code").stringOr(), "0");
     for (const char* section :
          {"client", "version", "dis_adv_config", "wl_config", "config", "mainbar", "lcs_strategy"})
         EXPECT_TRUE(sync->get(section).isDictionary()) << section;
     EXPECT_TRUE(sync->get("recmd_face").isArray());
-    auto config = sync->get("config").dictionary();
+    auto config = sync->lookup("config").dictionary();
     for (const char* key : {"keepalive", "log_together", "photo_strategy", "photo_cdn_time", "ios_patch",
                             "webview_checkurl", "imNotifyRecordStrategy"})
         EXPECT_TRUE(config->get(key).isDictionary()) << key;
-    EXPECT_EQ(config->get("switch").array()->count(), 13u);
+    EXPECT_EQ(config->lookup("switch").array()->count(), 13u);
 }
 
 } // namespace

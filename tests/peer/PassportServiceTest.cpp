@@ -17,6 +17,7 @@
 #include "platform/base/RsaKey.h"
 #include "platform/base/Url.h"
 #include "platform/base/Utf16.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -141,9 +142,7 @@ protected:
         EXPECT_TRUE(reply);
         return reply.value_or(HttpReply{});
     }
-    static std::shared_ptr<base::Dictionary> json(const HttpReply& reply) {
-        return base::Json::parse(reply.body).dictionary();
-    }
+    static std::shared_ptr<base::Dictionary> json(const HttpReply& reply) { return zqtest::jsonDictionary(reply.body); }
     static int64_t errnoOf(const HttpReply& reply) {
         auto answer = json(reply);
         return answer ? answer->get("errno").int64Value() : -1;
@@ -258,7 +257,7 @@ TEST_F(PassportServiceTest, DynamicPasswordLoginAnswersUnderTheClientsKey) {
     ASSERT_EQ(errnoOf(reply), 0) << reply.body;
     std::string plain = aesAnswer(false, json(reply)->get("userinfo").stringOr(), key);
     plain.erase(plain.find_last_not_of(' ') + 1);
-    auto fields = base::Json::parse(plain).dictionary();
+    auto fields = zqtest::jsonDictionary(plain);
     ASSERT_TRUE(fields);
     EXPECT_EQ(fields->get("uid").stringOr(), "20");
     EXPECT_EQ(service_->uidOfTicket(fields->get("nxuss").stringOr()), "20");
@@ -302,7 +301,7 @@ TEST_F(PassportServiceTest, PagesAndTheConfiguration) {
     auto entry = module.dictionary();
     ASSERT_TRUE(entry);
     const std::string ref = entry->get("ref").stringOr();
-    auto descriptor = base::Json::parse(get(ref.substr(ref.find("/static"))).body).dictionary();
+    auto descriptor = zqtest::jsonDictionary(get(ref.substr(ref.find("/static"))).body);
     ASSERT_TRUE(descriptor);
     EXPECT_EQ(descriptor->get("hash").stringOr(), base::md5Hex("<html>login</html>"));
     EXPECT_EQ(descriptor->get("version").int64Value(), 3);

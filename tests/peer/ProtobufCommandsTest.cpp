@@ -32,9 +32,10 @@ TEST(ProtobufCommands, ReadsTheCommandsRequestAndChecksItsSign) {
     auto decoded = ProtobufCommands::decode(threadPageCall());
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->cmd, 302001);
-    auto json = base::Json::parse(decoded->json).dictionary();
+    const base::Value parsed = base::Json::parse(decoded->json);
+    auto json = parsed.dictionary();
     ASSERT_TRUE(json);
-    EXPECT_EQ(json->get("data").dictionary()->get("kz").stringOr(), "99");
+    EXPECT_EQ(json->lookup("data").dictionary()->get("kz").stringOr(), "99");
     EXPECT_EQ(decoded->signedParams, (peer::NameValueList{{"kz", "99"}, {"_client_type", "1"}}));
     EXPECT_TRUE(ProtobufCommands::isSignedCorrectly(*decoded, kCommandSuffix));
     EXPECT_FALSE(ProtobufCommands::isSignedCorrectly(*decoded, "another-suffix"));

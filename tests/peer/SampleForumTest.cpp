@@ -28,7 +28,7 @@ constexpr const char* kPictureBase = "http://127.0.0.1:1/pic/";
 // The elements of an array of the dictionary, none when it has none.
 std::vector<base::Value> arrayOf(const base::Value& data, std::string_view key) {
     auto dictionary = data.dictionary();
-    auto array = dictionary ? dictionary->get(key).array() : nullptr;
+    auto array = dictionary ? dictionary->lookup(key).array() : nullptr;
     return array ? std::vector<base::Value>(array->begin(), array->end()) : std::vector<base::Value>();
 }
 
@@ -143,7 +143,8 @@ TEST(SampleForum, HotThreadsManagersAndMembers) {
     EXPECT_TRUE(arrayOf(beyond, "thread_list").empty());
     EXPECT_EQ(numberAt(beyond, "page/has_more"), 0);
 
-    const auto teams = forum.managerData().dictionary()->get("bawu_team_info");
+    const base::Value managers = forum.managerData();
+    const auto teams = managers.dictionary()->get("bawu_team_info");
     EXPECT_EQ(numberAt(teams, "total_num"), 5);
     std::vector<std::string> roles;
     for (const auto& team : arrayOf(teams, "bawu_team_list"))
@@ -211,8 +212,8 @@ TEST_F(SampleForumServerTest, SignedFormPostsGetThePagesAsJsonAndOthersTheSignEr
         "POST", SampleForum::kPagePath, {{"Content-Type", "application/x-www-form-urlencoded"}}, "pn=1&sign=0")));
     auto refused = connection.readReply();
     ASSERT_TRUE(refused);
-    EXPECT_EQ(base::Json::parse(refused->body).dictionary()->get("error_code").stringOr(),
-              peer::ForumApi::kSignErrorCode);
+    const base::Value parsed = base::Json::parse(refused->body);
+    EXPECT_EQ(parsed.dictionary()->get("error_code").stringOr(), peer::ForumApi::kSignErrorCode);
 }
 
 TEST_F(SampleForumServerTest, TheImageServiceAnswersOnlyThisHostsOwnPictures) {
@@ -246,12 +247,15 @@ TEST_F(SampleForumServerTest, EveryPictureAndVoiceClipOfTheRepliesIsServed) {
     auto page = post(SampleForum::kPagePath, {{"pn", "1"}});
     auto forum = page.dictionary()->get("forum");
     pictures.push_back(forum.dictionary()->get("avatar").stringOr());
-    pictures.push_back(forum.dictionary()->get("banner").dictionary()->get("banner_url").stringOr());
+    pictures.push_back(forum.dictionary()->lookup("banner").dictionary()->get("banner_url").stringOr());
     std::vector<std::string> voices;
     for (int pn = 1; pn <= 3; ++pn) {
         const auto reply = post(SampleForum::kPagePath, {{"pn", std::to_string(pn)}});
         for (const auto& thread : arrayOf(reply, "thread_list")) {
             for (const auto& media : arrayOf(thread, "media")) {
+                // Clips are served by the video kit's pages (below).
+                if (media.dictionary()->get("type").int64Value() != 3)
+                    continue;
                 for (const char* key : {"small_pic", "big_pic", "src_pic"})
                     pictures.push_back(media.dictionary()->get(key).stringOr());
             }
@@ -260,6 +264,12 @@ TEST_F(SampleForumServerTest, EveryPictureAndVoiceClipOfTheRepliesIsServed) {
                 // Lengths are in milliseconds, as the service gives them.
                 EXPECT_GE(voice.dictionary()->get("during_time").int64Value(), 3000);
             }
+        }
+        // Every author's badges are pictures of the host.
+        for (const auto& user : arrayOf(reply, "user_list")) {
+            EXPECT_FALSE(arrayOf(user, "iconinfo").empty());
+            for (const auto& icon : arrayOf(user, "iconinfo"))
+                pictures.push_back(icon.dictionary()->get("icon").stringOr());
         }
     }
     EXPECT_GT(pictures.size(), 100u);
@@ -282,6 +292,173 @@ TEST_F(SampleForumServerTest, EveryPictureAndVoiceClipOfTheRepliesIsServed) {
         EXPECT_TRUE(reply->body.starts_with("#!AMR\n"));
         EXPECT_EQ(base::md5Hex(reply->body), md5);
     }
+}
+
+// Every clip's cover is a picture of the host, its page names its video, and
+// the video (an Ogg file) answers byte ranges as players ask for them.
+TEST_F(SampleForumServerTest, EveryClipsPageLeadsToItsVideoWhichAnswersRanges) {
+    std::vector<std::pair<std::string, std::string>> clips;
+    for (int pn = 1; pn <= 3; ++pn) {
+        const auto reply = post(SampleForum::kPagePath, {{"pn", std::to_string(pn)}});
+        for (const auto& thread : arrayOf(reply, "thread_list")) {
+            for (const auto& media : arrayOf(thread, "media")) {
+                const auto fields = media.dictionary();
+                if (fields->get("type").int64Value() == 5) {
+                    EXPECT_EQ(fields->get("e_type").int64Value(), 12);
+                    clips.push_back({fields->get("vpic").stringOr(), fields->get("vsrc").stringOr()});
+                }
+            }
+        }
+    }
+    ASSERT_EQ(clips.size(), 6u);
+    const auto& [cover, pageUrl] = clips.front();
+    auto picture = get(targetOf(cover));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->body.starts_with("\xff\xd8\xff"));
+    ASSERT_TRUE(pageUrl.starts_with(server_.baseUrl()));
+    auto page = get(pageUrl.substr(server_.baseUrl().size()));
+    ASSERT_TRUE(page);
+    const auto answer = base::Json::parse(page->body);
+    ASSERT_TRUE(answer.dictionary());
+    const auto source = answer.dictionary()->lookup("source_url").stringOr();
+    ASSERT_TRUE(source.starts_with(server_.baseUrl()));
+    const auto target = source.substr(server_.baseUrl().size());
+    auto whole = get(target);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_TRUE(whole->body.starts_with("OggS"));
+    EXPECT_EQ(whole->headers.get("Accept-Ranges"), "bytes");
+
+    struct Case {
+        std::string range;
+        int status;
+        std::string contentRange;
+        size_t first;
+        size_t length;
+    };
+    const size_t size = whole->body.size();
+    const Case kCases[] = {
+        {"bytes=0-99", 206, "bytes 0-99/" + std::to_string(size), 0, 100},
+        {"bytes=100-", 206, "bytes 100-" + std::to_string(size - 1) + "/" + std::to_string(size), 100, size - 100},
+        {"bytes=" + std::to_string(size) + "-", 416, "bytes */" + std::to_string(size), 0, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.range);
+        RawHttpConnection connection(server_.port());
+        ASSERT_TRUE(connection.send(RawHttpConnection::request("GET", target, {{"Range", c.range}})));
+        auto reply = connection.readReply();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.status);
+        EXPECT_EQ(reply->headers.get("Content-Range"), c.contentRange);
+        if (c.status == 206) {
+            EXPECT_EQ(reply->body, whole->body.substr(c.first, c.length));
+        }
+    }
+    auto missing = get(std::string(SampleForum::kClipPrefix) + "v/1");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> textsAt(const base::Value& data, std::string_view list, std::string_view key) {
+    std::vector<std::string> texts;
+    for (const auto& entry : arrayOf(data, list)) {
+        auto dictionary = entry.dictionary();
+        texts.push_back(dictionary ? dictionary->get(key).stringOr() : std::string());
+    }
+    return texts;
+}
+
+TEST(SampleForum, TheGoodAreaListsEachClassAndEveryClassUnderZero) {
+    SampleForum forum;
+    const auto all = threadIdsOf(forum.goodPageData(1, 0, kPictureBase));
+    const auto landscapes = threadIdsOf(forum.goodPageData(1, 1, kPictureBase));
+    const auto portraits = threadIdsOf(forum.goodPageData(1, 2, kPictureBase));
+    ASSERT_FALSE(landscapes.empty());
+    ASSERT_FALSE(portraits.empty());
+    EXPECT_EQ(all.size(), landscapes.size() + portraits.size());
+    for (const auto& thread : arrayOf(forum.goodPageData(1, 0, kPictureBase), "thread_list"))
+        EXPECT_EQ(numberAt(thread, "is_good"), 1);
+    EXPECT_TRUE(threadIdsOf(forum.goodPageData(1, 9, kPictureBase)).empty()) << "a class of no thread";
+    const auto head = forum.goodPageData(1, 0, kPictureBase);
+    EXPECT_EQ(textsAt(head.dictionary()->get("forum"), "good_classify", "class_name"),
+              (std::vector<std::string>{"全部", "风光", "人像"}));
+    EXPECT_EQ(numberAt(head, "page/has_more"), 0);
+}
+
+TEST(SampleForum, EighteenLevelsWithRisingScores) {
+    SampleForum forum;
+    const auto data = forum.levelData();
+    const auto levels = arrayOf(data, "level_info");
+    ASSERT_EQ(levels.size(), 18u);
+    int64_t last = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        EXPECT_EQ(numberAt(levels[i], "id"), static_cast<int64_t>(i) + 1);
+        EXPECT_GT(numberAt(levels[i], "score"), last);
+        last = numberAt(levels[i], "score");
+    }
+    EXPECT_EQ(numberAt(data, "user_level"), 7);
+    EXPECT_EQ(numberAt(data, "is_like"), 1);
+}
+
+TEST(SampleForum, SearchPagesTenHitsMarkedAndTitlesFirstByRelevance) {
+    SampleForum forum;
+    const auto first = forum.searchData("湖", 1, false, false);
+    const int64_t pages = numberAt(first, "page/total_page");
+    const int64_t total = numberAt(first, "page/total_count");
+    ASSERT_GT(total, SampleForum::kSearchPageSize) << "the word is common enough to page";
+    EXPECT_EQ(arrayOf(first, "post_list").size(), static_cast<size_t>(SampleForum::kSearchPageSize));
+    EXPECT_EQ(numberAt(first, "page/has_more"), 1);
+    EXPECT_EQ(numberAt(first, "page/has_prev"), 0);
+    size_t seen = 0;
+    for (int64_t pn = 1; pn <= pages; ++pn) {
+        const auto page = forum.searchData("湖", static_cast<int>(pn), false, false);
+        for (const auto& post : arrayOf(page, "post_list")) {
+            const auto dictionary = post.dictionary();
+            const std::string text = dictionary->get("title").stringOr() + dictionary->get("content").stringOr();
+            EXPECT_NE(text.find("<em>湖</em>"), std::string::npos) << text;
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, static_cast<size_t>(total));
+    EXPECT_EQ(numberAt(forum.searchData("湖", static_cast<int>(pages), false, false), "page/has_more"), 0);
+    EXPECT_TRUE(arrayOf(forum.searchData("湖", static_cast<int>(pages) + 1, false, false), "post_list").empty());
+
+    // Threads only: no reply floors.
+    for (const auto& floor : textsAt(forum.searchData("湖", 1, false, true), "post_list", "is_replay"))
+        EXPECT_EQ(floor, "0");
+    // By relevance the hits in a title come first.
+    const auto ranked = forum.searchData("湖", 1, true, false);
+    bool titleEnded = false;
+    for (const auto& title : textsAt(ranked, "post_list", "title")) {
+        const bool inTitle = title.find("<em>") != std::string::npos;
+        EXPECT_FALSE(inTitle && titleEnded) << title;
+        titleEnded = titleEnded || !inTitle;
+    }
+    EXPECT_TRUE(arrayOf(forum.searchData("不存在的词语", 1, false, false), "post_list").empty());
+}
+
+TEST_F(SampleForumServerTest, TheSearchAnswersSignedCallsAndRefusesOnesWithoutWordOrPage) {
+    auto reply = post(SampleForum::kSearchPath, {{"word", "湖"}, {"pn", "1"}, {"kw", "摄影"}, {"sm", "1"}});
+    ASSERT_TRUE(reply.dictionary());
+    EXPECT_EQ(reply.dictionary()->get("error_code").stringOr(), "0");
+    EXPECT_EQ(arrayOf(reply, "post_list").size(), static_cast<size_t>(SampleForum::kSearchPageSize));
+    for (const auto& params : std::vector<peer::NameValueList>{{{"pn", "1"}}, {{"word", "湖"}}, {{"word", ""}, {"pn", "1"}}}) {
+        auto refused = post(SampleForum::kSearchPath, params);
+        ASSERT_TRUE(refused.dictionary());
+        EXPECT_EQ(refused.dictionary()->get("error_code").stringOr(), SampleForum::kMissingParamCode);
+    }
+}
+
+TEST_F(SampleForumServerTest, TheGoodAreaAndTheLevelsAreServedAsJson) {
+    auto good = post(SampleForum::kPagePath, {{"kw", "摄影"}, {"pn", "1"}, {"is_good", "1"}, {"cid", "2"}});
+    ASSERT_TRUE(good.dictionary());
+    EXPECT_EQ(threadIdsOf(good), threadIdsOf(SampleForum().goodPageData(1, 2, kPictureBase)));
+    auto levels = post(SampleForum::kLevelPath, {{"forum_id", std::to_string(SampleForum::kForumId)}});
+    EXPECT_EQ(arrayOf(levels, "level_info").size(), 18u);
 }
 
 } // namespace

@@ -1,9 +1,20 @@
+#include "peer/RequestLog.h"
 #include "peer/Server.h"
 
 #include "RawHttpConnection.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count: its allocator is not malloc's arena.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#define ZQ_ASAN_ALLOCATOR 1
+#else
+#include <malloc.h>
+#define ZQ_ASAN_ALLOCATOR 0
+#endif
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +27,15 @@ using peertest::kBound;
 using peertest::RawHttpConnection;
 
 namespace {
+
+// The bytes the process has allocated and not freed.
+size_t heapInUse() {
+#if ZQ_ASAN_ALLOCATOR
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 // The SHA-256 of "abc".
 constexpr char kAbcSha256[] = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
@@ -73,8 +93,8 @@ TEST_F(PeerBounds, RecordsALargeBodyAsItsLengthAndDigest) {
     options_.requestRecords.maxBodySize = 2;
     start();
     RawHttpConnection connection(server_.port());
-    ASSERT_TRUE(connection.send(RawHttpConnection::request(
-        "POST", "/echo", {{"Content-Type", "application/x-www-form-urlencoded"}}, "abc")));
+    ASSERT_TRUE(connection.send(
+        RawHttpConnection::request("POST", "/echo", {{"Content-Type", "application/x-www-form-urlencoded"}}, "abc")));
     auto reply = connection.readReply();
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body, "abc"); // the handler had all of it
@@ -87,6 +107,40 @@ TEST_F(PeerBounds, RecordsALargeBodyAsItsLengthAndDigest) {
     EXPECT_EQ(kept[0].elidedBody, (peer::ElidedBytes{3, kAbcSha256}));
     EXPECT_EQ(kept[1].body, "ab");
     EXPECT_FALSE(kept[1].elidedBody);
+}
+
+// A body above the record limit is neither kept nor counted by its copy:
+// sixty uploads of a few megabytes leave the log holding next to nothing.
+TEST(PeerRequestLog, ALargeBodyRecordedAsItsDigestHoldsNoMemory) {
+    peer::RequestLog log;
+    log.setLimits({1000, size_t{1} << 30, 1024});
+    peer::Request upload;
+    upload.method = "POST";
+    upload.target = upload.path = "/upload";
+    upload.body.assign(size_t{2} << 20, 'u');
+    upload.formValues = {{"data", upload.body}};
+    upload.parts.push_back({"data", "data", "image/jpeg", {}, upload.body});
+
+    const size_t before = heapInUse();
+    for (int i = 0; i < 60; ++i)
+        log.record(upload);
+    const size_t grown = heapInUse() - std::min(heapInUse(), before);
+    EXPECT_LT(grown, size_t{1} << 20) << "the records hold " << grown << " bytes";
+    auto kept = log.all();
+    ASSERT_EQ(kept.size(), 60u);
+    EXPECT_EQ(kept[0].elidedBody->size, upload.body.size());
+    EXPECT_TRUE(kept[0].body.empty());
+    EXPECT_TRUE(kept[0].parts.empty());
+}
+
+// A body sent a byte now and then, never finished, loses its connection once
+// the body time has passed.
+TEST_F(PeerBounds, ClosesConnectionsWhoseBodyDoesNotArriveInTime) {
+    options_.bodyTimeout = std::chrono::milliseconds(50);
+    start();
+    RawHttpConnection connection(server_.port());
+    ASSERT_TRUE(connection.send("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\n\r\nab"));
+    EXPECT_TRUE(connection.readsEndOfStream());
 }
 
 TEST_F(PeerBounds, ClosesConnectionsThatKeepSilent) {

@@ -108,7 +108,8 @@ TEST_F(StartupTest, AnArchivedModelCacheWrittenInOneRunReadsBackInTheNext) {
     EXPECT_EXIT(
         {
             ZQCStartup::start(serverSettings());
-            auto cached = ProfileCacheModel().getItemsFromCache("profile").objectAs<ZQCUserItem>();
+            const base::Value stored = ProfileCacheModel().getItemsFromCache("profile");
+            auto cached = stored.objectAs<ZQCUserItem>();
             endRun(cached && cached->uID == "42" && cached->uName == "小明", "the cached profile did not read back");
         },
         ::testing::ExitedWithCode(0), "");
@@ -122,7 +123,7 @@ TEST_F(StartupTest, TheSharedPasteboardsLieOutsideTheAppHomeUnlessASettingMovesT
             // The maker's applications meet in the user's data folder, not in
             // this application's home.
             const auto folder = services::NamedPasteboards::defaultFolder();
-            if (folder != base::AppHome::userDataFolder() / "nuvex" / "Pasteboards")
+            if (folder != base::AppHome::userDataFolder().value() / "nuvex" / "Pasteboards")
                 endRun(false, "the boards are not in the user's data folder");
             if (folder.string().starts_with(base::AppHome::current()->root().string()))
                 endRun(false, "the boards are inside the app home");

@@ -19,6 +19,7 @@ void TestEnvironment::SetUp() {
 
     dataHome_.emplace("zequa-data");
     setenv("XDG_DATA_HOME", dataHome_->path().c_str(), 1);
+    unsetenv("DISPLAY");
 }
 
 void TestEnvironment::TearDown() {
@@ -34,6 +35,16 @@ ScopedDefaults::ScopedDefaults(const base::TimeZone& zone, const base::Locale& l
 ScopedDefaults::~ScopedDefaults() {
     base::TimeZone::setDefaultZone(previousZone_);
     base::Locale::setCurrent(previousLocale_);
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name))
+        old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_);
 }
 
 base::Date localDate(int year, int month, int day, int hour, int minute, double second) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace zqtest {
 
@@ -24,6 +25,8 @@ public:
 private:
     // Stands in for the user's data folder, so a test that uses the default
     // app home without making its own never writes into the real one.
+    // DISPLAY is unset as well: a client run by a test opens a window only
+    // on the display server the test starts.
     std::optional<TempFolder> dataHome_;
 };
 
@@ -39,6 +42,19 @@ public:
 private:
     base::TimeZone previousZone_;
     base::Locale previousLocale_;
+};
+
+// Sets an environment variable (or removes it, for null) until destroyed.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 // A wall-clock time in the process's time zone (the fixed test zone unless a

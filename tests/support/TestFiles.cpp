@@ -3,6 +3,7 @@
 #include "platform/base/FileManager.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -23,6 +24,21 @@ TempFolder::TempFolder(std::string_view prefix) {
 TempFolder::~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+const std::vector<FileDamage>& databaseFileDamages() {
+    static const std::vector<FileDamage> damages{
+        {"header overwritten",
+         [](const std::filesystem::path& path) {
+             std::fstream bytes(path, std::ios::in | std::ios::out | std::ios::binary);
+             bytes.write(std::string(100, '\x5a').data(), 100);
+         }},
+        {"cut in half",
+         [](const std::filesystem::path& path) {
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+         }},
+    };
+    return damages;
 }
 
 void writeFile(const std::filesystem::path& path, std::string_view text) {

@@ -3,7 +3,9 @@
 #include "platform/base/Value.h"
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace zqtest {
 
@@ -21,6 +23,15 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The ways a database file is found damaged between runs: its header
+// overwritten (SQLite calls it "not a database") and cut in half (pages
+// missing: "malformed" at the first statement that needs them).
+struct FileDamage {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> damage;
+};
+const std::vector<FileDamage>& databaseFileDamages();
 
 // Writes the file whole, making the folders on the way; a failure fails the
 // test.

@@ -1,8 +1,10 @@
 #pragma once
 
-// Conversions tests write over and over: text to bytes and back, and
-// dictionaries from literals.
+// Conversions tests write over and over: text to bytes and back,
+// dictionaries from literals, JSON text and archives read back.
 
+#include "platform/base/Archive.h"
+#include "platform/base/Json.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/base/Value.h"
 
@@ -30,6 +32,24 @@ inline std::string text(std::span<const uint8_t> bytes) {
 
 inline std::shared_ptr<base::Dictionary> dict(std::initializer_list<base::Dictionary::Entry> entries) {
     return base::Dictionary::create(entries);
+}
+
+// The object JSON text holds; null for other text.
+inline std::shared_ptr<base::Dictionary> jsonDictionary(std::string_view text) {
+    const base::Value value = base::Json::parse(text);
+    return value.dictionary();
+}
+
+// The array JSON text holds; null for other text.
+inline std::shared_ptr<base::Array> jsonArray(std::string_view text) {
+    const base::Value value = base::Json::parse(text);
+    return value.array();
+}
+
+// The object an archive decodes to, when it is a T.
+template <class T> std::shared_ptr<T> decodedAs(std::span<const uint8_t> bytes) {
+    const base::Value value = base::Archive::decode(bytes);
+    return value.objectAs<T>();
 }
 
 // Bytes written as hexadecimal digit pairs, anything else between them

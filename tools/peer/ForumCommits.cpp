@@ -57,6 +57,15 @@ Response signReply(CommitState& state, const Request& request) {
                           "level_name": "初级粉丝", "levelup_score": "15"}})");
 }
 
+// An unfollow ends the account's like of the forum, so it can like it again.
+Response unlikeReply(CommitState& state, const Request& request) {
+    if (!hasAll(request, {"fid", "kw", "zqs"}))
+        return ForumApi::errorReply(ForumCommits::kMissingParamCode, "参数错误");
+    std::lock_guard lock(state.mutex);
+    state.liked.erase({*request.formValue("zqs"), *request.formValue("fid")});
+    return Response::json(R"({"error_code": "0", "error_msg": ""})");
+}
+
 } // namespace
 
 void ForumCommits::install(Server& server, std::string signSuffix) {
@@ -66,6 +75,9 @@ void ForumCommits::install(Server& server, std::string signSuffix) {
                  }));
     server.route("/c/c/forum/sign", ForumApi::requireSign(signSuffix, [state](const Request& request) {
                      return signReply(*state, request);
+                 }));
+    server.route("/c/c/forum/unfavolike", ForumApi::requireSign(signSuffix, [state](const Request& request) {
+                     return unlikeReply(*state, request);
                  }));
 }
 

@@ -105,7 +105,9 @@ private:
     void readBody() {
         if (parser_->is_done())
             return onRequest();
+        closeAfter(context_.options.bodyTimeout);
         http::async_read(socket_, buffer_, *parser_, [self = base::sharedFrom(*this)](beast::error_code error, size_t) {
+            self->stopDeadline();
             if (error)
                 return self->onReadError(error);
             self->onRequest();

@@ -22,6 +22,9 @@ inline constexpr size_t kMaxRecordedBodySize = size_t{1} << 20;
 // A request head must be complete this long after the connection opened, or
 // after its first byte on a kept-alive connection.
 inline constexpr std::chrono::milliseconds kHeaderTimeout{std::chrono::seconds(30)};
+// A request body must be complete this long after its head, so a body
+// trickled in a byte at a time cannot hold a connection for ever.
+inline constexpr std::chrono::milliseconds kBodyTimeout{std::chrono::seconds(120)};
 // A kept-alive connection with no new request (and one being closed that the
 // client does not close) is closed after this long.
 inline constexpr std::chrono::milliseconds kIdleTimeout{std::chrono::seconds(60)};
@@ -53,6 +56,7 @@ struct Options {
     RecordLimits requestRecords{kMaxRecordedRequests, kMaxRecordedRequestBytes};
     RecordLimits messageRecords{kMaxRecordedMessages, kMaxRecordedMessageBytes};
     std::chrono::milliseconds headerTimeout = kHeaderTimeout;
+    std::chrono::milliseconds bodyTimeout = kBodyTimeout;
     std::chrono::milliseconds idleTimeout = kIdleTimeout;
     size_t maxWebSocketQueuedBytes = kMaxWebSocketQueuedBytes;
     std::chrono::milliseconds acceptRetryDelay = kAcceptRetryDelay;

@@ -4,32 +4,56 @@ namespace peer {
 
 namespace {
 
+// What a text holds on to: its allocation, not only its length.
+size_t held(const std::string& text) {
+    return text.capacity();
+}
+
 size_t textBytes(const NameValueList& items) {
     size_t total = 0;
     for (const auto& [name, value] : items)
-        total += name.size() + value.size();
+        total += held(name) + held(value);
     return total;
 }
 
 size_t textBytes(const Headers& headers) {
     size_t total = 0;
     for (const auto& [name, value] : headers.items())
-        total += name.size() + value.size();
+        total += held(name) + held(value);
     return total;
 }
 
-// The bytes a recorded request holds in its text; the fixed parts of the
+// The bytes a recorded request holds in its texts; the fixed parts of the
 // structures are left out.
 size_t recordedRequestBytes(const Request& request) {
-    size_t total = request.method.size() + request.target.size() + request.path.size() + request.query.size() +
+    size_t total = held(request.method) + held(request.target) + held(request.path) + held(request.query) +
                    textBytes(request.queryItems) + textBytes(request.headers) + textBytes(request.cookies) +
-                   textBytes(request.formValues) + request.body.size();
+                   textBytes(request.formValues) + held(request.body);
     for (const auto& part : request.parts)
-        total += part.name.size() + part.fileName.value_or("").size() + part.contentType.size() +
-                 textBytes(part.headers) + part.bytes.size();
+        total += held(part.name) + part.fileName.value_or("").capacity() + held(part.contentType) +
+                 textBytes(part.headers) + held(part.bytes);
     if (request.elidedBody)
-        total += request.elidedBody->sha256.size();
+        total += held(request.elidedBody->sha256);
     return total;
+}
+
+// The record of `request`: all of it, or with a body above `maxBodySize`
+// everything but the body and what was read from it (form values, parts),
+// which are never copied, so the record holds none of their memory.
+Request recordOf(const Request& request, size_t maxBodySize) {
+    if (request.body.size() <= maxBodySize)
+        return request;
+    Request kept;
+    kept.connectionId = request.connectionId;
+    kept.method = request.method;
+    kept.target = request.target;
+    kept.path = request.path;
+    kept.query = request.query;
+    kept.queryItems = request.queryItems;
+    kept.headers = request.headers;
+    kept.cookies = request.cookies;
+    kept.elidedBody = ElidedBytes::of(request.body);
+    return kept;
 }
 
 } // namespace
@@ -41,17 +65,16 @@ void RequestLog::setLimits(RecordLimits limits) {
 }
 
 void RequestLog::record(const Request& request) {
-    Request kept = request;
+    size_t maxBodySize = 0;
     {
         std::lock_guard lock(mutex_);
-        if (kept.body.size() > maxBodySize_) {
-            // Form values and parts are copies of the body's bytes: they go too.
-            kept.elidedBody = ElidedBytes::of(kept.body);
-            kept.body = {};
-            kept.formValues = {};
-            kept.parts = {};
-        }
-        const size_t bytes = recordedRequestBytes(kept);
+        maxBodySize = maxBodySize_;
+    }
+    // The digest of a large body is worked out outside the lock.
+    Request kept = recordOf(request, maxBodySize);
+    const size_t bytes = recordedRequestBytes(kept);
+    {
+        std::lock_guard lock(mutex_);
         requests_.push(std::move(kept), bytes);
     }
     recorded_.notify_all();

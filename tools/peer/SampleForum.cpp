@@ -1,5 +1,6 @@
 #include "peer/SampleForum.h"
 
+#include "peer/PictureHost.h"
 #include "peer/SampleForumContent.h"
 
 #include <algorithm>
@@ -14,7 +15,8 @@ namespace {
 
 constexpr int kMaxIdsPerList = 30;
 
-std::shared_ptr<Dictionary> userRecord(const SampleForumContent::User& user, const std::string& levelName) {
+std::shared_ptr<Dictionary> userRecord(const SampleForumContent::User& user, const SampleForumContent& content,
+                                       std::string_view pictureBase) {
     auto record = Dictionary::create({{"id", user.id},
                                       {"name", user.name},
                                       {"name_show", user.nameShow},
@@ -25,7 +27,12 @@ std::shared_ptr<Dictionary> userRecord(const SampleForumContent::User& user, con
         record->set("is_bawu", 1);
         record->set("bawu_type", user.managerType);
     }
-    record->set("iconinfo", Array::create({Dictionary::create({{"name", levelName}})}));
+    // The level's badge, shown beside the author's name.
+    record->set(
+        "iconinfo",
+        Array::create({Dictionary::create(
+            {{"name", content.levels[static_cast<size_t>(user.level - 1)]},
+             {"icon", SampleForum::pictureUrl(pictureBase, content.medalPicture(content.medalTier(user.level)))}})}));
     return record;
 }
 
@@ -48,6 +55,8 @@ std::shared_ptr<Dictionary> threadRecord(const SampleForumContent::Thread& threa
                                       {"zan", Dictionary::create({{"num", thread.zanNum}})}});
     if (thread.top)
         record->set("is_top", 1);
+    if (thread.goodClass != 0)
+        record->set("is_good", 1);
     if (!thread.pictures.empty()) {
         auto media = Array::create();
         for (const auto& picture : thread.pictures) {
@@ -60,6 +69,19 @@ std::shared_ptr<Dictionary> threadRecord(const SampleForumContent::Thread& threa
         }
         record->set("media", media);
         record->set("media_num", Array::create({Dictionary::create({{"pic", static_cast<int>(media->count())}})}));
+    }
+    if (thread.clipSeconds > 0) {
+        // A clip of the video kit: its cover, its page and its size.
+        record->set(
+            "media",
+            Array::create({Dictionary::create(
+                {{"type", 5},
+                 {"e_type", 12},
+                 {"vpic", SampleForum::pictureUrl(pictureBase, "xiaoying-" + std::to_string(thread.id) + ".jpg")},
+                 {"vsrc", SampleForum::clipPageUrl(pictureBase, thread.id)},
+                 {"width", SampleForumContent::kClipWidth},
+                 {"height", SampleForumContent::kClipHeight},
+                 {"during_time", thread.clipSeconds}})}));
     }
     if (thread.voiceSeconds > 0) {
         // The service gives a clip's length in milliseconds.
@@ -89,7 +111,7 @@ void addThreads(Dictionary& data, const SampleForumContent& content, const std::
     }
     for (size_t author : authors) {
         const auto& user = content.users[author];
-        users->add(userRecord(user, content.levels[static_cast<size_t>(user.level - 1)]));
+        users->add(userRecord(user, content, pictureBase));
     }
     data.set("thread_list", threads);
     data.set("user_list", users);
@@ -107,6 +129,14 @@ std::shared_ptr<Dictionary> pageRecord(int current, int total, int size) {
 
 std::string SampleForum::pictureUrl(std::string_view pictureBase, std::string_view name) {
     return std::string(pictureBase) + kPictureFolder + std::string(name);
+}
+
+std::string SampleForum::clipPageUrl(std::string_view pictureBase, int64_t threadId) {
+    std::string_view server = pictureBase;
+    const std::string_view prefix = PictureHost::kPrefix;
+    if (server.ends_with(prefix))
+        server.remove_suffix(prefix.size());
+    return std::string(server) + kClipPrefix + "v/" + std::to_string(threadId);
 }
 
 SampleForum::SampleForum() : content_(std::make_shared<const SampleForumContent>(SampleForumContent::generate())) {
@@ -138,6 +168,25 @@ base::Value SampleForum::pageData(int pn, int rnNeed, std::string_view pictureBa
     addThreads(*data, *content_, full, pictureBase);
     data->set("thread_id_list", ids);
     data->set("page", pageRecord(pn, kPageCount, kPageSize));
+    return Value(data);
+}
+
+base::Value SampleForum::goodPageData(int pn, int cid, std::string_view pictureBase) const {
+    pn = std::max(pn, 1);
+    std::vector<size_t> good;
+    for (size_t i = 0; i < content_->threads.size(); ++i) {
+        const int kind = content_->threads[i].goodClass;
+        if (kind != 0 && (cid == 0 || cid == kind))
+            good.push_back(i);
+    }
+    const int pages = std::max(1, static_cast<int>((good.size() + kPageSize - 1) / kPageSize));
+    std::vector<size_t> page;
+    for (size_t i = static_cast<size_t>((pn - 1) * kPageSize); i < good.size() && page.size() < kPageSize; ++i)
+        page.push_back(good[i]);
+    auto data = forumHead(pictureBase);
+    addThreads(*data, *content_, page, pictureBase);
+    data->set("thread_id_list", Array::create());
+    data->set("page", pageRecord(pn, pages, kPageSize));
     return Value(data);
 }
 

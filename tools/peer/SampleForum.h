@@ -43,10 +43,23 @@ public:
     static constexpr const char* kHotThreadPath = "/c/f/frs/getHotThread";
     static constexpr const char* kManagerPath = "/c/f/forum/getBawuInfo";
     static constexpr const char* kMemberPath = "/c/f/forum/getMemberInfo";
+    static constexpr const char* kLevelPath = "/c/f/forum/getLevelInfo";
+    // The in-forum post search, a signed form post answered with JSON.
+    static constexpr const char* kSearchPath = "/c/s/searchpost";
+    static constexpr int kSearchPageSize = 10;
+    // The search's answer to a call without a word or a page.
+    static constexpr const char* kMissingParamCode = "110001";
+    // Good-area classes: 0 every good thread, 1 landscapes, 2 portraits.
+    static constexpr int kGoodClassCount = 2;
     // The IM service's groups of the forum, command 103002, carried as a
     // multipart form like the forum API's protobuf calls (tests only: the
     // client sends it over the long connection, which it does not have yet).
     static constexpr const char* kGroupsPath = "/im/queryGroupsByFid";
+    // The video kit's service for the clips of the forum's threads: the page
+    // of a clip ("<prefix>v/<thread id>") answers {"source_url": address} of
+    // its video ("<prefix>clip/<thread id>.ogv", an Ogg file made once a
+    // process on its first request).
+    static constexpr const char* kClipPrefix = "/xiaoying/";
     static constexpr int64_t kGroupsCommand = 103002;
     // Groups of list types 1 (recommended), 2 (hot) and 3 (official).
     static constexpr int kGroupCounts[3] = {8, 75, 3};
@@ -70,12 +83,24 @@ public:
     base::Value hotThreadData(int pn, int rn, std::string_view pictureBase) const;
     base::Value managerData() const;
     base::Value memberData() const;
+    // The good area's page `pn` of class `cid` (0 every class): the forum
+    // with its head and the good threads in full, 30 a page.
+    base::Value goodPageData(int pn, int cid, std::string_view pictureBase) const;
+    // The forum's 18 levels with the experience each needs, and the reader's.
+    base::Value levelData() const;
+    // The posts whose thread title or text holds `word`, page `pn` of
+    // kSearchPageSize, newest first or (by relevance) titles first; only
+    // threads' first posts with `threadsOnly`. The words found are marked
+    // "<em>"…"</em>".
+    base::Value searchData(std::string_view word, int pn, bool relevance, bool threadsOnly) const;
     // The groups of list `type` from `offset`, at most `rn` (at most 50),
     // with the reader's rights to create groups; no groups for another type.
     base::Value groupsData(int type, int offset, int rn, std::string_view pictureBase) const;
 
     // A picture's address: `pictureBase`, the folder and the name.
     static std::string pictureUrl(std::string_view pictureBase, std::string_view name);
+    // The page address of a thread's clip, on the server of `pictureBase`.
+    static std::string clipPageUrl(std::string_view pictureBase, int64_t threadId);
 
     // Ids of the forum's threads in list order (top threads first).
     std::vector<int64_t> threadIds() const;

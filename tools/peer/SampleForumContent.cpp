@@ -82,6 +82,11 @@ SampleForumContent::Thread makeThread(int index, SampleDraw& draw) {
         for (int p = 0; p < count; ++p)
             thread.pictures.push_back({"t" + std::to_string(thread.id) + "-" + std::to_string(p + 1), draw.next()});
     }
+    if (index % 15 == 2) {
+        thread.pictures.clear();
+        thread.clipSeconds = 4;
+        thread.clipSeed = draw.next();
+    }
     if (index % 9 == 4) {
         thread.voiceSeconds = 3 + draw.below(20);
         thread.voiceMD5 = base::md5Hex(SampleMedia::amrClip(thread.voiceSeconds, static_cast<uint32_t>(thread.id)));
@@ -90,6 +95,15 @@ SampleForumContent::Thread makeThread(int index, SampleDraw& draw) {
 }
 
 } // namespace
+
+int SampleForumContent::medalTier(int level) const {
+    const int count = std::max(1, static_cast<int>(levels.size()));
+    return std::clamp((level - 1) * kMedalTiers / count, 0, kMedalTiers - 1);
+}
+
+std::string SampleForumContent::medalPicture(int tier) {
+    return "medal/" + std::to_string(tier) + ".png";
+}
 
 SampleForumContent SampleForumContent::generate() {
     SampleDraw draw(kContentSeed);
@@ -108,6 +122,11 @@ SampleForumContent SampleForumContent::generate() {
         content.threads[i].top = true;
         content.threads[i].author = 0;
     }
+    // The good area: the guide, and every fifth thread from the fourth, by
+    // kind (threads with pictures are landscapes).
+    content.threads[1].goodClass = 2;
+    for (size_t i = 3; i < content.threads.size(); i += 5)
+        content.threads[i].goodClass = content.threads[i].pictures.empty() ? 2 : 1;
     return content;
 }
 

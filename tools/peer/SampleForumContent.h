@@ -35,19 +35,33 @@ struct SampleForumContent {
         int64_t lastTime = 0;
         size_t author = 0;
         bool top = false;
+        // The good area's class ("风光" 1, "人像" 2); 0 for a thread not in it.
+        int goodClass = 0;
         std::vector<Picture> pictures;
         int voiceSeconds = 0;
         std::string voiceMD5;
+        // A short video made with the video kit, in place of pictures.
+        int clipSeconds = 0;
+        uint32_t clipSeed = 0;
     };
 
     static constexpr int kOriginalWidth = 400;
     static constexpr int kOriginalHeight = 300;
+    static constexpr int kClipWidth = 480;
+    static constexpr int kClipHeight = 270;
 
     std::vector<User> users;
     // In list order: the top threads, then the others by last reply.
     std::vector<Thread> threads;
     // Level names of the forum, level 1 first.
     std::vector<std::string> levels;
+
+    // Each level's badge is the medal of its third of the levels (bronze,
+    // silver, gold): "medal/<tier>.png" on the picture host.
+    static constexpr int kMedalTiers = 3;
+    static constexpr int kMedalSide = 30;
+    int medalTier(int level) const;
+    static std::string medalPicture(int tier);
 
     static SampleForumContent generate();
 };

@@ -4,6 +4,8 @@
 
 #include "platform/base/Digest.h"
 
+#include <iterator>
+
 namespace peer {
 
 using base::Array;
@@ -149,6 +151,20 @@ base::Value SampleForum::managerData() const {
     }
     return Value(Dictionary::create(
         {{"bawu_team_info", Dictionary::create({{"total_num", total}, {"bawu_team_list", teams}})}}));
+}
+
+base::Value SampleForum::levelData() const {
+    // The experience each level needs, level 1 first.
+    static constexpr int kScores[] = {1,    5,    15,    30,    50,    100,   200,    500,    1000,
+                                      2000, 3000, 6000, 10000, 18000, 30000, 60000, 100000, 300000};
+    auto levels = Array::create();
+    for (size_t i = 0; i < content_->levels.size() && i < std::size(kScores); ++i)
+        levels->add(Dictionary::create(
+            {{"id", static_cast<int>(i) + 1}, {"name", content_->levels[i]}, {"score", kScores[i]}}));
+    return Value(Dictionary::create({{"level_info", levels},
+                                     {"is_like", 1},
+                                     {"user_level", kViewerLevel},
+                                     {"level_name", content_->levels[kViewerLevel - 1]}}));
 }
 
 base::Value SampleForum::memberData() const {

@@ -24,8 +24,10 @@ Rgb mix(Rgb a, Rgb b, double t) {
             static_cast<int>(a.b + (b.b - a.b) * t)};
 }
 
-// Rows of RGB bytes: a sky from one colour to another, a sun, and two hills.
-std::vector<uint8_t> landscape(int width, int height, uint32_t seed) {
+} // namespace
+
+// A sky from one colour to another, a sun, and two hills.
+std::vector<uint8_t> SampleMedia::landscape(int width, int height, uint32_t seed, double sunRise) {
     SampleDraw pick(seed);
     const Rgb skyTop{pick.below(120), 60 + pick.below(120), 140 + pick.below(116)};
     const Rgb skyLow{200 + pick.below(56), 120 + pick.below(120), 80 + pick.below(120)};
@@ -33,7 +35,7 @@ std::vector<uint8_t> landscape(int width, int height, uint32_t seed) {
     const Rgb nearHill{20 + pick.below(60), 60 + pick.below(100), 20 + pick.below(60)};
     const Rgb farHill = mix(nearHill, skyLow, 0.5);
     const double sunX = width * (0.2 + pick.below(60) / 100.0);
-    const double sunY = height * (0.2 + pick.below(25) / 100.0);
+    const double sunY = height * (0.2 + pick.below(25) / 100.0 - sunRise);
     const double sunRadius = std::max(2.0, height * (0.08 + pick.below(8) / 100.0));
     const double farPhase = pick.below(628) / 100.0;
     const double nearPhase = pick.below(628) / 100.0;
@@ -69,8 +71,6 @@ std::vector<uint8_t> landscape(int width, int height, uint32_t seed) {
     return pixels;
 }
 
-} // namespace
-
 std::string SampleMedia::jpeg(int width, int height, uint32_t seed) {
     auto pixels = landscape(width, height, seed);
     jpeg_compress_struct info{};
@@ -99,12 +99,15 @@ std::string SampleMedia::jpeg(int width, int height, uint32_t seed) {
 }
 
 std::string SampleMedia::png(int width, int height, uint32_t seed) {
-    auto pixels = landscape(width, height, seed);
+    return encodePng(landscape(width, height, seed), width, height, false);
+}
+
+std::string SampleMedia::encodePng(const std::vector<uint8_t>& pixels, int width, int height, bool alpha) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
         return {};
@@ -113,22 +116,6 @@ std::string SampleMedia::png(int width, int height, uint32_t seed) {
         return {};
     bytes.resize(size);
     return bytes;
-}
-
-std::string SampleMedia::amrClip(int seconds, uint32_t seed) {
-    // A frame of the 12.2 kbit/s mode: its header byte (mode 7, quality bit
-    // set) and 31 bytes of speech bits.
-    constexpr uint8_t kFrameHeader = 0x3c;
-    constexpr size_t kFrameBytes = 31;
-    constexpr int kFramesPerSecond = 50;
-    SampleDraw pick(seed);
-    std::string clip = "#!AMR\n";
-    for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
-        clip.push_back(static_cast<char>(kFrameHeader));
-        for (size_t i = 0; i < kFrameBytes; ++i)
-            clip.push_back(static_cast<char>(pick.next() & 0xff));
-    }
-    return clip;
 }
 
 } // namespace peer

@@ -57,9 +57,10 @@ bool WebSocketConnection::waitUntilClosed(std::chrono::milliseconds timeout) con
 void WebSocketConnection::recordMessage(WebSocketMessage message) {
     if (message.data.size() > maxBodySize_) {
         message.elided = ElidedBytes::of(message.data);
-        message.data = {};
+        // Swapped out, not cleared: a cleared container keeps its memory.
+        decltype(message.data)().swap(message.data);
     }
-    const size_t bytes = message.data.size() + (message.elided ? message.elided->sha256.size() : 0);
+    const size_t bytes = message.data.capacity() + (message.elided ? message.elided->sha256.capacity() : 0);
     {
         std::lock_guard lock(mutex_);
         messages_.push(std::move(message), bytes);

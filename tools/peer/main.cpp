@@ -1,6 +1,7 @@
 // zequa-peer: the sandbox server as a process, for the run command.
 
 #include "peer/AccountCommands.h"
+#include "peer/CommandLine.h"
 #include "peer/ForumApi.h"
 #include "peer/ManagerCommands.h"
 #include "peer/MediaUploads.h"
@@ -15,18 +16,12 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace {
-
-int usage() {
-    std::fprintf(stderr, "usage: zequa-peer [--port N] [--fixtures DIR] [--settings FILE]\n");
-    return 2;
-}
 
 // A secret of the JSON settings file ("signSuffix", the passport's keys),
 // kept off the command line; empty when the file does not name it.
@@ -43,31 +38,29 @@ std::string readSetting(const char* path, const char* key) {
 } // namespace
 
 int main(int argc, char** argv) {
+    auto line = peer::CommandLine::parse(std::span<const char* const>(argv, static_cast<size_t>(argc)));
+    if (!line) {
+        std::fprintf(stderr, "zequa-peer: %s\n%s", line.error().localizedDescription().c_str(),
+                     peer::CommandLine::usage());
+        return 2;
+    }
+    if (line.value().showHelp) {
+        std::fputs(peer::CommandLine::usage(), stdout);
+        return 0;
+    }
     peer::Options options;
-    options.fixtureFolder = peer::ForumApi::bundledFixtureFolder();
+    options.port = line.value().port;
+    options.fixtureFolder = line.value().fixtureFolder.value_or(peer::ForumApi::bundledFixtureFolder());
     std::string signSuffix;
     peer::PassportService::Options passport;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view option = argv[i];
-        if (i + 1 >= argc)
-            return usage();
-        std::string_view value = argv[++i];
-        if (option == "--port") {
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.port);
-            if (error != std::errc() || end != value.data() + value.size())
-                return usage();
-        } else if (option == "--fixtures") {
-            options.fixtureFolder = std::string(value);
-        } else if (option == "--settings") {
-            signSuffix = readSetting(argv[i], "signSuffix");
-            passport = {readSetting(argv[i], "passportAppKey"), readSetting(argv[i], "passportDeviceIdKey"),
-                        readSetting(argv[i], "passportPackageSign"), readSetting(argv[i], "passportVoiceKey")};
-            if (signSuffix.empty()) {
-                std::fprintf(stderr, "zequa-peer: no signSuffix in %s\n", argv[i]);
-                return 1;
-            }
-        } else {
-            return usage();
+    if (const auto& settings = line.value().settingsFile; !settings.empty()) {
+        const char* path = settings.c_str();
+        signSuffix = readSetting(path, "signSuffix");
+        passport = {readSetting(path, "passportAppKey"), readSetting(path, "passportDeviceIdKey"),
+                    readSetting(path, "passportPackageSign"), readSetting(path, "passportVoiceKey")};
+        if (signSuffix.empty()) {
+            std::fprintf(stderr, "zequa-peer: no signSuffix in %s\n", path);
+            return 1;
         }
     }
 

@@ -25,7 +25,7 @@ std::shared_ptr<ErrorInfo> errorFrom(const base::Dictionary& reply) {
 // A new list when the reply has "suggnames" (an empty one for an empty
 // array); none without them.
 std::shared_ptr<base::Array> suggestionsFrom(const base::Dictionary& reply) {
-    auto names = reply.get("suggnames").array();
+    auto names = reply.lookup("suggnames").array();
     if (!names)
         return nullptr;
     auto list = base::Array::create();
@@ -38,8 +38,8 @@ std::shared_ptr<base::Array> suggestionsFrom(const base::Dictionary& reply) {
 
 std::shared_ptr<LoginData> LoginData::initWithReply(const base::Dictionary& reply) {
     auto data = std::make_shared<LoginData>();
-    data->anti = reply.get("anti").dictionary();
-    data->user = reply.get("user").dictionary();
+    data->anti = reply.lookup("anti").dictionary();
+    data->user = reply.lookup("user").dictionary();
     data->suggestList = suggestionsFrom(reply);
     data->error = errorFrom(reply);
     if (data->error->errorCode != 0 && (!data->error->errorContent || data->error->errorContent->empty()))
@@ -55,8 +55,8 @@ std::shared_ptr<LoginData> LoginData::initWithReply(const base::Dictionary& repl
 std::shared_ptr<UnameData> UnameData::initWithReply(const base::Dictionary& reply) {
     auto data = std::make_shared<UnameData>();
     data->suggestList = suggestionsFrom(reply);
-    data->antiDict = reply.get("anti").dictionary();
-    data->userDict = reply.get("user").dictionary();
+    data->antiDict = reply.lookup("anti").dictionary();
+    data->userDict = reply.lookup("user").dictionary();
     data->error = errorFrom(reply);
     return data;
 }

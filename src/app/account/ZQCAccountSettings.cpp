@@ -201,7 +201,15 @@ void ZQCAccountSettings::markBarGuideWhenLess0() {
 }
 
 void ZQCAccountSettings::reGetLoginUserData() {
-    userLoginList_ = ZQCDBService::sharedInstance()->loadUserLoginData();
+    auto database = ZQCDBService::sharedInstance();
+    userLoginList_ = database->loadUserLoginData();
+    if (database->takeLostCredentials()) {
+        // Signed out by the loss: the login is asked for on the next turn
+        // (this may run while the settings are being made).
+        MXP_WARNING(-1, "the stored login can no longer be read; signed out, sign in again");
+        base::DispatchQueue::main()->async(
+            [] { base::NotificationCenter::defaultCenter().post(kShowLoginNotification); });
+    }
 }
 
 void ZQCAccountSettings::setUserInfoToLogin(const base::Dictionary& info) {

@@ -1,5 +1,6 @@
 #include "app/cells/ZQCFrsCellContentView.h"
 
+#include "app/cells/ZQCCellPhotoBrowsers.h"
 #include "app/items/Content.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
@@ -14,7 +15,6 @@
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/FrsReaderRecord.h"
 #include "app/utils/ZQCScreenSize.h"
-#include "app/widgets/ZQCBrowserPhoto.h"
 #include "app/widgets/ZQCZoomingPhotoBrowser.h"
 #include "app/widgets/ZQNetImageView.h"
 #include "mxp/ui/FMExtensionGeometry.h"
@@ -469,13 +469,13 @@ void ZQCFrsCellContentView::onTapImage(ZQCImageView& slot) {
         return;
     auto info = photoInfo(*contentData_, barInfo_.get());
     auto screen = fromViewController();
-    if (!info || !screen)
+    auto browser = screen ? ZQCCellPhotoBrowsers::make(info, base::sharedFrom(static_cast<ui::View&>(slot))) : nullptr;
+    if (!browser)
         return;
-    std::vector<std::string> urls;
-    for (const auto& picture : *info->get("ZQCPhotoPhotoURLsKey").array())
-        urls.push_back(picture.dictionary()->get("cdn_url").stringOr());
-    auto browser = ZQCZoomingPhotoBrowser::create(ZQCBrowserPhoto::photosWithURLs(urls));
     browser->setInitialPageIndex(static_cast<uint64_t>(std::max(0L, slot.tag() - kImageTagBase)));
+    // The picture the row shows grows into the full one.
+    if (const auto& shown = slot.image())
+        browser->setOriginImage(shown, shown->size());
     screen->presentViewController(browser, true);
     ZQCNewStatisticLogService::sharedInstance()->logStat("pic_frs", 2);
 }

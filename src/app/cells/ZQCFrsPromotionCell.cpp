@@ -190,7 +190,8 @@ void ZQCFrsPromotionCell::layOutAppCard(const ZQCPromotionGoodsItem& goods, cons
     auto icon = appIconImageView_->frame();
     showName(goods, {icon.maxX() + 12, icon.y(), 150, 22}, 16, "B");
     showDescription(goods, {icon.maxX() + 12, appNameLabel_->frame().maxY() + 4, width - 160, 22}, 14, 2, "F");
-    applyAppCardButton({width - 60, icon.y() + 15, 60, 31}, buttonTitle(1, goods, advert));
+    // A margin at the right as at the left, so the button's edge is not cut by the screen's.
+    applyAppCardButton({width - 72, icon.y() + 15, 60, 31}, buttonTitle(1, goods, advert));
 
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              appTimeLabel_, appImgView_, multipleImageView_, appTypeLabel_, rankLevelView_, cardView_})

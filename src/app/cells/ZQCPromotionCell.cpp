@@ -59,7 +59,8 @@ const ZQCPromotionItem* ZQCPromotionCell::advertOf(const base::Object* object) {
 std::shared_ptr<ZQCPromotionGoodsItem> ZQCPromotionCell::firstGoods(const ZQCPromotionItem* advert) {
     if (!advert)
         return nullptr;
-    return MXPExtension::safeObjectAtIndex(advert->goodsInfo, 0).objectAs<ZQCPromotionGoodsItem>();
+    const base::Value goods = MXPExtension::safeObjectAtIndex(advert->goodsInfo, 0);
+    return goods.objectAs<ZQCPromotionGoodsItem>();
 }
 
 std::optional<int64_t> ZQCPromotionCell::goodsStyleOf(const ZQCPromotionItem* advert) {

@@ -103,7 +103,8 @@ std::shared_ptr<base::Object> archivedObject(std::span<const uint8_t> blob, int6
     // A stated length beyond the stored bytes reads as nothing, never past them.
     if (length < 1 || static_cast<uint64_t>(length) > blob.size())
         return nullptr;
-    return base::Archive::decode(blob.first(static_cast<size_t>(length))).object();
+    const base::Value decoded = base::Archive::decode(blob.first(static_cast<size_t>(length)));
+    return decoded.object();
 }
 
 std::optional<std::map<std::string, std::shared_ptr<UserAccountDef>>> dbCacheLoadUserLoginDefData() {

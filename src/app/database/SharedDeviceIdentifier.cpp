@@ -114,7 +114,8 @@ bool SharedDeviceIdentifier::isIdentifier(std::string_view text) {
 std::shared_ptr<base::Dictionary> SharedDeviceIdentifier::decodeSlotRecord(std::span<const uint8_t> bytes) {
     if (bytes.size() > kMaxRecordBytes)
         return nullptr;
-    auto decoded = base::Archive::decode(bytes).dictionary();
+    const base::Value archive = base::Archive::decode(bytes);
+    auto decoded = archive.dictionary();
     if (!decoded)
         return nullptr;
     auto record = base::Dictionary::create();

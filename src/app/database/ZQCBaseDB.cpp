@@ -1,14 +1,30 @@
 #include "app/database/ZQCBaseDB.h"
 
+#include "mxp/core/MXPLog.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Timer.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 base::Error notOpen() {
     return base::Error::make(base::Error::kIo, "database not open");
+}
+
+bool isRefusal(const base::Error& error) {
+    for (int code : {SQLITE_CONSTRAINT, SQLITE_MISMATCH, SQLITE_RANGE, SQLITE_ERROR, SQLITE_MISUSE})
+        if (error.is(base::SqliteDatabase::kErrorDomain, code))
+            return true;
+    return error.domain() != base::SqliteDatabase::kErrorDomain;
+}
+
+base::Status readSchema(base::SqliteDatabase& database) {
+    BASE_TRY_ASSIGN(auto statement, database.prepare("SELECT count(*) FROM sqlite_master"));
+    BASE_TRY(statement.step());
+    return base::okStatus();
 }
 
 // The cache key: every argument of the query, kinds tagged and texts
@@ -39,8 +55,13 @@ struct QueryKey {
 } // namespace
 
 ZQCBaseDB::ZQCBaseDB(std::filesystem::path path) : path_(std::move(path)) {
-    if (auto opened = base::SqliteDatabase::open(path_); opened.ok())
-        database_ = std::move(opened).value();
+    open();
+    // Opening reads nothing; reading the schema finds a file that is no
+    // database, or is cut short, before anything is made in it.
+    if (database_) {
+        if (auto read = readSchema(*database_); !read.ok())
+            recoverFrom(read.error());
+    }
 }
 
 ZQCBaseDB::~ZQCBaseDB() {
@@ -49,9 +70,61 @@ ZQCBaseDB::~ZQCBaseDB() {
     statements_.clear();
 }
 
+void ZQCBaseDB::open() {
+    if (auto opened = base::SqliteDatabase::open(path_); opened.ok())
+        database_ = std::move(opened).value();
+    else
+        MXP_WARNING(-1, "%@ not opened: %@", fileName(), opened.error().localizedDescription());
+}
+
+bool ZQCBaseDB::recoverFrom(const base::Error& error) {
+    if (recovering_ || !base::SqliteDatabase::isDamage(error))
+        return false;
+    recovering_ = true;
+    bool fresh = startAfresh(error);
+    recovering_ = false;
+    return fresh;
+}
+
+bool ZQCBaseDB::startAfresh(const base::Error& damage) {
+    if (database_ && database_->inTransaction() && writeTimes_ > 0)
+        MXP_WARNING(-1, "%@: the writes of the open batch are lost with the damaged file", fileName());
+    endBatch();
+    statements_.clear();
+    database_.reset();
+    auto moved = base::SqliteDatabase::moveAside(path_);
+    if (!moved.ok()) {
+        MXP_WARNING(-1, "%@ is damaged (%@) and could not be moved aside: %@", fileName(),
+                    damage.localizedDescription(), moved.error().localizedDescription());
+        open();
+        return false;
+    }
+    MXP_WARNING(-1, "%@ is damaged (%@); moved aside to %@ and started afresh", fileName(),
+                damage.localizedDescription(), moved.value().filename().string());
+    open();
+    if (!database_)
+        return false;
+    // From the constructor this reaches no subclass; the subclass sets up
+    // its tables once made.
+    setUpFreshDatabase();
+    return true;
+}
+
+void ZQCBaseDB::endBatch() {
+    writeTimes_ = 0;
+    failedWrites_ = 0;
+    // The next batch arms a timer of its own.
+    if (auto timer = std::exchange(timer_, nullptr))
+        timer->invalidate();
+    queryCache_.clear();
+}
+
 base::Status ZQCBaseDB::exec(std::string_view sql) {
     if (!database_)
         return notOpen();
+    auto status = database_->exec(sql);
+    if (status.ok() || !recoverFrom(status.error()))
+        return status;
     return database_->exec(sql);
 }
 
@@ -86,21 +159,35 @@ void ZQCBaseDB::autoCommitCheck(bool countWrite) {
 }
 
 bool ZQCBaseDB::sync() {
-    if (!inTransaction())
+    if (!inTransaction()) {
+        // A batch SQLite undid is told by this sync alone; the next batch
+        // starts clean.
+        failedWrites_ = 0;
         return false;
+    }
     lastSyncTime_ = base::Clock::current().uptime();
+    const int32_t failed = failedWrites_;
     writeTimes_ = 0;
+    failedWrites_ = 0;
     // The next batch arms a timer of its own.
     if (auto timer = std::exchange(timer_, nullptr))
         timer->invalidate();
-    if (database_->commit().ok())
-        return true;
-    // A batch that cannot be committed (disk full, I/O) is undone as a
-    // whole, and with it what the cache read from it.
-    if (database_->inTransaction())
-        (void)database_->rollback();
-    queryCache_.clear();
-    return false;
+    auto committed = database_->commit();
+    if (!committed.ok()) {
+        // A batch that cannot be committed (disk full, I/O) is undone as a
+        // whole, and with it what the cache read from it.
+        MXP_WARNING(-1, "%@: a batch of writes not saved: %@", fileName(), committed.error().localizedDescription());
+        if (database_->inTransaction())
+            (void)database_->rollback();
+        queryCache_.clear();
+        recoverFrom(committed.error());
+        return false;
+    }
+    if (failed > 0) {
+        MXP_WARNING(-1, "%@: %d write(s) of the batch failed; the rest is saved", fileName(), failed);
+        return false;
+    }
+    return true;
 }
 
 void ZQCBaseDB::syncOnQueue() {
@@ -120,6 +207,13 @@ void ZQCBaseDB::syncOnQueue() {
 }
 
 base::Result<ZQCBaseDB::Rows> ZQCBaseDB::run(const ZQCDBStatement::Built& built) {
+    auto rows = runOnce(built);
+    if (rows.ok() || !recoverFrom(rows.error()))
+        return rows;
+    return runOnce(built);
+}
+
+base::Result<ZQCBaseDB::Rows> ZQCBaseDB::runOnce(const ZQCDBStatement::Built& built) {
     BASE_TRY_ASSIGN(auto* statement, prepared(built.sql));
     auto reset = statement->resetGuard();
     for (const auto& [name, value] : built.parameters) {
@@ -258,7 +352,28 @@ bool ZQCBaseDB::runUpdate(std::string_view table, const base::Result<ZQCDBStatem
     if (!built.ok())
         return false;
     autoCommitCheck(true);
-    return run(built.value()).ok();
+    const bool batched = inTransaction();
+    auto written = run(built.value());
+    if (written.ok())
+        return true;
+    // A write refused for its values (a key taken, say) is the caller's
+    // answer; one the file did not take leaves the batch short.
+    if (isRefusal(written.error()))
+        return false;
+    MXP_WARNING(-1, "%@: a write to %@ failed: %@", fileName(), std::string(table),
+                written.error().localizedDescription());
+    if (batched && !inTransaction()) {
+        // SQLite undid the whole batch (a full disk or an I/O error can):
+        // the writes before this one are gone too.
+        MXP_WARNING(-1, "%@: the failed write undid the writes of its batch", fileName());
+        endBatch();
+        // Until the next commit, what was written since the last one is not
+        // all saved.
+        failedWrites_ = 1;
+    } else {
+        ++failedWrites_;
+    }
+    return false;
 }
 
 bool ZQCBaseDB::insertNewRowInTable(std::string_view table, const base::Dictionary& values) {

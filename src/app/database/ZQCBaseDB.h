@@ -30,6 +30,13 @@ class Timer;
 // One thread or serial queue uses an object at a time. The commit timer runs
 // on the main loop; with a run queue set it only hands the commit to that
 // queue, so the commit runs where the other operations run.
+//
+// A damaged file (SQLite calls it "not a database" or "malformed", at open
+// or in any statement) is moved aside with its journals as
+// "<name>-damaged-<n>.<ext>", with a warning naming it, and a fresh database
+// takes its place: the subclass sets up its tables again and the failed
+// statement runs once more. Writes that fail, and a batch that cannot be
+// committed, are said in a warning, and sync() answers false for them.
 class ZQCBaseDB : public base::SharedRoot {
 public:
     using Row = std::shared_ptr<base::Dictionary>;
@@ -41,7 +48,7 @@ public:
     static constexpr double kCommitTimer = 60;
 
     // Opens (creating) the file; a failed open is not reported here, every
-    // later statement fails instead.
+    // later statement fails instead. A damaged file is replaced at once.
     explicit ZQCBaseDB(std::filesystem::path path);
     virtual ~ZQCBaseDB();
     ZQCBaseDB(const ZQCBaseDB&) = delete;
@@ -50,7 +57,8 @@ public:
     const std::filesystem::path& databasePath() const { return path_; }
     bool isOpen() const { return database_.has_value(); }
 
-    // Commits the open transaction; false when none is open.
+    // Commits the open transaction; false when none is open, when the
+    // commit fails (the batch is undone) or when a write of the batch failed.
     bool sync();
     // The timer's commit: on the run queue when one is set, else at once.
     void syncOnQueue();
@@ -88,6 +96,9 @@ public:
 protected:
     // A statement kept prepared for reuse; reset it after use.
     base::Result<base::SqliteStatement*> prepared(const std::string& sql);
+    // Sets up the tables of a fresh database that took a damaged one's
+    // place.
+    virtual void setUpFreshDatabase() {}
     // The commit check; `countWrite` for an insert, update or delete.
     void autoCommitCheck(bool countWrite);
 
@@ -98,6 +109,15 @@ private:
     };
 
     base::Result<Rows> run(const ZQCDBStatement::Built& built);
+    base::Result<Rows> runOnce(const ZQCDBStatement::Built& built);
+    void open();
+    // After a failed statement: when the file is damaged, replaces it and
+    // answers whether the statement may run again.
+    bool recoverFrom(const base::Error& error);
+    bool startAfresh(const base::Error& damage);
+    // Forgets the open batch: its counts, its timer and what the cache read.
+    void endBatch();
+    std::string fileName() const { return path_.filename().string(); }
     bool runUpdate(std::string_view table, const base::Result<ZQCDBStatement::Built>& built);
     // The statement is built only when the cache does not answer.
     using Builder = std::function<base::Result<ZQCDBStatement::Built>()>;
@@ -110,6 +130,9 @@ private:
     std::unordered_map<std::string, base::SqliteStatement> statements_;
     std::map<std::string, std::map<std::string, CachedQuery>, std::less<>> queryCache_;
     int32_t writeTimes_ = 0;
+    // Writes of the open batch that failed; the batch is not whole.
+    int32_t failedWrites_ = 0;
+    bool recovering_ = false;
     double lastSyncTime_ = 0;
     std::shared_ptr<base::Timer> timer_;
     mutable std::mutex queueMutex_;

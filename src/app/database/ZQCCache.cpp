@@ -47,6 +47,7 @@ ZQCCachePool::Object fetchPicture(const std::string& url) {
     net::HttpRequest request;
     request.url = url;
     request.timeout = ZQCNetImageCache::kFetchTimeout;
+    request.overallTimeout = ZQCNetImageCache::kFetchOverallTimeout;
     request.maxResponseSize = ZQCNetImageCache::kMaxFetchBytes;
     request.allowsPlainHttp = true;
     auto response = net::HttpClient::shared().startSynchronous(std::move(request));

@@ -81,6 +81,7 @@ public:
     // The largest picture fetched, and how long a fetch may stall.
     static constexpr uint64_t kMaxFetchBytes = uint64_t{8} << 20;
     static constexpr double kFetchTimeout = 15;
+    static constexpr double kFetchOverallTimeout = 60;
 
     static std::shared_ptr<ZQCNetImageCache> sharedInstance();
     // Memory, then disk, then a synchronous fetch on the calling thread (http

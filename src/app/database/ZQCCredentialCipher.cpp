@@ -44,7 +44,7 @@ std::optional<base::Data> credentialKey(bool create) {
         key = base::randomBytes(kKeyBytes);
         secrets->set(kKeyEntry, base::base64Encode(key));
         ZQCSecretStore::save(kKeyAccount, *secrets);
-        if (ZQCSecretStore::load(kKeyAccount)->get(kKeyEntry).string() == nullptr)
+        if (ZQCSecretStore::load(kKeyAccount)->lookup(kKeyEntry).string() == nullptr)
             return std::nullopt;
     }
     cached = key;
@@ -53,6 +53,10 @@ std::optional<base::Data> credentialKey(bool create) {
 }
 
 } // namespace
+
+bool hasKey() {
+    return credentialKey(false).has_value();
+}
 
 bool isProtected(std::string_view stored) {
     return stored.starts_with(kPrefix);

@@ -41,6 +41,14 @@ void ZQCDB::opened() {
     for (const char* name : {ui::kApplicationWillResignActiveNotification, ui::kApplicationWillTerminateNotification}) {
         center.addObserver(weak_from_this(), name, nullptr, [this](const base::Notification&) { sync(); });
     }
+    setUpFreshDatabase();
+}
+
+void ZQCDB::setUpFreshDatabase() {
+    existsTable_.clear();
+    // Freed pages must not keep the tickets rows held or clear values that
+    // were rewritten protected; set per connection.
+    (void)exec("PRAGMA secure_delete = ON");
     createLoginTable();
     createForumDraftTable();
     createShortConToLongConConfigTable();
@@ -267,6 +275,7 @@ std::shared_ptr<base::Dictionary> ZQCDBParser::dictionaryFromData(const base::Va
     const base::Data* bytes = data.data();
     if (!bytes)
         return nullptr;
-    auto root = base::Archive::decode(*bytes).dictionary();
-    return root ? root->get(kArchiveRootKey).dictionary() : nullptr;
+    const base::Value archive = base::Archive::decode(*bytes);
+    auto root = archive.dictionary();
+    return root ? root->lookup(kArchiveRootKey).dictionary() : nullptr;
 }

@@ -10,8 +10,9 @@
 // The application database file ("db.sqlite"): the logins, forum drafts,
 // pending purchases, gift-send states and the long connection's failure
 // counts per command. Opening creates the fixed tables, adds USERINFO to an
-// older login table and sets user_version 1; the open batch is committed when
-// the application resigns active or terminates.
+// older login table and sets user_version 1, as does the fresh file that
+// takes a damaged one's place; the open batch is committed when the
+// application resigns active or terminates.
 class ZQCDB : public ZQCBaseDB {
 public:
     static constexpr int kVersion = 1;
@@ -91,6 +92,11 @@ public:
     bool createGiftPayTable();
     bool createGiftSendStateTable();
     bool setVersionOfDatabase();
+
+protected:
+    // The tables and version of the layout, in a new file or in a fresh one
+    // that took a damaged file's place.
+    void setUpFreshDatabase() override;
 
 private:
     void opened();

@@ -58,6 +58,8 @@ public:
     std::optional<std::filesystem::path> getZQCDataBasePathByName(const std::string& name);
     bool removeZQCDataBaseByName(const std::string& name);
     void deleteNewLoginDb();
+    // Commits the open batch; false, with a warning, when the commit fails
+    // or a write of the batch did.
     bool sync();
 
     // Accounts. Empty arguments are refused with a warning naming them.
@@ -71,10 +73,12 @@ public:
     bool saveUserToLoginWithUIdUname(const Text& uid, const Text& uname, const Text& nxuss, const Text& ptoken);
     bool saveUserToLoginWithUIdUname(const Text& uid, const Text& uname, const Text& nxuss, const Text& ptoken,
                                      const Text& zqs);
-    void saveUnameToLogin(const Text& uid, const Text& uname);
-    void saveNxussToLogin(const Text& uid, const Text& nxuss);
-    void savePtokenToLogin(const Text& uid, const Text& ptoken);
-    void saveZqsToLogin(const Text& uid, const Text& zqs);
+    // The single-column setters answer whether the write took: a refused
+    // argument or a failed write (a full disk) is false, never lost quietly.
+    bool saveUnameToLogin(const Text& uid, const Text& uname);
+    bool saveNxussToLogin(const Text& uid, const Text& nxuss);
+    bool savePtokenToLogin(const Text& uid, const Text& ptoken);
+    bool saveZqsToLogin(const Text& uid, const Text& zqs);
     // Merges `info` into the account facts (USERINFO) of the user's own row.
     bool saveUserToLoginWithUId(const Text& uid, const std::shared_ptr<base::Dictionary>& info);
     Row getUnameInLogin(const Text& uid);
@@ -88,6 +92,9 @@ public:
     void delInLogin(const Text& uid);
     bool isNewLoginProcess(const Text& uid);
     std::optional<Rows> getNewLogin();
+    // Whether tickets or tokens were found that no longer read (their key
+    // was lost) since the last call; they are cleared from the rows.
+    bool takeLostCredentials();
 
     // One record per login, in table order.
     std::vector<std::shared_ptr<UserAccountData>> loadUserLoginData();
@@ -132,4 +139,5 @@ private:
 
     std::shared_ptr<ZQCDB> db_;
     std::shared_ptr<ZQCDB> newLoginDb_;
+    bool credentialsLost_ = false;
 };

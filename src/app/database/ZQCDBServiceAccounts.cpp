@@ -3,6 +3,8 @@
 #include "app/database/ZQCCredentialCipher.h"
 #include "mxp/core/MXPLog.h"
 
+#include <utility>
+
 namespace {
 
 constexpr const char* kLoginCredentials[] = {"NXUSS", "PTOKEN", "ZQS"};
@@ -110,32 +112,32 @@ bool ZQCDBService::saveUserToLoginWithUIdUname(const Text& uid, const Text&, con
     return saveUserToLoginWithUId(uid, nxuss, ptoken, zqs, std::nullopt);
 }
 
-void ZQCDBService::saveUnameToLogin(const Text& uid, const Text& uname) {
+bool ZQCDBService::saveUnameToLogin(const Text& uid, const Text& uname) {
     if (!present(uid, "userId is nil") || !present(uname, "uname is nil"))
-        return;
+        return false;
     base::Dictionary values;
     values.set("UID", *uid);
     values.set("UNAME", *uname);
     values.set("CURRENT", "1");
-    db()->addOrUpdateRowInLogin(uid, values);
+    return db()->addOrUpdateRowInLogin(uid, values);
 }
 
-void ZQCDBService::saveNxussToLogin(const Text& uid, const Text& nxuss) {
+bool ZQCDBService::saveNxussToLogin(const Text& uid, const Text& nxuss) {
     base::Dictionary values;
-    if (present(uid, "userId is nil") && present(nxuss, "nxuss is nil") && setProtected(values, "NXUSS", *nxuss))
-        db()->addOrUpdateRowInLogin(uid, values);
+    return present(uid, "userId is nil") && present(nxuss, "nxuss is nil") && setProtected(values, "NXUSS", *nxuss) &&
+           db()->addOrUpdateRowInLogin(uid, values);
 }
 
-void ZQCDBService::savePtokenToLogin(const Text& uid, const Text& ptoken) {
+bool ZQCDBService::savePtokenToLogin(const Text& uid, const Text& ptoken) {
     base::Dictionary values;
-    if (present(uid, "userId is nil") && present(ptoken, "ptoken is nil") && setProtected(values, "PTOKEN", *ptoken))
-        db()->addOrUpdateRowInLogin(uid, values);
+    return present(uid, "userId is nil") && present(ptoken, "ptoken is nil") &&
+           setProtected(values, "PTOKEN", *ptoken) && db()->addOrUpdateRowInLogin(uid, values);
 }
 
-void ZQCDBService::saveZqsToLogin(const Text& uid, const Text& zqs) {
+bool ZQCDBService::saveZqsToLogin(const Text& uid, const Text& zqs) {
     base::Dictionary values;
-    if (present(uid, "userId is nil") && present(zqs, "zqs is nil") && setProtected(values, "ZQS", *zqs))
-        db()->addOrUpdateRowInLogin(uid, values);
+    return present(uid, "userId is nil") && present(zqs, "zqs is nil") && setProtected(values, "ZQS", *zqs) &&
+           db()->addOrUpdateRowInLogin(uid, values);
 }
 
 bool ZQCDBService::saveUserToLoginWithUId(const Text& uid, const std::shared_ptr<base::Dictionary>& info) {
@@ -235,13 +237,25 @@ std::optional<ZQCDBService::Rows> ZQCDBService::getNewLogin() {
 void ZQCDBService::reprotectCredentials() {
     Rows rows;
     db_->getMultiRowsInLogin(base::Dictionary(), columnsOf({"UID", "NXUSS", "PTOKEN", "ZQS"}), rows);
+    // Without the key no protected value reads again: the accounts must
+    // sign in anew, and are told so. (With the key, a value that fails is
+    // damaged or forged, and reads as missing.)
+    const bool keyLost = !ZQCCredentialCipher::hasKey();
+    int unreadable = 0;
     for (const Row& row : rows) {
         base::Dictionary values;
         for (const char* column : kLoginCredentials) {
             const std::string* stored = ZQCDBStatement::textIn(*row, column);
-            if (stored && !stored->empty() && !ZQCCredentialCipher::isProtected(*stored) &&
-                !setProtected(values, column, *stored))
+            if (!stored || stored->empty())
+                continue;
+            if (ZQCCredentialCipher::isProtected(*stored)) {
+                if (keyLost) {
+                    values.set(column, "");
+                    ++unreadable;
+                }
+            } else if (!setProtected(values, column, *stored)) {
                 values.set(column, "");
+            }
         }
         if (auto uid = ZQCDBStatement::textOf(*row, "UID"); uid && !values.empty())
             db_->updateRowInLogin(values, uidIs(*uid));
@@ -259,17 +273,35 @@ void ZQCDBService::reprotectCredentials() {
         for (const Row& row : purchases) {
             const std::string* stored = ZQCDBStatement::textIn(*row, "nxuss");
             auto tid = ZQCDBStatement::textOf(*row, "tid");
-            if (!tid || !stored || stored->empty() || ZQCCredentialCipher::isProtected(*stored))
+            if (!tid || !stored || stored->empty())
                 continue;
             base::Dictionary values;
-            if (!setProtected(values, "nxuss", *stored))
+            if (ZQCCredentialCipher::isProtected(*stored)) {
+                if (!keyLost)
+                    continue;
                 values.set("nxuss", "");
+                ++unreadable;
+            } else if (!setProtected(values, "nxuss", *stored)) {
+                values.set("nxuss", "");
+            }
             base::Dictionary condition;
             condition.set("tid", *tid);
             db_->updateRowInTable(table, values, condition);
         }
     }
     db_->sync();
+    if (unreadable > 0) {
+        MXP_WARNING(-1,
+                    "%d stored ticket(s) and token(s) cannot be read: the key that protects them is lost; "
+                    "their accounts must sign in again",
+                    unreadable);
+        credentialsLost_ = true;
+    }
+}
+
+bool ZQCDBService::takeLostCredentials() {
+    db();
+    return std::exchange(credentialsLost_, false);
 }
 
 std::vector<std::shared_ptr<UserAccountData>> ZQCDBService::loadUserLoginData() {

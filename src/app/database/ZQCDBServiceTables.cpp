@@ -66,8 +66,6 @@ std::optional<base::Dictionary> protectedPurchase(const base::Dictionary& values
 std::shared_ptr<ZQCDB> ZQCDBService::db() {
     if (!db_) {
         db_ = ZQCDB::open(getZQCDataBasePath());
-        // Freed pages must not keep the clear values rewritten below.
-        (void)db_->exec("PRAGMA secure_delete = ON");
         reprotectCredentials();
     }
     return db_;

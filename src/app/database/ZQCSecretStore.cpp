@@ -19,7 +19,8 @@ std::shared_ptr<base::Dictionary> load(const std::string& account) {
     services::KeychainMatch match = services::Keychain::shared()->copyMatching(queryFor(account));
     if (match.status != services::KeychainStatus::Success || !match.item)
         return base::Dictionary::create();
-    auto secrets = base::Archive::decode(match.item->data).dictionary();
+    const base::Value archive = base::Archive::decode(match.item->data);
+    auto secrets = archive.dictionary();
     return secrets ? secrets : base::Dictionary::create();
 }
 

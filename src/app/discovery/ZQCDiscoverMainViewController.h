@@ -10,6 +10,8 @@ class ZQCDiscoverMainViewController final : public ZQCBaseViewController {
 public:
     static std::shared_ptr<ZQCDiscoverMainViewController> create();
 
+    void viewDidLoad() override;
+
 private:
     ZQCDiscoverMainViewController() = default;
 };

@@ -25,8 +25,10 @@ std::string hostOfAddress(const std::string& url) {
 
 ZQCBaOrgExpandWebDelegate::ZQCBaOrgExpandWebDelegate(std::weak_ptr<ZQCBaOrgExpandDataSource> dataSource,
                                                      std::weak_ptr<ui::NavigationController> navigation,
-                                                     std::function<void()> reloadTab)
-    : dataSource_(std::move(dataSource)), navigation_(std::move(navigation)), reloadTab_(std::move(reloadTab)) {
+                                                     std::function<void()> reloadTab,
+                                                     std::function<void(bool loaded)> loadEnded)
+    : dataSource_(std::move(dataSource)), navigation_(std::move(navigation)), reloadTab_(std::move(reloadTab)),
+      loadEnded_(std::move(loadEnded)) {
 }
 
 bool ZQCBaOrgExpandWebDelegate::webViewShouldStartLoadWithRequest(ui::WebView& view, const ui::WebRequest& request,
@@ -68,8 +70,12 @@ void ZQCBaOrgExpandWebDelegate::webViewDidFinishLoad(ui::WebView& view) {
             reloadTab_();
     }
     isLoadedSucceed_ = true;
+    if (loadEnded_)
+        loadEnded_(true);
 }
 
 void ZQCBaOrgExpandWebDelegate::webViewDidFailLoadWithError(ui::WebView& view, const base::Error&) {
     view.setHidden(true);
+    if (!isLoadedSucceed_ && loadEnded_)
+        loadEnded_(false);
 }

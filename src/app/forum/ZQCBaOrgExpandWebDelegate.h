@@ -14,14 +14,17 @@ class ZQCBaOrgExpandDataSource;
 // and handed to the tab's cell. The first finished load measures the page
 // ("document.body.offsetHeight"), gives its row that height and asks the page
 // to reload the tab; navigations go where ZQCBaOrgExpandNavigation says: the
-// tab, a pushed web screen, the outside opener, or nowhere.
+// tab, a pushed web screen, the outside opener, or nowhere. The page hears
+// when the tab's first load ends, loaded or failed, so that its loading sheet
+// never outlasts the load.
 class ZQCBaOrgExpandWebDelegate final : public ui::WebViewDelegate {
 public:
     static constexpr const char* kFirstLoadEvent = "c10078";
     static constexpr const char* kLeaveTabEvent = "c10079";
 
     ZQCBaOrgExpandWebDelegate(std::weak_ptr<ZQCBaOrgExpandDataSource> dataSource,
-                              std::weak_ptr<ui::NavigationController> navigation, std::function<void()> reloadTab);
+                              std::weak_ptr<ui::NavigationController> navigation, std::function<void()> reloadTab,
+                              std::function<void(bool loaded)> loadEnded = {});
 
     // The tab's page has finished its first load; a new tab starts over.
     bool isLoadedSucceed() const { return isLoadedSucceed_; }
@@ -36,5 +39,6 @@ private:
     std::weak_ptr<ZQCBaOrgExpandDataSource> dataSource_;
     std::weak_ptr<ui::NavigationController> navigation_;
     std::function<void()> reloadTab_;
+    std::function<void(bool loaded)> loadEnded_;
     bool isLoadedSucceed_ = false;
 };

@@ -15,6 +15,7 @@
 #include "app/services/ZQCAntiStat.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataListItem.h"
+#include "app/media/ZQCVoicePlayer.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/settings/ZQCConfigBridge.h"
 #include "app/settings/ZQCSyncSettings.h"
@@ -249,6 +250,7 @@ void ZQCBaOrgViewController::viewDidAppear(bool animated) {
 void ZQCBaOrgViewController::viewWillDisappear(bool animated) {
     if (loadingIndicator_ && loadingIndicator_->isAnimating())
         loadingIndicator_->stopAnimation("", false);
+    ZQCVoicePlayer::stop();
     setFluencySampling(false);
     base::NotificationCenter::defaultCenter().post(kSaveShowLogNotification);
     refreshSpinning_ = false;
@@ -267,6 +269,8 @@ void ZQCBaOrgViewController::reloadTableView() {
 
 void ZQCBaOrgViewController::pullDownToRefreshAction() {
     isPullDownRefresh_ = true;
+    if (!firstStartRefreshing_)
+        ZQCVoicePlayer::stop();
     switch (currentTab_) {
     case kThreadsTab:
         hiddenBarRecommend();

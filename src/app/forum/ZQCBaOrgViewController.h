@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cells/ZQCFrsCellContentView.h"
 #include "app/forum/ZQCFrsBubble.h"
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCFrsPageHeader.h"
@@ -11,6 +12,7 @@
 #include "app/forumheader/ZQCRecommendHeaderViewDelegate.h"
 #include "app/groups/ZQCIMForumGroupModel.h"
 #include "app/groups/ZQCNOGroupListDataView.h"
+#include "app/media/ZQCXiaoYingKit.h"
 #include "app/uifoundation/ZQCTableViewController.h"
 #include "app/widgets/ZQCMenuListView.h"
 #include "app/widgets/ZQCScrollMenuView.h"
@@ -93,11 +95,14 @@ class ZQCBaOrgViewController : public ZQCTableViewController,
                                public ZQCIMForumGroupModelDelegate,
                                public ZQCNOGroupListDataViewDelegate,
                                public ui::GestureRecognizerDelegate,
-                               public ui::WebViewDelegate {
+                               public ui::WebViewDelegate,
+                               public ZQCFrsClipPlayer,
+                               public XiaoYingSourceURLDelegate {
 public:
     static constexpr int64_t kOpenCommand = 3000001;
     static constexpr int64_t kRelayCommand = ZQCFrsBubble::kRelayCommand;
     static constexpr int64_t kReturnCommand = 3001002;
+    static constexpr const char* kClipUnresolved = "视频解析错误，请稍后再试";
     // Tab ids; any other id is a web tab.
     static constexpr int64_t kThreadsTab = 1;
     static constexpr int64_t kHotTab = 2;
@@ -230,6 +235,10 @@ public:
     void setupMyPostModel();
     void getMyPostSucceed();
     void handleListeners();
+    // A thread row's clip: checked, its page resolved by the video kit under
+    // the HUD, then played over the page.
+    void xiaoYingVideoPlayClick(const base::Value& clip) override;
+    void requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) override;
 
     // Tabs and remembered offsets.
     void handleFrsThreadClicked();
@@ -272,6 +281,9 @@ public:
     void dataReturnFailtureWithError(const std::optional<std::string>& message) override;
     // The shown web tab's page has finished its first load.
     bool isLoadedSucceed() const;
+    // The web tab's first load ended: its loading sheet goes, and a failed
+    // page shows the tab's failure view.
+    void expandLoadEnded(bool loaded);
 
     // Header, banner and recommended forums.
     static constexpr double kRecommendUpdateDelay = 1.0;
@@ -293,6 +305,7 @@ public:
     std::shared_ptr<ui::ViewController> headerViewController() const override;
     std::shared_ptr<ZQCAntiStat> antiStat() const override { return antiStat_; }
     bool answersIntoBarDetail() const override { return true; }
+    void searchPageCovers(bool covers) override;
     void intoBarDetail() override;
     void signSuccessUpDateFrsModelWith(const ZQCFrsCommitModule& sign) override;
     void showLikeToast(const std::shared_ptr<base::Dictionary>& levelRecord);
@@ -313,6 +326,7 @@ public:
     void jumpToLevelDetailView() override;
     void jumpToBarManagerDetailView() override;
     void attentionCurrentForum() override;
+    std::optional<std::string> barOrgForumId() const override { return answerForumId(); }
     void startCreatingGroup();
     void delegateCreateGroup() override { startCreatingGroup(); }
 

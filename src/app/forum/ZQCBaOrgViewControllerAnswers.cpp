@@ -23,11 +23,15 @@
 #include "app/cells/ZQCFrsExperienceView.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCFrsMediaItem.h"
 #include "app/items/ZQCFrsMyPostItem.h"
+#include "app/media/ZQCVoicePlayer.h"
+#include "app/media/ZQCXiaoYingManager.h"
 #include "app/services/ZQCNewMessageManager.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCLoadingView.h"
+#include "app/widgets/ZQCProgressHUD.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 
@@ -129,11 +133,17 @@ void ZQCBaOrgViewController::handleData() {
         antiStat_->antiStatItem = answer ? answer->antiStat : nullptr;
     barNameRefreshed_ = frsModel_->baName().value_or(forumName_);
     setIsNeedPullUpToRefreshAction(frsModel_->has_more());
+    if (refreshAfterManage_)
+        ZQCVoicePlayer::stop();
     refreshAfterManage_ = false;
     for (const auto& menu : {tabMenu_, topTabMenu_}) {
         if (menu)
             menu->bindTabItem(answer ? answer->frsTabInfo : nullptr);
     }
+    // The floating copy lies over the rows: translucent, it let their text
+    // show through.
+    if (topTabMenu_)
+        topTabMenu_->setAlpha(1);
     removeAndReleaseHeaderView();
     layoutHeaderView();
     if (auto threads = std::dynamic_pointer_cast<ZQCBaOrgDataSource>(dataSource())) {
@@ -282,4 +292,26 @@ void ZQCBaOrgViewController::openVipSuccess() {
 
 void ZQCBaOrgViewController::handleListeners() {
     addListener(ZQCFrsBubble::listener(messageTag(), frsModel_));
+}
+
+// MARK: - Clips
+
+void ZQCBaOrgViewController::xiaoYingVideoPlayClick(const base::Value& clip) {
+    if (clip.isNothing() || clip.isNull() || ZQCXiaoYingManager::checkIPadIOS6())
+        return;
+    const auto media = clip.objectAs<ZQCFrsMediaItem>();
+    auto& manager = *ZQCXiaoYingManager::sharedInstance();
+    if (!media || !media->vsrc || media->vsrc->empty() || !manager.goodNetwork())
+        return;
+    ZQCProgressHUD::show();
+    manager.kit()->requestVideoSourceURLFromPageURL(*media->vsrc, std::weak_ptr<XiaoYingSourceURLDelegate>(self()));
+}
+
+void ZQCBaOrgViewController::requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) {
+    ZQCProgressHUD::dismiss();
+    if (result != 0 || !sourceURL || sourceURL->empty()) {
+        ZQCProgressHUD::showErrorWithStatus(kClipUnresolved);
+        return;
+    }
+    ZQCXiaoYingManager::sharedInstance()->playWithUrl(*sourceURL, self());
 }

@@ -2,13 +2,12 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/forum/ZQCFrsManagerHelpers.h"
+#include "app/forumheader/ZQCFrsBanPage.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsGoodClassifyItem.h"
-#include "app/items/ZQCUserItem.h"
-#include "app/messageconfig/ZQCManagerMessageDataConfig.h"
 #include "app/postactions/ZQCForumManagerView.h"
 #include "app/services/ZQCForumManagerSettings.h"
 #include "app/settings/ZQCWebConfig.h"
@@ -16,7 +15,6 @@
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/widgets/ZQCWidgetCategories.h"
-#include "mxp/message/MXPRequestMessage.h"
 #include "mxp/ui/controls/MXPActionSheet.h"
 #include "mxp/ui/controls/MXPAlertView.h"
 
@@ -103,17 +101,7 @@ void ZQCBaOrgViewController::actionSheetDidDismissWithButtonIndex(ui::ActionShee
     const auto forumId = forum ? forum->barId : std::nullopt;
     const auto& settings = frsModel_->managerSetting();
     if (action == ZQCFrsManagerHelpers::kSheetBan) {
-        auto info = base::Dictionary::create();
-        info->set("userId", thread->authorInfo ? thread->authorInfo->uNameShow.value_or("") : "");
-        info->set("forumName", forumName.value_or(""));
-        info->set("forumId", forumId.value_or(""));
-        info->set("tId", thread->tID.value_or(""));
-        info->set("pId", thread->firstPostId.value_or(""));
-        const int64_t type = settings && settings->isSmallManager ? 2 : 0;
-        sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
-            ZQCManagerMessageDataConfig::kOpenCommand,
-            base::Value(
-                ZQCManagerMessageDataConfig::buildWithNavigationController(navigationController(), info, type))));
+        ZQCFrsBanPage::open(*this, *thread, forumName, forumId, settings && settings->isSmallManager);
         return;
     }
     if (action == ZQCFrsManagerHelpers::kSheetGood && !ZQCFrsManagerHelpers::isGood(*thread)) {

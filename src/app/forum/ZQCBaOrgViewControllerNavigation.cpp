@@ -215,6 +215,12 @@ std::string ZQCBaOrgViewController::managerCenterAddress(const std::string& serv
     return address;
 }
 
+void ZQCBaOrgViewController::searchPageCovers(bool covers) {
+    setSlideBackEnabled(!covers);
+    if (tableView())
+        tableView()->setScrollsToTop(!covers);
+}
+
 void ZQCBaOrgViewController::sideMenuClicked(const std::shared_ptr<ZQCFRSSideItem>& item) {
     if (!item)
         return;

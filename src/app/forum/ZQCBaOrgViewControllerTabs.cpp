@@ -3,6 +3,7 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
 #include "app/forum/ZQCBaOrgExpandDataSource.h"
+#include "app/forum/ZQCBaOrgExpandNavigation.h"
 #include "app/forum/ZQCBaOrgExpandWebDelegate.h"
 #include "app/forum/ZQCBaOrgTabButton.h"
 #include "app/forumheader/ZQCBarOrgMemberDataSource.h"
@@ -23,6 +24,8 @@
 #include "mxp/ui/Hardware.h"
 
 #include "platform/ui/lists/ScrollView.h"
+
+#include <algorithm>
 
 void ZQCBaOrgViewController::handleFrsThreadClicked() {
     setDataSource(baOrgDataSource_);
@@ -254,9 +257,14 @@ void ZQCBaOrgViewController::handleExpandClicked(const ZQCBaOrgTabButton& button
     setIsNeedPullUpToRefreshAction(false);
     if (!expandWebDelegate_) {
         expandWebDelegate_ = std::make_shared<ZQCBaOrgExpandWebDelegate>(
-            expandDataSource_, navigationController(), [weak = weakSelf()] {
+            expandDataSource_, navigationController(),
+            [weak = weakSelf()] {
                 if (auto page = weak.lock())
                     page->reloadExpandData();
+            },
+            [weak = weakSelf()](bool loaded) {
+                if (auto page = weak.lock())
+                    page->expandLoadEnded(loaded);
             });
     }
     expandWebDelegate_->setIsLoadedSucceed(false);
@@ -267,6 +275,22 @@ void ZQCBaOrgViewController::handleExpandClicked(const ZQCBaOrgTabButton& button
     expandDataSource_->bindExpandBaOrgData(expandUrl_);
     reloadExpandData();
     showTabLoadingView();
+    // An address the tab may not show is never loaded, so no load would end
+    // the sheet.
+    if (!ZQCBaOrgExpandNavigation::isTabPageAddress(expandUrl_))
+        expandLoadEnded(false);
+}
+
+void ZQCBaOrgViewController::expandLoadEnded(bool loaded) {
+    if (dataSource() != expandDataSource_)
+        return;
+    clearTabLoadingView();
+    // A page that did not load shows the tab's failure view, not a spinner
+    // that never stops.
+    if (loaded)
+        hiddenTabEmotionView();
+    else
+        showTabEmotionPromptView();
 }
 
 bool ZQCBaOrgViewController::isLoadedSucceed() const {
@@ -280,7 +304,12 @@ void ZQCBaOrgViewController::reloadTabRows(ui::Point remembered, bool appendFill
     list->reloadData();
     if (appendFiller && list->contentSize().height < static_cast<double>(ZQCScreenHeight()))
         appendEmptyData();
-    list->setContentOffset(isOverTop_ && remembered.y != 0 ? remembered : currentContentOffset(), false);
+    ui::Point offset = isOverTop_ && remembered.y != 0 ? remembered : currentContentOffset();
+    // An offset recorded while a refresh header held the list open is no
+    // place to return to once the header is gone: it would leave an empty
+    // band above the rows.
+    offset.y = std::max(offset.y, -list->contentInset().top);
+    list->setContentOffset(offset, false);
 }
 
 void ZQCBaOrgViewController::reloadFrsThreadData() {

@@ -322,7 +322,7 @@ void ZQCFrsModel::onBackEvent(const base::Notification& event) {
 
 bool ZQCFrsModel::showPromotion() const {
     const auto forumId = frsData_ && frsData_->barInfo ? frsData_->barInfo->barId : std::nullopt;
-    const auto list = base::UserDefaults::standard().object(kPromotionListKey).array();
+    const auto list = base::UserDefaults::standard().array(kPromotionListKey);
     if (!list || !forumId)
         return true;
     for (const auto& entry : *list) {

@@ -54,7 +54,8 @@ std::optional<std::string> ZQCFrsModel::currentCacheKey() const {
 
 std::shared_ptr<ZQCFrsDataListItem> ZQCFrsModel::readCachedPage() {
     auto key = currentCacheKey();
-    return key ? getItemsFromCache(*key).objectAs<ZQCFrsDataListItem>() : nullptr;
+    const base::Value cached = key ? getItemsFromCache(*key) : base::Value();
+    return cached.objectAs<ZQCFrsDataListItem>();
 }
 
 bool ZQCFrsModel::getFromCache() {

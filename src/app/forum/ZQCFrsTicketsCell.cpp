@@ -1,10 +1,10 @@
 #include "app/forum/ZQCFrsTicketsCell.h"
 #include "app/forumheader/ZQCFrsHeaderRows.h"
+#include "app/forumheader/ZQCFrsTicketRedPoint.h"
 
 #include "app/items/ZQCCommonTicketItem.h"
 #include "app/items/ZQCStarInfo.h"
 #include "app/utils/ZQCScreenSize.h"
-#include "mxp/core/storage/MXPConfig.h"
 
 #include "platform/base/StringNumbers.h"
 #include "platform/ui/image/ImageView.h"
@@ -16,7 +16,6 @@ namespace {
 
 // Room the label leaves at the row's right end.
 constexpr double kLabelRightMargin = 40;
-constexpr int64_t kTicketOpened = 1;
 } // namespace
 
 void ZQCFrsTicketsCell::setupUI() {
@@ -43,24 +42,17 @@ void ZQCFrsTicketsCell::setObject(const std::shared_ptr<base::Object>& object) {
     pointFrame.origin.x = frame.maxX() + kRedPointGap;
     redPoint->setFrame(pointFrame);
 
-    ticketAccessedKey_ = "ticketAccessed" + forum;
-    ticketTimeKey_ = "ticketTime" + forum;
-    MXPConfig config(kTicketNameSpace);
-    const auto ticketTime = star->ticket ? star->ticket->ticketTime : std::nullopt;
-    const bool announced = !config.objectForKey(ticketTimeKey_).hasValue() ||
-                           config.integerForKey(ticketTimeKey_) < base::longLongValue(ticketTime.value_or(""));
-    if (announced) {
-        if (ticketTime)
-            (void)config.setObject(*ticketTime, ticketTimeKey_);
-        (void)config.setObject("0", ticketAccessedKey_);
-    }
+    ticketAccessedKey_ = ZQCFrsTicketRedPoint::accessedKey(forum);
+    ticketTimeKey_ = ZQCFrsTicketRedPoint::timeKey(forum);
+    forumName_ = forum;
     // Decided from the stored marker every time, so a reused cell never
     // keeps another forum's red point.
-    redPoint->setHidden(!announced && config.integerForKey(ticketAccessedKey_) == kTicketOpened);
+    redPoint->setHidden(
+        !ZQCFrsTicketRedPoint::shouldShow(forum, star->ticket ? star->ticket->ticketTime : std::nullopt));
 }
 
 void ZQCFrsTicketsCell::touchEndTicketView() {
     ticketView_->redPointIcon()->setHidden(true);
     if (!ticketAccessedKey_.empty())
-        (void)MXPConfig(kTicketNameSpace).setObject(base::Value(kTicketOpened), ticketAccessedKey_);
+        ZQCFrsTicketRedPoint::markOpened(forumName_);
 }

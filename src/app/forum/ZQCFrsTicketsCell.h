@@ -16,7 +16,6 @@ class ZQCFrsTicketsCell final : public ZQCFrsHostCell {
 
 public:
     static constexpr double kHeight = 40;
-    static constexpr const char* kTicketNameSpace = "TicketInfo";
     static constexpr double kRedPointGap = 6;
 
     static double tableViewRowHeightForObject(ui::TableView*, const base::Object*) { return kHeight; }
@@ -38,4 +37,5 @@ private:
     std::shared_ptr<ZQCFrsTicketView> ticketView_;
     std::string ticketAccessedKey_;
     std::string ticketTimeKey_;
+    std::string forumName_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cells/ZQCFrsCell.h"
+#include "app/cells/ZQCFrsCellContentView.h"
 #include "app/forum/ZQCFRSBaseViewController.h"
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCFrsPageHeader.h"
@@ -11,6 +12,7 @@
 #include "app/forumheader/ZQCFrsHeaderController.h"
 #include "app/forumheader/ZQCFrsHeaderView.h"
 #include "app/forumheader/ZQCRecommendHeaderViewDelegate.h"
+#include "app/media/ZQCXiaoYingKit.h"
 #include "app/postactions/ZQCForumManagerView.h"
 #include "app/telemetry/ZQCViewPerformRecordItem.h"
 #include "app/widgets/ZQCPullingRefreshTableView.h"
@@ -84,7 +86,9 @@ class ZQCFrsViewController : public ZQCFRSBaseViewController,
                              public MZQCForumManagerViewDelegate,
                              public ui::ActionSheetDelegate,
                              public ui::AlertViewDelegate,
-                             public ui::GestureRecognizerDelegate {
+                             public ui::GestureRecognizerDelegate,
+                             public ZQCFrsClipPlayer,
+                             public XiaoYingSourceURLDelegate {
 public:
     static constexpr int64_t kReturnCommand = 3001002;
     static constexpr int64_t kPerfSubType = 101;
@@ -231,6 +235,7 @@ public:
     std::shared_ptr<ui::ViewController> headerViewController() const override;
     std::shared_ptr<ZQCAntiStat> antiStat() const override { return antiStat_; }
     bool answersIntoBarDetail() const override { return true; }
+    bool answersStarActivityLinks() const override { return true; }
     void intoBarDetail() override;
     bool answersGotoDetailVC() const override { return true; }
     void gotoDetailVC(const std::string& link) override;
@@ -318,6 +323,11 @@ public:
     void okBtnClick(int64_t type, int64_t tag, const std::shared_ptr<base::Dictionary>& info);
     bool answersBaManagerDataCome() const override { return true; }
     void baManagerDataCome(const base::Notification& event) override;
+
+    // A thread row's clip goes straight to the video kit and plays
+    // full-screen; an address that cannot be resolved plays nothing.
+    void xiaoYingVideoPlayClick(const base::Value& clip) override;
+    void requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) override;
 
     // Notifications and the bus.
     void createNotification();

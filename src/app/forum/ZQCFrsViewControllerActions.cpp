@@ -11,8 +11,10 @@
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
+#include "app/items/ZQCFrsMediaItem.h"
 #include "app/items/ZQCFrsRecommendForumItem.h"
 #include "app/items/ZQCFrsTopNotice.h"
+#include "app/media/ZQCXiaoYingManager.h"
 #include "app/messageconfig/ZQCForumDetailMessageDataConfig.h"
 #include "app/messageconfig/ZQCMessageMessageDataConfig.h"
 #include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
@@ -30,6 +32,8 @@
 #include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/StringUtils.h"
+#include "platform/media/MoviePlayerViewController.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/view/PanGestureRecognizer.h"
 #include "platform/ui/image/ImageView.h"
@@ -241,4 +245,20 @@ void ZQCFrsViewController::topCellLabelClick(int64_t tag) {
     // The row shows the title in the read colour.
     if (opened && tableView_)
         tableView_->reloadRows({ui::IndexPath(0, 0)}, ui::TableViewRowAnimation::None);
+}
+
+// MARK: - Clips
+
+void ZQCFrsViewController::xiaoYingVideoPlayClick(const base::Value& clip) {
+    const auto media = clip.objectAs<ZQCFrsMediaItem>();
+    if (!media || !media->vsrc || media->vsrc->empty())
+        return;
+    ZQCXiaoYingManager::sharedInstance()->kit()->requestVideoSourceURLFromPageURL(
+        *media->vsrc, std::weak_ptr<XiaoYingSourceURLDelegate>(self()));
+}
+
+void ZQCFrsViewController::requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) {
+    if (result != 0 || !sourceURL || sourceURL->empty())
+        return;
+    presentViewController(media::MoviePlayerViewController::create(*sourceURL), true);
 }

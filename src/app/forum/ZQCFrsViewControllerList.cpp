@@ -24,6 +24,7 @@
 #include "app/telemetry/ZQCFPSMonitor.h"
 #include "app/telemetry/ZQCSendLogService.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/uifoundation/ZQCCannotAccessInternetTip.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
 
 #include "platform/base/Url.h"

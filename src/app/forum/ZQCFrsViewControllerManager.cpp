@@ -2,19 +2,18 @@
 
 #include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFrsManagerHelpers.h"
+#include "app/forumheader/ZQCFrsBanPage.h"
 #include "app/items/ZQCFrsBarInfo.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataItemHelper.h"
 #include "app/items/ZQCFrsDataListItem.h"
 #include "app/items/ZQCFrsGoodClassifyItem.h"
 #include "app/items/ZQCUserItem.h"
-#include "app/messageconfig/ZQCManagerMessageDataConfig.h"
 #include "app/services/ZQCForumManagerSettings.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/widgets/ZQCWidgetCategories.h"
-#include "mxp/message/MXPRequestMessage.h"
 #include "mxp/ui/controls/MXPActionSheet.h"
 #include "mxp/ui/controls/MXPAlertView.h"
 
@@ -90,17 +89,8 @@ void ZQCFrsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&
     const auto answer = frsModel_->frsData();
     const auto forum = answer ? answer->barInfo : nullptr;
     if (action == ZQCFrsManagerHelpers::kSheetBan) {
-        auto info = base::Dictionary::create();
-        info->set("userId", thread->authorInfo ? thread->authorInfo->uNameShow.value_or("") : "");
-        info->set("forumName", forum ? forum->barName.value_or("") : "");
-        info->set("forumId", forum ? forum->barId.value_or("") : "");
-        info->set("tId", thread->tID.value_or(""));
-        info->set("pId", thread->firstPostId.value_or(""));
-        const int64_t type = settings && settings->isSmallManager ? 2 : 0;
-        sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
-            ZQCManagerMessageDataConfig::kOpenCommand,
-            base::Value(
-                ZQCManagerMessageDataConfig::buildWithNavigationController(navigationController(), info, type))));
+        ZQCFrsBanPage::open(*this, *thread, forum ? forum->barName : std::nullopt, forum ? forum->barId : std::nullopt,
+                            settings && settings->isSmallManager);
         return;
     }
     if (!settings || !forum)

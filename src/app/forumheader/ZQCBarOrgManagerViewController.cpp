@@ -1,91 +1,145 @@
 #include "app/forumheader/ZQCBarOrgManagerViewController.h"
 
+#include "app/forumheader/ZQCBarOrgManagerCells.h"
+#include "app/forumheader/ZQCBarOrgManagerDataSource.h"
 #include "app/forumheader/ZQCBarOrgManagerModel.h"
+#include "app/forumheader/ZQCFrsHeaderLinks.h"
 
 #include "app/items/ZQCBarOrgManagerListItem.h"
-#include "app/items/ZQCTableViewItem.h"
+#include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
+#include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCTableView.h"
-#include "app/uifoundation/ZQCTableViewDataSource.h"
+#include "app/uifoundation/ZQCViewControllerCategory.h"
+#include "app/widgets/ZQCLoadingView.h"
 
 #include "platform/base/SharedRoot.h"
 #include "platform/ui/application/NavigationController.h"
 
-namespace {
-
-// A member row: name, then level title.
-constexpr uint64_t kManagerRowStyle = 4;
-
-} // namespace
-
 void ZQCBarOrgManagerViewController::pushViewControllerWithNavigation(
-    const std::shared_ptr<ui::NavigationController>& navigation, const std::optional<std::string>& barID,
-    bool animated) {
-    if (!navigation)
+    const std::shared_ptr<ui::NavigationController>& navigation, const std::optional<std::string>& barID, bool) {
+    if (!navigation || !barID)
         return;
     auto page = ZQCTableViewController::create<ZQCBarOrgManagerViewController>(ui::TableViewStyle::Plain);
-    page->barID_ = barID;
-    navigation->pushViewController(page, animated);
+    page->forumID_ = barID;
+    navigation->pushViewController(page, true);
 }
 
 ZQCBarOrgManagerViewController::~ZQCBarOrgManagerViewController() {
-    if (model_)
-        model_->cancel();
+    if (barOrgMode_)
+        barOrgMode_->cancel();
 }
 
-std::vector<std::shared_ptr<ZQCTableViewSectionObject>>
-ZQCBarOrgManagerViewController::sectionsOf(const ZQCBarOrgManagerListItem& team) {
-    std::vector<std::shared_ptr<ZQCTableViewSectionObject>> sections;
-    if (!team.bawuTeamInfo)
-        return sections;
-    for (const auto& value : *team.bawuTeamInfo) {
-        auto group = value.objectAs<ZQCBarOrgManagerGroupList>();
-        if (!group || !group->roleInfoList || group->roleInfoList->empty())
-            continue;
-        auto section = ZQCTableViewSectionObject::create();
-        section->headerTitle = group->roleName;
-        for (const auto& memberValue : *group->roleInfoList) {
-            auto member = memberValue.objectAs<ZQCBarOrgManagerInfo>();
-            if (!member)
-                continue;
-            auto row = std::make_shared<ZQCTableViewItem>();
-            row->itemStyle = kManagerRowStyle;
-            row->itemTitle = member->userName;
-            row->itemSubtitle1 = member->levelName;
-            row->userInfo = base::Value(member);
-            section->items().push_back(row);
-        }
-        sections.push_back(section);
-    }
-    return sections;
+void ZQCBarOrgManagerViewController::createDataSource() {
+    setDataSource(ZQCBarOrgManagerDataSource::create());
+}
+
+std::shared_ptr<ZQCBarOrgManagerDataSource> ZQCBarOrgManagerViewController::managerDataSource() const {
+    return std::static_pointer_cast<ZQCBarOrgManagerDataSource>(dataSource());
 }
 
 void ZQCBarOrgManagerViewController::viewDidLoad() {
     ZQCTableViewController::viewDidLoad();
+    view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("E"));
+    ZQCCategory::setBackButtonNotPressedStyle(*this);
     setTabNavTitle(kTitle);
-    model_ = ZQCBarOrgManagerModel::create();
-    model_->setForumID(barID_);
-    std::weak_ptr<ui::ViewController> weak = base::weakFrom(static_cast<ui::ViewController&>(*this));
-    model_->setCompletionBlock([weak] {
-        if (auto self = std::static_pointer_cast<ZQCBarOrgManagerViewController>(weak.lock()))
-            self->onDataDone();
+    tableView()->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    tableView()->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+    if (!barOrgMode_)
+        barOrgMode_ = ZQCBarOrgManagerModel::create();
+    barOrgMode_->setForumID(forumID_);
+    std::weak_ptr<ZQCBarOrgManagerViewController> weak = base::weakFrom(*this);
+    barOrgMode_->setCompletionBlock([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (self->barOrgMode_->isNetworkRequestSuccessful())
+            self->onSuccess();
+        else
+            self->onFailure();
     });
     createEmotionPromptView();
-    model_->getBarOrgManagerData();
+    barOrgMode_->getBarOrgManagerData();
+    const auto bounds = view()->bounds();
+    loadingIndicator_ = ZQCLoadingView::create({(bounds.width() - 50) / 2, (bounds.height() - 80) / 2 - 10, 50, 80});
+    view()->addSubview(loadingIndicator_);
+    view()->bringSubviewToFront(loadingIndicator_);
+    loadingIndicator_->startAnimation();
 }
 
-void ZQCBarOrgManagerViewController::onDataDone() {
-    const auto& team = model_->barOrgListData();
-    if (!model_->isNetworkRequestSuccessful() && !team) {
-        showEmotionPromptView();
-        return;
-    }
+void ZQCBarOrgManagerViewController::viewWillAppear(bool animated) {
+    ZQCTableViewController::viewWillAppear(animated);
+    tableView()->setContentOffset({0, tableContainOffY_}, false);
+}
+
+void ZQCBarOrgManagerViewController::viewWillDisappear(bool animated) {
+    ZQCTableViewController::viewWillDisappear(animated);
+    tableContainOffY_ = tableView()->contentOffset().y;
+}
+
+void ZQCBarOrgManagerViewController::onSuccess() {
+    if (loadingIndicator_->isAnimating())
+        loadingIndicator_->stopAnimation("", false);
     clearEmotionPromptView();
-    if (team)
-        dataSource()->setSections(sectionsOf(*team));
+    const auto& team = barOrgMode_->barOrgListData();
+    if (!team || !team->bawuTeamInfo || team->bawuTeamInfo->empty())
+        return;
+    managerDataSource()->setModeWithItem(team);
     tableView()->reloadData();
+}
+
+void ZQCBarOrgManagerViewController::onFailure() {
+    if (loadingIndicator_->isAnimating())
+        loadingIndicator_->stopAnimation("", false);
+    showEmotionPromptView();
+}
+
+std::optional<std::string> ZQCBarOrgManagerViewController::errorMessage() const {
+    const auto& error = barOrgMode_ ? barOrgMode_->error() : std::nullopt;
+    if (!error)
+        return std::nullopt;
+    const auto value = error->userInfoValue("errmsg");
+    const std::string* text = value.string();
+    if (!text || text->empty())
+        return std::nullopt;
+    return *text;
+}
+
+std::optional<unsigned> ZQCBarOrgManagerViewController::emotionPromptStyle() {
+    return errorMessage() ? 2u : 1u;
+}
+
+std::shared_ptr<const ui::Image> ZQCBarOrgManagerViewController::emotionPromptImage() {
+    return ZQCSkinImage::imageForKey("emotion06");
+}
+
+std::optional<std::string> ZQCBarOrgManagerViewController::hintTitleText() {
+    return errorMessage().value_or("网络出错了！请点击按钮重新刷新");
+}
+
+std::optional<std::string> ZQCBarOrgManagerViewController::hintButtonTitleText() {
+    return errorMessage() ? "" : "重新刷新";
 }
 
 void ZQCBarOrgManagerViewController::handleHintButtonClicked() {
     clearEmotionPromptView();
-    model_->getBarOrgManagerData();
+    view()->bringSubviewToFront(loadingIndicator_);
+    loadingIndicator_->startAnimation();
+    barOrgMode_->getBarOrgManagerData();
+}
+
+void ZQCBarOrgManagerViewController::willDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell,
+                                                     const ui::IndexPath& indexPath) {
+    ZQCTableViewController::willDisplayCell(tableView, cell, indexPath);
+    if (auto row = dynamic_cast<ZQCBarOrgManagerCell*>(&cell))
+        row->setDelegate(std::static_pointer_cast<ZQCBarOrgManagerDelegate>(base::sharedFrom(*this)));
+}
+
+void ZQCBarOrgManagerViewController::gotoTheMemberInfoViewWithItem(
+    const std::shared_ptr<ZQCBarOrgManagerInfo>& member) {
+    if (!member)
+        return;
+    auto config = ZQCPersonalMessageDataConfig::buildWithNavigationController(
+        navigationController(), member->userID, kPersonalSourceType, std::nullopt, nullptr, nullptr, true);
+    ZQCFrsHeaderLinks::sendScreenCommand(ZQCPersonalMessageDataConfig::kOpenCommand, base::Value(config));
 }

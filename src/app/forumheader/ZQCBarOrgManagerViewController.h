@@ -1,44 +1,54 @@
 #pragma once
 
+#include "app/forumheader/ZQCBarOrgManagerDelegate.h"
+
 #include "app/uifoundation/ZQCTableViewController.h"
-#include "app/uifoundation/ZQCTableViewSectionObject.h"
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-class ZQCBarOrgManagerListItem;
+class ZQCBarOrgManagerDataSource;
 class ZQCBarOrgManagerModel;
+class ZQCLoadingView;
 
 namespace ui {
 class NavigationController;
 }
 
-// The management team of a forum, fetched with 301007: one section per role
-// (its name as the section title), one row per member with name and level
-// title. A failed load shows the empty-state prompt, whose button loads
-// again.
-class ZQCBarOrgManagerViewController : public ZQCTableViewController {
+// The management team of a forum ("吧务管理团队"), fetched with 301007: per
+// role a header with its count, the members two to a row (avatar, name,
+// level badge and title), a tap opening a member's personal page. A failed
+// load shows the empty-state prompt; its button, when it has one, loads
+// again. The place in the list is kept while another page is on top.
+class ZQCBarOrgManagerViewController : public ZQCTableViewController, public ZQCBarOrgManagerDelegate {
 public:
-    static constexpr const char* kTitle = "吧务团队";
+    static constexpr const char* kTitle = "吧务管理团队";
+    // The personal page's source for a member opened here.
+    static constexpr int64_t kPersonalSourceType = 8;
 
-    // Nothing without a navigation controller.
+    // Nothing without a navigation controller or a forum id; always animated.
     static void pushViewControllerWithNavigation(const std::shared_ptr<ui::NavigationController>& navigation,
                                                  const std::optional<std::string>& barID, bool animated);
     ~ZQCBarOrgManagerViewController() override;
 
-    // One section per role that has members; rows are list items whose
-    // title is the member's name and subtitle the level title.
-    static std::vector<std::shared_ptr<ZQCTableViewSectionObject>> sectionsOf(const ZQCBarOrgManagerListItem& team);
+    const std::optional<std::string>& forumID() const { return forumID_; }
+    const std::shared_ptr<ZQCBarOrgManagerModel>& barOrgMode() const { return barOrgMode_; }
+    const std::shared_ptr<ZQCLoadingView>& loadingIndicator() const { return loadingIndicator_; }
+    std::shared_ptr<ZQCBarOrgManagerDataSource> managerDataSource() const;
 
-    const std::optional<std::string>& barID() const { return barID_; }
-    const std::shared_ptr<ZQCBarOrgManagerModel>& model() const { return model_; }
-
+    void createDataSource() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void willDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPath& indexPath) override;
 
-    std::optional<std::string> hintTitleText() override { return "网络出错了！请点击按钮重新刷新"; }
-    std::optional<std::string> hintButtonTitleText() override { return "重新刷新"; }
+    void gotoTheMemberInfoViewWithItem(const std::shared_ptr<ZQCBarOrgManagerInfo>& member) override;
+
+    std::optional<unsigned> emotionPromptStyle() override;
+    std::shared_ptr<const ui::Image> emotionPromptImage() override;
+    std::optional<std::string> hintTitleText() override;
+    std::optional<std::string> hintButtonTitleText() override;
     void handleHintButtonClicked() override;
 
 protected:
@@ -46,8 +56,12 @@ protected:
     friend class ZQCTableViewController;
 
 private:
-    void onDataDone();
+    void onSuccess();
+    void onFailure();
+    std::optional<std::string> errorMessage() const;
 
-    std::optional<std::string> barID_;
-    std::shared_ptr<ZQCBarOrgManagerModel> model_;
+    std::shared_ptr<ZQCBarOrgManagerModel> barOrgMode_;
+    std::optional<std::string> forumID_;
+    std::shared_ptr<ZQCLoadingView> loadingIndicator_;
+    double tableContainOffY_ = 0;
 };

@@ -5,7 +5,6 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/items/ZQCBarOrgMemberCurrentStatus.h"
-#include "app/models/ZQCFollowModel.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/utils/ZQCScreenSize.h"
 
@@ -74,10 +73,14 @@ void ZQCBarOrgMemberHeaderCell::setupUI() {
         innerView_->addSubview(view);
     bottomView_ = ui::View::create({0, innerView_->frame().maxY(), width, 10});
     contentView()->addSubview(bottomView_);
-    // A follow anywhere turns the strip to the followed look.
-    base::NotificationCenter::defaultCenter().addObserverSafely(
-        weak, ZQCFollowModel::kLikeForumsInfoUpdateNotification, nullptr,
-        [this](const base::Notification&) { attentionSubView_->attentionSuccess(); });
+    // A follow of this forum turns the strip to the followed look (the strip
+    // hears it itself, for the forum its delegate names).
+}
+
+void ZQCBarOrgMemberHeaderCell::setDelegate(std::weak_ptr<ZQCBarOrgMemberDelegate> delegate) {
+    delegate_ = std::move(delegate);
+    if (auto page = delegate_.lock())
+        attentionSubView_->forumId = page->barOrgForumId();
 }
 
 void ZQCBarOrgMemberHeaderCell::layoutSubviews() {

@@ -24,7 +24,8 @@ public:
     // 135 (90 in visitor mode) for a reader's standing, else 0.
     static double tableViewRowHeightForObject(ui::TableView* tableView, const base::Object* object);
 
-    void setDelegate(std::weak_ptr<ZQCBarOrgMemberDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The strip follows the likes of the forum the delegate names.
+    void setDelegate(std::weak_ptr<ZQCBarOrgMemberDelegate> delegate);
     void setObject(const std::shared_ptr<base::Object>& object) override;
     void layoutSubviews() override;
 

@@ -18,7 +18,8 @@ std::string ZQCBarOrgMemberModel::cacheKey() const {
 }
 
 bool ZQCBarOrgMemberModel::loadDataFromCach() {
-    auto cached = getItemsFromCache(cacheKey()).objectAs<ZQCBarOrgMemberItem>();
+    const base::Value stored = getItemsFromCache(cacheKey());
+    auto cached = stored.objectAs<ZQCBarOrgMemberItem>();
     if (!cached)
         return false;
     orgMemberItem_ = std::move(cached);

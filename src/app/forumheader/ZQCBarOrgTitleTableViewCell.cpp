@@ -1,4 +1,5 @@
 #include "app/forumheader/ZQCBarOrgTitleTableViewCell.h"
+#include "app/forumheader/ZQCFrsLevelIcon.h"
 
 #include "app/items/ZQCBarOrgTitleItem.h"
 #include "app/themes/ZQCResColor.h"
@@ -57,7 +58,7 @@ void ZQCBarOrgTitleTableViewCell::setObject(const std::shared_ptr<base::Object>&
 }
 
 void ZQCBarOrgTitleTableViewCell::bindData(const ZQCBarOrgTitleItem& item) {
-    levelImage_->setImage(ZQCSkinImage::imageForKey(base::format("icon_grade_lv%@", item.level.value_or(""))));
+    levelImage_->setImage(ZQCFrsLevelIcon::gradeIcon(item.level));
     titleLabel_->setText(item.titleStr.value_or(""));
     titleLabel_->sizeToFit();
     auto frame = titleLabel_->frame();

@@ -1,4 +1,6 @@
 #include "app/forumheader/ZQCBarOrgTitleTopView.h"
+#include "app/forumheader/ZQCFrsForumEvent.h"
+#include "app/forumheader/ZQCFrsLevelIcon.h"
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/models/ZQCFollowModel.h"
@@ -55,10 +57,17 @@ void ZQCBarOrgTitleTopView::setUp() {
     resetTheViewColor();
 
     auto& center = base::NotificationCenter::defaultCenter();
+    // Only a follow or unfollow of the strip's own forum changes it.
     center.addObserverSafely(weak, ZQCFollowModel::kLikeForumsInfoUpdateNotification, nullptr,
-                             [this](const base::Notification&) { attentionSuccess(); });
+                             [this](const base::Notification& event) {
+                                 if (ZQCFrsForumEvent::names(event, forumId))
+                                     attentionSuccess();
+                             });
     center.addObserverSafely(weak, ZQCFollowModel::kLikeForumsInfoDeletedNotification, nullptr,
-                             [this](const base::Notification&) { unAttentionSucess(); });
+                             [this](const base::Notification& event) {
+                                 if (ZQCFrsForumEvent::names(event, forumId))
+                                     unAttentionSucess();
+                             });
 }
 
 void ZQCBarOrgTitleTopView::drawAttentionButtonColor() {
@@ -74,7 +83,7 @@ void ZQCBarOrgTitleTopView::drawAttentionButtonColor() {
 
 void ZQCBarOrgTitleTopView::resetTheViewColor() {
     levelLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
-    levelImageView_->setImage(ZQCSkinImage::imageForKey(base::format("icon_grade_lv%@", userLevel.value_or(""))));
+    levelImageView_->setImage(ZQCFrsLevelIcon::gradeIcon(userLevel));
     subTitleLabel_->setTextColor(ZQCResColor::contColorForKey("F"));
     drawAttentionButtonColor();
     setBackgroundColor(ZQCResColor::bgLineColorForKey("D"));
@@ -85,7 +94,7 @@ void ZQCBarOrgTitleTopView::resetTheViewColor() {
 
 void ZQCBarOrgTitleTopView::drawTheView() {
     const double height = frame().size.height;
-    levelImageView_->setImage(ZQCSkinImage::imageForKey(base::format("icon_grade_lv%@", userLevel.value_or(""))));
+    levelImageView_->setImage(ZQCFrsLevelIcon::gradeIcon(userLevel));
     if (ZQCAccountSettings::sharedSettings()->isVisitorMode()) {
         levelTitleLabel_->setHidden(true);
     } else {

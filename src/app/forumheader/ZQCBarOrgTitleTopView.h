@@ -18,8 +18,8 @@ class Label;
 // The level-and-follow strip of the member tab and the level-title page: for
 // a reader who does not follow the forum the follow button "关注本吧", the
 // subtitle "即可成为", the level icon and title; for one who does "我的等级",
-// the icon and the title. Any follow or unfollow in the application redraws
-// it.
+// the icon and the title. A follow or unfollow of its forum anywhere in the
+// application redraws it.
 class ZQCBarOrgTitleTopView : public ui::View {
 public:
     static std::shared_ptr<ZQCBarOrgTitleTopView> create(const ui::Rect& frame);
@@ -30,6 +30,9 @@ public:
     std::optional<std::string> isLike;
     std::optional<std::string> levelName;
     std::optional<std::string> userLevel;
+    // The forum whose follows and unfollows the strip shows; none: it shows
+    // none.
+    std::optional<std::string> forumId;
 
     virtual void drawTheView();
     virtual void resetTheViewColor();

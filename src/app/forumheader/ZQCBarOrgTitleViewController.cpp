@@ -12,8 +12,10 @@
 #include "app/items/ZQCBarOrgTitleListItem.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCResManager.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCTableView.h"
+#include "app/uifoundation/ZQCViewControllerCategory.h"
 #include "app/utils/ZQCScreenSize.h"
 
 #include "mxp/message/MXPRequestMessage.h"
@@ -42,6 +44,7 @@ void ZQCBarOrgTitleViewController::pushViewControllerWithNavigation(
 }
 
 ZQCBarOrgTitleViewController::~ZQCBarOrgTitleViewController() {
+    ZQCResManager::sharedInstance()->removeDelegate(this);
     if (barOrgTitleModel_)
         barOrgTitleModel_->cancel();
 }
@@ -52,7 +55,10 @@ void ZQCBarOrgTitleViewController::createDataSource() {
 
 void ZQCBarOrgTitleViewController::viewDidLoad() {
     ZQCTableViewController::viewDidLoad();
+    ZQCResManager::sharedInstance()->addDelegate(
+        std::static_pointer_cast<ZQCResManagerDelegate>(base::sharedFrom(*this)));
     view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+    ZQCCategory::setBackButtonNotPressedStyle(*this);
     setTabNavTitle(kTitle);
     setTopView();
 
@@ -61,14 +67,8 @@ void ZQCBarOrgTitleViewController::viewDidLoad() {
     tableView()->setFrame({0, top, width, view()->frame().size.height - kStripHeight});
     tableView()->setHidden(true);
     tableView()->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
-    tableView()->setTableHeaderView(ZQCBarOrgTitleTableHeaderView::create({0, 0, width, 85}));
-    footView_ = ZQCBarOrgTitleTableViewFootView::create({0, 0, width, 107});
-    std::weak_ptr<ZQCBarOrgTitleViewController> page = base::weakFrom(*this);
-    footView_->LinkCallBack = [page] {
-        if (auto self = page.lock())
-            self->gotoLevelBar();
-    };
-    tableView()->setTableFooterView(footView_);
+    tableView()->setShowsVerticalScrollIndicator(false);
+    setUpTableHeaderAndFooter();
 
     barOrgTitleModel_ = ZQCBarOrgTitleModel::create();
     barOrgTitleModel_->setBarID(barID_);
@@ -86,9 +86,34 @@ void ZQCBarOrgTitleViewController::viewDidLoad() {
     barOrgTitleModel_->getBarOrgManagerData();
 }
 
+void ZQCBarOrgTitleViewController::setUpTableHeaderAndFooter() {
+    const double width = static_cast<double>(ZQCScreenWidth());
+    tableView()->setTableHeaderView(ZQCBarOrgTitleTableHeaderView::create({0, 0, width, 85}));
+    footView_ = ZQCBarOrgTitleTableViewFootView::create({0, 0, width, 107});
+    std::weak_ptr<ZQCBarOrgTitleViewController> page = base::weakFrom(*this);
+    footView_->LinkCallBack = [page] {
+        if (auto self = page.lock())
+            self->gotoLevelBar();
+    };
+    tableView()->setTableFooterView(footView_);
+}
+
+void ZQCBarOrgTitleViewController::resoureManagerDelegate() {
+    if (!isViewLoaded())
+        return;
+    view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+    topLine_->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+    barOrgTitleTopView_->drawTheView();
+    barOrgTitleTopView_->resetTheViewColor();
+    tableView()->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
+    setUpTableHeaderAndFooter();
+    tableView()->reloadData();
+}
+
 void ZQCBarOrgTitleViewController::setTopView() {
     const double width = static_cast<double>(ZQCScreenWidth());
     barOrgTitleTopView_ = ZQCBarOrgTitleTopView::create({0, 0, width, kStripHeight});
+    barOrgTitleTopView_->forumId = barID_;
     std::weak_ptr<ZQCBarOrgTitleViewController> weak = base::weakFrom(*this);
     barOrgTitleTopView_->attenCallBackBlock = [weak] {
         auto self = weak.lock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/themes/ZQCResManagerDelegate.h"
 #include "app/uifoundation/ZQCTableViewController.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ class NavigationController;
 // The level-title page of a forum: the reader's level strip over the list of
 // the forum's levels (icon, title, experience needed), fetched with 301005.
 // A failed load shows the empty-state prompt, whose button loads again.
-class ZQCBarOrgTitleViewController : public ZQCTableViewController {
+class ZQCBarOrgTitleViewController : public ZQCTableViewController, public ZQCResManagerDelegate {
 public:
     static constexpr const char* kTitle = "本吧头衔说明";
 
@@ -42,6 +43,8 @@ public:
     void onDataFail();
     // Opens the forum about levels, "等级".
     void gotoLevelBar();
+    // The skin changed: colours, a new table header and footer.
+    void resoureManagerDelegate() override;
 
     std::optional<unsigned> emotionPromptStyle() override;
     std::shared_ptr<const ui::Image> emotionPromptImage() override;
@@ -55,6 +58,7 @@ protected:
 
 private:
     void setTopView();
+    void setUpTableHeaderAndFooter();
     void layoutOrgTopView();
     void fillTopView(const std::optional<std::string>& isLike, const std::optional<std::string>& levelName,
                      const std::optional<std::string>& userLevel);

@@ -4,6 +4,7 @@
 #include "app/forumheader/ZQCFRSSideCell.h"
 #include "app/forumheader/ZQCFRSSideRemindCell.h"
 #include "app/forumheader/ZQCFRSSideRemindItem.h"
+#include "app/forumheader/ZQCFrsNightCell.h"
 
 #include "app/database/NoticeConfig.h"
 #include "app/services/ZQCNewMessageManager.h"
@@ -103,10 +104,12 @@ const ZQCTableViewCellClass& ZQCFRSSideDataSource::cellClassForObject(ui::TableV
         const auto& cls = object->classInfo();
         if (&cls == &ZQCFRSSideRemindItem::staticClassInfo())
             return ZQCFRSSideRemindCell::cellClass();
-        // The night-mode row's own cell is not built yet; it shows as a plain
-        // side row that opens nothing.
-        if (&cls == &ZQCFRSSideItem::staticClassInfo() || &cls == &ZQCFRSForumSideItem::staticClassInfo())
-            return ZQCFRSSideCell::cellClass();
+        if (&cls == &ZQCFRSSideItem::staticClassInfo() || &cls == &ZQCFRSForumSideItem::staticClassInfo()) {
+            const auto* row = static_cast<const ZQCFRSSideItem*>(object);
+            // The night-mode row switches the skin in its own cell.
+            return row->sideType == ZQCFRSSideItem::kNightMode ? ZQCFrsNightCell::cellClass()
+                                                                : ZQCFRSSideCell::cellClass();
+        }
     }
     return ZQCTableViewDataSource::cellClassForObject(tableView, object);
 }

@@ -3,22 +3,26 @@
 #include "app/forumheader/ZQCFRSSideDataSource.h"
 #include "app/forumheader/ZQCFRSSideItem.h"
 #include "app/forumheader/ZQCFRSSideViewControllerDelegate.h"
+#include "app/forumheader/ZQCFrsForumEvent.h"
+#include "app/forumheader/ZQCFrsSearchPage.h"
 
-#include "app/items/ZQCLikeForumItem.h"
 #include "app/models/ZQCFollowModel.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/services/ZQCNewMessageManager.h"
 #include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCResManager.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCTableView.h"
+#include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/BTAlert.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
-#include "mxp/core/MXPLog.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/SharedRoot.h"
 #include "platform/base/StringFormat.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/image/ImageView.h"
@@ -32,6 +36,7 @@ constexpr double kPanelWidth = 262;
 constexpr double kSectionHeaderHeight = 25;
 constexpr long kUnfollowConfirmIndex = 1;
 constexpr uint64_t kUnfollowHudMask = 3;
+constexpr double kSearchOpenDuration = 0.2;
 
 std::shared_ptr<const ui::Image> sideButtonImage(const char* key) {
     auto image = ZQCSkinImage::imageForKey(key);
@@ -44,10 +49,14 @@ std::shared_ptr<ZQCFRSSideViewController> ZQCFRSSideViewController::create(unsig
                                                                            double slideLength) {
     auto panel = std::shared_ptr<ZQCFRSSideViewController>(new ZQCFRSSideViewController(directionType, slideLength));
     panel->observeNotifications();
+    ZQCResManager::sharedInstance()->addDelegate(std::static_pointer_cast<ZQCResManagerDelegate>(panel));
     return panel;
 }
 
 ZQCFRSSideViewController::~ZQCFRSSideViewController() {
+    ZQCResManager::sharedInstance()->removeDelegate(this);
+    if (frsSearchPage_)
+        frsSearchPage_->setDelegate({});
     if (tableView_) {
         tableView_->setZqDelegate({});
         tableView_->setZqDataSource(nullptr);
@@ -113,9 +122,12 @@ void ZQCFRSSideViewController::createSearchView() {
     auto box = ui::View::create({16, 28, 230, 30});
     box->setBackgroundColor(ui::Color::rgba(0, 0, 0, 1));
     box->layer().setCornerRadius(4);
-    auto icon = ui::ImageView::create({0, 8, 15, 15});
+    if (!searchIcon_)
+        searchIcon_ = ui::ImageView::create({0, 8, 15, 15});
+    auto& icon = searchIcon_;
     icon->setImage(ZQCSkinImage::imageForKey("icon_frs_sub_search"));
-    auto label = ui::Label::create({0, 7, 0, 0});
+    searchBarLabel_ = ui::Label::create({0, 7, 0, 0});
+    auto& label = searchBarLabel_;
     label->setBackgroundColor(ui::Color::clear());
     label->setFont(ui::Font::boldSystemFont(14));
     label->setTextColor(ZQCResColor::contColorForKey("G"));
@@ -144,8 +156,33 @@ void ZQCFRSSideViewController::createSearchView() {
 }
 
 void ZQCFRSSideViewController::gotoSearch() {
-    // The in-forum search page is its own work still to come.
-    MXP_WARNING(-1, "the in-forum search page is not built yet; nothing opens");
+    if (isSearching_)
+        return;
+    isSearching_ = true;
+    if (!frsSearchPage_)
+        attachSearchView();
+    frsSearchPage_->showWithSearchBarAnimation(kSearchOpenDuration);
+    ui::Application::shared().setStatusBarStyle(ZQCResManager::sharedInstance()->bundleName() ==
+                                                        ZQCResManager::kNightBundleName
+                                                    ? ui::StatusBarStyle::LightContent
+                                                    : ui::StatusBarStyle::Default);
+}
+
+void ZQCFRSSideViewController::attachSearchView() {
+    const double width = static_cast<double>(ZQCScreenWidth());
+    const double height = static_cast<double>(ZQCScreenHeight());
+    frsSearchPage_ = ZQCFrsSearchPage::create({0, 0, width, height - 20}, fromNav_, forumName_);
+    frsSearchPage_->setDelegate(std::static_pointer_cast<ZQCFrsSearchDelegate>(
+        std::static_pointer_cast<ZQCFRSSideViewController>(base::sharedFrom(static_cast<ui::ViewController&>(*this)))));
+}
+
+void ZQCFRSSideViewController::endSearch() {
+    if (!isSearching_)
+        return;
+    if (frsSearchPage_)
+        frsSearchPage_->setDelegate({});
+    frsSearchPage_.reset();
+    isSearching_ = false;
 }
 
 void ZQCFRSSideViewController::updateDataSource() {
@@ -190,18 +227,15 @@ void ZQCFRSSideViewController::scrollerTableViewToTop() {
 void ZQCFRSSideViewController::onLikeSuccess(const base::Notification& notification) {
     if (!unlikeButton_)
         return;
-    // The follow model posts the followed forum's id, the forum header its
-    // liked-forum item; only a follow of this panel's forum shows the button.
-    std::optional<std::string> followed;
-    if (auto id = notification.objectAs<std::string>())
-        followed = *id;
-    else if (auto liked = notification.objectAs<ZQCLikeForumItem>())
-        followed = liked->forumId;
-    if (followed && !followed->empty() && followed == forumId_)
+    // Only a follow of this panel's forum shows the button.
+    if (ZQCFrsForumEvent::names(notification, forumId_))
         unlikeButton_->setHidden(false);
 }
 
-void ZQCFRSSideViewController::onUnfollowSucces(const base::Notification&) {
+void ZQCFRSSideViewController::onUnfollowSucces(const base::Notification& notification) {
+    // Only an unfollow of this panel's forum.
+    if (!ZQCFrsForumEvent::names(notification, forumId_))
+        return;
     if (unlikeButton_)
         unlikeButton_->setHidden(true);
     ZQCProgressHUD::dismiss();
@@ -226,15 +260,33 @@ void ZQCFRSSideViewController::unlikeForum() {
 void ZQCFRSSideViewController::alertViewClickedButtonAtIndex(ui::AlertView&, long buttonIndex) {
     if (buttonIndex != kUnfollowConfirmIndex || !followModel_)
         return;
-    ZQCProgressHUD::showWithMaskType(kUnfollowHudMask);
+    if (followModel_->isLoading())
+        return;
     followModel_->unfollow(forumId_, forumName_, std::nullopt);
-    // The model sends nothing without the account's token, a forum or while
-    // it is busy, and then never answers: the spinner must not stay.
-    if (!followModel_->isLoading())
+    // The model sends nothing without the account's token or a forum, and
+    // then never answers: the blocking spinner shows only for a request on
+    // its way, and leaves at its answer or at the time-out.
+    if (!followModel_->isLoading()) {
         onUnfollowFailed();
+        return;
+    }
+    ZQCProgressHUD::showWithMaskType(kUnfollowHudMask);
+    const uint64_t attempt = ++unfollowAttempt_;
+    std::weak_ptr<ui::ViewController> weak = base::weakFrom(static_cast<ui::ViewController&>(*this));
+    base::RunLoop::main().performAfter(kUnfollowTimeout, [weak, attempt] {
+        auto self = std::static_pointer_cast<ZQCFRSSideViewController>(weak.lock());
+        if (!self || attempt != self->unfollowAttempt_ || !self->followModel_->isLoading())
+            return;
+        // No answer in time: the request is dropped, its completion kept.
+        auto completion = self->followModel_->completionBlock();
+        self->followModel_->cancel();
+        self->followModel_->setCompletionBlock(std::move(completion));
+        self->onUnfollowFailed();
+    });
 }
 
 void ZQCFRSSideViewController::onUnfollowFinished() {
+    ++unfollowAttempt_;
     // Success shows through the unfollow notification.
     if (followModel_->procState() == MXPServerAPI::kSucceeded && !followModel_->error())
         return;
@@ -244,6 +296,19 @@ void ZQCFRSSideViewController::onUnfollowFinished() {
 void ZQCFRSSideViewController::onUnfollowFailed() {
     ZQCProgressHUD::dismiss();
     ZQCProgressHUD::showAttentionWithStatus("取消关注失败, 请稍候再试!", 1);
+}
+
+void ZQCFRSSideViewController::resoureManagerDelegate() {
+    if (tableView_)
+        tableView_->reloadData();
+    if (searchIcon_)
+        searchIcon_->setImage(ZQCSkinImage::imageForKey("icon_frs_sub_search"));
+    if (searchBarLabel_)
+        searchBarLabel_->setTextColor(ZQCResColor::contColorForKey("G"));
+    if (unlikeButton_) {
+        unlikeButton_->setBackgroundImage(sideButtonImage("btn_frs_side_cancel_n"));
+        unlikeButton_->setBackgroundImage(sideButtonImage("btn_frs_side_cancel_s"), ui::ControlState::Highlighted);
+    }
 }
 
 void ZQCFRSSideViewController::sidebarDidShown() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/forumheader/ZQCFrsSearchDelegate.h"
+
+#include "app/themes/ZQCResManagerDelegate.h"
 #include "app/uifoundation/ZQCSlideChildViewController.h"
 #include "app/uifoundation/ZQCTableViewDelegate.h"
 
@@ -12,6 +15,7 @@
 class ZQCFRSSideDataSource;
 class ZQCFRSSideViewControllerDelegate;
 class ZQCFollowModel;
+class ZQCFrsSearchPage;
 class ZQCTableView;
 
 namespace base {
@@ -20,18 +24,24 @@ class Notification;
 
 namespace ui {
 class Button;
+class ImageView;
+class Label;
 class NavigationController;
 } // namespace ui
 
 // The forum page's right-hand side panel, 262 points wide: the in-forum
 // search box, the shortcut and setting rows (ZQCFRSSideDataSource) and, when
 // the reader follows the forum, the unfollow button under the rows. Taps go
-// to the delegate, the forum page.
+// to the delegate, the forum page. The unfollow asks first and keeps the
+// screen blocked only while its request runs, at most kUnfollowTimeout.
 class ZQCFRSSideViewController : public ZQCSlideChildViewController,
                                  public ZQCTableViewDelegate,
-                                 public ui::AlertViewDelegate {
+                                 public ui::AlertViewDelegate,
+                                 public ZQCFrsSearchDelegate,
+                                 public ZQCResManagerDelegate {
 public:
     static constexpr double kUnlikeInset = 70;
+    static constexpr double kUnfollowTimeout = 20;
 
     // Direction 1 slides in from the right. Observes the unread counts, the
     // abstract mode, likes and unlikes.
@@ -60,7 +70,13 @@ public:
     void resetUnlikeButtonPosition(bool liked);
     void scrollerTableViewToTop();
     void unlikeForum();
+    // Opens the in-forum search page over the forum page, once at a time.
     void gotoSearch();
+    // ZQCFrsSearchDelegate: the page closed; the next tap makes a new one.
+    void endSearch() override;
+    // ZQCResManagerDelegate: the skin changed.
+    void resoureManagerDelegate() override;
+    const std::shared_ptr<ZQCFrsSearchPage>& frsSearchPage() const { return frsSearchPage_; }
 
     void viewDidLoad() override;
     void sidebarDidShown() override;
@@ -83,6 +99,7 @@ private:
     void observeNotifications();
     void setupSubviews();
     void createSearchView();
+    void attachSearchView();
     void onLikeSuccess(const base::Notification& notification);
     void onUnfollowSucces(const base::Notification& notification);
     void onUnfollowFinished();
@@ -99,4 +116,9 @@ private:
     std::shared_ptr<ui::View> headerView_;
     std::shared_ptr<ui::Button> unlikeButton_;
     std::shared_ptr<ZQCFollowModel> followModel_;
+    std::shared_ptr<ui::ImageView> searchIcon_;
+    std::shared_ptr<ui::Label> searchBarLabel_;
+    std::shared_ptr<ZQCFrsSearchPage> frsSearchPage_;
+    // Counts the unfollow requests, so a late time-out leaves a newer one alone.
+    uint64_t unfollowAttempt_ = 0;
 };

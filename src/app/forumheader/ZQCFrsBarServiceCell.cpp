@@ -17,6 +17,23 @@ namespace {
 
 constexpr double kServiceSpacing = 10;
 
+// The entries a service row shows: the lucky bag with its text, the service
+// account with its menu name. The row's height follows the same answers, so
+// no row is ever taller than what it shows.
+std::optional<std::string> fortuneTextOf(const ZQCFrsServiceItem& row) {
+    if (row.hasFortune && row.fortuneDesc && !row.fortuneDesc->empty())
+        return row.fortuneDesc;
+    return std::nullopt;
+}
+
+std::optional<std::string> accountMenuOf(const ZQCFrsServiceItem& row) {
+    const auto& account = row.gconAccountItem;
+    if (account && account->hasAccount && base::integerValue(*account->hasAccount) == 1 && account->menuName &&
+        !account->menuName->empty())
+        return account->menuName;
+    return std::nullopt;
+}
+
 } // namespace
 
 double ZQCFrsBarServiceCell::heightOfViewWithFortune(bool fortune, bool gconAccount) {
@@ -73,9 +90,7 @@ double ZQCFrsBarServiceCell::tableViewRowHeightForObject(ui::TableView*, const b
     const auto* row = dynamic_cast<const ZQCFrsServiceItem*>(object);
     if (!row)
         return 0;
-    const auto& account = row->gconAccountItem;
-    return heightOfViewWithFortune(row->hasFortune,
-                                   account && account->hasAccount && base::boolValue(*account->hasAccount));
+    return heightOfViewWithFortune(fortuneTextOf(*row).has_value(), accountMenuOf(*row).has_value());
 }
 
 void ZQCFrsBarServiceCell::setObject(const std::shared_ptr<base::Object>& object) {
@@ -84,12 +99,10 @@ void ZQCFrsBarServiceCell::setObject(const std::shared_ptr<base::Object>& object
         return;
     ZQCTableViewCell::setObject(object);
     auto data = base::Dictionary::create();
-    if (row->hasFortune && row->fortuneDesc && !row->fortuneDesc->empty())
-        data->set("fortune", *row->fortuneDesc);
-    const auto& account = row->gconAccountItem;
-    if (account && account->hasAccount && base::integerValue(*account->hasAccount) == 1 && account->menuName &&
-        !account->menuName->empty())
-        data->set("gconaccountMenuText", *account->menuName);
+    if (auto fortune = fortuneTextOf(*row))
+        data->set("fortune", *fortune);
+    if (auto menu = accountMenuOf(*row))
+        data->set("gconaccountMenuText", *menu);
     bindData(base::Value(data), false);
 }
 

@@ -38,4 +38,10 @@ public:
     virtual void groupCellClick() {}
     virtual bool answersTicketViewClick() const { return false; }
     virtual void ticketViewClick() {}
+    // Star activities of the extension rows open their links only from a
+    // page that answers this.
+    virtual bool answersStarActivityLinks() const { return false; }
+    // The in-forum search page lies over the page: while it does, the page
+    // neither slides back nor scrolls to the top on a status-bar tap.
+    virtual void searchPageCovers(bool /*covers*/) {}
 };

@@ -91,6 +91,9 @@ std::shared_ptr<ZQCStarActivityView> ZQCStarActivityView::create(const ui::Rect&
 
 void ZQCStarActivityView::bindStarActivities(const std::shared_ptr<base::Array>& activities) {
     starActivities_ = activities;
+    // The rows of an earlier list go: a shorter list leaves none behind.
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>>(subviews()))
+        view->removeFromSuperview();
     viewArrays_.clear();
     if (!activities)
         return;

@@ -3,13 +3,12 @@
 #include "app/forumheader/ZQCFrsHeaderExtensionRows.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/forumheader/ZQCFrsHeaderRows.h"
+#include "app/forumheader/ZQCFrsTicketRedPoint.h"
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/items/ZQCCommonTicketItem.h"
 #include "app/items/ZQCStarActivityItem.h"
 #include "app/themes/ZQCResColor.h"
-
-#include "mxp/core/storage/MXPConfig.h"
 
 #include "platform/base/SharedRoot.h"
 #include "platform/base/StringNumbers.h"
@@ -121,7 +120,8 @@ void ZQCFrsHeaderExtensionView::bindData(const std::shared_ptr<base::Dictionary>
     } else {
         dropRow(gameView_);
     }
-    if (auto ticket = value("ticket").objectAs<ZQCCommonTicketItem>()) {
+    const auto ticketValue = value("ticket");
+    if (auto ticket = ticketValue.objectAs<ZQCCommonTicketItem>()) {
         if (!ticketView_) {
             ticketView_ = ZQCFrsTicketView::create({0, 0, width, 46});
             addSubview(ticketView_);
@@ -134,14 +134,16 @@ void ZQCFrsHeaderExtensionView::bindData(const std::shared_ptr<base::Dictionary>
         label->setFrame({labelFrame.x(), labelFrame.y(), std::min(textWidth, labelFrame.width()), labelFrame.height()});
         auto point = ticketView_->redPointIcon()->frame();
         ticketView_->redPointIcon()->setFrame({label->frame().maxX() + 6, point.y(), point.width(), point.height()});
-        ticketAccessedKey_ = "ticketAccessed" + forum;
-        ticketTimeKey_ = "ticketTime" + forum;
-        applyTicketRedPoint(ticket->ticketTime);
+        ticketForum_ = forum;
+        ticketAccessedKey_ = ZQCFrsTicketRedPoint::accessedKey(forum);
+        ticketTimeKey_ = ZQCFrsTicketRedPoint::timeKey(forum);
+        ticketView_->redPointIcon()->setHidden(!ZQCFrsTicketRedPoint::shouldShow(forum, ticket->ticketTime));
         placeRow(*ticketView_, static_cast<double>(ticketView_->heightOfView()), y, placed);
     } else {
         dropRow(ticketView_);
     }
-    const auto activities = value("starActivities").array();
+    const auto activitiesValue = value("starActivities");
+    const auto activities = activitiesValue.array();
     if (activities && !activities->empty()) {
         if (!starActivityView_) {
             starActivityView_ =
@@ -162,22 +164,6 @@ void ZQCFrsHeaderExtensionView::bindData(const std::shared_ptr<base::Dictionary>
     setFrame({own.x(), own.y(), own.width(), y});
 }
 
-void ZQCFrsHeaderExtensionView::applyTicketRedPoint(const std::optional<std::string>& ticketTime) {
-    MXPConfig config(kTicketNameSpace);
-    const int64_t time = base::longLongValue(ticketTime.value_or("0"));
-    const auto stored = config.objectForKey(*ticketTimeKey_);
-    const int64_t storedTime = stored.isString() ? base::longLongValue(stored.stringOr()) : stored.int64Value();
-    if (stored && storedTime >= time) {
-        if (config.integerForKey(*ticketAccessedKey_) == 1)
-            ticketView_->redPointIcon()->setHidden(true);
-        return;
-    }
-    if (ticketTime)
-        (void)config.setObject(base::Value(*ticketTime), *ticketTimeKey_);
-    (void)config.setObject(base::Value(std::string("0")), *ticketAccessedKey_);
-    ticketView_->redPointIcon()->setHidden(false);
-}
-
 void ZQCFrsHeaderExtensionView::touchEndGroupView() {
     auto page = controller_.lock();
     if (page && page->answersGroupCellClick())
@@ -185,8 +171,8 @@ void ZQCFrsHeaderExtensionView::touchEndGroupView() {
 }
 
 void ZQCFrsHeaderExtensionView::touchEndTicketView() {
-    if (ticketAccessedKey_)
-        MXPConfig(kTicketNameSpace).setInteger(1, *ticketAccessedKey_);
+    if (ticketForum_)
+        ZQCFrsTicketRedPoint::markOpened(*ticketForum_);
     if (ticketView_)
         ticketView_->redPointIcon()->setHidden(true);
     auto page = controller_.lock();
@@ -199,7 +185,7 @@ void ZQCFrsHeaderExtensionView::openStarActivity(int64_t index, const std::share
         return;
     auto item = (*activities)[static_cast<size_t>(index)].objectAs<ZQCStarActivityItem>();
     auto page = controller_.lock();
-    if (item && page)
+    if (item && page && page->answersStarActivityLinks())
         ZQCFrsHeaderLinks::openLink(page->headerViewController(), item->url.value_or(""));
 }
 

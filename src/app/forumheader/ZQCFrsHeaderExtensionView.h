@@ -23,7 +23,6 @@ class ZQCStarActivityView;
 // row stays. Main thread.
 class ZQCFrsHeaderExtensionView : public ui::View {
 public:
-    static constexpr const char* kTicketNameSpace = "TicketInfo";
 
     static std::shared_ptr<ZQCFrsHeaderExtensionView> create(const ui::Rect& frame);
 
@@ -56,7 +55,6 @@ private:
     void addLine(double y);
     void removeLines();
     void placeRow(ui::View& row, double height, double& y, bool& placed);
-    void applyTicketRedPoint(const std::optional<std::string>& ticketTime);
     void openStarActivity(int64_t index, const std::shared_ptr<base::Array>& activities);
 
     std::weak_ptr<ZQCFrsHeaderController> controller_;
@@ -66,6 +64,7 @@ private:
     std::shared_ptr<ZQCStarActivityView> starActivityView_;
     std::optional<std::string> ticketAccessedKey_;
     std::optional<std::string> ticketTimeKey_;
+    std::optional<std::string> ticketForum_;
     std::shared_ptr<ZQCFrsTopCodeView> topCodeView_;
     std::shared_ptr<ZQCFrsNewInfoView> infoView_;
     std::vector<std::shared_ptr<ui::View>> lineArray_;

@@ -169,7 +169,7 @@ void ZQCFrsHeaderView::loadCommonBarView() {
     levelView_ = ZQCFrsLevelView::create({97, rowTop, kHeaderButtonWidth, kHeaderButtonHeight});
     levelView_->setHidden(true);
     levelView_->addGestureRecognizer(ui::TapGestureRecognizer::create(
-        base::weakFrom(*this), [this](ui::TapGestureRecognizer&) { showExperienceView(); }));
+        base::weakFrom(*this), [this](ui::TapGestureRecognizer&) { levelTapped(); }));
 
     signBtn_ = ui::Button::create(ui::ButtonType::Custom,
                                   {likeBtn_->frame().maxX() + 12, rowTop, kHeaderButtonWidth, kHeaderButtonHeight});
@@ -712,7 +712,9 @@ void ZQCFrsHeaderView::layoutCounts() {
 
 void ZQCFrsHeaderView::applySkin() {
     setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
-    baNameLabel_->setTextColor(ZQCResColor::contColorForKey("F"));
+    // The name is the header's title: dark on the light header, where the
+    // light grey of the secondary texts was hard to read.
+    baNameLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
     followLabel_->setTextColor(ZQCResColor::contColorForKey("C"));
     memberNumLabel_->setTextColor(ZQCResColor::linkTipColorForKey("D"));
     threadNumLabel_->setTextColor(ZQCResColor::linkTipColorForKey("D"));

@@ -57,6 +57,7 @@ class ZQCFrsHeaderView : public ui::View, public ui::AlertViewDelegate {
 public:
     static constexpr const char* kLikeForumsInfoUpdateNotification = ZQCFollowModel::kLikeForumsInfoUpdateNotification;
     static constexpr const char* kLikeForumsSignNotification = "kZQCLikeForumsSignNotification";
+    // Object: [days re-signed, continuous count, forum id], as texts.
     static constexpr const char* kUpdateSignInfoNotification = "ZQCUpdateSignInfoNotificaiton";
     static constexpr const char* kResSwitchNotification = ZQCResColor::kResSwitchNotification;
     static constexpr const char* kLikeSourceType = "recom_flist_like_frs";
@@ -129,6 +130,10 @@ public:
     void gotoDetailVC(int64_t index);
     void resignCheckPush();
 
+    // The level view's tap: the experience alert, whose second button opens
+    // the member store.
+    void levelTapped();
+    std::string experienceAlertTitle() const;
     // Experience bubble over the level view.
     void showExperienceView();
     void experienceViewDisappear();

@@ -336,6 +336,11 @@ void ZQCFrsHeaderView::resignSuccess(const base::Notification& notification) {
     auto days = notification.objectAs<base::Array>();
     if (!days || days->empty())
         return;
+    // The calendar of one forum re-signed these days: only that forum's
+    // header counts them down.
+    const auto forum = days->count() > 2 ? textOf((*days)[2]) : std::nullopt;
+    if (!forum || !barInfo_ || forum != barInfo_->barId)
+        return;
     const int64_t resigned = (*days)[0].string() ? base::longLongValue(*(*days)[0].string()) : (*days)[0].int64Value();
     const auto continuous = days->count() > 1 ? textOf((*days)[1]) : std::nullopt;
     // Missed days never go below none.

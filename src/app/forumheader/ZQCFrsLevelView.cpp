@@ -12,6 +12,8 @@
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int64_t kLevelBadgeStyle = 2;
@@ -45,6 +47,8 @@ void ZQCFrsLevelView::build() {
     levelName_->setBackgroundColor(ui::Color::clear());
     speedIcon_ = ui::ImageView::create({82, 7, 15, 15});
     speedIcon_->setImage(ZQCSkinImage::imageForKey("icon_speed_gray"));
+    // A slot the side bar shows; nothing fills it.
+    dotImageView_ = ui::ImageView::create();
     levelProgress_ = MXPProgressView::create({3, 21, 49 + levelName_->frame().x() - 3, 5});
     levelProgress_->setBackgroundColor(ui::Color::clear());
     levelProgress_->setProgress(0);
@@ -65,9 +69,12 @@ void ZQCFrsLevelView::applySkin() {
 
 double ZQCFrsLevelView::progressOf(const base::Dictionary& record) {
     const double next = scoreOf(record.get("levelup_score"));
-    if (next <= 0)
+    if (!(next > 0))
         return 0;
-    return static_cast<float>(scoreOf(record.get("cur_score"))) / static_cast<float>(next);
+    // A score below none or past the next level fills the bar no further
+    // than its ends.
+    const double share = static_cast<float>(scoreOf(record.get("cur_score"))) / static_cast<float>(next);
+    return std::clamp(share, 0.0, 1.0);
 }
 
 void ZQCFrsLevelView::bindData(const base::Value& record) {

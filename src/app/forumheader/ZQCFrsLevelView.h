@@ -25,8 +25,8 @@ public:
     // A level record ("level_id", "level_name", "cur_score", "levelup_score",
     // "isUpdated", "can_use_accelerate"); anything but a dictionary is ignored.
     void bindData(const base::Value& record);
-    // The bar's share for a record: current over next-level experience, 0
-    // when the next level needs none.
+    // The bar's share for a record: current over next-level experience
+    // within 0...1, 0 when the next level needs none.
     static double progressOf(const base::Dictionary& record);
 
     const std::shared_ptr<base::Dictionary>& dataInfo() const { return dataInfo_; }
@@ -35,6 +35,7 @@ public:
     const std::shared_ptr<ZQCLevelIconView>& levelIconView() const { return levelIconView_; }
     const std::shared_ptr<ui::ImageView>& bgImageView() const { return bgImageView_; }
     const std::shared_ptr<ui::ImageView>& speedIcon() const { return speedIcon_; }
+    const std::shared_ptr<ui::ImageView>& dotImageView() const { return dotImageView_; }
 
 protected:
     using ui::View::View;
@@ -49,4 +50,5 @@ private:
     std::shared_ptr<ZQCLevelIconView> levelIconView_;
     std::shared_ptr<ui::ImageView> bgImageView_;
     std::shared_ptr<ui::ImageView> speedIcon_;
+    std::shared_ptr<ui::ImageView> dotImageView_;
 };

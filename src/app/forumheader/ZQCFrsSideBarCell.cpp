@@ -2,9 +2,12 @@
 
 #include "app/forumheader/ZQCFrsSideBarDataSource.h"
 #include "app/forumheader/ZQCFrsSideBarItem.h"
+#include "app/forumheader/ZQCFrsLevelView.h"
 
 #include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCResFont.h"
 #include "app/themes/ZQCSkinImage.h"
+#include "app/cells/ZQCLevelIconView.h"
 #include "app/widgets/ZQCImageView.h"
 
 #include "platform/base/StringFormat.h"
@@ -26,9 +29,9 @@ std::string sideBarText(const base::Dictionary& dictionary, std::string_view key
     return value.isNothing() || value.isNull() ? std::string() : std::to_string(value.int64Value());
 }
 
-std::shared_ptr<ui::Label> sideBarLabel(double size, double alpha) {
+std::shared_ptr<ui::Label> sideBarLabel(const ui::Font& font, double alpha) {
     auto label = ui::Label::create();
-    label->setFont(ui::Font::systemFont(size));
+    label->setFont(font);
     label->setTextColor(ui::Color::hex(kSideBarTextColour, alpha));
     label->setBackgroundColor(ui::Color::clear());
     return label;
@@ -50,12 +53,16 @@ void ZQCFrsSideBarCell::extraSetup() {
     setSelectedBackgroundView(selected);
     photoView_ = ZQCImageView::create({35, 10, 27, 27}, 1);
     photoView_->setHidden(true);
-    levelView_ = ui::View::create({0, 0, 275, 30});
+    levelView_ = ZQCFrsLevelView::create({0, 0, 275, 30});
     levelView_->setHidden(true);
-    levelNameLabel_ = sideBarLabel(15, 1);
-    currentLabel_ = sideBarLabel(15, 0.7);
-    totalLabel_ = sideBarLabel(12, 0.7);
-    levelView_->addSubview(levelNameLabel_);
+    levelView_->bgImageView()->setHidden(true);
+    levelView_->levelIconView()->setFrame({37, -1, 19, 17});
+    levelView_->levelName()->setFont(ZQCResFont::fontForKey("C"));
+    levelView_->levelName()->setTextColor(ui::Color::hex(kSideBarTextColour));
+    currentLabel_ = sideBarLabel(ZQCResFont::fontForKey("C"), 0.7);
+    currentLabel_->setHidden(true);
+    totalLabel_ = sideBarLabel(ZQCResFont::fontForKey("E"), 0.7);
+    totalLabel_->setHidden(true);
     levelView_->addSubview(currentLabel_);
     levelView_->addSubview(totalLabel_);
     contentView()->addSubview(photoView_);
@@ -81,24 +88,30 @@ void ZQCFrsSideBarCell::showPhoto(const std::optional<std::string>& url, const u
     levelView_->setHidden(true);
 }
 
-void ZQCFrsSideBarCell::showLevel(const base::Dictionary& exp) {
+void ZQCFrsSideBarCell::showLevel(const std::shared_ptr<base::Dictionary>& exp) {
     if (cellImageView())
         cellImageView()->setHidden(true);
     photoView_->setHidden(true);
     levelView_->setHidden(false);
-    levelNameLabel_->setText(sideBarText(exp, "level_name"));
-    levelNameLabel_->sizeToFit();
-    levelNameLabel_->setFrame({61, 0, levelNameLabel_->frame().size.width, 17});
-    currentLabel_->setText(sideBarText(exp, "cur_score"));
-    currentLabel_->sizeToFit();
-    auto current = currentLabel_->frame();
-    current.origin = {levelNameLabel_->frame().maxX() + 51, -3};
-    currentLabel_->setFrame(current);
-    totalLabel_->setText(base::format("/%@", sideBarText(exp, "levelup_score")));
-    totalLabel_->sizeToFit();
-    auto total = totalLabel_->frame();
-    total.origin = {current.maxX() + 1, -1};
-    totalLabel_->setFrame(total);
+    levelView_->bindData(base::Value(exp));
+    // The level view keeps its own places; the side bar lays it out again.
+    levelView_->levelName()->setTextColor(ui::Color::hex(kSideBarTextColour));
+    const auto& name = levelView_->levelName();
+    name->sizeToFit();
+    const auto icon = levelView_->levelIconView()->frame();
+    name->setFrame({icon.maxX() + 15, 0, name->frame().width(), 17});
+    levelView_->speedIcon()->setFrame({name->frame().maxX() + 6, -2, 15, 15});
+    levelView_->dotImageView()->setHidden(false);
+    const auto fitted = [](ui::Label& label, ui::Point origin) {
+        const auto size = label.sizeThatFits({1e6, kRowHeight});
+        label.setFrame({origin.x, origin.y, size.width, size.height});
+    };
+    currentLabel_->setHidden(false);
+    currentLabel_->setText(sideBarText(*exp, "cur_score"));
+    fitted(*currentLabel_, {levelView_->speedIcon()->frame().maxX() + 30, -3});
+    totalLabel_->setHidden(false);
+    totalLabel_->setText(base::format("/%@", sideBarText(*exp, "levelup_score")));
+    fitted(*totalLabel_, {currentLabel_->frame().maxX() + 1, -1});
 }
 
 void ZQCFrsSideBarCell::setObject(const std::shared_ptr<base::Object>& object) {
@@ -113,7 +126,7 @@ void ZQCFrsSideBarCell::setObject(const std::shared_ptr<base::Object>& object) {
 
     if (id == DS::kExp) {
         if (item->expDic)
-            showLevel(*item->expDic);
+            showLevel(item->expDic);
     } else if (id == DS::kGroup) {
         showPicture("icon_frs_side_bagroup");
         const std::string count = item->groupDic ? sideBarText(*item->groupDic, "group_count") : std::string();

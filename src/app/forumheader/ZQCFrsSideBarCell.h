@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class ZQCFrsLevelView;
 class ZQCImageView;
 
 namespace ui {
@@ -28,8 +29,8 @@ public:
     void setObject(const std::shared_ptr<base::Object>& object) override;
 
     const std::shared_ptr<ZQCImageView>& photoView() const { return photoView_; }
-    const std::shared_ptr<ui::View>& levelView() const { return levelView_; }
-    const std::shared_ptr<ui::Label>& levelNameLabel() const { return levelNameLabel_; }
+    // The forum header's level view, placed the side bar's way.
+    const std::shared_ptr<ZQCFrsLevelView>& levelView() const { return levelView_; }
     const std::shared_ptr<ui::Label>& currentLabel() const { return currentLabel_; }
     const std::shared_ptr<ui::Label>& totalLabel() const { return totalLabel_; }
 
@@ -41,11 +42,10 @@ protected:
 private:
     void showPicture(const char* imageKey);
     void showPhoto(const std::optional<std::string>& url, const ui::Rect& frame);
-    void showLevel(const base::Dictionary& exp);
+    void showLevel(const std::shared_ptr<base::Dictionary>& exp);
 
     std::shared_ptr<ZQCImageView> photoView_;
-    std::shared_ptr<ui::View> levelView_;
-    std::shared_ptr<ui::Label> levelNameLabel_;
+    std::shared_ptr<ZQCFrsLevelView> levelView_;
     std::shared_ptr<ui::Label> currentLabel_;
     std::shared_ptr<ui::Label> totalLabel_;
 };

@@ -33,7 +33,7 @@ std::shared_ptr<ZQCTableViewSectionObject> sideBarSection(const char* identifier
 void ZQCFrsSideBarDataSource::updateDataSource(const base::Dictionary& state) {
     using Self = ZQCFrsSideBarDataSource;
     Sections sections;
-    if (auto exp = state.get(kExp).dictionary()) {
+    if (auto exp = state.lookup(kExp).dictionary()) {
         auto section = sideBarSection("SideBarSection1");
         auto row = sideBarRow(kExp, "");
         row->expDic = exp;
@@ -42,17 +42,17 @@ void ZQCFrsSideBarDataSource::updateDataSource(const base::Dictionary& state) {
     }
 
     auto extras = sideBarSection("SideBarSection2");
-    if (auto group = state.get(kGroup).dictionary()) {
+    if (auto group = state.lookup(kGroup).dictionary()) {
         auto row = sideBarRow(kGroup, "本吧群组");
         row->groupDic = group;
         extras->items().push_back(row);
     }
-    if (const auto* game = state.get(kGame).string()) {
+    if (const auto* game = state.find(kGame); game && game->string()) {
         auto row = sideBarRow(kGame, "本吧游戏");
-        row->hasGame = *game;
+        row->hasGame = *game->string();
         extras->items().push_back(row);
     }
-    if (auto activities = state.get(kActivity).array()) {
+    if (auto activities = state.lookup(kActivity).array()) {
         for (const auto& value : *activities) {
             auto activity = value.objectAs<ZQCStarActivityItem>();
             if (!activity)
@@ -83,7 +83,7 @@ void ZQCFrsSideBarDataSource::updateDataSource(const base::Dictionary& state) {
     }
     sections.push_back(entries);
 
-    if (auto recommended = state.get(kRecommend).array()) {
+    if (auto recommended = state.lookup(kRecommend).array()) {
         auto section = sideBarSection("SideBarSection5");
         for (const auto& value : *recommended) {
             auto forum = value.dictionary();

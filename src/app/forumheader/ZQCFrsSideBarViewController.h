@@ -9,12 +9,18 @@
 #include <string>
 
 class ZQCFrsDataListItem;
+class ZQCFrsSideBarBottomView;
 class ZQCFrsSideBarDataSource;
 class ZQCFrsSideBarDelegate;
 
 namespace base {
 class Notification;
 }
+
+namespace ui {
+class ImageView;
+class PanGestureRecognizer;
+} // namespace ui
 
 // The forum side bar: a 275-point panel over the right edge listing the
 // reader's level, the forum's groups, game and activities, the two thread
@@ -42,16 +48,38 @@ public:
     // A new level: the reader follows the forum now.
     void updateSideBarLevelInfo(const std::shared_ptr<base::Dictionary>& expDic);
 
-    // Adds the bar to `parent` and slides it in; dismissSideMenu() slides it
-    // out and leaves it the parent's child.
+    // Shows the bar over the top-most screen of the key window.
+    void show() { showAnimated(true); }
+    void showAnimated(bool animated);
+    // Adds the bar to `parent` over a blurred picture of the parent's view;
+    // dismissSideMenu() slides it out and leaves it the parent's child.
     void showInViewController(const std::shared_ptr<ui::ViewController>& parent, bool animated);
     void dismissSideMenu();
     void dismissAndJumpTo(const std::string& identifier);
+    // Child containment, with the appearance calls when asked.
+    void addToParentViewController(const std::shared_ptr<ui::ViewController>& parent, bool callingAppearanceMethods);
+    void removeFromParentViewControllerCallingAppearanceMethods(bool callingAppearanceMethods);
+    // A tap on the blurred picture, a swipe to the right.
+    void tapGestureHandle();
+    void handlePan(ui::PanGestureRecognizer& pan);
+
+    const std::shared_ptr<ZQCFrsSideBarBottomView>& bottomView() const { return bottomView_; }
+    const std::shared_ptr<ui::ImageView>& blurView() const { return blurView_; }
 
     void createDataSource() override;
     void viewDidLoad() override;
     ZQCTableOperations answeredOperations() const override;
     void didSelectObject(const std::shared_ptr<base::Object>& object, const ui::IndexPath& indexPath) override;
+    // Only the recommendations at section 4 have a header, "相关吧推荐";
+    // every section ends with a hairline.
+    double headerViewHeightForSectionObject(const std::shared_ptr<ZQCTableViewSectionObject>& section,
+                                            long index) override;
+    std::shared_ptr<ui::View> headerViewForSectionObject(const std::shared_ptr<ZQCTableViewSectionObject>& section,
+                                                         long index) override;
+    double footerViewHeightForSectionObject(const std::shared_ptr<ZQCTableViewSectionObject>& section,
+                                            long index) override;
+    std::shared_ptr<ui::View> footerViewForSectionObject(const std::shared_ptr<ZQCTableViewSectionObject>& section,
+                                                         long index) override;
 
 protected:
     using ZQCTableViewController::ZQCTableViewController;
@@ -67,4 +95,7 @@ private:
     std::optional<std::string> forumName_;
     bool isForumManager_ = false;
     std::shared_ptr<base::Dictionary> sideBarDic_ = base::Dictionary::create();
+    std::shared_ptr<ZQCFrsSideBarBottomView> bottomView_;
+    std::shared_ptr<ui::ImageView> blurView_;
+    std::shared_ptr<ui::PanGestureRecognizer> panGestureRecognizer_;
 };

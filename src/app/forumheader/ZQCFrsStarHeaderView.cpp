@@ -2,6 +2,8 @@
 #include "app/forumheader/ZQCFrsHeaderController.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/forumheader/ZQCFrsLevelView.h"
+#include "app/forumheader/ZQCFrsTopNoticeView.h"
+#include "app/forumheader/ZQCStarTimeView.h"
 
 #include "app/items/ZQCActivityHeadInfo.h"
 #include "app/items/ZQCCommonFansItem.h"
@@ -94,7 +96,7 @@ void ZQCFrsStarHeaderView::loadStarBarView() {
     levelView_ = ZQCFrsLevelView::create({97, 62, 100, 30});
     levelView_->setHidden(true);
     levelView_->addGestureRecognizer(ui::TapGestureRecognizer::create(
-        base::weakFrom(*this), [this](ui::TapGestureRecognizer&) { showExperienceView(); }));
+        base::weakFrom(*this), [this](ui::TapGestureRecognizer&) { levelTapped(); }));
     signBtn_ = ui::Button::create(ui::ButtonType::Custom, {likeBtn_->frame().maxX() + 6, 62, 100, 30});
     styleSignButton();
     signBtn_->setImage(ZQCSkinImage::imageForKey("icon_sign"));
@@ -133,9 +135,9 @@ void ZQCFrsStarHeaderView::loadStarBarView() {
 
 void ZQCFrsStarHeaderView::bindStarData(const std::shared_ptr<base::Dictionary>& data,
                                         const std::optional<std::string>& membership) {
-    auto info = data ? data->get("baInfo").objectAs<ZQCFrsBarInfo>() : nullptr;
-    starInfo_ = data ? data->get("starInfo").objectAs<ZQCStarInfo>() : nullptr;
-    headInfo_ = data ? data->get("headInfo").objectAs<ZQCActivityHeadInfo>() : nullptr;
+    auto info = data ? data->lookup("baInfo").objectAs<ZQCFrsBarInfo>() : nullptr;
+    starInfo_ = data ? data->lookup("starInfo").objectAs<ZQCStarInfo>() : nullptr;
+    headInfo_ = data ? data->lookup("headInfo").objectAs<ZQCActivityHeadInfo>() : nullptr;
     bindData(std::move(info), membership);
 }
 
@@ -181,4 +183,9 @@ void ZQCFrsStarHeaderView::layoutSubviews() {
     if (bannerOfTypeTwo(barInfo_))
         starTopTapView_->setUserInteractionEnabled(true);
     starView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
+    // The star header's sign button keeps its plain picture, re-sign days or
+    // not; set only when it differs, so the pass asks for no other.
+    const auto sign = ZQCSkinImage::imageForKey("icon_sign");
+    if (signBtn_->imageForState(ui::ControlState::Normal) != sign)
+        signBtn_->setImage(sign);
 }

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+class ZQCFrsTopNoticeView;
 class ZQCStarInfo;
+class ZQCStarTimeView;
 
 // The header of a star forum: the forum header's behaviour, with either the
 // activity banner (head types 1 and 2) or the star's large top picture
@@ -37,6 +39,12 @@ public:
     const std::shared_ptr<ZQCImageView>& starBaHeadView() const { return starBaHeadView_; }
     const std::shared_ptr<ZQCImageView>& starImgBgView() const { return starImgBgView_; }
     const std::shared_ptr<ui::View>& starTopTapView() const { return starTopTapView_; }
+    // Slots for a fan-number countdown and a notice overlay; nothing fills
+    // them yet.
+    const std::shared_ptr<ZQCStarTimeView>& timeView() const { return timeView_; }
+    void setTimeView(std::shared_ptr<ZQCStarTimeView> view) { timeView_ = std::move(view); }
+    const std::shared_ptr<ZQCFrsTopNoticeView>& topNoticeView() const { return topNoticeView_; }
+    void setTopNoticeView(std::shared_ptr<ZQCFrsTopNoticeView> view) { topNoticeView_ = std::move(view); }
 
     void layoutSubviews() override;
 
@@ -47,6 +55,8 @@ protected:
 
 private:
     std::shared_ptr<ZQCImageView> starBaHeadView_;
+    std::shared_ptr<ZQCStarTimeView> timeView_;
+    std::shared_ptr<ZQCFrsTopNoticeView> topNoticeView_;
     int64_t isOpen_ = 0;
     int64_t isGet_ = 0;
     std::optional<std::string> num_;

@@ -73,13 +73,21 @@ void ZQCHotThreadModel::loadHotThread(uint64_t orderType, const std::shared_ptr<
 }
 
 void ZQCHotThreadModel::triggerRefresh(const std::shared_ptr<ZQCFrsDataListItem>& forumInfo) {
+    // A page still on its way would land in the emptied list as if it were
+    // the first: it is dropped, and the completion stays with the model.
+    if (isLoading()) {
+        auto completion = completionBlock();
+        cancel();
+        setCompletionBlock(std::move(completion));
+    }
     if (hotThreadList_)
         hotThreadList_->clear();
     loadHotThread(1, forumInfo);
 }
 
 bool ZQCHotThreadModel::getFromCache() {
-    auto cached = getItemsFromCache(cacheKey()).objectAs<ZQCHotThreadIDL>();
+    const base::Value stored = getItemsFromCache(cacheKey());
+    auto cached = stored.objectAs<ZQCHotThreadIDL>();
     hasLoadCache_ = true;
     if (!cached)
         return false;

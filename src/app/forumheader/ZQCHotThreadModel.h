@@ -29,7 +29,8 @@ public:
 
     // Nothing without a forum answer or while a load is under way.
     void loadHotThread(uint64_t orderType, const std::shared_ptr<ZQCFrsDataListItem>& forumInfo, int64_t pageNum = 1);
-    // Empties the list, then loads page 1 with order type 1.
+    // Drops a load under way, empties the list, then loads page 1 with order
+    // type 1.
     void triggerRefresh(const std::shared_ptr<ZQCFrsDataListItem>& forumInfo);
     std::shared_ptr<base::Dictionary> getRequestParams(int64_t pageNum, uint64_t orderType,
                                                        const std::shared_ptr<ZQCFrsDataListItem>& forumInfo) const;

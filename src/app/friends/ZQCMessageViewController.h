@@ -11,6 +11,7 @@ class ZQCMessageViewController final : public ZQCBaseViewController, public ZQCL
 public:
     static std::shared_ptr<ZQCMessageViewController> create();
 
+    void viewDidLoad() override;
     // List 0 with `refresh`: the conversations are counted again (the unread
     // counters recount and announce kZQCNewMessageNotication); any other
     // call changes nothing.

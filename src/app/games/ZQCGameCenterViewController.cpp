@@ -4,5 +4,5 @@
 
 void ZQCGameCenterViewController::pushGameCenterWithNavigationController(
     const std::shared_ptr<ui::NavigationController>& /*navigation*/) {
-    MXP_WARNING(-1, "the game centre: the screen ZQCGameCenterViewController is not built yet; nothing opens");
+    MXP_INFO("the game centre: the screen ZQCGameCenterViewController is not built yet; nothing opens");
 }

@@ -102,8 +102,10 @@ bool ZQCIMForumGroupModel::getFromCacheWithGroupType(int32_t type) {
     currentType_ = type;
     if (auto* list = listForType(type)) {
         // A list in memory is never replaced by the cached one.
-        if (!*list)
-            *list = getItemsFromCache(cacheKey(forumID().value_or(""), type)).objectAs<ZQCGroupListIDL>();
+        if (!*list) {
+            const base::Value cached = getItemsFromCache(cacheKey(forumID().value_or(""), type));
+            *list = cached.objectAs<ZQCGroupListIDL>();
+        }
         groupListIDL_ = *list;
     }
     return groupCount(groupListIDL_) > 0;

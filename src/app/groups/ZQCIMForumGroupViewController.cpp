@@ -8,6 +8,5 @@ void ZQCIMForumGroupViewController::pushFourmGroupViewWithNavigationController(
     const std::shared_ptr<ui::NavigationController>& /*navigation*/,
     const std::shared_ptr<ZQCIMEnterForumGroupListItem>& item) {
     const std::string forum = item && item->forumID ? *item->forumID : std::string();
-    MXP_WARNING(-1, "the groups of forum %@: the screen ZQCIMForumGroupViewController is not built yet; nothing opens",
-                forum);
+    MXP_INFO("the groups of forum %@: the screen ZQCIMForumGroupViewController is not built yet; nothing opens", forum);
 }

@@ -10,6 +10,8 @@ class ZQCChoicenessScrollViewController final : public ZQCBaseViewController {
 public:
     static std::shared_ptr<ZQCChoicenessScrollViewController> create();
 
+    void viewDidLoad() override;
+
 private:
     ZQCChoicenessScrollViewController() = default;
 };

@@ -36,7 +36,7 @@ bool ZQCIMSettings::switchValue(std::string_view key) const {
 
 void ZQCIMSettings::setReminder(std::string recordKey, bool reminder) {
     auto& record = config();
-    auto conversation = record.get(recordKey).dictionary();
+    auto conversation = record.lookup(recordKey).dictionary();
     if (!conversation) {
         conversation = base::Dictionary::create();
         record.set(std::move(recordKey), conversation);
@@ -45,13 +45,13 @@ void ZQCIMSettings::setReminder(std::string recordKey, bool reminder) {
 }
 
 void ZQCIMSettings::resetOfficalForumLetterReminderOpen(const std::string& userId) {
-    if (auto conversation = config().get("OFL" + userId).dictionary())
+    if (auto conversation = config().lookup("OFL" + userId).dictionary())
         conversation->remove(kReminderKey);
 }
 
 bool ZQCIMSettings::reminderValue(std::string_view recordKey) const {
     const auto* record = currentConfig();
-    auto conversation = record ? record->get(recordKey).dictionary() : nullptr;
+    auto conversation = record ? record->lookup(recordKey).dictionary() : nullptr;
     const auto* value = conversation ? conversation->find(kReminderKey) : nullptr;
     return value ? value->boolValue() : true;
 }

@@ -18,6 +18,10 @@ public:
     std::optional<std::string> roleID;
     std::optional<std::string> levelName;
 
+    // The synchronised big or small portrait host followed by the portrait.
+    std::string uPhotoURL() const;
+    std::string uSmallPhotoURL() const;
+
     BASE_MAPPING_RULES({
         {"roleName", "role_name"},
         {"forumId", "forum_id"},

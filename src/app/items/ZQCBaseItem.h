@@ -50,6 +50,9 @@ public:
     // the item's own rule, else its class chain's.
     std::optional<std::string> getPahtForDataMapWithKey(std::string_view property) const;
     std::optional<std::string> mappingRuleWithKey(std::string_view property) const;
+    // Whether rules were added to this item; without them it maps by its
+    // class's rules alone.
+    bool hasInstanceRules() const { return instanceRules_ != nullptr; }
 
     // Hook for rules added by the wire transforms before they fill an item.
     virtual void setOtherConfig() {}

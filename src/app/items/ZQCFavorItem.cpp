@@ -25,7 +25,7 @@ void ZQCFavorItem::setUserInfoMap(std::shared_ptr<base::Dictionary> map) {
         favorerList = base::Array::create();
     for (size_t i = 0; i < favorerIdList->count(); ++i) {
         auto id = idText((*favorerIdList)[i]);
-        auto user = id ? userInfoMap->get(*id).objectAs<ZQCUserItem>() : nullptr;
+        auto user = id ? userInfoMap->lookup(*id).objectAs<ZQCUserItem>() : nullptr;
         if (!user)
             continue;
         auto favorer = std::make_shared<ZQCFavorerItem>();

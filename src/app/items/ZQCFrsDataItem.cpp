@@ -95,7 +95,7 @@ void ZQCFrsDataItem::setUserInfoMap(std::shared_ptr<base::Dictionary> map) {
     shareUserInfoMap(postList, userInfoMap);
     if (!uIdAuthor || uIdAuthor->empty())
         return;
-    authorInfo = userInfoMap ? userInfoMap->get(*uIdAuthor).objectAs<ZQCUserItem>() : nullptr;
+    authorInfo = userInfoMap ? userInfoMap->lookup(*uIdAuthor).objectAs<ZQCUserItem>() : nullptr;
     if (!zshowIcon || zshowIcon->empty())
         zshowIcon = authorInfo ? authorInfo->zshowIcon : nullptr;
     if (userMedals && !userMedals->empty())

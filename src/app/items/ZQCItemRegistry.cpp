@@ -1,5 +1,21 @@
 #include "app/items/ZQCItemRegistry.h"
 
+#include "app/items/ZQCAccusationIDL.h"
+#include "app/items/ZQCChoicenessBannerIDL.h"
+#include "app/items/ZQCChoicenessIDL.h"
+#include "app/items/ZQCChoicenessItem.h"
+#include "app/items/ZQCChoicenessListIDL.h"
+#include "app/items/ZQCFloorListItem.h"
+#include "app/items/ZQCHotPostItem.h"
+#include "app/items/ZQCHotPostPicItem.h"
+#include "app/items/ZQCLocationInfoIDL.h"
+#include "app/items/ZQCLocationSuggestionIDL.h"
+#include "app/items/ZQCManagerItem.h"
+#include "app/items/ZQCMyPostAndReplyListItem.h"
+#include "app/items/ZQCSearchHistoryTableViewItem.h"
+#include "app/items/ZQCSearchPostIDL.h"
+#include "app/items/ZQCSearchPostItem.h"
+#include "app/items/ZQCVCodeItem.h"
 #include "app/items/ZQCAbstractItem.h"
 #include "app/items/ZQCAccountRespItemBase.h"
 #include "app/items/ZQCAntiCheatingItem.h"
@@ -100,6 +116,7 @@
 #include "app/items/ZQCRecommendBarItem.h"
 #include "app/items/ZQCRecommendForumItem.h"
 #include "app/items/ZQCRecommendItem.h"
+#include "app/items/ZQCRecommentItem.h"
 #include "app/items/ZQCReplyItem.h"
 #include "app/items/ZQCSignItem.h"
 #include "app/items/ZQCStarActivityItem.h"
@@ -185,9 +202,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem, ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem,
         ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL, ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem,
         ZQCPromotionGoodsItem, ZQCPromotionItem, ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem,
-        ZQCRecommendForumItem, ZQCRecommendItem, ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem, ZQCTableViewItem,
-        ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem, ZQCAntiStatItem,
-        ZQCGetUserInfoIDL, ZQCTAUserInfoItem, ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem,
+        ZQCRecommendForumItem, ZQCRecommendItem, ZQCRecommentItem, ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem,
+        ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem,
+        ZQCAntiStatItem, ZQCGetUserInfoIDL, ZQCTAUserInfoItem, ZQCUserGroupItem, ZQCUserPicsItem, ZQCUserProfileItem,
         // Stored threads.
         ZQCMarkItem, ZQCMarkListItem,
         // Forum page, forum square, forum detail and thread page replies.
@@ -202,7 +219,13 @@ std::span<const base::ClassInfo* const> itemClasses() {
         // A forum's member tab.
         ZQCBarOrgMemberInfoItem, ZQCBarOrgMemberGroupItem, ZQCBarOrgMemberCurrentStatus, ZQCBarOrgMemberItem,
         // Rows of the forum page that carry no reply record.
-        ZQCBaOrgItem, ZQCFrsTopItem>();
+        ZQCBaOrgItem, ZQCFrsTopItem,
+        // Floor pages, a user's posts, places, post reports and the featured page.
+        ZQCFloorListItem, ZQCManagerItem, ZQCMyPostAndReplyListItem, ZQCLocationInfoIDL, ZQCLocationSuggestionIDL,
+        ZQCVCodeItem, ZQCAccusationIDL, ZQCChoicenessIDL, ZQCChoicenessListIDL, ZQCChoicenessBannerIDL,
+        ZQCChoicenessItem, ZQCHotPostItem, ZQCHotPostPicItem,
+        // Post search and its history.
+        ZQCSearchPostIDL, ZQCSearchPostItem, ZQCSearchHistoryTableViewItem>();
 }
 
 void registerItemClasses() {

@@ -12,7 +12,7 @@
 namespace {
 
 std::shared_ptr<ZQCUserItem> userFor(const base::Dictionary& map, const std::optional<std::string>& userId) {
-    return userId ? map.get(*userId).objectAs<ZQCUserItem>() : nullptr;
+    return userId ? map.lookup(*userId).objectAs<ZQCUserItem>() : nullptr;
 }
 
 void completeFloors(const base::Dictionary& map, const std::shared_ptr<base::Array>& floors) {

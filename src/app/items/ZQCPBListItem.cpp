@@ -20,7 +20,7 @@ void ZQCPBListItem::handleDataAfterParse() {
                 floor->setUserInfoMap(userInfoMap);
     }
     if (!bubbleEndtime || bubbleEndtime->empty())
-        bubbleEndtime = "0";
+        bubbleEndtime.emplace("0");
     auto& defaults = base::UserDefaults::standard();
     if (defaults.string(kBubbleExpireDateKey) != kBubbleChangedMark)
         (void)defaults.setObject(kBubbleExpireDateKey, base::Value(*bubbleEndtime));

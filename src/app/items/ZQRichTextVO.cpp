@@ -26,7 +26,8 @@ void ZQRichTextVO::prependText(const ui::AttributedString& text) {
     const std::vector<ui::AttributedString::Run> runs = attributedString.runs();
     for (const auto& run : runs) {
         const base::Value* data = run.attributes.customValue(kZQCoreTextDataAttributes);
-        auto record = data && data->string() ? base::Json::parse(*data->string()).dictionary() : nullptr;
+        const base::Value parsed = data && data->string() ? base::Json::parse(*data->string()) : base::Value();
+        auto record = parsed.dictionary();
         if (!record)
             continue;
         shiftLocation(*record, shift);

@@ -101,6 +101,12 @@ void ZQCFavoriteForumViewController::jumpPersonalCenterDesktopNotice(const base:
             navigationController(), *user, 0, std::nullopt, nullptr, nullptr, true))));
 }
 
+void ZQCFavoriteForumViewController::viewDidLoad() {
+    ZQCBaseViewController::viewDidLoad();
+    // The screen's content is still to come.
+    showContentBackground();
+}
+
 void ZQCFavoriteForumViewController::tabBarButtonClick(ui::TabBarController& tabBar) {
     ZQCNewStatisticLogService::sharedInstance()->logStat("rankTapClick", 2);
     // Nothing of this screen hides the shared bar yet.

@@ -21,6 +21,8 @@ public:
 
     static std::shared_ptr<ZQCFavoriteForumViewController> create();
 
+    void viewDidLoad() override;
+
     void forumJumpFromDesktopNotice(const base::Notification& notification);
     void pbJumpFromDesktopNotice(const base::Notification& notification);
     void groupDetailJumpFromDesktopNotice(const base::Notification& notification);

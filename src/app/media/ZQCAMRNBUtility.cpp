@@ -14,21 +14,29 @@ bool ZQCAMRNBUtility::isUsablePath(const std::filesystem::path& path) {
 }
 
 bool ZQCAMRNBUtility::encodeAudio2AmrFile(const std::filesystem::path& caf, const std::filesystem::path& amr) const {
-    return isUsablePath(caf) && isUsablePath(amr) && media::encodeCafFileToAmr(caf.c_str(), amr.c_str());
+    return isUsablePath(caf) && isUsablePath(amr) && media::getAmrFileWithSrc(caf.c_str(), amr.c_str()) == 1;
 }
 
 bool ZQCAMRNBUtility::encodeAudioStream2AmrFile(const std::filesystem::path& caf, const std::filesystem::path& amr,
                                                 const std::atomic<bool>& recording,
                                                 const media::RecordingWait& wait) const {
     return isUsablePath(caf) && isUsablePath(amr) &&
-           media::encodeCafStreamToAmr(caf.c_str(), amr.c_str(), recording, wait);
+           media::amr_from_caff_stream(caf.c_str(), amr.c_str(), recording, wait) == 1;
 }
 
 bool ZQCAMRNBUtility::decodeAmrFile2AudioFile(const std::filesystem::path& amr,
                                               const std::filesystem::path& caf) const {
-    return isUsablePath(amr) && isUsablePath(caf) && media::decodeAmrFileToCaf(amr.c_str(), caf.c_str());
+    return isUsablePath(amr) && isUsablePath(caf) && getAudioFileWithSrc(amr.c_str(), caf.c_str());
 }
 
 bool ZQCAMRNBUtility::decodeAmrData2AudioFile(const base::Data& amr, const std::filesystem::path& caf) const {
-    return isUsablePath(caf) && media::decodeAmrDataToCaf(amr, caf.c_str());
+    return isUsablePath(caf) && getAudioFileWithAmrData(amr, caf.c_str());
+}
+
+bool ZQCAMRNBUtility::getAudioFileWithSrc(const char* amr, const char* caf) const {
+    return media::decodeAmrFileToCaf(amr, caf);
+}
+
+bool ZQCAMRNBUtility::getAudioFileWithAmrData(const base::Data& amr, const char* caf) const {
+    return media::decodeAmrDataToCaf(amr, caf);
 }

@@ -22,6 +22,10 @@ public:
                                    const media::RecordingWait& wait = media::waitForRecording) const;
     bool decodeAmrFile2AudioFile(const std::filesystem::path& amr, const std::filesystem::path& caf) const;
     bool decodeAmrData2AudioFile(const base::Data& amr, const std::filesystem::path& caf) const;
+    // The two decoders behind them, on NUL-terminated paths: a whole AMR
+    // file (a frame cut short by its end dropped), and AMR bytes.
+    bool getAudioFileWithSrc(const char* amr, const char* caf) const;
+    bool getAudioFileWithAmrData(const base::Data& amr, const char* caf) const;
 
     // Paths go to the files as ASCII text; anything else is refused.
     static bool isUsablePath(const std::filesystem::path& path);

@@ -13,6 +13,7 @@
 #include "platform/media/AudioSession.h"
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -41,9 +42,10 @@ void ZQCAudioRecorder::resetForTesting() {
 }
 
 ZQCAudioRecorder::~ZQCAudioRecorder() {
-    *isRecording_ = false;
+    // A running encoder ends by itself once its clip's flag drops.
+    if (isRecording_)
+        *isRecording_ = false;
     killVoicePeakDetectionTimer();
-    joinEncoder();
 }
 
 void ZQCAudioRecorder::setUp() {
@@ -103,8 +105,15 @@ void ZQCAudioRecorder::innerRecord(const std::string& fileName, const std::strin
 }
 
 bool ZQCAudioRecorder::setupAudioRecorder(const std::filesystem::path& file) {
-    if (audioRecorder_)
+    // The previous recorder goes, and with it its clip: its encoder finishes
+    // what was recorded and its answer is dropped.
+    if (audioRecorder_) {
         audioRecorder_->setFinishHandler(nullptr);
+        audioRecorder_->stop();
+    }
+    if (isRecording_)
+        *isRecording_ = false;
+    isRecording_ = std::make_shared<std::atomic<bool>>(false);
     audioRecorder_ = media::AudioRecorder::create(file);
     audioRecorder_->setMeteringEnabled(true);
     audioRecorder_->setFinishHandler([weak = base::weakFrom(*this)](bool successfully) {
@@ -157,21 +166,22 @@ void ZQCAudioRecorder::killVoicePeakDetectionTimer() {
 }
 
 void ZQCAudioRecorder::convertAudio2AmrFile() {
-    joinEncoder();
     const uint64_t clip = ++clip_;
-    encoder_ = std::thread(
-        [weak = base::weakFrom(*this), flag = isRecording_, caf = *recordFileUrl_, amr = *amrFileUrl_, clip] {
-            const bool ok = ZQCAMRNBUtility().encodeAudioStream2AmrFile(caf, amr, *flag);
-            base::RunLoop::main().dispatch([weak, ok, clip] {
-                if (auto self = weak.lock())
-                    self->onConvertFinished(ok, clip);
-            });
+    auto done = std::make_shared<std::promise<void>>();
+    auto previous = std::exchange(encoderDone_, done->get_future().share());
+    std::thread([weak = base::weakFrom(*this), flag = isRecording_, caf = *recordFileUrl_, amr = *amrFileUrl_, clip,
+                 previous = std::move(previous), done = std::move(done)] {
+        // The previous clip's flag is down, so its encoder ends soon; it may
+        // still be writing this clip's file names.
+        if (previous.valid())
+            previous.wait();
+        const bool ok = ZQCAMRNBUtility().encodeAudioStream2AmrFile(caf, amr, *flag);
+        done->set_value();
+        base::RunLoop::main().dispatch([weak, ok, clip] {
+            if (auto self = weak.lock())
+                self->onConvertFinished(ok, clip);
         });
-}
-
-void ZQCAudioRecorder::joinEncoder() {
-    if (encoder_.joinable())
-        encoder_.join();
+    }).detach();
 }
 
 void ZQCAudioRecorder::stopRecording() {
@@ -182,7 +192,7 @@ void ZQCAudioRecorder::stopRecording() {
 
 void ZQCAudioRecorder::onInterruption(const base::Notification& notification) {
     const auto info = notification.userInfo();
-    if (!info || info->get(media::AudioSession::kInterruptionTypeKey).stringOr() != "began" || !*isRecording_)
+    if (!info || info->get(media::AudioSession::kInterruptionTypeKey).stringOr() != "began" || !isRecording())
         return;
     // What was recorded so far is kept: the encoder finishes it, and a clip
     // long enough is reported as usual; callers see the status.
@@ -193,7 +203,8 @@ void ZQCAudioRecorder::onInterruption(const base::Notification& notification) {
         audioRecorder_->setFinishHandler(nullptr);
         audioRecorder_->stop();
     }
-    *isRecording_ = false;
+    if (isRecording_)
+        *isRecording_ = false;
     isInterruption_ = true;
     killVoicePeakDetectionTimer();
 }
@@ -206,7 +217,8 @@ void ZQCAudioRecorder::showMicroPhoneSettingGuide() {
 
 void ZQCAudioRecorder::onRecordFinished(bool successfully) {
     // The encoder finishes the last frame and ends once this drops.
-    *isRecording_ = false;
+    if (isRecording_)
+        *isRecording_ = false;
     if (audioRecorder_)
         recordTime_ = audioRecorder_->currentTime();
     if (!successfully) {
@@ -232,7 +244,6 @@ void ZQCAudioRecorder::onRecordFinished(bool successfully) {
 void ZQCAudioRecorder::onConvertFinished(bool ok, uint64_t clip) {
     if (clip != clip_)
         return;
-    joinEncoder();
     if (!amrFileUrl_ || recordTime_ < minimumTime())
         return;
     if (ok)
@@ -257,7 +268,8 @@ void ZQCAudioRecorder::onRecordError() {
         audioRecorder_->setFinishHandler(nullptr);
         audioRecorder_->stop();
     }
-    *isRecording_ = false;
+    if (isRecording_)
+        *isRecording_ = false;
     killVoicePeakDetectionTimer();
     auto delegate = delegate_.lock();
     clearClip();

@@ -4,10 +4,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace base {
 class Notification;
@@ -35,7 +35,10 @@ public:
 // Records one voice clip at a time (8,000 Hz 16-bit mono CAF) and encodes it
 // to AMR-NB while it records, on a thread of its own that follows the file,
 // so the AMR file is ready soon after the end. Enforces the shortest and the
-// longest clip (300 s). Main thread only, except the encoder.
+// longest clip (300 s). Main thread only, except the encoders: each clip has
+// its own recording flag and encoder, the main thread never waits for one,
+// and an encoder starts only once the previous clip's has ended, since a
+// clip may reuse the previous one's files.
 class ZQCAudioRecorder final : public base::SharedRoot {
 public:
     static constexpr double kLongestRecordTime = 300;
@@ -56,7 +59,7 @@ public:
 
     int32_t status() const { return status_; }
     void setStatus(int32_t status) { status_ = status; }
-    bool isRecording() const { return *isRecording_; }
+    bool isRecording() const { return isRecording_ && *isRecording_; }
     double recordTime() const { return recordTime_; }
     const std::optional<std::filesystem::path>& recordFileUrl() const { return recordFileUrl_; }
     const std::optional<std::filesystem::path>& amrFileUrl() const { return amrFileUrl_; }
@@ -80,11 +83,11 @@ private:
     void showMicroPhoneSettingGuide();
     double minimumTime() const { return shortestRecordTime_ > 0 ? shortestRecordTime_ : 1.0; }
     void clearClip();
-    void joinEncoder();
 
     int32_t status_ = kNormal;
-    // Shared with the encoder thread, which follows the file while it holds.
-    std::shared_ptr<std::atomic<bool>> isRecording_ = std::make_shared<std::atomic<bool>>(false);
+    // The current clip's flag, shared with its encoder, which follows the
+    // file while it holds; every clip gets a new one.
+    std::shared_ptr<std::atomic<bool>> isRecording_;
     std::shared_ptr<media::AudioRecorder> audioRecorder_;
     std::weak_ptr<ZQCAudioRecorderDelegate> delegate_;
     std::optional<std::filesystem::path> recordFileUrl_;
@@ -94,7 +97,8 @@ private:
     double recordTime_ = 0;
     double shortestRecordTime_ = 0;
     std::shared_ptr<base::Timer> voiceDetectionTimer_;
-    std::thread encoder_;
+    // Ready once the last clip's encoder has ended.
+    std::shared_future<void> encoderDone_;
     // Raised by every start: an encoder's answer for an older clip is dropped.
     uint64_t clip_ = 0;
     std::shared_ptr<base::ObserverToken> backgroundObserver_;

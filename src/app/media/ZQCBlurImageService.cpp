@@ -38,7 +38,8 @@ void ZQCBlurImageService::resetForTesting() {
 }
 
 std::shared_ptr<const ui::Image> ZQCBlurImageService::cachedImage(const std::string& key) const {
-    auto object = resultsCache_->objectForKeyOnlyInMemory(key).objectAs<MXPImageObject>();
+    const base::Value cached = resultsCache_->objectForKeyOnlyInMemory(key);
+    auto object = cached.objectAs<MXPImageObject>();
     return object ? object->image() : nullptr;
 }
 

@@ -42,7 +42,7 @@ void ZQCImageUploadModel::readAnswer(const std::shared_ptr<base::Dictionary>& an
     read(resourceID, "resourceId");
     if (!answer->get("picInfo").hasValue())
         return;
-    const auto info = answer->get("picInfo").dictionary();
+    const auto info = answer->lookup("picInfo").dictionary();
     if (!info)
         return;
     if (info->get("originPic").hasValue()) {

@@ -174,7 +174,7 @@ void setBackgroundImageWithURL(const std::shared_ptr<ui::Button>& button, const 
 
 std::shared_ptr<const ui::Image> imageWithImage(std::shared_ptr<const ui::Image> image, const base::Value& userInfo) {
     auto info = userInfo.dictionary();
-    auto insets = info ? info->get(ZQCWebImageLoadOptions::kStretchInsetsKey).array() : nullptr;
+    auto insets = info ? info->lookup(ZQCWebImageLoadOptions::kStretchInsetsKey).array() : nullptr;
     if (!image || !insets || insets->count() < 4)
         return MXPExtension::safeResizableImageWithCapInsets(image, {});
     auto roundUp = [](const base::Value& value) {

@@ -63,6 +63,7 @@ net::HttpRequest ZQCWebImageDownloader::makeRequest(const std::string& url, cons
     net::HttpRequest request;
     request.url = *appendImageRequestCommonParamsForURL(url);
     request.timeout = kTimeout;
+    request.overallTimeout = kOverallTimeout;
     request.maxResponseSize = kMaxPictureBytes;
     // Pictures are public content and many addresses are plain http.
     request.allowsPlainHttp = true;

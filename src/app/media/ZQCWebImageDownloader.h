@@ -49,6 +49,8 @@ public:
     static constexpr int64_t kTooShortErrorCode = 600;
     static constexpr size_t kMinimumPictureBytes = 71;
     static constexpr double kTimeout = 15;
+    // However it trickles in, a picture is given up after this long.
+    static constexpr double kOverallTimeout = 60;
     // Bodies above this are aborted; a declared length only reserves up to
     // kReserveLimit.
     static constexpr uint64_t kMaxPictureBytes = uint64_t{24} << 20;

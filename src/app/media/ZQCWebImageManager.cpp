@@ -410,6 +410,12 @@ void ZQCWebImageManager::cancelAll() {
     }
 }
 
+bool ZQCWebImageManager::isWaiting(const std::string& url, const ZQCWebImageManagerDelegate* delegate) const {
+    auto it = loads_.find(cacheKeyForURL(url));
+    return it != loads_.end() && std::any_of(it->second.waiting.begin(), it->second.waiting.end(),
+                                             [&](const Entry& e) { return sameDelegate(e, delegate); });
+}
+
 bool ZQCWebImageManager::isDownloading(const std::string& url) const {
     auto it = loads_.find(url);
     return it != loads_.end() && it->second.downloader && it->second.downloader->isRunning();

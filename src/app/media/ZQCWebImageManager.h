@@ -58,6 +58,8 @@ public:
 
     static const std::string& cacheKeyForURL(const std::string& url) { return url; }
 
+    // Whether the delegate waits for the address's picture.
+    bool isWaiting(const std::string& url, const ZQCWebImageManagerDelegate* delegate) const;
     // For tests: whether the address has a download running.
     bool isDownloading(const std::string& url) const;
     size_t waitingCount(const std::string& url) const;

@@ -27,8 +27,16 @@ public:
     virtual void videoShareResult(int32_t result, const XiaoYingVideoShareInfo& info) = 0;
 };
 
-// The video recording and editing kit of another firm, as the bridge calls
-// it. Its login is the kit's own contract: it takes the converted user id as
+// Told the playable address of a clip's page; held weakly.
+class XiaoYingSourceURLDelegate {
+public:
+    virtual ~XiaoYingSourceURLDelegate() = default;
+    // result 0 with the address when resolved; anything else failed.
+    virtual void requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) = 0;
+};
+
+// The video recording and editing kit of another firm, as the bridge and the
+// pages call it. Its login is the kit's own contract: it takes the converted user id as
 // both id and token, so it proves nothing about the user.
 class ZQCXiaoYingKit {
 public:
@@ -42,21 +50,8 @@ public:
     virtual void setShareDelegate(std::weak_ptr<XiaoYingShareDelegate> delegate) = 0;
     // Shows the kit's camera and editor over `controller`.
     virtual void loadCamera(const std::shared_ptr<ui::ViewController>& controller, int32_t todoType) = 0;
-};
-
-// The kit on a platform that has none: it never starts, so the bridge tells
-// its callers the kit is unavailable.
-class ZQCAbsentXiaoYingKit final : public ZQCXiaoYingKit {
-public:
-    void start(const std::string&, std::function<void(bool)> done) override {
-        if (done)
-            done(false);
-    }
-    void loginXiaoYingUser(int32_t, const std::string&, const std::string&, const std::string&,
-                           const std::optional<std::string>&, int32_t, std::function<void(int32_t)> block) override {
-        if (block)
-            block(-1);
-    }
-    void setShareDelegate(std::weak_ptr<XiaoYingShareDelegate>) override {}
-    void loadCamera(const std::shared_ptr<ui::ViewController>&, int32_t) override {}
+    // Resolves a clip's page address into the address of its video; the
+    // delegate hears once, on a later turn of the main loop.
+    virtual void requestVideoSourceURLFromPageURL(const std::string& pageURL,
+                                                  std::weak_ptr<XiaoYingSourceURLDelegate> delegate) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/items/ZQCXiaoYingItem.h"
+#include "app/media/ZQCMoviePlayerViewController.h"
+#include "app/media/ZQCPlatformXiaoYingKit.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/request/ZQCBaseModel.h"
 #include "app/request/ZQCToastPresenter.h"
@@ -10,10 +12,15 @@
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/storage/MXPCache.h"
+#include "mxp/ui/Hardware.h"
+#include "mxp/ui/controls/MXPAlertView.h"
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/StringNumbers.h"
+#include "platform/media/MoviePlayerController.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/view/Window.h"
 
 #include <string>
 
@@ -57,7 +64,7 @@ std::string tagNumber(int64_t value) {
 
 ZQCXiaoYingManager::~ZQCXiaoYingManager() = default;
 
-ZQCXiaoYingManager::ZQCXiaoYingManager() {
+ZQCXiaoYingManager::ZQCXiaoYingManager() : kit_(ZQCPlatformXiaoYingKit::create()) {
     // The token belongs to this object, so the observer goes with it.
     accountObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         ZQCAccountSettings::kAccountInfoUpdateNotification, nullptr,
@@ -77,11 +84,12 @@ void ZQCXiaoYingManager::resetForTesting() {
     accountModel_.reset();
     mxpCache_.reset();
     completionBlock_ = nullptr;
-    kit_ = std::make_shared<ZQCAbsentXiaoYingKit>();
+    kit_ = ZQCPlatformXiaoYingKit::create();
+    closePlayer();
 }
 
 void ZQCXiaoYingManager::setKit(std::shared_ptr<ZQCXiaoYingKit> kit) {
-    kit_ = kit ? std::move(kit) : std::make_shared<ZQCAbsentXiaoYingKit>();
+    kit_ = kit ? std::move(kit) : ZQCPlatformXiaoYingKit::create();
     hasInitXiaoYing_ = login_ = false;
 }
 
@@ -249,6 +257,62 @@ bool ZQCXiaoYingManager::deleteDraftWithForumId(const std::string& forumId) {
         return false;
     loadCache().removeObjcetForKey(forumId);
     return true;
+}
+
+bool ZQCXiaoYingManager::canSendXiaoYing() const {
+    if (Hardware::isIOS6() && !Hardware::isIOS7())
+        return false;
+    return enableXiaoYingWrite_;
+}
+
+bool ZQCXiaoYingManager::checkIPadIOS6() {
+    if (!Hardware::isIpad() || Hardware::isIOS7())
+        return false;
+    MXPAlertView::create("", kUnsupportedSystem, nullptr, "取消")->show();
+    return true;
+}
+
+void ZQCXiaoYingManager::playWithUrl(const std::string& url,
+                                     const std::shared_ptr<ui::ViewController>& viewController) {
+    if (url.empty() || !viewController)
+        return;
+    // The player before goes, or its view would stay on the window, playing.
+    closePlayer();
+    playerViewController_ = ZQCMoviePlayerViewController::create(url);
+    const auto& player = playerViewController_->moviePlayer();
+    playerObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        media::MoviePlayerController::kPlaybackDidFinishNotification, player,
+        [this](const base::Notification& notification) { playFinished(notification); });
+    auto view = playerViewController_->view();
+    if (auto window = ui::Application::shared().keyWindow()) {
+        view->setFrame(window->bounds());
+        window->addSubview(view);
+    }
+    // Only the bridge reacts to the end.
+    playerViewController_->stopObservingPlaybackEnd();
+}
+
+void ZQCXiaoYingManager::playFinished(const base::Notification& notification) {
+    if (!playerViewController_)
+        return;
+    const auto& player = playerViewController_->moviePlayer();
+    player->setCurrentPlaybackTime(0);
+    const bool closed =
+        notification.userInfoValue(media::MoviePlayerController::kPlaybackDidFinishReasonKey).int64Value() ==
+        media::MoviePlayerController::kUserExited;
+    if (notification.object().get() != player.get() || !closed)
+        return;
+    closePlayer();
+}
+
+void ZQCXiaoYingManager::closePlayer() {
+    playerObserver_.reset();
+    if (!playerViewController_)
+        return;
+    playerViewController_->moviePlayer()->stop();
+    if (playerViewController_->isViewLoaded())
+        playerViewController_->view()->removeFromSuperview();
+    playerViewController_.reset();
 }
 
 bool ZQCXiaoYingManager::goodNetwork() const {

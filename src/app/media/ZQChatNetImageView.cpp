@@ -203,7 +203,7 @@ std::shared_ptr<const ui::Image> ZQChatNetImageView::imageWithImage(std::shared_
         return image;
     const double standardWidth =
         static_cast<double>(info->get(ZQCWebImageLoadOptions::kStretchStandardWidthKey).int64Value());
-    auto positions = info->get(ZQCWebImageLoadOptions::kStretchInsetsKey).array();
+    auto positions = info->lookup(ZQCWebImageLoadOptions::kStretchInsetsKey).array();
     if (!positions || positions->count() < 4)
         return image;
     double top = (*positions)[0].doubleValue();

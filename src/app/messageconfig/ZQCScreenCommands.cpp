@@ -80,8 +80,8 @@ void registerUnbuiltScreens(MXPMessageManager& bus) {
     for (const auto& command : kScreenCommandRows) {
         auto task = std::make_shared<MXPCustomMessageTaskConfig>(
             command.cmd, [&command](const std::shared_ptr<MXPRequestMessage>&) -> std::shared_ptr<MXPResponsedMessage> {
-                MXP_WARNING(-1, "command %lld: the screen %s is not built yet; nothing opens",
-                            static_cast<long long>(command.cmd), std::string(command.screen).c_str());
+                MXP_INFO("the screen %s is not built yet; nothing opens (command %lld)",
+                         std::string(command.screen).c_str(), static_cast<long long>(command.cmd));
                 return nullptr;
             });
         task->isSynchronized = true;

@@ -65,7 +65,9 @@ void ZQCFrsCommitModule::handleParsedData(const std::shared_ptr<ZQCBaseItem>& it
 
 void ZQCFrsCommitModule::onNetError() {
     const auto reply = serverApi()->parsedData().dictionary();
-    if (reply && errorNumberOf(error()) == kAlreadySigned) {
+    // Only a sign-in: a like refused with this number is a failed like.
+    const bool signIn = parseDataClassType() == &ZQCSignItem::staticClassInfo();
+    if (signIn && reply && errorNumberOf(error()) == kAlreadySigned) {
         signItem_ = ZQCBaseItem::initWithData<ZQCSignItem>(reply);
         callDismiss(true);
         return;

@@ -11,7 +11,8 @@ constexpr int64_t kUserInfoCommand = 303024;
 
 std::shared_ptr<ZQCUserProfileItem> cachedProfile(const std::string& userID) {
     const auto& model = ZQCPersonalInfoManager::sharedInstance()->personalInfoModel();
-    return model->getItemsFromCache(ZQCPersonalInfoModel::profileCacheKey(userID)).objectAs<ZQCUserProfileItem>();
+    const base::Value cached = model->getItemsFromCache(ZQCPersonalInfoModel::profileCacheKey(userID));
+    return cached.objectAs<ZQCUserProfileItem>();
 }
 
 } // namespace

@@ -65,18 +65,21 @@ void ZQCPersonFavBarsModel::loadNextPage(const std::optional<std::string>& user)
 }
 
 void ZQCPersonFavBarsModel::loadFromCache(const std::optional<std::string>& user) {
-    auto cached = user ? getItemsFromCache(cacheKey(*user)).objectAs<ZQCLikeBarListDataItem>() : nullptr;
+    const base::Value stored = user ? getItemsFromCache(cacheKey(*user)) : base::Value();
+    auto cached = stored.objectAs<ZQCLikeBarListDataItem>();
     barListItems->reset();
     if (cached) {
         appendAll(*barListItems->barList, cached->barList);
         appendAll(*barListItems->commonBarList, cached->commonBarList);
-        if (cached->barIDDict && !cached->barIDDict->empty())
-            barListItems->barIDDict = base::Value(cached->barIDDict).deepCopy().dictionary();
+        if (cached->barIDDict && !cached->barIDDict->empty()) {
+            const base::Value copied = base::Value(cached->barIDDict).deepCopy();
+            barListItems->barIDDict = copied.dictionary();
+        }
     }
     loadedFromCache_ = true;
     // The next network page replaces the cached lists: it starts at page 1.
     loadedPage_ = 0;
-    barListItems->hasMore = "1";
+    barListItems->hasMore.emplace("1");
     setError(std::nullopt);
     setProcState(MXPServerAPI::kSucceeded);
     if (auto block = completionBlock())

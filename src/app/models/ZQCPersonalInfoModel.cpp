@@ -210,7 +210,8 @@ void ZQCPersonalInfoModel::reportUserSource(const std::optional<std::string>& so
 bool ZQCPersonalInfoModel::loadFromCache(const std::optional<std::string>& userID) {
     if (!userID)
         return false;
-    profile_ = getItemsFromCache(profileCacheKey(*userID)).objectAs<ZQCUserProfileItem>();
+    const base::Value cached = getItemsFromCache(profileCacheKey(*userID));
+    profile_ = cached.objectAs<ZQCUserProfileItem>();
     if (!profile_)
         return false;
     setError(std::nullopt);

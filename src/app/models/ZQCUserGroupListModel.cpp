@@ -52,8 +52,10 @@ void ZQCUserGroupListModel::handleMessage(const std::shared_ptr<ZQCMessageData>&
 }
 
 bool ZQCUserGroupListModel::getUserGroupListFromCache() {
-    if (!groupListIDL_)
-        groupListIDL_ = getItemsFromCache(cacheKey()).objectAs<ZQCGroupListIDL>();
+    if (!groupListIDL_) {
+        const base::Value cached = getItemsFromCache(cacheKey());
+        groupListIDL_ = cached.objectAs<ZQCGroupListIDL>();
+    }
     return groupListIDL_ && groupListIDL_->groupList && !groupListIDL_->groupList->empty();
 }
 

@@ -1,8 +1,7 @@
 #include "app/photos/ZQCPhotoBrowserViewController.h"
 
+#include "app/photos/ZQCPhotoBrowser.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"
-#include "app/widgets/ZQCBrowserPhoto.h"
-#include "app/widgets/ZQCZoomingPhotoBrowser.h"
 
 #include "platform/ui/image/Color.h"
 #include "platform/ui/view/View.h"
@@ -34,8 +33,8 @@ void ZQCPhotoBrowserViewController::viewDidLoad() {
     // among the addresses it keeps.
     const auto first = imageUrls_.begin() + std::clamp<int64_t>(initialIndex_, 0, int64_t(imageUrls_.size()));
     const auto skipped = std::count(imageUrls_.begin(), first, std::string());
-    photoBrowser_ = ZQCZoomingPhotoBrowser::create(ZQCBrowserPhoto::photosWithURLs(imageUrls_));
-    photoBrowser_->setInitialPageIndex(static_cast<uint64_t>((first - imageUrls_.begin()) - skipped));
+    photoBrowser_ = ZQCPhotoBrowser::initWithPhotoURLs(
+        imageUrls_, static_cast<uint64_t>((first - imageUrls_.begin()) - skipped), nullptr);
     addChildViewController(photoBrowser_);
     auto pictures = photoBrowser_->view();
     pictures->setFrame(root->bounds());

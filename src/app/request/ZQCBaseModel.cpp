@@ -264,8 +264,8 @@ void ZQCBaseModel::handleMessage(const std::shared_ptr<ZQCMessageData>& message)
     int32_t result = 0;
     if (message->error) {
         const auto& failure = *message->error;
-        auto info =
-            failure.userInfo() ? base::Value(failure.userInfo()).copy().dictionary() : base::Dictionary::create();
+        const base::Value copied = failure.userInfo() ? base::Value(failure.userInfo()).copy() : base::Value();
+        auto info = copied.isDictionary() ? copied.dictionary() : base::Dictionary::create();
         info->set("errno", std::to_string(failure.code()));
         setError(base::Error(failure.domain(), failure.code(), info));
         // The transport's own failures: the HTTP resend answers instead.

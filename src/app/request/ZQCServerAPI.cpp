@@ -41,8 +41,10 @@ std::optional<base::Error> ZQCServerAPI::errorBeforeSending() {
         return std::nullopt;
     // Signing with an empty secret would send requests any server must refuse.
     result_ = kResultHttpFailed;
-    return base::Error(MXPServerAPIError::kDomain, MXPServerAPIError::kNetwork,
-                       base::Dictionary::create({{MXPServerAPIError::kReasonKey, "no request signature configured"}}));
+    return base::Error(
+        MXPServerAPIError::kDomain, MXPServerAPIError::kNetwork,
+        base::Dictionary::create({{MXPServerAPIError::kReasonKey,
+                                   "no server is configured: the settings give no signSuffix to sign calls with"}}));
 }
 
 std::shared_ptr<base::Dictionary> ZQCServerAPI::addExtraParamsWithIsContaintRequestParams(bool withRequestParams) {

@@ -43,9 +43,8 @@ std::string runName(const LineRun& run) {
 // The run's element data; empty for a run without any.
 std::shared_ptr<base::Dictionary> runData(const LineRun& run) {
     const base::Value* text = run.attributes->customValue(kZQCoreTextDataAttributes);
-    std::shared_ptr<base::Dictionary> data;
-    if (text && text->string())
-        data = base::Json::parse(*text->string()).dictionary();
+    const base::Value parsed = text && text->string() ? base::Json::parse(*text->string()) : base::Value();
+    auto data = parsed.dictionary();
     return data ? data : base::Dictionary::create();
 }
 

@@ -17,9 +17,9 @@ ZQCEmojiTable::Entries readEmojiTable(std::string_view name) {
     auto bytes = base::FileManager::readFile(*path, kMaxEmojiTableBytes);
     if (!bytes.ok())
         return table;
-    auto dict =
-        base::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size()))
-            .dictionary();
+    const base::Value parsed =
+        base::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size()));
+    auto dict = parsed.dictionary();
     if (!dict)
         return table;
     for (const auto& [key, value] : *dict)

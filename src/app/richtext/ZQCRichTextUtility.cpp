@@ -33,26 +33,28 @@ void ZQCRichTextUtility::parserSendText(std::string_view text, base::Array& elem
 }
 
 void ZQCRichTextUtility::appendEmoticonScan(std::string_view piece, base::Array& elements) const {
+    constexpr size_t kNoTag = std::string_view::npos;
     size_t pending = 0;
-    std::optional<size_t> tagStart;
+    // Where the open "#(" starts; kNoTag while none is open.
+    size_t tagStart = kNoTag;
     for (size_t i = 0; i < piece.size(); ++i) {
         const char c = piece[i];
         if (c == '#' && i + 1 < piece.size() && piece[i + 1] == '(') {
             tagStart = i;
             ++i;
         } else if (c == '#' || c == '(') {
-            tagStart.reset();
+            tagStart = kNoTag;
         } else if (c == ')') {
-            if (tagStart && i > *tagStart + 2) {
-                const std::string_view name = piece.substr(*tagStart + 2, i - *tagStart - 2);
+            if (tagStart != kNoTag && i > tagStart + 2) {
+                const std::string_view name = piece.substr(tagStart + 2, i - tagStart - 2);
                 if (auto resource = ZQCZQCEmojiChange::sharedInstance()->emojiResourceNameForFace(name)) {
-                    elements.add(plainTextElement(piece.substr(pending, *tagStart - pending)));
+                    elements.add(plainTextElement(piece.substr(pending, tagStart - pending)));
                     elements.add(base::Dictionary::create(
                         {{"text", *resource}, {"type", "2"}, {"c", std::string(name)}}, false));
                     pending = i + 1;
                 }
             }
-            tagStart.reset();
+            tagStart = kNoTag;
         }
     }
     if (pending < piece.size())

@@ -33,7 +33,7 @@ void ZQCIMServiceBridge::handleIMDBResult(const base::Value& /*result*/,
         return;
     auto method = MXPExtension::stringAtPath(userInfo, "method");
     if (method == "updateNewFriendInfo") {
-        auto param = userInfo->get("param").dictionary();
+        auto param = userInfo->lookup("param").dictionary();
         if (param && updateNewFriendInfoBlock_)
             updateNewFriendInfoBlock_(param);
     } else if (method == "kResetUnreadCountInUserList") {

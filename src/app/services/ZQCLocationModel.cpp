@@ -11,7 +11,7 @@ void ZQCLocationModel::loadPositionsWithParams(const std::shared_ptr<base::Dicti
 
 void ZQCLocationModel::handleUnParsedData(const std::shared_ptr<base::Dictionary>& data) {
     locationPositionsInfo_.formattedAddress = MXPExtension::stringAtPath(data, "formatted_address");
-    const auto places = data ? data->get("poi_info").array() : nullptr;
+    const auto places = data ? data->lookup("poi_info").array() : nullptr;
     if (!places)
         return;
     for (size_t i = 0; i < places->count(); ++i) {

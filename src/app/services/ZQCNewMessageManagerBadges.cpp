@@ -5,6 +5,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 
+#include "mxp/core/MXPLog.h"
 #include "mxp/core/storage/MXPConfig.h"
 
 #include "platform/base/NotificationCenter.h"
@@ -108,7 +109,9 @@ bool ZQCNewMessageManager::isShowSettingBadge() {
 }
 
 void ZQCNewMessageManager::updateSettingBadge() {
-    settingBadgeConfig().setObject("1", kSettingBadgeKey).ensureOk();
+    // Unsaved, the mark stays in memory for the defaults' next save.
+    if (auto saved = settingBadgeConfig().setObject("1", kSettingBadgeKey); !saved.ok())
+        MXP_WARNING(-1, "setting badge mark not saved: %@", saved.error().localizedDescription());
 }
 
 bool ZQCNewMessageManager::isShowVIPCenterBadge() {
@@ -119,5 +122,6 @@ bool ZQCNewMessageManager::isShowVIPCenterBadge() {
 }
 
 void ZQCNewMessageManager::updateVIPCenterBadge() {
-    vipCenterBadgeConfig().setObject("1", kVIPCenterBadgeKey).ensureOk();
+    if (auto saved = vipCenterBadgeConfig().setObject("1", kVIPCenterBadgeKey); !saved.ok())
+        MXP_WARNING(-1, "member centre badge mark not saved: %@", saved.error().localizedDescription());
 }

@@ -7,6 +7,7 @@
 #include "app/telemetry/ZQCMonitorManager.h"
 #include "app/utils/NSStringUtils.h"
 
+#include "mxp/core/MXPLog.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/FileManager.h"
@@ -46,17 +47,27 @@ void ZQCrashReportManager::InitCrashReporterEnv() {
 
 void ZQCrashReportManager::handleCrashReport() {
     const auto folder = services::CrashReporter::defaultReportFolder();
-    if (auto data = services::CrashReporter::loadPendingReportData(folder)) {
+    auto data = services::CrashReporter::loadPendingReportData(folder);
+    auto report = data ? services::CrashReport::parse(*data) : std::nullopt;
+    if (report) {
         const auto crashFolder = getCrashDirectoryPath();
-        auto report = base::FileManager::createDirectory(crashFolder, kFolderMode).ok()
-                          ? services::CrashReport::parse(*data)
-                          : std::nullopt;
-        if (report) {
-            auto name = "zqcrash_" + base::DateFormatter::standard()->string(report->time) + ".plcrash";
-            (void)base::FileManager::writeFileAtomically(crashFolder / name, *data, kFileMode);
-        }
+        auto name = "zqcrash_" + base::DateFormatter::standard()->string(report->time) + ".plcrash";
+        if (!base::FileManager::createDirectory(crashFolder, kFolderMode).ok() ||
+            !base::FileManager::writeFileAtomically(crashFolder / name, *data, kFileMode).ok())
+            MXP_WARNING(-1, "the last crash report could not be filed");
+    } else if (services::CrashReporter::hasPendingReport(folder)) {
+        keepDamagedReport(folder / services::CrashReporter::kPendingReportName);
     }
     (void)services::CrashReporter::purgePendingReport(folder);
+}
+
+void ZQCrashReportManager::keepDamagedReport(const std::filesystem::path& report) {
+    // Moved out of the way, so it is said once and never read again.
+    auto kept = services::CrashReporter::keepDamagedReport(services::CrashReporter::defaultReportFolder(), report);
+    if (kept.ok())
+        MXP_WARNING(-1, "a crash report is damaged; kept aside as %@", kept.value().string());
+    else
+        MXP_WARNING(-1, "a crash report is damaged and could not be kept: %@", kept.error().localizedDescription());
 }
 
 std::optional<std::string> ZQCrashReportManager::calCrashMd5(std::span<const uint8_t> data) {
@@ -94,8 +105,10 @@ void ZQCrashReportManager::sendReport() {
     for (const auto& name : getToBeSendfilePaths().value_or(std::vector<std::string>())) {
         auto data = base::FileManager::readFile(sendFolder / name, kMaxReportSize);
         auto md5 = data ? calCrashMd5(data.value()) : std::nullopt;
-        if (!md5)
+        if (!md5) {
+            keepDamagedReport(crashFolder / name);
             continue;
+        }
         auto upload = CrashReportHttpInterface::create(ZQCServerConfig::forumServer(), 0);
         uploads_.push_back(upload);
         upload->reportCrashWithMd5(md5, data.value());

@@ -50,6 +50,8 @@ public:
     void resetForTesting();
 
 private:
+    // Moves a report that does not read out of the way, saying so.
+    static void keepDamagedReport(const std::filesystem::path& report);
     friend class MXPSingleton<ZQCrashReportManager>;
     ZQCrashReportManager() = default;
 

@@ -25,7 +25,8 @@ void ZQCServerConfig::setCurrent(const base::Value& settings) {
     auto& s = store();
     std::lock_guard lock(s.mutex);
     auto dictionary = settings.dictionary();
-    s.settings = dictionary ? settings.copy().dictionary() : base::Dictionary::create();
+    const base::Value copied = settings.copy();
+    s.settings = dictionary ? copied.dictionary() : base::Dictionary::create();
 }
 
 std::optional<std::string> ZQCServerConfig::string(const std::string& key) {

@@ -48,7 +48,7 @@ void openNotices(const std::shared_ptr<ui::NavigationController>& navigation, in
 
 void ZQCGlobalMsgController::parserPushMsg(const std::shared_ptr<base::Dictionary>& payload, bool active,
                                            bool firstLaunch) {
-    auto ext = payload ? payload->get("ext").dictionary() : nullptr;
+    auto ext = payload ? payload->lookup("ext").dictionary() : nullptr;
     if (!ext)
         return;
     if (ext->contains("tp")) {

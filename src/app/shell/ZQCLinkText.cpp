@@ -1,5 +1,7 @@
 #include "app/shell/ZQCLinkText.h"
 
+#include "mxp/core/MXPLog.h"
+
 #include "platform/base/Url.h"
 
 namespace ZQCLinkText {
@@ -53,6 +55,23 @@ std::shared_ptr<base::Dictionary> linkDictionary(std::string_view address) {
             link->set(parts[0], base::Value(parts[1]));
     }
     return link;
+}
+
+std::optional<std::string> checkedForumName(std::string_view name) {
+    if (name.empty()) {
+        MXP_WARNING(-1, "a link to a forum names no forum; nothing opens");
+        return std::nullopt;
+    }
+    return std::string(name);
+}
+
+std::optional<std::string> unescapedForumName(std::string_view escaped) {
+    auto name = unescape(escaped);
+    if (!name) {
+        MXP_WARNING(-1, "a link to a forum has invalid escapes in its name; nothing opens");
+        return std::nullopt;
+    }
+    return checkedForumName(*name);
 }
 
 } // namespace ZQCLinkText

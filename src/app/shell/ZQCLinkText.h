@@ -26,5 +26,11 @@ std::shared_ptr<base::Dictionary> linkDictionary(std::string_view address);
 // The query of a link as written: the text between the first "?" and any
 // "#"; nothing without "?".
 std::optional<std::string> queryOf(std::string_view address);
+// The forum a link names, as the forum page takes it; nothing, with a line
+// in the log, when the name is empty: no forum page opens without one.
+std::optional<std::string> checkedForumName(std::string_view name);
+// The same for a percent-escaped name, decoded first; a name whose escapes
+// are invalid is refused too.
+std::optional<std::string> unescapedForumName(std::string_view escaped);
 
 } // namespace ZQCLinkText

@@ -122,7 +122,11 @@ bool ZQCRedirector::checkJumpToFRS(const std::optional<std::string>& query) {
     auto parts = split(*query, "=");
     if (parts.size() != 2 || parts[0] != "tname")
         return false;
-    auto jump = [name = unescape(parts[1])] {
+    // The link was for a forum page: it is taken, even when it opens none.
+    auto name = ZQCLinkText::unescapedForumName(parts[1]);
+    if (!name)
+        return true;
+    auto jump = [name = std::move(name)] {
         postJump(kJumpBarFromDesktopNotice, name);
         selectMainTab(ZQCTabBarController::kLikedForumsTab);
     };
@@ -227,6 +231,6 @@ std::shared_ptr<base::Dictionary> ZQCRedirector::shareParameters(const std::stri
 bool ZQCRedirector::checkShareToForum(const std::string& text) {
     if (!shareParameters(text))
         return false;
-    MXP_WARNING(-1, "sharing into a forum: the share page is not built yet; nothing opens");
+    MXP_INFO("sharing into a forum: the share page is not built yet; nothing opens");
     return true;
 }

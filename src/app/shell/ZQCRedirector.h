@@ -44,6 +44,9 @@ public:
     static bool parseOtherApplication(const base::Url& url);
     // An in-application link; pushes go onto `from`'s navigation controller.
     static void parseLink(const std::shared_ptr<ui::ViewController>& from, const std::string& link);
+    // A link a push carried: an in-application link whose forum name, in a
+    // "frs:" link, comes percent-escaped.
+    static void parsePushLink(const std::shared_ptr<ui::ViewController>& from, const std::string& link);
     // An address the web page `from` is about to load: true when taken over.
     static bool parseURL(const std::shared_ptr<ui::ViewController>& from, const std::string& address);
     // A share request inside a web page: the share's values, or nothing.

@@ -8,12 +8,11 @@
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
 #include "app/shell/ZQCLinkText.h"
+#include "app/shell/ZQCScreenOpening.h"
 #include "app/uifoundation/ZQCOutsideLinks.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
-#include "mxp/core/MXPLog.h"
-#include "mxp/message/MXPMessageManager.h"
 #include "mxp/ui/Hardware.h"
 
 #include "platform/base/StringNumbers.h"
@@ -26,15 +25,6 @@ namespace {
 
 std::string webAddressOf(const std::string& rest) {
     return rest.find("http") == std::string::npos ? "http://" + rest : rest;
-}
-
-void sendScreenCommand(int64_t cmd, const std::shared_ptr<base::Object>& config) {
-    MXPMessageManager::sharedInstance()->sendRequestMessage(
-        std::make_shared<MXPCustomRequestMessage>(cmd, base::Value(config)));
-}
-
-void logScreenNotBuilt(const char* what) {
-    MXP_WARNING(-1, "%s is not built yet; nothing opens", what);
 }
 
 // Game links: "detail…ZQCGameID=<id>", "http://…", or another application's
@@ -59,7 +49,7 @@ void openGameLink(const std::shared_ptr<ui::NavigationController>& navigation, c
                 return;
         }
     }
-    logScreenNotBuilt("the game detail");
+    ZQCScreenOpening::logNotBuilt("the game detail");
 }
 
 } // namespace
@@ -76,18 +66,21 @@ void ZQCRedirector::parseLink(const std::shared_ptr<ui::ViewController>& from, c
     } else if (kind == "pb") {
         ZQCPbMessageDataConfig::openThread(navigation, rest);
     } else if (kind == "frs") {
-        sendScreenCommand(ZQCFrsMessageDataConfig::kOpenCommand,
-                          ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, rest, std::nullopt, true));
+        if (auto forumName = ZQCLinkText::checkedForumName(rest))
+            ZQCScreenOpening::send(
+                ZQCFrsMessageDataConfig::kOpenCommand,
+                ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, *forumName, std::nullopt, true));
     } else if (kind == "zb") {
         // A live page goes without the web page's bottom bar.
         ZQCWebViewController::pushWebViewController(navigation, webAddressOf(rest), false);
     } else if (kind == "jctj") {
-        logScreenNotBuilt("the daily selection");
+        ZQCScreenOpening::logNotBuilt("the daily selection");
     } else if (kind == "list") {
-        sendScreenCommand(ZQCBarListMessageDataConfig::kOpenCommand,
-                          ZQCBarListMessageDataConfig::buildWithNavigationController(navigation, std::nullopt, rest));
+        ZQCScreenOpening::send(
+            ZQCBarListMessageDataConfig::kOpenCommand,
+            ZQCBarListMessageDataConfig::buildWithNavigationController(navigation, std::nullopt, rest));
     } else if (kind == "gamecenter") {
-        logScreenNotBuilt("the game centre");
+        ZQCScreenOpening::logNotBuilt("the game centre");
     } else if (kind == "game") {
         openGameLink(navigation, rest);
     } else if (kind == "web") {
@@ -102,6 +95,16 @@ void ZQCRedirector::parseLink(const std::shared_ptr<ui::ViewController>& from, c
     }
 }
 
+void ZQCRedirector::parsePushLink(const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
+    constexpr std::string_view kForumKind = "frs:";
+    if (!base::hasPrefix(link, kForumKind)) {
+        parseLink(from, link);
+        return;
+    }
+    if (auto forumName = ZQCLinkText::unescapedForumName(std::string_view(link).substr(kForumKind.size())))
+        parseLink(from, std::string(kForumKind) + *forumName);
+}
+
 bool ZQCRedirector::parseURL(const std::shared_ptr<ui::ViewController>& from, const std::string& address) {
     auto link = ZQCLinkText::linkDictionary(address);
     if (!link || !from)
@@ -112,16 +115,16 @@ bool ZQCRedirector::parseURL(const std::shared_ptr<ui::ViewController>& from, co
     };
     if (base::integerValue(text("jump_zequa_native").value_or("")) == 1) {
         if (auto threadID = text("kz")) {
-            sendScreenCommand(
+            ZQCScreenOpening::send(
                 ZQCPbMessageDataConfig::kOpenCommand,
                 ZQCPbMessageDataConfig::buildWithNavigationController(navigation, *threadID, std::nullopt));
             return true;
         }
         if (auto name = text("kw")) {
-            auto forumName = ZQCLinkText::unescape(*name);
+            auto forumName = ZQCLinkText::unescapedForumName(*name);
             if (!forumName)
                 return false;
-            sendScreenCommand(
+            ZQCScreenOpening::send(
                 ZQCFrsMessageDataConfig::kOpenCommand,
                 ZQCFrsMessageDataConfig::buildWithNavigationController(navigation, *forumName, std::nullopt, true));
             return true;
@@ -130,15 +133,15 @@ bool ZQCRedirector::parseURL(const std::shared_ptr<ui::ViewController>& from, co
             auto userID = text("userid");
             if (*personal != "1" || !userID)
                 return false;
-            sendScreenCommand(ZQCPersonalMessageDataConfig::kOpenCommand,
-                              ZQCPersonalMessageDataConfig::buildWithNavigationController(
-                                  navigation, *userID, 0, std::nullopt, nullptr, nullptr, true));
+            ZQCScreenOpening::send(ZQCPersonalMessageDataConfig::kOpenCommand,
+                                   ZQCPersonalMessageDataConfig::buildWithNavigationController(
+                                       navigation, *userID, 0, std::nullopt, nullptr, nullptr, true));
             return true;
         }
         if (auto chat = text("jump_chat")) {
             if (*chat != "1")
                 return false;
-            logScreenNotBuilt(ZQCAccountSettings::checkLogin() ? "the chat" : "the login page");
+            ZQCScreenOpening::logNotBuilt(ZQCAccountSettings::checkLogin() ? "the chat" : "the login page");
             return true;
         }
         if (auto officialChat = text("jump_official_chat")) {
@@ -148,12 +151,12 @@ bool ZQCRedirector::parseURL(const std::shared_ptr<ui::ViewController>& from, co
             auto name = forumName ? ZQCLinkText::unescape(*forumName) : std::nullopt;
             if (*officialChat != "1" || !id || id->empty() || !name || name->empty())
                 return false;
-            logScreenNotBuilt("the official forum chat");
+            ZQCScreenOpening::logNotBuilt("the official forum chat");
             return true;
         }
         if (auto game = text("ZQCGameID")) {
             if (auto gameId = ZQCLinkText::unescape(*game); gameId && !gameId->empty())
-                logScreenNotBuilt("the game detail");
+                ZQCScreenOpening::logNotBuilt("the game detail");
         }
         return false;
     }

@@ -24,7 +24,7 @@ inline std::shared_ptr<MXPResponsedMessage> run(int64_t cmd, const std::shared_p
 }
 
 inline void logNotBuilt(const char* what) {
-    MXP_WARNING(-1, "%s is not built yet; nothing opens", what);
+    MXP_INFO("%s: not built yet; nothing opens", what);
 }
 
 } // namespace ZQCScreenOpening

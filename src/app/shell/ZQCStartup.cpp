@@ -1,12 +1,17 @@
 #include "app/shell/ZQCStartup.h"
 
+#include "app/cells/ZQCCellPhotoBrowsers.h"
 #include "app/cells/ZQCCellWebPages.h"
 #include "app/database/ZQCDBService.h"
 #include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFrsPageActions.h"
 #include "app/forum/ZQCTopEmptyCell.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
+#include "app/forum/ZQCFrsGoodAreaModelAdapter.h"
 #include "app/forumheader/ZQCFrsSpacerCells.h"
+#include "app/forumheader/ZQCSideViewController.h"
+#include "app/photos/ZQCPhotoBrowserViewController.h"
+#include "app/shell/ZQCNavigationController.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCItemRegistry.h"
@@ -16,6 +21,7 @@
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCScreenCommands.h"
+#include "app/photos/ZQCPhotoBrowser.h"
 #include "app/services/ZQCNewStatisticSwitchModel.h"
 #include "app/services/ZQCSendLogModel.h"
 #include "app/services/ZQCUILog.h"
@@ -37,6 +43,7 @@
 #include "paqi/common/PAQISettings.h"
 #include "platform/services/NamedPasteboards.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/TabBarController.h"
 #include "platform/ui/view/Window.h"
@@ -78,6 +85,8 @@ void registerAreas() {
     ZQCSendLogModel::install();
     ZQCNewStatisticSwitchModel::install();
     ZQCWebSessionCookies::registerObservers();
+    // The platform's own words follow the application's language.
+    ui::NavigationBar::setDefaultBackTitle("返回");
     // The launch advert's in-application links open from the selected tab's screen.
     LaunchView::setInAppLinkOpener([](const std::string& link) {
         auto window = ui::Application::shared().keyWindow();
@@ -97,6 +106,13 @@ void registerAreas() {
         [](const std::shared_ptr<ui::NavigationController>& navigation, const std::string& threadId) {
             ZQCPbMessageDataConfig::openThread(navigation, threadId);
         });
+    // The good area drives the forum page's own model.
+    ZQCFrsGoodAreaModelAdapter::install();
+    // Presented over a side-panel container, these keep its navigation bar hidden.
+    ZQCSideViewController::setBarHidingPresentations([](const ui::ViewController& presented) {
+        return dynamic_cast<const ZQCPhotoBrowserViewController*>(&presented) ||
+               dynamic_cast<const ZQCNavigationController*>(&presented);
+    });
     // Some rows of the forum pages open web pages on the tab bar's navigation controller.
     ZQCFrsPageActions::setTabNavigationSource([]() -> std::shared_ptr<ui::NavigationController> {
         auto application = ZQClientAppDelegate::getAppDelegate();
@@ -109,6 +125,11 @@ void registerAreas() {
         if (!ZQCRedirector::parseURL(from, url))
             ZQCWebViewController::pushWebViewController(from->navigationController(), url);
     });
+    // A list cell's pictures open in the photo screens' browser.
+    ZQCCellPhotoBrowsers::setMaker(
+        [](const std::shared_ptr<base::Dictionary>& info, const std::shared_ptr<ui::View>& fromView) {
+            return std::static_pointer_cast<ZQCZoomingPhotoBrowser>(ZQCPhotoBrowser::initWithPhotoInfo(info, fromView));
+        });
 }
 
 void stampProcessStart() {

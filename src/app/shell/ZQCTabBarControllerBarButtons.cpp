@@ -38,9 +38,10 @@ constexpr double kBarPortraitSide = 34;
 constexpr double kPortraitBorderAlpha = 0.6;
 constexpr double kProfileHideDuration = 0.3;
 constexpr double kProfileFadeOnShow = 0.2;
-// The number badge reaches past the notifications button by these.
-constexpr double kNumberRightOverhang = 2;
-constexpr double kNumberTopOverhang = 1;
+// The number badge reaches past the notifications button by these: it sits
+// on the bell's top right corner and leaves the bell itself in view.
+constexpr double kNumberRightOverhang = 12;
+constexpr double kNumberTopOverhang = 6;
 constexpr double kNumberBadgeHeight = 18;
 constexpr double kNumberBadgeWidth = 24;
 

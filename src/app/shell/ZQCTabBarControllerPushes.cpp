@@ -155,7 +155,7 @@ void ZQCTabBarController::pushMsgNotice(const base::Notification& /*notification
     } else if (base::hasPrefix(*url, "tab://")) {
         selectTab(kLikedForumsTab);
     } else {
-        ZQCRedirector::parseLink(base::sharedFrom(*this), *url);
+        ZQCRedirector::parsePushLink(base::sharedFrom(*this), *url);
     }
     controller->setPushUrl(std::nullopt);
 }

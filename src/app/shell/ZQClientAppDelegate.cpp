@@ -140,7 +140,7 @@ void ZQClientAppDelegate::registerForPushes() {
 }
 
 void ZQClientAppDelegate::handLaunchPushOver(const std::shared_ptr<base::Dictionary>& options) {
-    auto payload = options ? options->get(ui::kApplicationLaunchOptionsRemoteNotificationKey).dictionary() : nullptr;
+    auto payload = options ? options->lookup(ui::kApplicationLaunchOptionsRemoteNotificationKey).dictionary() : nullptr;
     if (!payload)
         return;
     activeStatus_ = false;

@@ -9,6 +9,7 @@
 #include "app/utils/NSStringUtils.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
+#include "mxp/core/MXPLog.h"
 
 #include "platform/base/StringNumbers.h"
 #include "platform/base/UserDefaults.h"
@@ -96,9 +97,12 @@ void readFaceshopVersion(const std::string& version, SyncData& data) {
     auto& defaults = base::UserDefaults::standard();
     const auto stored = defaults.string(kFaceshopVersionKey);
     const bool hasNew = !stored || base::integerValue(version) > base::integerValue(*stored);
-    defaults.setObject(kFaceshopHasNewVersionKey, hasNew).ensureOk();
-    defaults.setObject(kFaceshopVersionKey, version).ensureOk();
-    defaults.synchronize();
+    // Texts and booleans are always taken; a failed save keeps them for the
+    // defaults' next one.
+    (void)defaults.setObject(kFaceshopHasNewVersionKey, hasNew);
+    (void)defaults.setObject(kFaceshopVersionKey, version);
+    if (!defaults.synchronize())
+        MXP_WARNING(-1, "emoticon shop version not saved");
 }
 
 // Each switch the reply's "switch" list may name, and what its "type" sets.
@@ -193,7 +197,7 @@ void readConfig(const DictPtr& config, SyncData& data) {
 // Read whether "config" came or not: a reply without it clears them.
 void readStrategies(const DictPtr& config, SyncData& data) {
     auto arrayOf = [&](std::string_view key) {
-        return config ? config->get(key).array() : nullptr;
+        return config ? config->lookup(key).array() : nullptr;
     };
     data.lcsReconStrategy = arrayOf("lcsReconStrategy");
     data.lcsHeartbeatStrategy = arrayOf("lcsHeartbeatStrategy");

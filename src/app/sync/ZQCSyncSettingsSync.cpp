@@ -121,7 +121,8 @@ void ZQCSyncSettings::sync() {
     const auto lastLaunch = launchConfig.stringForKey(kLastLaunchVersionKey);
     if (lastLaunch != kZQCAppVersion) {
         params->set("_active", lastLaunch.value_or("0"));
-        launchConfig.setObject(kZQCAppVersion, kLastLaunchVersionKey).ensureOk();
+        if (auto saved = launchConfig.setObject(kZQCAppVersion, kLastLaunchVersionKey); !saved.ok())
+            MXP_WARNING(-1, "launch version not saved: %@", saved.error().localizedDescription());
     }
     // The block lives inside syncHandler, which this object owns, so it never
     // outlives `this`.
@@ -163,8 +164,9 @@ void ZQCSyncSettings::syncSuccess() {
     }
     if (data.isOpen_nuvexOvtrak == 0 || data.isOpen_nuvexOvtrak == 1) {
         auto& defaults = base::UserDefaults::standard();
-        defaults.setObject(kStatisticsSwitchKey, data.isOpen_nuvexOvtrak == 1).ensureOk();
-        defaults.synchronize();
+        (void)defaults.setObject(kStatisticsSwitchKey, data.isOpen_nuvexOvtrak == 1);
+        if (!defaults.synchronize())
+            MXP_WARNING(-1, "statistics switch not saved");
     }
     renewClientId(*this);
     applyAdvert(*this, adNeedsDownload);
@@ -205,15 +207,20 @@ void ZQCSyncSettings::checkForVersionUpdate() {
     isNeedUpdateVersion = true;
     auto& center = base::NotificationCenter::defaultCenter();
     MXPConfig updateInfo(kUpdateInfoNameSpace);
+    // What cannot be saved stays in memory for the defaults' next save.
+    auto record = [&updateInfo](const std::string& value, const char* key) {
+        if (auto saved = updateInfo.setObject(value, key); !saved.ok())
+            MXP_WARNING(-1, "update %@ not saved: %@", key, saved.error().localizedDescription());
+    };
     if (updateInfo.stringForKey("new_version") == data.version_new && !data.needForceUpdate) {
-        updateInfo.setObject(*data.version_new, "new_version").ensureOk();
+        record(*data.version_new, "new_version");
         if (updateInfo.stringForKey("setup_update") == "0")
             center.post(kZQCSettingUpdateNoticeNotification);
         return;
     }
-    updateInfo.setObject(*data.version_new, "new_version").ensureOk();
-    updateInfo.setObject("0", "setup_update").ensureOk();
-    updateInfo.setObject("0", "tab_update").ensureOk();
+    record(*data.version_new, "new_version");
+    record("0", "setup_update");
+    record("0", "tab_update");
     center.post(kZQCSettingUpdateNoticeNotification);
     if (data.upgradeStrategy != 0 || !data.updateMsg)
         return;

@@ -36,7 +36,7 @@ std::string openKey(std::string_view kind) {
 // An item without a version part fits every version; an absent minimum is
 // met, an absent maximum is not.
 bool fitsThisVersion(const std::shared_ptr<base::Dictionary>& item) {
-    auto version = item->get("version").dictionary();
+    auto version = item->lookup("version").dictionary();
     if (!version)
         return true;
     const auto min = MXPExtension::stringAtPath(version, "min");
@@ -66,17 +66,17 @@ void ZQCNewStatisticLogService::syncSwitchFromServer() {
 }
 
 void ZQCNewStatisticLogService::applySwitchReply(const base::Dictionary& reply) {
-    auto data = reply.get("data").dictionary();
+    auto data = reply.lookup("data").dictionary();
     MXPConfig stored(kSwitchNameSpace);
     for (const char* kind : kSwitchKinds) {
-        auto items = data ? data->get(kind).array() : nullptr;
+        auto items = data ? data->lookup(kind).array() : nullptr;
         if (!items)
             continue;
         // The last item that fits this version wins.
         std::optional<bool> open;
         for (const auto& entry : *items) {
             auto item = entry.dictionary();
-            auto common = item ? item->get("common").dictionary() : nullptr;
+            auto common = item ? item->lookup("common").dictionary() : nullptr;
             if (common && fitsThisVersion(item))
                 open = drawOpen(common);
         }

@@ -57,7 +57,7 @@ void ZQCLuaHelper::didSyncSettingChangeNotification() {
     if (version == currVersion_)
         return;
     reset();
-    MXP_WARNING(-1, "hot-patch package %s is not fetched: no script bridge on this platform", version->c_str());
+    MXP_INFO("hot-patch package %s is not fetched: this build runs no scripts", version->c_str());
 }
 
 void ZQCLuaHelper::reset() {

@@ -6,6 +6,9 @@
 #include "mxp/core/network/MXPHttpRequest.h"
 #include "mxp/core/network/MXPRequestResponder.h"
 
+#include "platform/base/AppHome.h"
+#include "platform/base/FileManager.h"
+
 // The one instance is never destroyed, so its responder may call it directly.
 ZQCRefreshImgManager::ZQCRefreshImgManager()
     : responder_(MXPRequestResponder::create([this](const auto& request) { handleRequest(request); })) {
@@ -43,4 +46,14 @@ void ZQCRefreshImgManager::resetForTesting() {
     requestURL_.clear();
     packURL_.reset();
     packData_.reset();
+}
+
+std::filesystem::path ZQCRefreshImgManager::refreshImgPath() {
+    const auto home = base::AppHome::current();
+    if (!home)
+        return {};
+    const auto folder = home->library() / "ZQCRefreshImgRoot" / "ZQCRefreshImgs";
+    // A folder that cannot be made leaves the header without pictures.
+    (void)base::FileManager::createDirectory(folder);
+    return folder;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/base/Value.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,11 @@ public:
     // Nothing without an address; offline, a toast says so; otherwise the
     // pack starts downloading (a download already running is replaced).
     void downloadRefreshImgWithRefreshImgURL(const std::optional<std::string>& url);
+
+    // The folder of the downloaded pack, "ZQCRefreshImgs" in
+    // "ZQCRefreshImgRoot" of the app home's Library, each made when missing;
+    // the unpacked pack lies in its "unzip".
+    static std::filesystem::path refreshImgPath();
 
     bool isDownloading() const { return request_ != nullptr; }
     // The address and bytes of the last pack that arrived whole.

@@ -6,6 +6,7 @@
 
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Value.h"
 
 #include <algorithm>
 
@@ -85,6 +86,14 @@ void ZQCResManager::removeDelegate(const ZQCResManagerDelegate* delegate) {
     std::erase_if(delegates_, [delegate](const auto& held) {
         auto target = held.lock();
         return !target || target.get() == delegate;
+    });
+}
+
+void ZQCResManager::nightResStartDownloaded() {
+    base::DispatchQueue::main()->async([] {
+        base::NotificationCenter::defaultCenter().post(
+            kDownloadProgressNotification, nullptr,
+            base::Dictionary::create({{"resDownloadStatus", kDownloadFinished}, {"progress", 1.0}}));
     });
 }
 

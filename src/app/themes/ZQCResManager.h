@@ -22,6 +22,10 @@ public:
     static constexpr const char* kNightBundleName = "NightRes";
     static constexpr const char* kSwitchNotification = "kZQCResSwitchNotification";
     static constexpr const char* kErrorDomain = "ZQCResManagerErrorDomain";
+    static constexpr const char* kDownloadProgressNotification = "kZQCResDownloadProgressNotification";
+    // "resDownloadStatus" of the download progress.
+    static constexpr int64_t kDownloading = 2;
+    static constexpr int64_t kDownloadFinished = 3;
     static constexpr const char* kConfigNameSpace = "ZQCResManager";
     static constexpr const char* kCacheKey = "zqcResManagerCacheKey";
     // Why a switch was refused.
@@ -41,6 +45,8 @@ public:
     bool isSwitching() const { return switching_; }
     // The night skin comes with the application.
     bool isNightResourceDownloaded() const { return true; }
+    // Nothing to fetch: the finished progress is posted on the next turn.
+    void nightResStartDownloaded();
 
     // Listeners are held weakly, each once.
     void addDelegate(const std::shared_ptr<ZQCResManagerDelegate>& delegate);

@@ -2,6 +2,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/services/ZQCUILog.h"
+#include "app/themes/ZQCResColor.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
 #include "app/uifoundation/ZQCGestureRecognizerMark.h"
@@ -66,6 +67,10 @@ void ZQCBaseViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     // Content begins below the status and navigation bars: nothing to do on
     // this platform, where a screen's view never extends under the bars.
+}
+
+void ZQCBaseViewController::showContentBackground() {
+    view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
 }
 
 void ZQCBaseViewController::viewDidAppear(bool animated) {

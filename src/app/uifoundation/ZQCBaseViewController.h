@@ -119,6 +119,11 @@ public:
 protected:
     ZQCBaseViewController();
 
+    // Gives the view the skin's plain background: a screen's view is clear
+    // by default, and a screen with nothing in it yet would let the side
+    // menu behind the tab bar show through.
+    void showContentBackground();
+
 private:
     int64_t messageTag_;
     bool slideBackEnabled_ = true;

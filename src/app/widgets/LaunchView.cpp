@@ -5,6 +5,8 @@
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCScreenSize.h"
 
+#include "mxp/ui/Hardware.h"
+
 #include "platform/base/Timer.h"
 #include "platform/base/Url.h"
 #include "platform/ui/animation/ViewAnimation.h"
@@ -24,7 +26,11 @@ LaunchView::InAppLinkOpener& launchLinkOpener() {
     return opener;
 }
 
+// The advert form's start picture: the tablet's own, else by the phone's
+// height.
 const char* startPictureKey(double screenHeight) {
+    if (Hardware::isIpad())
+        return "start_page_ipad@2x";
     if (screenHeight > 667)
         return "start_page@6p";
     if (screenHeight == 667)

@@ -15,7 +15,6 @@
 #include "platform/media/AudioSession.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
-#include "platform/ui/text/TextEngine.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
 
@@ -65,8 +64,11 @@ ZQCAudioRecordView::~ZQCAudioRecordView() {
 
 void ZQCAudioRecordView::setUp() {
     const double width = std::floor(ui::Screen::main().bounds().size.width);
-    microPhoneView_ = skinButton(ui::Rect(std::floor((width - 290) / 2), 28, 290, 152), "btn_reply_recording_n",
-                                 "btn_reply_recording_s0");
+    playBgImageView_ = ui::ImageView::create(ui::Rect(0, 28, 195, 152));
+    playBgImageView_->setImage(ZQCSkinImage::imageForKey("btn_reply_play_bg"));
+    playBgImageView_->setCenter({bounds().size.width / 2 + 19, playBgImageView_->center().y});
+
+    microPhoneView_ = ZQCMicrophoneView::create(ui::Rect(std::floor((width - 290) / 2), 28, 290, 152));
     const auto weak = base::weakFrom(*this);
     microPhoneView_->addTarget(
         weak,
@@ -85,13 +87,7 @@ void ZQCAudioRecordView::setUp() {
             ui::ControlEvent::TouchDragExit | ui::ControlEvent::TouchCancel);
     addSubview(microPhoneView_);
 
-    tipView_ = ui::ImageView::create(ui::Rect(std::floor((width - 94) / 2), 8, 94, 27));
-    tipView_->setImage(ZQCSkinImage::imageForKey("bg_posts_record"));
-    tipView_->setHidden(true);
-    tipLabel_ = ui::Label::create(ui::Rect(5, 0, 94 - 8, 22));
-    tipLabel_->setFont(ui::Font::systemFont(14));
-    tipLabel_->setTextAlignment(ui::TextAlignment::Center);
-    tipView_->addSubview(tipLabel_);
+    tipView_ = ZQCRecorderTipView::create(width);
     addSubview(tipView_);
 
     stateLabel_ = ui::Label::create(ui::Rect(0, 180, width, 20));
@@ -170,12 +166,30 @@ void ZQCAudioRecordView::setRecordFileName(std::string name, std::string nameSpa
 void ZQCAudioRecordView::setLayoutByState(State state) {
     state_ = state;
     const bool showsMicrophone = state == kIdle || state == kRecording;
-    microPhoneView_->setHidden(!showsMicrophone);
-    playButton_->setHidden(showsMicrophone);
-    reRecordButton_->setHidden(showsMicrophone);
+    setRecordViewHidden(!showsMicrophone);
+    setPlayViewHidden(showsMicrophone);
     stateLabel_->setText(stateLabelText(state));
     if (auto callback = stateChangedCallBack_)
         callback(stateCallbackCode(state));
+}
+
+void ZQCAudioRecordView::setRecordViewHidden(bool hidden) {
+    microPhoneView_->setHidden(hidden);
+}
+
+void ZQCAudioRecordView::setPlayViewHidden(bool hidden) {
+    playButton_->setHidden(hidden);
+    reRecordButton_->setHidden(hidden);
+    showPlayBackground(!hidden);
+}
+
+void ZQCAudioRecordView::showPlayBackground(bool show) {
+    if (!show) {
+        playBgImageView_->removeFromSuperview();
+        return;
+    }
+    if (!playBgImageView_->superview())
+        insertSubview(playBgImageView_, 0);
 }
 
 const std::string& ZQCAudioRecordView::stateText() const {
@@ -203,27 +217,6 @@ std::string ZQCAudioRecordView::timeStringWithTime(double seconds, bool alwaysSh
     if (t >= 60 || t <= -60 || alwaysShowMin)
         return base::format("%d' %d", t / 60, t % 60) + "\"";
     return std::to_string(t) + "\"";
-}
-
-std::string ZQCAudioRecordView::waveImageKey(float level) {
-    if (level < 0)
-        return "btn_reply_recording_s0";
-    static constexpr float kBounds[] = {0.16f, 0.32f, 0.48f, 0.64f, 0.8f};
-    for (int i = 0; i < 5; ++i) {
-        if (level <= kBounds[i])
-            return "btn_reply_recording_s" + std::to_string(i + 1);
-    }
-    return "btn_reply_recording_s6";
-}
-
-void ZQCAudioRecordView::setWavePower(float level) {
-    if (level == 0) {
-        microphoneImageKey_ = "btn_reply_recording_s0";
-        microPhoneView_->setBackgroundImage(ZQCSkinImage::imageForKey("btn_reply_recording_n"));
-    } else {
-        microphoneImageKey_ = waveImageKey(level);
-    }
-    microPhoneView_->setBackgroundImage(ZQCSkinImage::imageForKey(microphoneImageKey_), ui::ControlState::Highlighted);
 }
 
 void ZQCAudioRecordView::microphoneTouchDown() {
@@ -261,17 +254,15 @@ void ZQCAudioRecordView::endRecord() {
     base::RunLoop::main().performAfter({this, "endRecord"}, kHoldDelay, [weak] {
         ZQCAudioRecorder::sharedInstance()->stopRecording();
         if (auto self = weak.lock())
-            self->setWavePower(0);
+            self->microPhoneView_->stopWaving();
     });
 }
 
 void ZQCAudioRecordView::voicePeakDetection(ZQCAudioRecorder& recorder, float level) {
-    setWavePower(level);
-    setTipTitle(timeStringWithTime(recorder.recordTime()));
-    if (!tipShown_) {
-        tipShown_ = true;
-        tipView_->setHidden(false);
-    }
+    microPhoneView_->setWavePower(level);
+    tipView_->setTitle(timeStringWithTime(recorder.recordTime()));
+    if (!tipView_->isShown())
+        tipView_->show();
 }
 
 void ZQCAudioRecordView::didFinishRecording(ZQCAudioRecorder&, bool finished, double recordTime,
@@ -279,8 +270,7 @@ void ZQCAudioRecordView::didFinishRecording(ZQCAudioRecorder&, bool finished, do
     amrFileUrl_ = amrFile;
     setVoiceFileReady(finished);
     voiceDuration_ = recordTime;
-    tipShown_ = false;
-    tipView_->setHidden(true);
+    tipView_->hide();
     if (finished)
         recordSucceeded();
     else
@@ -298,29 +288,8 @@ void ZQCAudioRecordView::recordSucceeded() {
     setLayoutByState(kRecorded);
 }
 
-void ZQCAudioRecordView::setTipTitle(const std::string& text) {
-    if (text == tipText_)
-        return;
-    base::RunLoop::main().cancelPerforms({this, "hideTip"});
-    const double width = std::floor(ui::Screen::main().bounds().size.width);
-    ui::Rect bubble(std::floor((width - 94) / 2), 8, 94, 27);
-    ui::Rect label(5, 0, bubble.size.width - 8, 22);
-    const auto engine = ui::TextEngine::current();
-    tipFontSize_ = 14;
-    if (engine->sizeOfText(text, ui::Font::systemFont(14)).width > label.size.width) {
-        // Too wide: a smaller font in a bubble widened about its centre.
-        tipFontSize_ = 12;
-        const double textWidth = engine->sizeOfText(text, ui::Font::systemFont(12)).width;
-        const double grow = textWidth - label.size.width;
-        bubble.origin.x -= grow / 2 + 5;
-        bubble.size.width += grow + 10;
-        label = ui::Rect(4, 2, bubble.size.width - 8, 22);
-    }
-    tipView_->setFrame(bubble);
-    tipLabel_->setFrame(label);
-    tipLabel_->setFont(ui::Font::systemFont(tipFontSize_));
-    tipText_ = text;
-    tipLabel_->setText(text);
+const std::string& ZQCAudioRecordView::tipText() const {
+    return tipView_->tipLabel()->text();
 }
 
 ui::Rect ZQCAudioRecordView::tipFrame() const {
@@ -328,20 +297,12 @@ ui::Rect ZQCAudioRecordView::tipFrame() const {
 }
 
 ui::Rect ZQCAudioRecordView::tipLabelFrame() const {
-    return tipLabel_->frame();
+    return tipView_->tipLabel()->frame();
 }
 
 void ZQCAudioRecordView::showTip(const std::string& text, double seconds) {
-    setTipTitle(text);
-    tipShown_ = true;
-    tipView_->setHidden(false);
-    const auto weak = base::weakFrom(*this);
-    base::RunLoop::main().performAfter({this, "hideTip"}, seconds, [weak] {
-        if (auto self = weak.lock()) {
-            self->tipShown_ = false;
-            self->tipView_->setHidden(true);
-        }
-    });
+    tipView_->setTitle(text);
+    tipView_->showForTime(seconds);
 }
 
 void ZQCAudioRecordView::stopRecordingAndPlaying() {
@@ -415,6 +376,8 @@ void ZQCAudioRecordView::beginPlay() {
 void ZQCAudioRecordView::setPlaying(bool playing) {
     playing_ = playing;
     playButton_->setBackgroundImage(ZQCSkinImage::imageForKey(playing ? "btn_reply_stop_n" : "btn_reply_play_n"));
+    playButton_->setBackgroundImage(ZQCSkinImage::imageForKey(playing ? "btn_reply_stop_s" : "btn_reply_play_s"),
+                                    ui::ControlState::Highlighted);
     if (playing) {
         setLayoutByState(kPlaying);
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/media/ZQCAudioRecorder.h"
+#include "app/widgets/ZQCMicrophoneView.h"
+#include "app/widgets/ZQCRecorderTipView.h"
 #include "app/widgets/ZQCRoundProgressView.h"
 
 #include "platform/ui/controls/ActionSheet.h"
@@ -74,21 +76,23 @@ public:
     const std::string& stateText() const;
     const std::string& playDurationText() const;
     const std::shared_ptr<ui::Label>& playDurationLabel() const { return playDurationLabel_; }
-    const std::string& tipText() const { return tipText_; }
+    const std::string& tipText() const;
     // The bubble above the microphone and its text's frame and font size.
     ui::Rect tipFrame() const;
     ui::Rect tipLabelFrame() const;
-    double tipFontSize() const { return tipFontSize_; }
-    bool isTipShown() const { return tipShown_; }
-    const std::string& microphoneImageKey() const { return microphoneImageKey_; }
+    double tipFontSize() const { return tipView_->fontSize(); }
+    bool isTipShown() const { return tipView_->isShown(); }
+    const std::shared_ptr<ZQCRecorderTipView>& tipView() const { return tipView_; }
+    const std::shared_ptr<ZQCMicrophoneView>& microPhoneView() const { return microPhoneView_; }
+    const std::shared_ptr<ui::Button>& playButton() const { return playButton_; }
+    // Behind the play controls while they show.
+    const std::shared_ptr<ui::ImageView>& playBgImageView() const { return playBgImageView_; }
     float playProgress() const { return playProgressBar_->progress(); }
     // Under the play button; shown while the clip plays.
     const std::shared_ptr<ZQCRoundProgressView>& playProgressBar() const { return playProgressBar_; }
 
     // "t"" below a minute, else "m' s"" (seconds not filled to two digits).
     static std::string timeStringWithTime(double seconds, bool alwaysShowMin = false);
-    // The microphone's highlighted picture for a level.
-    static std::string waveImageKey(float level);
 
     void didFinishRecording(ZQCAudioRecorder&, bool finished, double recordTime,
                             const std::optional<std::filesystem::path>& amrFile) override;
@@ -110,8 +114,9 @@ private:
     void onPlayFinished();
     void updatePlayProgress();
     void showTip(const std::string& text, double seconds);
-    void setTipTitle(const std::string& text);
-    void setWavePower(float level);
+    void setRecordViewHidden(bool hidden);
+    void setPlayViewHidden(bool hidden);
+    void showPlayBackground(bool show);
 
     State state_ = kIdle;
     bool voiceFileReady_ = false;
@@ -125,18 +130,14 @@ private:
     std::function<void(int32_t)> stateChangedCallBack_;
     std::shared_ptr<ui::Label> stateLabel_;
     std::shared_ptr<ui::Label> playDurationLabel_;
-    std::shared_ptr<ui::ImageView> tipView_;
-    std::shared_ptr<ui::Label> tipLabel_;
-    double tipFontSize_ = 14;
-    std::shared_ptr<ui::Button> microPhoneView_;
+    std::shared_ptr<ZQCRecorderTipView> tipView_;
+    std::shared_ptr<ZQCMicrophoneView> microPhoneView_;
     std::shared_ptr<ui::Button> playButton_;
     std::shared_ptr<ui::Button> reRecordButton_;
+    std::shared_ptr<ui::ImageView> playBgImageView_;
     std::shared_ptr<media::AudioPlayer> player_;
     std::shared_ptr<base::Timer> playDurationTimer_;
     std::unique_ptr<MXPCache> audioViewCache_;
-    std::string tipText_;
-    bool tipShown_ = false;
-    std::string microphoneImageKey_;
     std::shared_ptr<ZQCRoundProgressView> playProgressBar_;
     bool playing_ = false;
     bool maybeCrazyClick_ = false;

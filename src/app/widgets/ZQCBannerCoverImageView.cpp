@@ -156,9 +156,13 @@ void ZQCBannerCoverImageView::getDisplayImagesWithCurpage(int64_t page) {
 
 void ZQCBannerCoverImageView::showItem(const std::shared_ptr<ZQCImageView>& view,
                                        const std::shared_ptr<ZQCScrollBannerItem>& item) {
-    view->setContentMode(ui::ContentMode::Center);
-    if (item && item->picUrl)
-        view->setImageWithURL(base::trim(*item->picUrl));
+    const auto url = item && item->picUrl ? std::optional<std::string>(base::trim(*item->picUrl)) : std::nullopt;
+    // The placeholder sits in the middle; a picture the view already shows
+    // keeps filling it.
+    if (!url || view->currentURL() != url)
+        view->setContentMode(ui::ContentMode::Center);
+    if (url)
+        view->setImageWithURL(url);
 }
 
 void ZQCBannerCoverImageView::refreshScrollView() {

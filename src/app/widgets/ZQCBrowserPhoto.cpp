@@ -30,8 +30,26 @@ std::shared_ptr<ZQCBrowserPhoto> ZQCBrowserPhoto::photoWithURL(std::string url) 
     return photo;
 }
 
-std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>> ZQCBrowserPhoto::photosWithURLs(
-    const std::vector<std::string>& urls) {
+std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>>
+ZQCBrowserPhoto::photosWithImages(const std::vector<std::shared_ptr<const ui::Image>>& images) {
+    std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>> photos;
+    for (const auto& image : images) {
+        if (image)
+            photos.push_back(photoWithImage(image));
+    }
+    return photos;
+}
+
+std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>>
+ZQCBrowserPhoto::photosWithFilePaths(const std::vector<std::string>& paths) {
+    std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>> photos;
+    for (const auto& path : paths)
+        photos.push_back(photoWithFilePath(path));
+    return photos;
+}
+
+std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>>
+ZQCBrowserPhoto::photosWithURLs(const std::vector<std::string>& urls) {
     std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>> photos;
     for (const auto& url : urls) {
         if (!url.empty())

@@ -48,6 +48,12 @@ public:
     static std::shared_ptr<ZQCBrowserPhoto> photoWithURL(std::string url);
     // Empty texts are skipped.
     static std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>> photosWithURLs(const std::vector<std::string>& urls);
+    // One photo per picture, in order; missing pictures are skipped.
+    static std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>>
+    photosWithImages(const std::vector<std::shared_ptr<const ui::Image>>& images);
+    // One photo per path, in order.
+    static std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>>
+    photosWithFilePaths(const std::vector<std::string>& paths);
 
     std::shared_ptr<const ui::Image> underlyingImage() const override { return underlyingImage_; }
     void setUnderlyingImage(std::shared_ptr<const ui::Image> image) { underlyingImage_ = std::move(image); }
@@ -70,6 +76,7 @@ public:
 
 protected:
     ZQCBrowserPhoto() = default;
+    explicit ZQCBrowserPhoto(std::string url) : photoURL_(std::move(url)) {}
     // Reads and decodes the file on a global queue; ends on the main queue.
     void loadImageFromFileAsync();
 

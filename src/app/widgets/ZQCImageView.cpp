@@ -140,6 +140,11 @@ void ZQCImageView::setImageWithURL(const std::optional<std::string>& url,
                                    const std::shared_ptr<base::Dictionary>& options,
                                    ZQCWebImageManager::SuccessBlock success, ZQCWebImageManager::FailureBlock failure) {
     auto manager = ZQCWebImageManager::sharedInstance();
+    // Asked again for the picture it is waiting for, as a header bound again
+    // on every change of its page is, the view keeps its load: starting the
+    // download over each time, it might never end.
+    if (url && !success && !failure && manager->isWaiting(*url, this))
+        return;
     manager->cancelLoad(this);
     if (!checkUrlNeedToUpdate(url))
         return;

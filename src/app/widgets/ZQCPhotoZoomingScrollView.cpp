@@ -5,15 +5,15 @@
 
 #include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/image/ImageView.h"
-#include "platform/ui/view/LongPressGestureRecognizer.h"
-#include "platform/ui/view/TapGestureRecognizer.h"
+#include "platform/ui/view/GestureRecognizer.h"
+#include "platform/ui/view/Touch.h"
 #include "platform/ui/view/Screen.h"
 
 #include <algorithm>
 #include <cmath>
 
-std::shared_ptr<ZQCPhotoZoomingScrollView> ZQCPhotoZoomingScrollView::create(
-    const std::shared_ptr<ZQCZoomingPhotoBrowser>& browser) {
+std::shared_ptr<ZQCPhotoZoomingScrollView>
+ZQCPhotoZoomingScrollView::create(const std::shared_ptr<ZQCZoomingPhotoBrowser>& browser) {
     auto page = finishCreating(std::shared_ptr<ZQCPhotoZoomingScrollView>(new ZQCPhotoZoomingScrollView({})));
     page->browser_ = browser;
     page->build();
@@ -22,14 +22,16 @@ std::shared_ptr<ZQCPhotoZoomingScrollView> ZQCPhotoZoomingScrollView::create(
 
 void ZQCPhotoZoomingScrollView::build() {
     constexpr auto kFlexibleSize = ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight;
-    tapView_ = ui::View::create(bounds());
+    tapView_ = ZQCPhotoTapDetectingView::create(bounds());
+    tapView_->setTapDelegate(std::weak_ptr<ZQCPhotoTapDetectingViewDelegate>(base::sharedFrom(*this)));
     tapView_->setAutoresizingMask(kFlexibleSize);
     tapView_->setBackgroundColor(ui::Color::clear());
     addSubview(tapView_);
     thumbnailImageView_ = ui::ImageView::create();
     thumbnailImageView_->setBackgroundColor(ui::Color::clear());
     addSubview(thumbnailImageView_);
-    photoImageView_ = ui::ImageView::create();
+    photoImageView_ = ZQCPhotoTapDetectingImageView::create();
+    photoImageView_->setTapDelegate(std::weak_ptr<ZQCPhotoTapDetectingImageViewDelegate>(base::sharedFrom(*this)));
     photoImageView_->setBackgroundColor(ui::Color::clear());
     addSubview(photoImageView_);
 
@@ -37,8 +39,8 @@ void ZQCPhotoZoomingScrollView::build() {
     // layout centres it on the picture.
     auto screen = ui::Screen::main().bounds().size;
     auto browser = browser_.lock();
-    progressView_ = ui::View::create({(screen.width - kProgressSide) / 2, (screen.height - kProgressSide) / 2,
-                                      kProgressSide, kProgressSide});
+    progressView_ = ui::View::create(
+        {(screen.width - kProgressSide) / 2, (screen.height - kProgressSide) / 2, kProgressSide, kProgressSide});
     progressView_->setTag(kProgressTag);
     progressView_->layer().setCornerRadius(kProgressSide / 2);
     progressView_->layer().setBorderWidth(kProgressSide * 0.1);
@@ -52,39 +54,40 @@ void ZQCPhotoZoomingScrollView::build() {
     setShowsVerticalScrollIndicator(false);
     setDecelerationRate(kDecelerationRateFast);
     setAutoresizingMask(kFlexibleSize);
-    setupGestures();
 }
 
-void ZQCPhotoZoomingScrollView::setupGestures() {
-    std::weak_ptr<ZQCPhotoZoomingScrollView> weak = base::sharedFrom(*this);
-    photoImageView_->setUserInteractionEnabled(true);
-    auto doubleTap = ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer& recognizer) {
-        if (auto self = weak.lock())
-            self->handleDoubleTap(recognizer.locationInView(self->photoImageView_.get()));
-    });
-    doubleTap->setNumberOfTapsRequired(2);
-    auto longPress = ui::LongPressGestureRecognizer::create(weak, [weak](ui::LongPressGestureRecognizer& recognizer) {
-        auto self = weak.lock();
-        auto browser = self ? self->browser_.lock() : nullptr;
-        if (browser && recognizer.state() == ui::GestureRecognizerState::Began)
-            browser->imageViewLongPressed(recognizer);
-    });
-    // The picture's single tap waits until it cannot be a double tap or a
-    // long press.
-    auto singleTap = ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer& recognizer) {
-        if (auto self = weak.lock())
-            self->handleSingleTap(recognizer.locationInView(self->photoImageView_.get()));
-    });
-    singleTap->requireGestureRecognizerToFail(doubleTap);
-    singleTap->requireGestureRecognizerToFail(longPress);
-    photoImageView_->addGestureRecognizer(singleTap);
-    photoImageView_->addGestureRecognizer(doubleTap);
-    photoImageView_->addGestureRecognizer(longPress);
-    // The background reports its first tap at once.
-    tapView_->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer& recognizer) {
-        if (auto self = weak.lock())
-            self->handleSingleTap(recognizer.locationInView(self->tapView_.get()));
-    }));
+void ZQCPhotoZoomingScrollView::singleTapDetected(ZQCPhotoTapDetectingImageView& view, const ui::Touch& touch) {
+    handleSingleTap(touch.locationInView(&view));
+}
+
+void ZQCPhotoZoomingScrollView::doubleTapDetected(ZQCPhotoTapDetectingImageView& view, const ui::Touch& touch) {
+    handleDoubleTap(touch.locationInView(&view));
+}
+
+void ZQCPhotoZoomingScrollView::singleTapped(ZQCPhotoTapDetectingImageView& view, ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() == ui::GestureRecognizerState::Ended)
+        handleSingleTap(recognizer.locationInView(&view));
+}
+
+void ZQCPhotoZoomingScrollView::doubleTapped(ZQCPhotoTapDetectingImageView& view, ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() == ui::GestureRecognizerState::Ended)
+        handleDoubleTap(recognizer.locationInView(&view));
+}
+
+void ZQCPhotoZoomingScrollView::longPressed(ZQCPhotoTapDetectingImageView&, ui::GestureRecognizer& recognizer) {
+    auto browser = browser_.lock();
+    if (browser && recognizer.state() == ui::GestureRecognizerState::Began)
+        browser->imageViewLongPressed(recognizer);
+}
+
+// The background reports its first tap at once: a double tap there closes
+// the browser at the first.
+void ZQCPhotoZoomingScrollView::singleTapDetected(ZQCPhotoTapDetectingView& view, const ui::Touch& touch) {
+    handleSingleTap(touch.locationInView(&view));
+}
+
+void ZQCPhotoZoomingScrollView::doubleTapDetected(ZQCPhotoTapDetectingView& view, const ui::Touch& touch) {
+    handleDoubleTap(touch.locationInView(&view));
 }
 
 void ZQCPhotoZoomingScrollView::handleSingleTap(ui::Point) {
@@ -143,12 +146,13 @@ void ZQCPhotoZoomingScrollView::displayImage() {
             thumbnail->setImage(image);
             auto picture = photoImageView_;
             auto target = ZQCZoomingPhotoBrowser::generateSuitableImageFrame({0, 0, size.width, size.height});
-            ui::ViewAnimation::animate(kLoadingAnimationDuration, [thumbnail, target] { thumbnail->setFrame(target); },
-                                       [thumbnail, picture](bool) {
-                                           picture->setHidden(false);
-                                           thumbnail->setHidden(true);
-                                           thumbnail->setImage(nullptr);
-                                       });
+            ui::ViewAnimation::animate(
+                kLoadingAnimationDuration, [thumbnail, target] { thumbnail->setFrame(target); },
+                [thumbnail, picture](bool) {
+                    picture->setHidden(false);
+                    thumbnail->setHidden(true);
+                    thumbnail->setImage(nullptr);
+                });
         } else {
             photoImageView_->setHidden(false);
             if (thumbnailImageView_) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/widgets/ZQCPhotoTapDetectingImageView.h"
+#include "app/widgets/ZQCPhotoTapDetectingView.h"
+
 #include "platform/ui/lists/ScrollView.h"
 
 #include <memory>
@@ -15,7 +18,10 @@ class ImageView;
 // between the scale that fits it to the page and a maximum, centred while
 // smaller than the page, with a progress indicator while the photo loads.
 // The browser gives each page the tag kPageTagBase + its photo index.
-class ZQCPhotoZoomingScrollView : public ui::ScrollView, public ui::ScrollViewDelegate {
+class ZQCPhotoZoomingScrollView : public ui::ScrollView,
+                                  public ui::ScrollViewDelegate,
+                                  public ZQCPhotoTapDetectingImageViewDelegate,
+                                  public ZQCPhotoTapDetectingViewDelegate {
 public:
     static constexpr long kPageTagBase = 1000;
     static constexpr double kProgressSide = 35;
@@ -29,7 +35,8 @@ public:
     void setPhoto(std::shared_ptr<ZQCBrowserPhotoProtocol> photo);
     const std::shared_ptr<ui::View>& captionView() const { return captionView_; }
     void setCaptionView(std::shared_ptr<ui::View> view) { captionView_ = std::move(view); }
-    const std::shared_ptr<ui::ImageView>& photoImageView() const { return photoImageView_; }
+    const std::shared_ptr<ZQCPhotoTapDetectingImageView>& photoImageView() const { return photoImageView_; }
+    const std::shared_ptr<ZQCPhotoTapDetectingView>& tapView() const { return tapView_; }
     const std::shared_ptr<ui::ImageView>& thumbnailImageView() const { return thumbnailImageView_; }
     // The browser drops the thumbnail of every page that does not animate.
     void setThumbnailImageView(std::shared_ptr<ui::ImageView> view) { thumbnailImageView_ = std::move(view); }
@@ -51,6 +58,15 @@ public:
     void handleSingleTap(ui::Point point);
     void handleDoubleTap(ui::Point point);
 
+    // The picture's and the background's taps.
+    void singleTapDetected(ZQCPhotoTapDetectingImageView& view, const ui::Touch& touch) override;
+    void doubleTapDetected(ZQCPhotoTapDetectingImageView& view, const ui::Touch& touch) override;
+    void singleTapped(ZQCPhotoTapDetectingImageView& view, ui::GestureRecognizer& recognizer) override;
+    void doubleTapped(ZQCPhotoTapDetectingImageView& view, ui::GestureRecognizer& recognizer) override;
+    void longPressed(ZQCPhotoTapDetectingImageView& view, ui::GestureRecognizer& recognizer) override;
+    void singleTapDetected(ZQCPhotoTapDetectingView& view, const ui::Touch& touch) override;
+    void doubleTapDetected(ZQCPhotoTapDetectingView& view, const ui::Touch& touch) override;
+
     void layoutSubviews() override;
 
     // ui::ScrollViewDelegate
@@ -62,14 +78,13 @@ protected:
 
 private:
     void build();
-    void setupGestures();
 
     std::weak_ptr<ZQCZoomingPhotoBrowser> browser_;
     std::shared_ptr<ZQCBrowserPhotoProtocol> photo_;
     std::shared_ptr<ui::View> captionView_;
-    std::shared_ptr<ui::View> tapView_;
+    std::shared_ptr<ZQCPhotoTapDetectingView> tapView_;
     std::shared_ptr<ui::ImageView> thumbnailImageView_;
-    std::shared_ptr<ui::ImageView> photoImageView_;
+    std::shared_ptr<ZQCPhotoTapDetectingImageView> photoImageView_;
     std::shared_ptr<ui::View> progressView_;
     double progress_ = 0;
 };

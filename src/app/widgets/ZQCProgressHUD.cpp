@@ -3,6 +3,7 @@
 #include "app/themes/ZQCSkinImage.h"
 #include "app/themes/ZQCSpinningCircle.h"
 #include "app/widgets/ZQCProgressHUDIcons.h"
+#include "app/widgets/ZQCProgressHUDRing.h"
 #include "app/widgets/ZQCStatusHUD.h"
 
 #include "platform/base/NotificationCenter.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/application/ApplicationNotifications.h"
 #include "platform/ui/image/ImageView.h"
+#include "platform/ui/text/Keyboard.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/view/Window.h"
@@ -115,6 +117,36 @@ const std::shared_ptr<ui::ImageView>& ZQCProgressHUD::imageView() {
     return imageView_;
 }
 
+const std::shared_ptr<ZQCProgressHUDRing>& ZQCProgressHUD::backgroundRingLayer() {
+    if (!backgroundRingLayer_) {
+        backgroundRingLayer_ =
+            ZQCProgressHUDRing::create({kRingRadius, kRingRadius}, kRingRadius, kRingLineWidth, ui::Color::darkGray());
+        hudView()->addSubview(backgroundRingLayer_);
+    }
+    return backgroundRingLayer_;
+}
+
+const std::shared_ptr<ZQCProgressHUDRing>& ZQCProgressHUD::ringLayer() {
+    if (!ringLayer_) {
+        // Over its dark full ring.
+        backgroundRingLayer();
+        ringLayer_ = ZQCProgressHUDRing::create({kRingRadius, kRingRadius}, kRingRadius, kRingLineWidth,
+                                                ui::Color::opaqueWhite());
+        hudView()->addSubview(ringLayer_);
+    }
+    return ringLayer_;
+}
+
+void ZQCProgressHUD::cancelRingLayerAnimation() {
+    if (hudView_)
+        hudView_->layer().removeAllAnimations();
+    for (auto* ring : {&ringLayer_, &backgroundRingLayer_}) {
+        if (*ring)
+            (*ring)->removeFromSuperview();
+        ring->reset();
+    }
+}
+
 const std::shared_ptr<ZQCSpinningCircle>& ZQCProgressHUD::activityIndicator() {
     if (!activityIndicator_) {
         activityIndicator_ = ZQCSpinningCircle::circleWithSize(0, ui::Color::rgb255(50, 155, 255));
@@ -124,9 +156,15 @@ const std::shared_ptr<ZQCSpinningCircle>& ZQCProgressHUD::activityIndicator() {
     return activityIndicator_;
 }
 
-void ZQCProgressHUD::show() { showWithStatus(std::string(), kMaskNone); }
-void ZQCProgressHUD::showWithStatus(const std::string& status) { showWithStatus(status, kMaskNone); }
-void ZQCProgressHUD::showWithMaskType(uint64_t maskType) { showWithStatus(std::string(), maskType); }
+void ZQCProgressHUD::show() {
+    showWithStatus(std::string(), kMaskNone);
+}
+void ZQCProgressHUD::showWithStatus(const std::string& status) {
+    showWithStatus(status, kMaskNone);
+}
+void ZQCProgressHUD::showWithMaskType(uint64_t maskType) {
+    showWithStatus(std::string(), maskType);
+}
 
 void ZQCProgressHUD::showWithMaskType(uint64_t maskType, const std::string& progressTag) {
     sharedView()->showProgress(-1, std::string(), maskType, progressTag, 0);
@@ -140,7 +178,9 @@ void ZQCProgressHUD::showWithStatus(const std::string& status, uint64_t maskType
     sharedView()->showProgress(-1, status, maskType, std::string(), seconds);
 }
 
-void ZQCProgressHUD::showProgress(float progress) { showProgress(progress, std::string(), kMaskNone); }
+void ZQCProgressHUD::showProgress(float progress) {
+    showProgress(progress, std::string(), kMaskNone);
+}
 void ZQCProgressHUD::showProgress(float progress, const std::string& status) {
     showProgress(progress, status, kMaskNone);
 }
@@ -202,7 +242,9 @@ void ZQCProgressHUD::dismissWithTag(const std::string& tag) {
         hudInstance()->dismissInstance(tag, true);
 }
 
-bool ZQCProgressHUD::isVisible() { return hudInstance() && hudInstance()->alpha() == 1; }
+bool ZQCProgressHUD::isVisible() {
+    return hudInstance() && hudInstance()->alpha() == 1;
+}
 
 const ZQCProgressHUD::Status& ZQCProgressHUD::current() {
     static const Status hidden;
@@ -242,33 +284,43 @@ void ZQCProgressHUD::attachOverlay() {
         addSubview(hudView());
 }
 
-void ZQCProgressHUD::showProgress(float progress, const std::string& status, uint64_t maskType,
-                                  const std::string& tag, double duration) {
+void ZQCProgressHUD::showProgress(float progress, const std::string& status, uint64_t maskType, const std::string& tag,
+                                  double duration) {
     progressTag_ = tag;
     attachOverlay();
     setFadeOutTimer(0);
     imageView()->setHidden(true);
     maskType_ = maskType;
+    const bool firstProgress = status_.kind != Kind::Progress;
     progress_ = progress;
     stringLabel()->setText(status);
+    if (progress >= 0) {
+        // The rings exist before the layout places them.
+        ringLayer()->setStrokeEnd(progress);
+        backgroundRingLayer()->setStrokeEnd(1);
+    }
     updatePosition();
     if (progress >= 0) {
         imageView()->setImage(nullptr);
         imageView()->setHidden(false);
         activityIndicator()->setIsAnimating(false);
-        if (progress == 0)
+        // Every show that starts a progress counts once, also one that
+        // starts above 0, so popActivity() can end it.
+        if (progress == 0 || firstProgress)
             ++activityCount_;
         status_ = {Kind::Progress, status, {}};
     } else {
         ++activityCount_;
+        cancelRingLayerAnimation();
         activityIndicator()->setIsAnimating(true);
         status_ = {Kind::Spinner, status, {}};
     }
     overlayView()->setUserInteractionEnabled(maskType != kMaskNone);
     overlayView()->setHidden(false);
-    positionHUD();
+    positionHUD(nullptr);
     if (alpha() == 1)
         return;
+    registerNotifications();
     // Fading in; a timed show on a HUD already up stays until dismissed.
     hudView()->setTransform(hudView()->transform().scaled(1.3, 1.3));
     ui::ViewAnimation::animate(kFadeDuration, 0,
@@ -286,6 +338,7 @@ void ZQCProgressHUD::showImage(std::shared_ptr<const ui::Image> image, const std
                                Status record) {
     progressTag_.clear();
     progress_ = -1;
+    cancelRingLayerAnimation();
     if (!isVisible())
         show();
     imageView()->setImage(std::move(image));
@@ -297,12 +350,26 @@ void ZQCProgressHUD::showImage(std::shared_ptr<const ui::Image> image, const std
     setFadeOutTimer(duration);
 }
 
+void ZQCProgressHUD::registerNotifications() {
+    positionObservers_.clear();
+    auto& center = base::NotificationCenter::defaultCenter();
+    for (const char* name : {ui::kApplicationDidChangeStatusBarOrientationNotification,
+                             ui::Keyboard::kWillHideNotification, ui::Keyboard::kDidHideNotification,
+                             ui::Keyboard::kWillShowNotification, ui::Keyboard::kDidShowNotification}) {
+        positionObservers_.push_back(center.addObserver(name, nullptr, [](const base::Notification& notification) {
+            if (auto hud = hudInstance())
+                hud->positionHUD(&notification);
+        }));
+    }
+}
+
 void ZQCProgressHUD::setFadeOutTimer(double seconds) {
     if (fadeOutTimer_)
         fadeOutTimer_->invalidate();
     fadeOutTimer_.reset();
     if (seconds > 0)
-        fadeOutTimer_ = base::RunLoop::main().performAfter(seconds, [] { dismiss(); }, base::RunLoopMode::Common);
+        fadeOutTimer_ = base::RunLoop::main().performAfter(
+            seconds, [] { dismiss(); }, base::RunLoopMode::Common);
 }
 
 void ZQCProgressHUD::dismissInstance(const std::string& tag, bool tagged) {
@@ -328,6 +395,8 @@ void ZQCProgressHUD::dismissInstance(const std::string& tag, bool tagged) {
 }
 
 void ZQCProgressHUD::finishDismissal() {
+    positionObservers_.clear();
+    cancelRingLayerAnimation();
     activityIndicator()->setIsAnimating(false);
     if (hudView_) {
         hudView_->removeFromSuperview();

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace base {
+class Notification;
 class ObserverToken;
 class Timer;
 } // namespace base
+class ZQCProgressHUDRing;
 class ZQCSpinningCircle;
 
 namespace ui {
@@ -42,6 +45,8 @@ public:
     static constexpr const char* kDidReceiveTouchEventNotification = "ZQCProgressHUDDidReceiveTouchEventNotification";
     static constexpr double kDefaultToastDuration = 1;
     static constexpr double kFadeDuration = 0.15;
+    static constexpr double kRingRadius = 14;
+    static constexpr double kRingLineWidth = 6;
 
     static const std::shared_ptr<ZQCProgressHUD>& sharedView();
     // Drops the shared view, its timer and its windows' overlay, and the
@@ -92,9 +97,28 @@ public:
     const std::shared_ptr<ui::Label>& stringLabel();
     const std::shared_ptr<ui::ImageView>& imageView();
     const std::shared_ptr<ZQCSpinningCircle>& activityIndicator();
+    // The progress rings, made on first use and dropped when a spinner or a
+    // toast takes the panel.
+    const std::shared_ptr<ZQCProgressHUDRing>& ringLayer();
+    const std::shared_ptr<ZQCProgressHUDRing>& backgroundRingLayer();
+    bool hasRings() const { return ringLayer_ != nullptr; }
+    // The height of the keyboard on screen; 0 without one.
+    double visibleKeyboardHeight() const;
 
     // The panel's size and its parts' places for the text now shown.
     void updatePosition();
+    // Places the panel 45 % down the height the keyboard leaves (plus twice
+    // the status bar's height while a keyboard shows), turned for the
+    // status bar's orientation; with a keyboard notification it moves over
+    // the keyboard's animation time.
+    void positionHUD(const base::Notification* notification);
+    // The panel's centre and turn for a screen, a keyboard height and an
+    // orientation (1 to 4).
+    struct Placement {
+        ui::Point center;
+        double angle = 0;
+    };
+    static Placement placement(ui::Size screen, double statusBarHeight, double keyboardHeight, int orientation);
     void draw(ui::DrawingContext& context, const ui::Rect& rect) const override;
 
 protected:
@@ -103,13 +127,14 @@ protected:
 private:
     void showProgress(float progress, const std::string& status, uint64_t maskType, const std::string& tag,
                       double duration);
-    void showImage(std::shared_ptr<const ui::Image> image, const std::string& status, double duration,
-                   Status record);
+    void showImage(std::shared_ptr<const ui::Image> image, const std::string& status, double duration, Status record);
     void dismissInstance(const std::string& tag, bool tagged);
     void finishDismissal();
     void setFadeOutTimer(double seconds);
     void attachOverlay();
-    void positionHUD();
+    void registerNotifications();
+    void moveToPoint(ui::Point point, double angle);
+    void cancelRingLayerAnimation();
 
     std::string progressTag_;
     uint64_t maskType_ = kMaskNone;
@@ -122,5 +147,9 @@ private:
     std::shared_ptr<ui::Label> stringLabel_;
     std::shared_ptr<ui::ImageView> imageView_;
     std::shared_ptr<ZQCSpinningCircle> activityIndicator_;
+    std::shared_ptr<ZQCProgressHUDRing> ringLayer_;
+    std::shared_ptr<ZQCProgressHUDRing> backgroundRingLayer_;
     std::shared_ptr<base::ObserverToken> foregroundObserver_;
+    // Keyboard and orientation changes, followed while the HUD shows.
+    std::vector<std::shared_ptr<base::ObserverToken>> positionObservers_;
 };

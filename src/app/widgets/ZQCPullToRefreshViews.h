@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <memory>
 
-class ZQCSpinningCircle;
-
 namespace ui {
 class Label;
 } // namespace ui
 
 // The views a pull-to-refresh controller shows: each takes the controller's
-// state (1 idle, 2 pulling, 3 armed, 4 loading) and shows it.
+// state (1 idle, 2 pulling, 3 armed, 4 loading) and shows it. The headers are
+// ZQCPullToRefreshHeaderView (built in) and
+// ZQCPullToRefreshDownloadHeaderView (the downloaded refresh pack).
 class ZQCPullToRefreshBaseView : public ui::View {
 public:
     enum State : int32_t { kIdle = 1, kPulling = 2, kArmed = 3, kLoading = 4 };
@@ -27,30 +27,6 @@ protected:
 
 private:
     int32_t currentState_ = 0;
-};
-
-// The pull-down header: a drop of the skin colour grows from the bottom edge
-// as the content is pulled, and a spinner turns while the refresh runs.
-class ZQCPullToRefreshHeaderView : public ZQCPullToRefreshBaseView {
-public:
-    static std::shared_ptr<ZQCPullToRefreshHeaderView> create(const ui::Rect& frame);
-
-    // The scroll view's offset; the drop follows it until loading starts.
-    void setContentOffset(ui::Point offset);
-    void setPullToRefreshState(int32_t state) override;
-    bool isLoading() const { return isLoading_; }
-    // The drop's rectangle for the pulled distance; empty below 5 points.
-    static ui::Rect dropRect(double pulled, double width, double height);
-
-    void draw(ui::DrawingContext& context, const ui::Rect& rect) const override;
-
-protected:
-    explicit ZQCPullToRefreshHeaderView(const ui::Rect& frame);
-
-private:
-    bool isLoading_ = false;
-    double pulled_ = 0;
-    std::shared_ptr<ZQCSpinningCircle> spinner_;
 };
 
 // The pull-up footer: "正在加载..." while a load is armed or runs.

@@ -1,7 +1,9 @@
 #include "app/widgets/ZQCScrollPullToRefresh.h"
 
+#include "app/settings/ZQCSyncSettings.h"
 #include "app/themes/ZQCResColor.h"
-#include "app/widgets/ZQCPullToRefreshViews.h"
+#include "app/widgets/ZQCPullToRefreshDownloadHeaderView.h"
+#include "app/widgets/ZQCPullToRefreshHeaderView.h"
 
 #include "platform/base/SharedRoot.h"
 #include "platform/ui/lists/ScrollView.h"
@@ -9,8 +11,8 @@
 
 #include <algorithm>
 
-std::shared_ptr<ZQCScrollPullToRefresh> ZQCScrollPullToRefresh::create(
-    Position position, const std::shared_ptr<ui::ScrollView>& scrollView) {
+std::shared_ptr<ZQCScrollPullToRefresh>
+ZQCScrollPullToRefresh::create(Position position, const std::shared_ptr<ui::ScrollView>& scrollView) {
     return std::shared_ptr<ZQCScrollPullToRefresh>(new ZQCScrollPullToRefresh(position, scrollView));
 }
 
@@ -26,13 +28,24 @@ ZQCScrollPullToRefresh::ZQCScrollPullToRefresh(Position position, const std::sha
         originalInset_ = scrollView->contentInset();
 }
 
-ZQCScrollPullToRefresh::~ZQCScrollPullToRefresh() { stopObservingScrollView(); }
+ZQCScrollPullToRefresh::~ZQCScrollPullToRefresh() {
+    stopObservingScrollView();
+}
 
-const std::shared_ptr<ZQCPullToRefreshHeaderView>& ZQCScrollPullToRefresh::refreshHeaderView() {
+const std::shared_ptr<ZQCPullToRefreshBaseView>& ZQCScrollPullToRefresh::refreshHeaderView() {
     if (!headerView_) {
         auto scrollView = scrollView_.lock();
-        double width = scrollView ? scrollView->bounds().width() : 0;
-        headerView_ = ZQCPullToRefreshHeaderView::create(ui::Rect(0, 0, width, kHeight));
+        const ui::Rect frame(0, 0, scrollView ? scrollView->bounds().width() : 0, kHeight);
+        // The downloaded pack's header until the built-in one has shown once.
+        const auto& config = ZQCSyncSettings::getInstance()->configInfo;
+        if (config && config->refreshImgDownloaded && !config->hadShownOldImg) {
+            headerView_ = ZQCPullToRefreshDownloadHeaderView::create(frame);
+        } else {
+            headerView_ = ZQCPullToRefreshHeaderView::create(frame);
+            if (config)
+                config->hadShownOldImg = true;
+        }
+        headerView_->setBackgroundColor(ui::Color::clear());
         headerView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     }
     return headerView_;
@@ -192,7 +205,21 @@ void ZQCScrollPullToRefresh::triggerRefresh() {
         scrollView->setContentOffset({0, -kHeight}, true);
 }
 
-void ZQCScrollPullToRefresh::stopAnimating() { setState(kIdle); }
+void ZQCScrollPullToRefresh::stopAnimating() {
+    const bool wasLoading = state_ == kLoading;
+    setState(kIdle);
+    if (position_ != Position::Top || !wasLoading)
+        return;
+    // The header closes with its load: a list still held open by it (a
+    // refresh started by program, or one let go) scrolls back to its top,
+    // or the header's empty band would stay above the rows.
+    auto scrollView = scrollView_.lock();
+    if (!scrollView || scrollView->isDragging())
+        return;
+    const double top = insetToRestore().top;
+    if (scrollView->contentOffset().y < -top)
+        scrollView->setContentOffset({scrollView->contentOffset().x, -top}, true);
+}
 
 uint32_t ZQCScrollPullToRefresh::nextPullDownState(uint32_t state, double y, double top, bool dragging) {
     if (state == kLoading)
@@ -244,7 +271,8 @@ void ZQCScrollPullToRefresh::scrollViewDidScroll(ui::Point offset) {
     if (position_ == Position::Top) {
         if (state_ == kLoading)
             return;
-        refreshHeaderView()->setContentOffset(offset);
+        if (auto builtIn = std::dynamic_pointer_cast<ZQCPullToRefreshHeaderView>(refreshHeaderView()))
+            builtIn->setContentOffset(offset);
         setState(nextPullDownState(state_, y, insetToRestore().top, dragging));
         return;
     }

@@ -12,7 +12,7 @@ class ScrollView;
 } // namespace ui
 
 class ZQCPullToRefreshFooterView;
-class ZQCPullToRefreshHeaderView;
+class ZQCPullToRefreshBaseView;
 
 // A list's pull-down refresh or pull-up load-more control. It watches the
 // scroll view's offset and runs a four-state machine (1 idle, 2 pulling,
@@ -57,7 +57,9 @@ public:
     // The finger lifted: the offset is judged again without dragging.
     void scrollViewDidEndDragging(const ui::ScrollView& scrollView);
 
-    const std::shared_ptr<ZQCPullToRefreshHeaderView>& refreshHeaderView();
+    // The built-in header, or the downloaded pack's while the pack is there
+    // and the built-in one has never shown.
+    const std::shared_ptr<ZQCPullToRefreshBaseView>& refreshHeaderView();
     const std::shared_ptr<ZQCPullToRefreshFooterView>& refreshFooterView();
 
     // The next state of the pull-down machine for an offset y, with top the
@@ -89,7 +91,7 @@ private:
     bool isLoadingFlag_ = false;
     bool shows_ = false;
     ui::EdgeInsets originalInset_;
-    std::shared_ptr<ZQCPullToRefreshHeaderView> headerView_;
+    std::shared_ptr<ZQCPullToRefreshBaseView> headerView_;
     std::shared_ptr<ZQCPullToRefreshFooterView> footerView_;
     std::shared_ptr<ui::View> headerBgView_;
     ui::ScrollViewObservation offsetObservation_;

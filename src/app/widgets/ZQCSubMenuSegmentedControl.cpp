@@ -93,7 +93,7 @@ void ZQCSubMenuSegmentedControl::hideMenuListFromOut(bool fromOut) {
     if (arrow == selected)
         arrow = nullptr;
     if (arrow && fromOut)
-        selectedCache_[std::to_string(buttonIndex())] = "1";
+        selectedCache_[std::to_string(buttonIndex())] = std::to_string(1); // tapped once: the next tap opens the menu
     if (arrow)
         turnSubMenuArrow(arrow, false);
     isShowMenuList_ = false;

@@ -6,9 +6,14 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringFormat.h"
+#include "platform/ui/animation/ViewAnimation.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/image/BitmapContext.h"
 #include "platform/ui/image/ImageView.h"
+#include "platform/ui/image/Path.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/view/PanGestureRecognizer.h"
 #include "platform/ui/text/Font.h"
@@ -27,15 +32,37 @@ constexpr double kArrowSide = 40;
 std::shared_ptr<ui::Button> browserArrowButton(const char* title) {
     auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, kArrowSide, kArrowSide});
     button->setTitle(title);
+    button->titleLabel()->setFont(ui::Font::systemFont(30));
     button->setTitleColor(ui::Color::white(1));
     button->setTitleColor(ui::Color::white(1, 0.3), ui::ControlState::Disabled);
     return button;
 }
 
+// The share mark: a box open at the top with an arrow rising out of it.
+std::shared_ptr<const ui::Image> shareGlyph() {
+    auto canvas = ui::BitmapContext::create({24, 28}, ui::Screen::main().scale());
+    if (!canvas)
+        return nullptr;
+    const auto white = ui::Color::white(1);
+    canvas->strokeLine({7, 11}, {3, 11}, white, 1.5);
+    canvas->strokeLine({3, 11}, {3, 26}, white, 1.5);
+    canvas->strokeLine({3, 26}, {21, 26}, white, 1.5);
+    canvas->strokeLine({21, 26}, {21, 11}, white, 1.5);
+    canvas->strokeLine({21, 11}, {17, 11}, white, 1.5);
+    canvas->strokeLine({12, 3}, {12, 18}, white, 1.5);
+    ui::Path head;
+    head.moveTo({12, 1});
+    head.lineTo({17, 7});
+    head.lineTo({7, 7});
+    head.closeSubpath();
+    canvas->fillPath(head, white);
+    return canvas->makeImage();
+}
+
 } // namespace
 
-std::shared_ptr<ZQCZoomingPhotoBrowser> ZQCZoomingPhotoBrowser::create(
-    std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>> photos) {
+std::shared_ptr<ZQCZoomingPhotoBrowser>
+ZQCZoomingPhotoBrowser::create(std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>> photos) {
     auto browser = std::shared_ptr<ZQCZoomingPhotoBrowser>(new ZQCZoomingPhotoBrowser());
     browser->photos_ = std::move(photos);
     return browser;
@@ -51,7 +78,8 @@ void ZQCZoomingPhotoBrowser::setPhotoArray(std::vector<std::shared_ptr<ZQCBrowse
     photos_ = std::move(photos);
 }
 
-void ZQCZoomingPhotoBrowser::appendPhotosWithArray(const std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>>& photos) {
+void ZQCZoomingPhotoBrowser::appendPhotosWithArray(
+    const std::vector<std::shared_ptr<ZQCBrowserPhotoProtocol>>& photos) {
     photos_.insert(photos_.end(), photos.begin(), photos.end());
 }
 
@@ -71,8 +99,8 @@ void ZQCZoomingPhotoBrowser::setInitialPageIndex(uint64_t index) {
     }
 }
 
-std::shared_ptr<const ui::Image> ZQCZoomingPhotoBrowser::imageForPhoto(
-    const std::shared_ptr<ZQCBrowserPhotoProtocol>& photo) {
+std::shared_ptr<const ui::Image>
+ZQCZoomingPhotoBrowser::imageForPhoto(const std::shared_ptr<ZQCBrowserPhotoProtocol>& photo) {
     if (!photo)
         return nullptr;
     if (auto image = photo->underlyingImage())
@@ -132,15 +160,24 @@ void ZQCZoomingPhotoBrowser::viewDidLoad() {
     doneButton_->layer().setCornerRadius(3);
     doneButton_->layer().setBorderColor(ui::Color::white(0.9, 0.9));
     doneButton_->layer().setBorderWidth(1);
-    doneButton_->addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { dismissPhotoBrowser(); },
-                           ui::ControlEvent::TouchUpInside);
+    doneButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { dismissPhotoBrowser(); },
+        ui::ControlEvent::TouchUpInside);
 
     previousButton_ = browserArrowButton("‹");
-    previousButton_->addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { gotoPreviousPage(); },
-                               ui::ControlEvent::TouchUpInside);
+    previousButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { gotoPreviousPage(); },
+        ui::ControlEvent::TouchUpInside);
     nextButton_ = browserArrowButton("›");
-    nextButton_->addTarget(base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { gotoNextPage(); },
-                           ui::ControlEvent::TouchUpInside);
+    nextButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { gotoNextPage(); },
+        ui::ControlEvent::TouchUpInside);
+
+    actionButton_ = ui::Button::create(ui::ButtonType::Custom, {0, 0, kArrowSide, kArrowSide});
+    actionButton_->setImage(shareGlyph());
+    actionButton_->addTarget(
+        base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { actionButtonPressed(); },
+        ui::ControlEvent::TouchUpInside);
 
     counterLabel_ = ui::Label::create({0, 0, kCounterWidth, kCounterHeight});
     counterLabel_->setTextAlignment(ui::TextAlignment::Center);
@@ -148,9 +185,8 @@ void ZQCZoomingPhotoBrowser::viewDidLoad() {
     counterLabel_->setFont(ui::Font::boldSystemFont(12));
     counterLabel_->setTextColor(useWhiteBackgroundColor_ ? ui::Color::black() : ui::Color::white(1));
 
-    panGesture_ = ui::PanGestureRecognizer::create(base::weakFrom(*this), [this](ui::PanGestureRecognizer& pan) {
-        panGestureRecognized(pan);
-    });
+    panGesture_ = ui::PanGestureRecognizer::create(
+        base::weakFrom(*this), [this](ui::PanGestureRecognizer& pan) { panGestureRecognized(pan); });
     panGesture_->setMinimumNumberOfTouches(1);
     panGesture_->setMaximumNumberOfTouches(1);
 }
@@ -159,6 +195,8 @@ void ZQCZoomingPhotoBrowser::viewWillAppear(bool) {
     // The cached opening builds the pages when it ends.
     if (!hasCachedImageCondition())
         reloadData();
+    statusBarOriginallyHidden_ = ui::Application::shared().isStatusBarHidden();
+    hideControlsAfterDelay();
 }
 
 void ZQCZoomingPhotoBrowser::viewDidAppear(bool) {
@@ -189,10 +227,20 @@ void ZQCZoomingPhotoBrowser::performLayout() {
 }
 
 // Spreads the toolbar's items as flexible spaces would: one space before,
-// between and after them, all equally wide.
+// between and after them, all equally wide; the share button sits at the
+// right end, balanced by a fixed space at the left so the counter stays
+// centred.
 void ZQCZoomingPhotoBrowser::layoutToolbarItems() {
     for (auto subviews = toolbar_->subviews(); const auto& subview : subviews)
         subview->removeFromSuperview();
+    const double reserved = displayActionButton_ ? kActionButtonSpace : 0;
+    if (displayActionButton_) {
+        auto bar = toolbar_->bounds().size;
+        auto size = actionButton_->frame().size;
+        actionButton_->setFrame(
+            {bar.width - size.width - 6, std::floor((bar.height - size.height) / 2), size.width, size.height});
+        toolbar_->addSubview(actionButton_);
+    }
     std::vector<std::shared_ptr<ui::View>> items;
     bool arrows = photos_.size() > 1 && displayArrowButton_;
     if (arrows)
@@ -205,8 +253,8 @@ void ZQCZoomingPhotoBrowser::layoutToolbarItems() {
     double used = 0;
     for (const auto& item : items)
         used += item->frame().size.width;
-    double space = std::max(0.0, (bar.width - used) / double(items.size() + 1));
-    double x = space;
+    double space = std::max(0.0, (bar.width - 2 * reserved - used) / double(items.size() + 1));
+    double x = reserved + space;
     for (const auto& item : items) {
         auto size = item->frame().size;
         item->setFrame({std::floor(x), std::floor((bar.height - size.height) / 2), size.width, size.height});
@@ -321,8 +369,8 @@ std::shared_ptr<ZQCPhotoZoomingScrollView> ZQCZoomingPhotoBrowser::pageDisplayed
     return nullptr;
 }
 
-std::shared_ptr<ZQCPhotoZoomingScrollView> ZQCZoomingPhotoBrowser::pageDisplayingPhoto(
-    const std::shared_ptr<ZQCBrowserPhotoProtocol>& photo) const {
+std::shared_ptr<ZQCPhotoZoomingScrollView>
+ZQCZoomingPhotoBrowser::pageDisplayingPhoto(const std::shared_ptr<ZQCBrowserPhotoProtocol>& photo) const {
     for (const auto& page : visiblePages_) {
         if (photo && page->photo() == photo)
             return page;
@@ -497,6 +545,75 @@ void ZQCZoomingPhotoBrowser::gotoPreviousPage() {
 
 void ZQCZoomingPhotoBrowser::gotoNextPage() {
     jumpToPageAtIndex(currentPageIndex_ + 1);
+}
+
+void ZQCZoomingPhotoBrowser::setControlsHidden(bool hidden, bool animated, bool permanent) {
+    std::vector<std::shared_ptr<ui::View>> faded{toolbar_, doneButton_};
+    for (const auto& page : visiblePages_) {
+        if (const auto& caption = page->captionView())
+            faded.push_back(caption);
+    }
+    if (auto navigation = navigationController(); navigation && navigation->navigationBar())
+        faded.push_back(navigation->navigationBar());
+    const double alpha = hidden ? 0 : 1;
+    auto fade = [faded, alpha] {
+        for (const auto& view : faded) {
+            if (view)
+                view->setAlpha(alpha);
+        }
+    };
+    if (animated)
+        ui::ViewAnimation::animate(kControlsFadeDuration, fade);
+    else
+        fade();
+    if (!permanent)
+        hideControlsAfterDelay();
+}
+
+bool ZQCZoomingPhotoBrowser::areControlsHidden() const {
+    return toolbar_ && toolbar_->alpha() == 0;
+}
+
+void ZQCZoomingPhotoBrowser::toggleControls() {
+    setControlsHidden(!areControlsHidden(), true, false);
+}
+
+bool ZQCZoomingPhotoBrowser::prefersStatusBarHidden() const {
+    if (forceHideStatusBar_)
+        return true;
+    if (isdraggingPhoto_)
+        return statusBarOriginallyHidden_;
+    return areControlsHidden();
+}
+
+void ZQCZoomingPhotoBrowser::actionButtonPressed() {
+    auto photo = photoAtIndex(currentPageIndex_);
+    if (photos_.empty() || !photo || !photo->underlyingImage())
+        return;
+    // This platform has no system share sheet: only the browser's own
+    // titles are offered.
+    if (!actionButtonTitles_.empty()) {
+        actionsSheet_ = ui::ActionSheet::create({}, std::weak_ptr<ui::ActionSheetDelegate>(base::sharedFrom(*this)));
+        for (const auto& title : actionButtonTitles_)
+            actionsSheet_->addButtonWithTitle(title);
+        actionsSheet_->setCancelButtonIndex(actionsSheet_->addButtonWithTitle(kCancelTitle));
+        if (ui::Screen::main().idiom() == ui::UserInterfaceIdiom::Pad)
+            actionsSheet_->showFromRect(actionButton_->frame(), toolbar_, true);
+        else
+            actionsSheet_->showInView(view());
+    }
+    setControlsHidden(false, true, true);
+}
+
+void ZQCZoomingPhotoBrowser::actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, long buttonIndex) {
+    if (&sheet == actionsSheet_.get()) {
+        actionsSheet_.reset();
+        if (buttonIndex != sheet.cancelButtonIndex() && delegate_ && delegate_->answersDidDismissActionSheet()) {
+            delegate_->didDismissActionSheetWithButtonIndex(*this, buttonIndex, currentPageIndex_);
+            return;
+        }
+    }
+    hideControlsAfterDelay();
 }
 
 void ZQCZoomingPhotoBrowser::updateToolbar() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/application/ViewController.h"
+#include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/image/Color.h"
 #include "platform/ui/lists/ScrollViewDelegate.h"
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class ZQCBrowserPhotoProtocol;
@@ -43,6 +45,11 @@ public:
                                                                             uint64_t /*index*/) {
         return nullptr;
     }
+    // A title of the browser's action sheet was chosen; asked only when
+    // answersDidDismissActionSheet() says so.
+    virtual bool answersDidDismissActionSheet() const { return false; }
+    virtual void didDismissActionSheetWithButtonIndex(ZQCZoomingPhotoBrowser&, long /*buttonIndex*/,
+                                                      uint64_t /*photoIndex*/) {}
 };
 
 // A full-screen browser that pages horizontally through photos, one zoomable
@@ -57,9 +64,14 @@ public:
 // closing flies the current picture back onto it while the background fades.
 // Done, a single tap, or (unless disableVerticalSwipe) a vertical drag of
 // more than 40 points closes it; a shorter drag springs back.
-class ZQCZoomingPhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate {
+class ZQCZoomingPhotoBrowser : public ui::ViewController,
+                               public ui::ScrollViewDelegate,
+                               public ui::ActionSheetDelegate {
 public:
     static constexpr double kPagePadding = 10;
+    static constexpr double kControlsFadeDuration = 0.1;
+    static constexpr double kActionButtonSpace = 32;
+    static constexpr const char* kCancelTitle = "取消";
     static constexpr size_t kMaxRecycledPages = 2;
     static constexpr double kToolbarHeight = 44;
     static constexpr double kLandscapeToolbarHeight = 32;
@@ -78,6 +90,14 @@ public:
     void setDisplayArrowButton(bool display) { displayArrowButton_ = display; }
     bool displayDoneButton() const { return displayDoneButton_; }
     void setDisplayDoneButton(bool display) { displayDoneButton_ = display; }
+    // The share button at the toolbar's right end.
+    bool displayActionButton() const { return displayActionButton_; }
+    void setDisplayActionButton(bool display) { displayActionButton_ = display; }
+    // The share button's sheet: these titles and "取消".
+    const std::vector<std::string>& actionButtonTitles() const { return actionButtonTitles_; }
+    void setActionButtonTitles(std::vector<std::string> titles) { actionButtonTitles_ = std::move(titles); }
+    bool forceHideStatusBar() const { return forceHideStatusBar_; }
+    void setForceHideStatusBar(bool hide) { forceHideStatusBar_ = hide; }
     bool useWhiteBackgroundColor() const { return useWhiteBackgroundColor_; }
     void setUseWhiteBackgroundColor(bool white) { useWhiteBackgroundColor_ = white; }
     bool arrowButtonsChangePhotosAnimated() const { return arrowButtonsChangePhotosAnimated_; }
@@ -163,6 +183,25 @@ public:
     const std::shared_ptr<ui::Button>& previousButton() const { return previousButton_; }
     const std::shared_ptr<ui::Button>& nextButton() const { return nextButton_; }
     const std::shared_ptr<ui::View>& toolbar() const { return toolbar_; }
+    const std::shared_ptr<ui::Button>& doneButton() const { return doneButton_; }
+    const std::shared_ptr<ui::Button>& actionButton() const { return actionButton_; }
+
+    // The toolbar, Done, the captions (and a navigation bar) fade in or out
+    // over 0.1 s when animated. The controls never hide by themselves:
+    // hideControlsAfterDelay(), hideControls() and cancelControlHiding() do
+    // nothing.
+    void setControlsHidden(bool hidden, bool animated, bool permanent);
+    bool areControlsHidden() const;
+    void toggleControls();
+    void hideControls() {}
+    void hideControlsAfterDelay() {}
+    void cancelControlHiding() {}
+
+    // The share button: with titles, an action sheet of them; only while the
+    // current photo has its picture.
+    void actionButtonPressed();
+    void actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, long buttonIndex) override;
+    const std::shared_ptr<ui::ActionSheet>& actionsSheet() const { return actionsSheet_; }
 
     // A long press on a page's picture; subclasses save the picture.
     virtual void imageViewLongPressed(ui::GestureRecognizer& /*recognizer*/) {}
@@ -190,7 +229,7 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
     void didReceiveMemoryWarning() override;
-    bool prefersStatusBarHidden() const override { return true; }
+    bool prefersStatusBarHidden() const override;
 
     // ui::ScrollViewDelegate
     void didScroll(ui::ScrollView& scrollView) override;
@@ -226,6 +265,9 @@ private:
     bool displayCounterLabel_ = true;
     bool displayArrowButton_ = false;
     bool displayDoneButton_ = false;
+    bool displayActionButton_ = false;
+    std::vector<std::string> actionButtonTitles_;
+    bool forceHideStatusBar_ = true;
     bool useWhiteBackgroundColor_ = false;
     bool arrowButtonsChangePhotosAnimated_ = true;
     std::optional<ui::Color> trackTintColor_;
@@ -242,6 +284,9 @@ private:
     std::shared_ptr<ui::Button> previousButton_;
     std::shared_ptr<ui::Button> nextButton_;
     std::shared_ptr<ui::Button> doneButton_;
+    std::shared_ptr<ui::Button> actionButton_;
+    std::shared_ptr<ui::ActionSheet> actionsSheet_;
+    bool statusBarOriginallyHidden_ = false;
     bool performingLayout_ = false;
     bool viewIsActive_ = false;
 

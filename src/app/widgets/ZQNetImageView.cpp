@@ -11,6 +11,7 @@
 #include "app/themes/ZQCResManager.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/widgets/ZQCProgressHUD.h"
+#include "app/widgets/ZQCWidgetCategories.h"
 
 #include "mxp/core/MXPExtensionString.h"
 #include "mxp/ui/MXPExtensionImageScaling.h"
@@ -19,13 +20,16 @@
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/animation/BasicAnimation.h"
 #include "platform/ui/animation/ViewAnimation.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/image/ImageDecoder.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -149,6 +153,13 @@ void ZQNetImageView::loadFromURL(const std::optional<std::string>& url) {
         setRetryLoadingState();
         setImage(nullptr);
     }
+    if (bShowIndicatorView_) {
+        stopIndicator();
+        indicatorView_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
+        indicatorView_->setCenter({bounds().width() / 2, bounds().height() / 2});
+        addSubview(indicatorView_);
+        SafeAnimation::safeStartAnimating(*indicatorView_);
+    }
     bDownloaded_ = false;
     if (auto delegate = delegate_.lock())
         delegate->imageStartLoad();
@@ -201,8 +212,10 @@ void ZQNetImageView::cleanImage() {
     removeGifView();
     setImage(nullptr);
     gifUrl_.reset();
-    if (tipToLoadImageView_)
+    if (tipToLoadImageView_) {
+        tipToLoadImageView_->layer().removeAllAnimations();
         tipToLoadImageView_->removeFromSuperview();
+    }
     if (tipLabel_)
         tipLabel_->removeFromSuperview();
     tipToLoadImageView_ = nullptr;
@@ -237,7 +250,9 @@ void ZQNetImageView::loadFinish(bool success, const std::shared_ptr<ZQCImageLoad
 void ZQNetImageView::sendReport(const ZQCImageLoadDescription& description) {
     auto& item = reportItem();
     item.imgSoureType = sourceType_;
-    item.picHitCacheType = description.cache_type == 0 ? "0" : description.cache_type == 1 ? "1" : "2";
+    // 0 and 1 as they are, any other cache as 2.
+    const bool knownCache = description.cache_type == 0 || description.cache_type == 1;
+    item.picHitCacheType = std::to_string(knownCache ? description.cache_type : 2);
     const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
     item.imageSettingType = notice ? notice->noticeShowPicType : 0;
     item.qualityType = ZQCImageService::sharedInstance()->imageQuality() == 100 ? 1 : 2;
@@ -282,6 +297,7 @@ void ZQNetImageView::updateGifView(const std::string& url, const ZQCImageData::B
     }
     bDownloaded_ = true;
     gifUrl_ = url;
+    stopIndicator();
     if (auto delegate = delegate_.lock())
         delegate->imageFinishLoad(image ? image : gifImageView_->image()->image());
 }
@@ -320,6 +336,7 @@ void ZQNetImageView::updateImage(std::shared_ptr<const ui::Image> image, bool is
     cleanImage();
     bDownloaded_ = true;
     layoutImage(image);
+    stopIndicator();
     if (isGif && bShowGifConner_) {
         if (!gifConnerImageView_ && image && image->size().width > kCornerMarkMinimum &&
             image->size().height > kCornerMarkMinimum)
@@ -401,6 +418,7 @@ void ZQNetImageView::setTapToLoadState() {
     setImage(nullptr);
     downloadFailed_ = true;
     configRetryLoadingControls();
+    tipToLoadImageView_->layer().removeAllAnimations();
     tipToLoadImageView_->setFrame({tipToLoadImageView_->frame().origin, {25, 45}});
     tipToLoadImageView_->setImage(ZQCSkinImage::imageForKey("icon_click_n"));
     tipLabel_->setText(kTapToLoadText);
@@ -411,6 +429,28 @@ void ZQNetImageView::setRetryLoadingState() {
     tipLabel_->setText(kRetryText);
     tipToLoadImageView_->setFrame({tipToLoadImageView_->frame().origin, {33, 33}});
     tipToLoadImageView_->setImage(ZQCSkinImage::imageForKey("icon_leading"));
+    rotateAnimation();
+}
+
+void ZQNetImageView::rotateAnimation() {
+    auto turn = ui::BasicAnimation::create("transform.rotation.z");
+    turn->setFromValue(0.0);
+    turn->setToValue(6.2831855);
+    turn->setDuration(1.35);
+    turn->setRepeatCount(std::numeric_limits<double>::infinity());
+    turn->setAutoreverses(false);
+    turn->setTimingFunction(ui::TimingFunction::linear());
+    turn->setFillMode(ui::FillMode::Forwards);
+    turn->setRemovedOnCompletion(false);
+    tipToLoadImageView_->layer().addAnimation(turn, kRotatingKey);
+}
+
+void ZQNetImageView::stopIndicator() {
+    if (!indicatorView_)
+        return;
+    SafeAnimation::safeStopAnimating(*indicatorView_);
+    indicatorView_->removeFromSuperview();
+    indicatorView_ = nullptr;
 }
 
 void ZQNetImageView::retryDownloading() {

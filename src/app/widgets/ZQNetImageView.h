@@ -12,8 +12,9 @@
 class ZQCEmoticonInfo;
 class ZQCGifImageView;
 namespace ui {
+class ActivityIndicatorView;
 class Label;
-}
+} // namespace ui
 
 // Pictures inside content (thread floors, list cells, big emoticons): a
 // default picture while loading, loads from the network or from the cache
@@ -28,6 +29,7 @@ public:
     static constexpr const char* kRetryText = "正在加载，请稍后...";
     static constexpr const char* kNoNetworkText = "你的网络似乎有问题";
     static constexpr double kCoverAlpha = 0.05;
+    static constexpr const char* kRotatingKey = "Rotating";
 
     static std::shared_ptr<ZQNetImageView> create(const ui::Rect& frame = {});
     ~ZQNetImageView() override;
@@ -42,6 +44,10 @@ public:
     void setFromPB(bool fromPB) { fromPB_ = fromPB; }
     bool bShowGif() const { return bShowGif_; }
     void setBShowGif(bool show) { bShowGif_ = show; }
+    // A grey activity indicator turns while a network load runs.
+    bool bShowIndicatorView() const { return bShowIndicatorView_; }
+    void setBShowIndicatorView(bool show) { bShowIndicatorView_ = show; }
+    const std::shared_ptr<ui::ActivityIndicatorView>& indicatorView() const { return indicatorView_; }
     void setDelegate(std::weak_ptr<ZQCImageViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::optional<std::string>& netCurrentURL() const { return currentURL_; }
@@ -121,6 +127,9 @@ private:
     void setTapToLoadState();
     void setRetryLoadingState();
     void configRetryLoadingControls();
+    // The retry icon turns for ever, under the key "Rotating".
+    void rotateAnimation();
+    void stopIndicator();
     void removeCornerMark();
     std::shared_ptr<ZQNetImageView> selfNet() { return std::static_pointer_cast<ZQNetImageView>(sharedView()); }
 
@@ -135,6 +144,7 @@ private:
     bool fromPB_ = false;
     bool bDownloaded_ = false;
     bool bShowGif_ = false;
+    bool bShowIndicatorView_ = false;
     bool isImageGif_ = false;
     bool isLoadDone_ = false;
     std::weak_ptr<ZQCImageViewDelegate> delegate_;
@@ -145,6 +155,7 @@ private:
     std::shared_ptr<ui::View> coverView_;
     std::shared_ptr<ui::ImageView> tipToLoadImageView_;
     std::shared_ptr<ui::Label> tipLabel_;
+    std::shared_ptr<ui::ActivityIndicatorView> indicatorView_;
     std::shared_ptr<ZQCGifImageView> gifImageView_;
     std::optional<std::string> gifUrl_;
 };

@@ -5,7 +5,9 @@
 #include "app/items/ZQCValueClassNames.h"
 #include "app/wire/ZQCClassHelper.h"
 #include "app/wire/ZQCIDLMessageFill.h"
+#include "app/wire/ZQCIDLReplyPlan.h"
 
+#include "platform/base/PropertyText.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/base/Utf16.h"
 
@@ -14,6 +16,8 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace ZQCIDLReplyMapping {
 
@@ -36,6 +40,14 @@ std::string decimalText(const char* format, auto value) {
 
 // The field's value (of the element at `index`, or the singular one, its
 // default when absent) as `target`; nothing where the table has no entry.
+// A string field's text up to a zero byte; nothing unless it is UTF-8.
+std::optional<std::string> validText(const std::string& bytes) {
+    const std::string_view text = ZQCIDLMessageFill::textUpToZero(bytes);
+    if (!base::isValidUtf8(text))
+        return std::nullopt;
+    return std::string(text);
+}
+
 base::Value scalarValue(const Message& message, const FieldDescriptor& field, int index, Target target) {
     const Reflection& r = *message.GetReflection();
     const bool one = index == kSingular;
@@ -45,21 +57,20 @@ base::Value scalarValue(const Message& message, const FieldDescriptor& field, in
     switch (field.cpp_type()) {
     case FieldDescriptor::CPPTYPE_INT32: {
         const int32_t v = one ? r.GetInt32(message, &field) : r.GetRepeatedInt32(message, &field, index);
-        return asNumber ? base::Value(base::Number(v)) : base::Value(decimalText("%d", v));
+        return asNumber ? base::Value(base::Number(v)) : base::Value(std::to_string(v));
     }
     case FieldDescriptor::CPPTYPE_UINT32: {
         const uint32_t v = one ? r.GetUInt32(message, &field) : r.GetRepeatedUInt32(message, &field, index);
-        return asNumber ? base::Value(base::Number(v)) : base::Value(decimalText("%u", v));
+        return asNumber ? base::Value(base::Number(v)) : base::Value(std::to_string(v));
     }
     case FieldDescriptor::CPPTYPE_INT64: {
         const int64_t v = one ? r.GetInt64(message, &field) : r.GetRepeatedInt64(message, &field, index);
-        return asNumber ? base::Value(base::Number(static_cast<long long>(v)))
-                        : base::Value(decimalText("%lld", static_cast<long long>(v)));
+        return asNumber ? base::Value(base::Number(static_cast<long long>(v))) : base::Value(std::to_string(v));
     }
     case FieldDescriptor::CPPTYPE_UINT64: {
         const uint64_t v = one ? r.GetUInt64(message, &field) : r.GetRepeatedUInt64(message, &field, index);
         return asNumber ? base::Value(base::Number(static_cast<unsigned long long>(v)))
-                        : base::Value(decimalText("%llu", static_cast<unsigned long long>(v)));
+                        : base::Value(std::to_string(v));
     }
     case FieldDescriptor::CPPTYPE_DOUBLE: {
         const double v = one ? r.GetDouble(message, &field) : r.GetRepeatedDouble(message, &field, index);
@@ -71,7 +82,7 @@ base::Value scalarValue(const Message& message, const FieldDescriptor& field, in
     }
     case FieldDescriptor::CPPTYPE_BOOL: {
         const bool v = one ? r.GetBool(message, &field) : r.GetRepeatedBool(message, &field, index);
-        return asNumber ? base::Value(base::Number(v)) : base::Value(decimalText("%d", v ? 1 : 0));
+        return asNumber ? base::Value(base::Number(v)) : base::Value(std::string(v ? "1" : "0"));
     }
     case FieldDescriptor::CPPTYPE_STRING: {
         std::string scratch;
@@ -88,10 +99,8 @@ base::Value scalarValue(const Message& message, const FieldDescriptor& field, in
             return base::Value(base::Number(base::integerValue(v)));
         if (target != Target::Text)
             return {};
-        const std::string_view text = ZQCIDLMessageFill::textUpToZero(v);
-        if (!base::isValidUtf8(text))
-            return {};
-        return base::Value(std::string(text));
+        auto text = validText(v);
+        return text ? base::Value(std::move(*text)) : base::Value();
     }
     default:
         return {};
@@ -149,6 +158,7 @@ base::Value repeatedValue(const Message& message, const FieldDescriptor& field, 
     const Reflection& r = *message.GetReflection();
     auto array = base::Array::create();
     const int count = r.FieldSize(message, &field);
+    array->reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         base::Value value;
         if (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
@@ -190,7 +200,16 @@ void setFiledValueWithMessage(const Message& message, const FieldDescriptor& fie
             value = base::Value(getDicWithMessage(message.GetReflection()->GetMessage(message, &field)));
         }
     } else {
-        value = scalarValue(message, field, kSingular, targetOfProperty(property));
+        const Target target = targetOfProperty(property);
+        if (target == Target::Text && field.cpp_type() == FieldDescriptor::CPPTYPE_STRING &&
+            field.type() != FieldDescriptor::TYPE_BYTES) {
+            // Moved in, so the text is copied once, out of the message.
+            std::string scratch;
+            if (auto text = validText(message.GetReflection()->GetStringReference(message, &field, &scratch)))
+                base::setTextProperty(*property.info, item, std::move(*text));
+            return;
+        }
+        value = scalarValue(message, field, kSingular, target);
     }
     // The property's own kind check refuses whatever does not fit it.
     if (value.hasValue())
@@ -226,6 +245,29 @@ void setItemValue(const Message& message, ZQCBaseItem& item, std::string_view pa
     }
 }
 
+// The walk setItemValue makes, with the fields found once in the plan.
+void fillByPlan(const Message& message, ZQCBaseItem& item, const ZQCIDLReplyPlan& plan) {
+    for (const ZQCIDLReplyPlan::Step& step : plan.steps) {
+        const Message* current = &message;
+        bool reached = true;
+        for (size_t i = 0; i + 1 < step.fields.size() && reached; ++i) {
+            const FieldDescriptor* field = step.fields[i];
+            const Reflection& r = *current->GetReflection();
+            if (field->is_repeated()) {
+                reached = r.FieldSize(*current, field) > 0;
+                if (reached)
+                    current = &r.GetRepeatedMessage(*current, field, 0);
+            } else {
+                reached = r.HasField(*current, field);
+                if (reached)
+                    current = &r.GetMessage(*current, field);
+            }
+        }
+        if (reached)
+            setFiledValueWithMessage(*current, *step.fields.back(), step.elementClass, item, *step.property);
+    }
+}
+
 // The singular message field of that name, or null.
 const FieldDescriptor* envelopeField(const Message& message, const char* name) {
     const FieldDescriptor* field = message.GetDescriptor()->FindFieldByName(name);
@@ -237,8 +279,9 @@ const FieldDescriptor* envelopeField(const Message& message, const char* name) {
 } // namespace
 
 bool isSecretField(const FieldDescriptor& field) {
-    const std::string& owner = field.containing_type()->full_name();
-    return owner == "zqclient.User" && (field.name() == "NXUSS" || field.name() == "passwd");
+    // The name first: it rules out almost every field at once.
+    const std::string_view name = field.name();
+    return (name == "NXUSS" || name == "passwd") && field.containing_type()->full_name() == "zqclient.User";
 }
 
 std::shared_ptr<base::Dictionary> parseData(const Message& message, const std::shared_ptr<ZQCBaseItem>& item) {
@@ -261,6 +304,15 @@ std::shared_ptr<base::Dictionary> parseData(const Message& message, const std::s
 }
 
 void parseSubData(const Message& message, ZQCBaseItem& item) {
+    // An item mapped by its class's rules alone follows its class's plan
+    // for this message type: the rules and field names are read once.
+    if (!item.hasInstanceRules()) {
+        if (const ZQCIDLReplyPlan* plan = ZQCIDLReplyPlan::find(item.classInfo(), *message.GetDescriptor())) {
+            fillByPlan(message, item, *plan);
+            item.handleDataAfterParse();
+            return;
+        }
+    }
     const base::ClassInfo& itemBase = ZQCBaseItem::staticClassInfo();
     for (const base::ClassInfo* cls = &item.classInfo(); cls != nullptr && cls != &itemBase; cls = cls->superclass()) {
         auto table = ZQCClassHelper::sharedInstance().propertyList(cls);

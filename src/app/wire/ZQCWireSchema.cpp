@@ -1,5 +1,7 @@
 #include "app/wire/ZQCWireSchema.h"
 
+#include "app/wire/ZQCIDLReplyPlan.h"
+
 #include "proto/ZQWireSchema.h"
 
 #include <google/protobuf/descriptor.h>
@@ -22,9 +24,12 @@ ZQCWireSchema::ZQCWireSchema(std::span<const uint8_t> bytes)
         }
     }
     factory_ = std::make_unique<google::protobuf::DynamicMessageFactory>(pool_.get());
+    ZQCIDLReplyPlan::keepPlansFor(*pool_);
 }
 
-ZQCWireSchema::~ZQCWireSchema() = default;
+ZQCWireSchema::~ZQCWireSchema() {
+    ZQCIDLReplyPlan::forgetPlansFor(*pool_);
+}
 
 const google::protobuf::Descriptor* ZQCWireSchema::findMessage(std::string_view fullName) const {
     return pool_->FindMessageTypeByName(std::string(fullName));

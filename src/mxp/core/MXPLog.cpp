@@ -17,6 +17,11 @@ std::shared_ptr<const MXPLogHandler>& installedHandler() {
     return handler;
 }
 
+std::shared_ptr<const MXPLogHandler> currentHandler() {
+    std::lock_guard lock(handlerMutex());
+    return installedHandler();
+}
+
 std::string_view baseName(std::string_view path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -36,14 +41,15 @@ void MXPLogWarning(const char* file, int line, const char* function, int code, c
     __MXPLogHandleWF_Release(kMXPLogLevelWarning, file, line, function, code, message);
 }
 
+void MXPLogInfo(const std::string& message) {
+    std::fputs(("INFO " + message + "\n").c_str(), stderr);
+    if (auto handler = currentHandler())
+        (*handler)(MXPLogRecord{kMXPLogLevelInfo, "", 0, "", 0, message});
+}
+
 void __MXPLogHandleWF_Release(int32_t level, const char* file, int line, const char* function, int code,
                               const std::string& message) {
-    std::shared_ptr<const MXPLogHandler> handler;
-    {
-        std::lock_guard lock(handlerMutex());
-        handler = installedHandler();
-    }
-    if (handler)
+    if (auto handler = currentHandler())
         (*handler)(MXPLogRecord{level, file ? file : "", line, function ? function : "", code, message});
 }
 

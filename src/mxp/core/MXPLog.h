@@ -13,6 +13,9 @@
 
 // The level every warning carries ("WARNI").
 inline constexpr int32_t kMXPLogLevelWarning = 2;
+// The level of information for the person running the client, such as a
+// screen this build does not have yet: expected, not a fault.
+inline constexpr int32_t kMXPLogLevelInfo = 1;
 
 // The log line of a warning: "WARNI [File.cpp:12 function] [err:-1] message",
 // the file reduced to its base name.
@@ -37,10 +40,18 @@ struct MXPLogRecord {
     std::string message;
 };
 using MXPLogHandler = std::function<void(const MXPLogRecord&)>;
-// Installs a handler for the hook (tests observe warnings with it); an empty
-// handler removes it. Safe from any thread.
+// Information: one plain line, "INFO " and the message, without source
+// position or code; an installed handler sees it with kMXPLogLevelInfo.
+void MXPLogInfo(const std::string& message);
+
+// Installs a handler for the hook (tests observe warnings, and information
+// told apart by its level, with it); an empty handler removes it. Safe from
+// any thread.
 void MXPSetLogHandlerForTesting(MXPLogHandler handler);
 
 // MXP_WARNING(-1, "load failed: %@", path): the format of base::format.
 #define MXP_WARNING(code, fmt, ...)                                                                                    \
     ::MXPLogWarning(__FILE__, __LINE__, __PRETTY_FUNCTION__, (code), ::base::format((fmt)__VA_OPT__(, ) __VA_ARGS__))
+
+// MXP_INFO("the %s screen is not built yet", name): the format of base::format.
+#define MXP_INFO(fmt, ...) ::MXPLogInfo(::base::format((fmt)__VA_OPT__(, ) __VA_ARGS__))

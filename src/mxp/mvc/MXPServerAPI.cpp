@@ -81,7 +81,8 @@ bool MXPServerAPI::accessAPI(const std::string& api, const std::shared_ptr<base:
     if (auto refused = errorBeforeSending()) {
         state_ = kFailed;
         error_ = std::move(refused);
-        MXP_WARNING(-1, "call refused before sending");
+        MXP_WARNING(-1, "call refused before sending: %@",
+                    error_->userInfoValue(MXPServerAPIError::kReasonKey).stringOr(error_->localizedDescription()));
         finish();
         return false;
     }

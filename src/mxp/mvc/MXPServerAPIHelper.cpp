@@ -105,16 +105,14 @@ void MXPServerAPIHelper::resetForTesting() {
 void MXPServerAPIHelper::store(const char* key, const std::vector<int64_t>& numbers) {
     if (numbers.empty())
         return;
-    auto array = base::Array::create();
-    for (int64_t prot : numbers)
-        array->add(prot);
-    mxpCache_->setObj(array, key);
+    mxpCache_->setObj(base::Array::create(std::vector<base::Value>(numbers.begin(), numbers.end())), key);
 }
 
 void MXPServerAPIHelper::restore(const char* key, std::vector<int64_t>& numbers) {
     if (!mxpCache_->existCacheForKeyOnDisk(key))
         return;
-    auto stored = mxpCache_->objectForKey(key).array();
+    const base::Value cached = mxpCache_->objectForKey(key);
+    auto stored = cached.array();
     if (!stored)
         return;
     numbers.clear();

@@ -36,7 +36,9 @@ std::shared_ptr<base::Array> readDeclarations(const std::filesystem::path& folde
     if (!bytes)
         return nullptr;
     const auto& data = bytes.value();
-    return base::Json::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())).array();
+    const base::Value list =
+        base::Json::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    return list.array();
 }
 
 // The entry as a declaration with a name, or null (with a warning).

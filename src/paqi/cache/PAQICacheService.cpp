@@ -9,6 +9,8 @@
 #include "paqi/manager/PAQIMainManager.h"
 #include "paqi/model/PAQILoginParamManager.h"
 
+#include "mxp/core/MXPLog.h"
+
 #include "platform/base/Base64.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DispatchQueue.h"
@@ -213,6 +215,10 @@ bool PAQICacheService::syncWebContentByDownloadUrl(const std::string& downloadUr
         return false;
     if (PAQIStringAdditions::md5Encrypt(page) != base::lowercase(hash))
         return false;
+    // The digest is on disk before the page, so a page whose update ended
+    // before its status was recorded still reads as sound.
+    if (!recordPendingDigest(moduleId, base::lowercase(hash)))
+        return false;
     createFileIfDoesntExist(*path);
     if (!base::FileManager::writeFileAtomically(*path, page, 0600).ok())
         return false;
@@ -277,6 +283,7 @@ void PAQICacheService::syncCacheStatus(Block completion, Block error) {
     onMain([status] {
         auto& defaults = base::UserDefaults::standard();
         (void)defaults.setObject(kCacheStatusKey, base::Value(status));
+        defaults.removeObject(kPendingDigestsKey);
         defaults.synchronize();
     });
     onMain(completion);
@@ -332,8 +339,13 @@ std::optional<std::string> PAQICacheService::loadCachePage(const std::optional<s
     std::optional<std::string> page;
     if (auto path = PAQIUtils::pathForModuleId(*moduleId)) {
         auto bytes = base::FileManager::readFile(*path, kMaxPageBytes);
-        if (bytes.ok() && !bytes.value().empty())
-            page = std::string(bytes.value().begin(), bytes.value().end());
+        if (bytes.ok() && !bytes.value().empty()) {
+            std::string kept(bytes.value().begin(), bytes.value().end());
+            if (isRecordedPage(*moduleId, kept))
+                page = std::move(kept);
+            else
+                forgetDamagedPage(*moduleId, *path);
+        }
     }
     if (!page || page->empty())
         page = builtInPage(*moduleId);
@@ -342,6 +354,47 @@ std::optional<std::string> PAQICacheService::loadCachePage(const std::optional<s
     setPageInfoValue(*page, *moduleId);
     std::lock_guard lock(pagesMutex_);
     return cachePageInfo_[*moduleId];
+}
+
+bool PAQICacheService::isRecordedPage(const std::string& moduleId, const std::string& page) const {
+    const std::string digest = PAQIStringAdditions::md5Encrypt(page);
+    auto entry = findEntry(modulesOf(storedStatus()), moduleId);
+    auto hash = entry ? textOf(entry->get("hash")) : std::nullopt;
+    if (hash && digest == base::lowercase(*hash))
+        return true;
+    auto pending = base::UserDefaults::standard().dictionary(kPendingDigestsKey);
+    return pending && textOf(pending->get(moduleId)) == digest;
+}
+
+bool PAQICacheService::recordPendingDigest(const std::string& moduleId, const std::string& hash) {
+    auto& defaults = base::UserDefaults::standard();
+    auto pending = base::Dictionary::create();
+    if (auto recorded = defaults.dictionary(kPendingDigestsKey)) {
+        for (const auto& [key, value] : *recorded)
+            pending->set(key, value);
+    }
+    pending->set(moduleId, hash);
+    return defaults.setObject(kPendingDigestsKey, base::Value(pending)).ok() && defaults.synchronize();
+}
+
+void PAQICacheService::forgetDamagedPage(const std::string& moduleId, const std::string& path) {
+    MXP_WARNING(-1, "the kept page %@ does not match its digest; removed, to be fetched again", moduleId);
+    (void)deleteFile(path);
+    // Without its entry the next sync downloads the page afresh.
+    auto status = storedStatus();
+    auto modules = modulesOf(status);
+    if (!modules)
+        return;
+    auto kept = base::Array::create();
+    for (const auto& module : *modules) {
+        auto entry = module.dictionary();
+        if (!entry || textOf(entry->get("id")) != moduleId)
+            kept->add(module);
+    }
+    auto cache = status->lookup("cache").dictionary();
+    auto rewritten = base::Dictionary::create(
+        {{"cache", base::Dictionary::create({{"enabled", cache->get("enabled")}, {"modules", kept}})}});
+    (void)base::UserDefaults::standard().setObject(kCacheStatusKey, base::Value(rewritten));
 }
 
 void PAQICacheService::syncCachePage() {

@@ -28,6 +28,8 @@ class PAQICacheService : public base::Singleton<PAQICacheService> {
 public:
     using Block = std::function<void()>;
     static constexpr const char* kCacheStatusKey = "paqi_cache_status";
+    // Digests of pages being written whose status is not recorded yet.
+    static constexpr const char* kPendingDigestsKey = "paqi_cache_pending_digests";
     static constexpr const char* kAuthorizedDomainsKey = "paqi_cookies_authorized_domains";
     static constexpr const char* kFastRegSmsNumberKey = "paqi_fast_reg_sms_num";
     static constexpr const char* kLinkTag = "<link href=\"\" type=text/css rel=stylesheet id=product-skin>";
@@ -69,6 +71,11 @@ private:
     bool download(const base::Dictionary& entry);
     std::string patch(const std::string& page) const;
     std::optional<std::string> builtInPage(const std::string& moduleId) const;
+    // Whether a page read from disk is the one the stored status recorded
+    // (its digest); a file that is not is damaged or left by a torn update.
+    bool isRecordedPage(const std::string& moduleId, const std::string& page) const;
+    bool recordPendingDigest(const std::string& moduleId, const std::string& hash);
+    void forgetDamagedPage(const std::string& moduleId, const std::string& path);
     std::optional<std::string> resourceText(const std::string& name) const;
     void onMain(const Block& block);
 

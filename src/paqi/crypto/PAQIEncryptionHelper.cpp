@@ -7,6 +7,8 @@
 #include "paqi/crypto/RSA.h"
 #include "paqi/manager/PAQIMainManager.h"
 
+#include "mxp/core/MXPLog.h"
+
 #include "platform/base/Base64.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Random.h"
@@ -57,7 +59,16 @@ std::optional<std::string> encipherPieces(const std::vector<std::string>& pieces
 } // namespace
 
 bool PAQIEncryptionHelper::certExistedByFilePath(const std::optional<std::string>& path) {
-    return path && base::FileManager::exists(*path);
+    if (!path || !base::FileManager::exists(*path))
+        return false;
+    // A kept file that does not hold the pinned certificate (cut, overwritten)
+    // counts as none, so that it is fetched again.
+    RSA rsa(*path);
+    rsa.syncPublicKey();
+    if (rsa.hasKey() && isPinned(rsa))
+        return true;
+    MXP_WARNING(-1, "the kept login certificate %@ is damaged; it is fetched again", *path);
+    return false;
 }
 
 void PAQIEncryptionHelper::createFileIfNotExist(const std::string& path) {

@@ -19,6 +19,7 @@ public:
     static constexpr int kCertificateAttempts = 3;
     static constexpr uint64_t kMaxCertificateReply = 64 * 1024;
 
+    // Whether `path` holds the pinned certificate; a damaged file does not.
     static bool certExistedByFilePath(const std::optional<std::string>& path);
     // Blocks; for a background queue. Keeps the certificate only when its
     // fingerprint is the pinned one.

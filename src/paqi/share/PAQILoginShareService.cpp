@@ -139,9 +139,13 @@ PAQILoginShareService::Item PAQILoginShareService::fetchOwn(const char* service,
 bool PAQILoginShareService::writeOwn(const char* service, const char* account, const base::Data& data) {
     auto keychain = services::Keychain::shared();
     services::KeychainQuery query{service, account, std::nullopt, keychain->applicationGroup()};
-    auto removed = keychain->remove(query);
-    if (removed != services::KeychainStatus::Success && removed != services::KeychainStatus::ItemNotFound)
-        return false;
+    // Changed in place, the item's file replaced whole: a write that fails or
+    // is cut off leaves the item as it was (removing it first lost it).
+    services::KeychainChanges changes;
+    changes.data = data;
+    auto updated = keychain->update(query, changes);
+    if (updated != services::KeychainStatus::ItemNotFound)
+        return updated == services::KeychainStatus::Success;
     services::KeychainItem item;
     item.service = service;
     item.account = account;
@@ -570,7 +574,7 @@ bool PAQILoginShareService::saveLoginActionInfo(const std::shared_ptr<base::Dict
                 records = dictionary;
         }
     }
-    records->set(*record->get("uid").string(), base::Value(record));
+    records->set(*record->lookup("uid").string(), base::Value(record));
     auto text = PAQIJSONUtility::stringFromJSONObject(base::Value(records));
     auto sealed = text ? PAQICredentialBox::seal(bytesOf(*text)) : std::nullopt;
     return sealed && writeOwn(kActionInfoService, kActionInfoAccount, *sealed);

@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,19 @@ Result<Data> pbkdf2HmacSha1(std::span<const uint8_t> password, std::span<const u
                                key.data()) != 1)
         return openSslError(Error::kInvalidArgument, "PBKDF2 failed");
     return key;
+}
+
+uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc) {
+    // zlib answers its initial value, not `crc`, for no buffer at all.
+    if (bytes.empty())
+        return crc;
+    // zlib takes at most a uInt at a time.
+    constexpr size_t kPiece = size_t{1} << 30;
+    while (bytes.size() > kPiece) {
+        crc = static_cast<uint32_t>(::crc32(crc, bytes.data(), static_cast<uInt>(kPiece)));
+        bytes = bytes.subspan(kPiece);
+    }
+    return static_cast<uint32_t>(::crc32(crc, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 } // namespace base

@@ -41,6 +41,10 @@ std::string md5Hex(std::string_view text);
 std::string md5HexUpper(std::span<const uint8_t> bytes);
 std::string md5HexUpper(std::string_view text);
 
+// The CRC-32 of zlib and gzip. Pass the CRC of the bytes before as `crc` to
+// go on over bytes in pieces.
+uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0);
+
 // Two hexadecimal digits per byte.
 std::string hexText(std::span<const uint8_t> bytes, bool upperCase = false);
 

@@ -12,6 +12,10 @@ namespace base {
 // back as errno values, so each caller words its own errors.
 namespace FileIo {
 
+// The mode the stores ask for: their files are the user's alone even where
+// the process's umask would let others read them.
+inline constexpr unsigned kPrivateMode = 0600;
+
 // Writes all of `bytes`, going on after short and interrupted writes. False,
 // with errno set, when the descriptor fails. Async-signal-safe: the crash
 // handler writes its report with it.
@@ -37,13 +41,14 @@ struct ReplaceFailure {
 };
 
 // Replaces the file at `path` as a whole: the bytes go to a temporary file of
-// `mode` (less the process's umask, as for any new file) in the same folder,
+// `mode` (less the process's umask, as for any new file; kPrivateMode unless
+// the caller shares the file) in the same folder,
 // are flushed to disk and renamed over the target, then the folder is synced.
 // A reader sees the old contents or the new, never a mix; a failure before
 // the rename removes the temporary file and leaves the target as it was.
 // Nothing on success.
 std::optional<ReplaceFailure> replaceFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                                          unsigned mode);
+                                          unsigned mode = kPrivateMode);
 
 // A fresh name for replaceFile()'s temporary file beside `target`:
 // ".<name>.<six letters or digits>.zqtmp". The fixed tail sets these apart

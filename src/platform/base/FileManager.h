@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Date.h"
+#include "platform/base/FileIo.h"
 #include "platform/base/Result.h"
 #include "platform/base/Value.h"
 
@@ -35,9 +36,11 @@ public:
 
     // Replaces the file at `path` as a whole: the bytes go to a temporary file
     // in the same folder, are flushed to disk and then renamed over the
-    // target, so a reader sees the old contents or the new, never a mix.
-    static Status writeFileAtomically(const Path& path, std::span<const uint8_t> bytes, unsigned mode = 0644);
-    static Status writeFileAtomically(const Path& path, std::string_view text, unsigned mode = 0644);
+    // target, so a reader sees the old contents or the new, never a mix. The
+    // file is private unless asked otherwise, whatever the umask.
+    static Status writeFileAtomically(const Path& path, std::span<const uint8_t> bytes,
+                                      unsigned mode = FileIo::kPrivateMode);
+    static Status writeFileAtomically(const Path& path, std::string_view text, unsigned mode = FileIo::kPrivateMode);
     // The file's bytes; fails with kInvalidArgument when it is larger than
     // `maxSize`, without reading it.
     static Result<Data> readFile(const Path& path, std::optional<uint64_t> maxSize = std::nullopt);

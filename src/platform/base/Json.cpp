@@ -1,5 +1,6 @@
 #include "platform/base/Json.h"
 
+#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
@@ -135,25 +136,25 @@ public:
             // Too small reads as zero; too large is refused.
             const char* exponent = std::find_if(text, end, [](char c) { return c == 'e' || c == 'E'; });
             if (exponent == end || exponent[1] != '-')
-                return false;
+                return refuse("a number too large for a double");
             return add(std::copysign(0.0, text[0] == '-' ? -1.0 : 1.0));
         }
         return ec == std::errc() && stop == end && add(value);
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         if (checkSurrogates_ && holdsEncodedSurrogate(text, length))
-            return false;
+            return refuse(kLoneSurrogate);
         values_.emplace_back(std::string(text, length));
         return true;
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         if (checkSurrogates_ && holdsEncodedSurrogate(text, length))
-            return false;
+            return refuse(kLoneSurrogate);
         keys_.emplace_back(text, length);
         return true;
     }
-    bool StartObject() { return ++depth_ <= Json::kMaxDepth; }
-    bool StartArray() { return ++depth_ <= Json::kMaxDepth; }
+    bool StartObject() { return ++depth_ <= Json::kMaxDepth || refuse(kTooDeep); }
+    bool StartArray() { return ++depth_ <= Json::kMaxDepth || refuse(kTooDeep); }
     bool EndArray(rapidjson::SizeType count) {
         --depth_;
         auto first = values_.end() - static_cast<ptrdiff_t>(count);
@@ -179,8 +180,18 @@ public:
     }
 
     Value takeRoot() { return values_.size() == 1 ? std::move(values_.back()) : Value(); }
+    // Why the builder stopped the reader; null when it did not.
+    const char* refusal() const { return refusal_; }
 
 private:
+    static constexpr const char* kLoneSurrogate = "a lone UTF-16 surrogate escape";
+    static constexpr const char* kTooDeep = "arrays and objects nested too deep";
+
+    bool refuse(const char* why) {
+        refusal_ = why;
+        return false;
+    }
+
     bool add(Value value) {
         values_.push_back(std::move(value));
         return true;
@@ -190,6 +201,7 @@ private:
     std::vector<std::string_view> keys_;
     int depth_ = 0;
     bool checkSurrogates_;
+    const char* refusal_ = nullptr;
 };
 
 // The writers' own encoding check cannot be switched on for the pretty writer
@@ -237,27 +249,90 @@ template <class Writer> bool writeValue(Writer& writer, const Value& value, int 
     return false;
 }
 
-} // namespace
+// Where the first malformed UTF-8 sequence of the text starts; its length
+// when there is none.
+size_t firstMalformedUtf8(const char* text, size_t length) {
+    size_t at = 0;
+    while (at < length) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (size > length - at || !isWellFormedUtf8(text + at, size))
+            return at;
+        at += size;
+    }
+    return length;
+}
 
-Value Json::parse(std::string_view text) {
+// "line L, column C: " for a byte offset into well-formed UTF-8 text; the
+// column counts characters, as editors do.
+std::string positionOf(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::string_view before = text.substr(0, offset);
+    const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+    const size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    const size_t column =
+        1 + static_cast<size_t>(std::count_if(before.begin() + static_cast<ptrdiff_t>(lineStart), before.end(),
+                                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+}
+
+// The reader's own words, as a clause: "Missing a comma." reads "missing a
+// comma".
+std::string readerReason(rapidjson::ParseErrorCode code) {
+    std::string reason = rapidjson::GetParseError_En(code);
+    if (!reason.empty() && reason.back() == '.')
+        reason.pop_back();
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
+// The parse; on failure, when `why` is given, it says why and where.
+Value parseText(std::string_view text, std::string* why) {
     // Encoding checked once above, strings decoded in place in a copy of
     // the text, numbers kept as text for the builder to convert.
     constexpr unsigned kFlags =
         rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
-    if (text.empty() || !isWellFormedUtf8(text.data(), text.size()))
-        return {};
+    auto refuse = [&](size_t offset, const std::string& reason) {
+        if (why)
+            *why = positionOf(text, offset) + reason;
+        return Value();
+    };
+    if (text.empty())
+        return refuse(0, "the text is empty");
+    if (!isWellFormedUtf8(text.data(), text.size())) {
+        if (!why)
+            return {};
+        return refuse(firstMalformedUtf8(text.data(), text.size()), "bytes that are not UTF-8");
+    }
     std::unique_ptr<char[]> buffer(new char[text.size() + 1]);
     std::memcpy(buffer.get(), text.data(), text.size());
     buffer[text.size()] = '\0';
     rapidjson::InsituStringStream stream(buffer.get());
     ValueBuilder builder(mayHoldSurrogateEscape(text.data(), text.size()));
     rapidjson::Reader reader;
-    if (reader.Parse<kFlags>(stream, builder).IsError())
-        return {};
+    if (auto parsed = reader.Parse<kFlags>(stream, builder); parsed.IsError()) {
+        if (!why)
+            return {};
+        return refuse(parsed.Offset(), builder.refusal() ? builder.refusal() : readerReason(parsed.Code()));
+    }
     // The stream reads a zero byte as its end, so text after one is trailing.
     if (stream.Tell() != text.size())
-        return {};
+        return refuse(stream.Tell(), "a zero byte inside the text");
     return builder.takeRoot();
+}
+
+} // namespace
+
+Value Json::parse(std::string_view text) {
+    return parseText(text, nullptr);
+}
+
+std::optional<std::string> Json::syntaxError(std::string_view text) {
+    std::string why;
+    if (parseText(text, &why).hasValue())
+        return std::nullopt;
+    return why;
 }
 
 std::optional<std::string> Json::write(const Value& value, bool pretty) {

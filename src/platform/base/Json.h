@@ -21,6 +21,10 @@ public:
     // surrogate escape, or nests deeper than kMaxDepth. Of duplicate keys the
     // last value wins, at the first key's position.
     static Value parse(std::string_view text);
+    // Why parse() refuses the text, and where: "line 3, column 14: missing a
+    // comma or '}' after an object member". Names no part of the text, which
+    // may hold secrets. Nothing when parse() reads it.
+    static std::optional<std::string> syntaxError(std::string_view text);
 
     // UTF-8 text, compact or indented by four spaces; dictionary keys in their
     // order, non-ASCII characters as they are. Nothing for a nothing root, and

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace base {
 
@@ -27,6 +29,18 @@ bool isUnusedDamagedName(const std::filesystem::path& path) {
     return !FileManager::exists(path) &&
            std::none_of(std::begin(kSqliteCompanionSuffixes), std::end(kSqliteCompanionSuffixes),
                         [&](const char* suffix) { return FileManager::exists(sqliteCompanion(path, suffix)); });
+}
+
+// SQLite makes a new database file 0644 less the umask, and its journals
+// take the file's mode: the file is made here first, private, so the
+// database and everything beside it are the user's alone.
+void createPrivately(const std::filesystem::path& path) {
+    const std::string& name = path.native();
+    if (name.empty() || name == ":memory:" || name.starts_with("file:"))
+        return;
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, FileIo::kPrivateMode);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 bool isBlankTail(std::string_view tail) {
@@ -59,6 +73,8 @@ Result<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& path, M
         flags |= SQLITE_OPEN_READONLY;
         break;
     }
+    if (mode == Mode::ReadWriteCreate)
+        createPrivately(path);
     sqlite3* database = nullptr;
     int resultCode = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
     if (resultCode != SQLITE_OK) {

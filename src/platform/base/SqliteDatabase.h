@@ -48,6 +48,7 @@ public:
         SqliteDatabase* database_;
     };
 
+    // A file it creates is private (0600), and so are its journals.
     static Result<SqliteDatabase> open(const std::filesystem::path& path, Mode mode = Mode::ReadWriteCreate);
     SqliteDatabase(SqliteDatabase&& other) noexcept;
     SqliteDatabase& operator=(SqliteDatabase&& other) noexcept;

@@ -41,8 +41,10 @@ bool isPropertyList(const Value& value, int depth = 0) {
 } // namespace
 
 UserDefaults& UserDefaults::standard() {
-    static UserDefaults defaults;
-    return defaults;
+    // Never destroyed: a destructor at exit would save after the statics a
+    // save needs are gone. The host saves at its finish.
+    static auto* defaults = new UserDefaults;
+    return *defaults;
 }
 
 void UserDefaults::openStandard(const std::string& folder) {
@@ -83,7 +85,10 @@ void UserDefaults::loadLocked(std::string path) {
         values_->set(entry.key, std::move(entry.value));
     }
     fileSize_ = contents.size;
-    rewrite_ = contents.damaged || contents.tornTail;
+    // A file with no journal in it is replaced only once there is something
+    // to save (a copy kept first); a journal of ours with damage or a torn
+    // tail is written afresh at the next save.
+    rewrite_ = (contents.damaged && contents.size > 0) || contents.tornTail;
     damagedJournal_ = std::move(contents.original);
     damage_ = std::move(contents.damage);
 }
@@ -176,16 +181,19 @@ std::optional<Data> UserDefaults::data(const std::string& key) const {
 }
 
 std::shared_ptr<Array> UserDefaults::array(const std::string& key) const {
-    return object(key).array();
+    const Value value = object(key);
+    return value.array();
 }
 
 std::shared_ptr<Dictionary> UserDefaults::dictionary(const std::string& key) const {
-    return object(key).dictionary();
+    const Value value = object(key);
+    return value.dictionary();
 }
 
 std::shared_ptr<Dictionary> UserDefaults::dictionaryRepresentation() const {
     std::lock_guard lock(mutex_);
-    return Value(values_).deepCopy().dictionary();
+    const Value copy = Value(values_).deepCopy();
+    return copy.dictionary();
 }
 
 bool UserDefaults::synchronize() {

@@ -21,19 +21,21 @@ namespace base {
 // journal and returns once they are on disk; the journal is rewritten in a
 // compact form when it has grown to about twice the live settings. A journal
 // found damaged is read past its damaged records where it can be, and a copy
-// of it is kept beside it (with a warning on stderr) before it is first
-// rewritten. Safe to use from any thread.
+// of it (or of any other file found in its place) is kept beside it, with a
+// warning on stderr, before it is first rewritten. Safe to use from any
+// thread.
 class UserDefaults {
 public:
     // The application's own defaults. Before openStandard() they live in
-    // memory only.
+    // memory only. Never destroyed, so nothing is saved at exit: whoever
+    // ends the process synchronises first (the host does at its finish).
     static UserDefaults& standard();
     // Points the standard defaults at a file in `folder` (the app home's
     // Library/Preferences), creating the folder; unsaved changes of the
     // previous file are synchronised first.
     static void openStandard(const std::string& folder);
 
-    // A named suite kept in its own file.
+    // A named suite kept in its own file; destroying it saves what is left.
     explicit UserDefaults(std::string filePath);
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;

@@ -2,18 +2,18 @@
 
 #include "platform/base/Archive.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Digest.h"
 #include "platform/base/FileDescriptor.h"
 #include "platform/base/FileIo.h"
-
-#include <zlib.h>
+#include "platform/base/FileManager.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,7 +34,7 @@ uint32_t getU32(const uint8_t* p) {
 }
 
 uint32_t crcOf(const uint8_t* p, size_t size) {
-    return static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(size)));
+    return base::crc32(std::span(p, size));
 }
 
 // Every record's payload is an archive, and every archive opens with the
@@ -42,10 +42,6 @@ uint32_t crcOf(const uint8_t* p, size_t size) {
 std::span<const uint8_t> archiveMagic() {
     static const Data encoded = Archive::encode(Array::create()).ensureOk();
     return std::span(encoded).first(4);
-}
-
-bool zeroFrom(const Data& bytes, size_t pos) {
-    return std::all_of(bytes.begin() + static_cast<ptrdiff_t>(pos), bytes.end(), [](uint8_t b) { return b == 0; });
 }
 
 // Whether a record visibly starts at `pos`: the end of the file, or framing
@@ -68,25 +64,39 @@ bool soundRecordAt(const Data& bytes, size_t pos) {
     return length <= bytes.size() - pos - kFraming && crcOf(&bytes[pos + kFraming], length) == getU32(&bytes[pos + 4]);
 }
 
-// Whether the bytes from `pos`, where a record claims to run past the end of
-// the file, hold more than the beginning of one record: the record itself
-// whole under a damaged length, or a whole record after it.
-bool soundRecordWithin(const Data& bytes, size_t pos) {
-    if (recordStartsAt(bytes, pos) &&
-        crcOf(&bytes[pos + kFraming], bytes.size() - pos - kFraming) == getU32(&bytes[pos + 4]))
-        return true;
+// The first position at or after `from` where a sound record starts: where
+// reading picks up again after damage. Candidates are found by the archive
+// magic every payload opens with, so the search costs one pass over the
+// bytes and a CRC per candidate.
+std::optional<size_t> nextSoundRecord(const Data& bytes, size_t from) {
     auto magic = archiveMagic();
-    if (bytes.size() - pos <= 1 + kFraming)
-        return false;
-    auto from = bytes.begin() + static_cast<ptrdiff_t>(pos + 1 + kFraming);
+    if (bytes.size() < from + kFraming + magic.size())
+        return std::nullopt;
+    auto at = bytes.begin() + static_cast<ptrdiff_t>(from + kFraming);
     while (true) {
-        auto found = std::search(from, bytes.end(), magic.begin(), magic.end());
+        auto found = std::search(at, bytes.end(), magic.begin(), magic.end());
         if (found == bytes.end())
-            return false;
-        if (soundRecordAt(bytes, static_cast<size_t>(found - bytes.begin()) - kFraming))
-            return true;
-        from = found + 1;
+            return std::nullopt;
+        size_t start = static_cast<size_t>(found - bytes.begin()) - kFraming;
+        if (soundRecordAt(bytes, start))
+            return start;
+        at = found + 1;
     }
+}
+
+// Where the run of zero bytes from `pos` ends.
+size_t endOfZeros(const Data& bytes, size_t pos) {
+    auto end = std::find_if(bytes.begin() + static_cast<ptrdiff_t>(pos), bytes.end(), [](uint8_t b) { return b != 0; });
+    return static_cast<size_t>(end - bytes.begin());
+}
+
+// The file's bytes in one read of its size; nothing when it is missing or
+// cannot be read.
+std::optional<Data> readWhole(const std::string& path) {
+    auto bytes = FileManager::readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return std::move(bytes).value();
 }
 
 Error ioError(const std::string& what, int error) {
@@ -125,54 +135,93 @@ Result<Data> record(const std::string& key, const Value& value) {
 
 Contents read(const std::string& path) {
     Contents contents;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    auto read = readWhole(path);
+    if (!read || read->empty())
         return contents;
-    Data bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.size() < sizeof kHeader)
-        return contents;
-    bool headerIntact = std::memcmp(bytes.data(), kHeader, sizeof kHeader) == 0;
-    if (!headerIntact) {
-        // A foreign file is left to be replaced; ours with a damaged header
-        // still holds its records.
-        if (!soundRecordAt(bytes, sizeof kHeader))
-            return contents;
+    Data& bytes = *read;
+    // Bytes that could not be read as records (skipped records aside).
+    size_t unreadable = 0;
+    auto damage = [&](size_t from, size_t to) {
         contents.damaged = true;
-    }
+        unreadable += to - from;
+    };
 
     size_t pos = sizeof kHeader;
+    bool headerIntact = bytes.size() >= sizeof kHeader && std::memcmp(bytes.data(), kHeader, sizeof kHeader) == 0;
+    if (!headerIntact) {
+        // Ours with a damaged header still holds its records from the first
+        // sound one on; a file with none is not a journal, kept all the same
+        // before anything replaces it.
+        auto first = nextSoundRecord(bytes, 0);
+        contents.damaged = true;
+        if (!first) {
+            contents.damage = "not a journal";
+            contents.original = std::move(bytes);
+            return contents;
+        }
+        pos = *first;
+        if (pos > sizeof kHeader)
+            unreadable += pos - sizeof kHeader;
+    }
+
     while (pos < bytes.size()) {
         size_t left = bytes.size() - pos;
-        if (bytes[pos] == 0 && zeroFrom(bytes, pos)) {
-            // What some file systems leave of an append cut short.
-            contents.tornTail = true;
-            break;
+        size_t length = left >= kFraming ? getU32(&bytes[pos]) : 0;
+        if (left >= kFraming && length == 0 && getU32(&bytes[pos + 4]) == 0) {
+            // Zeros where a record should start: what some file systems
+            // leave of an append cut short when they run to the end, found
+            // in one pass however long they are.
+            size_t zerosEnd = endOfZeros(bytes, pos);
+            if (zerosEnd == bytes.size()) {
+                contents.tornTail = true;
+                break;
+            }
+            auto next = nextSoundRecord(bytes, pos);
+            if (!next) {
+                damage(pos, bytes.size());
+                break;
+            }
+            damage(pos, *next);
+            pos = *next;
+            continue;
         }
-        if (left < kFraming || getU32(&bytes[pos]) > left - kFraming) {
+        if (left < kFraming || length > left - kFraming) {
             // The file ends inside this record: a crash mid-append, unless a
-            // damaged length points past the end with records still behind.
-            if (soundRecordWithin(bytes, pos))
-                contents.damaged = true;
+            // damaged length points past the end with records still behind,
+            // which are read on from the next sound one.
+            if (auto next = nextSoundRecord(bytes, pos + 1)) {
+                damage(pos, *next);
+                pos = *next;
+                continue;
+            }
+            // The record whole up to the end under a damaged length.
+            if (left > kFraming && recordStartsAt(bytes, pos) &&
+                crcOf(&bytes[pos + kFraming], left - kFraming) == getU32(&bytes[pos + 4]))
+                damage(pos, bytes.size());
             else
                 contents.tornTail = true;
             break;
         }
-        size_t length = getU32(&bytes[pos]);
         const uint8_t* payload = &bytes[pos + kFraming];
         size_t next = pos + kFraming + length;
         if (crcOf(payload, length) != getU32(&bytes[pos + 4])) {
-            contents.damaged = true;
-            // Only a record that ends where another visibly starts can be
-            // stepped over; otherwise its length may be what is damaged.
-            if (!recordStartsAt(bytes, next))
-                break;
-            ++contents.skippedRecords;
+            // A record that ends where another visibly starts is stepped
+            // over; otherwise its length may be what is damaged, and reading
+            // goes on at the next sound record.
+            if (recordStartsAt(bytes, next)) {
+                contents.damaged = true;
+                ++contents.skippedRecords;
+            } else {
+                next = nextSoundRecord(bytes, pos + 1).value_or(bytes.size());
+                damage(pos, next);
+            }
             pos = next;
             continue;
         }
         pos = next;
         // A sound record that does not read as one of ours is dropped alone.
-        auto fields = Archive::decode({payload, length}).array();
+        const Value record = Archive::decode({payload, length});
+        auto fields = record.array();
         const std::string* key = fields && !fields->empty() ? (*fields)[0].string() : nullptr;
         if (!key || fields->count() > 2) {
             contents.damaged = true;
@@ -182,16 +231,15 @@ Contents read(const std::string& path) {
         Value value = fields->count() == 2 ? (*fields)[1] : Value();
         contents.entries.push_back({*key, std::move(value), kFraming + length});
     }
-    contents.size = pos;
+    contents.size = contents.tornTail ? pos : bytes.size();
     if (contents.damaged) {
-        std::string& damage = contents.damage;
+        std::string& text = contents.damage;
         if (!headerIntact)
-            damage = "damaged header";
+            text = "damaged header";
         if (contents.skippedRecords)
-            damage += (damage.empty() ? "" : ", ") + std::to_string(contents.skippedRecords) + " record(s) skipped";
-        if (pos < bytes.size() && !contents.tornTail)
-            damage +=
-                (damage.empty() ? "" : ", ") + std::to_string(bytes.size() - pos) + " byte(s) at the end unreadable";
+            text += (text.empty() ? "" : ", ") + std::to_string(contents.skippedRecords) + " record(s) skipped";
+        if (unreadable)
+            text += (text.empty() ? "" : ", ") + std::to_string(unreadable) + " byte(s) unreadable";
         contents.original = std::move(bytes);
     }
     return contents;
@@ -210,7 +258,7 @@ Status replace(const std::string& path, std::span<const uint8_t> bytes) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     using Step = FileIo::ReplaceFailure::Step;
-    auto failure = FileIo::replaceFile(path, bytes, 0600);
+    auto failure = FileIo::replaceFile(path, bytes);
     if (!failure)
         return okStatus();
     switch (failure->step) {

@@ -22,13 +22,14 @@ namespace base {
 //   read as one of ours) but ends inside the file, at the end of the file or
 //   where the next record visibly starts. It is skipped and the records after
 //   it are read.
-// - A damaged length: the record ends nowhere plausible. Reading stops there,
-//   as for a torn tail, but when complete records remain after it the stop is
-//   damage, not a crash.
-// A header with a flipped bit still reads when a sound record follows it.
+// - Damage that hides where the next record starts (a damaged header, an
+//   implausible length, a run of zeros inside the file): reading goes on at
+//   the next sound record start (framing, an archive's magic and a CRC that
+//   checks), as after a bad CRC.
 // Damage loses records the caller cannot get back from the file once it is
 // rewritten, so read() hands back the original bytes with it, for
-// keepAside().
+// keepAside(); a non-empty file that holds no journal at all comes back the
+// same way.
 namespace UserDefaultsJournal {
 
 struct Entry {
@@ -39,14 +40,14 @@ struct Entry {
 
 struct Contents {
     std::vector<Entry> entries;
-    // Bytes up to the end of the last record read or skipped (the whole file
-    // when nothing is wrong); 0 when the file is missing or not a journal.
+    // The bytes before a torn tail (the whole file otherwise); 0 when the
+    // file is missing, empty or not a journal.
     uint64_t size = 0;
     // The bytes past `size` are a torn last record: rewrite the file, nothing
     // to keep.
     bool tornTail = false;
-    // Records were skipped, the header was damaged, or reading stopped before
-    // the end of the file at something other than a torn last record.
+    // Records were skipped, the header was damaged, bytes between records
+    // could not be read, or the file is no journal at all (size 0).
     bool damaged = false;
     // Records skipped for a failed CRC or for not reading as ours.
     size_t skippedRecords = 0;

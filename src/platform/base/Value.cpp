@@ -55,19 +55,19 @@ std::optional<Date> Value::date() const {
     return std::nullopt;
 }
 
-std::shared_ptr<Array> Value::array() const {
+std::shared_ptr<Array> Value::array() const& {
     if (auto* array = std::get_if<std::shared_ptr<Array>>(&v_))
         return *array;
     return nullptr;
 }
 
-std::shared_ptr<Dictionary> Value::dictionary() const {
+std::shared_ptr<Dictionary> Value::dictionary() const& {
     if (auto* dictionary = std::get_if<std::shared_ptr<Dictionary>>(&v_))
         return *dictionary;
     return nullptr;
 }
 
-std::shared_ptr<Object> Value::object() const {
+std::shared_ptr<Object> Value::object() const& {
     if (auto* object = std::get_if<std::shared_ptr<Object>>(&v_))
         return *object;
     return nullptr;
@@ -384,6 +384,12 @@ ptrdiff_t Dictionary::indexOf(std::string_view key) const {
 Value Dictionary::get(std::string_view key) const {
     const Value* value = find(key);
     return value ? *value : Value();
+}
+
+const Value& Dictionary::lookup(std::string_view key) const& {
+    static const Value nothing;
+    const Value* value = find(key);
+    return value ? *value : nothing;
 }
 
 const Value* Dictionary::find(std::string_view key) const {

@@ -88,27 +88,38 @@ public:
     bool isObject() const { return kind() == Kind::Object; }
 
     // Exact readings: nothing / nullptr when the value is of another kind.
+    //
+    // The readings that point into the value, or at what it holds by
+    // reference, are for named values only: on a temporary (a dictionary's
+    // get(), a parse result) the pointer outlives what it points at, as does
+    // the collection under `for (... : *temporary.dictionary())`. Name the
+    // value first, or read with find() or stringOr().
     std::optional<Number> number() const;
-    const std::string* string() const { return std::get_if<std::string>(&v_); }
-    const Data* data() const { return std::get_if<Data>(&v_); }
+    const std::string* string() const& { return std::get_if<std::string>(&v_); }
+    const std::string* string() const&& = delete;
+    const Data* data() const& { return std::get_if<Data>(&v_); }
+    const Data* data() const&& = delete;
     std::optional<Date> date() const;
-    std::shared_ptr<Array> array() const;
-    std::shared_ptr<Dictionary> dictionary() const;
-    std::shared_ptr<Object> object() const;
+    std::shared_ptr<Array> array() const&;
+    std::shared_ptr<Array> array() const&& = delete;
+    std::shared_ptr<Dictionary> dictionary() const&;
+    std::shared_ptr<Dictionary> dictionary() const&& = delete;
+    std::shared_ptr<Object> object() const&;
+    std::shared_ptr<Object> object() const&& = delete;
     // The collection without taking a reference (null for another kind);
     // valid while this value holds it.
-    Array* arrayView() const {
+    Array* arrayView() const& {
         auto* held = std::get_if<std::shared_ptr<Array>>(&v_);
         return held ? held->get() : nullptr;
     }
-    Dictionary* dictionaryView() const {
+    Array* arrayView() const&& = delete;
+    Dictionary* dictionaryView() const& {
         auto* held = std::get_if<std::shared_ptr<Dictionary>>(&v_);
         return held ? held->get() : nullptr;
     }
-    template <class T>
-    std::shared_ptr<T> objectAs() const {
-        return std::dynamic_pointer_cast<T>(object());
-    }
+    Dictionary* dictionaryView() const&& = delete;
+    template <class T> std::shared_ptr<T> objectAs() const& { return std::dynamic_pointer_cast<T>(object()); }
+    template <class T> std::shared_ptr<T> objectAs() const&& = delete;
 
     // Loose readings for numbers: 0 / false / "" for anything that is not a
     // number (strings are not parsed here; the framework's key-path readers
@@ -206,6 +217,11 @@ public:
 
     // The value for the key, or nothing.
     Value get(std::string_view key) const;
+    // The same without a copy: the value as stored (nothing for a missing
+    // key), valid until the dictionary changes. Its pointer readings
+    // (string(), dictionary(), ...) are allowed, as on find()'s.
+    const Value& lookup(std::string_view key) const&;
+    const Value& lookup(std::string_view key) const&& = delete;
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
     bool contains(std::string_view key) const { return find(key) != nullptr; }

@@ -12,13 +12,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
-#include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,10 +48,12 @@ std::string textFor(KeySym keysym, std::string_view latin1) {
 
 struct DisplayWindow::Connection {
     ~Connection() {
-        if (surface)
-            cairo_surface_destroy(surface);
         if (!display)
             return;
+        if (gc)
+            XFreeGC(display, gc);
+        if (frame)
+            XFreePixmap(display, frame);
         if (window)
             XDestroyWindow(display, window);
         XCloseDisplay(display);
@@ -61,11 +61,15 @@ struct DisplayWindow::Connection {
 
     Display* display = nullptr;
     ::Window window = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    GC gc = nullptr;
     Atom protocols = 0;
     Atom deleteWindow = 0;
-    cairo_surface_t* surface = nullptr;
-    // The last picture, repainted when the display asks.
-    std::optional<ui::Bitmap> frame;
+    // The last picture, kept by the display (not in this process) and
+    // copied from when the display asks for a repaint.
+    Pixmap frame = 0;
+    bool hasFrame = false;
     ui::TouchInjector fingers;
     std::shared_ptr<ui::Touch> touch;
     ui::Point touchPoint;
@@ -87,6 +91,15 @@ base::Result<std::unique_ptr<DisplayWindow>> DisplayWindow::open(std::function<v
         return unavailable(std::string("no window on the display: cannot connect to ") + name);
     Display* display = connection->display;
     int screen = DefaultScreen(display);
+    // Pictures go to the display as they are: 32-bit native-endian ARGB
+    // words, whose low 24 bits a true-colour visual with these masks reads.
+    Visual* visual = DefaultVisual(display, screen);
+    const int depth = DefaultDepth(display, screen);
+    if (visual->c_class != TrueColor || (depth != 24 && depth != 32) || visual->red_mask != 0xFF0000 ||
+        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+        return unavailable(std::string("no window on the display: ") + name + " has no 24-bit true-colour visual");
+    connection->visual = visual;
+    connection->depth = depth;
 
     const auto& main = ui::Screen::main();
     ui::Size points = main.bounds().size;
@@ -116,8 +129,9 @@ base::Result<std::unique_ptr<DisplayWindow>> DisplayWindow::open(std::function<v
     connection->protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     connection->deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, connection->window, &connection->deleteWindow, 1);
-    connection->surface =
-        cairo_xlib_surface_create(display, connection->window, DefaultVisual(display, screen), width, height);
+    connection->frame = XCreatePixmap(display, connection->window, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), static_cast<unsigned>(depth));
+    connection->gc = XCreateGC(display, connection->frame, 0, nullptr);
     XMapWindow(display, connection->window);
     XFlush(display);
 
@@ -227,26 +241,36 @@ void DisplayWindow::draw() {
     auto picture = ui::Renderer::snapshotScreen(scale_);
     if (!picture)
         return;
-    connection_->frame = std::move(picture);
+    auto& c = *connection_;
+    // The picture is handed to the display and dropped: the process keeps no
+    // copy of the screen between frames.
+    const int width = std::min(picture->width(), width_);
+    const int height = std::min(picture->height(), height_);
+    XImage* image = XCreateImage(c.display, c.visual, static_cast<unsigned>(c.depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(picture->data()), static_cast<unsigned>(picture->width()),
+                                 static_cast<unsigned>(picture->height()), 32, picture->stride());
+    if (!image)
+        return;
+    // The words are in this machine's byte order; Xlib swaps them for a
+    // display of the other.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    XPutImage(c.display, c.frame, c.gc, image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    // The pixels belong to the picture.
+    image->data = nullptr;
+    XDestroyImage(image);
+    c.hasFrame = true;
     present();
     ++framesDrawn_;
 }
 
 void DisplayWindow::present() {
     auto& c = *connection_;
-    if (!c.frame)
+    if (!c.hasFrame)
         return;
-    cairo_surface_t* source = cairo_image_surface_create_for_data(
-        c.frame->data(), CAIRO_FORMAT_ARGB32, c.frame->width(), c.frame->height(), c.frame->stride());
-    cairo_t* cr = cairo_create(c.surface);
-    // One paint, so nothing flickers; where no window covers the screen the
+    // One copy, so nothing flickers; where no window covers the screen the
     // picture is transparent and the window black.
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(source);
-    cairo_surface_flush(c.surface);
+    XCopyArea(c.display, c.frame, c.window, c.gc, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+              0, 0);
     // The picture is on the display when this returns, for whoever looks.
     XSync(c.display, False);
 }

@@ -12,6 +12,7 @@
 #include "platform/host/DisplayWindow.h"
 #include "platform/host/Settings.h"
 #include "platform/host/SnapshotWriter.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/ApplicationDelegate.h"
@@ -21,6 +22,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
@@ -28,6 +30,9 @@
 namespace host {
 
 namespace {
+
+// Set by the signal thread, for the life of the process.
+std::atomic<bool> terminationRequested = false;
 
 net::NetworkStatus statusFor(SimulatedNetwork network) {
     switch (network) {
@@ -54,10 +59,21 @@ base::Status Host::prepare() {
     // databases and caches as much as the defaults, is the user's alone.
     ::umask(077);
     base::RunLoop::setMainThread();
+    // Made before anything that holds requests, so that at exit the client
+    // is destroyed after them: a picture download a static still holds
+    // cancels on a live client.
+    net::HttpClient::shared();
     base::TimeZone::setDefaultZone(base::TimeZone::defaultZone());
     base::Locale::setCurrent(base::Locale::current());
 
-    auto root = options_.home.empty() ? base::AppHome::defaultRoot() : options_.home;
+    auto root = options_.home;
+    if (root.empty()) {
+        auto found = base::AppHome::defaultRoot();
+        if (!found)
+            return base::Error::make(base::Error::kNotFound,
+                                     found.error().localizedDescription() + "; give one with --home FOLDER");
+        root = std::move(found).value();
+    }
     BASE_TRY_ASSIGN(auto home, base::AppHome::open(root));
     // One client per home: two writers of one defaults journal or database
     // lose each other's writes.
@@ -78,16 +94,22 @@ base::Status Host::prepare() {
 
 void Host::openDisplayWindow() {
     auto window = DisplayWindow::open([this] { stop(); });
-    if (!window) {
-        std::fprintf(stderr, "zequa: %s; running headless\n", window.error().localizedDescription().c_str());
+    if (window) {
+        display_ = std::move(window).value();
         return;
     }
-    display_ = std::move(window).value();
+    // Unless pictures were asked for, nothing would show the client: say how
+    // to see it, in one line.
+    const char* howToSee = options_.snapshots.empty() ? " (to see the client, add --snapshots FOLDER for a picture "
+                                                        "of each screen, or run it on a display: a virtual display "
+                                                        "such as Xvfb works)"
+                                                      : "";
+    std::fprintf(stderr, "zequa: %s; running headless%s\n", window.error().localizedDescription().c_str(), howToSee);
 }
 
 base::Status Host::startInterface() {
     ui::Screen::setMainProfile(ui::DeviceProfile{});
-    if (options_.display == DisplayMode::Window)
+    if (options_.display != DisplayMode::Headless)
         openDisplayWindow();
     ui::TextEngine::setCurrent(std::make_shared<ui::PangoTextEngine>());
     ui::WebLoader::setShared(std::make_shared<ui::HttpWebLoader>());
@@ -134,7 +156,7 @@ void Host::deliverLaunchInput() {
 
 void Host::runUntil(const std::function<bool()>& done) {
     stopped_ = false;
-    while (!stopped_ && !done())
+    while (!stopped_ && !terminationAsked() && !done())
         base::RunLoop::main().runOnce(1);
 }
 
@@ -147,25 +169,44 @@ void Host::stop() {
 void Host::finish() {
     ui::Application::shared().terminate();
     display_.reset();
-    base::UserDefaults::standard().synchronize();
+    // The defaults live on past the host and save nothing by themselves.
+    if (!base::UserDefaults::standard().synchronize())
+        std::fprintf(stderr, "zequa: warning: the settings could not be saved\n");
 }
 
 void Host::stopOnTerminationSignals() {
     // The signals are taken by a waiting thread rather than a handler, so
-    // stopping the loop needs nothing that is unsafe inside a handler.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::thread([signals, self = this] {
-        int received = 0;
-        sigwait(&signals, &received);
-        self->stop();
-    }).detach();
+    // asking for the stop needs nothing that is unsafe inside a handler. The
+    // thread lives as long as the process and the request stays asked, so a
+    // signal that comes while the client is still starting ends it once the
+    // start is done, and every later one is heard too.
+    static std::once_flag started;
+    std::call_once(started, [] {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+        std::thread([signals] {
+            for (;;) {
+                int received = 0;
+                if (sigwait(&signals, &received) != 0)
+                    continue;
+                terminationRequested = true;
+                // Wakes the main loop, which then sees the request.
+                base::RunLoop::main().dispatch([] {});
+            }
+        }).detach();
+    });
+}
+
+bool Host::terminationAsked() {
+    return terminationRequested.load();
 }
 
 int Host::run() {
+    // The signal thread wakes the main loop: it must be this thread's.
+    base::RunLoop::setMainThread();
     stopOnTerminationSignals();
     if (auto started = start(); !started) {
         std::fprintf(stderr, "zequa: %s\n", started.error().localizedDescription().c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/AppHome.h"
 #include "platform/host/HostOptions.h"
 
 #include <atomic>
@@ -7,9 +8,6 @@
 #include <memory>
 #include <span>
 
-namespace base {
-class FileDescriptor;
-}
 namespace ui {
 class ApplicationDelegate;
 }
@@ -22,7 +20,8 @@ class SnapshotWriter;
 // The process around the application: the app home (held by this process
 // alone while the host lives, private to the user), defaults, time zone and
 // locale, settings, the simulated network, real fonts, the screen (in a
-// window on the display when asked and one can be opened, else headless),
+// window on the display unless asked to run headless, when one can be
+// opened; else headless, saying how to see the client),
 // the application object with the delegate of the layers above, and the
 // main run loop, which runs until the process is asked to end (SIGINT or
 // SIGTERM, or the window closed).
@@ -38,14 +37,15 @@ public:
     Host& operator=(const Host&) = delete;
 
     // start(), the main loop until a termination signal, finish(); the exit
-    // status.
+    // status. A signal that comes during the start ends the run once the
+    // start is done.
     int run();
 
     // Prepares the process and launches the application; the URL and push
     // payload of the options follow on the next run-loop turn.
     base::Status start();
-    // Runs the main loop until `done` holds (checked between passes) or
-    // stop() is called.
+    // Runs the main loop until `done` holds (checked between passes), stop()
+    // is called or a termination signal has come.
     void runUntil(const std::function<bool()>& done);
     // Safe from any thread.
     void stop();
@@ -62,11 +62,12 @@ private:
     base::Status startInterface();
     void deliverLaunchInput();
     void stopOnTerminationSignals();
+    static bool terminationAsked();
     void openDisplayWindow();
 
     HostOptions options_;
     DelegateFactory makeDelegate_;
-    std::unique_ptr<base::FileDescriptor> homeLock_;
+    std::unique_ptr<base::AppHome::Lock> homeLock_;
     std::unique_ptr<SnapshotWriter> snapshots_;
     std::unique_ptr<DisplayWindow> display_;
     std::atomic<bool> stopped_ = false;

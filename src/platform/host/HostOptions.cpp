@@ -70,15 +70,17 @@ base::Result<HostOptions> HostOptions::parse(std::span<const char* const> argume
 
 const char* HostOptions::usage() {
     return "usage: zequa [options]\n"
-           "  --home FOLDER         the app home (Documents, Library, tmp); default ~/.local/share/zequa\n"
+           "  --home FOLDER         the app home (Documents, Library, tmp); default $XDG_DATA_HOME/zequa,\n"
+           "                        else ~/.local/share/zequa; a new folder starts clean\n"
            "  --settings FILE       JSON settings: server addresses and keys\n"
-           "  --headless            run without a display (the default)\n"
-           "  --window              show the screen in a window on the X display (DISPLAY);\n"
-           "                        headless when there is none\n"
+           "  --window              show the screen in a window on the X display (DISPLAY)\n"
+           "  --headless            run without a window\n"
+           "                        (with neither: a window when there is a display, else headless)\n"
            "  --snapshots FOLDER    save window-NNNN.png there after each screen change\n"
            "  --open-url URL        hand a URL to the application after launch\n"
-           "  --push JSON           hand a push payload to the application after launch\n"
-           "  --network STATUS      wifi, mobile or none\n"
+           "  --push JSON           hand a push payload to the application after launch, e.g.\n"
+           "                        '{\"ext\": {\"url\": \"frs:NAME\", \"id\": \"1\"}}' opens a forum\n"
+           "  --network STATUS      wifi, mobile or none (abstracts and thumbnails show on wifi)\n"
            "A value never starts with '-' (that is the next option): write a path -x as ./-x.\n";
 }
 

@@ -9,7 +9,9 @@
 
 namespace host {
 
-enum class DisplayMode { Headless, Window };
+// Automatic shows a window when a display is there and runs headless when
+// there is none; Window asks for one (and runs headless without a display).
+enum class DisplayMode { Automatic, Headless, Window };
 enum class SimulatedNetwork { Wifi, Mobile, None };
 
 // What the process was started with.
@@ -18,7 +20,7 @@ struct HostOptions {
     std::filesystem::path home;
     // A JSON file of server addresses and keys; empty for none.
     std::filesystem::path settings;
-    DisplayMode display = DisplayMode::Headless;
+    DisplayMode display = DisplayMode::Automatic;
     // Where a picture of the screen goes after each change; empty for none.
     std::filesystem::path snapshots;
     // Handed to the application after launch.

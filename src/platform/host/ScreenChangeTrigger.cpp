@@ -15,8 +15,7 @@ ScreenChangeTrigger::ScreenChangeTrigger(std::function<void()> action) : state_(
     // The animation clock and the views' display changes have no observers;
     // they are looked at, in every mode, so that a settling drag is seen too.
     state_->displayGeneration = ui::View::displayGeneration();
-    settleCheck_ =
-        base::Timer::create(kSettleCheckInterval, true, [this](base::Timer&) { checkForSettledChanges(); });
+    settleCheck_ = base::Timer::create(kSettleCheckInterval, true, [this](base::Timer&) { checkForSettledChanges(); });
     base::RunLoop::main().schedule(settleCheck_, base::RunLoopMode::Common);
 }
 
@@ -26,9 +25,11 @@ ScreenChangeTrigger::~ScreenChangeTrigger() {
 
 void ScreenChangeTrigger::checkForSettledChanges() {
     // Animations change the views' content too: one run of either gives one
-    // call when everything has come to rest.
+    // call when everything has come to rest. A display link that runs on is
+    // no animation: one that only samples frames runs for as long as its
+    // screen is open, and what a link's target changes is seen as changes.
     const uint64_t generation = ui::View::displayGeneration();
-    const bool changing = ui::AnimationClock::shared().isRunning() || generation != state_->displayGeneration;
+    const bool changing = ui::AnimationClock::shared().isAnimating() || generation != state_->displayGeneration;
     if (state_->changing && !changing)
         request();
     state_->changing = changing;

@@ -58,8 +58,11 @@ void Settings::setCurrent(base::Value settings) {
 
 base::Result<base::Value> Settings::read(const std::filesystem::path& path) {
     BASE_TRY_ASSIGN(auto bytes, base::FileManager::readFile(path, kMaxFileSize));
-    base::Value settings =
-        base::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    base::Value settings = base::Json::parse(text);
+    if (settings.isNothing())
+        return base::Error::make(base::Error::kCorrupt, "settings file " + path.string() + " is not JSON: " +
+                                                            base::Json::syntaxError(text).value_or("unreadable"));
     if (!settings.isDictionary())
         return base::Error::make(base::Error::kCorrupt, "settings file " + path.string() + " is not a JSON object");
     for (const auto& [key, value] : *settings.dictionary()) {

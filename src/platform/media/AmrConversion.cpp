@@ -109,23 +109,23 @@ void waitForRecording() {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-bool encodeCafFileToAmr(const char* source, const char* destination) {
+int getAmrFileWithSrc(const char* source, const char* destination) {
     auto out = openFile(destination, "wb");
     if (!out)
-        return false;
+        return 0;
     auto in = openFile(source, "rb");
     if (!in || !skipToDataTag(in.get()))
-        return false;
+        return 0;
     int64_t remaining = 0;
     if (!readBigEndian64(in.get(), &remaining))
-        return false;
+        return 0;
     uint8_t editCount[4];
     if (std::fread(editCount, 1, sizeof editCount, in.get()) != sizeof editCount)
-        return false;
+        return 0;
     const bool toTheEnd = remaining == -1;
     Encoder encoder;
     if (!writeMagic(out.get()))
-        return false;
+        return 0;
     while (toTheEnd || remaining > 0) {
         Frame frame{};
         const size_t read = readSamples(in.get(), frame, kAmrFrameSamples);
@@ -138,13 +138,13 @@ bool encodeCafFileToAmr(const char* source, const char* destination) {
             remaining = read == kAmrFrameSamples && remaining >= 320 ? remaining - 320 : 0;
         }
         if (!encodeFrame(encoder, frame, out.get()))
-            return false;
+            return 0;
     }
-    return true;
+    return 1;
 }
 
-int seekCafDataChunk(std::FILE* file, int64_t* chunkSize, const std::atomic<bool>& recording,
-                     const RecordingWait& wait) {
+int seekfor_caff_data_chunk(std::FILE* file, int64_t* chunkSize, const std::atomic<bool>& recording,
+                            const RecordingWait& wait) {
     if (skipToDataTag(file) && readBigEndian64(file, chunkSize))
         return 0;
     if (!recording)
@@ -155,25 +155,25 @@ int seekCafDataChunk(std::FILE* file, int64_t* chunkSize, const std::atomic<bool
     return 1;
 }
 
-bool encodeCafStreamToAmr(const char* source, const char* destination, const std::atomic<bool>& recording,
-                          const RecordingWait& wait) {
+int amr_from_caff_stream(const char* source, const char* destination, const std::atomic<bool>& recording,
+                         const RecordingWait& wait) {
     File in;
     while (!(in = openFile(source, "rb"))) {
         if (!recording)
-            return false;
+            return 0;
         wait();
     }
     if (!recording) {
         in.reset();
-        return encodeCafFileToAmr(source, destination);
+        return getAmrFileWithSrc(source, destination);
     }
     int64_t chunkSize = 0;
     for (;;) {
-        const int found = seekCafDataChunk(in.get(), &chunkSize, recording, wait);
+        const int found = seekfor_caff_data_chunk(in.get(), &chunkSize, recording, wait);
         if (found == 0)
             break;
         if (found < 0)
-            return false;
+            return 0;
         wait();
     }
     // The edit count may not be written yet either.
@@ -183,17 +183,17 @@ bool encodeCafStreamToAmr(const char* source, const char* destination, const std
         if (read == sizeof editCount)
             break;
         if (!recording)
-            return false;
+            return 0;
         std::clearerr(in.get());
         std::fseek(in.get(), -static_cast<long>(read), SEEK_CUR);
         wait();
     }
     auto out = openFile(destination, "wb");
     if (!out)
-        return false;
+        return 0;
     Encoder encoder;
     if (!writeMagic(out.get()))
-        return false;
+        return 0;
     for (;;) {
         const bool wasRecording = recording;
         const long before = std::ftell(in.get());
@@ -209,9 +209,9 @@ bool encodeCafStreamToAmr(const char* source, const char* destination, const std
         if (read == 0)
             break;
         if (!encodeFrame(encoder, frame, out.get()))
-            return false;
+            return 0;
     }
-    return true;
+    return 1;
 }
 
 bool decodeAmrFileToCaf(const char* source, const char* destination) {
@@ -224,7 +224,7 @@ bool decodeAmrFileToCaf(const char* source, const char* destination) {
     uint8_t magic[sizeof kAmrMagic];
     if (std::fread(magic, 1, sizeof magic, in.get()) != sizeof magic || !hasAmrMagic(magic))
         return false;
-    if (!writeCafHeader(out.get()))
+    if (!wtite_caffile_headers(out.get()))
         return false;
     Decoder decoder;
     int header = 0;
@@ -250,7 +250,7 @@ bool decodeAmrDataToCaf(std::span<const uint8_t> amr, const char* destination) {
         return false;
     if (amr.size() <= sizeof kAmrMagic || !hasAmrMagic(amr))
         return false;
-    if (!writeCafHeader(out.get()))
+    if (!wtite_caffile_headers(out.get()))
         return false;
     Decoder decoder;
     size_t at = sizeof kAmrMagic;

@@ -1,27 +1,35 @@
 #include "platform/media/AudioRecorder.h"
 
-#include "platform/media/AudioInput.h"
 #include "platform/media/CafFile.h"
+#include "platform/media/ClockAudioRecorder.h"
+#include "platform/media/MediaDevices.h"
+#include "platform/media/PipelineAudioRecorder.h"
 
-#include "platform/base/Clock.h"
 #include "platform/base/RunLoop.h"
-#include "platform/base/Timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace media {
 
 std::shared_ptr<AudioRecorder> AudioRecorder::create(std::filesystem::path file) {
-    return std::shared_ptr<AudioRecorder>(new AudioRecorder(std::move(file)));
-}
-
-AudioRecorder::AudioRecorder(std::filesystem::path file) : path_(std::move(file)) {
+    auto& devices = *MediaDevices::sharedInstance();
+    switch (devices.mode()) {
+    case MediaDevices::Mode::System:
+        if (devices.soundInputAnswers())
+            return PipelineAudioRecorder::create(std::move(file), PipelineAudioRecorder::Source::Device);
+        break;
+    case MediaDevices::Mode::TestPipeline:
+        return PipelineAudioRecorder::create(std::move(file), PipelineAudioRecorder::Source::TestTone);
+    case MediaDevices::Mode::StandIn:
+        break;
+    }
+    return ClockAudioRecorder::create(std::move(file));
 }
 
 AudioRecorder::~AudioRecorder() {
-    if (timer_)
-        timer_->invalidate();
     if (file_)
         std::fclose(file_);
 }
@@ -29,13 +37,14 @@ AudioRecorder::~AudioRecorder() {
 bool AudioRecorder::prepareToRecord() {
     if (recording_)
         return true;
+    std::lock_guard lock(mutex_);
     if (file_)
         std::fclose(file_);
     file_ = std::fopen(path_.c_str(), "wb");
     if (!file_)
         return false;
     written_ = 0;
-    if (!writeCafHeader(file_) || std::fflush(file_) != 0) {
+    if (!wtite_caffile_headers(file_) || std::fflush(file_) != 0) {
         std::fclose(file_);
         file_ = nullptr;
         return false;
@@ -43,38 +52,11 @@ bool AudioRecorder::prepareToRecord() {
     return true;
 }
 
-bool AudioRecorder::recordForDuration(double seconds) {
-    if (!file_ || recording_)
-        return false;
-    recording_ = true;
-    duration_ = seconds;
-    startUptime_ = base::Clock::current().uptime();
-    timer_ = base::Timer::scheduled(
-        0.02, true,
-        [weak = base::weakFrom(*this)](base::Timer&) {
-            if (auto self = weak.lock()) {
-                self->pull();
-                if (self->recording_ && self->currentTime() >= self->duration_)
-                    self->stop();
-            }
-        },
-        base::RunLoopMode::Common);
-    return true;
-}
-
 double AudioRecorder::currentTime() const {
-    if (!recording_)
-        return static_cast<double>(written_) / kVoiceSampleRate;
-    return std::min(duration_, base::Clock::current().uptime() - startUptime_);
+    return static_cast<double>(written()) / kVoiceSampleRate;
 }
 
-void AudioRecorder::pull() {
-    if (!recording_ || !file_)
-        return;
-    const auto due = static_cast<uint64_t>(std::llround(currentTime() * kVoiceSampleRate));
-    if (due <= written_)
-        return;
-    const auto samples = AudioInput::sharedInstance()->take(due - written_);
+void AudioRecorder::appendSamples(std::span<const int16_t> samples) {
     std::vector<uint8_t> raw(samples.size() * 2);
     int16_t peak = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -82,15 +64,28 @@ void AudioRecorder::pull() {
         raw[2 * i + 1] = static_cast<uint8_t>((static_cast<uint16_t>(samples[i]) >> 8) & 0xFF);
         peak = std::max<int16_t>(peak, static_cast<int16_t>(std::min(32767, std::abs(int{samples[i]}))));
     }
-    peak_ = std::max(peak_, peak);
+    std::lock_guard lock(mutex_);
+    if (!file_)
+        return;
+    peakSinceMeters_ = std::max(peakSinceMeters_, peak);
     std::fwrite(raw.data(), 1, raw.size(), file_);
     std::fflush(file_);
-    written_ = due;
+    written_ += samples.size();
+}
+
+uint64_t AudioRecorder::written() const {
+    std::lock_guard lock(mutex_);
+    return written_;
+}
+
+bool AudioRecorder::hasFile() const {
+    std::lock_guard lock(mutex_);
+    return file_ != nullptr;
 }
 
 void AudioRecorder::updateMeters() {
-    peak_ = 0;
-    pull();
+    std::lock_guard lock(mutex_);
+    peak_ = std::exchange(peakSinceMeters_, int16_t{0});
 }
 
 float AudioRecorder::peakPowerForChannel(int) const {
@@ -99,21 +94,14 @@ float AudioRecorder::peakPowerForChannel(int) const {
     return static_cast<float>(20.0 * std::log10(static_cast<double>(peak_) / 32767.0));
 }
 
-void AudioRecorder::stop() {
-    if (!recording_)
-        return;
-    pull();
-    finish(true);
-}
-
 void AudioRecorder::finish(bool successfully) {
     recording_ = false;
-    if (timer_)
-        timer_->invalidate();
-    timer_.reset();
-    if (file_)
-        std::fclose(file_);
-    file_ = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (file_)
+            std::fclose(file_);
+        file_ = nullptr;
+    }
     base::RunLoop::main().dispatch([weak = base::weakFrom(*this), successfully] {
         auto self = weak.lock();
         if (self && self->finishHandler_)

@@ -37,7 +37,7 @@ std::array<uint8_t, kCafHeaderSize> cafHeader() {
     return header;
 }
 
-bool writeCafHeader(std::FILE* file) {
+bool wtite_caffile_headers(std::FILE* file) {
     const auto header = cafHeader();
     return std::fwrite(header.data(), 1, header.size(), file) == header.size();
 }

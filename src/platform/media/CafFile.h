@@ -19,7 +19,7 @@ inline constexpr double kVoiceSampleRate = 8000.0;
 // (length not given) and edit count 1. Numbers are big-endian.
 std::array<uint8_t, kCafHeaderSize> cafHeader();
 // Writes cafHeader(); false when it could not be written.
-bool writeCafHeader(std::FILE* file);
+bool wtite_caffile_headers(std::FILE* file);
 
 // Where the samples of a CAF image start: after the first "data", its 8-byte
 // size and 4-byte edit count; nothing without a whole data chunk head.

@@ -160,6 +160,7 @@ base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     sentSoFar_ = 0;
     abortError_.reset();
     lastActivity_ = now;
+    attemptStart_ = now;
     active_ = false;
 
     if (prepared_.error())
@@ -244,7 +245,18 @@ void CurlTransfer::settleActivity(Clock::time_point now) {
 
 CurlTransfer::Clock::time_point CurlTransfer::deadline() const {
     const auto timeout = std::chrono::duration<double>(std::max(0.001, call_->request().timeout));
-    return lastActivity_ + std::chrono::duration_cast<Clock::duration>(timeout);
+    const auto idle = lastActivity_ + std::chrono::duration_cast<Clock::duration>(timeout);
+    const double overall = call_->request().overallTimeout;
+    if (overall <= 0)
+        return idle;
+    return std::min(idle, attemptStart_ +
+                              std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(overall)));
+}
+
+bool CurlTransfer::pastOverallDeadline(Clock::time_point now) const {
+    const double overall = call_->request().overallTimeout;
+    return overall > 0 &&
+           now >= attemptStart_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(overall));
 }
 
 size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* opaque) {

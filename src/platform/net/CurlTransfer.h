@@ -57,7 +57,10 @@ public:
     base::Status prepareAttempt(Clock::time_point now);
     // Takes the place of a retry: true (and one retry used) when one is left.
     bool takeRetry();
+    // When the attempt times out: no progress within the request's time-out,
+    // or the overall time-out since the attempt began.
     Clock::time_point deadline() const;
+    bool pastOverallDeadline(Clock::time_point now) const;
     // Counts what the callbacks saw since the last call as activity at `now`:
     // the worker reads the clock once a round, not once a callback.
     void settleActivity(Clock::time_point now);
@@ -112,6 +115,7 @@ private:
     uint64_t sentSoFar_ = 0;
     std::optional<base::Error> abortError_;
     Clock::time_point lastActivity_;
+    Clock::time_point attemptStart_;
     bool active_ = false;
 };
 

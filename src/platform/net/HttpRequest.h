@@ -60,6 +60,10 @@ struct HttpRequest {
     // Seconds without progress (connecting, sending or receiving) before the
     // attempt is given up as timed out.
     double timeout = 30;
+    // Seconds an attempt may take in all, however it progresses, before it
+    // is given up as timed out: a reply trickled in slowly ends too. 0 sets
+    // no bound.
+    double overallTimeout = 0;
     // Further attempts after a time-out; other failures are final at once.
     int retriesOnTimeout = 0;
     // Off: the request opens a connection of its own and closes it after.

@@ -225,7 +225,10 @@ void HttpWorker::expireStalled() {
         curl_multi_remove_handle(multi_, easy);
         // Closes the attempt's file before the next attempt measures it.
         (void)transfer->finish(CURLE_OPERATION_TIMEDOUT);
-        retryOrFail(std::move(transfer), HttpError::make(HttpError::kTimedOut, "no progress within the time-out"));
+        const bool overall = transfer->pastOverallDeadline(roundStart_);
+        retryOrFail(std::move(transfer),
+                    HttpError::make(HttpError::kTimedOut, overall ? "not done within the overall time-out"
+                                                                  : "no progress within the time-out"));
     }
 }
 

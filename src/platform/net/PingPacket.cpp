@@ -21,11 +21,12 @@ void writeBigEndian16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value
 } // namespace
 
 std::vector<uint8_t> PingPacket::echoRequest(uint16_t identifier, uint16_t sequence, std::span<const uint8_t> payload) {
-    std::vector<uint8_t> packet(kHeaderSize);
+    // The header, then the payload, in a packet made at its final size.
+    std::vector<uint8_t> packet(kHeaderSize + payload.size());
     packet[0] = kEchoRequest;
     writeBigEndian16(packet, 4, identifier);
     writeBigEndian16(packet, 6, sequence);
-    packet.insert(packet.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), packet.begin() + kHeaderSize);
     writeBigEndian16(packet, 2, checksum(packet));
     return packet;
 }

@@ -12,9 +12,10 @@ namespace services {
 
 namespace {
 
-constexpr const char* kPendingName = "pending.crash";
 constexpr const char* kPartialName = "pending.crash.partial";
 constexpr uint64_t kMaxReportSize = 1 << 20;
+// Damaged reports kept at most; later ones are left where they are.
+constexpr int kMaxDamagedReports = 20;
 
 // Header lines hold one line each.
 std::string oneLine(std::string_view text) {
@@ -51,7 +52,8 @@ base::Status CrashReporter::install(const std::filesystem::path& reportFolder, s
                                     const CrashReporterApplication& application) {
     BASE_TRY(PrivateFolder::prepare(reportFolder));
     auto header = headerLines(application);
-    BASE_TRY(CrashSignalHandler::arm(reportFolder / kPartialName, reportFolder / kPendingName, header));
+    BASE_TRY(
+        CrashSignalHandler::arm(reportFolder / kPartialName, reportFolder / CrashReporter::kPendingReportName, header));
     CrashSignalHandler::setCustomText(customApplicationText);
     return base::okStatus();
 }
@@ -61,11 +63,11 @@ void CrashReporter::setCustomApplicationText(std::string_view text) {
 }
 
 bool CrashReporter::hasPendingReport(const std::filesystem::path& reportFolder) {
-    return PrivateFolder::checkFile(reportFolder / kPendingName);
+    return PrivateFolder::checkFile(reportFolder / CrashReporter::kPendingReportName);
 }
 
 std::optional<base::Data> CrashReporter::loadPendingReportData(const std::filesystem::path& reportFolder) {
-    auto file = reportFolder / kPendingName;
+    auto file = reportFolder / CrashReporter::kPendingReportName;
     if (!PrivateFolder::checkFile(file))
         return std::nullopt;
     auto bytes = base::FileManager::readFile(file, kMaxReportSize);
@@ -80,12 +82,25 @@ std::optional<CrashReport> CrashReporter::loadPendingReport(const std::filesyste
 }
 
 base::Status CrashReporter::purgePendingReport(const std::filesystem::path& reportFolder) {
-    for (const char* name : {kPendingName, kPartialName}) {
+    for (const char* name : {CrashReporter::kPendingReportName, kPartialName}) {
         auto removed = base::FileManager::remove(reportFolder / name);
         if (!removed && !removed.error().is(base::Error::kDomain, base::Error::kNotFound))
             return removed;
     }
     return base::okStatus();
+}
+
+base::Result<std::filesystem::path> CrashReporter::keepDamagedReport(const std::filesystem::path& reportFolder,
+                                                                     const std::filesystem::path& report) {
+    BASE_TRY(PrivateFolder::prepare(reportFolder));
+    for (int n = 1; n <= kMaxDamagedReports; ++n) {
+        auto aside = reportFolder / ("damaged-" + std::to_string(n) + ".crash");
+        if (base::FileManager::exists(aside))
+            continue;
+        BASE_TRY(base::FileManager::move(report, aside));
+        return aside;
+    }
+    return base::Error::make(base::Error::kIo, "too many damaged crash reports kept in " + reportFolder.string());
 }
 
 } // namespace services

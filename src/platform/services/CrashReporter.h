@@ -37,6 +37,8 @@ public:
     // The longest custom text kept, in bytes; longer texts are cut at a
     // character boundary.
     static constexpr size_t kMaxCustomTextSize = 16 * 1024;
+    // The report a crash leaves in the report folder.
+    static constexpr const char* kPendingReportName = "pending.crash";
 
     // Library/CrashReporter of the current app home.
     static std::filesystem::path defaultReportFolder();
@@ -54,6 +56,11 @@ public:
     static std::optional<CrashReport> loadPendingReport(const std::filesystem::path& reportFolder);
     // Removes it, and anything a crash left half written.
     static base::Status purgePendingReport(const std::filesystem::path& reportFolder);
+    // Moves a report that does not read (the pending one, or one filed
+    // elsewhere) into the report folder as "damaged-<n>.crash", kept for
+    // whoever looks into it and never read as a report again; where it went.
+    static base::Result<std::filesystem::path> keepDamagedReport(const std::filesystem::path& reportFolder,
+                                                                 const std::filesystem::path& report);
 };
 
 } // namespace services

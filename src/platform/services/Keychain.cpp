@@ -8,6 +8,7 @@
 #include "platform/services/PrivateFolder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace services {
@@ -19,6 +20,10 @@ namespace {
 constexpr unsigned kItemMode = 0600;
 constexpr uint64_t kMaxItemSize = 1 << 20;
 constexpr std::string_view kItemExtension = ".item";
+// A damaged item file's name gets this and a number, so it is never read as
+// an item again.
+constexpr std::string_view kDamagedExtension = ".damaged-";
+constexpr int kAsideAttempts = 100;
 
 std::mutex sharedMutex;
 std::shared_ptr<Keychain> sharedKeychain;
@@ -177,14 +182,33 @@ KeychainStatus Keychain::findMatches(const KeychainQuery& query, std::vector<Sto
                 continue;
             auto bytes = base::FileManager::readFile(file, kMaxItemSize);
             auto item = bytes ? KeychainItemArchive::decode(bytes.value()) : std::nullopt;
-            // An item is only believed in the file its identity names.
-            if (!item || item->accessGroup != group || itemFile(group, item->service, item->account) != file)
+            // An item is only believed in the file its identity names; any
+            // other file is damaged and goes aside, said once.
+            if (!item || item->accessGroup != group || itemFile(group, item->service, item->account) != file) {
+                keepAside(file);
                 continue;
+            }
             if (queryMatches(query, *item))
                 matches.push_back({file, std::move(*item)});
         }
     }
     return KeychainStatus::Success;
+}
+
+void Keychain::keepAside(const fs::path& file) {
+    for (int n = 1; n <= kAsideAttempts; ++n) {
+        auto aside = file;
+        aside += std::string(kDamagedExtension) + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(aside, ec)))
+            continue;
+        if (::rename(file.c_str(), aside.c_str()) == 0) {
+            std::fprintf(stderr, "keychain: a damaged item was kept aside as %s\n", aside.c_str());
+            return;
+        }
+        break;
+    }
+    std::fprintf(stderr, "keychain: a damaged item could not be kept aside: %s\n", file.c_str());
 }
 
 fs::path Keychain::groupFolder(const std::string& group) const {

@@ -30,8 +30,10 @@ struct KeychainOptions {
 //
 // Every operation checks the folders first (see PrivateFolder: open modes are
 // narrowed, a folder of someone else or a symbolic link is refused with
-// NotAvailable). Items whose file is damaged read as absent, and adding the
-// same item replaces the damaged file. Safe to use from any thread.
+// NotAvailable). An item file that is damaged (or holds another item than its
+// name says) is renamed aside to "<name>.damaged-<n>", with a line on stderr,
+// and the item reads as absent; adding it again makes a fresh file. Safe to
+// use from any thread.
 class Keychain {
 public:
     explicit Keychain(KeychainOptions options = {});
@@ -72,6 +74,7 @@ private:
     std::filesystem::path itemFile(const std::string& group, const std::string& service,
                                    const std::string& account) const;
     static KeychainStatus write(const std::filesystem::path& file, const KeychainItem& item);
+    static void keepAside(const std::filesystem::path& file);
 
     KeychainOptions options_;
     mutable std::mutex mutex_;

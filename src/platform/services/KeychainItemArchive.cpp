@@ -28,7 +28,8 @@ base::Result<base::Data> encode(const KeychainItem& item) {
 }
 
 std::optional<KeychainItem> decode(std::span<const uint8_t> bytes) {
-    auto archive = base::Archive::decode(bytes).dictionary();
+    const base::Value decoded = base::Archive::decode(bytes);
+    auto archive = decoded.dictionary();
     if (!archive || archive->get("version").int64Value() != kVersion)
         return std::nullopt;
     auto group = archive->get("agrp");

@@ -30,7 +30,10 @@ void NamedPasteboards::setShared(std::shared_ptr<NamedPasteboards> pasteboards) 
 }
 
 std::filesystem::path NamedPasteboards::defaultFolder() {
-    return base::AppHome::userDataFolder() / "nuvex" / "Pasteboards";
+    // Without a data folder the boards name one that does not exist, as the
+    // app home does, never one under the current folder.
+    auto data = base::AppHome::userDataFolder();
+    return (data ? data.value() : std::filesystem::path("/nonexistent")) / "nuvex" / "Pasteboards";
 }
 
 std::filesystem::path NamedPasteboards::folder() const {
@@ -46,7 +49,8 @@ std::shared_ptr<base::Dictionary> NamedPasteboards::decodeBoard(std::span<const 
     auto board = base::Dictionary::create();
     if (bytes.size() > kMaxBoardBytes)
         return board;
-    auto decoded = base::Archive::decode(bytes).dictionary();
+    const base::Value archive = base::Archive::decode(bytes);
+    auto decoded = archive.dictionary();
     if (!decoded)
         return board;
     for (const auto& [type, value] : *decoded) {

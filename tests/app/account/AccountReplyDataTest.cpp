@@ -4,6 +4,7 @@
 
 #include "app/database/UserAccountDef.h"
 #include "platform/base/Archive.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,7 @@ TEST(UserAccountDef, ArchivesUnderItsOwnKeys) {
     auto def = std::make_shared<UserAccountDef>();
     def->uName = "reader";
     def->uZqs = "token";
-    auto restored =
-        base::Archive::decode(base::Archive::encode(base::Value(def)).ensureOk()).objectAs<UserAccountDef>();
+    auto restored = zqtest::decodedAs<UserAccountDef>(base::Archive::encode(base::Value(def)).ensureOk());
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->uName, "reader");
     EXPECT_EQ(restored->uZqs, "token");

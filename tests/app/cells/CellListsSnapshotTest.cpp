@@ -10,7 +10,9 @@
 #include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/widgets/WidgetTestPictures.h"
 
+#include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/application/ViewController.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/image/Bitmap.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,22 @@ TEST_F(CellListsSnapshotTest, ForumPageAdvertsAndAPersonRow) {
     EXPECT_TRUE(inked(picture, {12, 64 + 39, 60, 60}, 0xFFF2F2F2u)) << "the app card's icon";
     EXPECT_TRUE(inked(picture, {18, second + 100, 93, 100}, 0xFFFFFFFFu)) << "the first of three pictures";
     EXPECT_TRUE(inked(picture, {210, second + 100, 93, 100}, 0xFFFFFFFFu)) << "the third picture";
+
+    // The app card's button keeps a margin at the right: its edge is drawn,
+    // not cut by the screen's.
+    const auto button = appCard->downloadButton()->convertRectToView(appCard->downloadButton()->bounds(), nullptr);
+    EXPECT_LE(button.maxX(), 768 - 12);
+    EXPECT_EQ(picture.argb(767, static_cast<int>(button.midY())), picture.argb(767, static_cast<int>(button.y()) - 4));
+
+    // The person row's message button shows what it does: a bubble's
+    // outline, hollow in the middle.
+    const auto chat = person->chatButton()->convertRectToView(person->chatButton()->bounds(), nullptr);
+    const auto centre = picture.argb(static_cast<int>(chat.midX()), static_cast<int>(chat.midY()) - 2);
+    EXPECT_GT(centre & 0xFF, 0xE0u) << "the bubble is hollow";
+    EXPECT_TRUE(inked(picture, {chat.x() + 16, chat.midY() - 2, 3, 3}, centre)) << "the bubble's left side";
+
+    // The bar's back button speaks the application's language.
+    EXPECT_EQ(navigation_->navigationBar()->backButton()->currentTitle(), "返回");
 }
 
 } // namespace

@@ -202,7 +202,7 @@ TEST_F(FrsCellContentViewTest, PictureTapsOpenTheBrowserAtTheTappedPicture) {
     auto info = ZQCFrsCellContentView::photoInfo(*item, nullptr);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->get("ZQCPhotoPicIDKey").stringOr(), "p0");
-    EXPECT_EQ(info->get("ZQCPhotoPhotoURLsKey").array()->count(), 3u);
+    EXPECT_EQ(info->lookup("ZQCPhotoPhotoURLsKey").array()->count(), 3u);
     EXPECT_FALSE(info->contains("ZQCPhotoForumNameKey"));
 
     const auto slot = view->imageViewArray()[1]->frame();

@@ -120,7 +120,7 @@ TEST_F(FrsPromotionCellTest, AppCardMovesDownUnderItsTag) {
     EXPECT_FALSE(cell_->promotionImageView()->isHidden());
     EXPECT_EQ(cell_->promotionLabel()->text(), "推广");
     EXPECT_EQ(cell_->downloadButton()->currentTitle(), "查看");
-    EXPECT_EQ(cell_->downloadButton()->frame(), Rect(kFrsWidth - 60, 54, 60, 31));
+    EXPECT_EQ(cell_->downloadButton()->frame(), Rect(kFrsWidth - 72, 54, 60, 31));
     EXPECT_TRUE(cell_->appTimeLabel()->isHidden());
 
     bound({"1", true, false});

@@ -155,7 +155,7 @@ TEST_F(PBSubviewsTest, NewsLineBindsAndPostsItsItem) {
     time_.advance(1);
     ASSERT_EQ(posts.posts().size(), 2u);
     EXPECT_EQ(posts.posts()[1].object().get(), view.get());
-    EXPECT_EQ(posts.posts()[1].userInfo()->get(ZQCPBNewsInfoView::kItemKey).object().get(), news.get());
+    EXPECT_EQ(posts.posts()[1].userInfo()->lookup(ZQCPBNewsInfoView::kItemKey).object().get(), news.get());
 }
 
 TEST_F(PBSubviewsTest, HugTailReachesBeyondItsViewAndNeedsItemAndDelegate) {

@@ -8,6 +8,7 @@
 
 #include "mxp/core/storage/MXPConfig.h"
 #include "platform/base/Archive.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -254,7 +255,7 @@ TEST_F(SettingsRecordsTest, LegacyRecordsComeBackFromAnArchiveByClassName) {
     config->netOptSwitch = 1;
     auto bytes = base::Archive::encode(base::Value(config));
     ASSERT_TRUE(bytes.ok());
-    auto restored = base::Archive::decode(bytes.value()).objectAs<ConfigData>();
+    auto restored = zqtest::decodedAs<ConfigData>(bytes.value());
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->adUrl, "https://ad.example/a.png");
     EXPECT_EQ(restored->netOptSwitch, 1);

@@ -80,6 +80,9 @@ TEST_F(ZQCDBServiceAccountsTest, SaveLoadAndDeleteWithProtectedCredentials) {
 }
 
 TEST_F(ZQCDBServiceAccountsTest, ClearValuesAreReprotectedAndForgedOnesReadAsMissing) {
+    // The key exists: a value that fails under it was tampered with (without
+    // any key, every protected value is lost instead).
+    ASSERT_TRUE(ZQCCredentialCipher::protect("made the key"));
     {
         // An earlier version left the ticket in the clear, and a stored value
         // was tampered with.

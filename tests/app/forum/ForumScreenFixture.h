@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/settings/ZQCSyncSettings.h"
 #include "app/request/ModelTestSupport.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
@@ -19,12 +20,17 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace zqtest {
 
 // Real time on the main loop: the sample forum's answers come from the peer.
 struct ForumScreenRealTime {
-    void advance(double) { runUntil([] { return false; }, false, std::chrono::milliseconds(300)); }
+    void advance(double) {
+        runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+    }
 };
 
 // A shown window with a navigation stack, against the peer's sample forum
@@ -39,6 +45,13 @@ protected:
         pictures_ = peer::PictureHost::install(server_);
         media_ = peer::MediaUploads::install(server_, kSignSuffix);
         forum_ = peer::SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        // The portrait hosts the service's sync names: the peer's portraits.
+        auto& sync = *ZQCSyncSettings::getInstance()->syncData;
+        savedPortraitHosts_ = {sync.userSmallPhotoHost, sync.userBigPhotoHost};
+        const std::string portraits =
+            peer::SampleForum::pictureUrl(server_.baseUrl() + peer::PictureHost::kPrefix, "portrait/");
+        sync.userSmallPhotoHost = portraits;
+        sync.userBigPhotoHost = portraits;
         MXPMessageManager::sharedInstance()->resetForTesting();
         window_ = ui::Window::create();
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
@@ -55,11 +68,15 @@ protected:
         ZQCProgressHUD::resetForTesting();
         ui::AlertViewBase::resetForTesting();
         resetPageState();
+        auto& sync = *ZQCSyncSettings::getInstance()->syncData;
+        sync.userSmallPhotoHost = savedPortraitHosts_.first;
+        sync.userBigPhotoHost = savedPortraitHosts_.second;
         ForumPeerFixture::TearDown();
     }
 
     virtual void resetPageState() {}
 
+    std::pair<std::optional<std::string>, std::optional<std::string>> savedPortraitHosts_;
     std::shared_ptr<peer::PictureHost> pictures_;
     std::shared_ptr<peer::MediaUploads> media_;
     std::shared_ptr<peer::SampleForum> forum_;

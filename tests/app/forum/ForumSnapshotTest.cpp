@@ -6,6 +6,16 @@
 #include "app/forum/ZQCBaOrgTabMenuView.h"
 #include "app/forumheader/ZQCBarOrgMemberModel.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
+#include "app/forum/ZQCFrsGoodAreaModelAdapter.h"
+#include "app/forumheader/ZQCFRSGoodAreaViewController.h"
+#include "app/forumheader/ZQCFrsSearchDataSource.h"
+#include "app/forumheader/ZQCFrsSearchPage.h"
+#include "app/request/ZQCBaseModel.h"
+#include "app/search/ZQCCommonSearchView.h"
+#include "app/search/ZQCSearchBar.h"
+#include "app/search/ZQCSearchPostModel.h"
+#include "app/widgets/ZQCScrollMenuView.h"
+#include "platform/ui/controls/SearchBar.h"
 #include "app/forumheader/ZQCHotThreadModel.h"
 #include "app/groups/ZQCIMForumGroupModel.h"
 #include "app/settings/ZQCConfigBridge.h"
@@ -22,6 +32,8 @@
 #include "app/forum/ZQCFrsTicketsCell.h"
 #include "app/forum/ZQCFrsTopCell.h"
 #include "app/forum/ZQCFrsTopCodeCell.h"
+#include "app/cells/ZQCCellTopView.h"
+#include "app/cells/ZQCFrsCell.h"
 #include "app/forum/ZQCTopEmptyCell.h"
 #include "app/forum/ZQCUserRecommendCell.h"
 
@@ -312,11 +324,18 @@ TEST_F(BaOrgTabsSnapshotTest, HotAndMemberTabsAndTheSidePanel) {
     auto page = openByCommand();
     ASSERT_TRUE(waitForRows(*page, 30));
     tapTab(*page, 1);
-    ASSERT_TRUE(zqtest::runUntil([&] { return page->hotModel()->hasHotThreadData() && !page->hotModel()->isLoading(); }));
+    ASSERT_TRUE(
+        zqtest::runUntil([&] { return page->hotModel()->hasHotThreadData() && !page->hotModel()->isLoading(); }));
     shoot("forum_page_hot_tab");
+    // The rows begin under the tab menu after the lists' 10-point spacer, as
+    // on the thread tab: no wider band.
+    const auto spacerRow = page->tableView()->rectForRow({0, 0});
+    EXPECT_EQ(spacerRow.y(), page->tableViewHeaderHeight());
+    EXPECT_EQ(spacerRow.height(), ZQCTopEmptyCell::kHeight);
     tapTab(*page, 2);
     ASSERT_TRUE(zqtest::runUntil([&] { return page->barOrgMemberModel()->orgMemberItem() != nullptr; }));
     shoot("forum_page_member_tab");
+    EXPECT_EQ(page->tableView()->rectForRow({0, 0}).height(), ZQCTopEmptyCell::kHeight);
     EXPECT_TRUE(page->listEmotionView()->isHidden());
     tapTab(*page, 3);
     ASSERT_TRUE(zqtest::runUntil([&] { return !page->forumGroupModel()->isLoading(); }));
@@ -325,6 +344,81 @@ TEST_F(BaOrgTabsSnapshotTest, HotAndMemberTabsAndTheSidePanel) {
     page->onMenu();
     ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown(); }));
     shoot("forum_page_side_panel");
+}
+
+// The in-forum search over the live page with the sample forum's hits, and
+// the good area on its portraits.
+TEST_F(BaOrgTabsSnapshotTest, SearchHitsAndTheGoodArea) {
+    ZQCFrsGoodAreaModelAdapter::install();
+    auto page = openByCommand();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    page->onMenu();
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->sideVC()->isSidebarShown(); }));
+    page->sideVC()->gotoSearch();
+    auto search = page->sideVC()->frsSearchPage();
+    ASSERT_TRUE(search);
+    auto& bar = *search->commonSearchView()->searchBar();
+    bar.setText("湖");
+    search->searchButtonClicked(bar);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !search->frsSearchModel()->isLoading(); }));
+    time_.advance(1);
+    const ui::Bitmap hits = shoot("forum_search_results");
+    ASSERT_FALSE(search->frsSearchDataSource()->sections().empty());
+    // The bar's field shows on its white input picture with the text typed.
+    const auto& field = *bar.searchField();
+    const ui::Rect onScreen = field.convertRectToView(field.bounds(), nullptr);
+    int white = 0;
+    int dark = 0;
+    for (int y = int(onScreen.minY()) + 2; y < int(onScreen.maxY()) - 2; ++y) {
+        for (int x = int(onScreen.minX()) + 2; x < int(onScreen.maxX()) - 2; ++x) {
+            const ui::Color c = hits.pixel(x, y);
+            white += (c.red > 0.97 && c.green > 0.97 && c.blue > 0.97) ? 1 : 0;
+            dark += (c.red < 0.5 && c.green < 0.5 && c.blue < 0.5) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, int(onScreen.width() * onScreen.height()) / 2);
+    EXPECT_GT(dark, 20) << "the typed text";
+    search->cancelSearch();
+    time_.advance(1);
+
+    ZQCFRSGoodAreaViewController::pushFRSGoodAreaViewController(navigation_, peer::SampleForum::kForumName);
+    auto good = std::dynamic_pointer_cast<ZQCFRSGoodAreaViewController>(navigation_->topViewController());
+    ASSERT_TRUE(good);
+    ASSERT_TRUE(
+        zqtest::runUntil([&] { return good->scrollMenu() && !good->frsGoodModel()->requestModel().isLoading(); }));
+    // The portraits' tab, chosen as a tap chooses it; then the pictures come.
+    good->scrollMenu()->didSelectTagAtScrollMenu(good->scrollMenu()->tagButtonArray().at(2));
+    ASSERT_TRUE(zqtest::runUntil([&] { return !good->frsGoodModel()->requestModel().isLoading(); }));
+    for (int turn = 0; turn < 5; ++turn)
+        time_.advance(1);
+    shoot("forum_good_area");
+    // Each row's author shows a portrait from the service, and only titles
+    // holding a holiday word carry the holiday picture.
+    size_t portraits = 0;
+    size_t rows = 0;
+    std::function<void(const ui::View&)> visit = [&](const ui::View& view) {
+        if (auto top = dynamic_cast<const ZQCCellTopView*>(&view)) {
+            EXPECT_TRUE(top->portraitImageView()->currentURL());
+            ++portraits;
+        }
+        for (const auto& sub : view.subviews())
+            visit(*sub);
+    };
+    for (const auto& cell : good->tableView()->visibleCells()) {
+        auto row = std::dynamic_pointer_cast<ZQCFrsCell>(cell);
+        if (!row || !row->contentData())
+            continue;
+        ++rows;
+        visit(*row);
+        const std::string title = row->contentData()->tTitle.value_or("");
+        const bool holiday = title.find("日落") != std::string::npos || title.find("星空") != std::string::npos;
+        EXPECT_EQ(row->contentData()->needShowColorEgg, holiday) << title;
+    }
+    EXPECT_GT(rows, 3u);
+    EXPECT_EQ(portraits, rows);
+    EXPECT_EQ(good->goodClassify()->className, "人像");
+    EXPECT_FALSE(good->tableView()->isHidden());
+    ZQCFrsGoodAreaModel::setMaker(nullptr);
 }
 
 } // namespace

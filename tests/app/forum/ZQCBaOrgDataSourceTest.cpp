@@ -309,7 +309,7 @@ TEST_F(ZQCBaOrgDataSourceTest, TheServiceRowIsAsTallAsItsEntries) {
         {"lucky bag", true, nullptr, 98},
         {"service account", false, account("1", "服务"), 36 + 62},
         {"both", true, account("1", "服务"), 98 + 62},
-        {"account read as a flag", false, account("yes", "服务"), 36 + 62},
+        {"an account flag other than 1 shows no row and takes no room", false, account("yes", "服务"), 0},
         {"no account", false, account("0", "服务"), 0},
     };
     for (const auto& c : kCases) {

@@ -89,7 +89,7 @@ protected:
                       peer::ProtobufCommands::serve(kSignSuffix, [this](const peer::ProtobufCommands::Decoded& call) {
                           auto request = base::Json::parse(call.json);
                           const auto body = request.dictionary();
-                          const auto data = body ? body->get("data").dictionary() : nullptr;
+                          const auto data = body ? body->lookup("data").dictionary() : nullptr;
                           // The page sends the name escaped.
                           const auto kw =
                               base::Url::percentDecode(data ? data->get("kw").stringOr() : "").value_or(std::string());
@@ -103,7 +103,8 @@ protected:
                           reply->set("error", base::Value(base::Dictionary::create({{"errorno", 0}})));
                           auto page = forum_->pageData(1, SampleForum::kPageSize, server_.baseUrl() + "/pic/");
                           // Any other forum asked for answers under its own name.
-                          if (auto forum = page.dictionary() ? page.dictionary()->get("forum").dictionary() : nullptr)
+                          if (auto forum =
+                                  page.dictionary() ? page.dictionary()->lookup("forum").dictionary() : nullptr)
                               forum->set("name", kw);
                           reply->set("data", page);
                           return base::Json::write(base::Value(reply)).value_or("");

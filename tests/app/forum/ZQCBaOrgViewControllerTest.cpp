@@ -3,12 +3,21 @@
 #include "app/forum/BaOrgPageTestSupport.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/cells/ZQCFrsCell.h"
+#include "app/cells/ZQCFrsCellTopView.h"
+#include "app/cells/ZQCMedalBannerView.h"
 #include "app/forum/ZQCBaOrgDataSource.h"
+#include "app/forum/ZQCBaOrgTabButton.h"
 #include "app/forum/ZQCBaOrgTabMenuView.h"
 #include "app/forumheader/ZQCFRSSideViewController.h"
 #include "app/forumheader/ZQCFrsBannerView.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
+#include "app/media/ZQCVoicePlayer.h"
+#include "app/media/ZQCWebImageCache.h"
+#include "app/settings/ZQCServerConfig.h"
+#include "app/themes/ZQCResColor.h"
+#include "app/uifoundation/WebTestSupport.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/services/ZQCForumManagerSettings.h"
 #include "app/request/ModelTestSupport.h"
@@ -34,6 +43,8 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/media/AmrConversion.h"
+#include "platform/media/AudioSession.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/controls/Button.h"
@@ -43,6 +54,8 @@
 #include "platform/ui/view/WindowList.h"
 
 #include "support/NotificationRecorder.h"
+#include "support/TestFiles.h"
+#include "support/VoiceSamples.h"
 
 #include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
@@ -51,6 +64,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <utility>
@@ -107,6 +121,30 @@ TEST_F(BaOrgPageFixture, ASecondOpeningShowsTheCachedPageAtOnceAndStillSendsOneR
     EXPECT_TRUE(page->isNeedPullDownToRefreshAction());
     ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData() && !page->firstLoading(); }));
     EXPECT_EQ(pageRequests() - before, 1u);
+}
+
+// The refresh of a page opened from the cache closes its header again (no
+// empty band stays above the rows) and the header's pictures load, also
+// from the disk cache alone, as on a later launch.
+TEST_F(BaOrgPageFixture, ARefreshOfTheCachedPageLeavesNoBandAndLoadsTheHeadersPictures) {
+    auto first = openByCommand();
+    settle();
+    ASSERT_TRUE(waitForRows(*first, 30));
+    ASSERT_TRUE(runUntil([&] { return first->headerView()->baHeadView()->currentURL().has_value(); }));
+    navigation_->popViewController(false);
+    settle();
+    first.reset();
+    ZQCWebImageCache::sharedInstance()->clearMemory();
+
+    auto page = openByCommand();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData() && !page->firstLoading(); }));
+    EXPECT_TRUE(runUntil([&] { return page->tableView()->contentOffset().y == 0; })) << "the refresh band stayed";
+    EXPECT_EQ(page->tableView()->contentInset().top, 0);
+    const auto& header = page->headerView();
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(runUntil([&] { return header->baHeadView()->currentURL().has_value(); }))
+        << "the forum's picture never loaded";
 }
 
 TEST_F(BaOrgPageFixture, AppearingGivesTheRateGuideItsChanceAndClosingDropsTheKeptThreadPage) {
@@ -345,6 +383,52 @@ std::shared_ptr<ZQCFrsDataItem> frsRow(const ZQCBaOrgViewController& page, size_
     return (*page.frsModel()->frsList())[row].objectAs<ZQCFrsDataItem>();
 }
 
+// A web tab whose page cannot be shown (its address refused, or its load
+// failed) ends its loading sheet and shows the tab's failure view; one whose
+// page loads ends the sheet too.
+TEST_F(BaOrgPageFixture, AWebTabEndsItsLoadingSheetWhenItsPageFailsOrLoads) {
+    auto loader = std::make_shared<zqtest::PendingWebLoader>();
+    ui::WebLoader::setShared(loader);
+    auto page = openByCommand();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    std::shared_ptr<ZQCBaOrgTabButton> webTab;
+    for (const auto& button : page->tabMenu()->tabButtons()) {
+        if (button->tabType.value_or("0") != "0")
+            webTab = button;
+    }
+    ASSERT_TRUE(webTab);
+    enum class Outcome { Refused, Fails, Loads };
+    struct Case {
+        const char* name;
+        Outcome outcome;
+    };
+    for (const auto& c : {Case{"an address the tab may not show", Outcome::Refused},
+                          Case{"a page that fails", Outcome::Fails}, Case{"a page that loads", Outcome::Loads}}) {
+        SCOPED_TRACE(c.name);
+        // The sample tab's address is on example.com: a service page only when
+        // the service's cookie domain says so.
+        auto settings = base::Dictionary::create(
+            {{ZQCServerConfig::kForumServerKey, server_.baseUrl()}, {ZQCServerConfig::kSignSuffixKey, kSignSuffix}});
+        if (c.outcome != Outcome::Refused)
+            settings->set(ZQCServerConfig::kCookieDomainKey, "example.com");
+        ZQCServerConfig::setCurrent(base::Value(settings));
+        page->tabMenu()->didSelectTagAtScrollMenu(page->tabMenu()->tabButtons().front());
+        const size_t before = loader->requests.size();
+        page->tabMenu()->didSelectTagAtScrollMenu(webTab);
+        if (c.outcome != Outcome::Refused) {
+            ASSERT_TRUE(runUntil([&] { return loader->requests.size() > before; }));
+            EXPECT_FALSE(page->tabIndicatorBGView()->isHidden()) << "loading";
+            if (c.outcome == Outcome::Loads)
+                loader->answer("<html><body>month</body></html>");
+            else
+                loader->fail(-1009);
+        }
+        EXPECT_TRUE(runUntil([&] { return page->tabIndicatorBGView()->isHidden(); })) << "the sheet outlasted the load";
+        EXPECT_EQ(page->listEmotionView()->isHidden(), c.outcome == Outcome::Loads);
+    }
+    ui::WebLoader::setShared(nullptr);
+}
+
 TEST_F(BaOrgPageFixture, ManagerSheetRowsFollowTheManagerAndTheAuthor) {
     auto page =
         ZQCBaOrgViewController::pushBaOrgViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
@@ -414,6 +498,68 @@ TEST_F(BaOrgPageFixture, CancellingTheDeleteConfirmationSendsNothing) {
     EXPECT_EQ(rows(*page), 30u);
 }
 
+// A voice clip playing on the page: a pull-down refresh after the first
+// stops it, a page of more threads does not unless a manager action came
+// before, and leaving the page stops it.
+TEST_F(BaOrgPageFixture, APlayingVoiceClipStopsOnALaterRefreshAfterAManagerActionAndWhenThePageGoes) {
+    struct VoiceState {
+        ~VoiceState() {
+            ZQCVoicePlayer::resetForTesting();
+            media::AudioSession::resetForTesting();
+        }
+    } voiceState;
+    zqtest::TempFolder folder("page-voice");
+    // Long enough to outlast the test on a loaded machine.
+    const auto caf = folder.path() / "tone.caf";
+    const auto clip = folder.path() / "tone.amr";
+    zqtest::writeFile(caf, zqtest::cafFile(zqtest::toneSamples(8000 * 90)));
+    ASSERT_TRUE(media::getAmrFileWithSrc(caf.c_str(), clip.c_str()));
+    auto& voice = *ZQCVoicePlayer::sharedInstance();
+    const auto play = [&] {
+        ZQCVoicePlayer::playerWithLocalFilePath(clip.string(), "row");
+        return zqtest::runUntil([&] { return voice.playerStatus() == ZQCVoicePlayer::kPlaying; });
+    };
+
+    auto page = openByCommand();
+    settle();
+    ASSERT_TRUE(waitForRows(*page, 30));
+    ASSERT_TRUE(play());
+    page->pullUpToRefreshAction();
+    ASSERT_TRUE(waitForRows(*page, 60));
+    EXPECT_EQ(voice.playerStatus(), ZQCVoicePlayer::kPlaying) << "more threads leave the clip playing";
+
+    // The thread tab's first pull-down leaves it playing; a later one stops it.
+    page->pullDownToRefreshAction();
+    EXPECT_EQ(voice.playerStatus(), ZQCVoicePlayer::kPlaying);
+    ASSERT_TRUE(waitForRows(*page, 30));
+    page->pullDownToRefreshAction();
+    EXPECT_EQ(voice.playerStatus(), ZQCVoicePlayer::kStopped);
+    EXPECT_FALSE(voice.voicePath());
+    ASSERT_TRUE(waitForRows(*page, 30));
+
+    // A deleted thread: the next answer stops the clip.
+    server_.route("/c/c/bawu/delthread",
+                  [](const peer::Request&) { return peer::Response::json(R"({"error_code": 0})"); });
+    const std::string targetId = *frsRow(*page, 5)->tID;
+    page->onBarManagerInBaOrg(frsRow(*page, 5));
+    page->managerSheet()->tapButton(0);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->deleteAlert() != nullptr; }));
+    page->deleteAlert()->tapButton(1);
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->threadWithId(targetId).first; }));
+    ASSERT_TRUE(play());
+    page->pullUpToRefreshAction();
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->frsModel()->isProcessData() && rows(*page) > 29; }));
+    ASSERT_TRUE(zqtest::runUntil([&] { return voice.playerStatus() == ZQCVoicePlayer::kStopped; }));
+    EXPECT_FALSE(page->refreshAfterManage());
+
+    ASSERT_TRUE(play());
+    navigation_->popViewController(false);
+    settle();
+    EXPECT_EQ(voice.playerStatus(), ZQCVoicePlayer::kStopped);
+    // The success note comes a moment later.
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+}
+
 class BaOrgPageSnapshotTest : public zqtest::SnapshotTest<BaOrgPageFixture> {
 protected:
     BaOrgPageSnapshotTest() : SnapshotTest("forum") {
@@ -431,9 +577,35 @@ protected:
 TEST_F(BaOrgPageSnapshotTest, FirstScreenAndScrolled) {
     auto page = openByCommand();
     ASSERT_TRUE(waitForRows(*page, 30));
+    // Every author on the first screen shows a badge the peer served, not
+    // the placeholder.
+    std::vector<std::shared_ptr<ZQCImageView>> badges;
+    for (const auto& cell : page->tableView()->visibleCells()) {
+        if (auto row = std::dynamic_pointer_cast<ZQCFrsCell>(cell)) {
+            const auto& banner = *row->cellTopView()->medalBanner();
+            EXPECT_FALSE(banner.isHidden());
+            ASSERT_FALSE(banner.multiViews().empty());
+            badges.push_back(banner.multiViews().front());
+        }
+    }
+    ASSERT_FALSE(badges.empty());
+    EXPECT_TRUE(zqtest::runUntil([&] {
+        return std::all_of(badges.begin(), badges.end(), [](const auto& badge) {
+            return !badge->isHidden() && badge->currentURL() && badge->image() != badge->getPlaceHolder();
+        });
+    }));
     shoot("forum_page_first_screen");
     page->tableView()->setContentOffset({0, 900}, false);
-    shoot("forum_page_scrolled");
+    auto scrolled = shoot("forum_page_scrolled");
+    // The floating tab menu hides the rows under it: its margin left of the
+    // first title is the menu's own colour throughout.
+    const auto& menu = page->topTabMenu();
+    ASSERT_FALSE(menu->isHidden());
+    const auto area = menu->convertRectToView(menu->bounds(), nullptr);
+    for (int y = static_cast<int>(area.y()) + 2; y < static_cast<int>(area.maxY()) - 2; ++y) {
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(scrolled.argb(x, y), ZQCResColor::bgLineColorForKey("F").argb32()) << x << ", " << y;
+    }
     page->frsModel()->managerSetting()->isBigManager = true;
     page->onBarManagerInBaOrg((*page->frsModel()->frsList())[1].objectAs<ZQCFrsDataItem>());
     shoot("forum_page_manager_sheet");

@@ -7,6 +7,7 @@
 #include "app/forumheader/ZQCFrsHeaderRows.h"
 #include "app/forum/ZQCFrsNewsCell.h"
 #include "app/forum/ZQCFrsTicketsCell.h"
+#include "app/forumheader/ZQCFrsTicketRedPoint.h"
 #include "app/forum/ZQCFrsTopCell.h"
 #include "app/forum/ZQCFrsTopCodeCell.h"
 #include "app/forum/ZQCTopEmptyCell.h"
@@ -177,7 +178,7 @@ TEST_F(ZQCForumListCellsTest, TopRowsTakeTheReadColour) {
 
 TEST_F(ZQCForumListCellsTest, TicketRedPointFollowsAnnouncementsPerForum) {
     auto cell = makeForumCell<ZQCFrsTicketsCell>();
-    MXPConfig stored(ZQCFrsTicketsCell::kTicketNameSpace);
+    MXPConfig stored(ZQCFrsTicketRedPoint::kNameSpace);
 
     cell->setObject(starForum("abc", "1500"));
     EXPECT_EQ(cell->ticketView()->ticketLabel()->text(), "abc吧巡演票务");
@@ -213,12 +214,13 @@ TEST_F(ZQCForumListCellsTest, TicketRedPointFollowsAnnouncementsPerForum) {
     cell->setObject(starForum("xyz", "900"));
     EXPECT_TRUE(redPointShows(*cell));
 
-    // Without a ticket time nothing is stored, and every showing is new.
-    cell->setObject(starForum("none", std::nullopt));
-    cell->touchEndTicketView();
+    // A ticket without a time counts as time 0: once opened it stays hidden.
     cell->setObject(starForum("none", std::nullopt));
     EXPECT_TRUE(redPointShows(*cell));
-    EXPECT_FALSE(stored.objectForKey("ticketTimenone").hasValue());
+    cell->touchEndTicketView();
+    cell->setObject(starForum("none", std::nullopt));
+    EXPECT_FALSE(redPointShows(*cell));
+    EXPECT_EQ(stored.stringForKey("ticketTimenone"), "0");
 }
 
 TEST_F(ZQCForumListCellsTest, ReusedRowsShowOnlyTheirOwnItem) {

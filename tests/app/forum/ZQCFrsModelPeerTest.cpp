@@ -15,6 +15,7 @@
 #include "platform/base/RunLoop.h"
 
 #include "peer/ProtobufCommands.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ std::string frsPageReply(int page, int firstThread, int lastThread, int firstId,
 // The request message the peer received, as JSON.
 base::Value frsSentData(const peer::Request& request) {
     auto decoded = peer::ProtobufCommands::decode(request);
-    return decoded ? zqtest::json(decoded->json).dictionary()->get("data") : base::Value();
+    return decoded ? zqtest::jsonDictionary(decoded->json)->get("data") : base::Value();
 }
 
 std::string frsSentText(const base::Value& data, const char* key) {
@@ -84,7 +85,7 @@ protected:
     void servePages(std::string (*reply)(int page)) {
         server_.route(ZQCFrsModel::kPagePath, ZQCFrsModel::kPageCommand,
                       peer::ProtobufCommands::serve(kSignSuffix, [reply](const peer::ProtobufCommands::Decoded& d) {
-                          const auto data = zqtest::json(d.json).dictionary()->get("data");
+                          const auto data = zqtest::jsonDictionary(d.json)->get("data");
                           return reply(static_cast<int>(data.dictionary()->get("pn").int64Value()));
                       }));
     }
@@ -93,7 +94,7 @@ protected:
     void serveThreadLists() {
         server_.route(ZQCFrsModel::kThreadListPath, ZQCFrsModel::kThreadListCommand,
                       peer::ProtobufCommands::serve(kSignSuffix, [](const peer::ProtobufCommands::Decoded& d) {
-                          const auto ids = frsSentText(zqtest::json(d.json).dictionary()->get("data"), "thread_ids");
+                          const auto ids = frsSentText(zqtest::jsonDictionary(d.json)->get("data"), "thread_ids");
                           std::string threads;
                           size_t start = 0;
                           while (start < ids.size()) {
@@ -155,7 +156,8 @@ TEST_F(ZQCFrsModelPeerTest, LoadMoreFetchesTheWaitingIds30AtATimeThenTheNextPage
     const auto pages = server_.requestsTo(ZQCFrsModel::kPagePath);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(frsSentText(frsSentData(pages[0]), "kw"), "%E5%A4%A9%E6%B0%94");
-    EXPECT_EQ(frsSentData(pages[1]).dictionary()->get("pn").int64Value(), 2);
+    const base::Value second = frsSentData(pages[1]);
+    EXPECT_EQ(second.dictionary()->get("pn").int64Value(), 2);
     EXPECT_FALSE(model_->isProcessData());
 
     model_->refresh();

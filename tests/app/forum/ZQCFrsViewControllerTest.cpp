@@ -5,6 +5,10 @@
 #include "app/forum/ForumModelTestSupport.h"
 #include "app/forum/ZQCFrsBubble.h"
 #include "app/forum/ForumScreenFixture.h"
+#include "app/items/ZQCFrsMediaItem.h"
+#include "platform/media/MoviePlayerController.h"
+#include "platform/media/MoviePlayerViewController.h"
+#include "platform/ui/controls/Button.h"
 #include "app/forum/ZQCFrsGameCell.h"
 #include "app/forum/ZQCFrsMyPostModel.h"
 #include "app/forum/ZQCBaOrgViewController.h"
@@ -813,6 +817,37 @@ TEST_F(OlderPageSnapshotTest, FirstScreenAndScrolled) {
     shoot("older_first_screen");
     page->tableView()->setContentOffset({0, 900}, false);
     shoot("older_scrolled");
+}
+
+} // namespace
+
+namespace {
+
+// The older page hands a row's clip straight to the video kit and presents
+// a full-screen player for the address; an address that cannot be
+// resolved plays nothing and shows nothing.
+TEST_F(OlderPageFixture, AClipGoesStraightToAFullScreenPlayer) {
+    auto page = open();
+    ASSERT_TRUE(waitForThreads(*page, 30));
+    auto clip = std::make_shared<ZQCFrsMediaItem>();
+    clip->vsrc = server_.baseUrl() + SampleForum::kClipPrefix + "v/1";
+    page->xiaoYingVideoPlayClick(base::Value(clip));
+    time_.advance(0.5);
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Hidden);
+
+    clip->vsrc = SampleForum::clipPageUrl(server_.baseUrl() + "/pic/", forum_->threadIds()[2]);
+    page->xiaoYingVideoPlayClick(base::Value(clip));
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->presentedViewController() != nullptr; }));
+    auto player = std::dynamic_pointer_cast<media::MoviePlayerViewController>(page->presentedViewController());
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->moviePlayer()->contentURL(),
+              server_.baseUrl() + SampleForum::kClipPrefix + "clip/" + std::to_string(forum_->threadIds()[2]) + ".ogv");
+    ASSERT_TRUE(zqtest::runUntil([&] { return player->moviePlayer()->isPlaying(); })) << "it plays once shown";
+    // Once it is fully up, Done closes the presented player.
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(800));
+    player->moviePlayer()->doneButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->presentedViewController() == nullptr; }));
 }
 
 } // namespace

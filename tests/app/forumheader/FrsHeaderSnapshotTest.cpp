@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Pictures of the forum header with real fonts, in
@@ -58,8 +60,8 @@ TEST_F(FrsHeaderSnapshotTest, ForumHeader) {
     header->setExtensionData(base::Value());
 
     // The recommended forums as the header shows them after a like.
-    auto list = base::Array::create({base::Value(zqtest::makeRecommend("9001", "旅行")),
-                                     base::Value(zqtest::makeRecommend("9002", "美食"))});
+    auto list = base::Array::create(
+        {base::Value(zqtest::makeRecommend("9001", "旅行")), base::Value(zqtest::makeRecommend("9002", "美食"))});
     auto recommended = ZQCFrsRecommendHeaderView::create({0, header->frameHeight(), 768, 0}, page_);
     recommended->setRecommentDataAndLayoutWithData(list);
     host->addSubview(recommended);
@@ -68,10 +70,24 @@ TEST_F(FrsHeaderSnapshotTest, ForumHeader) {
     EXPECT_EQ(header->signBtn()->currentTitle(), "漏签2天");
     // The header's own background fills its row.
     EXPECT_EQ(picture.argb(700, 20), ZQCResColor::bgLineColorForKey("F").argb32());
+    // The forum's name reads dark on the light header.
+    const auto name = header->baNameLabel()->convertRectToView(header->baNameLabel()->bounds(), nullptr);
+    uint32_t darkest = 0xFF;
+    for (int y = static_cast<int>(name.y()); y < static_cast<int>(name.maxY()); ++y) {
+        for (int x = static_cast<int>(name.x()); x < static_cast<int>(name.maxX()); ++x)
+            darkest = std::min(darkest, picture.argb(x, y) & 0xFF);
+    }
+    EXPECT_LT(darkest, 0x60u);
+
+    // Signed in today: the sign button says for how many days in a row.
+    auto signedIn = zqtest::makeBarInfo("12", "摄影", true, {"1", "28", "0"});
+    header->bindData(signedIn, std::string("1"));
+    recommended->removeFromSuperview();
+    shoot("forum-header-signed");
+    EXPECT_EQ(header->signBtn()->currentTitle(), "已签到28天");
 
     auto plain = zqtest::makeBarInfo("13", "一个名字很长很长的吧", false);
     header->bindData(plain, std::nullopt);
-    recommended->removeFromSuperview();
     shoot("forum-header-not-liked");
     EXPECT_FALSE(header->likeBtn()->isHidden());
     EXPECT_FALSE(header->baHeadView()->currentURL());

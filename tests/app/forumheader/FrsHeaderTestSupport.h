@@ -29,6 +29,7 @@ public:
     void groupCellClick() override { calls.push_back("groupCellClick"); }
     bool answersTicketViewClick() const override { return true; }
     void ticketViewClick() override { calls.push_back("ticketViewClick"); }
+    bool answersStarActivityLinks() const override { return opensStarActivities; }
     void recommendHeaderViewHidden() override { calls.push_back("recommendHeaderViewHidden"); }
     bool answersGotoFRS() const override { return opensForums; }
     void gotoFRS(const std::string& name) override { calls.push_back("gotoFRS:" + name); }
@@ -40,6 +41,8 @@ public:
     std::shared_ptr<ZQCAntiStat> anti = std::make_shared<ZQCAntiStat>();
     bool aboveSquare = false;
     bool opensForums = true;
+    // Only the older forum page opens star activities.
+    bool opensStarActivities = true;
     std::vector<std::string> calls;
 };
 

@@ -21,6 +21,7 @@ public:
     void jumpToLevelDetailView() override { calls.push_back("level"); }
     void jumpToBarManagerDetailView() override { calls.push_back("managers"); }
     void attentionCurrentForum() override { calls.push_back("follow"); }
+    std::optional<std::string> barOrgForumId() const override { return "81570"; }
     std::vector<std::string> calls;
 };
 
@@ -71,7 +72,13 @@ TEST_F(ZQCBarOrgMemberCellTest, TheHeaderRowShowsTheReadersStandingAndFollowsFol
     const auto& strip = cell->attentionSubView();
     EXPECT_FALSE(strip->attentionBtn()->isHidden());
 
-    base::NotificationCenter::defaultCenter().post(ZQCFollowModel::kLikeForumsInfoUpdateNotification);
+    auto& center = base::NotificationCenter::defaultCenter();
+    // Likes of no forum or of another forum leave the strip alone.
+    center.post(ZQCFollowModel::kLikeForumsInfoUpdateNotification);
+    center.post(ZQCFollowModel::kLikeForumsInfoUpdateNotification, std::make_shared<std::string>("99"));
+    EXPECT_EQ(strip->isLike, "0");
+    EXPECT_FALSE(strip->attentionBtn()->isHidden());
+    center.post(ZQCFollowModel::kLikeForumsInfoUpdateNotification, std::make_shared<std::string>("81570"));
     EXPECT_EQ(strip->isLike, "1");
     EXPECT_TRUE(strip->attentionBtn()->isHidden());
     EXPECT_FALSE(strip->levelLabel()->isHidden()) << "我的等级";

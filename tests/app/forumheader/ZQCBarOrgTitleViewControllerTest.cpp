@@ -5,9 +5,12 @@
 #include "app/forumheader/ZQCBarOrgTitleTopView.h"
 #include "app/forumheader/ZQCBarOrgTitleViewController.h"
 
+#include "app/forumheader/ZQCBarOrgTitleTableViewCell.h"
 #include "app/forumheader/ZQCBarOrgTitleTableViewFootView.h"
 
+#include "app/account/ZQCAccountSettings.h"
 #include "app/items/ZQCBarOrgMemberCurrentStatus.h"
+#include "app/themes/ZQCResColor.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 
 #include "mxp/message/MXPMessageManager.h"
@@ -47,8 +50,7 @@ protected:
     std::shared_ptr<ZQCBarOrgTitleViewController> open() {
         auto status = std::make_shared<ZQCBarOrgMemberCurrentStatus>();
         status->isLike = "0";
-        ZQCBarOrgTitleViewController::pushViewControllerWithNavigation(navigation_, "81570", status, recorder_,
-                                                                       false);
+        ZQCBarOrgTitleViewController::pushViewControllerWithNavigation(navigation_, "81570", status, recorder_, false);
         auto page = std::dynamic_pointer_cast<ZQCBarOrgTitleViewController>(navigation_->topViewController());
         EXPECT_TRUE(page);
         page->view();
@@ -73,6 +75,43 @@ TEST_F(ZQCBarOrgTitleViewControllerTest, TheLevelsOfTheAnswerFillTheListUnderThe
 
     page->barOrgTitleTopView()->attentionPress();
     EXPECT_EQ(recorder_->follows, 1);
+}
+
+// The rows stripe from the first, and a visitor's strip keeps the
+// not-followed level-1 look whatever the answer says.
+TEST_F(ZQCBarOrgTitleViewControllerTest, RowsStripeAndAVisitorSeesTheFirstLevel) {
+    struct Case {
+        const char* name;
+        bool visitor;
+        const char* isLike;
+        const char* userLevel;
+    };
+    const Case kCases[] = {
+        {"signed in: the answer", false, "1", nullptr},
+        {"visitor: level one, not followed", true, "0", "1"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
+        auto page = open();
+        ASSERT_TRUE(runUntil([&] { return !page->tableView()->isHidden(); }));
+        const auto& strip = *page->barOrgTitleTopView();
+        EXPECT_EQ(strip.isLike, c.isLike);
+        if (c.userLevel) {
+            EXPECT_EQ(strip.userLevel, c.userLevel);
+            EXPECT_EQ(strip.levelName, "");
+        }
+        window_->layoutIfNeeded();
+        const char* stripes[] = {"E", "D", "E"};
+        for (int row = 0; row < 3; ++row) {
+            auto cell = std::dynamic_pointer_cast<ZQCBarOrgTitleTableViewCell>(
+                page->tableView()->cellForRow(ui::IndexPath(0, row)));
+            ASSERT_TRUE(cell) << row;
+            EXPECT_EQ(cell->innerView()->backgroundColor(), ZQCResColor::bgLineColorForKey(stripes[row])) << row;
+        }
+        navigation_->popViewController(false);
+    }
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
 }
 
 TEST_F(ZQCBarOrgTitleViewControllerTest, AFailureShowsThePromptAndItsButtonLoadsAgain) {

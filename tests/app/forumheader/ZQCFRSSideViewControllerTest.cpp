@@ -163,6 +163,11 @@ TEST_F(ZQCFRSSideViewControllerTest, TheUnfollowButtonFollowsThisForumsLikeState
 TEST_F(ZQCFRSSideViewControllerTest, AnUnfollowThatCannotGoLeavesNoSpinner) {
     auto panel = openPanel();
     panel->unlikeForum();
+    // The panel's own question is closed with "否": the test answers the one
+    // below, and no alert outlives the test.
+    const auto shown = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    shown[0]->dismissWithClickedButtonIndex(0, false);
     auto alert = ui::AlertView::create("取消关注“天气吧”?", "", {}, "否", {"是"});
     panel->alertViewClickedButtonAtIndex(*alert, 0);
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Hidden) << "否 does nothing";

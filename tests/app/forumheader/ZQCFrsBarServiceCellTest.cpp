@@ -2,6 +2,8 @@
 
 #include "app/forumheader/ZQCFrsBarServiceCell.h"
 #include "app/forumheader/ZQCFrsBarServiceEntryViews.h"
+#include "app/items/ZQCFrsServiceItem.h"
+#include "app/items/ZQCGconAccountItem.h"
 
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Label.h"
@@ -30,6 +32,40 @@ TEST_F(FrsBarServiceCellTest, Heights) {
     for (const auto& c : {Case{false, false, 0}, Case{true, false, 98}, Case{false, true, 98}, Case{true, true, 160}}) {
         SCOPED_TRACE(std::to_string(c.fortune) + std::to_string(c.account));
         EXPECT_EQ(ZQCFrsBarServiceCell::heightOfViewWithFortune(c.fortune, c.account), c.height);
+    }
+}
+
+// A service row is as high as what it shows: an empty lucky-bag text or an
+// account that is not 1 adds no blank entry.
+TEST_F(FrsBarServiceCellTest, TheRowHeightFollowsTheEntriesShown) {
+    struct Case {
+        const char* name;
+        bool hasFortune;
+        std::optional<std::string> fortuneDesc;
+        std::optional<std::string> hasAccount;
+        std::optional<std::string> menuName;
+        double height;
+    };
+    const Case kCases[] = {
+        {"both", true, "每日福袋", "1", "官方号", 160},
+        {"a lucky bag without text", true, "", "1", "官方号", 98},
+        {"an account of kind 2", true, "每日福袋", "2", "官方号", 98},
+        {"an account without a menu", false, std::nullopt, "1", "", 0},
+        {"nothing", false, "每日福袋", std::nullopt, std::nullopt, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto row = std::make_shared<ZQCFrsServiceItem>();
+        row->hasFortune = c.hasFortune;
+        row->fortuneDesc = c.fortuneDesc;
+        row->gconAccountItem = std::make_shared<ZQCGconAccountItem>();
+        row->gconAccountItem->hasAccount = c.hasAccount;
+        row->gconAccountItem->menuName = c.menuName;
+        EXPECT_EQ(ZQCFrsBarServiceCell::tableViewRowHeightForObject(nullptr, row.get()), c.height);
+        auto cell = makeCell();
+        cell->setObject(row);
+        const double shown = (cell->fortuneBagView() ? 62 : 0) + (cell->gconAccountView() ? 62 : 0);
+        EXPECT_EQ(shown == 0 ? 0.0 : 36 + shown, c.height);
     }
 }
 

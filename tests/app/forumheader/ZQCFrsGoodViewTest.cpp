@@ -1,6 +1,7 @@
 #include "app/cells/CellTestSupport.h"
 
 #include "app/forumheader/ZQCFrsGoodView.h"
+#include "app/forumheader/ZQCFrsTopNoticeView.h"
 
 #include "app/items/ZQCFrsGoodClassifyItem.h"
 
@@ -78,6 +79,35 @@ TEST_F(FrsGoodViewTest, TapSelectsAndReports) {
     bar->bindData(classes(4));
     window_->layoutIfNeeded();
     EXPECT_TRUE(bar->buttons()[2]->isSelected());
+}
+
+} // namespace
+
+namespace {
+
+class NoticeTaps : public ZQCFrsTopNoticeViewDelegate {
+public:
+    void topNoticeViewTouchDelegate() override { ++taps; }
+    int taps = 0;
+};
+
+TEST_F(FrsGoodViewTest, TheNoticeOverlayIsAHalfDarkLayerThatReportsTapsAndShowsNoText) {
+    auto overlay = ZQCFrsTopNoticeView::create({0, 0, 300, 120});
+    auto taps = std::make_shared<NoticeTaps>();
+    overlay->setDelegate(taps);
+    show(overlay);
+    ASSERT_TRUE(overlay->noticeBgView());
+    EXPECT_EQ(overlay->noticeBgView()->frame(), overlay->bounds());
+    EXPECT_DOUBLE_EQ(overlay->noticeBgView()->alpha(), 0.5);
+    const auto before = overlay->subviews().size();
+    overlay->setNoticeText("公告");
+    EXPECT_EQ(overlay->subviews().size(), before);
+    touches_.tap({150, 60});
+    time_.runUntilIdle();
+    EXPECT_EQ(taps->taps, 1);
+    taps.reset();
+    touches_.tap({150, 60});
+    time_.runUntilIdle();
 }
 
 } // namespace

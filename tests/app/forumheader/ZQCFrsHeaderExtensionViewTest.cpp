@@ -12,6 +12,8 @@
 #include "app/items/ZQCFrsTopCode.h"
 #include "app/items/ZQCStarActivityItem.h"
 
+#include "app/forumheader/ZQCFrsTicketRedPoint.h"
+
 #include "mxp/core/storage/MXPConfig.h"
 
 #include "platform/ui/controls/Button.h"
@@ -110,10 +112,13 @@ TEST_F(FrsHeaderExtensionViewTest, VisitorTicketAndStarActivities) {
     view->starActivityView()->goToStartActivity(1);
     view->starActivityView()->goToStartActivity(9);
     EXPECT_EQ(opened, std::vector<std::string>{"zequa:activity?id=1"});
+    page_->opensStarActivities = false;
+    view->starActivityView()->goToStartActivity(2);
+    EXPECT_EQ(opened.size(), 1u) << "the live page opens no star activity from these rows";
 }
 
 TEST_F(FrsHeaderExtensionViewTest, TicketRedPointFollowsTheTicketTime) {
-    MXPConfig config(ZQCFrsHeaderExtensionView::kTicketNameSpace);
+    MXPConfig config(ZQCFrsTicketRedPoint::kNameSpace);
     auto view = block();
     auto bindTicket = [&](const char* time) {
         view->bindData(base::Dictionary::create({{"ticket", base::Value(ticket(time))}, {"baName", "明星"}}));
@@ -128,6 +133,17 @@ TEST_F(FrsHeaderExtensionViewTest, TicketRedPointFollowsTheTicketTime) {
     // A later ticket shows the point again and forgets the visit.
     EXPECT_TRUE(bindTicket("200"));
     EXPECT_EQ(config.stringForKey("ticketAccessed明星"), "0");
+
+    // A ticket without a time: once opened, the point stays away.
+    auto untimed = [&] {
+        view->bindData(base::Dictionary::create(
+            {{"ticket", base::Value(std::make_shared<ZQCCommonTicketItem>())}, {"baName", "无时"}}));
+        return !view->ticketView()->redPointIcon()->isHidden();
+    };
+    EXPECT_TRUE(untimed());
+    view->touchEndTicketView();
+    EXPECT_FALSE(untimed());
+    EXPECT_FALSE(untimed());
 }
 
 } // namespace

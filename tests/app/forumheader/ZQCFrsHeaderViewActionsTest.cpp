@@ -8,6 +8,7 @@
 #include "app/items/ZQCLikeForumItem.h"
 #include "app/items/ZQCRecommendItem.h"
 #include "app/models/ZQCFrsCommitModule.h"
+#include "app/widgets/ZQCProgressHUD.h"
 #include "app/widgets/ZQCStatusHUD.h"
 
 #include "mxp/message/MXPMessageManager.h"
@@ -175,6 +176,32 @@ TEST_F(FrsHeaderActionsTest, SignInShowsCountAndTellsPageAndApplication) {
     EXPECT_FALSE(again->levelView()->isHidden());
     EXPECT_EQ(signedIn.posts().size(), 1u);
     EXPECT_EQ(requestsTo("/c/c/forum/sign"), 2u);
+}
+
+// A call the service refuses for a missing parameter (110001): the header
+// stays as it was, its button answers again, the service's words show.
+TEST_F(FrsHeaderActionsTest, RefusedCallsLeaveTheStateAndShowTheServicesWords) {
+    loginWithName();
+    auto info = zqtest::makeBarInfo("12", "", true);
+    auto header = makeHeader(info);
+    header->doSign();
+    ASSERT_TRUE(zqtest::runUntil([&] { return header->commitModel() && !header->commitModel()->isLoading(); }));
+    EXPECT_FALSE(header->isSign());
+    EXPECT_EQ(header->signBtn()->currentTitle(), "签到");
+    EXPECT_TRUE(header->signBtn()->isUserInteractionEnabled());
+    EXPECT_EQ(ZQCProgressHUD::sharedView()->stringLabel()->text(), "参数错误");
+    EXPECT_TRUE(page_->calls.empty());
+
+    auto unliked = makeHeader(zqtest::makeBarInfo("12", ""));
+    unliked->doLike();
+    ASSERT_TRUE(
+        zqtest::runUntil([&] { return unliked->likeCommitModel() && !unliked->likeCommitModel()->isLoading(); }));
+    EXPECT_FALSE(unliked->isLike());
+    EXPECT_FALSE(unliked->likeBtn()->isHidden());
+    EXPECT_TRUE(unliked->likeBtn()->isUserInteractionEnabled());
+    EXPECT_EQ(ZQCProgressHUD::sharedView()->stringLabel()->text(), "参数错误");
+    EXPECT_EQ(requestsTo("/c/c/forum/like"), 1u);
+    EXPECT_EQ(requestsTo("/c/c/forum/sign"), 1u);
 }
 
 TEST_F(FrsHeaderActionsTest, VisitorsAndLoggedOutReadersSendNothing) {

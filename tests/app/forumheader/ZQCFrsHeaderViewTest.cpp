@@ -10,6 +10,7 @@
 #include "app/items/ZQCActivityHeadInfo.h"
 #include "app/messageconfig/ZQCForumDetailMessageDataConfig.h"
 #include "app/messageconfig/ZQCSignCalendarMessageDataConfig.h"
+#include "app/themes/ZQCSkinImage.h"
 #include "app/widgets/ZQCImageView.h"
 
 #include "mxp/ui/controls/MXPPageControl.h"
@@ -17,6 +18,8 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/image/Bitmap.h"
+#include "platform/ui/image/Image.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
@@ -97,6 +100,8 @@ TEST_F(FrsHeaderViewTest, HeightPerHeadType) {
 }
 
 TEST_F(FrsHeaderViewTest, LikeAndSignStateFromForumInfo) {
+    // Every input of the like and sign state, on the common header and on a
+    // star forum's header.
     struct Case {
         const char* name;
         bool liked;
@@ -104,31 +109,70 @@ TEST_F(FrsHeaderViewTest, LikeAndSignStateFromForumInfo) {
         bool visitor;
         const char* title;
         int32_t missed;
+        const char* image;
     };
     const Case kCases[] = {
-        {"not signed", false, {"0", std::nullopt, std::nullopt}, false, "签到", 0},
-        {"signed long ago", true, {"1", "1200", "0"}, false, "已签到999+天", 0},
-        {"signed, count 0, missed 3", true, {"1", "0", "3"}, false, "已签到", 0},
-        {"signed with missed days", true, {"1", "5", "3"}, false, "漏签3天", 3},
-        {"signed without count", false, {"1", std::nullopt, std::nullopt}, false, "已签到", 0},
-        {"visitor", true, {"1", "5", "0"}, true, "签到", 0},
+        {"not signed", false, {"0", std::nullopt, std::nullopt}, false, "签到", 0, "icon_sign"},
+        {"no sign record", true, {std::nullopt, std::nullopt, std::nullopt}, false, "签到", 0, "icon_sign"},
+        {"signed 5 days", true, {"1", "5", "0"}, false, "已签到5天", 0, "icon_sign"},
+        {"signed 999 days", true, {"1", "999", std::nullopt}, false, "已签到999天", 0, "icon_sign"},
+        {"signed long ago", true, {"1", "1200", "0"}, false, "已签到999+天", 0, "icon_sign"},
+        {"signed, count 0, missed 3", true, {"1", "0", "3"}, false, "已签到", 0, "icon_sign"},
+        {"signed with missed days", true, {"1", "5", "3"}, false, "漏签3天", 3, "icon_bu"},
+        {"signed, 1000 missed days", true, {"1", "5", "1000"}, false, "漏签999+天", 1000, "icon_bu"},
+        {"signed without count", false, {"1", std::nullopt, std::nullopt}, false, "已签到", 0, "icon_sign"},
+        {"signed, count not a number", false, {"1", "abc", "3"}, false, "已签到", 0, "icon_sign"},
+        {"visitor", true, {"1", "5", "0"}, true, "签到", 0, "icon_sign"},
     };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
-        auto header = bound(zqtest::makeBarInfo("12", "电影", c.liked, c.sign));
-        EXPECT_EQ(header->signBtn()->currentTitle(), c.title);
-        EXPECT_EQ(header->resignNum(), c.missed);
-        const bool shownLiked = c.liked && !c.visitor;
-        EXPECT_EQ(header->isLike(), shownLiked);
-        EXPECT_EQ(header->likeBtn()->isHidden(), shownLiked);
-        EXPECT_EQ(header->levelView()->isHidden(), !shownLiked);
-        if (shownLiked) {
-            EXPECT_EQ(header->levelView()->dataInfo()->get("level_id").stringOr(), "3");
-            EXPECT_DOUBLE_EQ(header->levelView()->levelProgress()->progress(), 0.5);
+    for (const bool star : {false, true}) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (star ? " (star forum)" : ""));
+            ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
+            auto info = zqtest::makeBarInfo("12", "电影", c.liked, c.sign);
+            std::shared_ptr<ZQCFrsHeaderView> header;
+            if (star) {
+                auto starHeader = ZQCFrsStarHeaderView::create({0, 0, 768, 105}, 0);
+                starHeader->setSubViewDelegate(page_, page_);
+                show(starHeader);
+                starHeader->bindStarData(base::Dictionary::create({{"baInfo", base::Value(info)}}), "0");
+                window_->layoutIfNeeded();
+                header = starHeader;
+            } else {
+                header = bound(info);
+            }
+            EXPECT_EQ(header->signBtn()->currentTitle(), c.title);
+            EXPECT_EQ(header->resignNum(), c.missed);
+            const auto shown = header->signBtn()->imageForState(ui::ControlState::Normal);
+            // A star header's layout always gives the sign button the sign
+            // icon, also over the re-sign one.
+            const char* icon = star ? "icon_sign" : c.image;
+            const auto wanted = ZQCSkinImage::imageForKey(icon);
+            ASSERT_TRUE(shown && wanted);
+            EXPECT_TRUE(shown->bitmap() == wanted->bitmap()) << "image " << icon;
+            EXPECT_TRUE(header->signBtn()->isEnabled());
+            EXPECT_FALSE(header->signBtn()->isHidden());
+            const bool shownLiked = c.liked && !c.visitor;
+            EXPECT_EQ(header->isLike(), shownLiked);
+            EXPECT_EQ(header->likeBtn()->isHidden(), shownLiked);
+            EXPECT_EQ(header->levelView()->isHidden(), !shownLiked);
+            if (shownLiked) {
+                EXPECT_EQ(header->levelView()->dataInfo()->get("level_id").stringOr(), "3");
+                EXPECT_DOUBLE_EQ(header->levelView()->levelProgress()->progress(), 0.5);
+            }
+            header->removeFromSuperview();
         }
-        header->removeFromSuperview();
     }
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
+
+    // Without forum info: not liked, not signed.
+    auto header = ZQCFrsHeaderView::create({0, 0, 768, 105}, 0);
+    header->setSubViewDelegate(page_, page_);
+    show(header);
+    header->bindData(nullptr, std::nullopt);
+    window_->layoutIfNeeded();
+    EXPECT_FALSE(header->isLike());
+    EXPECT_FALSE(header->isSign());
+    EXPECT_EQ(header->signBtn()->currentTitle(), "签到");
 }
 
 TEST_F(FrsHeaderViewTest, LayoutShowsTheForumAndForgetsThePreviousOne) {
@@ -253,10 +297,16 @@ TEST_F(FrsHeaderViewTest, ActivityBannerTitlesAndTaps) {
 TEST_F(FrsHeaderViewTest, ResignedDaysCountDownWithoutUnderflow) {
     auto header = bound(zqtest::makeBarInfo("12", "电影", true, {"1", "10", "5"}));
     EXPECT_EQ(header->signBtn()->currentTitle(), "漏签5天");
-    auto post = [](int64_t days, const char* count) {
-        base::NotificationCenter::defaultCenter().post(ZQCFrsHeaderView::kUpdateSignInfoNotification,
-                                                       base::Array::create({days, std::string(count)}));
+    auto post = [](int64_t days, const char* count, const char* forum = "12") {
+        base::NotificationCenter::defaultCenter().post(
+            ZQCFrsHeaderView::kUpdateSignInfoNotification,
+            forum ? base::Array::create({days, std::string(count), std::string(forum)})
+                  : base::Array::create({days, std::string(count)}));
     };
+    // Another forum's calendar, or one that names none, counts nothing here.
+    post(2, "30", "99");
+    post(2, "30", nullptr);
+    EXPECT_EQ(header->resignNum(), 5);
     post(2, "30");
     EXPECT_EQ(header->signBtn()->currentTitle(), "漏签3天");
     EXPECT_EQ(header->resignNum(), 3);

@@ -47,6 +47,17 @@ TEST_F(FrsLevelViewTest, BarAndSpeedIcon) {
     EXPECT_FALSE(view->dataInfo());
     view->bindData(base::Value(base::Dictionary::create({{"cur_score", "10"}})));
     EXPECT_EQ(view->levelProgress()->progress(), 0);
+    // Scores out of the bar's range stop at its ends.
+    struct Range {
+        const char* current;
+        const char* next;
+        double share;
+    };
+    for (const auto& r : {Range{"-20", "100", 0}, Range{"300", "200", 1}, Range{"5", "-1", 0}}) {
+        SCOPED_TRACE(std::string(r.current) + "/" + r.next);
+        EXPECT_EQ(ZQCFrsLevelView::progressOf(*base::Dictionary::create({{"cur_score", r.current}, {"levelup_score", r.next}})),
+                  r.share);
+    }
 }
 
 TEST_F(FrsLevelViewTest, LevelUpFillsEmptiesAndFillsAgain) {

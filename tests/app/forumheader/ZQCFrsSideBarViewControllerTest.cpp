@@ -1,5 +1,6 @@
 #include "app/forumheader/ZQCFrsSideBarViewController.h"
 
+#include "app/forumheader/ZQCFrsSideBarBottomView.h"
 #include "app/forumheader/ZQCFrsSideBarCell.h"
 #include "app/forumheader/ZQCFrsSideBarDataSource.h"
 #include "app/forumheader/ZQCFrsSideBarDelegate.h"
@@ -10,6 +11,9 @@
 #include "app/uifoundation/ScreenTestSupport.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/view/TouchInjector.h"
 #include "platform/ui/text/Label.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +58,12 @@ std::shared_ptr<ZQCFrsDataListItem> sideBarForum(bool liked, bool withGroup) {
 
 class TapRecorder : public ZQCFrsSideBarDelegate {
 public:
+    void sidebarWillShowOnScreenAnimated(ZQCFrsSideBarViewController&, bool) override { events.push_back("will show"); }
+    void sidebarDidShowOnScreenAnimated(ZQCFrsSideBarViewController&, bool) override { events.push_back("did show"); }
+    void sidebarDidTapItemIdentifier(ZQCFrsSideBarViewController&, const std::string& identifier) override {
+        events.push_back(identifier);
+    }
+    std::vector<std::string> events;
     void sidebarDidTapItem(ZQCFrsSideBarViewController&, const std::shared_ptr<ZQCFrsSideBarItem>& item) override {
         taps.push_back(item->itemIdentifier.value_or(""));
     }
@@ -69,12 +79,18 @@ TEST_F(ZQCFrsSideBarViewControllerTest, SectionsFollowFollowingAndManagerFlags) 
         std::vector<std::string> rows;
     };
     const Case kCases[] = {
-        {"follower and manager with groups", true, true, true,
+        {"follower and manager with groups",
+         true,
+         true,
+         true,
          {"SideBarSection1: kSideBarExp", "SideBarSection2: kSideBarGroup",
           "SideBarSection3: kSideBarFeeds* kSideBarGoods",
           "SideBarSection4: kSideBarHistory kSideBarForumDetails kSideBarForumManager kSideBarAbstract",
           "SideBarSection5: kSideBarRecommend", "SideBarSection6: kSideBarFollowing"}},
-        {"reader", false, false, false,
+        {"reader",
+         false,
+         false,
+         false,
          {"SideBarSection2:", "SideBarSection3: kSideBarFeeds* kSideBarGoods",
           "SideBarSection4: kSideBarHistory kSideBarForumDetails kSideBarAbstract",
           "SideBarSection5: kSideBarRecommend"}},
@@ -108,6 +124,22 @@ TEST_F(ZQCFrsSideBarViewControllerTest, ChoosingGoodThreadsSticksAndUnfollowingD
     EXPECT_EQ(rows.back(), "SideBarSection5: kSideBarRecommend");
 }
 
+TEST_F(ZQCFrsSideBarViewControllerTest, TheGameRowKeepsTheForumsGameText) {
+    // Longer than a short string's inline room: a copy that dies early
+    // frees it, as the sanitizer sees.
+    const std::string game = "1000000000000000000000000000000042";
+    auto forum = sideBarForum(false, false);
+    forum->barInfo->hasGame = game;
+    auto bar = ZQCFrsSideBarViewController::create();
+    bar->updateDataSource(*forum, "天气", false);
+    const auto& rows = bar->sideBarDataSource()->sectionForIdentifier("SideBarSection2")->items();
+    ASSERT_EQ(rows.size(), 1u);
+    auto row = std::dynamic_pointer_cast<ZQCFrsSideBarItem>(rows[0]);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->itemIdentifier, DS::kGame);
+    EXPECT_EQ(row->hasGame, game);
+}
+
 TEST_F(ZQCFrsSideBarViewControllerTest, TheGroupsRowShowsItsCountAfterItsTitle) {
     auto bar = ZQCFrsSideBarViewController::create();
     bar->updateDataSource(*sideBarForum(false, true), "天气", false);
@@ -125,6 +157,48 @@ TEST_F(ZQCFrsSideBarViewControllerTest, TheGroupsRowShowsItsCountAfterItsTitle) 
     groupless->groupDic = base::Dictionary::create();
     cell->setObject(groupless);
     EXPECT_EQ(cell->cellTitle()->text(), "本吧群组 （0）");
+}
+
+TEST_F(ZQCFrsSideBarViewControllerTest, ShowsOverAFrostedPictureAndLeavesOnATapBesideIt) {
+    auto bar = ZQCFrsSideBarViewController::create();
+    auto recorder = std::make_shared<TapRecorder>();
+    bar->setDelegate(recorder);
+    bar->updateDataSource(*sideBarForum(true, false), "天气", false);
+    // A full-window screen on top of the window.
+    auto page = ui::ViewController::create();
+    page->view()->setFrame(window_->bounds());
+    window_->addSubview(page->view());
+    bar->showInViewController(page, true);
+    time_.advance(1);
+    EXPECT_EQ(bar->parentViewController(), page);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"will show", "did show"}));
+    ASSERT_TRUE(bar->blurView());
+    EXPECT_TRUE(bar->blurView()->image()) << "the page behind, blurred";
+    EXPECT_EQ(bar->blurView()->frame(), bar->view()->bounds());
+    ASSERT_TRUE(bar->bottomView());
+    EXPECT_DOUBLE_EQ(bar->bottomView()->frame().maxY(), bar->view()->bounds().height());
+    EXPECT_DOUBLE_EQ(bar->bottomView()->frame().width(), ZQCFrsSideBarViewController::kWidth);
+
+    // The bottom bar's buttons leave with the side bar open.
+    bar->bottomView()->messageButtonPressed();
+    EXPECT_TRUE(bar->leftWithSideBarOpen());
+    EXPECT_EQ(recorder->events.back(), "kSideBarMessage");
+
+    // A tap on the picture beside the bar slides it off to the right; a
+    // second show brings it back as the page's only side bar.
+    ui::TouchInjector touches;
+    touches.tap({40, 300});
+    time_.advance(1);
+    EXPECT_FALSE(bar->leftWithSideBarOpen());
+    EXPECT_GE(bar->view()->frame().x(), page->view()->bounds().width());
+    bar->showInViewController(page, false);
+    EXPECT_DOUBLE_EQ(bar->view()->frame().x(), 0);
+    size_t children = 0;
+    for (const auto& child : page->childViewControllers())
+        children += child == bar ? 1 : 0;
+    EXPECT_EQ(children, 1u);
+    bar->removeFromParentViewControllerCallingAppearanceMethods(true);
+    EXPECT_FALSE(bar->parentViewController());
 }
 
 } // namespace

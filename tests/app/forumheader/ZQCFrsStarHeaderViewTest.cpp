@@ -4,6 +4,7 @@
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/forumheader/ZQCFrsLevelView.h"
 #include "app/forumheader/ZQCFrsStarHeaderView.h"
+#include "app/forumheader/ZQCStarTimeView.h"
 
 #include "app/items/ZQCCommonFansItem.h"
 #include "app/items/ZQCFrsBannerItem.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
+#include "platform/base/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,86 @@ TEST_F(FrsStarHeaderViewTest, TopPictureTapRoutesOnlyBannersOfTypeTwo) {
         EXPECT_EQ(header->starTopTapView()->isUserInteractionEnabled(), c.logged == 1);
         header->removeFromSuperview();
     }
+}
+
+} // namespace
+
+namespace {
+
+class StarTimeViewTest : public zqtest::CellTest {
+protected:
+    static std::vector<std::string> shown(const ZQCStarTimeView& view) {
+        return {view.firstInput()->text(), view.firstLabel()->text(), view.secondInput()->text(),
+                view.secondLabel()->text()};
+    }
+};
+
+TEST_F(StarTimeViewTest, EachTickShowsTheTwoLargestUnitsLeft) {
+    struct Case {
+        const char* name;
+        double interval;
+        std::vector<std::string> afterOneTick;
+    };
+    const Case kCases[] = {
+        {"days and hours", 2 * 86400 + 5 * 3600 + 1, {"2", "天", "5", "小时"}},
+        {"exactly a day", 86401, {"1", "天", "0", "小时"}},
+        {"hours and minutes", 3 * 3600 + 7 * 60 + 1, {"3", "小时", "7", "分钟"}},
+        {"minutes and seconds", 3600, {"59", "分钟", "59", "秒"}},
+        {"the last second", 1, {"0", "分钟", "0", "秒"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto view = ZQCStarTimeView::create({0, 0, 80, 40});
+        view->setInterval(c.interval);
+        view->start();
+        ASSERT_TRUE(view->timer());
+        time_.advance(1);
+        EXPECT_EQ(shown(*view), c.afterOneTick);
+        EXPECT_DOUBLE_EQ(view->interval(), c.interval - 1);
+        view->stop();
+    }
+}
+
+TEST_F(StarTimeViewTest, NoTimeOrTooMuchShowsTheCapAndNeverRuns) {
+    for (double interval : {0.0, -5.0, ZQCStarTimeView::kLongestInterval + 1}) {
+        SCOPED_TRACE(interval);
+        auto view = ZQCStarTimeView::create({0, 0, 80, 40});
+        EXPECT_EQ(view->titleLabel()->text(), "粉丝号倒计时");
+        view->setInterval(interval);
+        view->start();
+        EXPECT_FALSE(view->timer());
+        EXPECT_EQ(shown(*view), (std::vector<std::string>{"99", "天", "59", "小时"}));
+        time_.advance(3);
+        EXPECT_DOUBLE_EQ(view->interval(), interval);
+    }
+}
+
+TEST_F(StarTimeViewTest, CountsOncePerSecondEvenWhenStartedTwiceAndStopsAtNone) {
+    auto view = ZQCStarTimeView::create({0, 0, 80, 40});
+    view->setInterval(5);
+    view->start();
+    view->start();
+    time_.advance(2);
+    EXPECT_DOUBLE_EQ(view->interval(), 3) << "one timer only";
+    time_.advance(10);
+    EXPECT_DOUBLE_EQ(view->interval(), 0);
+    EXPECT_FALSE(view->timer());
+    EXPECT_EQ(shown(*view), (std::vector<std::string>{"0", "分钟", "0", "秒"}));
+}
+
+TEST_F(StarTimeViewTest, TimerStopHaltsEveryRunningCountdown) {
+    auto first = ZQCStarTimeView::create({0, 0, 80, 40});
+    auto second = ZQCStarTimeView::create({0, 0, 80, 40});
+    for (const auto& view : {first, second}) {
+        view->setInterval(100);
+        view->start();
+    }
+    time_.advance(1);
+    base::NotificationCenter::defaultCenter().post(ZQCStarTimeView::kTimerStopNotification);
+    time_.advance(5);
+    EXPECT_DOUBLE_EQ(first->interval(), 99);
+    EXPECT_DOUBLE_EQ(second->interval(), 99);
+    EXPECT_FALSE(first->timer());
 }
 
 } // namespace

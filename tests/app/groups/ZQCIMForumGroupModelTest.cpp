@@ -75,12 +75,12 @@ protected:
         auto answer = std::make_shared<ZQCMessageData>();
         answer->messageType = static_cast<int32_t>(kCommand);
         answer->reqParm = base::Value(input);
-        auto error = decoded->get("error").objectAs<ZQCIMErrorItem>();
+        auto error = decoded->lookup("error").objectAs<ZQCIMErrorItem>();
         if (error && base::longLongValue(error->errorNum.value_or("0")) > 0) {
             answer->error = base::Error("com.example.im", base::longLongValue(*error->errorNum),
                                         base::Dictionary::create({{"usermsg", error->errorMsg.value_or("")}}));
         } else {
-            answer->rspItem = decoded->get("data").objectAs<ZQCIMBaseMessageItem>();
+            answer->rspItem = decoded->lookup("data").objectAs<ZQCIMBaseMessageItem>();
         }
         answers_.push_back(answer);
         return true;

@@ -5,6 +5,7 @@
 #include "app/media/ZQCXiaoYingManager.h"
 
 #include "platform/base/Archive.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -305,7 +306,7 @@ TEST(ForumPageItems, CachedReplyKeepsNoTokenAndItsThreadsFindTheirAuthorsAgain) 
     const std::string archived(bytes.value().begin(), bytes.value().end());
     EXPECT_EQ(archived.find("secret-token"), std::string::npos);
 
-    auto restored = base::Archive::decode(bytes.value()).objectAs<ZQCFrsDataListItem>();
+    auto restored = zqtest::decodedAs<ZQCFrsDataListItem>(bytes.value());
     ASSERT_TRUE(restored);
     EXPECT_FALSE(restored->zqs);
     ASSERT_TRUE(restored->antiStat);
@@ -314,7 +315,7 @@ TEST(ForumPageItems, CachedReplyKeepsNoTokenAndItsThreadsFindTheirAuthorsAgain) 
     auto thread = (*restored->threadList)[0].objectAs<ZQCFrsDataItem>();
     ASSERT_TRUE(thread->authorInfo);
     EXPECT_EQ(thread->authorInfo->uName, "author");
-    EXPECT_EQ(thread->authorInfo, thread->userInfoMap->get("9").objectAs<ZQCUserItem>());
+    EXPECT_EQ(thread->authorInfo, thread->userInfoMap->lookup("9").objectAs<ZQCUserItem>());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/items/ZQCXiaoYingItem.h"
 
 #include "platform/base/Archive.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST(ForumSideItems, ArchivedHotThreadKeepsItsHeightsAtSinglePrecision) {
         thread->abstractHeight = c.abstract;
         auto bytes = base::Archive::encode(base::Value(thread));
         ASSERT_TRUE(bytes.ok());
-        auto restored = base::Archive::decode(bytes.value()).objectAs<ZQCBarDetailHotThread>();
+        auto restored = zqtest::decodedAs<ZQCBarDetailHotThread>(bytes.value());
         ASSERT_TRUE(restored);
         EXPECT_EQ(restored->tid, "1");
         EXPECT_EQ(restored->titleHeight, static_cast<double>(static_cast<float>(c.title)));

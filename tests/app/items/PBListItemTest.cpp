@@ -5,6 +5,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ClassInfo.h"
 #include "platform/base/UserDefaults.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ TEST_F(ThreadPageItemTest, CachedPageKeepsNoTokenAndItsFloorsKeepTheirAuthors) {
     EXPECT_EQ(archived.find("secret-token"), std::string::npos);
 
     ASSERT_TRUE(base::UserDefaults::standard().setObject(ZQCPBListItem::kBubbleExpireDateKey, base::Value("-1")).ok());
-    auto restored = base::Archive::decode(bytes.value()).objectAs<ZQCPBListItem>();
+    auto restored = zqtest::decodedAs<ZQCPBListItem>(bytes.value());
     ASSERT_TRUE(restored);
     EXPECT_FALSE(restored->zqs);
     ASSERT_TRUE(restored->antiStatItem);
@@ -189,7 +190,7 @@ TEST_F(ThreadPageItemTest, ArchiveTakesOnlyValuesOfEachPropertysKindAndElementsO
     std::copy(to.begin(), to.end(), at);
 
     zqtest::WarningRecorder warnings;
-    auto restored = base::Archive::decode(renamed).objectAs<ZQCPBListItem>();
+    auto restored = zqtest::decodedAs<ZQCPBListItem>(renamed);
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->barName, "f");
     EXPECT_FALSE(restored->postTitle) << "a number where text belongs is dropped";

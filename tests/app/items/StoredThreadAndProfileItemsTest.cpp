@@ -5,6 +5,7 @@
 #include "app/items/ItemTestSupport.h"
 
 #include "platform/base/Archive.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST(StoredThreadAndProfileItems, LineCountIsKeptButNotArchived) {
 
     auto bytes = base::Archive::encode(base::Value(item));
     ASSERT_TRUE(bytes.ok());
-    auto restored = base::Archive::decode(bytes.value()).objectAs<ZQCMarkItem>();
+    auto restored = zqtest::decodedAs<ZQCMarkItem>(bytes.value());
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->title, "short");
     EXPECT_EQ(restored->cellHeight, 64);
@@ -126,7 +127,7 @@ TEST(StoredThreadAndProfileItems, CachedProfileKeepsNoAntiForgeryToken) {
     ASSERT_TRUE(bytes.ok());
     const std::string raw(bytes.value().begin(), bytes.value().end());
     EXPECT_EQ(raw.find("TOKEN-5ecret"), std::string::npos);
-    auto restored = base::Archive::decode(bytes.value()).objectAs<ZQCUserProfileItem>();
+    auto restored = zqtest::decodedAs<ZQCUserProfileItem>(bytes.value());
     ASSERT_TRUE(restored && restored->antiStat);
     EXPECT_FALSE(restored->antiStat->zqs);
     EXPECT_EQ(restored->antiStat->blockStat, base::Number(1));

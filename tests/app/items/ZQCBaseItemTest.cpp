@@ -5,6 +5,7 @@
 
 #include "platform/base/Archive.h"
 #include "platform/base/ClassInfo.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -246,7 +247,7 @@ TEST_F(ZQCBaseItemTest, ArchiveKeepsOwnPropertiesAndCellHeightAtSinglePrecisionA
     item->cellHeight = 0.1;
     auto bytes = base::Archive::encode(base::Value(item));
     ASSERT_TRUE(bytes.ok());
-    auto restored = base::Archive::decode(bytes.value()).objectAs<TestItem>();
+    auto restored = zqtest::decodedAs<TestItem>(bytes.value());
     ASSERT_TRUE(restored);
 
     EXPECT_EQ(zqtest::plainTree(base::Value(restored)), zqtest::plainTree(base::Value(item)));

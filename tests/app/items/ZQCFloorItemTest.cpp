@@ -9,6 +9,7 @@
 #include "platform/base/Json.h"
 #include "platform/ui/text/TextEngine.h"
 #include "platform/ui/view/Screen.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,8 @@ TEST_F(FloorItemTest, TheAuthorsNameLeadsTheReplyAndTheElementsMoveBehindIt) {
     anonymous.createAttributedString();
     EXPECT_EQ(anonymous.iRichTextVO->attributedString.text(), "l");
     EXPECT_EQ(
-        base::Json::parse(
+        zqtest::jsonDictionary(
             *anonymous.iRichTextVO->attributedString.attributesAt(0).customValue(kZQCoreTextDataAttributes)->string())
-            .dictionary()
             ->get("location")
             .int64Value(),
         0);

@@ -3,6 +3,7 @@
 
 #include "platform/base/Archive.h"
 #include "platform/base/ClassInfo.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST_F(ZQCIMBaseMessageItemTest, ArchiveKeepsThePacketHeaderButNotTheLogId) {
 
     auto bytes = base::Archive::encode(base::Value(item));
     ASSERT_TRUE(bytes.ok());
-    auto restored = base::Archive::decode(bytes.value()).objectAs<TestCommandItem>();
+    auto restored = zqtest::decodedAs<TestCommandItem>(bytes.value());
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->name, "n");
     EXPECT_EQ(restored->sequence, 12);

@@ -204,7 +204,8 @@ TEST(ZQCFilledNameLogin, OnlyAnAnswerForTheFilledLoginWithItsTicketsCounts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto answer = MXPExtension::JSONValue(c.json).dictionary();
+        const auto parsed = MXPExtension::JSONValue(c.json);
+        auto answer = parsed.dictionary();
         EXPECT_EQ(ZQCFilledNameLogin::filledLogin(answer, std::string("3001")).has_value(), c.taken);
     }
     auto complete = MXPExtension::JSONValue(R"({"uid": "3001", "uname": "m", "nxuss": "t", "ptoken": "p"})");

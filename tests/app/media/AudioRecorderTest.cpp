@@ -9,6 +9,8 @@
 #include "platform/media/AmrConversion.h"
 #include "platform/media/AudioInput.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/MediaDevices.h"
+#include "platform/media/PipelineAudioRecorder.h"
 #include "platform/ui/controls/AlertView.h"
 
 #include "support/MainLoopWait.h"
@@ -18,8 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,6 +57,7 @@ protected:
         ZQCAudioRecorder::resetForTesting();
         media::AudioInput::resetForTesting();
         media::AudioSession::resetForTesting();
+        media::MediaDevices::resetForTesting();
     }
 
     // Records for `seconds` of the clock, stops, and waits for the encoder.
@@ -185,6 +194,101 @@ TEST_F(ZQCAudioRecorderTest, RefusedStartsReportOrStaySilent) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(ZQCVoiceFiles::voiceCacheRootDirectory().parent_path() / "clip.caf"));
+}
+
+// Ends the test program when a test does not finish in time: a main thread
+// that waits for itself cannot fail any other way.
+class Watchdog {
+public:
+    Watchdog(std::chrono::seconds patience, const char* what)
+        : thread_([this, patience, what] {
+              std::unique_lock lock(mutex_);
+              if (!released_.wait_for(lock, patience, [this] { return done_; })) {
+                  std::fprintf(stderr, "hung: %s\n", what);
+                  std::_Exit(1);
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        released_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// A new clip started at once after a stop, under the same names, records and
+// encodes on its own: the previous clip's encoder is never waited for on the
+// main thread, and it neither reads the new flag nor writes over the new
+// AMR file.
+TEST_F(ZQCAudioRecorderTest, StartingAgainRightAfterAStopRecordsTheNewClip) {
+    Watchdog watchdog(std::chrono::seconds(30), "a recording started right after a stop");
+    const auto tone = zqtest::toneSamples(12000);
+    media::AudioInput::sharedInstance()->feed(tone);
+    auto first = std::make_shared<RecordingOutcome>();
+    recorder().beginRecord("voice_record", "PBReply", first);
+    time_.runUntilIdle();
+    time_.advance(1.5);
+    recorder().stopRecording();
+    recorder().beginRecord("voice_record", "PBReply", outcome_);
+    time_.runUntilIdle();
+    ASSERT_TRUE(recorder().isRecording());
+    media::AudioInput::sharedInstance()->feed(tone);
+    time_.advance(1.5);
+    recorder().stopRecording();
+    ASSERT_TRUE(zqtest::runUntil([&] { return !outcome_->results.empty(); }, true));
+    EXPECT_EQ(outcome_->results, std::vector<bool>{true});
+    EXPECT_NEAR(outcome_->recordTime, 1.5, 0.02);
+    // The first clip went when the second began; it reports nothing late.
+    zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(300));
+    EXPECT_TRUE(first->results.empty());
+    EXPECT_EQ(outcome_->results.size(), 1u);
+
+    // The AMR file is exactly what the second recording makes.
+    ASSERT_TRUE(outcome_->amrFile);
+    const auto caf = ZQCVoiceFiles::voiceFileUrlByName("voice_record", "PBReply").value();
+    const auto made = home_.root() / "made.amr";
+    ASSERT_EQ(media::getAmrFileWithSrc(caf.c_str(), made.c_str()), 1);
+    EXPECT_EQ(base::FileManager::readFile(*outcome_->amrFile).value(), base::FileManager::readFile(made).value());
+    EXPECT_EQ(zqtest::cafSamples(base::FileManager::readFile(caf).value()).size(), 12000u);
+}
+
+// Through the real pipeline, from its test tone: the recording comes back as
+// the AMR file its samples make.
+TEST_F(ZQCAudioRecorderTest, ARecordingFromTheTestToneComesBackAsItsAmrFile) {
+    media::MediaDevices::sharedInstance()->setMode(media::MediaDevices::Mode::TestPipeline);
+    recorder().beginRecord("tone", "PBReply", 0.3, outcome_);
+    time_.runUntilIdle();
+    ASSERT_TRUE(recorder().isRecording());
+    const auto caf = ZQCVoiceFiles::voiceFileUrlByName("tone", "PBReply").value();
+    // The tone arrives in real time.
+    ASSERT_TRUE(
+        zqtest::runUntil([&] { return std::filesystem::file_size(caf) >= media::kCafHeaderSize + 2 * 4800; }, true));
+    recorder().stopRecording();
+    ASSERT_TRUE(zqtest::runUntil([&] { return !outcome_->results.empty(); }, true));
+    EXPECT_EQ(outcome_->results, std::vector<bool>{true});
+
+    const auto samples = zqtest::cafSamples(base::FileManager::readFile(caf).value());
+    ASSERT_GE(samples.size(), 4800u);
+    EXPECT_DOUBLE_EQ(outcome_->recordTime, samples.size() / 8000.0);
+    size_t crossings = 0;
+    for (size_t i = 1; i < samples.size(); ++i)
+        crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+    EXPECT_NEAR(crossings / outcome_->recordTime, 2 * media::PipelineAudioRecorder::kTestToneFrequency, 10);
+
+    ASSERT_TRUE(outcome_->amrFile);
+    const auto made = home_.root() / "made.amr";
+    ASSERT_EQ(media::getAmrFileWithSrc(caf.c_str(), made.c_str()), 1);
+    const auto amr = base::FileManager::readFile(*outcome_->amrFile).value();
+    EXPECT_GT(amr.size(), 6u + 32 * 20);
+    EXPECT_EQ(amr, base::FileManager::readFile(made).value());
 }
 
 TEST(ZQCVoiceFiles, NamesAreSingleComponentsThatStayUnderTheRoot) {

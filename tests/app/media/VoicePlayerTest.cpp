@@ -31,7 +31,7 @@ base::Data toneClip(const std::filesystem::path& folder, double seconds) {
     const auto caf = folder / "tone.caf";
     const auto amr = folder / "tone.amr";
     zqtest::writeFile(caf, zqtest::cafFile(zqtest::toneSamples(static_cast<size_t>(seconds * 8000))));
-    EXPECT_TRUE(media::encodeCafFileToAmr(caf.c_str(), amr.c_str()));
+    EXPECT_TRUE(media::getAmrFileWithSrc(caf.c_str(), amr.c_str()));
     return base::FileManager::readFile(amr).value();
 }
 

@@ -3,11 +3,20 @@
 #include "app/support/TestLogin.h"
 
 #include "app/items/ZQCXiaoYingItem.h"
+#include "app/media/ZQCMoviePlayerViewController.h"
+#include "app/media/ZQCPlatformXiaoYingKit.h"
 #include "app/media/ZQCXiaoYingManager.h"
 
+#include "mxp/ui/Hardware.h"
+
 #include "platform/base/NotificationCenter.h"
+#include "platform/media/MoviePlayerController.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/ViewController.h"
+#include "platform/ui/controls/AlertView.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/view/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +43,12 @@ public:
     }
     void loadCamera(const std::shared_ptr<ui::ViewController>&, int32_t todoType) override {
         calls.push_back("camera:" + std::to_string(todoType));
+    }
+    void requestVideoSourceURLFromPageURL(const std::string& pageURL,
+                                          std::weak_ptr<XiaoYingSourceURLDelegate> delegate) override {
+        calls.push_back("resolve:" + pageURL);
+        if (auto listener = delegate.lock())
+            listener->requestSourceURLResult(0, pageURL + ".ogv");
     }
 
     bool starts = true;
@@ -162,6 +177,130 @@ TEST_F(ZQCXiaoYingManagerTest, DraftsByForumAndTheNetworkCheck) {
     base::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(manager().goodNetwork());
     EXPECT_EQ(toasts_.shown().back(), "attention:您的网络似乎有点问题");
+}
+
+// Where a clip's page is resolved: the sample forum's pages on the peer,
+// then what a page may answer.
+struct SourceAnswer : XiaoYingSourceURLDelegate {
+    void requestSourceURLResult(int32_t result, const std::optional<std::string>& source) override {
+        answers.push_back({result, source});
+    }
+    std::vector<std::pair<int32_t, std::optional<std::string>>> answers;
+};
+
+TEST_F(ZQCXiaoYingManagerTest, ThePlatformKitResolvesAClipsPageOverHttp) {
+    server_.route("/clip/page",
+                  [](const peer::Request&) { return peer::Response::json(R"({"source_url": "../videos/clip.ogv"})"); });
+    server_.route("/clip/ftp", [](const peer::Request&) {
+        return peer::Response::json(R"({"source_url": "ftp://example.com/clip.ogv"})");
+    });
+    server_.route("/clip/none", [](const peer::Request&) { return peer::Response::json(R"({"other": 1})"); });
+    auto kit = ZQCPlatformXiaoYingKit::create();
+    auto answer = std::make_shared<SourceAnswer>();
+    struct Case {
+        std::string page;
+        std::optional<std::string> source;
+    };
+    const Case kCases[] = {
+        {server_.baseUrl() + "/clip/page", server_.baseUrl() + "/videos/clip.ogv"},
+        {server_.baseUrl() + "/clip/ftp", std::nullopt},
+        {server_.baseUrl() + "/clip/none", std::nullopt},
+        {server_.baseUrl() + "/clip/missing", std::nullopt},
+        {"file:///etc/passwd", std::nullopt},
+        {"not an address", std::nullopt},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.page);
+        answer->answers.clear();
+        kit->requestVideoSourceURLFromPageURL(c.page, answer);
+        ASSERT_TRUE(runUntil([&] { return !answer->answers.empty(); }));
+        ASSERT_EQ(answer->answers.size(), 1u);
+        EXPECT_EQ(answer->answers[0].first, c.source ? 0 : -1);
+        EXPECT_EQ(answer->answers[0].second, c.source);
+    }
+    // The platform has no camera: the kit never starts.
+    std::optional<bool> started;
+    kit->start("zequa", [&](bool ok) { started = ok; });
+    EXPECT_EQ(started, false);
+}
+
+class ZQCXiaoYingPlayerTest : public ZQCXiaoYingManagerTest {
+protected:
+    void SetUp() override {
+        ZQCXiaoYingManagerTest::SetUp();
+        window_->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        Hardware::resetForTesting();
+        ui::Screen::resetForTesting();
+        ZQCXiaoYingManagerTest::TearDown();
+    }
+    void finish(const std::shared_ptr<media::MoviePlayerController>& player, int64_t reason) {
+        base::NotificationCenter::defaultCenter().post(
+            media::MoviePlayerController::kPlaybackDidFinishNotification, player,
+            base::Dictionary::create({{media::MoviePlayerController::kPlaybackDidFinishReasonKey, reason}}));
+    }
+
+    std::shared_ptr<ui::Window> window_ = ui::Window::create(ui::Screen::main().bounds());
+    std::shared_ptr<ui::ViewController> page_ = ui::ViewController::create();
+};
+
+// One player at a time lies over the whole window and starts there; a video
+// that ends stays on screen at its start, and only Done closes it.
+TEST_F(ZQCXiaoYingPlayerTest, APlayerLiesOverTheWindowUntilTheUserClosesIt) {
+    manager().playWithUrl("", page_);
+    manager().playWithUrl("http://example.com/a.ogv", nullptr);
+    EXPECT_FALSE(manager().playerViewController());
+
+    manager().playWithUrl("http://example.com/a.ogv", page_);
+    auto first = manager().playerViewController();
+    ASSERT_TRUE(first);
+    const auto& player = first->moviePlayer();
+    EXPECT_EQ(player->contentURL(), "http://example.com/a.ogv");
+    EXPECT_EQ(first->view()->superview(), window_);
+    EXPECT_EQ(first->view()->frame(), window_->bounds());
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_FALSE(page_->presentedViewController());
+
+    finish(player, media::MoviePlayerController::kPlaybackEnded);
+    EXPECT_EQ(manager().playerViewController(), first);
+    EXPECT_EQ(first->view()->superview(), window_);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_DOUBLE_EQ(player->currentPlaybackTime(), 0);
+
+    // Another player's end changes nothing.
+    finish(media::MoviePlayerController::create("http://example.com/other.ogv"),
+           media::MoviePlayerController::kUserExited);
+    EXPECT_EQ(manager().playerViewController(), first);
+
+    manager().playWithUrl("http://example.com/b.ogv", page_);
+    auto second = manager().playerViewController();
+    ASSERT_NE(second, first);
+    EXPECT_FALSE(first->view()->superview());
+    EXPECT_FALSE(player->isPlaying());
+
+    second->moviePlayer()->doneButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_FALSE(manager().playerViewController());
+    EXPECT_FALSE(second->view()->superview());
+    EXPECT_EQ(second->supportedInterfaceOrientations(), ui::InterfaceOrientations::Portrait);
+}
+
+TEST_F(ZQCXiaoYingPlayerTest, OlderSystemsNeitherPlayOnAPadNorSendClips) {
+    EXPECT_FALSE(ZQCXiaoYingManager::checkIPadIOS6());
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    EXPECT_TRUE(manager().canSendXiaoYing());
+
+    auto profile = ui::Screen::main().profile();
+    profile.systemVersion = "6.1.3";
+    ui::Screen::setMainProfile(profile);
+    Hardware::resetForTesting();
+    EXPECT_FALSE(manager().canSendXiaoYing());
+    EXPECT_TRUE(ZQCXiaoYingManager::checkIPadIOS6());
+    const auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), ZQCXiaoYingManager::kUnsupportedSystem);
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "取消");
+    alerts[0]->dismissWithClickedButtonIndex(0, false);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/telemetry/ZQCImageLogger.h"
 #include "app/telemetry/ZQCPerformImageLogger.h"
 #include "app/telemetry/ZQCPerformanceHelper.h"
+#include "app/widgets/ZQCImageView.h"
 
 #include "mxp/core/storage/MXPStorageQueues.h"
 #include "peer/PictureHost.h"
@@ -267,6 +268,30 @@ TEST_F(ZQCWebImageManagerTest, ManyCallersShareOneDownloadAndHearInOrder) {
     ASSERT_EQ(late->finishes.size(), 1u);
     EXPECT_EQ(late->finishes[0].description.cache_type, 1);
     EXPECT_EQ(late->finishes[0].description.source_type, 1);
+}
+
+// A header bound again on every change of its page asks its picture view
+// for the same address many times while the picture is on its way: the one
+// download goes on and the picture arrives.
+TEST_F(ZQCWebImageManagerTest, APictureViewAskedAgainForItsAddressKeepsItsDownload) {
+    auto url = add("again", {pngText(4, 4)});
+    auto gate = server_.stallUntilReleased("/pic/again", peer::Response::binary(pngText(4, 4), "image/png"));
+    auto manager = ZQCWebImageManager::sharedInstance();
+    auto view = ZQCImageView::create({0, 0, 40, 40});
+    view->setImageWithURL(url);
+    ASSERT_TRUE(runUntil([&] { return manager->isDownloading(url); }));
+    ASSERT_TRUE(server_.waitForRequestsTo("/pic/again", 1, kPeerWait));
+    for (int i = 0; i < 3; ++i)
+        view->setImageWithURL(url);
+    EXPECT_TRUE(manager->isWaiting(url, view.get()));
+    gate->release();
+    ASSERT_TRUE(runUntil([&] { return view->currentURL() == url; }));
+    EXPECT_EQ(server_.requestsTo("/pic/again").size(), 1u);
+    // Another address still replaces the load.
+    auto other = add("other", {pngText(2, 2)});
+    view->setImageWithURL(other);
+    EXPECT_FALSE(manager->isWaiting(url, view.get()));
+    ASSERT_TRUE(runUntil([&] { return view->currentURL() == other; }));
 }
 
 TEST_F(ZQCWebImageManagerTest, WhenTheLastCallerLeavesTheDownloadStopsAndNobodyHears) {

@@ -204,6 +204,15 @@ TEST_F(ZQCForumAndFriendCommitModelsTest, SignInAlreadyDoneStillCarriesTheSignDa
             EXPECT_EQ(model->signItem()->range, "8");
         }
     }
+    // The number says "signed while blocked": a like refused with it failed.
+    replyJson("/c/c/forum/like", R"({"error_code": "199901", "error_msg": "signed"})");
+    std::vector<bool> likeOutcomes;
+    auto like = ZQCFrsCommitModule::initWithBlock([&](bool ok) { likeOutcomes.push_back(ok); });
+    like->getLikeWithFid("12", "t", "kw", "3");
+    ASSERT_TRUE(runUntil([&] { return !likeOutcomes.empty(); }));
+    EXPECT_EQ(likeOutcomes, std::vector<bool>{false});
+    EXPECT_FALSE(like->signItem());
+    EXPECT_FALSE(like->likeItem());
 }
 
 TEST_F(ZQCForumAndFriendCommitModelsTest, FollowWithoutForumOrTokenSendsNothing) {

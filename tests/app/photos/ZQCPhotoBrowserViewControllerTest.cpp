@@ -1,9 +1,15 @@
 #include "app/uifoundation/ScreenTestSupport.h"
 
+#include "app/media/ZQCWebImageCache.h"
+#include "app/media/ZQCWebImageManager.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
+#include "app/widgets/WidgetTestPictures.h"
+#include "app/widgets/ZQCPhotoZoomingScrollView.h"
 #include "app/widgets/ZQCZoomingPhotoBrowser.h"
 
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/image/Color.h"
+#include "platform/ui/image/ImageView.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +93,46 @@ TEST_F(PhotoBrowserViewControllerTest, ClosingThePicturesDismissesTheScreen) {
     time_.advance(1);
     EXPECT_FALSE(navigation_->presentedViewController());
     // The presenter held it only while it showed.
+    EXPECT_FALSE(weak.lock());
+}
+
+// A picture the list already shows comes from the picture cache at once;
+// Done is there and closes the screen.
+TEST_F(PhotoBrowserViewControllerTest, ShowsAPictureTheListHoldsAndAlwaysHasDone) {
+    struct CacheScope {
+        CacheScope() { reset(); }
+        ~CacheScope() { reset(); }
+        static void reset() {
+            ZQCWebImageManager::resetForTesting();
+            ZQCWebImageCache::resetForTesting();
+        }
+    } cacheScope;
+    const std::string address = "https://pic.example.com/held.jpg";
+    const auto held = zqtest::bandedPicture(400, 300, 0x4A90D9);
+    ZQCWebImageCache::sharedInstance()->storeImage(held, address, false);
+
+    std::weak_ptr<ZQCPhotoBrowserViewController> weak;
+    {
+        auto screen = ZQCPhotoBrowserViewController::initWithImageUrls({address}, 0);
+        weak = screen;
+        screen->openWithFromViewControl(presenter_);
+    }
+    time_.advance(1);
+    ASSERT_TRUE(weak.lock());
+    const auto pictures = weak.lock()->photoBrowser();
+    const auto page = pictures->pageDisplayedAtIndex(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->photoImageView()->image(), held);
+    EXPECT_FALSE(page->photoImageView()->isHidden());
+    const auto& done = pictures->doneButton();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->superview(), pictures->view());
+    EXPECT_EQ(done->titleForState(ui::ControlState::Normal), "完成");
+    EXPECT_EQ(done->alpha(), 1);
+
+    done->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    time_.advance(1);
+    EXPECT_FALSE(navigation_->presentedViewController());
     EXPECT_FALSE(weak.lock());
 }
 

@@ -16,6 +16,7 @@
 #include "platform/base/Digest.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
+#include "support/TestValues.h"
 
 #include <memory>
 #include <optional>
@@ -100,8 +101,7 @@ public:
         return base::Data(text->begin(), text->end());
     }
     std::shared_ptr<base::Dictionary> getMessageWithData(std::span<const uint8_t> data) override {
-        return base::Json::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))
-            .dictionary();
+        return zqtest::jsonDictionary(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     }
 };
 

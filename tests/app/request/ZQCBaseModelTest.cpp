@@ -91,7 +91,7 @@ TEST_F(ZQCBaseModelTest, ReplyWithoutItemClassGoesToTheRawHook) {
     ASSERT_TRUE(runUntil([&] { return !model->events.empty(); }));
     EXPECT_EQ(model->events, (Events{"unparsed", "completion"}));
     ASSERT_TRUE(model->unparsed);
-    EXPECT_EQ(model->unparsed->get("list").array()->count(), 2u);
+    EXPECT_EQ(model->unparsed->lookup("list").array()->count(), 2u);
 }
 
 TEST_F(ZQCBaseModelTest, ServerErrorShowsItsMessageThenCallsErrorHookAndCompletion) {

@@ -164,6 +164,7 @@ TEST_F(ZQCServerAPIRequestTest, CallWithoutASignatureSuffixFailsUnsent) {
     for (const char* suffix : std::initializer_list<const char*>{"", nullptr}) {
         SCOPED_TRACE(suffix ? "empty" : "unset");
         failures = 0;
+        warnings.clear();
         ZQCServerConfig::setCurrent(suffix ? base::Value(dict({{ZQCServerConfig::kSignSuffixKey, suffix}}))
                                            : base::Value());
         auto api = makeAPI();
@@ -175,6 +176,10 @@ TEST_F(ZQCServerAPIRequestTest, CallWithoutASignatureSuffixFailsUnsent) {
         EXPECT_FALSE(api->httpClient());
         EXPECT_EQ(failures, 1);
         EXPECT_FALSE(api->addExtraParamsWithIsContaintRequestParams(true));
+        // The log says why, so a client started without settings says what it lacks.
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("no server is configured"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("signSuffix"), std::string::npos) << warnings[0];
     }
     EXPECT_TRUE(server_.requests().empty());
 }
@@ -201,12 +206,12 @@ TEST_F(ZQCServerAPIRequestTest, CommandCallSendsItsMessageWithTheCommonBlock) {
     EXPECT_FALSE(request.headers.has("sid"));
     EXPECT_EQ(request.cookies, (peer::NameValueList{{"ka", "open"}, {"pub_env", "3"}}));
 
-    auto message = base::Json::parse(request.parts[0].bytes).dictionary();
+    auto message = zqtest::jsonDictionary(request.parts[0].bytes);
     ASSERT_TRUE(message);
-    auto data = message->get("data").dictionary();
+    auto data = message->lookup("data").dictionary();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->get("kw").stringOr(), "a");
-    auto common = data->get("common").dictionary();
+    auto common = data->lookup("common").dictionary();
     ASSERT_TRUE(common);
     // The common block alone, signed over the caller's parameters too.
     peer::NameValueList signedOver;
@@ -233,10 +238,10 @@ TEST_F(ZQCServerAPIRequestTest, SettingsSyncComesFromThePeersFixture) {
     EXPECT_EQ(api->state(), MXPServerAPI::kSucceeded);
     auto reply = api->parsedData().dictionary();
     ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->get("client").dictionary()->get("client_id").stringOr(), "wappc_1481200120398_716");
-    auto keepAlive = reply->get("config").dictionary()->get("keepalive").dictionary();
+    EXPECT_EQ(reply->lookup("client").dictionary()->get("client_id").stringOr(), "wappc_1481200120398_716");
+    auto keepAlive = reply->lookup("config").dictionary()->lookup("keepalive").dictionary();
     ASSERT_TRUE(keepAlive);
-    EXPECT_EQ(keepAlive->get("wifi").dictionary()->get("switch").stringOr(), "1");
+    EXPECT_EQ(keepAlive->lookup("wifi").dictionary()->get("switch").stringOr(), "1");
 }
 
 TEST(ZQCServerAPICookies, CookiesAndHeadersFollowTheSwitches) {

@@ -12,6 +12,7 @@
 #include "platform/ui/text/TextEngine.h"
 #include "platform/ui/view/Screen.h"
 #include "platform/base/Json.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ inline std::string runNames(const ui::AttributedString& text) {
 
 inline std::shared_ptr<base::Dictionary> runData(const ui::AttributedString& text, size_t index) {
     const base::Value* json = text.attributesAt(index).customValue(kZQCoreTextDataAttributes);
-    return json ? base::Json::parse(json->stringOr()).dictionary() : nullptr;
+    return json ? zqtest::jsonDictionary(json->stringOr()) : nullptr;
 }
 
 } // namespace zqtest

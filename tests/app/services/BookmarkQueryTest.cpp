@@ -15,6 +15,7 @@
 #include "platform/base/NotificationCenter.h"
 
 #include "support/VirtualTime.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ class CollectUpdateTransform : public apptest::JsonTransform {
 public:
     std::shared_ptr<base::Dictionary> getMessageWithData(std::span<const uint8_t> data) override {
         auto reply = JsonTransform::getMessageWithData(data);
-        if (auto fields = reply ? reply->get("data").dictionary() : nullptr)
+        if (auto fields = reply ? reply->lookup("data").dictionary() : nullptr)
             reply->set("data", ZQCBaseItem::initWithData<ZQCQueryCollectUpdateItem>(base::Value(fields)));
         return reply;
     }
@@ -106,7 +107,7 @@ TEST_F(BookmarkQueryTest, OfflineTheQueryLeavesTwoSecondsLaterOverHttpWithItsCom
     EXPECT_EQ(received[0].headers.get("x_nx_data_type"), "protobuf");
     const auto* message = received[0].part("data");
     ASSERT_TRUE(message);
-    auto sent = base::Json::parse(message->bytes).dictionary();
+    auto sent = zqtest::jsonDictionary(message->bytes);
     ASSERT_TRUE(sent);
     EXPECT_EQ(MXPExtension::numberAtPath(sent, "data/collect_mark", -1).int64Value(), 1);
     EXPECT_FALSE(manager().collectUpdateModel()->showToastOnError());

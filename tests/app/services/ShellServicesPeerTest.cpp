@@ -12,6 +12,7 @@
 #include "peer/ForumApi.h"
 #include "platform/base/Json.h"
 #include "platform/services/LocationManager.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST_F(ShellServicesPeerTest, ThePushArrivalAndPageViewsReachTheService) {
     sender.sendLogStr(base::Dictionary::create({{"st_type", "use"}, {"st_param", "200.000000"}}));
     const auto view = requestTo("/c/s/pv");
     expectForm(view, {{"st_type", "use"}, {"st_param", "200.000000"}});
-    const auto records = base::Json::parse(view.formValue("st_record").value_or("")).array();
+    const auto records = zqtest::jsonArray(view.formValue("st_record").value_or(""));
     ASSERT_TRUE(records);
     EXPECT_FALSE(records->empty());
     ASSERT_TRUE(runUntil([&] { return sender.pendingCount() == 0; }));
@@ -62,7 +63,7 @@ TEST_F(ShellServicesPeerTest, ThePushArrivalAndPageViewsReachTheService) {
 TEST_F(ShellServicesPeerTest, TheSwitchesComeFromTheService) {
     auto& log = *ZQCNewStatisticLogService::sharedInstance();
     // Turned off by an earlier reply.
-    log.applySwitchReply(*base::Json::parse(R"({"data": {"stat": [{"common": {"is_open": "0"}}]}})").dictionary());
+    log.applySwitchReply(*zqtest::jsonDictionary(R"({"data": {"stat": [{"common": {"is_open": "0"}}]}})"));
     log.logStat("before", 2);
     EXPECT_TRUE(log.records().empty());
     ZQCNewStatisticSwitchModel::install();

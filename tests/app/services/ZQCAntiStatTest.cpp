@@ -10,6 +10,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/UserDefaults.h"
 #include "support/UiTestFixture.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(ZQCAntiStatItem, ArchivedCopiesLeaveTheTokenOut) {
     auto bytes = base::Archive::encode(base::Value(profile));
     ASSERT_TRUE(bytes.ok());
     EXPECT_EQ(std::string(bytes.value().begin(), bytes.value().end()).find("TOKEN-4f2a"), std::string::npos);
-    auto restored = base::Archive::decode(bytes.value()).objectAs<ZQCUserProfileItem>();
+    auto restored = zqtest::decodedAs<ZQCUserProfileItem>(bytes.value());
     ASSERT_TRUE(restored && restored->antiStat);
     EXPECT_EQ(restored->antiStat->forbidInfo, "请先注册");
     EXPECT_FALSE(restored->antiStat->zqs);

@@ -8,6 +8,7 @@
 #include "mxp/core/storage/MXPConfig.h"
 
 #include "platform/base/Json.h"
+#include "support/TestValues.h"
 
 #include <functional>
 
@@ -212,7 +213,7 @@ TEST_F(NewMessageManagerTest, ClearingWritesTheNoticeRecordBackThenPublishes) {
         EXPECT_TRUE(log.names().empty());
         deliverAnswers();
 
-        auto stored = base::Json::parse(store().noticeContent.value_or("")).dictionary();
+        auto stored = zqtest::jsonDictionary(store().noticeContent.value_or(""));
         ASSERT_TRUE(stored);
         EXPECT_EQ(MXPExtension::stringAtPath(stored, c.storedKey), "0");
         // Likes are kept in the record.

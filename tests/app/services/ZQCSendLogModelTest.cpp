@@ -11,6 +11,7 @@
 
 #include "support/MainLoopWait.h"
 #include "support/VirtualTime.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST_F(ZQCSendLogModelTest, ATapGoesOutAsTheCommandsAdList) {
     EXPECT_EQ(received[0].target, std::string(kLogTogetherPath) + "?cmd=303101");
     const auto* message = received[0].part("data");
     ASSERT_TRUE(message);
-    auto body = base::Json::parse(message->bytes).dictionary();
+    auto body = zqtest::jsonDictionary(message->bytes);
     ASSERT_TRUE(body);
     auto ads = MXPExtension::arrayAtPath(body, "data/Ad");
     ASSERT_TRUE(ads && ads->count() == 1);

@@ -22,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 using base::FileManager;
@@ -131,6 +133,26 @@ TEST_F(ZQCrashReportFilingTest, PendingReportsThatCannotBeFiledAreDropped) {
     }
 }
 
+// A pending report that does not read is kept aside in the reporter's folder
+// and said once: the next launch finds nothing pending.
+TEST_F(ZQCrashReportFilingTest, ADamagedPendingReportIsKeptAsideAndSaidOnce) {
+    const std::string damaged = reportText(kJune1).substr(0, 100);
+    writePending(damaged);
+    testing::internal::CaptureStderr();
+    manager().InitCrashReporterEnv();
+    manager().InitCrashReporterEnv();
+    std::string said = testing::internal::GetCapturedStderr();
+
+    auto kept = reporterFolder_ / "damaged-1.crash";
+    auto bytes = FileManager::readFile(kept);
+    ASSERT_TRUE(bytes) << bytes.error();
+    EXPECT_EQ(text(bytes.value()), damaged);
+    EXPECT_EQ(permissionsOf(kept), 0600u);
+    EXPECT_FALSE(CrashReporter::hasPendingReport(reporterFolder_));
+    EXPECT_NE(said.find("kept aside as " + kept.string()), std::string::npos) << said;
+    EXPECT_EQ(said.find("a crash report is damaged"), said.rfind("a crash report is damaged")) << said;
+}
+
 TEST(ZQCrashReportDigest, IdentifiesTheCrash) {
     struct Case {
         const char* name;
@@ -230,19 +252,26 @@ TEST_F(ZQCrashReportUploadTest, UploadsTheThreeOldestAndForgetsEveryFiledReport)
         ASSERT_EQ(manager().uploads().size(), c.uploaded.size());
         ASSERT_TRUE(uploadsEnded());
 
+        // The uploads run side by side, so they may arrive in any order.
         auto received = server_.requestsTo(CrashReportHttpInterface::kUploadPath);
         ASSERT_EQ(received.size(), c.uploaded.size());
-        for (size_t i = 0; i < c.uploaded.size(); ++i) {
-            const auto report = reportText(c.uploaded[i]);
-            const auto* md5 = received[i].part("crashmd5");
+        std::vector<std::pair<std::optional<std::string>, std::string>> arrived, sent;
+        for (const auto& upload : received) {
+            const auto* md5 = upload.part("crashmd5");
             ASSERT_TRUE(md5);
-            EXPECT_EQ(std::optional(md5->bytes), ZQCrashReportManager::calCrashMd5(bytesOf(report)));
-            const auto* pic = received[i].part("pic");
+            const auto* pic = upload.part("pic");
             ASSERT_TRUE(pic);
             auto unpacked = base::gzipDecompress(bytesOf(pic->bytes));
             ASSERT_TRUE(unpacked);
-            EXPECT_EQ(text(unpacked.value()), report);
+            arrived.emplace_back(md5->bytes, text(unpacked.value()));
         }
+        for (auto time : c.uploaded) {
+            const auto report = reportText(time);
+            sent.emplace_back(ZQCrashReportManager::calCrashMd5(bytesOf(report)), report);
+        }
+        std::sort(arrived.begin(), arrived.end());
+        std::sort(sent.begin(), sent.end());
+        EXPECT_EQ(arrived, sent);
         std::vector<std::string> copies;
         for (auto time : c.chosen)
             copies.push_back(nameAt(time));

@@ -2,6 +2,7 @@
 
 #include "platform/base/Archive.h"
 #include "platform/base/ClassInfo.h"
+#include "support/TestValues.h"
 
 #include <map>
 #include <string>
@@ -133,7 +134,7 @@ base::Value distinctValue(const base::PropertyInfo& property, int index, const S
 std::shared_ptr<SyncData> archivedAndRestored(const std::shared_ptr<SyncData>& record) {
     base::ClassRegistry::add<SyncData>();
     auto bytes = base::Archive::encode(base::Value(record)).ensureOk();
-    return base::Archive::decode(bytes).objectAs<SyncData>();
+    return zqtest::decodedAs<SyncData>(bytes);
 }
 
 TEST(SyncData, WritesTheArchivedKeysInTheirFixedOrder) {

@@ -48,7 +48,7 @@ protected:
     static std::vector<std::string> scheduledTypes() {
         std::vector<std::string> types;
         for (const auto& note : ui::LocalNotifications::shared().scheduled())
-            types.push_back(*note.userInfo->get("type").string());
+            types.push_back(*note.userInfo->lookup("type").string());
         return types;
     }
     static int64_t giftState(const std::string& seriseId) {

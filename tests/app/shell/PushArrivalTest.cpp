@@ -7,6 +7,7 @@
 
 #include "peer/ForumApi.h"
 #include "platform/base/Json.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST_F(PushArrivalTest, APushOpenedFromOutsideIsConfirmedAndLogged) {
     auto& router = *ZQCGlobalMsgController::sharedInstance();
     router.resetForTesting();
     auto push = [](const char* json) {
-        return base::Json::parse(json).dictionary();
+        return zqtest::jsonDictionary(json);
     };
     // Received in the foreground, refused, or without an id: no confirmation.
     router.parserPushMsg(push(R"({"ext": {"url": "frs:abc", "id": "11", "stat": "s"}})"), true);

@@ -81,6 +81,17 @@ TEST_F(ShellSnapshotTest, TabBarWithItsBadgesAndTheSideMenuOpenedByADrag) {
     EXPECT_EQ(sideMenu_->sideMenuScreen()->settingButton()->window(), window_);
 }
 
+// A tab screen with nothing in it yet shows the skin's background, not the
+// side menu's dark wash behind the tab bar.
+TEST_F(ShellSnapshotTest, EmptyTabScreensShowTheSkinBackground) {
+    for (int i = 0; i < ZQCTabBarController::kTabCount; ++i) {
+        SCOPED_TRACE(i);
+        tabBar_->setSelectedIndex(i);
+        auto picture = shoot("tab-screen-empty-" + std::to_string(i));
+        EXPECT_EQ(picture.argb(384, 500), 0xFFFAFAFAu);
+    }
+}
+
 TEST_F(ShellSnapshotTest, NavigationBarButtonsOfALoggedInUser) {
     zqtest::TestLogin login("8001");
     auto counters = ZQCNewMessageManager::getInstance();
@@ -95,6 +106,16 @@ TEST_F(ShellSnapshotTest, NavigationBarButtonsOfALoggedInUser) {
     shoot("nav-bar-logged-in");
     EXPECT_EQ(tabBar_->profileButton()->window(), window_);
     EXPECT_EQ(tabBar_->notifiNumLabel()->text(), "5");
+    // The number badge leaves the bell in view.
+    const auto& bell = tabBar_->notifiButton()->imageView();
+    const auto bellArea = bell->convertRectToView(bell->bounds(), nullptr);
+    const auto& badge = tabBar_->notifiNumberBadge();
+    const auto badgeArea = badge->convertRectToView(badge->bounds(), nullptr);
+    EXPECT_FALSE(badge->isHidden());
+    // It sits on the bell's top right corner: right of the bell's middle and
+    // above it.
+    EXPECT_GE(badgeArea.x(), bellArea.midX());
+    EXPECT_LE(badgeArea.maxY(), bellArea.midY());
     EXPECT_FALSE(tabBar_->profileRedDot()->isHidden());
 }
 

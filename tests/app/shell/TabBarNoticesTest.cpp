@@ -20,6 +20,7 @@
 #include "platform/ui/controls/AlertView.h"
 
 #include "app/support/TestLogin.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,10 @@ protected:
             auto thread = config.objectAs<ZQCPbMessageDataConfig>();
             return thread ? thread->themeID.value_or("") : std::string("?");
         });
-        recordCommand(ZQCFrsMessageDataConfig::kOpenCommand, [](const base::Value&) { return std::string("forum"); });
+        recordCommand(ZQCFrsMessageDataConfig::kOpenCommand, [](const base::Value& config) {
+            auto forum = config.objectAs<ZQCFrsMessageDataConfig>();
+            return forum ? forum->forumName.value_or("") : std::string("?");
+        });
     }
     ~TabBarNoticesTest() override {
         ZQCGlobalMsgController::sharedInstance()->resetForTesting();
@@ -120,7 +124,7 @@ TEST_F(TabBarNoticesTest, TappedTypedPushOpensTheScreenOfItsType) {
         SCOPED_TRACE(c.name);
         commands_.clear();
         tabBar_->setSelectedIndex(stay);
-        post(ZQCTabBarController::kPushNotification, base::Json::parse(c.info).dictionary());
+        post(ZQCTabBarController::kPushNotification, zqtest::jsonDictionary(c.info));
         time_.runUntilIdle();
         EXPECT_EQ(commands_, c.commands);
         EXPECT_EQ(tabBar_->selectedIndex(), c.tab);
@@ -134,17 +138,17 @@ TEST_F(TabBarNoticesTest, PushOverAnOpenScreenPushesTheMessageScreenOrPopsToTheM
         settle();
     };
     open();
-    post(ZQCTabBarController::kPushNotification, base::Json::parse(R"({"msgType": 5, "appStatus": 0})").dictionary());
+    post(ZQCTabBarController::kPushNotification, zqtest::jsonDictionary(R"({"msgType": 5, "appStatus": 0})"));
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<ZQCMessageViewController>(shellNavigation_->topViewController()));
     // Type 7 over the message screen changes nothing.
-    post(ZQCTabBarController::kPushNotification, base::Json::parse(R"({"msgType": 7, "appStatus": 0})").dictionary());
+    post(ZQCTabBarController::kPushNotification, zqtest::jsonDictionary(R"({"msgType": 7, "appStatus": 0})"));
     settle();
     EXPECT_EQ(shellNavigation_->viewControllers().size(), 3u);
 
     open();
     tabBar_->setSelectedIndex(ZQCTabBarController::kFeaturedTab);
-    post(ZQCTabBarController::kPushNotification, base::Json::parse(R"({"msgType": 7, "appStatus": 0})").dictionary());
+    post(ZQCTabBarController::kPushNotification, zqtest::jsonDictionary(R"({"msgType": 7, "appStatus": 0})"));
     settle();
     EXPECT_EQ(shellNavigation_->topViewController(), tabBar_);
     EXPECT_EQ(tabBar_->selectedIndex(), ZQCTabBarController::kMessagesTab);
@@ -162,7 +166,11 @@ TEST_F(TabBarNoticesTest, PendingPushLinkOpensOnceTheTabBarAppeared) {
         {"http://forum.example.com/p/8123", {"3000002:8123"}, stay, false},
         {"http://www.example.com/act/opfeatureSpring", {}, stay, true},
         {"tab://home", {}, ZQCTabBarController::kLikedForumsTab, false},
-        {"frs:music", {"3000001:forum"}, stay, false},
+        {"frs:music", {"3000001:music"}, stay, false},
+        // A push's forum name comes escaped, and is checked as any link's.
+        {"frs:%E6%91%84%E5%BD%B1", {"3000001:摄影"}, stay, false},
+        {"frs:", {}, stay, false},
+        {"frs:%E6%91", {}, stay, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);

@@ -8,6 +8,7 @@
 
 #include "app/support/TestLogin.h"
 #include "support/NotificationRecorder.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST_F(PushRoutingTest, PayloadsKeepTheirLinkPendingAndOpenItWhenTapped) {
         controller().setPushUrl("old");
         controller().setMsgID("old");
         zqtest::NotificationRecorder posts({ZQCGlobalMsgController::kPushMsgNoticeNotification});
-        auto payload = base::Json::parse(c.payload).dictionary();
+        auto payload = zqtest::jsonDictionary(c.payload);
         controller().parserPushMsg(payload, c.active, c.firstLaunch);
         // A link posted now is opened by the tab bar at once, which clears it.
         EXPECT_EQ(controller().pushUrl(), c.postedNow ? std::nullopt : c.pushUrl);
@@ -98,7 +99,7 @@ TEST_F(PushRoutingTest, TypedPushesBecomeTheirMessageTypeForTheRightUser) {
     }
     // Without a login no push is addressed to the current user.
     zqtest::NotificationRecorder posts({ZQCApnsPushManager::kPushNotification});
-    controller().parserPushMsg(base::Json::parse(R"({"ext":{"tp":"17","to":"5"}})").dictionary(), false);
+    controller().parserPushMsg(zqtest::jsonDictionary(R"({"ext":{"tp":"17","to":"5"}})"), false);
     ASSERT_EQ(posts.posts().size(), 1u);
     EXPECT_EQ(posts.posts()[0].userInfoValue(ZQCApnsPushManager::kMsgTypeKey).int64Value(), 7);
     EXPECT_FALSE(posts.posts()[0].userInfoValue(ZQCApnsPushManager::kAppStatusKey).boolValue());
@@ -109,18 +110,18 @@ TEST_F(PushRoutingTest, AMembersTappedPushOpensAfterTheMemberPictureAndTypedPush
     ZQCAccountSettings::sharedSettings()->setUserIsMemToLogin("1");
     ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->getUserIsMemFromLogin());
     zqtest::NotificationRecorder posts({ZQCGlobalMsgController::kPushMsgNoticeNotification});
-    controller().parserPushMsg(base::Json::parse(R"({"ext":{"url":"frs:abc","id":"1"}})").dictionary(), false);
+    controller().parserPushMsg(zqtest::jsonDictionary(R"({"ext":{"url":"frs:abc","id":"1"}})"), false);
     EXPECT_TRUE(posts.posts().empty());
     // A later push's link is the one opened.
-    controller().parserPushMsg(base::Json::parse(R"({"ext":{"url":"frs:xyz","id":"2"}})").dictionary(), true);
+    controller().parserPushMsg(zqtest::jsonDictionary(R"({"ext":{"url":"frs:xyz","id":"2"}})"), true);
     time_.advance(2);
     time_.runUntilIdle();
     ASSERT_EQ(posts.posts().size(), 1u);
     EXPECT_EQ(*posts.posts()[0].objectAs<std::string>(), "frs:xyz");
 
     zqtest::NotificationRecorder typed({ZQCApnsPushManager::kPushNotification});
-    controller().parserPushMsg(base::Json::parse(R"({"ext":{"tp":"4","to":"5"}})").dictionary(), false);
-    controller().parserPushMsg(base::Json::parse(R"({"ext":{"tp":"17","to":"5"}})").dictionary(), false);
+    controller().parserPushMsg(zqtest::jsonDictionary(R"({"ext":{"tp":"4","to":"5"}})"), false);
+    controller().parserPushMsg(zqtest::jsonDictionary(R"({"ext":{"tp":"17","to":"5"}})"), false);
     ASSERT_EQ(typed.posts().size(), 1u);
     EXPECT_EQ(typed.posts()[0].userInfoValue(ZQCApnsPushManager::kMsgTypeKey).int64Value(), 4);
 }
@@ -128,7 +129,7 @@ TEST_F(PushRoutingTest, AMembersTappedPushOpensAfterTheMemberPictureAndTypedPush
 TEST_F(PushRoutingTest, APushDeliveredByTheSystemReachesTheRouterAndKeepsTheBadge) {
     auto& application = ui::Application::shared();
     application.setApplicationIconBadgeNumber(4);
-    application.deliverRemoteNotification(base::Json::parse(R"({"ext":{"url":"frs:abc","id":"1"}})").dictionary());
+    application.deliverRemoteNotification(zqtest::jsonDictionary(R"({"ext":{"url":"frs:abc","id":"1"}})"));
     EXPECT_EQ(application.applicationIconBadgeNumber(), 4);
     EXPECT_EQ(controller().pushUrl(), "frs:abc");
     EXPECT_TRUE(delegate_->isActiveStatus());

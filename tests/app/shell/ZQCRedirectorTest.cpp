@@ -17,6 +17,12 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/AlertView.h"
 
+#include "app/items/ItemTestSupport.h"
+#include "app/messageconfig/ZQCFrsMessageDataConfig.h"
+#include "app/shell/ZQCStartup.h"
+
+#include "mxp/message/MXPMessageManager.h"
+
 #include "support/NotificationRecorder.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +37,35 @@ std::string describePost(const base::Notification& post) {
         return text + *name;
     if (auto dict = post.objectAs<base::Dictionary>()) {
         for (const auto& key : dict->keys())
-            text += key + "=" + *dict->get(key).string() + ",";
+            text += key + "=" + *dict->lookup(key).string() + ",";
         return text;
     }
     return text + "(none)";
 }
+
+// Records the forum pages asked for on the message bus in place of opening
+// them; the program's own registrations come back afterwards.
+class ForumOpenings {
+public:
+    ForumOpenings() {
+        auto task = std::make_shared<MXPCustomMessageTaskConfig>(
+            ZQCFrsMessageDataConfig::kOpenCommand, [this](const std::shared_ptr<MXPRequestMessage>& request) {
+                auto config = request->dataConfig.objectAs<ZQCFrsMessageDataConfig>();
+                names.push_back(config ? config->forumName.value_or("") : "?");
+                return std::shared_ptr<MXPResponsedMessage>();
+            });
+        task->isSynchronized = true;
+        MXPMessageManager::sharedInstance()->registerTaskConfig(task);
+    }
+    ~ForumOpenings() {
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        ZQCStartup::registerAreas();
+    }
+    ForumOpenings(const ForumOpenings&) = delete;
+    ForumOpenings& operator=(const ForumOpenings&) = delete;
+
+    std::vector<std::string> names;
+};
 
 class RedirectorTest : public zqtest::ShellLaunchTest {
 protected:
@@ -109,6 +139,38 @@ TEST_F(RedirectorTest, ApplicationAddressesPostTheirJumpAndChooseATab) {
     }
 }
 
+TEST_F(RedirectorTest, LinksThatNameNoForumOpenNothingAndSaySo) {
+    auto& tabBar = *delegate_->getTabBarController();
+    tabBar.setSelectedIndex(ZQCTabBarController::kFeaturedTab);
+    auto root = ui::ViewController::create();
+    auto navigation = ui::NavigationController::create(root);
+    ForumOpenings opened;
+    zqtest::NotificationRecorder posts({"kJumpBarFromDesktopNotice"});
+    zqtest::WarningRecorder warnings;
+    // Taken as forum links, each refused with a line in the log.
+    for (const char* address : {"com.nuvex.zequa://x?tname=", "com.nuvex.zequa://x?tname=%e6%91"}) {
+        SCOPED_TRACE(address);
+        EXPECT_TRUE(ui::Application::shared().deliverOpenURL(*base::Url::parse(address)));
+    }
+    ZQCRedirector::parseLink(root, "frs:");
+    EXPECT_FALSE(ZQCRedirector::parseURL(root, "http://www.example.com/p?jump_zequa_native=1&kw="));
+    ZQCRedirector::parsePushLink(root, "frs:%zz");
+    time_.advance(1);
+    EXPECT_TRUE(posts.posts().empty());
+    EXPECT_EQ(tabBar.selectedIndex(), int(ZQCTabBarController::kFeaturedTab));
+    EXPECT_TRUE(opened.names.empty());
+    const auto refusals = std::count_if(warnings.messages().begin(), warnings.messages().end(), [](const auto& m) {
+        return m.find("a link to a forum") != std::string::npos && m.find("nothing opens") != std::string::npos;
+    });
+    EXPECT_EQ(refusals, 5);
+
+    // A name opens its page; a push's comes escaped, an in-application link's as it is.
+    ZQCRedirector::parsePushLink(root, "frs:%E6%91%84%E5%BD%B1");
+    ZQCRedirector::parseLink(root, "frs:100%");
+    time_.advance(1);
+    EXPECT_EQ(opened.names, (std::vector<std::string>{"摄影", "100%"}));
+}
+
 TEST_F(RedirectorTest, ShareRequestsDecipherTheirKeyAsDataOnly) {
     const std::string key = "0123456789abcdef0123456789abcdef";
     const std::string plain = "app-key-of-sender";
@@ -120,8 +182,8 @@ TEST_F(RedirectorTest, ShareRequestsDecipherTheirKeyAsDataOnly) {
     const std::string twice = base::Url::percentEncode(once);
     auto values = ZQCRedirector::shareParameters("title=%E5%90%A7&apiKey=" + twice + "&broken");
     ASSERT_TRUE(values);
-    EXPECT_EQ(*values->get("apiKey").string(), plain);
-    EXPECT_EQ(*values->get("title").string(), "吧");
+    EXPECT_EQ(*values->lookup("apiKey").string(), plain);
+    EXPECT_EQ(*values->lookup("title").string(), "吧");
     EXPECT_FALSE(values->contains("broken"));
     EXPECT_FALSE(ZQCRedirector::shareParameters("nothing"));
 

@@ -82,15 +82,20 @@ TEST_F(ScreenCommandsTest, EachParameterClassOpensWithItsOwnCommand) {
 }
 
 TEST_F(ScreenCommandsTest, ACommandOfAScreenNotBuiltOpensNothingAndSaysSoInTheLog) {
-    std::vector<std::string> warnings;
-    MXPSetLogHandlerForTesting([&warnings](const MXPLogRecord& record) { warnings.push_back(record.message); });
+    std::vector<MXPLogRecord> records;
+    MXPSetLogHandlerForTesting([&records](const MXPLogRecord& record) { records.push_back(record); });
     auto navigation = ui::NavigationController::create(ui::ViewController::create());
     auto config = ZQCBaseMessageDataConfig::buildWithNavigationController(navigation);
+    testing::internal::CaptureStderr();
     auto answer = screenBus().runTask(std::make_shared<MXPCustomRequestMessage>(3000003, base::Value(config)));
+    const std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, nullptr);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("ZQCForumSquareViewController"), std::string::npos) << warnings[0];
+    // Expected, not a fault: information, one plain line naming the screen.
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].level, kMXPLogLevelInfo);
+    EXPECT_EQ(logged,
+              "INFO the screen ZQCForumSquareViewController is not built yet; nothing opens (command 3000003)\n");
 }
 
 TEST_F(ScreenCommandsTest, TheForumPageCommandPushesTheForumPage) {

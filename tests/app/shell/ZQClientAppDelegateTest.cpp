@@ -23,6 +23,7 @@
 #include "platform/ui/view/Window.h"
 
 #include "support/NotificationRecorder.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST_F(AppDelegateTest, TheLaunchRunsItsStepsInOrderAndBuildsTheWindowRoot) {
 }
 
 TEST_F(AppDelegateTest, ALaunchFromAPushHandsItOverAfterTheRootExists) {
-    auto payload = base::Json::parse(R"({"ext":{"url":"frs:abc","id":"3"}})").dictionary();
+    auto payload = zqtest::jsonDictionary(R"({"ext":{"url":"frs:abc","id":"3"}})");
     zqtest::NotificationRecorder opened({ZQCGlobalMsgController::kPushMsgNoticeNotification});
     launch(base::Dictionary::create({{ui::kApplicationLaunchOptionsRemoteNotificationKey, base::Value(payload)}}));
     // Kept for the tab bar to open once it shows; nothing is posted now.

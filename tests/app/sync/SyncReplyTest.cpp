@@ -3,6 +3,7 @@
 #include "app/database/ZQCDBService.h"
 #include "app/settings/ZQCSyncNotifications.h"
 
+#include "mxp/core/storage/MXPConfig.h"
 #include "mxp/core/storage/MXPStorage.h"
 
 #include "platform/base/UserDefaults.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -282,6 +285,25 @@ TEST_F(SyncSettingsTest, ReplyConfiguresTheOtherServices) {
     EXPECT_FALSE(ZQCIMReliabilityMonitorManager::sharedInstance()->isMonitorOn());
     EXPECT_FALSE(ZQCCDNProblemUploader::sharedInstance()->cdnItem()->cdnSwitch);
     EXPECT_FALSE(data.luaResURL);
+}
+
+// A disk that takes no more writes: the reply is handled all the same, its
+// settings stay in memory for a later save, and what was not saved is said.
+TEST_F(SyncSettingsTest, AReplyOnAFullDiskIsHandledAndTheFailedSavesAreSaid) {
+    EXPECT_EXIT(
+        {
+            // A folder where the defaults' file goes: every save fails.
+            std::filesystem::remove(home_.defaultsFile());
+            std::filesystem::create_directories(home_.defaultsFile() / "in the way");
+            base::UserDefaults::openStandard(home_.preferences().string());
+            handle(R"({"version":{"new_version":"6.9.0.0","new_version_remind":1,"new_version_url":"u"},)"
+                   R"("faceshop_version":"7","config":{"use_nuvex_statis_gbk":1}})");
+            bool handled = settings()->isNeedUpdateVersion &&
+                           MXPConfig("UpdateInfo").stringForKey("new_version") == "6.9.0.0" &&
+                           base::UserDefaults::standard().string("ZQC_FACESHOP_VERSION") == "7";
+            std::_Exit(handled ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "not saved");
 }
 
 } // namespace

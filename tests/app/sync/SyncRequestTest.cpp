@@ -1,5 +1,6 @@
 #include "app/sync/SyncTestSupport.h"
 
+#include "app/database/NoticeConfig.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/settings/ZQCSyncNotifications.h"
 #include "app/support/AppTestHome.h"
@@ -161,6 +162,10 @@ TEST_F(SyncRequestTest, SyncedSettingsSurviveARestart) {
     EXPECT_EQ(data.faceshopVersion, "12");
     // The stored client id belongs to this version.
     EXPECT_EQ(settings()->client_id, "wappc_1481200120398_716");
+    // The sandbox leaves the threads' abstracts and pictures on: a second
+    // launch lists them as the first did.
+    ASSERT_TRUE(settings()->noticeConfig);
+    EXPECT_EQ(settings()->noticeConfig->abstractOnStatus, NoticeConfig::kStatusShown);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/support/AppTestHome.h"
 
 #include "platform/base/Json.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
 
     // A reply with one item for `kind`.
     static std::shared_ptr<base::Dictionary> reply(const char* kind, const char* item) {
-        return base::Json::parse(std::string(R"({"data": {")") + kind + R"(": [)" + item + "]}}").dictionary();
+        return zqtest::jsonDictionary(std::string(R"({"data": {")") + kind + R"(": [)" + item + "]}}");
     }
     void sync(const std::shared_ptr<base::Dictionary>& answer) {
         auto source = std::make_shared<FixedSwitches>(answer);

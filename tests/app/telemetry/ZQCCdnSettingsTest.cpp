@@ -2,6 +2,7 @@
 #include "app/telemetry/ZQCCdnTimeData.h"
 
 #include "platform/base/Json.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace {
 
 std::shared_ptr<base::Dictionary> json(const char* text) {
-    return base::Json::parse(text).dictionary();
+    return zqtest::jsonDictionary(text);
 }
 
 TEST(ZQCCdnTimeData, ThresholdsTakeTheirDefaultsUnlessAboveZero) {

@@ -68,8 +68,8 @@ TEST_F(PictureTelemetryTest, ReportFieldsOfAPictureLoad) {
         EXPECT_EQ(record.kind, ZQCNewStatisticLogService::Kind::Error);
         EXPECT_EQ(record.type, 4);
         // The report gains "module" and "net" in the caller's dictionary.
-        EXPECT_EQ(record.text, std::string(c.text) + "&module=pic&net=" + *info->get("net").string());
-        EXPECT_EQ(*info->get("module").string(), "pic");
+        EXPECT_EQ(record.text, std::string(c.text) + "&module=pic&net=" + *info->lookup("net").string());
+        EXPECT_EQ(*info->lookup("module").string(), "pic");
     }
     log().resetForTesting();
     ZQCMonitorManager::sharedInstance()->sendImageLogWithInfo(nullptr);

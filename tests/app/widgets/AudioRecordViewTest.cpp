@@ -1,18 +1,24 @@
 #include "app/support/AppTestHome.h"
+#include "app/support/PictureMatch.h"
 
 #include "app/media/ZQCAudioRecorder.h"
 #include "app/media/ZQCVoiceFiles.h"
 #include "app/media/ZQCVoicePlayer.h"
 #include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCSkinImage.h"
 #include "app/widgets/ZQCAudioRecordView.h"
 
 #include "platform/media/AudioInput.h"
 #include "platform/media/AudioSession.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 
 #include "support/MainLoopWait.h"
 #include "support/VirtualTime.h"
 #include "support/VoiceSamples.h"
+
+#include "platform/ui/view/LayerPresentation.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +50,7 @@ TEST(ZQCAudioRecordViewText, TimesAndLevelPictures) {
                                  {0.8f, "btn_reply_recording_s5"},
                                  {0.81f, "btn_reply_recording_s6"}};
     for (const auto& c : kLevels)
-        EXPECT_EQ(ZQCAudioRecordView::waveImageKey(c.level), c.key) << c.level;
+        EXPECT_EQ(ZQCMicrophoneView::waveImageKey(c.level), c.key) << c.level;
 }
 
 class ZQCAudioRecordViewTest : public testing::Test {
@@ -156,6 +162,66 @@ TEST_F(ZQCAudioRecordViewTest, ADraftShowsTheRecordedState) {
     EXPECT_EQ(view_->state(), ZQCAudioRecordView::kPlaying);
     view_->playButtonTapped();
     EXPECT_EQ(view_->state(), ZQCAudioRecordView::kRecorded);
+}
+
+// The play controls stand on their background picture, which goes with
+// them; the play button's pictures, highlighted ones too, follow playback.
+TEST_F(ZQCAudioRecordViewTest, PlayControlsStandOnTheirBackgroundWithHighlightedPictures) {
+    const auto& background = view_->playBgImageView();
+    EXPECT_FALSE(background->superview());
+    view_->setVoiceDuration(3);
+    view_->existDraftAfterLoadDraft();
+    ASSERT_EQ(background->superview(), view_);
+    EXPECT_EQ(view_->subviews().front(), background);
+    EXPECT_EQ(background->frame(), ui::Rect(305.5, 28, 195, 152));
+    EXPECT_TRUE(zqtest::samePicture(background->image(), ZQCSkinImage::imageForKey("btn_reply_play_bg")));
+
+    struct Case {
+        const char* name;
+        const char* normal;
+        const char* highlighted;
+    };
+    const Case kCases[] = {{"playing", "btn_reply_stop_n", "btn_reply_stop_s"},
+                           {"stopped", "btn_reply_play_n", "btn_reply_play_s"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        view_->playButtonTapped();
+        const auto& button = *view_->playButton();
+        EXPECT_TRUE(zqtest::samePicture(button.backgroundImageForState(ui::ControlState::Normal),
+                                        ZQCSkinImage::imageForKey(c.normal)));
+        EXPECT_TRUE(zqtest::samePicture(button.backgroundImageForState(ui::ControlState::Highlighted),
+                                        ZQCSkinImage::imageForKey(c.highlighted)));
+    }
+    view_->removeRecordInfo();
+    EXPECT_FALSE(background->superview());
+}
+
+// The bubble fades in and out over half a second; the microphone's
+// highlighted picture follows the level and returns to rest.
+TEST_F(ZQCAudioRecordViewTest, TheTipFadesAndTheMicrophoneFollowsTheLevel) {
+    const auto& tip = *view_->tipView();
+    view_->microphoneTouchDown();
+    view_->microphoneTouchLoosen();
+    EXPECT_TRUE(tip.isShown());
+    EXPECT_FALSE(tip.isHidden());
+    time_.advance(0.25);
+    EXPECT_NEAR(tip.layer().presentation().opacity, 0.5, 0.15);
+    time_.advance(1.0); // hidden at 1 s, fading until 1.5 s
+    EXPECT_FALSE(tip.isShown());
+    EXPECT_FALSE(tip.isHidden());
+    time_.advance(0.5);
+    EXPECT_TRUE(tip.isHidden());
+
+    auto& microphone = *view_->microPhoneView();
+    microphone.setWavePower(0.5f);
+    EXPECT_EQ(microphone.highlightedImageKey(), "btn_reply_recording_s4");
+    EXPECT_TRUE(zqtest::samePicture(microphone.backgroundImageForState(ui::ControlState::Highlighted),
+                                    ZQCSkinImage::imageForKey("btn_reply_recording_s4")));
+    microphone.setWavePower(0);
+    EXPECT_TRUE(zqtest::samePicture(microphone.backgroundImageForState(ui::ControlState::Normal),
+                                    ZQCSkinImage::imageForKey("btn_reply_recording_n")));
+    EXPECT_TRUE(zqtest::samePicture(microphone.backgroundImageForState(ui::ControlState::Highlighted),
+                                    ZQCSkinImage::imageForKey("btn_reply_recording_s0")));
 }
 
 } // namespace

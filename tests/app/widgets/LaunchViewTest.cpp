@@ -1,14 +1,20 @@
 #include "app/widgets/LaunchView.h"
 
+#include "app/support/PictureMatch.h"
+
 #include "app/settings/SyncData.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/widgets/WidgetTestPictures.h"
 
 #include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/image/ImageView.h"
+#include "mxp/ui/Hardware.h"
+
 #include "platform/ui/view/LayerPresentation.h"
+#include "platform/ui/view/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +72,34 @@ TEST_F(LaunchViewTest, AdvertStaysForItsDurationPlusThreeSeconds) {
         EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
         EXPECT_EQ(counter_->finished, 1);
     }
+}
+
+// The advert lies over the start picture: the tablet's own on a pad, by the
+// screen's height on a phone.
+TEST_F(LaunchViewTest, TheAdvertsStartPictureFitsTheDevice) {
+    struct Case {
+        const char* name;
+        ui::DeviceProfile profile;
+        const char* picture;
+    };
+    ui::DeviceProfile phone;
+    phone.name = "phone";
+    phone.size = {320, 568};
+    phone.idiom = ui::UserInterfaceIdiom::Phone;
+    phone.machine = "iPhone6,1";
+    const Case kCases[] = {{"pad", ui::DeviceProfile{}, "start_page_ipad@2x"}, {"phone", phone, "start_page@5"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ui::Screen::setMainProfile(c.profile);
+        Hardware::resetForTesting();
+        auto view = LaunchView::create({0, 0, 100, 100}, zqtest::bandedPicture(20, 20, 0xFF8800));
+        auto start = std::dynamic_pointer_cast<ui::ImageView>(view->viewWithTag(1225));
+        ASSERT_TRUE(start);
+        EXPECT_TRUE(zqtest::samePicture(start->image(), ZQCSkinImage::imageForKey(c.picture)));
+    }
+    EXPECT_TRUE(ZQCSkinImage::imageForKey("start_page_ipad@2x")) << "the tablet's picture is drawn";
+    ui::Screen::resetForTesting();
+    Hardware::resetForTesting();
 }
 
 TEST_F(LaunchViewTest, StartRefusedWithoutADelegate) {

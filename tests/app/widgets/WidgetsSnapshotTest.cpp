@@ -2,13 +2,24 @@
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/uifoundation/ZQCTableViewController.h"
+#include "app/database/ConfigData.h"
+#include "app/settings/ZQCSyncSettings.h"
+#include "app/widgets/ZQCBrowserPhoto.h"
 #include "app/widgets/ZQCProgressHUD.h"
+#include "app/widgets/ZQCProgressHUDRing.h"
+#include "app/widgets/ZQCPullToRefreshDownloadHeaderView.h"
+#include "app/widgets/ZQCPullToRefreshHeaderView.h"
 #include "app/widgets/ZQCPullToRefreshViews.h"
 #include "app/widgets/ZQCScrollPullToRefresh.h"
 #include "app/widgets/ZQCStatusBarOverlay.h"
+#include "app/widgets/ZQCZoomingPhotoBrowser.h"
+#include "app/widgets/WidgetTestPictures.h"
 #include "platform/ui/TextEngineScope.h"
 
 #include "platform/base/FileManager.h"
+#include "platform/ui/image/BitmapContext.h"
+#include "platform/ui/image/ImageEncoder.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/image/Renderer.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/text/PangoTextEngine.h"
@@ -130,6 +141,85 @@ TEST_F(WidgetsSnapshotTest, StatusBarOverlayWithAMessage) {
     shoot("status-bar-news", 1.2);
     overlay.postMessage("正在发送...", 0, false);
     shoot("status-bar-activity", 0.2);
+}
+
+TEST_F(WidgetsSnapshotTest, HUDProgressRingAtZeroHalfAndWhole) {
+    pushList();
+    for (float progress : {0.0f, 0.5f, 1.0f}) {
+        ZQCProgressHUD::showProgress(progress, "正在上传");
+        const auto name = "hud-progress-" + std::to_string(static_cast<int>(progress * 100));
+        auto picture = shoot(name, 0.3);
+        // The ring's top, where the white progress starts, over the panel.
+        auto hud = ZQCProgressHUD::sharedView();
+        auto top = hud->ringLayer()->convertPointToView({17, 3}, nullptr);
+        const uint32_t pixel = picture.argb(static_cast<int>(top.x + 1.5), static_cast<int>(top.y));
+        const bool white = (pixel & 0xFF) > 200;
+        EXPECT_EQ(white, progress > 0) << name;
+    }
+    ZQCProgressHUD::dismiss();
+}
+
+// The built-in header mid-pull (the drop) and loading (the blob and the
+// mascot); then the refresh pack's header pulled and loading.
+TEST_F(WidgetsSnapshotTest, BothRefreshHeadersMidPullAndLoading) {
+    auto built = pushList();
+    auto table = built->tableView();
+    auto pull = table->pullDownToRefreshView();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ZQCPullToRefreshHeaderView>(pull->refreshHeaderView()));
+    pull->setState(ZQCScrollPullToRefresh::kPulling);
+    table->setContentOffset({0, -48});
+    shoot("refresh-header-pulling", 0.1);
+    table->setContentOffset({0, 0});
+    table->triggerRefresh();
+    shoot("refresh-header-loading", 0.3);
+    table->stopPullDownToRefreshAnimation();
+
+    // The pack: wide pictures of a sun over waves, the sun higher in each.
+    auto config = std::make_shared<ConfigData>();
+    config->refreshImgDownloaded = true;
+    ZQCSyncSettings::getInstance()->configInfo = config;
+    const auto folder = ZQCPullToRefreshDownloadHeaderView::framesFolder();
+    ASSERT_TRUE(base::FileManager::createDirectory(folder).ok());
+    for (int frame = 1; frame <= 4; ++frame) {
+        auto canvas = ui::BitmapContext::create({295, 83}, 2);
+        canvas->fillRect({0, 0, 295, 83}, ui::Color::hex(0xEAF3FB));
+        canvas->fillEllipse({132, 44.0 - 6 * frame, 30, 30}, ui::Color::hex(0xF5B041));
+        canvas->fillRoundedRect({20, 60, 255, 18}, 9, ui::Color::hex(0x5DADE2));
+        ASSERT_TRUE(base::FileManager::writeFileAtomically(folder / (std::to_string(frame) + ".png"),
+                                                           ui::ImageEncoder::png(canvas->bitmap()).value())
+                        .ok());
+    }
+    auto packed = pushList();
+    auto packTable = packed->tableView();
+    auto packPull = packTable->pullDownToRefreshView();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ZQCPullToRefreshDownloadHeaderView>(packPull->refreshHeaderView()));
+    packPull->setState(ZQCScrollPullToRefresh::kPulling);
+    packTable->setContentOffset({0, -48});
+    shoot("refresh-pack-header-pulling", 0.1);
+    packTable->setContentOffset({0, 0});
+    packTable->triggerRefresh();
+    shoot("refresh-pack-header-loading", 0.3);
+    packTable->stopPullDownToRefreshAnimation();
+    ZQCSyncSettings::resetForTesting();
+}
+
+TEST_F(WidgetsSnapshotTest, PhotoBrowserWithItsControlsShownAndHidden) {
+    pushList();
+    auto browser = ZQCZoomingPhotoBrowser::create(ZQCBrowserPhoto::photosWithImages(
+        {zqtest::bandedPicture(800, 600, 0x4A90D9), zqtest::bandedPicture(600, 800, 0xD98C4A),
+         zqtest::bandedPicture(800, 800, 0x6BBF59)}));
+    browser->setDisplayDoneButton(true);
+    browser->setDisplayArrowButton(true);
+    browser->setDisplayActionButton(true);
+    browser->setActionButtonTitles({"保存图片"});
+    navigation_->presentViewController(browser, false);
+    shoot("photo-browser-controls", 1);
+    EXPECT_FALSE(browser->areControlsHidden());
+    EXPECT_EQ(browser->counterLabel()->text(), "1 / 3");
+    browser->setControlsHidden(true, true, false);
+    shoot("photo-browser-controls-hidden", 0.3);
+    EXPECT_TRUE(browser->areControlsHidden());
+    EXPECT_EQ(browser->doneButton()->alpha(), 0);
 }
 
 } // namespace

@@ -95,9 +95,8 @@ TEST_F(BannerTest, ScrollBannerPagesOnItsTimerAndWrapsToTheFirstItem) {
 
     // Taps report the item at the view's tag; the copy reports item 0.
     std::vector<int64_t> tapped;
-    banner->setScrollImageViewItemBlock([&](const std::shared_ptr<ZQCScrollImageViewItem>& item) {
-        tapped.push_back(item ? item->index : -1);
-    });
+    banner->setScrollImageViewItemBlock(
+        [&](const std::shared_ptr<ZQCScrollImageViewItem>& item) { tapped.push_back(item ? item->index : -1); });
     banner->handleClickImageView(*views[2]);
     banner->handleClickImageView(*views[3]);
     EXPECT_EQ(tapped, (std::vector<int64_t>{2, 0}));
@@ -181,11 +180,24 @@ TEST_F(BannerTest, CoverBannerShowsPreviousCurrentAndNext) {
     EXPECT_EQ(banner->curPage(), 2) << "a step back from item 0 is the last item";
 
     std::vector<int64_t> tapped;
-    banner->setCoverImageViewSelectItemBlock([&](const std::shared_ptr<ZQCScrollBannerItem>& item) {
-        tapped.push_back(item->index);
-    });
+    banner->setCoverImageViewSelectItemBlock(
+        [&](const std::shared_ptr<ZQCScrollBannerItem>& item) { tapped.push_back(item->index); });
     banner->imageViewDidTaped();
     EXPECT_EQ(tapped, (std::vector<int64_t>{2}));
+    banner->invalideTimerForDealloc();
+}
+
+// A header gives its banner the same items again on every change of its
+// page: the picture shown keeps filling the banner, as it did when it came.
+TEST_F(BannerTest, CoverBannerGivenItsItemsAgainKeepsThePictureFilling) {
+    auto banner = ZQCBannerCoverImageView::create({0, 0, 320, 120});
+    cachePicture("https://pics.example.com/cover0.jpg");
+    banner->setCoverItems(coverItems(1));
+    const auto& view = banner->lImageView();
+    ASSERT_EQ(view->currentURL(), "https://pics.example.com/cover0.jpg");
+    EXPECT_EQ(view->contentMode(), ui::ContentMode::ScaleAspectFill);
+    banner->setCoverItems(coverItems(1));
+    EXPECT_EQ(view->contentMode(), ui::ContentMode::ScaleAspectFill);
     banner->invalideTimerForDealloc();
 }
 

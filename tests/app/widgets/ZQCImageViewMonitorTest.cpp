@@ -145,7 +145,7 @@ TEST_F(ZQCImageViewMonitorTest, AStretchedLoadCarriesItsInsetsAndWidth) {
     ASSERT_EQ(view->userInfos.size(), 1u);
     const auto& request = view->userInfos[0].dictionary();
     ASSERT_TRUE(request);
-    const auto insets = request->get(ZQCWebImageLoadOptions::kStretchInsetsKey).array();
+    const auto insets = request->lookup(ZQCWebImageLoadOptions::kStretchInsetsKey).array();
     ASSERT_TRUE(insets);
     ASSERT_EQ(insets->count(), 4u);
     EXPECT_EQ((*insets)[0].doubleValue(), 30);

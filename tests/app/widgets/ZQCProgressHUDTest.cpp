@@ -4,12 +4,17 @@
 #include "support/UiTestFixture.h"
 
 #include "app/themes/ZQCSpinningCircle.h"
+#include "app/widgets/ZQCProgressHUDRing.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/text/Keyboard.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/FixedTextEngine.h"
 #include "platform/ui/text/Label.h"
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 
 namespace {
@@ -184,6 +189,97 @@ TEST_F(ZQCProgressHUDTest, PanelFitsItsText) {
         }
         EXPECT_EQ(hud->activityIndicator()->center(), (ui::Point{c.panel.width() / 2 + 0.5, 40.5}));
     }
+}
+
+// A progress show draws a white ring over a dark full one, 72 corners of
+// radius 14, the white one as far round as the progress; the first progress
+// counts once, whatever it starts at.
+TEST_F(ZQCProgressHUDTest, ProgressDrawsItsRingsAndCountsItsFirstShow) {
+    struct Case {
+        float progress;
+        double strokeEnd;
+    } const kCases[] = {{0, 0}, {0.5f, 0.5}, {1, 1}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.progress);
+        HUD::showProgress(c.progress, "上传中");
+        auto hud = HUD::sharedView();
+        ASSERT_TRUE(hud->hasRings());
+        EXPECT_DOUBLE_EQ(hud->ringLayer()->strokeEnd(), c.strokeEnd);
+        EXPECT_DOUBLE_EQ(hud->backgroundRingLayer()->strokeEnd(), 1);
+        EXPECT_EQ(hud->ringLayer()->superview(), hud->hudView());
+        EXPECT_EQ(hud->ringLayer()->center(), (ui::Point{hud->hudView()->bounds().width() / 2, 36}));
+        EXPECT_EQ(hud->ringLayer()->frame().size, (ui::Size{34, 34})) << "radius 14 and the 6-point line";
+        EXPECT_FALSE(hud->activityIndicator()->isAnimating());
+    }
+    EXPECT_EQ(HUD::sharedView()->activityCount(), 1u) << "the first show counted, the later ones not";
+    const auto& points = HUD::sharedView()->ringLayer()->points();
+    ASSERT_EQ(points.size(), 73u);
+    EXPECT_EQ(points.front(), points.back());
+    EXPECT_NEAR(points[0].x, 14, 1e-4);
+    EXPECT_NEAR(points[0].y, 0, 1e-4);
+    EXPECT_NEAR(points[18].x, 28, 1e-4) << "a quarter round, clockwise from the top";
+    EXPECT_NEAR(points[18].y, 14, 1e-4);
+
+    // A spinner or a toast takes the rings away; a progress starting at 0.3
+    // still counts, so one pop closes it.
+    HUD::show();
+    EXPECT_FALSE(HUD::sharedView()->hasRings());
+    HUD::dismiss();
+    settle();
+    HUD::showProgress(0.3f);
+    EXPECT_EQ(HUD::sharedView()->activityCount(), 1u);
+    HUD::popActivity();
+    settle();
+    EXPECT_FALSE(HUD::isVisible());
+}
+
+// 45 % down what the keyboard leaves (twice the status bar added back while
+// it shows), turned for the status bar's orientation.
+TEST_F(ZQCProgressHUDTest, ThePanelSitsAboveTheKeyboardAndTurnsWithTheStatusBar) {
+    struct Case {
+        const char* name;
+        double keyboard;
+        int orientation;
+        ui::Point center;
+        double angle;
+    } const kCases[] = {
+        {"portrait", 0, 1, {384, 460}, 0},
+        {"keyboard up", 264, 1, {384, 360}, 0},
+        {"upside down", 0, 2, {384, 564}, std::numbers::pi},
+        {"landscape left", 0, 4, {345, 512}, -std::numbers::pi / 2},
+        {"landscape right", 0, 3, {423, 512}, std::numbers::pi / 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto place = HUD::placement({768, 1024}, 20, c.keyboard, c.orientation);
+        EXPECT_EQ(place.center, c.center);
+        EXPECT_DOUBLE_EQ(place.angle, c.angle);
+    }
+
+    HUD::showWithStatus("处理中");
+    settle();
+    auto panel = HUD::sharedView()->hudView();
+    EXPECT_EQ(panel->center(), (ui::Point{384, 460}));
+    const double statusBar = ui::Application::shared().statusBarFrame().height();
+    base::NotificationCenter::defaultCenter().post(
+        ui::Keyboard::kWillShowNotification, nullptr,
+        base::Dictionary::create({{ui::Keyboard::kFrameBeginUserInfoKey, ui::toString(ui::Rect(0, 1024, 768, 264))},
+                                  {ui::Keyboard::kAnimationDurationUserInfoKey, 0.25}}));
+    time_.advance(0.3);
+    EXPECT_EQ(panel->center(), (ui::Point{384, std::floor((1024 + 2 * statusBar - 264) * 0.45)}));
+    base::NotificationCenter::defaultCenter().post(
+        ui::Keyboard::kWillHideNotification, nullptr,
+        base::Dictionary::create({{ui::Keyboard::kAnimationDurationUserInfoKey, 0.25}}));
+    time_.advance(0.3);
+    EXPECT_EQ(panel->center(), (ui::Point{384, 460}));
+
+    // Hidden, the HUD no longer follows the keyboard.
+    HUD::dismiss();
+    settle();
+    base::NotificationCenter::defaultCenter().post(
+        ui::Keyboard::kWillShowNotification, nullptr,
+        base::Dictionary::create({{ui::Keyboard::kFrameBeginUserInfoKey, ui::toString(ui::Rect(0, 1024, 768, 264))}}));
+    EXPECT_FALSE(HUD::isVisible());
 }
 
 } // namespace

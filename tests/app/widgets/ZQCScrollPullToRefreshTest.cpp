@@ -85,6 +85,28 @@ protected:
     int upCalls_ = 0;
 };
 
+// A refresh started by program and stopped while its header is still open
+// scrolls the list back to its top: no empty band stays above the rows.
+TEST_F(ZQCScrollPullToRefreshTest, StoppingAnOpenHeaderScrollsBackToTheTop) {
+    down_->setActionHandler([this] { ++downCalls_; });
+    down_->triggerRefresh();
+    time_.advance(1);
+    ASSERT_EQ(table_->contentOffset().y, -60);
+    down_->stopAnimating();
+    time_.advance(1);
+    EXPECT_EQ(table_->contentInset().top, 0);
+    EXPECT_EQ(table_->contentOffset().y, 0);
+    EXPECT_EQ(down_->state(), Pull::kIdle);
+
+    // A list the reader has scrolled down meanwhile stays where it is.
+    down_->triggerRefresh();
+    time_.advance(1);
+    table_->setContentOffset({0, 300});
+    down_->stopAnimating();
+    time_.advance(1);
+    EXPECT_EQ(table_->contentOffset().y, 300);
+}
+
 TEST_F(ZQCScrollPullToRefreshTest, TriggeredRefreshHoldsTheHeaderOpenUntilStopped) {
     down_->setActionHandler([this] { ++downCalls_; });
     EXPECT_EQ(down_->superview(), table_);

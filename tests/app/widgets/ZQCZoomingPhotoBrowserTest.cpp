@@ -3,14 +3,19 @@
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/widgets/WidgetTestPictures.h"
 #include "app/widgets/ZQCBrowserPhoto.h"
+#include "app/widgets/ZQCPhotoCaptionView.h"
+#include "app/widgets/ZQCPhotoTapDetectingView.h"
 #include "app/widgets/ZQCPhotoZoomingScrollView.h"
 #include "support/TestFiles.h"
 
+#include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageEncoder.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/TouchInjector.h"
+
+#include "platform/ui/view/LayerPresentation.h"
 
 #include <gtest/gtest.h>
 
@@ -72,12 +77,12 @@ TEST_F(ZQCZoomingPhotoBrowserTest, PagesAreTiledAndRecycledWhilePaging) {
         int64_t current;
     };
     const Step steps[] = {
-        {20, {0}, 0},                    // 20 points of photo 1's slot: not yet
-        {21, {0, 1}, 0},                 // 21 points: its page is made
-        {slot / 2 - 1, {0, 1}, 0},       // less than half of it in view
-        {slot / 2, {0, 1}, 1},           // half: photo 1 is current
-        {slot - 21, {0, 1}, 1},          // 21 points of photo 0's slot remain
-        {slot - 20, {1}, 1},             // 20 points: its page is recycled
+        {20, {0}, 0},              // 20 points of photo 1's slot: not yet
+        {21, {0, 1}, 0},           // 21 points: its page is made
+        {slot / 2 - 1, {0, 1}, 0}, // less than half of it in view
+        {slot / 2, {0, 1}, 1},     // half: photo 1 is current
+        {slot - 21, {0, 1}, 1},    // 21 points of photo 0's slot remain
+        {slot - 20, {1}, 1},       // 20 points: its page is recycled
         {slot, {1}, 1},
     };
     for (const auto& step : steps) {
@@ -249,6 +254,112 @@ TEST_F(ZQCZoomingPhotoBrowserTest, BackgroundTapClosesAtOnce) {
     fingers.tap({384, 100});
     time_.advance(1);
     EXPECT_FALSE(navigation_->presentedViewController());
+}
+
+// The share button offers the browser's titles and "取消"; a title reaches
+// the delegate with the photo shown, the cancel button does not.
+TEST_F(ZQCZoomingPhotoBrowserTest, TheActionButtonOffersItsTitlesToTheDelegate) {
+    struct Recorder : ZQCZoomingPhotoBrowserDelegate {
+        bool answersDidDismissActionSheet() const override { return true; }
+        void didDismissActionSheetWithButtonIndex(ZQCZoomingPhotoBrowser&, long button, uint64_t photo) override {
+            chosen.push_back({button, photo});
+        }
+        std::vector<std::pair<long, uint64_t>> chosen;
+    };
+    auto recorder = std::make_shared<Recorder>();
+    auto photos = picturePhotos(2);
+    photos.push_back(ZQCBrowserPhoto::photoWithURL("https://example.com/not-loaded.jpg"));
+    auto browser = CountingPhotoBrowser::create(std::move(photos));
+    browser->setDelegate(recorder);
+    browser->setDisplayActionButton(true);
+    browser->setActionButtonTitles({"保存图片", "复制链接"});
+    browser->setInitialPageIndex(1);
+    navigation_->presentViewController(browser, false);
+    time_.runUntilIdle();
+    time_.advance(browser->animationDuration() + 0.05);
+    ASSERT_EQ(browser->actionButton()->superview(), browser->toolbar());
+
+    browser->actionButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    auto sheets = ui::ActionSheet::visibleSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0]->numberOfButtons(), 3);
+    EXPECT_EQ(sheets[0]->buttonTitleAtIndex(0), "保存图片");
+    EXPECT_EQ(sheets[0]->buttonTitleAtIndex(1), "复制链接");
+    EXPECT_EQ(sheets[0]->buttonTitleAtIndex(sheets[0]->cancelButtonIndex()), "取消");
+    sheets[0]->tapButton(sheets[0]->cancelButtonIndex());
+    time_.advance(1);
+    EXPECT_TRUE(recorder->chosen.empty());
+
+    browser->actionButtonPressed();
+    ui::ActionSheet::visibleSheets().at(0)->tapButton(1);
+    time_.advance(1);
+    EXPECT_EQ(recorder->chosen, (std::vector<std::pair<long, uint64_t>>{{1, 1}}));
+    EXPECT_FALSE(browser->actionsSheet());
+
+    // A photo without its picture offers nothing.
+    browser->jumpToPageAtIndex(2);
+    time_.advance(1);
+    browser->actionButtonPressed();
+    EXPECT_TRUE(ui::ActionSheet::visibleSheets().empty());
+}
+
+// The controls fade out and in together (captions too) over 0.1 s and never
+// hide by themselves.
+TEST_F(ZQCZoomingPhotoBrowserTest, ControlsHideAndShowTogether) {
+    auto photo = ZQCBrowserPhoto::photoWithImage(zqtest::bandedPicture(40, 30, 0x3366CC));
+    photo->setCaption("黄昏的湖面");
+    auto browser = CountingPhotoBrowser::create({photo});
+    browser->setDisplayDoneButton(true);
+    navigation_->presentViewController(browser, false);
+    time_.runUntilIdle();
+    time_.advance(browser->animationDuration() + 0.05);
+    auto caption = browser->pageDisplayedAtIndex(0)->captionView();
+    ASSERT_TRUE(caption);
+    EXPECT_FALSE(browser->areControlsHidden());
+    time_.advance(10);
+    EXPECT_FALSE(browser->areControlsHidden()) << "no timer hides them";
+
+    browser->setControlsHidden(true, true, false);
+    time_.advance(0.05);
+    EXPECT_GT(browser->toolbar()->layer().presentation().opacity, 0);
+    time_.advance(0.1);
+    EXPECT_TRUE(browser->areControlsHidden());
+    for (const auto& control : {browser->toolbar(), std::static_pointer_cast<ui::View>(browser->doneButton()), caption})
+        EXPECT_EQ(control->alpha(), 0);
+    browser->toggleControls();
+    time_.advance(0.2);
+    EXPECT_FALSE(browser->areControlsHidden());
+    EXPECT_EQ(caption->alpha(), 1);
+    EXPECT_TRUE(browser->prefersStatusBarHidden());
+    browser->setForceHideStatusBar(false);
+    browser->setControlsHidden(true, false, true);
+    EXPECT_TRUE(browser->prefersStatusBarHidden()) << "hidden controls hide the status bar";
+    browser->setControlsHidden(false, false, true);
+    EXPECT_FALSE(browser->prefersStatusBarHidden());
+}
+
+TEST_F(ZQCZoomingPhotoBrowserTest, TheBackgroundReportsTapsByTheirCount) {
+    struct Recorder : ZQCPhotoTapDetectingViewDelegate {
+        void singleTapDetected(ZQCPhotoTapDetectingView&, const ui::Touch&) override { taps.push_back(1); }
+        void doubleTapDetected(ZQCPhotoTapDetectingView&, const ui::Touch&) override { taps.push_back(2); }
+        void tripleTapDetected(ZQCPhotoTapDetectingView&, const ui::Touch&) override { taps.push_back(3); }
+        std::vector<int> taps;
+    };
+    auto recorder = std::make_shared<Recorder>();
+    auto view = ZQCPhotoTapDetectingView::create(window_->bounds());
+    view->setTapDelegate(recorder);
+    window_->addSubview(view);
+    ui::TouchInjector fingers;
+    fingers.tap({100, 100}, 3);
+    EXPECT_EQ(recorder->taps, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(ZQCBrowserPhotoLists, PicturesAndFilesMakeOnePhotoEach) {
+    const auto photos = ZQCBrowserPhoto::photosWithImages(
+        {zqtest::bandedPicture(4, 4, 0x112233), nullptr, zqtest::bandedPicture(4, 4, 0x445566)});
+    ASSERT_EQ(photos.size(), 2u);
+    EXPECT_TRUE(photos[0]->underlyingImage());
+    EXPECT_EQ(ZQCBrowserPhoto::photosWithFilePaths({"/tmp/a.png", "/tmp/b.png"}).size(), 2u);
 }
 
 TEST(ZQCZoomingPhotoBrowserGeometry, PicturesFitTheScreenOnWholePoints) {

@@ -15,6 +15,11 @@
 #include "platform/ui/text/Label.h"
 #include "support/VirtualTime.h"
 
+#include "app/widgets/WidgetTestPictures.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
+
+#include "platform/ui/view/LayerPresentation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -118,6 +123,52 @@ TEST_F(ZQNetImageViewTest, AFailedThreadPagePictureOffersTapToLoadAndRetries) {
     view->loadFinish(false, failure(url));
     EXPECT_FALSE(ZQCNetImageViewManager::isRetryLoading(url));
     EXPECT_EQ(view->tipLabel()->text(), ZQNetImageView::kTapToLoadText);
+}
+
+// The retry icon turns for ever, a turn in 1.35 s, under "Rotating"; the
+// tap-to-load icon stands still.
+TEST_F(ZQNetImageViewTest, TheRetryIconTurns) {
+    const std::string url = "http://img.test/turning.jpg";
+    auto view = ZQNetImageView::create({0, 0, 200, 120});
+    view->setFromPB(true);
+    view->loadFromURL(url);
+    view->cancelLoad();
+    view->loadFinish(false, failure(url));
+    const auto& icon = view->tipToLoadImageView();
+    EXPECT_FALSE(icon->layer().animationForKey(ZQNetImageView::kRotatingKey));
+    view->retryDownloading();
+    view->cancelLoad();
+    ASSERT_TRUE(icon->layer().animationForKey(ZQNetImageView::kRotatingKey));
+    time_.advance(1.35 / 4);
+    EXPECT_NEAR(icon->layer().presentation().transform.b, 1, 0.02) << "a quarter turn";
+    time_.advance(1.35 * 10);
+    EXPECT_TRUE(icon->layer().animationForKey(ZQNetImageView::kRotatingKey)) << "it keeps turning";
+    view->loadFinish(false, failure(url));
+    EXPECT_FALSE(icon->layer().animationForKey(ZQNetImageView::kRotatingKey));
+}
+
+// With the indicator asked for, a grey spinner turns in the middle while the
+// picture loads and goes when it is shown; a failure leaves it turning.
+TEST_F(ZQNetImageViewTest, TheLoadingIndicatorTurnsUntilThePictureShows) {
+    auto view = ZQNetImageView::create({0, 0, 200, 120});
+    view->setBShowIndicatorView(true);
+    view->loadFromURL("http://img.test/slow.jpg");
+    const auto indicator = view->indicatorView();
+    ASSERT_TRUE(indicator);
+    EXPECT_EQ(indicator->superview(), view);
+    EXPECT_EQ(indicator->center(), (ui::Point{100, 60}));
+    EXPECT_TRUE(indicator->isAnimating());
+    EXPECT_EQ(indicator->activityIndicatorViewStyle(), ui::ActivityIndicatorViewStyle::Gray);
+    view->cancelLoad();
+    view->loadFinish(false, failure("http://img.test/slow.jpg"));
+    EXPECT_TRUE(indicator->isAnimating());
+
+    auto done = failure("http://img.test/slow.jpg");
+    done->imageData = ZQCImageData::create(zqtest::bandedPicture(20, 20, 0x336699), nullptr, "image/jpeg", 0);
+    view->loadFinish(true, done);
+    EXPECT_FALSE(view->indicatorView());
+    EXPECT_FALSE(indicator->superview());
+    EXPECT_FALSE(indicator->isAnimating());
 }
 
 TEST_F(ZQNetImageViewTest, CacheOnlyLoadsNeverReachTheNetworkAndGifsGetTheirMark) {

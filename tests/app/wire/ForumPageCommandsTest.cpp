@@ -118,7 +118,7 @@ protected:
     std::shared_ptr<RecordingModel> load(const std::string& path, int32_t cmd, const char* params) {
         auto model = RecordingModel::create();
         model->setAddress(path);
-        model->setParams(zqtest::json(params).dictionary());
+        model->setParams(zqtest::jsonDictionary(params));
         model->setRequestCMD(cmd);
         model->loadWithLongConnection(ZQCBaseModel::kLongThenHttp);
         EXPECT_TRUE(runUntil([&] { return !model->events.empty(); }));
@@ -322,12 +322,12 @@ TEST(ForumPageReplies, HotThreadsFindTheirAuthorsAndAreMarkedHotOnlyWhenAsked) {
     ASSERT_TRUE(bytes);
     auto result = decodeReply(301003, *bytes);
     ASSERT_TRUE(result);
-    auto item = result->get("data").objectAs<ZQCHotThreadIDL>();
+    auto item = result->lookup("data").objectAs<ZQCHotThreadIDL>();
     ASSERT_TRUE(item && item->threadList && item->threadList->count() == 1);
     auto thread = (*item->threadList)[0].objectAs<ZQCFrsDataItem>();
     ASSERT_TRUE(thread);
     EXPECT_EQ(thread->userInfoMap, item->userInfoMap);
-    EXPECT_EQ(thread->authorInfo, item->userInfoMap->get("7").objectAs<ZQCUserItem>());
+    EXPECT_EQ(thread->authorInfo, item->userInfoMap->lookup("7").objectAs<ZQCUserItem>());
     EXPECT_FALSE(thread->isHotThread);
     item->setThreadListType();
     EXPECT_TRUE(thread->isHotThread);
@@ -336,7 +336,7 @@ TEST(ForumPageReplies, HotThreadsFindTheirAuthorsAndAreMarkedHotOnlyWhenAsked) {
     // its threads and their authors.
     auto archived = base::Archive::encode(base::Value(item));
     ASSERT_TRUE(archived.ok());
-    auto restored = base::Archive::decode(archived.value()).objectAs<ZQCHotThreadIDL>();
+    auto restored = zqtest::decodedAs<ZQCHotThreadIDL>(archived.value());
     ASSERT_TRUE(restored && restored->page && restored->threadList && restored->threadList->count() == 1);
     EXPECT_EQ(restored->page->currentPage, "1");
     auto cachedThread = (*restored->threadList)[0].objectAs<ZQCFrsDataItem>();
@@ -346,7 +346,7 @@ TEST(ForumPageReplies, HotThreadsFindTheirAuthorsAndAreMarkedHotOnlyWhenAsked) {
     // Without users the threads stay, with no author to find.
     bytes = peer::ProtobufCommands::replyBytes(301003, R"({"data": {"thread_list": [{"id": 5, "author_id": 7}]}})");
     result = decodeReply(301003, *bytes);
-    item = result->get("data").objectAs<ZQCHotThreadIDL>();
+    item = result->lookup("data").objectAs<ZQCHotThreadIDL>();
     ASSERT_TRUE(item && item->threadList->count() == 1);
     EXPECT_FALSE((*item->threadList)[0].objectAs<ZQCFrsDataItem>()->authorInfo);
     EXPECT_EQ(item->userInfoMap->count(), 0u);
@@ -405,7 +405,7 @@ TEST(ForumPageReplies, DamagedOrRefusedRepliesGiveTheErrorItemOrNothing) {
         ASSERT_EQ(result != nullptr, c.decodes);
         if (!result)
             continue;
-        auto error = result->get("error").objectAs<ZQCIMErrorItem>();
+        auto error = result->lookup("error").objectAs<ZQCIMErrorItem>();
         ASSERT_TRUE(error);
         EXPECT_EQ(error->errorNum.value_or("0"), std::to_string(c.errorNum));
         wiretest::expectHolds(zqtest::plainTree(result->get("data")), zqtest::json(c.expected), "data");

@@ -156,8 +156,10 @@ TEST_F(SampleForumOverPeerTest, ThePicturesAndVoiceClipsTheFirstPageNamesAreServ
         if (thread->pMediaArray) {
             for (const auto& value : *thread->pMediaArray) {
                 auto content = value.objectAs<Content>();
+                // A picture's small and big forms; a clip's cover.
                 urls.push_back(content->src.value_or(""));
-                urls.push_back(content->bigImageUrl.value_or(""));
+                if (content->type != 5)
+                    urls.push_back(content->bigImageUrl.value_or(""));
             }
         }
         if (thread->voiceInfo) {

@@ -91,14 +91,15 @@ TEST_F(WireOverPeerTest, ThreadPageTravelsAsProtobufBothWays) {
     EXPECT_EQ(model->events, (std::vector<std::string>{"parsed", "completion"}));
 
     // What the service read: the payload by field type, and the common block.
-    auto request = seen_->request().dictionary();
+    const base::Value received = seen_->request();
+    auto request = received.dictionary();
     ASSERT_TRUE(request);
-    auto data = request->get("data").dictionary();
+    auto data = request->lookup("data").dictionary();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->get("kz").stringOr(), "99") << "an int64 in protobuf's JSON form is text";
     EXPECT_EQ(data->get("pn").int64Value(), 1);
     EXPECT_EQ(data->get("rn").int64Value(), 20);
-    auto common = data->get("common").dictionary();
+    auto common = data->lookup("common").dictionary();
     ASSERT_TRUE(common);
     EXPECT_EQ(common->get("_client_type").int64Value(), 1);
     EXPECT_EQ(common->get("_client_version").stringOr(), "6.8.0.1");
@@ -121,7 +122,7 @@ TEST_F(WireOverPeerTest, JsonAndProtobufRepliesOfTheSameDataGiveEqualItems) {
     auto model = load("/c/f/pb/page", kThreadPage, dict({{"kz", "99"}}));
     auto fromProtobuf = std::dynamic_pointer_cast<ZQCPBListItem>(model->parsed);
     ASSERT_TRUE(fromProtobuf);
-    auto json = base::Json::parse(kThreadPageReply).dictionary()->get("data");
+    auto json = zqtest::jsonDictionary(kThreadPageReply)->get("data");
     auto fromJson = ZQCBaseItem::initWithData<ZQCPBListItem>(json);
 
     auto users = [](const ZQCPBListItem& item) {
@@ -170,9 +171,10 @@ TEST_F(WireOverPeerTest, ForumPageCallCarriesItsRequestAndFillsTheForumPageItem)
 
     // What the service read: the payload by field type, and the signed
     // common block.
-    auto request = seen_->request().dictionary();
+    const base::Value received = seen_->request();
+    auto request = received.dictionary();
     ASSERT_TRUE(request);
-    auto data = request->get("data").dictionary();
+    auto data = request->lookup("data").dictionary();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->get("kw").stringOr(), "天气");
     for (const char* field : {"pn", "rn", "rn_need", "with_group", "scr_w", "scr_h", "q_type"})
@@ -180,7 +182,7 @@ TEST_F(WireOverPeerTest, ForumPageCallCarriesItsRequestAndFillsTheForumPageItem)
     EXPECT_EQ(data->get("rn").int64Value(), 60);
     EXPECT_EQ(data->get("rn_need").int64Value(), 30);
     EXPECT_EQ(data->get("q_type").int64Value(), 100);
-    auto common = data->get("common").dictionary();
+    auto common = data->lookup("common").dictionary();
     ASSERT_TRUE(common);
     EXPECT_EQ(common->get("_client_type").int64Value(), 1);
     EXPECT_EQ(common->get("sign").stringOr().size(), 32u);
@@ -228,12 +230,13 @@ TEST_F(WireOverPeerTest, MoreThreadsCallFillsOnlyTheThreadsAndTheirUsers) {
     auto model = load("/c/f/frs/threadlist", kMoreThreads,
                       dict({{"thread_ids", "9000000003,9000000004"}, {"forum_id", "5"}, {"need_abstract", "1"}}));
     EXPECT_EQ(model->events, (std::vector<std::string>{"parsed", "completion"}));
-    auto data = seen_->request().dictionary()->get("data").dictionary();
+    const base::Value received = seen_->request();
+    auto data = received.dictionary()->lookup("data").dictionary();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->get("thread_ids").stringOr(), "9000000003,9000000004");
     EXPECT_EQ(data->get("forum_id").stringOr(), "5") << "a uint64 in protobuf's JSON form is text";
     EXPECT_EQ(data->get("need_abstract").int64Value(), 1);
-    EXPECT_TRUE(data->get("common").dictionary());
+    EXPECT_TRUE(data->lookup("common").dictionary());
 
     auto item = std::dynamic_pointer_cast<ZQCFrsDataListItem>(model->parsed);
     ASSERT_TRUE(item);
@@ -437,7 +440,8 @@ TEST_F(WireOverPeerTest, JsonAndProtobufFormsOfOneForumPageGiveEqualItems) {
         auto json = (*fromJson->threadList)[i].objectAs<ZQCFrsDataItem>();
         auto protobuf = (*fromProtobuf->threadList)[i].objectAs<ZQCFrsDataItem>();
         ASSERT_TRUE(json && json->authorInfo && protobuf && protobuf->authorInfo) << i;
-        EXPECT_EQ(protobuf->authorInfo, fromProtobuf->userInfoMap->get(*protobuf->uIdAuthor).objectAs<ZQCUserItem>());
+        EXPECT_EQ(protobuf->authorInfo,
+                  fromProtobuf->userInfoMap->lookup(*protobuf->uIdAuthor).objectAs<ZQCUserItem>());
         expectSameFill(zqtest::plainTree(base::Value(json->authorInfo)),
                        zqtest::plainTree(base::Value(protobuf->authorInfo)), "author " + std::to_string(i));
     }

@@ -1,3 +1,4 @@
+#include "app/items/ItemTestSupport.h"
 #include "app/wire/WireTestItems.h"
 #include "app/wire/WireTestSupport.h"
 
@@ -7,6 +8,9 @@
 #include "platform/base/Archive.h"
 
 #include <gtest/gtest.h>
+
+#include <google/protobuf/descriptor.pb.h>
+#include <google/protobuf/dynamic_message.h>
 
 namespace {
 
@@ -113,6 +117,43 @@ TEST_F(ZQCIDLReplyMappingTest, MessagesAndRepeatedFieldsFollowTheElementClass) {
     EXPECT_EQ(replyTexts(item->ru64), (std::vector<std::string>{"18446744073709551615"}));
 }
 
+// A schema's items follow their class's plan, read once; a message of a
+// pool no schema holds, and an item with rules of its own, take the walk
+// rule by rule. Both ways fill the same item.
+TEST_F(ZQCIDLReplyMappingTest, ThePlannedWalkFillsWhatTheRuleByRuleWalkFills) {
+    const std::string text = R"(i32: -5 u32: 7 i64: -9000000000 u64: 18446744073709551615 real: 2.5 real32: 0.5
+                                flag: true text: "名字" raw: "\001\002" inner { name: "a" num: 1 child { name: "c" } }
+                                rinner { name: "x" num: 2 } rinner { name: "y" } ri32: 7 ri32: -8 rtext: "p"
+                                rraw: "\377" ru64: 3)";
+    auto planned = wiretest::testFromText("Scalars", text);
+    ASSERT_TRUE(planned);
+
+    google::protobuf::FileDescriptorSet files;
+    const auto bytes = zqWireTestDescriptorSet();
+    ASSERT_TRUE(files.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+    google::protobuf::DescriptorPool pool;
+    for (const auto& file : files.file())
+        ASSERT_TRUE(pool.BuildFile(file));
+    google::protobuf::DynamicMessageFactory factory(&pool);
+    std::unique_ptr<google::protobuf::Message> bare(
+        factory.GetPrototype(pool.FindMessageTypeByName("zqwiretest.Scalars"))->New());
+    ASSERT_TRUE(bare->ParseFromString(planned->SerializeAsString()));
+
+    auto byPlan = std::make_shared<WireScalarsItem>();
+    ZQCIDLReplyMapping::parseSubData(*planned, *byPlan);
+    auto byRules = std::make_shared<WireScalarsItem>();
+    ZQCIDLReplyMapping::parseSubData(*bare, *byRules);
+    EXPECT_EQ(zqtest::plainTree(base::Value(byPlan)), zqtest::plainTree(base::Value(byRules)));
+    EXPECT_EQ(byPlan->innerName, "a");
+
+    // A rule added to one item wins over its class's plan.
+    auto ownRule = std::make_shared<WireScalarsItem>();
+    ownRule->addMappingRuleProperty("innerName", "inner/child/name");
+    ZQCIDLReplyMapping::parseSubData(*planned, *ownRule);
+    EXPECT_EQ(ownRule->innerName, "c");
+    EXPECT_EQ(ownRule->childName, "c");
+}
+
 TEST_F(ZQCIDLReplyMappingTest, TextThatIsNotUtf8ReachesNoProperty) {
     auto item = filled(R"(text: "\377\376" rtext: "ok" rtext: "\377")");
     EXPECT_FALSE(item->text);
@@ -141,11 +182,11 @@ TEST_F(ZQCIDLReplyMappingTest, ResultHoldsTheErrorItemAndTheFilledItem) {
         auto item = std::make_shared<WireScalarsItem>();
         auto result = ZQCIDLReplyMapping::parseData(*message, item);
         ASSERT_TRUE(result);
-        auto error = result->get("error").objectAs<ZQCIMErrorItem>();
+        auto error = result->lookup("error").objectAs<ZQCIMErrorItem>();
         ASSERT_TRUE(error);
         EXPECT_EQ(error->errorNum, c.errorNum);
         EXPECT_EQ(error->errorMsg, c.errorMsg);
-        EXPECT_EQ(result->get("data").objectAs<WireScalarsItem>(), item);
+        EXPECT_EQ(result->lookup("data").objectAs<WireScalarsItem>(), item);
         EXPECT_EQ(item->i32Text, "3");
     }
     // Without an item the result holds the error alone; a message without

@@ -66,7 +66,7 @@ TEST_F(ZQCIDLTransformTest, VariantsShapeTheResult) {
     const std::string reply = R"(error { errorno: 0 } data { i32: 4 ri32: 1 })";
     auto standard = decode(transform(Variant::Standard), "TestResIdl", reply);
     ASSERT_TRUE(standard);
-    auto item = standard->get("data").objectAs<WireScalarsItem>();
+    auto item = standard->lookup("data").objectAs<WireScalarsItem>();
     ASSERT_TRUE(item);
     EXPECT_FALSE(item->configured);
     EXPECT_EQ(item->i32Text, "4");
@@ -75,11 +75,11 @@ TEST_F(ZQCIDLTransformTest, VariantsShapeTheResult) {
     auto noItem = decode(transform(Variant::NoItem), "TestResIdl", reply);
     ASSERT_TRUE(noItem);
     EXPECT_EQ(noItem->count(), 1u);
-    EXPECT_TRUE(noItem->get("error").objectAs<ZQCIMErrorItem>());
+    EXPECT_TRUE(noItem->lookup("error").objectAs<ZQCIMErrorItem>());
 
     // The extra rule enters the number class for this item alone.
     auto extra = decode(transform(Variant::ExtraRule), "TestResIdl", reply);
-    auto configured = extra->get("data").objectAs<WireScalarsItem>();
+    auto configured = extra->lookup("data").objectAs<WireScalarsItem>();
     ASSERT_TRUE(configured);
     EXPECT_TRUE(configured->configured);
     EXPECT_TRUE((*configured->ri32)[0].isNumber());
@@ -87,15 +87,15 @@ TEST_F(ZQCIDLTransformTest, VariantsShapeTheResult) {
     // Both numberings of the envelope decode alike.
     auto flipped = decode(transform(Variant::Standard, "FlippedResIdl"), "FlippedResIdl", reply);
     ASSERT_TRUE(flipped);
-    EXPECT_EQ(flipped->get("data").objectAs<WireScalarsItem>()->i32Text, "4");
+    EXPECT_EQ(flipped->lookup("data").objectAs<WireScalarsItem>()->i32Text, "4");
 }
 
 TEST_F(ZQCIDLTransformTest, EmptyReplyGivesDefaultsForEveryRow) {
     for (Variant variant : {Variant::Standard, Variant::Guarded}) {
         auto result = transform(variant).getMessageWithData({});
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->get("error").objectAs<ZQCIMErrorItem>()->errorNum, "0");
-        auto item = result->get("data").objectAs<WireScalarsItem>();
+        EXPECT_EQ(result->lookup("error").objectAs<ZQCIMErrorItem>()->errorNum, "0");
+        auto item = result->lookup("data").objectAs<WireScalarsItem>();
         ASSERT_TRUE(item);
         EXPECT_EQ(item->i32Text, "0");
     }
@@ -117,7 +117,7 @@ TEST_F(ZQCIDLTransformTest, DamagedRepliesFailClearlyAndUnknownFieldsAreSetAside
                                 std::string("\x0a\x01y", 3) + std::string("\x42\x01t", 3) + std::string("\x12\x00", 2);
     auto result = t.getMessageWithData(byteSpan(unknown));
     ASSERT_TRUE(result);
-    auto item = result->get("data").objectAs<WireScalarsItem>();
+    auto item = result->lookup("data").objectAs<WireScalarsItem>();
     EXPECT_EQ(item->text, "t");
     EXPECT_EQ(item->i32Text, "0");
 }
@@ -133,8 +133,8 @@ TEST_F(ZQCIDLTransformTest, PushNoticeGivesOneItemPerMessageInOrder) {
     auto empty = push.getMessageWithData({});
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->get("pushTime"), base::Value(0));
-    ASSERT_TRUE(empty->get("multiMsg").array());
-    EXPECT_EQ(empty->get("multiMsg").array()->count(), 0u);
+    ASSERT_TRUE(empty->lookup("multiMsg").array());
+    EXPECT_EQ(empty->lookup("multiMsg").array()->count(), 0u);
     EXPECT_FALSE(empty->get("error").hasValue());
     EXPECT_FALSE(empty->get("data").hasValue());
 
@@ -144,7 +144,7 @@ TEST_F(ZQCIDLTransformTest, PushNoticeGivesOneItemPerMessageInOrder) {
     auto result = push.getMessageWithData(byteSpan(wiretest::bytesOf(*message)));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->get("pushTime"), base::Value(1481200120398LL));
-    auto notices = result->get("multiMsg").array();
+    auto notices = result->lookup("multiMsg").array();
     ASSERT_EQ(notices->count(), 3u);
     EXPECT_EQ((*notices)[0].objectAs<WireInnerItem>()->name, "a");
     EXPECT_EQ((*notices)[1].objectAs<WireInnerItem>()->name, "") << "an element without data keeps the defaults";
@@ -186,7 +186,7 @@ TEST(ZQCIDLTransformFactory, AnswersTheRowsWhoseMessagesAndItemsThereAre) {
     auto pbPage = ZQCIDLTransformFactory::createIDLTransFormWith(302001);
     auto result = pbPage->getMessageWithData({});
     ASSERT_TRUE(result);
-    EXPECT_TRUE(result->get("data").objectAs<ZQCPBListItem>());
+    EXPECT_TRUE(result->lookup("data").objectAs<ZQCPBListItem>());
 }
 
 } // namespace

@@ -15,7 +15,7 @@ constexpr int32_t kCommand = 309999;
 class EchoTransform : public ZQCIDLTransform {
 public:
     std::optional<base::Data> getProtoBufDataWithDic(const std::shared_ptr<base::Dictionary>& dic) override {
-        auto data = dic->get("data").dictionary();
+        auto data = dic->lookup("data").dictionary();
         const auto kw = data ? data->get("kw") : base::Value();
         if (!kw.string())
             return std::nullopt;

@@ -66,7 +66,8 @@ TEST(MXPExtensionKeyPath, ObjectAtPathWalksDictionaryKeysOnly) {
         EXPECT_EQ(found, c.expected);
     }
     // Collections come back as the very objects of the tree.
-    EXPECT_EQ(MXPExtension::objectAtPath(dict, "error/").dictionary(), dict->get("error").dictionary());
+    const base::Value error = MXPExtension::objectAtPath(dict, "error/");
+    EXPECT_EQ(error.dictionary(), dict->lookup("error").dictionary());
     EXPECT_TRUE(MXPExtension::objectAtPath(nullptr, "error").isNothing());
 }
 
@@ -139,16 +140,16 @@ TEST(MXPExtensionKeyPath, CollectionReadersCheckKindAndMutability) {
     auto fallbackArray = Array::create();
     auto fallbackDict = Dictionary::create();
 
-    EXPECT_EQ(MXPExtension::arrayAtPath(dict, "list"), dict->get("list").array());
-    EXPECT_EQ(MXPExtension::arrayAtPath(dict, "frozen"), dict->get("frozen").array());
-    EXPECT_EQ(MXPExtension::mutableArrayAtPath(dict, "list"), dict->get("list").array());
+    EXPECT_EQ(MXPExtension::arrayAtPath(dict, "list"), dict->lookup("list").array());
+    EXPECT_EQ(MXPExtension::arrayAtPath(dict, "frozen"), dict->lookup("frozen").array());
+    EXPECT_EQ(MXPExtension::mutableArrayAtPath(dict, "list"), dict->lookup("list").array());
     EXPECT_EQ(MXPExtension::mutableArrayAtPath(dict, "frozen"), nullptr);
     EXPECT_EQ(MXPExtension::mutableArrayAtPath(dict, "frozen", fallbackArray), fallbackArray);
     EXPECT_EQ(MXPExtension::arrayAtPath(dict, "error", fallbackArray), fallbackArray);
 
-    EXPECT_EQ(MXPExtension::dictAtPath(dict, "fixed"), dict->get("fixed").dictionary());
+    EXPECT_EQ(MXPExtension::dictAtPath(dict, "fixed"), dict->lookup("fixed").dictionary());
     EXPECT_EQ(MXPExtension::mutableDictAtPath(dict, "fixed"), nullptr);
-    EXPECT_EQ(MXPExtension::mutableDictAtPath(dict, "error"), dict->get("error").dictionary());
+    EXPECT_EQ(MXPExtension::mutableDictAtPath(dict, "error"), dict->lookup("error").dictionary());
     EXPECT_EQ(MXPExtension::dictAtPath(dict, "list", fallbackDict), fallbackDict);
     EXPECT_EQ(MXPExtension::dictAtPath(dict, "none"), nullptr);
 }

@@ -41,6 +41,15 @@ TEST_F(MXPLogTest, LineNamesTheFileByItsBaseName) {
     EXPECT_EQ(MXPWarningLine("Plain.cpp", 1, "f", 0, "100%"), "WARNI [Plain.cpp:1 f] [err:0] 100%");
 }
 
+TEST_F(MXPLogTest, InformationIsOnePlainLine) {
+    testing::internal::CaptureStderr();
+    MXP_INFO("the %s screen is not built yet", "search");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "INFO the search screen is not built yet\n");
+    ASSERT_EQ(records_.size(), 1u);
+    EXPECT_EQ(records_[0].level, kMXPLogLevelInfo);
+    EXPECT_EQ(records_[0].message, "the search screen is not built yet");
+}
+
 TEST(MXPLog, HookWithoutHandlerDoesNothing) {
     __MXPLogHandleWF_Release(2, nullptr, 0, nullptr, -1, "ignored");
 }

@@ -27,7 +27,7 @@ TEST(MXPExtensionJSONTest, ReadsJsonTextAndNothingElse) {
         auto dict = value.dictionary();
         ASSERT_TRUE(dict);
         EXPECT_TRUE(dict->isMutable());
-        EXPECT_TRUE(dict->get("a").array()->isMutable());
+        EXPECT_TRUE(dict->lookup("a").array()->isMutable());
         EXPECT_TRUE(dict->get("b").isNull());
     }
 }

@@ -166,7 +166,7 @@ TEST_F(MXPServerAPITest, OutcomesOfACall) {
         if (!c.errorCode) {
             EXPECT_FALSE(api->error());
             EXPECT_TRUE(failedSenders_.empty());
-            EXPECT_EQ(api->parsedData().dictionary()->get("data").array()->count(), 1u);
+            EXPECT_EQ(api->parsedData().dictionary()->lookup("data").array()->count(), 1u);
             continue;
         }
         ASSERT_TRUE(api->error());

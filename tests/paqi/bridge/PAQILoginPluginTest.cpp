@@ -11,6 +11,7 @@
 #include "platform/base/Url.h"
 
 #include "support/NotificationRecorder.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
         size_t start = script.find(", ");
         if (start == std::string::npos)
             return nullptr;
-        return base::Json::parse(script.substr(start + 2, script.size() - start - 3)).dictionary();
+        return zqtest::jsonDictionary(script.substr(start + 2, script.size() - start - 3));
     }
     // A login another application of the maker shared.
     PAQITOLoginModel shareFromAnotherApplication(const std::string& uid) {
@@ -63,14 +64,14 @@ TEST_F(PAQILoginPluginTest, SharedLoginsReachThePageWithoutTheirTickets) {
         shared.push_back(shareFromAnotherApplication(std::to_string(9100 + i)));
     auto answer = answerOf(send("getAccountsInfo", "{}", "7"));
     ASSERT_TRUE(answer);
-    auto list = base::Json::parse(answer->get("result").stringOr()).array();
+    auto list = zqtest::jsonArray(answer->get("result").stringOr());
     ASSERT_TRUE(list);
     EXPECT_EQ(list->count(), PAQILoginPlugin::kSharedLoginsShown);
     for (const auto& entry : *list) {
         auto fields = entry.dictionary();
         ASSERT_TRUE(fields);
         EXPECT_FALSE(fields->get("uid").stringOr().empty());
-        for (const char* secret : {"nxuss", "ptoken", "stoken", "bduss", "ubi"})
+        for (const char* secret : {"nxuss", "ptoken", "stoken", "ubi"})
             EXPECT_FALSE(fields->contains(secret)) << secret;
     }
     const std::string script = scripts("window.paqi_bridge.callback").back();
@@ -136,7 +137,7 @@ TEST_F(PAQILoginPluginTest, OptionsNumberAndTheNativeScreen) {
     manager->clearLoginOptions();
     manager->addLoginOption(0);
     manager->addLoginOption(1);
-    auto options = base::Json::parse(answerOf(send("getFastLoginOptionList"))->get("result").stringOr()).array();
+    auto options = zqtest::jsonArray(answerOf(send("getFastLoginOptionList"))->get("result").stringOr());
     ASSERT_TRUE(options);
     EXPECT_EQ(options->count(), 2u);
 

@@ -7,6 +7,8 @@
 #include "paqi/manager/PAQIMainManager.h"
 #include "paqi/model/PAQILoginParamManager.h"
 
+#include "mxp/core/MXPLog.h"
+
 #include "platform/base/Base64.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
@@ -60,8 +62,8 @@ protected:
     static std::vector<std::string> storedIds() {
         std::vector<std::string> ids;
         auto status = base::UserDefaults::standard().dictionary(PAQICacheService::kCacheStatusKey);
-        auto cacheEntry = status ? status->get("cache").dictionary() : nullptr;
-        auto modules = cacheEntry ? cacheEntry->get("modules").array() : nullptr;
+        auto cacheEntry = status ? status->lookup("cache").dictionary() : nullptr;
+        auto modules = cacheEntry ? cacheEntry->lookup("modules").array() : nullptr;
         if (modules) {
             for (const auto& module : *modules)
                 ids.push_back(module.dictionary()->get("id").stringOr());
@@ -175,9 +177,50 @@ TEST_F(PAQICacheServiceTest, AChangedVersionReplacesThePageOnlyWhenTheNewOneChec
     cache()->clearCachePage();
     EXPECT_EQ(cache()->loadCachePage(page.id), "<html>v1</html>");
     auto status = base::UserDefaults::standard().dictionary(PAQICacheService::kCacheStatusKey);
-    auto modules = status->get("cache").dictionary()->get("modules").array();
+    auto modules = status->lookup("cache").dictionary()->lookup("modules").array();
     ASSERT_EQ(modules->count(), 1u);
     EXPECT_EQ((*modules)[0].dictionary()->get("version").int64Value(), 1);
+}
+
+// A kept page damaged on disk (cut, flipped, emptied, or replaced by a torn
+// update) is never served: it goes, the next sync fetches it again, and the
+// damage is said.
+TEST_F(PAQICacheServiceTest, ADamagedKeptPageIsNotServedAndIsFetchedAgain) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string html = "<html><body>the kept page</body></html>";
+    const Case kCases[] = {
+        {"cut in half", html.substr(0, html.size() / 2)},
+        {"a byte flipped", std::string(html).replace(6, 1, "B")},
+        {"another page of the same length", std::string(html.size(), 'x')},
+    };
+    std::vector<std::string> warnings;
+    MXPSetLogHandlerForTesting([&warnings](const MXPLogRecord& record) { warnings.push_back(record.message); });
+    struct Unhook {
+        ~Unhook() { MXPSetLogHandlerForTesting({}); }
+    } unhook;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto page = addPage("damaged", html);
+        publish({page.entry});
+        ASSERT_EQ(sync(), "done");
+        const auto path = PAQIUtils::pathForModuleId(page.id);
+        ASSERT_TRUE(path && base::FileManager::writeFileAtomically(*path, c.bytes, 0600).ok());
+        const size_t fetched = server_.requestsTo("/pages/damaged.html").size();
+        warnings.clear();
+
+        cache()->clearCachePage();
+        EXPECT_FALSE(cache()->loadCachePage(page.id));
+        EXPECT_FALSE(fileExists(page.id));
+        EXPECT_EQ(warnings.size(), 1u);
+        // The sync that follows fetches it again, though its version is the same.
+        EXPECT_EQ(sync(), "done");
+        EXPECT_EQ(server_.requestsTo("/pages/damaged.html").size(), fetched + 1);
+        cache()->clearCachePage();
+        EXPECT_EQ(cache()->loadCachePage(page.id), html);
+    }
 }
 
 TEST_F(PAQICacheServiceTest, PagesArePatchedWithTheLibrarysStyleAndPictures) {

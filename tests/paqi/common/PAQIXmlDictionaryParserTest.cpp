@@ -57,7 +57,7 @@ TEST(PAQIXmlDictionaryParser, RefusesDocumentTypesEntitiesAndOversizedInput) {
     auto tree = PAQIXmlDictionary::dictionaryWithXMLString(deep);
     ASSERT_TRUE(tree);
     size_t depth = 0;
-    for (auto node = tree; node; node = node->get("d").dictionary())
+    for (auto node = tree; node; node = node->lookup("d").dictionary())
         ++depth;
     EXPECT_EQ(depth, PAQIXmlDictionaryParser::kMaxDepth);
 }

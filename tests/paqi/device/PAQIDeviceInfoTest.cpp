@@ -107,6 +107,32 @@ TEST_F(PAQIDeviceInfoTest, UidIsMadeOnceAndKeptInItsFile) {
     EXPECT_EQ(uid, base::md5Hex(address ? *address : "paqi-device-without-address"));
 }
 
+// A damaged UID file is made afresh (the same UID, from the same source)
+// rather than sent as the device's id.
+TEST_F(PAQIDeviceInfoTest, ADamagedUidFileIsMadeAfresh) {
+    auto manager = PaqiUIDManager::sharedInstance();
+    const auto uid = manager->readUIDValue();
+    const std::string path = manager->getUIDFilePath();
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case kCases[] = {
+        {"emptied", ""},
+        {"cut in half", uid.substr(0, 16)},
+        {"overwritten with junk", std::string(32, '\xff')},
+        {"larger than any UID", std::string(8192, 'a')},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(base::FileManager::writeFileAtomically(path, c.bytes, 0600).ok());
+        EXPECT_EQ(manager->readUIDValue(), uid);
+        auto kept = base::FileManager::readFile(path);
+        ASSERT_TRUE(kept.ok());
+        EXPECT_EQ(std::string(kept.value().begin(), kept.value().end()), uid);
+    }
+}
+
 TEST_F(PAQIDeviceInfoTest, OlderTokenSlotKeepsItsTokenAsItemData) {
     KeychainAssistant::writeDeviceToken(std::string("token-1"));
     KeychainAssistant::writeDeviceToken(std::string(""));

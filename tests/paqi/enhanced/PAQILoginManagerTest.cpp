@@ -10,6 +10,7 @@
 #include "platform/ui/image/Image.h"
 
 #include "support/MainLoopWait.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
     }
     // The credentials the service deciphered from the last login form.
     std::shared_ptr<base::Dictionary> lastCredentials() const {
-        return base::Json::parse(passport_->lastCredentials().value_or("{}")).dictionary();
+        return zqtest::jsonDictionary(passport_->lastCredentials().value_or("{}"));
     }
     // Runs the loop on virtual time, letting replies arrive between steps,
     // until `done` or `seconds` of virtual time passed.
@@ -243,7 +244,7 @@ TEST_F(PAQILoginManagerTest, AnswersWhoseErrorsCarryNoMessageBecomeTheServerErro
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto source = base::Json::parse(std::string(R"({"sdk": )") + c.sdk + "}").dictionary();
+        auto source = zqtest::jsonDictionary(std::string(R"({"sdk": )") + c.sdk + "}");
         auto error = PAQILoginManager::errorOfAnswer(9, source);
         EXPECT_EQ(error.code(), c.code);
         EXPECT_EQ(error.domain(), c.text);
@@ -372,7 +373,7 @@ TEST_F(PAQILoginManagerTest, QuickRegistrationIsOffUntilTheHostTurnsItOn) {
     ASSERT_TRUE(taken.error);
     EXPECT_EQ(taken.error->code(), 160111);
     ASSERT_TRUE(taken.error->userInfo());
-    auto suggestions = taken.error->userInfo()->get("NSLocalizedRecoverySuggestion").array();
+    auto suggestions = taken.error->userInfo()->lookup("NSLocalizedRecoverySuggestion").array();
     ASSERT_TRUE(suggestions);
     EXPECT_EQ(suggestions->count(), 2u);
 }

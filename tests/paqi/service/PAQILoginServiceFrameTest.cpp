@@ -121,6 +121,24 @@ TEST_F(PAQILoginServiceFrameTest, CertificateCheckFetchesOnceAndRunsTheBlockEith
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(server_.requestsTo("/sslcrypt/get_last_cert").size(), 1u);
     EXPECT_TRUE(service()->certPath().ends_with("/paqi/paqi/login_cert.cer"));
+
+    // A kept certificate found damaged is fetched again, never used as it is
+    // (every native login would fail with it).
+    auto kept = base::FileManager::readFile(service()->certPath());
+    ASSERT_TRUE(kept.ok());
+    const std::string body(kept.value().begin(), kept.value().end());
+    for (const std::string& damaged : {body.substr(0, body.size() / 2), std::string(), std::string(body.size(), 'A')}) {
+        SCOPED_TRACE(damaged.size());
+        ASSERT_TRUE(base::FileManager::writeFileAtomically(service()->certPath(), damaged, 0600).ok());
+        const size_t fetched = server_.requestsTo("/sslcrypt/get_last_cert").size();
+        const int before = runs;
+        service()->certFilterOnCompletion([&runs] { ++runs; });
+        ASSERT_TRUE(waitFor([&] { return runs == before + 1; }));
+        EXPECT_EQ(server_.requestsTo("/sslcrypt/get_last_cert").size(), fetched + 1);
+        auto fetchedAgain = base::FileManager::readFile(service()->certPath());
+        ASSERT_TRUE(fetchedAgain.ok());
+        EXPECT_EQ(std::string(fetchedAgain.value().begin(), fetchedAgain.value().end()), body);
+    }
 }
 
 } // namespace

@@ -270,7 +270,7 @@ TEST_F(PAQILoginServiceLoginsTest, AvatarsGoUnsignedAndRefuseMissingArguments) {
     service()->getHotAvatarListWithNxuss(login.nxuss, list.completion(), list.error());
     ASSERT_TRUE(wait(list));
     ASSERT_EQ(list.completions.size(), 1u);
-    EXPECT_EQ(list.completions[0]->get("list").array()->count(), 3u);
+    EXPECT_EQ(list.completions[0]->lookup("list").array()->count(), 3u);
     auto form = lastForm("/sys/portrait/hotitemlist");
     ASSERT_EQ(form.size(), 1u);
     EXPECT_EQ(form[0].first, "nxuss");

@@ -268,7 +268,8 @@ std::shared_ptr<CodedMember> sampleMember() {
 
 TEST_F(ArchiveObjects, DeclaredPropertiesRoundTripThroughTheClassChain) {
     auto original = sampleMember();
-    auto back = roundTrip(original).objectAs<CodedMember>();
+    const Value decoded = roundTrip(original);
+    auto back = decoded.objectAs<CodedMember>();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name, "小明");
     ASSERT_TRUE(back->score);
@@ -286,7 +287,8 @@ TEST_F(ArchiveObjects, DeclaredPropertiesRoundTripThroughTheClassChain) {
 }
 
 TEST_F(ArchiveObjects, AbsentPropertiesStayAbsent) {
-    auto back = roundTrip(std::make_shared<CodedUser>()).objectAs<CodedUser>();
+    const Value decoded = roundTrip(std::make_shared<CodedUser>());
+    auto back = decoded.objectAs<CodedUser>();
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->name);
     EXPECT_FALSE(back->score);
@@ -299,7 +301,8 @@ TEST_F(ArchiveObjects, OverridesAddTheirOwnKeyedValues) {
     message->title = "hello";
     message->sequence = 99;
     auto list = Array::create({message, message});
-    auto back = roundTrip(list).array();
+    const Value decoded = roundTrip(list);
+    auto back = decoded.array();
     ASSERT_TRUE(back);
     ASSERT_EQ(back->count(), 2u);
     for (const auto& item : *back) {

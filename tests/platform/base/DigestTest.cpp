@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 using base::Data;
@@ -29,6 +30,16 @@ TEST(Digest, KnownVectors) {
         EXPECT_EQ(base::hexText(base::digest(c.kind, std::string_view(c.input))), c.hex);
         EXPECT_EQ(base::hexText(base::digest(c.kind, bytes(c.input))), c.hex);
     }
+}
+
+TEST(Digest, Crc32GoesOnOverPieces) {
+    const std::string text = "123456789";
+    const auto bytes = std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    EXPECT_EQ(base::crc32(bytes), 0xCBF43926u); // the check value of CRC-32
+    EXPECT_EQ(base::crc32(bytes.subspan(4), base::crc32(bytes.first(4))), 0xCBF43926u);
+    // An empty piece changes nothing, wherever it comes.
+    EXPECT_EQ(base::crc32({}, base::crc32(bytes)), 0xCBF43926u);
+    EXPECT_EQ(base::crc32({}), 0u);
 }
 
 TEST(Digest, Md5TextsDifferOnlyInCase) {

@@ -1,5 +1,6 @@
 #include "platform/base/FileIo.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/SqliteDatabase.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,29 @@ TEST(FileIo, ReplacedFilesHaveTheModeLessTheUmaskAndNoTemporaryStays) {
         EXPECT_EQ(zqtest::permissionsOf(path), c.expected);
         EXPECT_EQ(base::FileManager::contentsOfDirectory(folder.path()).value(), std::vector<std::string>{"notes.txt"});
     }
+}
+
+// A file the stores make is private by itself: another program of the
+// project, or a tool with the usual umask, must not leave it readable.
+TEST(FileIo, StoreFilesArePrivateUnderAnOpenUmask) {
+    zqtest::ScopedUmask umask(022);
+    zqtest::TempFolder folder;
+    const std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_FALSE(base::FileIo::replaceFile(folder.path() / "replaced", bytes));
+    ASSERT_TRUE(base::FileManager::writeFileAtomically(folder.path() / "written", std::string_view("text")));
+    auto databasePath = folder.path() / "store.db";
+    {
+        auto database = base::SqliteDatabase::open(databasePath);
+        ASSERT_TRUE(database) << database.error();
+        ASSERT_TRUE(database.value().exec("CREATE TABLE t (x INTEGER)"));
+        ASSERT_TRUE(database.value().begin());
+        ASSERT_TRUE(database.value().exec("INSERT INTO t VALUES (1)"));
+        // The rollback journal exists while the transaction is open.
+        EXPECT_EQ(zqtest::permissionsOf(folder.path() / "store.db-journal"), 0600u);
+        ASSERT_TRUE(database.value().commit());
+    }
+    for (const char* name : {"replaced", "written", "store.db"})
+        EXPECT_EQ(zqtest::permissionsOf(folder.path() / name), 0600u) << name;
 }
 
 } // namespace

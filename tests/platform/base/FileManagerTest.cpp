@@ -49,11 +49,12 @@ TEST_F(FileManagerTest, AtomicWriteReplacesContentsAndLeavesNoTemporaryFile) {
     write("Documents/value", "second");
     EXPECT_EQ(read("Documents/value"), "second");
     EXPECT_EQ(FileManager::contentsOfDirectory(path("Documents")).value(), std::vector<std::string>{"value"});
-    EXPECT_EQ(permissionsOf(path("Documents/value")), 0644u);
+    // Private unless asked otherwise.
+    EXPECT_EQ(permissionsOf(path("Documents/value")), 0600u);
 
-    ASSERT_TRUE(FileManager::writeFileAtomically(path("Documents/secret"), Data{1, 2, 3}, 0600).ok());
-    EXPECT_EQ(permissionsOf(path("Documents/secret")), 0600u);
-    EXPECT_EQ(FileManager::readFile(path("Documents/secret")).value(), (Data{1, 2, 3}));
+    ASSERT_TRUE(FileManager::writeFileAtomically(path("Documents/shared"), Data{1, 2, 3}, 0644).ok());
+    EXPECT_EQ(permissionsOf(path("Documents/shared")), 0644u);
+    EXPECT_EQ(FileManager::readFile(path("Documents/shared")).value(), (Data{1, 2, 3}));
 
     ASSERT_TRUE(FileManager::writeFileAtomically(path("Documents/empty"), "").ok());
     EXPECT_EQ(FileManager::fileSize(path("Documents/empty")).value(), 0u);

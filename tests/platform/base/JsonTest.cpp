@@ -137,12 +137,44 @@ TEST(Json, RejectsMalformedText) {
     EXPECT_TRUE(Json::parse(nestedArrays(Json::kMaxDepth)).isArray());
 }
 
+TEST(Json, SyntaxErrorSaysWhereAndWhy) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error; // the start of the message
+    };
+    const Case kCases[] = {
+        {"empty", "", "line 1, column 1: the text is empty"},
+        {"missing comma", "{\n    \"a\": 1\n    \"b\": 2\n}", "line 3, column 5: missing a comma or '}'"},
+        {"trailing comma", "[1,]", "line 1, column 4: invalid value"},
+        {"columns count characters", "{\"名字\": tru}", "line 1, column 11: invalid value"},
+        {"not UTF-8", "[\"a\",\n \"\xc3\xa4\xff\"]", "line 2, column 4: bytes that are not UTF-8"},
+        {"lone surrogate", R"(["\udc00"])", "line 1, column "},
+        {"number too large", "[1e999]", "line 1, column "},
+        {"two roots", "{} x", "line 1, column 4: the document root must not be followed by other values"},
+        {"zero byte", std::string("{}\0x", 4), "line 1, column 3: a zero byte"},
+        {"too deep", nestedArrays(Json::kMaxDepth + 1), "line 1, column "},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto error = Json::syntaxError(c.text);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->rfind(c.error, 0), 0u) << *error;
+    }
+    EXPECT_NE(Json::syntaxError(R"(["\udc00"])")->find("surrogate"), std::string::npos);
+    EXPECT_NE(Json::syntaxError("[1e999]")->find("double"), std::string::npos) << *Json::syntaxError("[1e999]");
+    EXPECT_NE(Json::syntaxError(nestedArrays(Json::kMaxDepth + 1))->find("too deep"), std::string::npos);
+    // The message names no part of the text, which may be a secret.
+    EXPECT_EQ(Json::syntaxError(R"({"key": "s3cret)")->find("s3cret"), std::string::npos);
+    EXPECT_FALSE(Json::syntaxError(R"({"a": [1, 2]})"));
+}
+
 TEST(Json, RoundTripKeepsOrderAndMutableContainers) {
     const std::string text = R"({"z":1,"a":[true,false,null,"s",{"n":-2.5,"e":{},"l":[]}],"m":{"b":"中","a":"\""}})";
     Value value = Json::parse(text);
     ASSERT_TRUE(value.isDictionary());
     EXPECT_TRUE(value.dictionary()->isMutable());
-    EXPECT_TRUE(value.dictionary()->get("a").array()->isMutable());
+    EXPECT_TRUE(value.dictionary()->lookup("a").array()->isMutable());
     EXPECT_EQ(value.dictionary()->keys(), (std::vector<std::string>{"z", "a", "m"}));
     EXPECT_EQ(Json::write(value), text);
     EXPECT_EQ(Json::parse(*Json::write(value, true)), value);

@@ -1,4 +1,5 @@
 #include "platform/base/ClassInfo.h"
+#include "platform/base/PropertyText.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,39 @@ TEST_F(ObjectModelValues, PropertiesRefuseObjectsOfOtherClasses) {
     ModelLeaf leaf;
     EXPECT_TRUE(text->set(leaf, "inherited"));
     EXPECT_EQ(leaf.text, "inherited");
+}
+
+TEST_F(ObjectModelValues, TextMovesOnlyIntoTextPropertiesOfItsClass) {
+    const ClassInfo& cls = ModelNode::staticClassInfo();
+    ModelStranger stranger;
+    ModelLeaf leaf;
+    struct Case {
+        const char* name;
+        const char* key;
+        base::Object* object;
+        bool accepted;
+    };
+    const Case kCases[] = {
+        {"text property", "text", &node, true},
+        {"inherited by a subclass", "text", &leaf, true},
+        {"object of another class", "text", &stranger, false},
+        {"number property", "number", &node, false},
+        {"any property", "any", &node, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        const PropertyInfo* property = cls.findProperty(c.key);
+        ASSERT_NE(property, nullptr);
+        const Value before = property->get(*c.object);
+        std::string text(100, 'x'); // past the short-string buffer
+        EXPECT_EQ(base::setTextProperty(*property, *c.object, std::move(text)), c.accepted);
+        const Value after = property->get(*c.object);
+        if (c.accepted)
+            EXPECT_TRUE(sameValue(after, Value(std::string(100, 'x')))) << after.description();
+        else
+            EXPECT_TRUE(sameValue(after, before)) << after.description();
+    }
 }
 
 TEST(ObjectModel, ClassesThatHoldEachOther) {

@@ -121,7 +121,9 @@ TEST_F(UserDefaultsJournalTest, EveryCutInsideTheLastRecordIsATornTail) {
     }
 }
 
-TEST_F(UserDefaultsJournalTest, ImplausibleLengthsEndTheReadingThere) {
+// An implausible length hides where the next record starts: reading goes on
+// at the next sound record, so only the record itself is lost.
+TEST_F(UserDefaultsJournalTest, ImplausibleLengthsCostOnlyTheirRecord) {
     struct Case {
         const char* name;
         int record;
@@ -132,6 +134,7 @@ TEST_F(UserDefaultsJournalTest, ImplausibleLengthsEndTheReadingThere) {
         {"shorter than an archive", 1, 3},
         {"the largest", 1, 0xFFFF'FFFF},
         {"one past the end", 1, std::nullopt},
+        {"the first record's, the largest", 0, 0xFFFF'FFFF},
         {"the last record's, the largest", 4, 0xFFFF'FFFF},
         {"the last record's, one past the end", 4, std::nullopt},
         {"the last record's, zero", 4, 0},
@@ -144,13 +147,58 @@ TEST_F(UserDefaultsJournalTest, ImplausibleLengthsEndTheReadingThere) {
         for (int i = 0; i < 4; ++i)
             damaged[start + i] = static_cast<uint8_t>(length >> (8 * i));
         auto contents = readBack(damaged);
-        EXPECT_EQ(keysOf(contents), settingKeys(0, c.record));
-        EXPECT_EQ(contents.size, start);
-        // Whole records are left behind: damage, not a crash.
+        EXPECT_EQ(keysOf(contents), settingKeys(0, 5, c.record));
         EXPECT_TRUE(contents.damaged);
         EXPECT_FALSE(contents.tornTail);
-        EXPECT_EQ(contents.skippedRecords, 0u);
+        EXPECT_EQ(contents.original, damaged);
     }
+}
+
+// The first hundred bytes (the header and the first records) overwritten:
+// the records after them are read, and the file comes back for a copy.
+TEST_F(UserDefaultsJournalTest, ADamagedStartCostsOnlyWhatItCovers) {
+    Data journal = UserDefaultsJournal::header();
+    std::vector<size_t> starts;
+    for (int i = 0; i < 20; ++i) {
+        starts.push_back(journal.size());
+        Data record = UserDefaultsJournal::record("k" + std::to_string(i), i).ensureOk();
+        journal.insert(journal.end(), record.begin(), record.end());
+    }
+    ASSERT_GT(journal.size(), 200u);
+    Data damaged = journal;
+    for (size_t i = 0; i < 100; ++i)
+        damaged[i] = static_cast<uint8_t>(0xA5 ^ i);
+    auto contents = readBack(damaged);
+    // Every record that starts past the damage reads; none it reached does.
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < starts.size(); ++i)
+        if (starts[i] >= 100)
+            expected.push_back("k" + std::to_string(i));
+    EXPECT_EQ(keysOf(contents), expected);
+    EXPECT_TRUE(contents.damaged);
+    EXPECT_NE(contents.damage.find("damaged header"), std::string::npos) << contents.damage;
+    EXPECT_EQ(contents.original, damaged);
+}
+
+// Zeros inside the file (a hole an interrupted write left) are stepped over
+// in one go, and a long zero tail is a torn tail found in one pass.
+TEST_F(UserDefaultsJournalTest, ZeroRunsAreSteppedOverWhole) {
+    Data gap(journal_.begin(), journal_.begin() + static_cast<ptrdiff_t>(starts_[2]));
+    gap.insert(gap.end(), 64 * 1024, 0);
+    gap.insert(gap.end(), journal_.begin() + static_cast<ptrdiff_t>(starts_[2]), journal_.end());
+    auto contents = readBack(gap);
+    EXPECT_EQ(keysOf(contents), settingKeys(0, 5));
+    EXPECT_TRUE(contents.damaged);
+    EXPECT_EQ(contents.skippedRecords, 0u);
+    EXPECT_NE(contents.damage.find("65536 byte(s) unreadable"), std::string::npos) << contents.damage;
+
+    Data tail = journal_;
+    tail.insert(tail.end(), size_t{16} << 20, 0);
+    contents = readBack(tail);
+    EXPECT_EQ(keysOf(contents), settingKeys(0, 5));
+    EXPECT_TRUE(contents.tornTail);
+    EXPECT_FALSE(contents.damaged);
+    EXPECT_EQ(contents.size, journal_.size());
 }
 
 TEST_F(UserDefaultsJournalTest, TailsThatHoldNothingAreTorn) {
@@ -175,15 +223,21 @@ TEST_F(UserDefaultsJournalTest, TailsThatHoldNothingAreTorn) {
     }
 }
 
-TEST_F(UserDefaultsJournalTest, AForeignFileIsNoJournalAndNotDamage) {
-    for (std::string text : {"not a journal", "ZQUD\x02 and more text after it", ""}) {
+// A file that holds no journal reads as empty but comes back whole, so a
+// copy is kept before a save replaces it; an empty file is nothing.
+TEST_F(UserDefaultsJournalTest, AForeignFileIsNoJournalAndIsKeptForACopy) {
+    for (std::string text : {"not a journal", "ZQUD\x02 and more text after it", "ZQU"}) {
         SCOPED_TRACE(text);
         auto contents = readBack(Data(text.begin(), text.end()));
         EXPECT_TRUE(contents.entries.empty());
         EXPECT_EQ(contents.size, 0u);
-        EXPECT_FALSE(contents.damaged);
+        EXPECT_TRUE(contents.damaged);
         EXPECT_FALSE(contents.tornTail);
+        EXPECT_EQ(contents.original, Data(text.begin(), text.end()));
     }
+    auto contents = readBack(Data());
+    EXPECT_FALSE(contents.damaged);
+    EXPECT_TRUE(contents.original.empty());
 }
 
 TEST_F(UserDefaultsJournalTest, KeptCopiesNeverOverwriteEachOther) {

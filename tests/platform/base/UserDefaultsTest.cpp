@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -225,10 +226,14 @@ TEST_F(UserDefaultsTest, DamagedJournalsReadOnAndAreKeptAsideBeforeTheRewrite) {
          true},
         {"the last record, whole", [](Data& b, auto& s) { flipBit(b, s[4] + 8 + 6, 3); }, {0, 1, 2, 3}, true},
         {"a header bit", [](Data& b, auto&) { flipBit(b, 2, 5); }, all, true},
-        // Implausible lengths end the reading; the records after them live
-        // on in the copy only.
-        {"a length past the end", [](Data& b, auto& s) { setRecordLength(b, s[1], 0xFFFF'FFFF); }, {0}, true},
-        {"a length off every record boundary", [](Data& b, auto& s) { flipBit(b, s[1], 0); }, {0}, true},
+        // An implausible length costs its record: reading goes on at the
+        // next sound one.
+        {"a length past the end", [](Data& b, auto& s) { setRecordLength(b, s[1], 0xFFFF'FFFF); }, {0, 2, 3, 4}, true},
+        {"a length off every record boundary", [](Data& b, auto& s) { flipBit(b, s[1], 0); }, {0, 2, 3, 4}, true},
+        {"the header and the first record overwritten",
+         [](Data& b, auto& s) { std::fill(b.begin(), b.begin() + static_cast<ptrdiff_t>(s[1]), uint8_t{0x5A}); },
+         {1, 2, 3, 4},
+         true},
         {"the last record's length past the end",
          [](Data& b, auto& s) { flipBit(b, s[4] + 3, 7); },
          {0, 1, 2, 3},
@@ -317,7 +322,7 @@ TEST_F(UserDefaultsTest, RepeatedDamageKeepsEveryCopy) {
     EXPECT_EQ(contentsOf(copies[1]), second);
 }
 
-TEST_F(UserDefaultsTest, ReadingAloneWritesNothingAndForeignFilesAreReplacedOnWrite) {
+TEST_F(UserDefaultsTest, ReadingAloneWritesNothingAndForeignFilesAreKeptWhenReplaced) {
     EXPECT_TRUE(open()->synchronize());
     EXPECT_FALSE(fs::exists(path_));
 
@@ -327,8 +332,13 @@ TEST_F(UserDefaultsTest, ReadingAloneWritesNothingAndForeignFilesAreReplacedOnWr
     }
     EXPECT_TRUE(open()->dictionaryRepresentation()->empty());
     EXPECT_EQ(fs::file_size(path_), 13u);
+    EXPECT_TRUE(damagedCopies(folder_.path()).empty());
     ASSERT_TRUE(open()->setObject("k", 1).ok());
     EXPECT_EQ(open()->integer("k"), 1);
+    auto copies = damagedCopies(folder_.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(contentsOf(copies[0]),
+              Data(std::string_view("not a journal").begin(), std::string_view("not a journal").end()));
 }
 
 TEST_F(UserDefaultsTest, TypedGettersConvertAsThePlatformDoes) {
@@ -443,6 +453,22 @@ TEST_F(UserDefaultsTest, StandardDefaultsLiveInTheGivenFolder) {
     EXPECT_TRUE(UserDefaults::standard().object("UserIsMem>_<flag").isNothing());
     UserDefaults::openStandard(preferences.string());
     EXPECT_TRUE(UserDefaults::standard().boolean("UserIsMem>_<flag"));
+}
+
+// At exit the statics a save needs (the clock, the cipher library) may be
+// gone before the defaults: the process saves before it ends, and the
+// standard defaults do nothing at exit.
+TEST_F(UserDefaultsTest, TheStandardDefaultsDoNoFileWorkAtExit) {
+    fs::path preferences = folder_.path() / "exit";
+    EXPECT_EXIT(
+        {
+            UserDefaults::openStandard(preferences.string());
+            if (!UserDefaults::standard().setObject("unsaved", 1).ok())
+                std::_Exit(2);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fs::exists(preferences / "standard.defaults"));
 }
 
 } // namespace

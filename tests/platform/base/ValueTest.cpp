@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using base::Array;
 using base::Dictionary;
 using base::Value;
@@ -58,6 +60,67 @@ TEST(Dictionary, KeepsInsertionOrderAcrossReplaceAndRemove) {
     for (int i = 6; i < 20; ++i)
         EXPECT_EQ(d->get("k" + std::to_string(i)), Value(i)) << i;
     EXPECT_TRUE(d->get("k5").isNothing());
+}
+
+// The readings that point into a value or at what it holds compile on named
+// values only: on a temporary the pointer would outlive its target.
+template <class V>
+concept ReadsString = requires {
+    std::declval<V>().string();
+};
+template <class V>
+concept ReadsData = requires {
+    std::declval<V>().data();
+};
+template <class V>
+concept ReadsArray = requires {
+    std::declval<V>().array();
+};
+template <class V>
+concept ReadsDictionary = requires {
+    std::declval<V>().dictionary();
+};
+template <class V>
+concept ReadsObject = requires {
+    std::declval<V>().object();
+};
+template <class V>
+concept ReadsArrayView = requires {
+    std::declval<V>().arrayView();
+};
+template <class V>
+concept ReadsDictionaryView = requires {
+    std::declval<V>().dictionaryView();
+};
+template <class V>
+concept ReadsObjectAs = requires {
+    std::declval<V>().template objectAs<base::Object>();
+};
+template <class V>
+concept LooksUp = requires {
+    std::declval<V>().lookup("key");
+};
+
+template <class V>
+constexpr bool kReadsEveryPointer = ReadsString<V>&& ReadsData<V>&& ReadsArray<V>&& ReadsDictionary<V>&&
+    ReadsObject<V>&& ReadsArrayView<V>&& ReadsDictionaryView<V>&& ReadsObjectAs<V>;
+template <class V>
+constexpr bool kReadsAnyPointer = ReadsString<V> || ReadsData<V> || ReadsArray<V> || ReadsDictionary<V> ||
+                                  ReadsObject<V> || ReadsArrayView<V> || ReadsDictionaryView<V> || ReadsObjectAs<V>;
+static_assert(kReadsEveryPointer<Value&> && kReadsEveryPointer<const Value&>);
+static_assert(!kReadsAnyPointer<Value> && !kReadsAnyPointer<const Value&&>);
+static_assert(LooksUp<const Dictionary&> && !LooksUp<Dictionary>);
+
+TEST(Dictionary, LookupReadsTheStoredValueWithoutACopy) {
+    auto d = Dictionary::create({{"name", "a name longer than a short string"}, {"list", Array::create({1})}});
+    const Value& name = d->lookup("name");
+    EXPECT_EQ(&name, d->find("name"));
+    ASSERT_TRUE(d->lookup("name").string());
+    EXPECT_EQ(*d->lookup("name").string(), "a name longer than a short string");
+    const Value list = d->get("list");
+    EXPECT_EQ(d->lookup("list").array(), list.array());
+    EXPECT_TRUE(d->lookup("missing").isNothing());
+    EXPECT_EQ(d->lookup("missing").string(), nullptr);
 }
 
 TEST(Dictionary, CopiedDictionaryLooksUpItsOwnKeys) {

@@ -74,7 +74,7 @@ TEST_F(AmrConversionTest, CafHeaderIsTheFixedSixtyEightBytes) {
 TEST_F(AmrConversionTest, ToneRoundTripKeepsTheLayoutAndTheSound) {
     const auto tone = toneSamples(8000);
     writeFile(path("in.caf"), cafFile(tone));
-    ASSERT_TRUE(media::encodeCafFileToAmr(path("in.caf").c_str(), path("clip.amr").c_str()));
+    ASSERT_TRUE(media::getAmrFileWithSrc(path("in.caf").c_str(), path("clip.amr").c_str()));
     const auto amr = readAll(path("clip.amr"));
     ASSERT_TRUE(media::hasAmrMagic(amr));
     const auto lengths = frameLengths(amr);
@@ -116,14 +116,14 @@ TEST_F(AmrConversionTest, WholeFileEncodingFollowsTheDataChunkSize) {
         for (int i = 0; i < 8; ++i)
             caf[56 + i] = static_cast<uint8_t>(static_cast<uint64_t>(c.declaredBytes) >> (8 * (7 - i)));
         writeFile(path("sized.caf"), caf);
-        ASSERT_TRUE(media::encodeCafFileToAmr(path("sized.caf").c_str(), path("sized.amr").c_str()));
+        ASSERT_TRUE(media::getAmrFileWithSrc(path("sized.caf").c_str(), path("sized.amr").c_str()));
         EXPECT_EQ(frameLengths(readAll(path("sized.amr"))).size(), c.frames);
     }
 }
 
 TEST_F(AmrConversionTest, FailuresLeaveAnEmptyDestination) {
     writeFile(path("nodata.caf"), std::string_view("caff desc lpcm and no chunk of samples"));
-    EXPECT_FALSE(media::encodeCafFileToAmr(path("nodata.caf").c_str(), path("a.amr").c_str()));
+    EXPECT_FALSE(media::getAmrFileWithSrc(path("nodata.caf").c_str(), path("a.amr").c_str()));
     EXPECT_TRUE(readAll(path("a.amr")).empty());
     EXPECT_TRUE(std::filesystem::exists(path("a.amr")));
 
@@ -153,7 +153,7 @@ TEST_F(AmrConversionTest, DecodersHandleEmptyNoDataAndCutFrames) {
     EXPECT_EQ(readAll(path("magic.caf")).size(), media::kCafHeaderSize);
 
     writeFile(path("tone.caf"), cafFile(toneSamples(480)));
-    ASSERT_TRUE(media::encodeCafFileToAmr(path("tone.caf").c_str(), path("tone.amr").c_str()));
+    ASSERT_TRUE(media::getAmrFileWithSrc(path("tone.caf").c_str(), path("tone.amr").c_str()));
     auto amr = readAll(path("tone.amr"));
     ASSERT_EQ(amr.size(), 6u + 3 * 32);
     amr.push_back(0x7C);             // type 15: no data
@@ -183,7 +183,7 @@ TEST_F(AmrConversionTest, StreamEncodingTakesWholeFramesUntilTheRecordingEnds) {
         EXPECT_EQ(frameLengths(amr).size(), 1u);
         recording = false;
     };
-    ASSERT_TRUE(media::encodeCafStreamToAmr(path("rec.caf").c_str(), path("rec.amr").c_str(), recording, wait));
+    ASSERT_TRUE(media::amr_from_caff_stream(path("rec.caf").c_str(), path("rec.amr").c_str(), recording, wait));
     EXPECT_EQ(waits, 1);
     EXPECT_EQ(frameLengths(readAll(path("rec.amr"))).size(), 2u);
 }
@@ -192,7 +192,7 @@ TEST_F(AmrConversionTest, StreamEncodingWaitsForTheFileAndItsDataChunk) {
     std::atomic<bool> recording{true};
     // The file never comes: false once the recording ends.
     int waits = 0;
-    EXPECT_FALSE(media::encodeCafStreamToAmr(path("never.caf").c_str(), path("never.amr").c_str(), recording, [&] {
+    EXPECT_FALSE(media::amr_from_caff_stream(path("never.caf").c_str(), path("never.amr").c_str(), recording, [&] {
         if (++waits == 3)
             recording = false;
     }));
@@ -200,7 +200,7 @@ TEST_F(AmrConversionTest, StreamEncodingWaitsForTheFileAndItsDataChunk) {
 
     // The file comes only after the recording ended: whole-file encoding.
     recording = true;
-    EXPECT_TRUE(media::encodeCafStreamToAmr(path("late.caf").c_str(), path("late.amr").c_str(), recording, [&] {
+    EXPECT_TRUE(media::amr_from_caff_stream(path("late.caf").c_str(), path("late.amr").c_str(), recording, [&] {
         appendToFile(path("late.caf"), cafFile(toneSamples(320)));
         recording = false;
     }));
@@ -211,7 +211,7 @@ TEST_F(AmrConversionTest, StreamEncodingWaitsForTheFileAndItsDataChunk) {
     const auto caf = cafFile(toneSamples(160));
     appendToFile(path("grow.caf"), std::span(caf).first(40));
     int grows = 0;
-    EXPECT_TRUE(media::encodeCafStreamToAmr(path("grow.caf").c_str(), path("grow.amr").c_str(), recording, [&] {
+    EXPECT_TRUE(media::amr_from_caff_stream(path("grow.caf").c_str(), path("grow.amr").c_str(), recording, [&] {
         if (++grows == 2)
             appendToFile(path("grow.caf"), std::span(caf).subspan(40));
         if (grows == 4)

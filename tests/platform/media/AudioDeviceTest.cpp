@@ -3,6 +3,7 @@
 #include "platform/media/AudioRecorder.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/CafFile.h"
+#include "platform/media/MediaDevices.h"
 
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
@@ -25,10 +26,12 @@ protected:
     void SetUp() override {
         media::AudioInput::resetForTesting();
         media::AudioSession::resetForTesting();
+        media::MediaDevices::resetForTesting();
     }
     void TearDown() override {
         media::AudioInput::resetForTesting();
         media::AudioSession::resetForTesting();
+        media::MediaDevices::resetForTesting();
     }
     zqtest::VirtualTime time_;
     zqtest::TempFolder folder_{"audio-device"};

@@ -5,8 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using nettest::HttpPeerFixture;
 
@@ -48,6 +56,77 @@ TEST_F(HttpClientQueueTest, StalledRequestTimesOutAfterItsRetries) {
         EXPECT_EQ(log->ends, 1);
         EXPECT_EQ(server_.requestsTo("/stall").size(), static_cast<size_t>(retries + 1));
     }
+}
+
+// A server that answers every connection with a head and then one body
+// byte every few milliseconds, for ever: progress enough for any no-progress
+// time-out.
+class TricklingServer {
+public:
+    TricklingServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 4) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~TricklingServer() {
+        stopped_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        if (thread_.joinable())
+            thread_.join();
+        ::close(listener_);
+    }
+    uint16_t port() const { return port_; }
+
+private:
+    void serve() {
+        int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            return;
+        char buffer[4096];
+        std::string head;
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            head.append(buffer, static_cast<size_t>(got));
+        }
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
+        bool open = ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) > 0;
+        // At most a few seconds, so a client that never gives up fails the
+        // test instead of hanging it.
+        for (int i = 0; open && !stopped_ && i < 500; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            open = ::send(connection, "x", 1, MSG_NOSIGNAL) == 1;
+        }
+        ::close(connection);
+    }
+
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stopped_ = false;
+    std::thread thread_;
+};
+
+TEST_F(HttpClientQueueTest, AReplyTrickledInSlowlyEndsAtTheOverallTimeOut) {
+    TricklingServer trickling;
+    ASSERT_NE(trickling.port(), 0);
+    net::HttpRequest slow;
+    slow.url = "http://127.0.0.1:" + std::to_string(trickling.port()) + "/slow";
+    slow.allowsPlainHttp = true;
+    slow.timeout = 2;
+    slow.overallTimeout = 0.3;
+    auto log = start(slow);
+    ASSERT_TRUE(runUntil([&] { return log->ended(); }));
+    ASSERT_TRUE(log->error);
+    EXPECT_TRUE(isError(*log, net::HttpError::kTimedOut)) << *log->error;
+    EXPECT_NE(log->error->localizedDescription().find("overall"), std::string::npos) << *log->error;
 }
 
 TEST_F(HttpClientQueueTest, CancelReportsOnceAndNothingFollows) {

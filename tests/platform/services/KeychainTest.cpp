@@ -223,14 +223,29 @@ TEST_F(KeychainTest, NarrowsOpenModesAndRefusesALinkedFolder) {
     EXPECT_EQ(keychain_->add(item("svc", "other", "x")), KeychainStatus::NotAvailable);
 }
 
-TEST_F(KeychainTest, DamagedItemReadsAsAbsentAndCanBeAddedAgain) {
+TEST_F(KeychainTest, DamagedItemIsKeptAsideOnceAndCanBeAddedAgain) {
     ASSERT_EQ(keychain_->add(item("svc", "acct", "secret")), KeychainStatus::Success);
+    std::filesystem::path damaged;
     for (const auto& entry : base::FileManager::enumerate(folder()).ensureOk()) {
         if (!base::FileManager::isDirectory(entry)) {
+            damaged = entry;
             ASSERT_TRUE(base::FileManager::writeFileAtomically(entry, std::string_view("not an archive"), 0600).ok());
         }
     }
+    testing::internal::CaptureStderr();
     EXPECT_EQ(read(*keychain_, query("svc", "acct")), "status -25300");
+    EXPECT_EQ(read(*keychain_, query("svc", "acct")), "status -25300");
+    std::string said = testing::internal::GetCapturedStderr();
+    auto aside = damaged;
+    aside += ".damaged-1";
+    auto kept = base::FileManager::readFile(aside);
+    ASSERT_TRUE(kept) << kept.error();
+    EXPECT_EQ(kept.value(), bytes("not an archive"));
+    EXPECT_FALSE(base::FileManager::exists(damaged));
+    // Said once: the second read finds nothing to keep.
+    EXPECT_NE(said.find("kept aside as " + aside.string()), std::string::npos) << said;
+    EXPECT_EQ(said.find("kept aside"), said.rfind("kept aside")) << said;
+
     EXPECT_EQ(keychain_->add(item("svc", "acct", "again")), KeychainStatus::Success);
     EXPECT_EQ(read(*keychain_, query("svc", "acct")), "again");
 }

@@ -68,6 +68,7 @@ std::shared_ptr<MXPHttpRequest> MXPHttpRequestQueue::GET(const std::string& url,
     auto& http = request->mutableRequest();
     http.method = "GET";
     http.timeout = timeouts_.get;
+    http.overallTimeout = timeouts_.callOverall;
     http.priority = net::HttpRequest::kLowPriority;
     addHeadersAndCookies(*request, headers, cookies);
     start(request, Kind::Get, sync);
@@ -86,6 +87,7 @@ std::shared_ptr<MXPHttpRequest> MXPHttpRequestQueue::POST(const std::string& url
     // Without "net_type" the client's own default time-out stays.
     if (auto netType = params ? params->get(kNetTypeKey) : base::Value(); netType.hasValue())
         http.timeout = formText(netType) == "1" ? timeouts_.fastFormPost : timeouts_.formPost;
+    http.overallTimeout = timeouts_.callOverall;
     addSid(*request, params);
     addHeadersAndCookies(*request, headers, cookies);
     addFormValues(request, params);
@@ -105,6 +107,7 @@ std::shared_ptr<MXPHttpRequest> MXPHttpRequestQueue::POST(const std::string& url
     http.method = "POST";
     http.bodyFormat = net::HttpRequest::BodyFormat::Multipart;
     http.timeout = timeouts_.multipart;
+    http.overallTimeout = timeouts_.multipartOverall;
     addSid(*request, params);
     addHeadersAndCookies(*request, headers, cookies);
     addFormValues(request, params);

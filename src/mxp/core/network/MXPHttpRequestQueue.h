@@ -27,6 +27,10 @@ struct MXPHttpRequestTimeouts {
     double formPost = 30;
     double get = 30;
     double multipart = 120;
+    // How long an attempt may take in all, however slowly its reply comes:
+    // calls (GET and form posts), and multipart uploads.
+    double callOverall = 60;
+    double multipartOverall = 300;
     // Idle life of a kept connection when the form values ask for one ("ka").
     double keepAlive = 600;
     int retriesOnTimeout = 2;

@@ -19,6 +19,9 @@ class Image;
 // Domain of the storage's own errors; the message is under the error's
 // localized-description key.
 inline constexpr const char* kMXPStorageErrorDomain = "com.nuvex.mxp";
+// The code of a stored value that fails its check: it reads as missing, with
+// this error.
+inline constexpr int64_t kMXPStorageErrorDamaged = -2;
 
 // Engine types: files, or the shared SQLite file (any other value at
 // creation; the class-level clean takes exactly 1).

@@ -11,8 +11,11 @@
 
 // One file per key in a folder per namespace under Documents: the folder is
 // named by the MD5 text of the namespace, each file by the MD5 text of its
-// key. A file holds exactly the bytes saved; its modification date records
-// the last save or read, which is what the expiry sweep goes by.
+// key. A file holds the bytes saved behind a frame of their length and
+// CRC-32, so a value cut short or changed on disk fails its read (the error
+// kMXPStorageErrorDamaged, with a warning) instead of reading as another
+// value; files saved before frames read as they are. The modification date
+// records the last save or read, which is what the expiry sweep goes by.
 class MXPStorageFileInner final : public MXPStorageProtocolInner {
 public:
     // Creates the namespace folder and marks it as not to be backed up;

@@ -74,6 +74,15 @@ bool AnimationClock::isRunning() const {
     return timer_ && timer_->isValid();
 }
 
+bool AnimationClock::isAnimating() const {
+    if (!isRunning())
+        return false;
+    return std::any_of(clients_.begin(), clients_.end(), [](const auto& weak) {
+        auto client = weak.lock();
+        return client && client->movesViews() && client->nextDeadline() != base::kNoDeadline;
+    });
+}
+
 void AnimationClock::fire() {
     firing_ = true;
     double time = now();

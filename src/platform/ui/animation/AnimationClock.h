@@ -26,6 +26,10 @@ public:
         virtual double nextDeadline() const = 0;
         // Does what is due by `now`.
         virtual void advance(double now) = 0;
+        // Whether the client's work changes what the screen shows by itself,
+        // as an animation's presentation does; a display link only calls its
+        // target, whose changes show as any other.
+        virtual bool movesViews() const { return true; }
     };
 
     static AnimationClock& shared();
@@ -39,6 +43,9 @@ public:
 
     // Whether the timer is armed.
     bool isRunning() const;
+    // Whether a client that moves views has work to do: a display link that
+    // runs on alone does not count.
+    bool isAnimating() const;
 
     AnimationClock(const AnimationClock&) = delete;
     AnimationClock& operator=(const AnimationClock&) = delete;

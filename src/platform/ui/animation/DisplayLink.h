@@ -40,6 +40,7 @@ public:
 
     double nextDeadline() const override;
     void advance(double now) override;
+    bool movesViews() const override { return false; }
 
 private:
     explicit DisplayLink(Callback callback) : callback_(std::move(callback)) {}

@@ -8,6 +8,23 @@
 
 namespace ui {
 
+namespace {
+
+std::string& defaultBackTitleStore() {
+    static std::string title = "Back";
+    return title;
+}
+
+} // namespace
+
+const std::string& NavigationBar::defaultBackTitle() {
+    return defaultBackTitleStore();
+}
+
+void NavigationBar::setDefaultBackTitle(std::string title) {
+    defaultBackTitleStore() = std::move(title);
+}
+
 std::shared_ptr<NavigationBar> NavigationBar::create(const Rect& frame) {
     std::shared_ptr<NavigationBar> bar(new NavigationBar(frame));
     bar->build();
@@ -55,7 +72,7 @@ std::string NavigationBar::backButtonTitle() const {
         return {};
     if (back->backBarButtonItem() && !back->backBarButtonItem()->title().empty())
         return back->backBarButtonItem()->title();
-    return back->title().empty() ? "Back" : back->title();
+    return back->title().empty() ? defaultBackTitle() : back->title();
 }
 
 void NavigationBar::itemDidChange(const NavigationItem& item) {

@@ -44,8 +44,12 @@ public:
     // The back button; hidden when there is nothing to go back to.
     const std::shared_ptr<Button>& backButton() const { return backButton_; }
     bool showsBackButton() const;
-    // The back item's back button title, else its title, else "Back".
+    // The back item's back button title, else its title, else the default.
     std::string backButtonTitle() const;
+    // The back title of an item without a title: "Back" unless the
+    // application names it in its own language.
+    static const std::string& defaultBackTitle();
+    static void setDefaultBackTitle(std::string title);
     // Shows the top item's title; hidden while a title view takes its place.
     const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
     // The views showing the top item's buttons, in the items' order.

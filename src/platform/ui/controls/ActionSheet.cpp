@@ -37,7 +37,9 @@ void ActionSheet::showFromRect(const Rect& rect, const std::shared_ptr<View>& vi
         sourceRect_.origin = window->convertPointToScreen(sourceRect_.origin);
     // Above the source when there is room, else below it, kept on screen.
     Rect screen = Screen::main().bounds();
-    double height = buttonFrame(numberOfButtons() - 1).maxY();
+    // The whole sheet: its last button by index need not be its lowest (a
+    // cancel button added first still goes to the bottom).
+    double height = contentHeight();
     double centreY = sourceRect_.minY() - height / 2 - 8;
     if (centreY - height / 2 < screen.minY())
         centreY = sourceRect_.maxY() + height / 2 + 8;

@@ -75,6 +75,9 @@ protected:
     virtual bool placesTwoButtonsInARow() const { return false; }
     const std::vector<std::string>& buttonTitles() const { return buttonTitles_; }
 
+    // Title and detail text, then the buttons.
+    double contentHeight() const;
+
     virtual void notifyClicked(long index) = 0;
     virtual void notifyWillDismiss(long index) = 0;
     virtual void notifyDidDismiss(long index) = 0;
@@ -83,7 +86,6 @@ protected:
 private:
     // Title and detail text, then the buttons.
     double headerHeight() const;
-    double contentHeight() const;
     // Positions top to bottom: the cancel button last when stacked, first
     // when in a row.
     long slotOfButton(long index) const;

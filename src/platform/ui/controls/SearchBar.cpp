@@ -114,7 +114,7 @@ void SearchBar::setBackgroundImage(std::shared_ptr<const Image> image) {
 
 void SearchBar::setSearchFieldBackgroundImage(std::shared_ptr<const Image> image, ControlStates state) {
     if (fieldBackgrounds_.setOrRemove(state, std::move(image)))
-        setNeedsDisplay();
+        searchField_->setBackground(fieldBackgrounds_.valueOrNull(ControlState::Normal));
 }
 
 std::shared_ptr<const Image> SearchBar::searchFieldBackgroundImageForState(ControlStates state) const {

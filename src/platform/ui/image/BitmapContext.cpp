@@ -340,6 +340,9 @@ void BitmapContext::drawSlice(const Bitmap& bitmap, const Rect& source, const Re
         cairo_scale(cr, destination.width() / clipped.width(), destination.height() / clipped.height());
     cairo_set_source_surface(cr, piece.get(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), tile ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+    // Slices meet between pixels; clipped sharp, each pixel of the seam is
+    // drawn by one slice whole, not by two halves that leave it light.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     double sx = tile ? imageScale : clipped.width() / destination.width();
     double sy = tile ? imageScale : clipped.height() / destination.height();
     paintSource(Rect(0, 0, destination.width() * sx, destination.height() * sy));

@@ -69,7 +69,8 @@ void Renderer::drawContent(const View& view, DrawingContext& context) {
         canvas.restore();
     }
     canvas.save();
-    canvas.clipToRect(bounds);
+    if (!view.drawsPastBounds())
+        canvas.clipToRect(bounds);
     view.draw(context, bounds);
     canvas.restore();
     for (const auto& subview : view.subviews())

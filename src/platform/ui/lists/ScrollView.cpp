@@ -47,6 +47,8 @@ void ScrollView::applyContentOffset(Point offset) {
         return;
     auto protector = sharedView();
     setBounds(Rect(offset, bounds().size));
+    // What the view shows has moved, whether or not a layout pass follows.
+    setNeedsDisplay();
     contentOffsetDidChange();
     if (auto delegate = delegate_.lock())
         delegate->didScroll(*this);

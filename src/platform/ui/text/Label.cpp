@@ -174,8 +174,11 @@ TextLayout Label::textLayout() const {
 }
 
 Point Label::textOrigin() const {
-    Rect text = textRectForBounds(bounds(), numberOfLines_);
-    return {bounds().x(), bounds().y() + (bounds().height() - text.height()) / 2};
+    // Centred on the laid-out height, also when that is more than the
+    // bounds': the line's spare room above and below its glyphs is shared,
+    // and no descender is pushed out below.
+    double height = text_.empty() ? 0 : std::ceil(textLayout().size().height);
+    return {bounds().x(), bounds().y() + (bounds().height() - height) / 2};
 }
 
 void Label::draw(DrawingContext& context, const Rect&) const {

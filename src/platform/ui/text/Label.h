@@ -59,6 +59,9 @@ public:
     Size sizeThatFits(Size size) const override;
     // The text layout at its origin.
     void draw(DrawingContext& context, const Rect& rect) const override;
+    // A line taller than the label is centred on it and drawn whole, as its
+    // glyphs usually fit where the line's box does not.
+    bool drawsPastBounds() const override { return true; }
 
     // Where the text goes within `bounds` when it may take `numberOfLines`
     // lines: at the bounds' origin, as wide and high as the text (no more

@@ -21,6 +21,13 @@ void TextField::setPlaceholder(std::string placeholder) {
     setNeedsDisplay();
 }
 
+void TextField::setBackground(std::shared_ptr<const Image> image) {
+    if (background_ == image)
+        return;
+    background_ = std::move(image);
+    setNeedsDisplay();
+}
+
 void TextField::setPlaceholderColor(const Color& color) {
     if (assignIfChanged(placeholderColor_, color))
         setNeedsDisplay();
@@ -30,23 +37,38 @@ Rect TextField::placeholderRectForBounds(const Rect&) const {
     return textRect();
 }
 
-void TextField::drawPlaceholderInRect(DrawingContext& context, const Rect& rect) const {
+// One line of `text` in `color` and the field's font, cut at its end,
+// centred in `rect`'s height and aligned as the field.
+void TextField::drawLineInRect(DrawingContext& context, const Rect& rect, const std::string& text,
+                               const Color& color) const {
     TextAttributes attributes;
     attributes.font = font();
-    attributes.foregroundColor = placeholderColor_;
+    attributes.foregroundColor = color;
     ParagraphStyle paragraph;
     paragraph.lineBreakMode = LineBreakMode::Clip;
     paragraph.alignment = textAlignment();
     attributes.paragraphStyle = paragraph;
     const double lineHeight = std::min(rect.height(), font().lineHeight());
-    context.drawText(AttributedString(placeholder_, attributes),
+    context.drawText(AttributedString(text, attributes),
                      Rect(rect.minX(), rect.minY() + (rect.height() - lineHeight) / 2, rect.width(), lineHeight));
+}
+
+void TextField::drawPlaceholderInRect(DrawingContext& context, const Rect& rect) const {
+    drawLineInRect(context, rect, placeholder_, placeholderColor_);
+}
+
+void TextField::drawTextInRect(DrawingContext& context, const Rect& rect) const {
+    drawLineInRect(context, rect, displayedText(), textColor());
 }
 
 void TextField::draw(DrawingContext& context, const Rect& rect) const {
     Control::draw(context, rect);
+    if (background_)
+        context.canvas().drawImage(*background_, bounds());
     if (isShowingPlaceholder())
         drawPlaceholderInRect(context, placeholderRectForBounds(bounds()));
+    else if (hasText())
+        drawTextInRect(context, textRect());
 }
 
 std::string TextField::displayedText() const {

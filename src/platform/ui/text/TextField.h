@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/controls/Control.h"
+#include "platform/ui/image/Image.h"
 #include "platform/ui/text/TextFieldDelegate.h"
 #include "platform/ui/text/TextInput.h"
 
@@ -52,6 +53,10 @@ public:
     // The text as shown: bullets for a secure field.
     std::string displayedText() const;
 
+    // A picture filling the field behind its text.
+    const std::shared_ptr<const Image>& background() const { return background_; }
+    void setBackground(std::shared_ptr<const Image> image);
+
     TextBorderStyle borderStyle() const { return borderStyle_; }
     void setBorderStyle(TextBorderStyle style);
     TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
@@ -79,6 +84,9 @@ public:
     // The placeholder in its colour and the field's font, on one line cut at
     // its end, centred in `rect`'s height and aligned as the text.
     virtual void drawPlaceholderInRect(DrawingContext& context, const Rect& rect) const;
+    // The text in its colour and font, on one line, centred in `rect`'s
+    // height and aligned as set.
+    virtual void drawTextInRect(DrawingContext& context, const Rect& rect) const;
     void draw(DrawingContext& context, const Rect& rect) const override;
 
     bool canBecomeFirstResponder() const override { return isEnabled(); }
@@ -106,12 +114,14 @@ protected:
 
 private:
     bool isShown(TextFieldViewMode mode) const;
+    void drawLineInRect(DrawingContext& context, const Rect& rect, const std::string& text, const Color& color) const;
     void tapClearButton();
     // Side views and the clear button depend on the text and on editing.
     void overlaysMayHaveChanged();
 
     std::weak_ptr<TextFieldDelegate> delegate_;
     std::string placeholder_;
+    std::shared_ptr<const Image> background_;
     Color placeholderColor_ = Color::white(0.7);
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;

@@ -138,18 +138,22 @@ void TextLayoutBuilder::measure(Paragraph& paragraph) {
     }
 }
 
-bool TextLayoutBuilder::breakAllowedBefore(const Paragraph& paragraph, size_t i, LineBreakMode mode) const {
+// Both wrapping modes break as text engines do for mixed CJK and Latin text:
+// after white space and beside wide (CJK) characters, which may break
+// anywhere but before closing or after opening punctuation; a Latin word
+// stays whole unless it is longer than the line (wrap() breaks it where it
+// meets the width).
+bool TextLayoutBuilder::breakAllowedBefore(const Paragraph& paragraph, size_t i) const {
     const Character& previous = paragraph.characters[i - 1];
     const Character& current = paragraph.characters[i];
     if (current.whitespace)
         return false;
-    if (previous.whitespace || mode == LineBreakMode::CharWrap)
+    if (previous.whitespace)
         return true;
     return (previous.wide || current.wide) && !current.closing && !previous.opening;
 }
 
-std::vector<TextLayoutBuilder::LinePlan> TextLayoutBuilder::wrap(const Paragraph& paragraph, size_t index,
-                                                                 LineBreakMode mode) const {
+std::vector<TextLayoutBuilder::LinePlan> TextLayoutBuilder::wrap(const Paragraph& paragraph, size_t index) const {
     const auto& characters = paragraph.characters;
     std::vector<LinePlan> plans;
     size_t i = 0;
@@ -160,7 +164,7 @@ std::vector<TextLayoutBuilder::LinePlan> TextLayoutBuilder::wrap(const Paragraph
         double x = 0;
         size_t j = start;
         for (; j < characters.size(); ++j) {
-            if (j > start && breakAllowedBefore(paragraph, j, mode))
+            if (j > start && breakAllowedBefore(paragraph, j))
                 breakAt = j;
             if (j > start && !characters[j].whitespace && x + characters[j].advance > available + kLayoutEpsilon)
                 break;
@@ -200,7 +204,7 @@ TextLayout TextLayoutBuilder::build() {
     for (size_t i = 0; i < paragraphs_.size(); ++i) {
         LineBreakMode mode = paragraphs_[i].style.lineBreakMode;
         if (isWrapping(mode) || limited) {
-            auto wrapped = wrap(paragraphs_[i], i, isWrapping(mode) ? mode : LineBreakMode::WordWrap);
+            auto wrapped = wrap(paragraphs_[i], i);
             plans.insert(plans.end(), wrapped.begin(), wrapped.end());
         } else {
             plans.push_back({i, 0, paragraphs_[i].characters.size()});

@@ -65,8 +65,8 @@ private:
 
     std::vector<Paragraph> splitParagraphs() const;
     void measure(Paragraph& paragraph);
-    std::vector<LinePlan> wrap(const Paragraph& paragraph, size_t index, LineBreakMode mode) const;
-    bool breakAllowedBefore(const Paragraph& paragraph, size_t i, LineBreakMode mode) const;
+    std::vector<LinePlan> wrap(const Paragraph& paragraph, size_t index) const;
+    bool breakAllowedBefore(const Paragraph& paragraph, size_t i) const;
 
     TextLine makeLine(const LinePlan& plan, Ending ending, bool moreFollows, double top);
     std::vector<Item> endLine(const Paragraph& paragraph, size_t first, size_t last, Ending ending, double width);

@@ -153,6 +153,9 @@ public:
     // its bounds' coordinates and clipped to them; `rect` is the part to
     // draw. Subviews are drawn afterwards, by the renderer.
     virtual void draw(DrawingContext& /*context*/, const Rect& /*rect*/) const {}
+    // Whether draw() may reach past the bounds (unless clipsToBounds): text
+    // whose line is taller than its view still shows its glyphs whole.
+    virtual bool drawsPastBounds() const { return false; }
     bool needsDisplay() const { return needsDisplay_; }
     void clearNeedsDisplay() { needsDisplay_ = false; }
 

@@ -18,6 +18,7 @@ WebLoader::Handle HttpWebLoader::load(const WebRequest& request, Completion comp
     http.headers = request.headers;
     http.allowsPlainHttp = options_.allowsPlainHttp;
     http.timeout = options_.timeout;
+    http.overallTimeout = options_.overallTimeout;
     // One completion shared by the two ends; exactly one of them runs.
     auto shared = std::make_shared<Completion>(std::move(completion));
     net::HttpClient::Events events;

@@ -19,6 +19,8 @@ public:
         // Plain http pages, for servers whose settings ask for it.
         bool allowsPlainHttp = false;
         double timeout = 30;
+        // A page trickled in slowly is given up after this long in all.
+        double overallTimeout = 120;
     };
 
     HttpWebLoader() : HttpWebLoader(Options{}) {}

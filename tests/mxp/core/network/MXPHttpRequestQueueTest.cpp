@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using mxptest::MXPQueueFixture;
@@ -67,6 +68,9 @@ TEST_F(MXPHttpRequestQueueTest, TimeOutsRetriesAndPrioritiesByKind) {
         auto request = c.build(*queue());
         ASSERT_TRUE(request);
         EXPECT_EQ(request->request().timeout, c.timeout);
+        // However slowly a reply comes, an attempt ends: calls within a
+        // minute, uploads within five.
+        EXPECT_EQ(request->request().overallTimeout, std::string_view(c.name).starts_with("multipart") ? 300 : 60);
         EXPECT_EQ(request->request().retriesOnTimeout, 2);
         EXPECT_EQ(request->request().effectivePriority(), c.priority);
         queue()->cancelRequest(request);

@@ -3,6 +3,7 @@
 #include "mxp/core/storage/MXPStorageSqliteInner.h"
 
 #include "mxp/core/MXPExtensionString.h"
+#include "mxp/core/storage/MXPStorage.h"
 #include "mxp/core/storage/StorageTestHome.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/SqliteDatabase.h"
@@ -15,11 +16,15 @@
 
 #include <array>
 #include <cerrno>
+#include <functional>
 #include <string>
 
 using zqtest::bytes;
 
 namespace {
+
+// The frame in front of every value file: magic, length and CRC-32.
+constexpr size_t kFrameSize = 8 + 8 + 4;
 
 class MXPStorageEnginesTest : public testing::Test {
 protected:
@@ -44,7 +49,10 @@ TEST_F(MXPStorageEnginesTest, FileEnginesOfOneNamespaceShareItsHashedFolder) {
     EXPECT_TRUE(base::FileManager::isDirectory(folder));
 
     ASSERT_TRUE(first.saveObject(bytes("v"), "key").ok());
-    EXPECT_EQ(base::FileManager::readFile(folder / MXPExtension::MD5("key")).ensureOk(), bytes("v"));
+    // The value's bytes end the file, behind their frame.
+    auto file = base::FileManager::readFile(folder / MXPExtension::MD5("key")).ensureOk();
+    EXPECT_EQ(file.size(), kFrameSize + 1);
+    EXPECT_EQ(file.back(), 'v');
     EXPECT_TRUE(second.existObjectForKey("key"));
     EXPECT_EQ(second.loadObjectForKey("key").ensureOk(), bytes("v"));
     ASSERT_TRUE(second.saveObject({}, "key").ok());
@@ -104,8 +112,8 @@ TEST_F(MXPStorageEnginesTest, AReadMovesAFileDateOnlyWhenItIsASecondOrMoreOld) {
 TEST_F(MXPStorageEnginesTest, EnginesSplitABlockAfterItsHead) {
     MXPStorageFileInner files("Split");
     MXPStorageSqliteInner rows("Split");
-    for (MXPStorageProtocolInner* engine : {static_cast<MXPStorageProtocolInner*>(&files),
-                                            static_cast<MXPStorageProtocolInner*>(&rows)}) {
+    for (MXPStorageProtocolInner* engine :
+         {static_cast<MXPStorageProtocolInner*>(&files), static_cast<MXPStorageProtocolInner*>(&rows)}) {
         ASSERT_TRUE(engine->saveObject(bytes("tag!payload"), "whole").ok());
         ASSERT_TRUE(engine->saveObject(bytes("tag!"), "head only").ok());
         ASSERT_TRUE(engine->saveObject(bytes("ta"), "short").ok());
@@ -120,6 +128,68 @@ TEST_F(MXPStorageEnginesTest, EnginesSplitABlockAfterItsHead) {
         // The whole block still reads as it was saved.
         EXPECT_EQ(engine->loadObjectForKey("whole").ensureOk(), bytes("tag!payload"));
     }
+}
+
+// A value file cut short or changed on disk reads as missing with an error
+// and a warning, never as another value; a file saved before values were
+// framed reads as it is.
+TEST_F(MXPStorageEnginesTest, ADamagedValueFileIsReportedAndReadsAsMissing) {
+    MXPStorageFileInner engine("Damage");
+    struct Case {
+        const char* name;
+        std::function<void(base::Data&)> damage;
+    };
+    const Case kCases[] = {
+        {"a flipped payload bit",
+         [](base::Data& b) {
+             b[b.size() - 3] ^= 0x10;
+         }},
+        {"a flipped length bit",
+         [](base::Data& b) {
+             b[9] ^= 0x01;
+         }},
+        {"a flipped checksum bit",
+         [](base::Data& b) {
+             b[17] ^= 0x80;
+         }},
+        {"cut short",
+         [](base::Data& b) {
+             b.resize(b.size() - 5);
+         }},
+        {"cut inside the frame",
+         [](base::Data& b) {
+             b.resize(kFrameSize - 2);
+         }},
+        {"grown",
+         [](base::Data& b) {
+             b.push_back(0);
+         }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(engine.saveObject(bytes("tag!a payload of some length"), "k").ok());
+        auto file = base::FileManager::readFile(engine.getFullPathForKey("k")).ensureOk();
+        c.damage(file);
+        ASSERT_TRUE(base::FileManager::writeFileAtomically(engine.getFullPathForKey("k"), file).ok());
+        testing::internal::CaptureStderr();
+        auto whole = engine.loadObjectForKey("k");
+        std::array<uint8_t, 4> head{};
+        auto split = engine.loadObjectAfterHead("k", head);
+        std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(whole.ok());
+        EXPECT_EQ(whole.error().code(), kMXPStorageErrorDamaged);
+        ASSERT_FALSE(split.ok());
+        EXPECT_NE(said.find("is damaged"), std::string::npos) << said;
+    }
+
+    // Written before frames: the bytes as they are, split at the head too.
+    ASSERT_TRUE(base::FileManager::writeFileAtomically(engine.getFullPathForKey("old"), bytes("tag!an older value")));
+    EXPECT_EQ(engine.loadObjectForKey("old").ensureOk(), bytes("tag!an older value"));
+    std::array<uint8_t, 4> head{};
+    EXPECT_EQ(engine.loadObjectAfterHead("old", head).ensureOk(), bytes("an older value"));
+    EXPECT_EQ(head, (std::array<uint8_t, 4>{'t', 'a', 'g', '!'}));
+    ASSERT_TRUE(base::FileManager::writeFileAtomically(engine.getFullPathForKey("old short"), bytes("ta")));
+    EXPECT_FALSE(engine.loadObjectAfterHead("old short", head).ensureOk());
 }
 
 TEST_F(MXPStorageEnginesTest, SqliteKeepsOneRowPerKeyWithOrWithoutTheUniqueIndex) {

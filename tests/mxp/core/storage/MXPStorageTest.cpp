@@ -73,7 +73,10 @@ TEST_F(MXPStorageTest, StringIsTaggedOnDiskUnderHashedNames) {
     MXPStorage files("PersonalInfo", kMXPStorageTypeFile);
     ASSERT_TRUE(files.saveString("abc", "nick").ok());
     auto path = home_.documents() / MXPExtension::MD5("PersonalInfo") / MXPExtension::MD5("nick");
-    EXPECT_EQ(base::FileManager::readFile(path).ensureOk(), (base::Data{4, 0, 0, 0, 'a', 'b', 'c'}));
+    // The tagged bytes end the file, behind the frame the file engine adds.
+    auto file = base::FileManager::readFile(path).ensureOk();
+    ASSERT_GE(file.size(), 7u);
+    EXPECT_EQ(base::Data(file.end() - 7, file.end()), (base::Data{4, 0, 0, 0, 'a', 'b', 'c'}));
     EXPECT_EQ(files.loadStringForKey("nick").ensureOk(), base::Value("abc"));
 
     MXPStorage sqlite("sync", kMXPStorageTypeSqlite);
@@ -127,11 +130,13 @@ TEST_F(MXPStorageTest, EveryKindRoundTripsOnBothEngines) {
         EXPECT_EQ(storage.loadDataForKey("data").ensureOk(), base::Value(base::Data{0, 1, 2}));
         EXPECT_EQ(storage.loadArrayForKey("array").ensureOk(),
                   base::Value(base::Array::create({1, "two", base::Value::null()})));
-        auto dict = storage.loadDictionaryForKey("dict").ensureOk().dictionary();
+        const base::Value storedDict = storage.loadDictionaryForKey("dict").ensureOk();
+        auto dict = storedDict.dictionary();
         ASSERT_TRUE(dict);
         EXPECT_EQ(dict->keys(), (std::vector<std::string>{"b", "a"}));
         EXPECT_EQ(storage.loadStringForKey("string").ensureOk(), base::Value("中文"));
-        auto loaded = storage.loadCodingObject("coding").ensureOk().objectAs<StoredBadge>();
+        const base::Value coded = storage.loadCodingObject("coding").ensureOk();
+        auto loaded = coded.objectAs<StoredBadge>();
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->title, "moderator");
 
@@ -139,7 +144,8 @@ TEST_F(MXPStorageTest, EveryKindRoundTripsOnBothEngines) {
         ASSERT_TRUE(stored && stored->size() > 7);
         EXPECT_EQ((base::Data(stored->begin(), stored->begin() + 7)), (base::Data{5, 0, 0, 0, 0xff, 0xd8, 0xff}))
             << "images are kept as JPEG";
-        auto image = storage.loadImageForKey("image").ensureOk().objectAs<MXPImageObject>();
+        const base::Value storedImage = storage.loadImageForKey("image").ensureOk();
+        auto image = storedImage.objectAs<MXPImageObject>();
         ASSERT_TRUE(image && image->image());
         EXPECT_EQ(image->image()->pixelWidth(), 6);
         EXPECT_EQ(image->image()->pixelHeight(), 4);

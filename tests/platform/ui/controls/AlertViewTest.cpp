@@ -1,6 +1,7 @@
 #include "support/UiTestFixture.h"
 #include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/controls/AlertView.h"
+#include "platform/ui/view/Screen.h"
 #include "platform/ui/view/Window.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,22 @@ TEST_F(AlertViewTest, ActionSheetNumbersDestructiveFirstAndCancelLast) {
     sheet->tapButton(2);
     time_.advance(1);
     EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"clicked 2", "will 2", "did 2"}));
+}
+
+// A sheet whose cancel button was added first (as the framework's sheets
+// add it) still fits on the screen when shown from its bottom edge.
+TEST_F(AlertViewTest, ActionSheetFromTheScreensFootStaysOnScreen) {
+    auto sheet = ActionSheet::create("吧务管理", recorder_, "", "", {});
+    sheet->setCancelButtonIndex(sheet->addButtonWithTitle("取消"));
+    for (const char* title : {"删贴", "封禁", "置顶", "加精"})
+        sheet->addButtonWithTitle(title);
+    auto page = ui::View::create(ui::Screen::main().bounds());
+    window_->addSubview(page);
+    sheet->showInView(page);
+    const double screenBottom = ui::Screen::main().bounds().maxY();
+    EXPECT_LE(sheet->frame().maxY(), screenBottom);
+    const auto cancel = sheet->convertRectToView(sheet->buttonFrame(sheet->cancelButtonIndex()), nullptr);
+    EXPECT_LE(cancel.maxY(), screenBottom) << "the cancel row runs off the bottom";
 }
 
 } // namespace

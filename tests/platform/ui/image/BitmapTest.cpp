@@ -160,6 +160,19 @@ TEST(BitmapContext, ResizableImageKeepsItsCaps) {
     }
 }
 
+// A stretched picture placed between pixels shows no light seams where its
+// slices meet: each edge is covered once, not half by each slice.
+TEST(BitmapContext, StretchedSlicesMeetWithoutSeams) {
+    auto image = ui::Image::create(zqtest::solidBitmap(20, 20, kBlue), 2)->resizableImage({3, 3, 3, 3});
+    auto context = BitmapContext::create(Size{40, 40});
+    context->drawImage(*image, Rect(4.5, 4.5, 30, 30));
+    const Bitmap& out = context->bitmap();
+    for (int y = 6; y < 34; ++y) {
+        for (int x = 6; x < 34; ++x)
+            ASSERT_EQ(out.argb(x, y), kBlue) << x << ", " << y;
+    }
+}
+
 TEST(ImageTransforms, CropResizeAndAverage) {
     Bitmap source = zqtest::solidBitmap(4, 4, kBlue);
     source.setArgb(2, 1, kRed);

@@ -59,7 +59,11 @@ TEST_F(FixedTextEngineTest, WrapsAtWordsOrCharacters) {
     };
     const Case kCases[] = {
         {"word wrap", "ab cdef", 25, LineBreakMode::WordWrap, 2, {20, 20}},
-        {"char wrap", "ab cdef", 25, LineBreakMode::CharWrap, 2, {25, 20}},
+        {"char wrap keeps a word whole", "ab cdef", 25, LineBreakMode::CharWrap, 2, {20, 20}},
+        {"char wrap between chinese characters", "中文中文", 25, LineBreakMode::CharWrap, 2, {20, 20}},
+        {"a word after chinese moves down whole", "中文below", 35, LineBreakMode::CharWrap, 2, {25, 20}},
+        {"a word before chinese stays whole", "below中文", 30, LineBreakMode::CharWrap, 2, {25, 20}},
+        {"a word longer than the line still breaks", "abcdef", 12, LineBreakMode::CharWrap, 3, {10, 30}},
         {"long word breaks at the width", "abcdef", 12, LineBreakMode::WordWrap, 3, {10, 30}},
         {"between chinese characters", "中文中文", 25, LineBreakMode::WordWrap, 2, {20, 20}},
         {"no closing punctuation at a line start", "中文中，", 35, LineBreakMode::WordWrap, 2, {20, 20}},

@@ -1,6 +1,8 @@
 #include "platform/ui/text/Label.h"
 
+#include "platform/ui/image/Renderer.h"
 #include "platform/ui/text/FixedTextEngine.h"
+#include "platform/ui/text/PangoTextEngine.h"
 #include "platform/ui/TextEngineScope.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,30 @@ TEST_F(LabelTest, OneLineTruncatesAtTheWidthAndCentresVertically) {
     EXPECT_EQ(label->textOrigin(), (ui::Point{0, 15}));
     label->setLineBreakMode(ui::LineBreakMode::TruncateHead);
     EXPECT_EQ(lineText(label->textLayout(), 0), "…orld");
+}
+
+// A bold title in a label lower than its line, as list rows lay them out,
+// shows its glyphs whole: the same ink as in a label with room to spare.
+TEST(LabelDrawing, ALabelLowerThanItsLineShowsItsGlyphsWhole) {
+    zqtest::TextEngineScope scope{std::make_shared<ui::PangoTextEngine>()};
+    auto inkOf = [](double height) {
+        auto host = ui::View::create(Rect(0, 0, 200, 60));
+        host->setBackgroundColor(ui::Color::opaqueWhite());
+        auto label = Label::create(Rect(10, 30 - height / 2, 180, height));
+        label->setFont(Font::boldSystemFont(16));
+        label->setText("Typography 你好");
+        host->addSubview(label);
+        auto picture = ui::Renderer::snapshot(*host, 2);
+        size_t ink = 0;
+        for (int y = 0; y < picture->height(); ++y) {
+            for (int x = 0; x < picture->width(); ++x)
+                ink += picture->argb(x, y) != 0xFFFFFFFFu;
+        }
+        return ink;
+    };
+    const size_t roomy = inkOf(40);
+    EXPECT_GT(roomy, 0u);
+    EXPECT_EQ(inkOf(16), roomy);
 }
 
 TEST_F(LabelTest, ShrinksToFitDownToTheMinimumScale) {

@@ -88,6 +88,33 @@ TEST_F(PangoTextEngineTest, WrapsRealTextWithinTheWidth) {
     EXPECT_EQ(next, text.length());
 }
 
+// Mixed text wraps at word boundaries in both wrapping modes: a Latin word
+// never ends one line and goes on at the start of the next.
+TEST_F(PangoTextEngineTest, MixedTextWrapsAtWordBoundaries) {
+    const std::string text = "这组照片在below the bridge拍的，photographed at dusk然后跑进了树林里面。";
+    for (auto mode : {ui::LineBreakMode::WordWrap, ui::LineBreakMode::CharWrap}) {
+        for (double width : {90.0, 120.0, 150.0}) {
+            SCOPED_TRACE(width);
+            ui::ParagraphStyle style;
+            style.lineBreakMode = mode;
+            TextAttributes attributes;
+            attributes.paragraphStyle = style;
+            auto laidOut = engine_->layout(AttributedString(text, attributes), {width});
+            const auto& lines = laidOut.lines();
+            ASSERT_GT(lines.size(), 1u);
+            for (size_t i = 0; i + 1 < lines.size(); ++i) {
+                auto isLetter = [](char c) {
+                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+                };
+                const std::string end = lines[i].displayedText();
+                const std::string next = lines[i + 1].displayedText();
+                EXPECT_FALSE(!end.empty() && !next.empty() && isLetter(end.back()) && isLetter(next.front()))
+                    << "\"" << end << "\" / \"" << next << "\"";
+            }
+        }
+    }
+}
+
 TEST_F(PangoTextEngineTest, ChineseIsSetInWenQuanYi) {
     auto chinese = engine_->resolvedFamilies("中文", Font::systemFont(14));
     EXPECT_NE(std::find(chinese.begin(), chinese.end(), "WenQuanYi Micro Hei"), chinese.end());

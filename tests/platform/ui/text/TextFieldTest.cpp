@@ -1,6 +1,8 @@
 #include "../TextInputFixture.h"
 
 #include "platform/ui/text/TextField.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/image/Renderer.h"
 
 #include "platform/base/Utf16.h"
 
@@ -485,6 +487,59 @@ TEST_F(TextFieldTest, ADisabledFieldTakesNoFocusAndGivesItUp) {
     EXPECT_FALSE(field->becomeFirstResponder());
     touches_.tap(ui::Point{50, 20});
     EXPECT_FALSE(field->isFirstResponder());
+}
+
+// The field draws its background picture, then the placeholder while empty
+// and the text, bullets for a secure one, in the text colour otherwise.
+TEST_F(TextFieldTest, DrawsItsBackgroundThenThePlaceholderOrTheText) {
+    auto field = TextField::create(Rect(0, 0, 120, 24));
+    auto paper = ui::Bitmap::create(4, 4);
+    ASSERT_TRUE(paper);
+    paper->fill(ui::Color::rgba(0, 0, 1));
+    field->setBackground(ui::Image::create(std::move(*paper)));
+    field->setPlaceholder("find");
+    field->setPlaceholderColor(ui::Color::rgba(0, 1, 0));
+    field->setTextColor(ui::Color::rgba(1, 0, 0));
+    struct Seen {
+        int blue = 0;
+        int green = 0;
+        int red = 0;
+    };
+    auto look = [&] {
+        auto picture = ui::Renderer::snapshot(*field, 1);
+        EXPECT_TRUE(picture);
+        Seen seen;
+        for (int y = 0; picture && y < picture->height(); ++y) {
+            for (int x = 0; x < picture->width(); ++x) {
+                const ui::Color c = picture->pixel(x, y);
+                seen.blue += c.blue > 0.9 && c.red < 0.1 && c.green < 0.1;
+                seen.green += c.green > 0.9 && c.red < 0.1 && c.blue < 0.1;
+                seen.red += c.red > 0.9 && c.green < 0.1 && c.blue < 0.1;
+            }
+        }
+        return seen;
+    };
+    struct Case {
+        const char* name;
+        const char* text;
+        bool secure;
+        bool placeholder;
+        bool text_shown;
+    };
+    const Case kCases[] = {
+        {"empty shows the placeholder", "", false, true, false},
+        {"typed text replaces it", "lake", false, false, true},
+        {"secure text shows bullets", "pass", true, false, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        field->setSecureTextEntry(c.secure);
+        field->setText(c.text);
+        const Seen seen = look();
+        EXPECT_GT(seen.blue, 120 * 24 / 2);
+        EXPECT_EQ(seen.green > 0, c.placeholder);
+        EXPECT_EQ(seen.red > 0, c.text_shown);
+    }
 }
 
 } // namespace

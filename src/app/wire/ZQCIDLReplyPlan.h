@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/wire/ZQCClassHelper.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace google::protobuf {
+class Descriptor;
+class DescriptorPool;
+class FieldDescriptor;
+} // namespace google::protobuf
+
+// How the items of one class are filled from the messages of one type, read
+// once from the class's rules and the type's fields: each property with the
+// fields its key path names, in the order the reply mapping visits them.
+// Plans are kept only for the message types of schemas that say so
+// (ZQCWireSchema), and dropped with them.
+struct ZQCIDLReplyPlan {
+    struct Step {
+        const ZQCClassHelper::Property* property = nullptr;
+        // The fields along the key path; the last is the one read.
+        std::vector<const google::protobuf::FieldDescriptor*> fields;
+        // The element class the class's rules give the property.
+        std::optional<std::string> elementClass;
+    };
+
+    std::vector<Step> steps;
+    // The property tables the steps point into.
+    std::vector<std::shared_ptr<const ZQCClassHelper::PropertyTable>> tables;
+
+    // The plan for items of exactly `cls` filled by their class's rules from
+    // messages of `type`; null when `type`'s schema keeps no plans.
+    static const ZQCIDLReplyPlan* find(const base::ClassInfo& cls, const google::protobuf::Descriptor& type);
+    // Plans for the types of `pool` are kept from now on until forgotten.
+    static void keepPlansFor(const google::protobuf::DescriptorPool& pool);
+    // Drops the plans for the types of `pool`, which is about to go.
+    static void forgetPlansFor(const google::protobuf::DescriptorPool& pool);
+};

@@ -1,0 +1,174 @@
+#include "app/forum/ForumScreenFixture.h"
+
+#include "app/forum/ZQCFrsGoodAreaModelAdapter.h"
+#include "app/forum/ZQCFrsModel.h"
+#include "app/forumheader/ZQCFRSGoodAreaDataSource.h"
+#include "app/forumheader/ZQCFRSGoodAreaViewController.h"
+#include "app/forumheader/ZQCGoodAreaPromotionCell.h"
+
+#include "app/cells/ZQCFrsCell.h"
+#include "app/items/ZQCFrsDataItem.h"
+#include "app/items/ZQCFrsGoodClassifyItem.h"
+#include "app/items/ZQCPromotionItem.h"
+#include "app/uifoundation/ZQCEmotionPromptView.h"
+#include "app/uifoundation/ZQCTableView.h"
+#include "app/widgets/ZQCScrollMenuView.h"
+
+#include "platform/base/Json.h"
+#include "platform/base/StringNumbers.h"
+#include "platform/ui/controls/Button.h"
+
+#include "peer/Gate.h"
+#include "peer/ProtobufCommands.h"
+#include "peer/ScriptedReply.h"
+#include "peer/SampleForum.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+
+namespace {
+
+using peer::SampleForum;
+
+// The good area against the peer's sample forum, whose good threads fall in
+// two classes ("风光" 1, "人像" 2).
+class GoodAreaPageTest : public zqtest::ForumScreenFixture {
+protected:
+    void SetUp() override {
+        ForumScreenFixture::SetUp();
+        ZQCFrsGoodAreaModelAdapter::install();
+    }
+    void resetPageState() override { ZQCFrsGoodAreaModel::setMaker(nullptr); }
+
+    std::shared_ptr<ZQCFRSGoodAreaViewController> open() {
+        ZQCFRSGoodAreaViewController::pushFRSGoodAreaViewController(navigation_, SampleForum::kForumName);
+        auto page = std::dynamic_pointer_cast<ZQCFRSGoodAreaViewController>(navigation_->topViewController());
+        EXPECT_TRUE(page);
+        if (page) {
+            EXPECT_TRUE(settled(*page));
+        }
+        return page;
+    }
+
+    static bool settled(const ZQCFRSGoodAreaViewController& page) {
+        return zqtest::runUntil([&] {
+            return page.frsGoodModel() && !page.frsGoodModel()->requestModel().isLoading() && page.scrollMenu() &&
+                   !page.tableView()->isHidden();
+        });
+    }
+
+    // The threads the list shows, by id.
+    static std::set<std::string> shownThreads(const ZQCFRSGoodAreaViewController& page) {
+        std::set<std::string> ids;
+        if (auto items = page.goodDataSource()->firstSectionItems()) {
+            for (const auto& object : *items) {
+                if (auto thread = std::dynamic_pointer_cast<ZQCFrsDataItem>(object))
+                    ids.insert(thread->tID.value_or(""));
+            }
+        }
+        return ids;
+    }
+
+    std::set<std::string> classThreads(int cid) {
+        std::set<std::string> ids;
+        const auto data = forum_->goodPageData(1, cid, server_.baseUrl() + "/pic/");
+        for (const auto& thread : *data.dictionary()->lookup("thread_list").array())
+            ids.insert(std::to_string(thread.dictionary()->get("id").int64Value()));
+        return ids;
+    }
+
+    static bool within(const std::set<std::string>& shown, const std::set<std::string>& allowed) {
+        for (const auto& id : shown) {
+            if (!allowed.contains(id))
+                return false;
+        }
+        return !shown.empty();
+    }
+};
+
+TEST_F(GoodAreaPageTest, OpensOnEveryGoodThreadUnderAMenuOfTheForumsClasses) {
+    auto page = open();
+    ASSERT_TRUE(page);
+    std::vector<std::string> titles;
+    for (const auto& button : page->scrollMenu()->tagButtonArray())
+        titles.push_back(button->currentTitle().value_or(""));
+    EXPECT_EQ(titles, (std::vector<std::string>{"全部", "风光", "人像"}));
+    EXPECT_FALSE(page->isFirstRequest()) << "the menu's first selection sends nothing more";
+    EXPECT_TRUE(within(shownThreads(*page), classThreads(0)));
+    EXPECT_GE(shownThreads(*page).size() + 1, classThreads(0).size());
+    // The header sits above the table: the menu, then the list.
+    EXPECT_DOUBLE_EQ(page->tableView()->frame().y(), page->headerView()->frame().maxY());
+    EXPECT_TRUE(page->emotionPromptView()->isHidden());
+}
+
+TEST_F(GoodAreaPageTest, AClassShowsOnlyItsThreadsAndOneChosenDuringALoadWins) {
+    auto page = open();
+    ASSERT_TRUE(page);
+    page->didSelectTag(2);
+    ASSERT_TRUE(settled(*page));
+    EXPECT_TRUE(within(shownThreads(*page), classThreads(2)));
+
+    // The landscapes' answer is held back while the reader moves on to the
+    // portraits: the landscapes never show under the portraits' tab.
+    auto gate = peer::Gate::create();
+    auto reply = base::Dictionary::create();
+    reply->set("error", base::Value(base::Dictionary::create({{"errorno", 0}})));
+    reply->set("data", forum_->goodPageData(1, 1, server_.baseUrl() + "/pic/"));
+    auto bytes = peer::ProtobufCommands::replyBytes(ZQCFrsModel::kPageCommand,
+                                                    base::Json::write(base::Value(reply)).value_or(""));
+    ASSERT_TRUE(bytes);
+    server_.script(SampleForum::kPagePath, ZQCFrsModel::kPageCommand,
+                   peer::ScriptedReply::stalled(gate, peer::Response::binary(*bytes)));
+    page->didSelectTag(1);
+    ASSERT_TRUE(zqtest::runUntil([&] { return gate->heldCount() == 1; }));
+    EXPECT_TRUE(page->tableView()->isHidden());
+    page->didSelectTag(2);
+    gate->release();
+    ASSERT_TRUE(settled(*page));
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+    EXPECT_EQ(page->goodClassify()->className, "人像");
+    EXPECT_TRUE(within(shownThreads(*page), classThreads(2)));
+}
+
+TEST_F(GoodAreaPageTest, AFailedLoadEmptiesTheListAndItsButtonLoadsAgain) {
+    auto page = open();
+    ASSERT_TRUE(page);
+    server_.script(
+        SampleForum::kPagePath, ZQCFrsModel::kPageCommand,
+        peer::ScriptedReply::reply(peer::ProtobufCommands::errorReply(ZQCFrsModel::kPageCommand, 1, "出错")));
+    page->didSelectTag(1);
+    ASSERT_TRUE(settled(*page));
+    EXPECT_TRUE(shownThreads(*page).empty());
+    EXPECT_FALSE(page->emotionPromptView()->isHidden());
+    EXPECT_FALSE(page->tableView()->tableFooterView());
+
+    page->handleHintButtonClicked();
+    ASSERT_TRUE(settled(*page));
+    EXPECT_TRUE(within(shownThreads(*page), classThreads(1)));
+    EXPECT_TRUE(page->emotionPromptView()->isHidden());
+}
+
+TEST_F(GoodAreaPageTest, TheListTakesThreadCellsForThreadsAndAdvertCellsForAdverts) {
+    auto source = ZQCFRSGoodAreaDataSource::create();
+    auto list = base::Array::create();
+    auto thread = std::make_shared<ZQCFrsDataItem>();
+    thread->tID = "7";
+    list->add(base::Value(thread));
+    list->add(base::Value(std::make_shared<ZQCPromotionItem>()));
+    source->bindFRSGoodDataSource(list);
+    auto items = source->firstSectionItems();
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 2u);
+    auto table = ZQCTableView::create({0, 0, 320, 480}, ui::TableViewStyle::Plain);
+    EXPECT_EQ(&source->cellClassForObject(*table, (*items)[0].get()), &ZQCFrsCell::cellClass());
+    EXPECT_EQ(&source->cellClassForObject(*table, (*items)[1].get()), &ZQCGoodAreaPromotionCell::cellClass());
+    // Anything but a list leaves the rows alone; clearing drops them.
+    source->bindFRSGoodDataSource(nullptr);
+    EXPECT_EQ(source->firstSectionItems()->size(), 2u);
+    source->clearFRSGoodDataSource();
+    EXPECT_TRUE(source->sections().empty());
+}
+
+} // namespace
