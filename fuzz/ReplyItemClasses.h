@@ -6,10 +6,10 @@
 namespace zqfuzz {
 
 inline constexpr const char* kReplyItemClasses[] = {
-    "ZQCPBListItem",      "ZQCPBCellItem",      "ZQCMyPostAndReplyItem",    "ZQCReplyItem",
-    "ZQCGroupListIDL",    "ZQCContactsListIDL", "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
-    "ZQCMarkListItem",    "ZQCUserProfileItem", "ZQCFrsDataListItem",       "ZQCFrsDataItem",
-    "ZQCBarSquareItem",   "ZQCForumDetailItem",
+    "ZQCPBListItem",    "ZQCPBCellItem",      "ZQCMyPostAndReplyItem",    "ZQCReplyItem",
+    "ZQCGroupListIDL",  "ZQCContactsListIDL", "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
+    "ZQCMarkListItem",  "ZQCUserProfileItem", "ZQCFrsDataListItem",       "ZQCFrsDataItem",
+    "ZQCBarSquareItem", "ZQCForumDetailItem", "ZQCNewUserGuideItem",
 };
 
 } // namespace zqfuzz

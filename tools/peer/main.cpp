@@ -1,5 +1,6 @@
 // zequa-peer: the sandbox server as a process, for the run command.
 
+#include "peer/AccountCommands.h"
 #include "peer/CommandLine.h"
 #include "peer/ForumApi.h"
 #include "peer/ManagerCommands.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     auto pictures = peer::PictureHost::install(server);
     auto forum = peer::SampleForum::install(server, signSuffix, *pictures, *media);
     peer::ManagerCommands::install(server, signSuffix, forum->rights());
+    peer::AccountCommands::install(server, signSuffix);
     peer::PassportService::install(server, passport, options.fixtureFolder);
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());

@@ -22,12 +22,15 @@ std::shared_ptr<ErrorInfo> errorFrom(const base::Dictionary& reply) {
     return error;
 }
 
+// A new list when the reply has "suggnames" (an empty one for an empty
+// array); none without them.
 std::shared_ptr<base::Array> suggestionsFrom(const base::Dictionary& reply) {
+    auto names = reply.lookup("suggnames").array();
+    if (!names)
+        return nullptr;
     auto list = base::Array::create();
-    if (auto names = reply.lookup("suggnames").array()) {
-        for (const base::Value& name : *names)
-            list->add(name);
-    }
+    for (const base::Value& name : *names)
+        list->add(name);
     return list;
 }
 
@@ -39,9 +42,9 @@ std::shared_ptr<LoginData> LoginData::initWithReply(const base::Dictionary& repl
     data->user = reply.lookup("user").dictionary();
     data->suggestList = suggestionsFrom(reply);
     data->error = errorFrom(reply);
-    if (data->error->errorCode != 0 && !data->error->errorContent)
+    if (data->error->errorCode != 0 && (!data->error->errorContent || data->error->errorContent->empty()))
         data->error->errorContent = kLoginFailedText;
-    base::Value retry = reply.get("retrytime");
+    const base::Value retry = reply.get("retrytime");
     if (auto number = retry.number())
         data->retime = number->int32Value();
     else if (const std::string* text = retry.string())

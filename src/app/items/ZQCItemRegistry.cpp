@@ -20,6 +20,14 @@
 #include "app/items/ZQCSearchPostItem.h"
 #include "app/items/ZQCVCodeItem.h"
 #include "app/items/ZQCAbstractItem.h"
+#include "app/items/ZQCAccountRespItemBase.h"
+#include "app/items/ZQCAntiCheatingItem.h"
+#include "app/items/ZQCCheckUNameAvailableRspItem.h"
+#include "app/items/ZQCFillUNameRespItem.h"
+#include "app/items/ZQCLoginRespItem.h"
+#include "app/items/ZQCLoginRespUserItem.h"
+#include "app/items/ZQCRegisterRespItem.h"
+#include "app/items/ZQCReqSMSRespItem.h"
 #include "app/items/ZQCActivityItem.h"
 #include "app/items/ZQCBannerItem.h"
 #include "app/items/ZQCBarDataItem.h"
@@ -85,6 +93,7 @@
 #include "app/items/ZQCMyReplyItem.h"
 #include "app/items/ZQCNewFriendPassIDL.h"
 #include "app/items/ZQCNewFriendReplyItem.h"
+#include "app/items/ZQCNewUserGuideItem.h"
 #include "app/items/ZQCNewUserRecommendForumsItem.h"
 #include "app/items/ZQCPBAddPostItem.h"
 #include "app/items/ZQCPBCellItem.h"
@@ -178,22 +187,24 @@ template <class... T> std::span<const base::ClassInfo* const> classesOf() {
 
 std::span<const base::ClassInfo* const> itemClasses() {
     return classesOf<
-        ZQCBaseItem, ZQCIMBaseMessageItem, ErrorInfo, ZQCAbstractItem, ZQCActivityItem, ZQCBannerItem, ZQCBarDataItem,
-        ZQCBarSquareTopicItem, ZQCChatLBSInfoIDL, ZQCColorEggItem, ZQCCommonFansItem, ZQCCommonGameItem,
-        ZQCCommonGroupItem, ZQCCommonLotteryItem, ZQCCommonNewsItem, ZQCCommonPKItem, ZQCCommonRankInfoItem,
-        ZQCCommonSignForumItem, ZQCCommonSignInfoItem, ZQCCommonSignUserItem, ZQCCommonTagInfoItem, ZQCCommonTeamItem,
-        ZQCCommonTicketItem, ZQCContactsIDL, ZQCContactsListIDL, ZQCDailyForumItem, ZQCFavorItem, ZQCFavorerItem,
-        ZQCFavoriteForumBannerItem, ZQCFloorItem, ZQCForumCategoryItem, ZQCForumCategoryListItem,
-        ZQCForumCategorySubtitleItem, ZQCForumItem, ZQCForumLevelItem, ZQCForumLevelListIDL, ZQCFrsBannerItem,
-        ZQCFrsRecommendUserBarInfo, ZQCFrsRecommendUserInfoItem, ZQCFrsRecommendUserPostInfo, ZQCFrsUserInfoItem,
-        ZQCGroupListIDL, ZQCGroupMsgIDL, ZQCIMErrorItem, ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem,
-        ZQCIMGroupUserPermission, ZQCIMMsgUserItem, ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL,
-        ZQCLikeBarListDataItem, ZQCLikeForumItem, ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem,
-        ZQCXiaoYingItem, ZQCMediaItem, ZQCMemberInfo, ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem,
-        ZQCNewFriendPassIDL, ZQCNewFriendReplyItem, ZQCNewUserRecommendForumsItem, ZQCPBAddPostItem, ZQCPBCellItem,
-        ZQCPBListItem, ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem, ZQCPBTopViewItem, ZQCPageItem,
-        ZQCPersonRelationItem, ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem, ZQCPictureItem,
-        ZQCPostContentItem, ZQCPostStateIDL, ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem,
+        ZQCBaseItem, ZQCIMBaseMessageItem, ErrorInfo, ZQCAbstractItem, ZQCAccountRespItemBase, ZQCAntiCheatingItem,
+        ZQCCheckUNameAvailableRspItem, ZQCFillUNameRespItem, ZQCLoginRespItem, ZQCLoginRespUserItem,
+        ZQCRegisterRespItem, ZQCReqSMSRespItem, ZQCActivityItem, ZQCBannerItem, ZQCBarDataItem, ZQCBarSquareTopicItem,
+        ZQCChatLBSInfoIDL, ZQCColorEggItem, ZQCCommonFansItem, ZQCCommonGameItem, ZQCCommonGroupItem,
+        ZQCCommonLotteryItem, ZQCCommonNewsItem, ZQCCommonPKItem, ZQCCommonRankInfoItem, ZQCCommonSignForumItem,
+        ZQCCommonSignInfoItem, ZQCCommonSignUserItem, ZQCCommonTagInfoItem, ZQCCommonTeamItem, ZQCCommonTicketItem,
+        ZQCContactsIDL, ZQCContactsListIDL, ZQCDailyForumItem, ZQCFavorItem, ZQCFavorerItem, ZQCFavoriteForumBannerItem,
+        ZQCFloorItem, ZQCForumCategoryItem, ZQCForumCategoryListItem, ZQCForumCategorySubtitleItem, ZQCForumItem,
+        ZQCForumLevelItem, ZQCForumLevelListIDL, ZQCFrsBannerItem, ZQCFrsRecommendUserBarInfo,
+        ZQCFrsRecommendUserInfoItem, ZQCFrsRecommendUserPostInfo, ZQCFrsUserInfoItem, ZQCGroupListIDL, ZQCGroupMsgIDL,
+        ZQCIMErrorItem, ZQCIMGroupListItem, ZQCIMGroupPermItem, ZQCIMGroupUserListItem, ZQCIMGroupUserPermission,
+        ZQCIMMsgUserItem, ZQCIMUserShowInfo, ZQCIconInfo, ZQCLBSInfoIDL, ZQCLikeBarListDataItem, ZQCLikeForumItem,
+        ZQCLikeItem, ZQCLocationItem, ZQCMarkAuthorItem, ZQCMedalItem, ZQCXiaoYingItem, ZQCMediaItem, ZQCMemberInfo,
+        ZQCMyFriendItem, ZQCMyPostAndReplyItem, ZQCMyReplyItem, ZQCNewFriendPassIDL, ZQCNewFriendReplyItem,
+        ZQCNewUserGuideForumCardItem, ZQCNewUserGuideItem, ZQCNewUserGuideTipItem, ZQCNewUserRecommendForumsItem,
+        ZQCPBAddPostItem, ZQCPBCellItem, ZQCPBListItem, ZQCPBNewsInfoItem, ZQCPBSignatureItem, ZQCPBTailInfoItem,
+        ZQCPBTopViewItem, ZQCPageItem, ZQCPersonRelationItem, ZQCPersonRelationSuggestListItem, ZQCPictureArrayItem,
+        ZQCPictureItem, ZQCPostContentItem, ZQCPostStateIDL, ZQCPraiseItem, ZQCPraiseListItem, ZQCPrivateSetsItem,
         ZQCPromotionGoodsItem, ZQCPromotionItem, ZQCQueryCollectUpdateItem, ZQCQueryGroupPlaceItem, ZQCRecommendBarItem,
         ZQCRecommendForumItem, ZQCRecommendItem, ZQCRecommentItem, ZQCReplyItem, ZQCSignItem, ZQCStarActivityItem,
         ZQCTableViewItem, ZQCUserDistanceItem, ZQCUserGiftItem, ZQCUserHistoryItem, ZQCUserItem, ZQCUserLikeForumItem,

@@ -1,7 +1,10 @@
 #include "app/login/ZQCNoUserNameAlertView.h"
 
-#include "paqi/model/PAQILoginModel.h"
+#include "app/items/ZQCCheckUNameAvailableRspItem.h"
+#include "app/items/ZQCFillUNameRespItem.h"
+#include "app/items/ZQCLoginRespItem.h"
 #include "app/themes/ZQCSkinImage.h"
+#include "paqi/model/PAQILoginModel.h"
 #include "app/utils/ZQCWindowSize.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
@@ -59,6 +62,17 @@ std::shared_ptr<ZQCNoUserNameAlertView> ZQCNoUserNameAlertView::create(const PAQ
     auto alert = std::shared_ptr<ZQCNoUserNameAlertView>(new ZQCNoUserNameAlertView({0, 0, width, kAlertHeight}));
     if (loginModel.nxuss && !loginModel.nxuss->empty())
         alert->nxuss_ = loginModel.nxuss;
+    alert->createView();
+    return alert;
+}
+
+std::shared_ptr<ZQCNoUserNameAlertView>
+ZQCNoUserNameAlertView::create(const std::shared_ptr<ZQCLoginRespItem>& loginRespItem,
+                               const std::optional<std::string>& loginName) {
+    const double width = static_cast<double>(getZQCScreenWidth());
+    auto alert = std::shared_ptr<ZQCNoUserNameAlertView>(new ZQCNoUserNameAlertView({0, 0, width, kAlertHeight}));
+    alert->loginRespItem_ = loginRespItem;
+    alert->loginUserName_ = loginName;
     alert->createView();
     return alert;
 }
@@ -183,8 +197,25 @@ void ZQCNoUserNameAlertView::handOver(bool fill) {
     const auto name = nameToHandOver();
     if (!name)
         return;
+    using Event = ZQCNOUserNameAlertViewDelegate::Event;
     auto delegate = delegate_.lock();
-    if (!nxuss_ || !delegate || !delegate->answersUserNameEvents())
+    if (!delegate)
+        return;
+    const auto& respTicket =
+        loginRespItem_ && loginRespItem_->userInfo ? loginRespItem_->userInfo->NXUSS : std::nullopt;
+    if (respTicket && !respTicket->empty()) {
+        const Event event = fill ? Event::kFillWithLoginRespItem : Event::kCheckWithLoginRespItem;
+        if (!delegate->answersUserNameEvent(event))
+            return;
+        showLodingIndicator();
+        if (fill)
+            delegate->handleSendFillNameBtnEvent(*name, loginRespItem_);
+        else
+            delegate->handleCheckUserNameBtnEvent(*name, loginRespItem_);
+        return;
+    }
+    const Event event = fill ? Event::kFill : Event::kCheck;
+    if (!nxuss_ || !delegate->answersUserNameEvent(event))
         return;
     showLodingIndicator();
     if (fill)
@@ -202,7 +233,8 @@ void ZQCNoUserNameAlertView::handleSendFillNameRequestBtnEvent() {
 }
 
 void ZQCNoUserNameAlertView::handleReturnButtonEvent() {
-    if (auto delegate = delegate_.lock())
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answersUserNameEvent(ZQCNOUserNameAlertViewDelegate::Event::kReturn))
         delegate->handleFillUNameViewReturnBtnEvent();
 }
 
@@ -216,32 +248,71 @@ void ZQCNoUserNameAlertView::onSelectedNameChanged(const std::string& name) {
     userNameTxtField_->setText(name);
 }
 
-void ZQCNoUserNameAlertView::onCheckUNameAvilableResponse(const std::optional<int32_t>& errorCode,
-                                                          const std::string& errorMessage,
-                                                          const std::vector<std::string>& suggestNames) {
+void ZQCNoUserNameAlertView::onCheckUNameAvilableResponse(const std::shared_ptr<ZQCCheckUNameAvailableRspItem>& item) {
     hideErrorInfo();
     hideLoadingIndicator();
-    checkNameButton_->setEnabled(true);
-    if (!errorCode) {
+    enableCheckNameButton();
+    if (!item) {
         showErrorInfo(kNetworkText);
         dismissSuggestNameList();
         return;
     }
-    if (*errorCode != 0) {
-        showErrorInfo(errorMessage);
-        if (*errorCode == kNameTaken)
-            showSuggestNamesList(suggestNames);
+    const int64_t code = item->errorCode ? item->errorCode->int64Value() : 0;
+    if (code != 0) {
+        showErrorInfo(item->errorMessage.value_or(""));
+        if (code == kNameTaken)
+            showSuggestNamesList(item->suggestNames);
         return;
     }
     showErrorInfo(kNameFreeText);
     dismissSuggestNameList();
 }
 
+void ZQCNoUserNameAlertView::onFillUNameRequestResponse(const std::shared_ptr<ZQCFillUNameRespItem>& item) {
+    hideErrorInfo();
+    hideLoadingIndicator();
+    enableSendButton();
+    if (!item) {
+        showErrorInfo(kNetworkText);
+        return;
+    }
+    const int64_t code = item->errorCode ? item->errorCode->int64Value() : 0;
+    if (code != 0) {
+        showErrorInfo(item->errorMessage.value_or(""));
+        if (code == kNameTaken)
+            showSuggestNamesList(item->suggestNames);
+        return;
+    }
+    auto delegate = delegate_.lock();
+    if (delegate && delegate->answersUserNameEvent(ZQCNOUserNameAlertViewDelegate::Event::kFillNameSuccess))
+        delegate->handleFillNameSuccess(item);
+}
+
+void ZQCNoUserNameAlertView::enableCheckNameButton() {
+    checkNameButton_->setTitle("检测用户名");
+    checkNameButton_->setEnabled(true);
+}
+
+void ZQCNoUserNameAlertView::disableCheckNameButton() {
+    checkNameButton_->setTitle("");
+    checkNameButton_->setEnabled(false);
+}
+
+void ZQCNoUserNameAlertView::enableSendButton() {
+    sendButton_->setTitle("确定");
+    sendButton_->setEnabled(true);
+}
+
+void ZQCNoUserNameAlertView::disableSendButton() {
+    sendButton_->setTitle(" ");
+    sendButton_->setEnabled(false);
+}
+
 void ZQCNoUserNameAlertView::setNetUnReachableError() {
     showErrorInfo(kNetworkText);
     hideLoadingIndicator();
-    checkNameButton_->setEnabled(true);
-    sendButton_->setEnabled(true);
+    enableCheckNameButton();
+    enableSendButton();
     dismissSuggestNameList();
 }
 
@@ -263,8 +334,13 @@ void ZQCNoUserNameAlertView::hideErrorInfo() {
     errorLabel_->setHidden(true);
 }
 
-void ZQCNoUserNameAlertView::showSuggestNamesList(const std::vector<std::string>& names) {
+void ZQCNoUserNameAlertView::showSuggestNamesList(const std::shared_ptr<base::Array>& list) {
     dismissSuggestNameList();
+    std::vector<std::string> names;
+    if (list) {
+        for (const auto& entry : *list)
+            names.push_back(entry.isString() ? *entry.string() : entry.description());
+    }
     if (names.empty())
         return;
     const auto error = errorLabel_->frame();

@@ -19,17 +19,35 @@ class TextField;
 } // namespace ui
 
 struct PAQILoginModel;
+class ZQCCheckUNameAvailableRspItem;
+class ZQCFillUNameRespItem;
+class ZQCLoginRespItem;
 
 // The host of the missing-user-name alert: it checks and fills the name the
-// user chose (the alert sends nothing itself) and removes the alert.
+// user chose (the alert sends nothing itself) and removes the alert. Every
+// operation is optional; the alert asks first whether the host answers it.
 class ZQCNOUserNameAlertViewDelegate {
 public:
+    enum class Event {
+        kCheckWithLoginRespItem,
+        kFillWithLoginRespItem,
+        kReturn,
+        kFillNameSuccess,
+        kCheck,
+        kFill,
+    };
     virtual ~ZQCNOUserNameAlertViewDelegate() = default;
-    // Whether the host takes the names; otherwise the buttons only validate.
-    virtual bool answersUserNameEvents() const { return false; }
+    virtual bool answersUserNameEvent(Event /*event*/) const { return false; }
+    // An alert made from a native login answer.
+    virtual void handleCheckUserNameBtnEvent(const std::string& /*name*/,
+                                             const std::shared_ptr<ZQCLoginRespItem>& /*loginRespItem*/) {}
+    virtual void handleSendFillNameBtnEvent(const std::string& /*name*/,
+                                            const std::shared_ptr<ZQCLoginRespItem>& /*loginRespItem*/) {}
+    virtual void handleFillUNameViewReturnBtnEvent() {}
+    virtual void handleFillNameSuccess(const std::shared_ptr<ZQCFillUNameRespItem>& /*item*/) {}
+    // An alert made from a passport login.
     virtual void handleCheckUserNameBtnEvent(const std::string& /*name*/) {}
     virtual void handleSendFillNameBtnEvent(const std::string& /*name*/) {}
-    virtual void handleFillUNameViewReturnBtnEvent() {}
 };
 
 // The alert that asks an account without a user name to choose one: a
@@ -53,20 +71,28 @@ public:
     static constexpr const char* kNameFreeText = "恭喜你,该用户名还没有被注册过!";
 
     static std::shared_ptr<ZQCNoUserNameAlertView> create(const PAQILoginModel& loginModel);
+    // The older road: a native login answer and the name to greet.
+    static std::shared_ptr<ZQCNoUserNameAlertView> create(const std::shared_ptr<ZQCLoginRespItem>& loginRespItem,
+                                                          const std::optional<std::string>& loginName);
 
     // Held weakly.
     void setDelagete(std::weak_ptr<ZQCNOUserNameAlertViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // A check's answer: its error code (0 free), message and suggestions, or
+    // A check's answer (error code 0: free; 36: taken, with suggestions), or
     // nothing when no answer came.
-    void onCheckUNameAvilableResponse(const std::optional<int32_t>& errorCode, const std::string& errorMessage,
-                                      const std::vector<std::string>& suggestNames);
+    void onCheckUNameAvilableResponse(const std::shared_ptr<ZQCCheckUNameAvailableRspItem>& item);
+    // A fill's answer; on success the host hears handleFillNameSuccess.
+    void onFillUNameRequestResponse(const std::shared_ptr<ZQCFillUNameRespItem>& item);
+    void enableCheckNameButton();
+    void disableCheckNameButton();
+    void enableSendButton();
+    void disableSendButton();
     void setNetUnReachableError();
     void showLodingIndicator();
     void hideLoadingIndicator();
     void showErrorInfo(const std::string& text);
     void hideErrorInfo();
-    void showSuggestNamesList(const std::vector<std::string>& names);
+    void showSuggestNamesList(const std::shared_ptr<base::Array>& names);
     void dismissSuggestNameList();
 
     // "检测用户名", "确定" and "返回".
@@ -105,6 +131,7 @@ private:
     void handOver(bool fill);
 
     std::optional<std::string> loginUserName_;
+    std::shared_ptr<ZQCLoginRespItem> loginRespItem_;
     std::optional<std::string> nxuss_;
     std::weak_ptr<ZQCNOUserNameAlertViewDelegate> delegate_;
     std::shared_ptr<ui::ScrollView> scrollView_;

@@ -33,6 +33,7 @@
 #include "mxp/ui/Hardware.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"

@@ -62,7 +62,10 @@ constexpr LaunchStep kLaunchSteps[] = {
     {7, "settings, account, services",
      [](App&, const Options&) {
          ZQCSyncSettings::getInstance();
-         ZQCAccountSettings::sharedSettings();
+         // Asked for earlier (the IM settings read the user id), the account
+         // settings would keep the login list from before the transfer moved
+         // and tidied the logins.
+         ZQCAccountSettings::sharedSettings()->reGetLoginUserData();
          ZQCStatiLogSenger::sharedInstance();
      }},
     {8, "imtransport",

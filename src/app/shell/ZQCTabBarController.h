@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/ZQCAccountSettings.h"
 #include "app/login/ZQCNoUserNameAlertView.h"
 #include "app/shell/ZQCSideMenuContainerDelegate.h"
 #include "app/themes/ZQCResManagerDelegate.h"
@@ -20,6 +21,7 @@ class NavigationController;
 }
 
 class ZQCAccountModel;
+class ZQCAccountReqEventBlock;
 class ZQCBarSquareItem;
 class ZQCImageView;
 struct PAQILoginModel;
@@ -55,13 +57,13 @@ public:
     // download address of an update.
     static constexpr const char* kStorePageKey = "storePage";
     // Login announcements.
-    static constexpr const char* kUserLoginFinishNotification = "kZQCUserLoginFinishNotification";
+    static constexpr const char* kUserLoginFinishNotification = ZQCAccountSettings::kUserLoginFinishNotification;
     // An account the service still has to complete; object: its login.
     static constexpr const char* kThirdLoginNotification = "kZQCThirdLoginNotification";
     static constexpr const char* kFillNameSucceededText = "补填用户名成功";
     static constexpr const char* kHandlePAQIModelSuccessNotification = "kZQCHandlePAQIModelSuccessNotification";
-    static constexpr const char* kFetchZqsSuccessNotification = "kZQCFetchZqsInfoSuccessNotification";
-    static constexpr const char* kFetchZqsFailedNotification = "kZQCFetchZqsInfoFailedNotification";
+    static constexpr const char* kFetchZqsSuccessNotification = ZQCAccountSettings::kFetchZqsInfoSuccessNotification;
+    static constexpr const char* kFetchZqsFailedNotification = ZQCAccountSettings::kFetchZqsInfoFailedNotification;
     // Process-wide notices the tab bar handles.
     static constexpr const char* kSendReplayFinishNotification = "kZQCSendReplayFinishNotification";
     static constexpr const char* kVcodeShowNotification = "kVcodeShowNotification";
@@ -146,6 +148,7 @@ public:
     void goToLoginFromForce();
     void goToRegFromForce();
     void showForceLogin();
+    static constexpr double kAfterForceLoginDelay = 0.5;
     void showIntroAndLogin();
     // The visitor gates: in visitor mode, the entry and true; else false.
     bool checkVisitorModeAndShowForceLogin();
@@ -162,7 +165,11 @@ public:
     void dismissFillUNameView();
     const std::shared_ptr<ZQCNoUserNameAlertView>& noUserAlertView() const { return noUserAlertView_; }
     bool checkNetworkReachable() const;
-    bool answersUserNameEvents() const override { return true; }
+    bool answersUserNameEvent(Event event) const override;
+    using ZQCNOUserNameAlertViewDelegate::handleCheckUserNameBtnEvent;
+    using ZQCNOUserNameAlertViewDelegate::handleSendFillNameBtnEvent;
+    // Checks through the forum API; fills through the passport, for this
+    // alert's own login only.
     void handleCheckUserNameBtnEvent(const std::string& name) override;
     void handleSendFillNameBtnEvent(const std::string& name) override;
     void handleFillUNameViewReturnBtnEvent() override;
@@ -215,6 +222,7 @@ public:
     void sideMenuDidHideMenuViewController(ZQCSideMenuContainer& sideMenu, ui::ViewController* menu) override;
 
 private:
+    void onShowLoginRequest(const base::Notification& notification);
     bool inRange(int index) const { return index >= 0 && index < static_cast<int>(viewControllers().size()); }
     void ensureTabs();
     void layoutNotification();
@@ -238,7 +246,6 @@ private:
     // Login.
     void observeLoginResults();
     void adoptLogin(const PAQILoginModel& model, bool leaveVisitorMode);
-    void fetchZQS(const std::string& uid, const std::string& nxuss);
     void validateSharedLogin(const PAQILoginModel& model);
     void onFetchZQSSuccess();
     void onFetchZQSFailed();
@@ -274,9 +281,11 @@ private:
     bool handleAccountCheckFinished_ = false;
     bool showCodeView_ = false;
     std::shared_ptr<ZQCAccountModel> accountModel_;
-    std::shared_ptr<ZQCAccountModel> tokenModel_;
+    std::shared_ptr<ZQCAccountReqEventBlock> accountModelEvents_;
     std::shared_ptr<ZQCAccountModel> sharedLoginModel_;
+    std::shared_ptr<ZQCAccountReqEventBlock> sharedLoginEvents_;
     std::shared_ptr<ZQCAccountModel> userNameModel_;
+    std::shared_ptr<ZQCAccountReqEventBlock> userNameEvents_;
     std::shared_ptr<ZQCNoUserNameAlertView> noUserAlertView_;
     // The login without a name the alert is for.
     std::shared_ptr<PAQILoginModel> fillNameLogin_;

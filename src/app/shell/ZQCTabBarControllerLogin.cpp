@@ -9,15 +9,21 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/account/ZQCSharedLoginStore.h"
 #include "app/database/ConfigData.h"
+#include "app/items/ZQCLoginRespItem.h"
+#include "app/login/ZQCAccountModel.h"
+#include "app/login/ZQCForceLoginViewController.h"
+#include "app/login/ZQCAccountReqEventBlock.h"
 #include "app/settings/ZQCSyncSettings.h"
-#include "app/shell/ZQCAccountModel.h"
+#include "app/shell/ZQCLoginScreens.h"
 #include "app/shell/ZQCScreenOpening.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/NavigationController.h"
 
 namespace {
 
@@ -40,6 +46,8 @@ void ZQCTabBarController::observeLoginResults() {
                              [this](const base::Notification&) { onFetchZQSSuccess(); });
     center.addObserverSafely(base::weakFrom(*this), kFetchZqsFailedNotification, nullptr,
                              [this](const base::Notification&) { onFetchZQSFailed(); });
+    center.addObserverSafely(base::weakFrom(*this), ZQCAccountSettings::kShowLoginNotification, nullptr,
+                             [this](const base::Notification& notification) { onShowLoginRequest(notification); });
 }
 
 void ZQCTabBarController::handleLoginModel(const PAQILoginModel& model) {
@@ -59,33 +67,18 @@ void ZQCTabBarController::adoptLogin(const PAQILoginModel& model, bool leaveVisi
     account->uName = model.uname;
     account->NXUSS = model.nxuss;
     account->pToken = model.ptoken;
+    const auto& settings = ZQCAccountSettings::sharedSettings();
     // A login that could not be stored is not announced as one.
-    if (!ZQCAccountSettings::sharedSettings()->addUserLogin(account)) {
+    if (!settings->addUserLogin(account)) {
         ZQCProgressHUD::showAttentionWithStatus(kLoginFailedToast);
         return;
     }
-    fetchZQS(*model.uid, *model.nxuss);
+    settings->fetchZQSWithUId(model.uid, model.nxuss);
     if (leaveVisitorMode)
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+        settings->setVisitorMode(false);
     base::NotificationCenter::defaultCenter().post(kUserLoginFinishNotification);
     if (leaveVisitorMode)
         handleAccountCheckFinished_ = true;
-}
-
-void ZQCTabBarController::fetchZQS(const std::string& uid, const std::string& nxuss) {
-    // A new fetch replaces one still running.
-    if (tokenModel_)
-        tokenModel_->cancel();
-    tokenModel_ = ZQCAccountModel::create();
-    tokenModel_->fetchZqs(nxuss, [uid](const std::optional<std::string>& zqs, bool finished) {
-        auto& center = base::NotificationCenter::defaultCenter();
-        if (!finished) {
-            center.post(kFetchZqsFailedNotification);
-            return;
-        }
-        if (zqs && ZQCAccountSettings::sharedSettings()->saveZqsToLogin(uid, *zqs))
-            center.post(kFetchZqsSuccessNotification);
-    });
 }
 
 void ZQCTabBarController::onFetchZQSSuccess() {
@@ -129,11 +122,13 @@ void ZQCTabBarController::validateSharedLogin(const PAQILoginModel& model) {
         return;
     sharedLoginModel_ = ZQCAccountModel::create();
     std::weak_ptr<ZQCTabBarController> weak = base::sharedFrom(*this);
-    sharedLoginModel_->loginWithNxuss(model.nxuss, [weak, model](int64_t errorCode) {
+    sharedLoginEvents_ = std::make_shared<ZQCAccountReqEventBlock>([weak, model](int32_t type, const auto& item) {
         auto self = weak.lock();
         if (!self)
             return;
-        if (errorCode != 0) {
+        auto answer = std::dynamic_pointer_cast<ZQCLoginRespItem>(item);
+        const auto errorCode = answer && answer->errorCode ? answer->errorCode->int64Value() : -1;
+        if (type != ZQCAccountReqEventDelegate::kLoginEvent || errorCode != 0) {
             MXP_WARNING(errorCode, "the shared login was not accepted by the service; it is not adopted");
             return;
         }
@@ -141,32 +136,38 @@ void ZQCTabBarController::validateSharedLogin(const PAQILoginModel& model) {
         if (ZQCAccountSettings::sharedSettings()->userLoginList().empty())
             self->handleLoginModel(model);
     });
+    sharedLoginModel_->setReqEvntDelegate(sharedLoginEvents_);
+    sharedLoginModel_->loginWithNxuss(model.nxuss);
 }
 
 std::shared_ptr<ZQCAccountModel> ZQCTabBarController::setupAccountModel() {
-    if (!accountModel_)
+    if (!accountModel_) {
         accountModel_ = ZQCAccountModel::create();
+        accountModelEvents_ = std::make_shared<ZQCAccountReqEventBlock>([](int32_t, const auto& item) {
+            auto answer = std::dynamic_pointer_cast<ZQCLoginRespItem>(item);
+            if (answer && answer->errorCode && answer->errorCode->int64Value() == ZQCAccountModel::kTicketExpired)
+                ZQCAccountSettings::sharedSettings()->onNXUSSInvalid();
+        });
+        accountModel_->setReqEvntDelegate(accountModelEvents_);
+    }
     return accountModel_;
 }
 
 void ZQCTabBarController::validateCurrentLoginUserNXUSS() {
     // The service takes the current login's pass token for this check.
-    setupAccountModel()->loginWithNxuss(ZQCAccountSettings::sharedSettings()->getUserPtoken(), [](int64_t errorCode) {
-        if (errorCode == ZQCAccountModel::kTicketExpired)
-            ZQCAccountSettings::sharedSettings()->onNXUSSInvalid();
-    });
+    setupAccountModel()->loginWithNxuss(ZQCAccountSettings::sharedSettings()->getUserPtoken());
 }
 
 void ZQCTabBarController::showShareLogin() {
-    ZQCScreenOpening::logNotBuilt("the passport login page");
+    goToLogin();
 }
 
 void ZQCTabBarController::goToLogin() {
-    ZQCScreenOpening::logNotBuilt("the passport login page");
+    ZQCLoginScreens::presentLogin(navigationController());
 }
 
 void ZQCTabBarController::goToRegister() {
-    ZQCScreenOpening::logNotBuilt("the passport registration page");
+    ZQCLoginScreens::presentRegister(navigationController());
 }
 
 void ZQCTabBarController::goToLoginFromForce() {
@@ -180,7 +181,20 @@ void ZQCTabBarController::goToRegFromForce() {
 }
 
 void ZQCTabBarController::showForceLogin() {
-    ZQCScreenOpening::logNotBuilt("the forced login page");
+    ZQCForceLoginViewController::showForceLoginWithNavigationController(navigationController(), false);
+}
+
+void ZQCTabBarController::onShowLoginRequest(const base::Notification& notification) {
+    // A screen that checked the login names its own navigation controller;
+    // the account settings' request opens on the main one and clears the
+    // member pages under it once it shows.
+    if (auto navigation = notification.objectAs<ui::NavigationController>()) {
+        ZQCForceLoginViewController::showForceLoginWithNavigationController(navigation, true);
+        return;
+    }
+    ZQCForceLoginViewController::showForceLoginWithNavigationController(navigationController(), true);
+    base::RunLoop::main().performAfter(kAfterForceLoginDelay,
+                                       [] { ZQCForceLoginViewController::afterForceLoginAppear(); });
 }
 
 void ZQCTabBarController::showIntroAndLogin() {

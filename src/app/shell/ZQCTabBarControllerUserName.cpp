@@ -6,14 +6,20 @@
 
 #include "app/account/ZQCPassportLogin.h"
 
+#include "app/account/ZQCAccountSettings.h"
+#include "app/items/ZQCCheckUNameAvailableRspItem.h"
+#include "app/login/ZQCAccountModel.h"
+#include "app/login/ZQCAccountReqEventBlock.h"
 #include "app/network/ZQCReachabilityService.h"
-#include "app/shell/ZQCAccountModel.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
+#include "paqi/manager/PAQIMainManager.h"
+#include "paqi/service/PAQILoginService.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/StringNumbers.h"
 #include "platform/ui/view/Window.h"
 
 namespace {
@@ -33,15 +39,8 @@ constexpr FillNameError kFillNameErrors[] = {
 };
 constexpr const char* kOtherFillNameError = "用户名格式错误，请重新再试";
 
-std::vector<std::string> suggestedNames(const std::shared_ptr<base::Array>& list) {
-    std::vector<std::string> names;
-    if (!list)
-        return names;
-    for (const auto& entry : *list) {
-        if (const auto* name = entry.string())
-            names.push_back(*name);
-    }
-    return names;
+bool fillAnswerText(const std::optional<std::string>& text) {
+    return text && !text->empty();
 }
 
 } // namespace
@@ -101,6 +100,10 @@ bool ZQCTabBarController::checkNetworkReachable() const {
     return ZQCReachabilityService::sharedInstance()->netStatus() != 0;
 }
 
+bool ZQCTabBarController::answersUserNameEvent(Event event) const {
+    return event == Event::kCheck || event == Event::kFill || event == Event::kReturn;
+}
+
 void ZQCTabBarController::handleCheckUserNameBtnEvent(const std::string& name) {
     if (!noUserAlertView_)
         return;
@@ -113,19 +116,18 @@ void ZQCTabBarController::handleCheckUserNameBtnEvent(const std::string& name) {
         noUserAlertView_->hideLoadingIndicator();
         return;
     }
-    if (!userNameModel_)
+    if (!userNameModel_) {
         userNameModel_ = ZQCAccountModel::create();
-    userNameModel_->checkUserNameAvailable(name, nxuss, [weak = base::weakFrom(*this)](auto answer) {
-        auto self = weak.lock();
-        if (!self || !self->noUserAlertView_)
-            return;
-        if (!answer || !answer->error) {
-            self->noUserAlertView_->onCheckUNameAvilableResponse(std::nullopt, {}, {});
-            return;
-        }
-        self->noUserAlertView_->onCheckUNameAvilableResponse(
-            answer->error->errorCode, answer->error->errorContent.value_or(""), suggestedNames(answer->suggestList));
-    });
+        userNameEvents_ = std::make_shared<ZQCAccountReqEventBlock>(
+            [weak = base::weakFrom(*this)](int32_t, const std::shared_ptr<ZQCBaseItem>& item) {
+                auto self = weak.lock();
+                if (self && self->noUserAlertView_)
+                    self->noUserAlertView_->onCheckUNameAvilableResponse(
+                        std::dynamic_pointer_cast<ZQCCheckUNameAvailableRspItem>(item));
+            });
+        userNameModel_->setReqEvntDelegate(userNameEvents_);
+    }
+    userNameModel_->checkUserNameAvailable(name, nxuss);
 }
 
 void ZQCTabBarController::handleSendFillNameBtnEvent(const std::string& name) {
@@ -136,39 +138,47 @@ void ZQCTabBarController::handleSendFillNameBtnEvent(const std::string& name) {
         return;
     }
     const auto login = fillNameLogin_;
-    if (name.empty() || !login || !login->nxuss || login->nxuss->empty())
+    if (name.empty() || !login || !login->nxuss || login->nxuss->empty()) {
+        noUserAlertView_->hideLoadingIndicator();
         return;
-    if (!userNameModel_)
-        userNameModel_ = ZQCAccountModel::create();
-    userNameModel_->fillUpUserName(name, login->nxuss, [weak = base::weakFrom(*this), login](auto answer) {
+    }
+    std::weak_ptr<ZQCTabBarController> weak = base::weakFrom(*this);
+    auto refused = [weak](std::shared_ptr<base::Dictionary> answer) {
         auto self = weak.lock();
         if (!self)
             return;
-        if (!answer || !answer->error || answer->error->errorCode != 0) {
-            if (self->noUserAlertView_)
-                self->noUserAlertView_->hideLoadingIndicator();
-            // The alert stays for another name.
-            ZQCProgressHUD::showAttentionWithStatus(
-                fillNameErrorText(answer && answer->error ? answer->error->errorCode : 0));
+        if (self->noUserAlertView_)
+            self->noUserAlertView_->hideLoadingIndicator();
+        // The alert stays for another name.
+        const auto number = MXPExtension::stringAtPath(answer, "errno");
+        ZQCProgressHUD::showAttentionWithStatus(fillNameErrorText(number ? base::longLongValue(*number) : 0));
+    };
+    auto filled = [weak, login, refused](std::shared_ptr<base::Dictionary> answer) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        // Only the answer for this alert's own login is taken, and only with
+        // its ticket and pass token: anything less stores and announces
+        // nothing.
+        const auto uid = MXPExtension::stringAtPath(answer, "uid");
+        const auto uname = MXPExtension::stringAtPath(answer, "uname");
+        const auto nxuss = MXPExtension::stringAtPath(answer, "nxuss");
+        const auto ptoken = MXPExtension::stringAtPath(answer, "ptoken");
+        if (uid != login->uid || !fillAnswerText(uname) || !fillAnswerText(nxuss) || !fillAnswerText(ptoken)) {
+            refused(answer);
             return;
         }
+        if (self->noUserAlertView_)
+            self->noUserAlertView_->hideLoadingIndicator();
+        self->dismissFillUNameView();
         ZQCProgressHUD::showImage(std::shared_ptr<const ui::Image>(), kFillNameSucceededText, kFillSucceededSeconds);
-        const auto uid = MXPExtension::stringAtPath(answer->userDict, "id");
-        const auto uname = MXPExtension::stringAtPath(answer->userDict, "name");
-        const auto nxuss = MXPExtension::stringAtPath(answer->userDict, "NXUSS");
-        if (uid && uname && nxuss) {
-            if (self->noUserAlertView_)
-                self->noUserAlertView_->hideLoadingIndicator();
-            self->dismissFillUNameView();
-            // The pass token is the login's: filling a name does not change it.
-            PAQILoginModel filled;
-            filled.uid = uid;
-            filled.uname = uname;
-            filled.nxuss = nxuss;
-            filled.ptoken = login->ptoken;
-            self->adoptLogin(filled, false);
-            return;
-        }
-        base::NotificationCenter::defaultCenter().post(kUserLoginFinishNotification);
-    });
+        PAQILoginModel named = *login;
+        named.uname = uname;
+        named.nxuss = nxuss;
+        named.ptoken = ptoken;
+        self->adoptLogin(named, false);
+    };
+    const auto& service = PAQIMainManager::sharedManager()->loginService();
+    if (!service->fillUname(name, *login, filled, refused))
+        noUserAlertView_->hideLoadingIndicator();
 }

@@ -9,6 +9,7 @@
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/shell/ZQCLoginScreens.h"
 #include "app/shell/ZQCNavigationController.h"
+#include "app/shell/ZQCPassportHost.h"
 #include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCStartup.h"
 #include "app/shell/ZQCTabBarController.h"
@@ -88,8 +89,10 @@ void ZQClientAppDelegate::setTabViewController() {
 // container around the one navigation controller, whose root is the main
 // tab bar. This is the one place it goes into the window.
 void ZQClientAppDelegate::buildControllerTree() {
-    if (auto self = getAppDelegate(); self.get() == this)
+    if (auto self = getAppDelegate(); self.get() == this) {
         tabBarController_->setDelegate(std::shared_ptr<ui::TabBarControllerDelegate>(self));
+        ZQCPassportHost::install(tabBarController_);
+    }
     if (auto navigation = std::dynamic_pointer_cast<ZQCNavigationController>(navigationController_))
         navigation->clearTransitionFlags();
     window_->setRootViewController(sideMenu_);
@@ -221,4 +224,20 @@ void ZQClientAppDelegate::showIconBadge(const base::Notification& notification) 
         return;
     const auto count = notification.userInfoValue(ZQCNewMessageManager::kBadgeCountKey);
     ui::Application::shared().setApplicationIconBadgeNumber(count.int64Value());
+}
+
+void ZQClientAppDelegate::selectFirstTab() {
+    if (!tabBarController_)
+        return;
+    tabBarController_->setSelectedIndex(ZQCTabBarController::kLikedForumsTab);
+    tabBarController_->tabBarSelectedAtIndex(ZQCTabBarController::kLikedForumsTab);
+}
+
+bool ZQClientAppDelegate::isLikedForumsTabSelected() const {
+    return tabBarController_ && tabBarController_->selectedIndex() == ZQCTabBarController::kLikedForumsTab;
+}
+
+void ZQClientAppDelegate::setIsShowingMenu(bool showing) {
+    if (sideMenu_)
+        sideMenu_->setIsShowingMenu(showing);
 }

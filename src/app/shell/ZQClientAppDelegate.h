@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/login/ZQCNewUserGuideHost.h"
 #include "app/models/ZQCIntroViewStatus.h"
 #include "app/share/FMShareComponent.h"
 #include "app/widgets/LaunchView.h"
@@ -36,6 +37,7 @@ class ZQCTabBarController;
 // components' delegate. Main thread only.
 class ZQClientAppDelegate : public ui::ApplicationDelegate,
                             public ZQCIntroViewStatus,
+                            public ZQCNewUserGuideHost,
                             public LaunchViewDelegate,
                             public ui::TabBarControllerDelegate,
                             public FMShareComponentDelegate {
@@ -84,6 +86,11 @@ public:
     // True while the intro pages are on screen; the intro view clears it.
     bool isShowingIntroView() const override { return showingIntroView_; }
     void setShowingIntroView(bool showing) { showingIntroView_ = showing; }
+    // ZQCNewUserGuideHost, for the full-window guides.
+    void setIsShowingIntroView(bool showing) override { showingIntroView_ = showing; }
+    void selectFirstTab() override;
+    bool isLikedForumsTabSelected() const override;
+    void setIsShowingMenu(bool showing) override;
     bool isShowLoginKeyboard() const { return showLoginKeyboard_; }
     void setShowLoginKeyboard(bool show) { showLoginKeyboard_ = show; }
 

@@ -23,6 +23,8 @@ TEST(LoginData, ErrorCodeAndMessage) {
         {"number", base::Value(7), base::Value(), 7, "登录失败，请稍后再试"},
         {"neither", base::Value(base::Array::create()), base::Value(), 0, std::nullopt},
         {"success", base::Value(0), base::Value(), 0, std::nullopt},
+        {"empty message on a failure", base::Value("9"), base::Value(""), 9, "登录失败，请稍后再试"},
+        {"empty message on success", base::Value("0"), base::Value(""), 0, ""},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -56,6 +58,24 @@ TEST(LoginData, FieldsFromTheReply) {
     auto check = CheckUnameData::initWithReply(*base::Dictionary::create({{"error_code", base::Value(3)}}));
     EXPECT_EQ(check->error->errorCode, 3);
     EXPECT_FALSE(check->error->errorContent);
+}
+
+TEST(LoginData, SuggestedNamesOnlyWhenTheReplyHasThem) {
+    auto empty = base::Dictionary::create({{"error_code", "36"}, {"suggnames", base::Value(base::Array::create())}});
+    auto none = base::Dictionary::create({{"error_code", "36"}});
+    for (const auto& reply : {empty, none}) {
+        const bool given = reply->contains("suggnames");
+        SCOPED_TRACE(given ? "empty array" : "no names");
+        auto login = LoginData::initWithReply(*reply);
+        auto fill = UnameData::initWithReply(*reply);
+        auto check = CheckUnameData::initWithReply(*reply);
+        for (const auto& list : {login->suggestList, fill->suggestList, check->suggestList}) {
+            EXPECT_EQ(static_cast<bool>(list), given);
+            if (list) {
+                EXPECT_EQ(list->count(), 0u);
+            }
+        }
+    }
 }
 
 TEST(UserAccountDef, ArchivesUnderItsOwnKeys) {

@@ -199,11 +199,13 @@ TEST_F(ForumCellTest, EnterOpensTheForumForVisitorsAndUsersAndAsksOthersToLogIn)
     zqtest::NotificationRecorder logins({ZQCAccountSettings::kShowLoginNotification});
     cell->enterForumButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_TRUE(opened.empty());
+    // The account settings ask for the login page a moment later.
+    time_.advance(ZQCAccountSettings::kShowLoginDelay);
     EXPECT_EQ(logins.posts().size(), 1u);
 
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     cell->enterForumButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     {
         zqtest::TestLogin login("42");
         cell->enterForumButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);

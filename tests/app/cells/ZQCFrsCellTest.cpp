@@ -51,7 +51,7 @@ protected:
     void reset() {
         ZQCConfigBridge::resetForTesting();
         ZQCSyncSettings::resetForTesting();
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
         ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
         ZQCCellWebPages::setOpener(nullptr);
     }
@@ -105,7 +105,7 @@ TEST_F(FrsCellTest, RowHeightsByCase) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(c.visitor);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
         auto item = thread();
         item->isLastItem = c.last;
         item->uIsManager = base::Number(c.manager);
@@ -236,9 +236,8 @@ TEST_F(FrsCellTest, LikeNotificationsUpdateTheRowAndTheThread) {
 TEST_F(FrsCellTest, AuthorTapsOpenThePersonalAndMedalPages) {
     recordCommand(ZQCPersonalMessageDataConfig::kOpenCommand);
     std::vector<std::string> opened;
-    ZQCCellWebPages::setOpener([&](const std::shared_ptr<ui::ViewController>&, const std::string& url) {
-        opened.push_back(url);
-    });
+    ZQCCellWebPages::setOpener(
+        [&](const std::shared_ptr<ui::ViewController>&, const std::string& url) { opened.push_back(url); });
     auto item = thread();
     auto cell = bound(item);
     auto forum = std::make_shared<ZQCFrsBarInfo>();
@@ -287,9 +286,8 @@ TEST_F(FrsCellTest, ManageAndActivityTaps) {
     EXPECT_EQ(cell->managerBtn()->frame().y(), cell->cellContentView()->frame().maxY());
 
     std::vector<std::string> opened;
-    ZQCCellWebPages::setOpener([&](const std::shared_ptr<ui::ViewController>&, const std::string& url) {
-        opened.push_back(url);
-    });
+    ZQCCellWebPages::setOpener(
+        [&](const std::shared_ptr<ui::ViewController>&, const std::string& url) { opened.push_back(url); });
     auto activity = std::make_shared<ZQCActivityItem>();
     activity->activityType = "1";
     item->actInfo->add(activity);

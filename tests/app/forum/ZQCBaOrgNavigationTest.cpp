@@ -311,7 +311,7 @@ TEST_F(BaOrgNavigationTest, TheGroupsTabShowsItsEmptyViewAndVisitorsAskForNothin
     };
     for (const Case& c : {Case{true, "登录查看更多"}, Case{false, "创建群组"}}) {
         SCOPED_TRACE(c.visitor ? "visitor" : "reader");
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(c.visitor);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
         auto page = openLoaded();
         tapTab(*page, 3);
         EXPECT_EQ(page->currentTab(), ZQCBaOrgViewController::kGroupsTab);

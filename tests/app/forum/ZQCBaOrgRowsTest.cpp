@@ -313,6 +313,8 @@ TEST_F(BaOrgRowsTest, RowsAboutToShowGetThePageTheForumAndTheirTapBlocks) {
     page_->willDisplayCell(list, *service, ui::IndexPath(0, 2));
     service->touchFortuneBag();
     service->touchGconAccount();
+    // The account settings ask for the login page a moment later.
+    ASSERT_TRUE(zqtest::runUntil([&] { return logins.posts().size() >= 2u; }));
     EXPECT_EQ(logins.posts().size(), 2u);
 }
 

@@ -185,7 +185,7 @@ TEST_F(BaOrgPageFixture, ReturnCommandPopsBackToTheOpenPageOfThatForum) {
 }
 
 TEST_F(BaOrgPageFixture, LeavingVisitorModeLaysTheBarAgainWithoutTheEarlierOne) {
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     auto page = openByCommand();
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->sideButton()) << "visitors get no side button";
@@ -196,7 +196,7 @@ TEST_F(BaOrgPageFixture, LeavingVisitorModeLaysTheBarAgainWithoutTheEarlierOne) 
     const auto earlierTopMenu = page->topTabMenu();
     ASSERT_TRUE(earlierMenu->superview()) << "the header holds the tab menu";
 
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     page->onVisitorModeChanged();
     EXPECT_TRUE(page->sideButton());
     EXPECT_EQ(page->navigationView()->frame().size.width, 76);

@@ -192,6 +192,8 @@ TEST_F(FrsPageActionsTest, LuckyBagAndServiceAccountNeedANetworkAndALogin) {
     setNetwork(net::NetworkStatus::ReachableViaWWAN);
     EXPECT_EQ(actions().fortuneBagCellClick(), Outcome::Login);
     EXPECT_EQ(actions().gconAccountCellClick(), Outcome::Login);
+    // The account settings ask for the login page a moment later.
+    time_.advance(ZQCAccountSettings::kShowLoginDelay);
     EXPECT_EQ(logins.posts().size(), 2u);
     EXPECT_EQ(navigation_->topViewController(), page_);
     EXPECT_TRUE(sent_.empty());

@@ -87,13 +87,13 @@ TEST_F(ZQCBarOrgMemberCellTest, TheHeaderRowShowsTheReadersStandingAndFollowsFol
     strip->attentionPress();
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"level", "follow"}));
 
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     cell->setObject(status);
     EXPECT_EQ(ZQCBarOrgMemberHeaderCell::tableViewRowHeightForObject(nullptr, status.get()), 90);
     EXPECT_TRUE(cell->currentExperienceLabel()->isHidden());
     EXPECT_EQ(strip->isLike, "0");
     EXPECT_EQ(strip->userLevel, "1");
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(ZQCBarOrgTitleViewControllerTest, RowsStripeAndAVisitorSeesTheFirstLevel)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(c.visitor);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
         auto page = open();
         ASSERT_TRUE(runUntil([&] { return !page->tableView()->isHidden(); }));
         const auto& strip = *page->barOrgTitleTopView();
@@ -111,7 +111,7 @@ TEST_F(ZQCBarOrgTitleViewControllerTest, RowsStripeAndAVisitorSeesTheFirstLevel)
         }
         navigation_->popViewController(false);
     }
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
 }
 
 TEST_F(ZQCBarOrgTitleViewControllerTest, AFailureShowsThePromptAndItsButtonLoadsAgain) {

@@ -92,7 +92,7 @@ TEST_F(FrsHeaderExtensionViewTest, RowsStackInOrderWithDividers) {
 }
 
 TEST_F(FrsHeaderExtensionViewTest, VisitorTicketAndStarActivities) {
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     std::vector<std::string> opened;
     ZQCFrsHeaderLinks::setLinkOpener(
         [&](const std::shared_ptr<ui::ViewController>&, const std::string& link) { opened.push_back(link); });

@@ -317,14 +317,14 @@ TEST_F(FrsHeaderActionsTest, VisitorsAndLoggedOutReadersSendNothing) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         logout();
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(c.visitor);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
         NotificationRecorder login({ZQCAccountSettings::kShowLoginNotification});
         auto header = makeHeader();
         c.like ? header->doLike() : header->doSign();
         ASSERT_TRUE(zqtest::runUntil([&] { return !login.posts().empty(); }));
         EXPECT_FALSE(header->likeCommitModel());
         EXPECT_FALSE(header->commitModel());
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     }
     EXPECT_EQ(requestsTo("/c/c/forum/like") + requestsTo("/c/c/forum/sign"), 0u);
 }

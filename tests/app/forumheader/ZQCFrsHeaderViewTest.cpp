@@ -127,7 +127,7 @@ TEST_F(FrsHeaderViewTest, LikeAndSignStateFromForumInfo) {
     for (const bool star : {false, true}) {
         for (const auto& c : kCases) {
             SCOPED_TRACE(std::string(c.name) + (star ? " (star forum)" : ""));
-            ZQCAccountSettings::sharedSettings()->setIsVisitorMode(c.visitor);
+            ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
             auto info = zqtest::makeBarInfo("12", "电影", c.liked, c.sign);
             std::shared_ptr<ZQCFrsHeaderView> header;
             if (star) {
@@ -162,7 +162,7 @@ TEST_F(FrsHeaderViewTest, LikeAndSignStateFromForumInfo) {
             header->removeFromSuperview();
         }
     }
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
 
     // Without forum info: not liked, not signed.
     auto header = ZQCFrsHeaderView::create({0, 0, 768, 105}, 0);

@@ -63,10 +63,17 @@ protected:
             ASSERT_TRUE(settings->removeUserLogin(*uid));
     }
 
-    static void login(const std::string& uid = kOwnID, std::optional<std::string> zqs = kToken) {
+    // With a ticket the login is stored as a login road stores one, and so
+    // survives the start-up's tidying of the login table.
+    static void login(const std::string& uid = kOwnID, std::optional<std::string> zqs = kToken,
+                      std::optional<std::string> ticket = std::nullopt) {
         auto account = std::make_shared<UserAccountData>();
         account->uID = uid;
         account->uZqs = std::move(zqs);
+        if (ticket) {
+            account->NXUSS = ticket;
+            account->pToken = "P-" + *ticket;
+        }
         ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->addUserLogin(account));
     }
 

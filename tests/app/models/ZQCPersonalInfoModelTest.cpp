@@ -134,7 +134,7 @@ TEST_F(ZQCPersonalInfoModelTest, OtherUsersProfileOnlyUpdatesCacheAndListeners) 
 }
 
 TEST_F(ZQCPersonalInfoModelTest, MemberReminderWaitsForTheIntroPages) {
-    login();
+    login(kOwnID, kToken, "ticket-own");
     ui::Application::shared().resetForTesting();
     auto delegate = std::make_shared<ZQClientAppDelegate>();
     ASSERT_TRUE(ui::Application::shared().launch(delegate));

@@ -31,7 +31,7 @@ protected:
         ZQCIMService::sharedInstance()->resetForTesting();
         ZQCIMSettings::sharedInstance()->resetForTesting();
         turnRemindersOn();
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
         ui::Application::shared().resetForTesting();
         delegate_ = std::make_shared<ZQClientAppDelegate>();
         ASSERT_TRUE(ui::Application::shared().launch(delegate_));
@@ -40,7 +40,7 @@ protected:
 
     void TearDown() override {
         ZQCNewMessageManager::resetForTesting();
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
         ui::Application::shared().resetForTesting();
     }
 

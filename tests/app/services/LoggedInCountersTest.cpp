@@ -11,7 +11,7 @@ using Manager = ZQCNewMessageManager;
 // The counters of a logged-in account, whose reminders the fixture turned on.
 class LoggedInCountersTest : public zqtest::CountersFixture {
 protected:
-    zqtest::TestLogin login_{"42"};
+    zqtest::TestLogin login_{"42", "ticket-42"};
 };
 
 TEST_F(LoggedInCountersTest, FullRefreshAsksTheStoreAndTheMasterReminderGatesNotices) {

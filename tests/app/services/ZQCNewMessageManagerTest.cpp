@@ -310,7 +310,7 @@ TEST_F(NewMessageManagerTest, VisitorModeZeroesOnceAndStopsChatCounting) {
     manager().updateChatNumNotice(4, 1, 2, 1, 1, 0);
     ASSERT_EQ(manager().atmeNum(), 3);
 
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     base::NotificationCenter::defaultCenter().post(ZQCAccountSettings::kVisitorModeChangedNotification);
     EXPECT_EQ(manager().atmeNum(), 0);
     EXPECT_EQ(manager().fansNum(), 0);

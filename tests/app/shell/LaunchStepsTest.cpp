@@ -25,6 +25,7 @@
 #include "platform/ui/application/TabBar.h"
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/view/TouchInjector.h"
+#include "platform/ui/view/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ protected:
 };
 
 TEST_F(LaunchStepsTest, TheLaunchBringsUpTheServicesOfTheOtherAreas) {
-    zqtest::TestLogin login("8001");
+    zqtest::TestLogin login("8001", "ticket-8001");
     // Left by the last run: a random chat room and a group, a good IM
     // address counted three starts, an interrupted gift send, a hot-patch
     // package the settings no longer name.
@@ -76,6 +77,8 @@ TEST_F(LaunchStepsTest, TheLaunchBringsUpTheServicesOfTheOtherAreas) {
     ASSERT_TRUE(base::FileManager::createDirectory(patch).ok());
 
     launch();
+    // The login stored before the start is still the current one.
+    EXPECT_EQ(ZQCAccountSettings::sharedSettings()->getUserUID(), "8001");
     // The logged-in account's store is open, without the last run's rooms.
     EXPECT_EQ(ZQCIMService::sharedInstance()->openAccount(), "8001");
     tables.groupList = {{"g1", 7}, {"g2", 1}};
@@ -96,6 +99,21 @@ TEST_F(LaunchStepsTest, TheLaunchBringsUpTheServicesOfTheOtherAreas) {
     // The tab bar's choices go to the delegate.
     EXPECT_EQ(delegate_->getTabBarController()->delegate(), delegate_);
     EXPECT_EQ(delegate_->getSideMenuViewController(), delegate_->window()->rootViewController());
+}
+
+TEST_F(LaunchStepsTest, AStoredLoginStaysCurrentAndTheListFollowsTheTidiedTable) {
+    // An account without a ticket, which the start-up tidies away, and the
+    // current login with one; the account settings were asked before.
+    zqtest::TestLogin stale("8002");
+    zqtest::TestLogin login("8001", "ticket-8001");
+    ASSERT_EQ(ZQCAccountSettings::sharedSettings()->userLoginList().size(), 2u);
+    launch();
+    const auto& settings = ZQCAccountSettings::sharedSettings();
+    EXPECT_EQ(settings->getUserUID(), "8001");
+    EXPECT_EQ(settings->getUserNXUSS(), "ticket-8001");
+    ASSERT_EQ(settings->userLoginList().size(), 1u);
+    EXPECT_EQ(settings->userLoginList().front()->uID, "8001");
+    EXPECT_TRUE(ZQCAccountSettings::checkLogin());
 }
 
 TEST_F(LaunchStepsTest, AGoodIMAddressIsTrustedForTenStarts) {

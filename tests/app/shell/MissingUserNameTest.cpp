@@ -1,6 +1,7 @@
 // An account without a user name, against the peer: the passport's user
 // information decides the road, and the alert checks and takes a name.
 #include "app/models/UserModelFixture.h"
+#include "app/support/AppPassport.h"
 
 #include "paqi/model/PAQILoginModel.h"
 #include "app/login/ZQCNoUserNameAlertView.h"
@@ -8,6 +9,7 @@
 #include "app/shell/ZQCTabBarController.h"
 
 #include "peer/ForumApi.h"
+#include "peer/ScriptedReply.h"
 #include "peer/ShellCommands.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/controls/Button.h"
@@ -25,6 +27,7 @@ protected:
     void SetUp() override {
         zqtest::UserModelFixture::SetUp();
         peer::ForumApi::install(server_, kSignSuffix);
+        passport_ = std::make_unique<zqtest::AppPassport>(server_, home_.home().library() / "Keychain");
         logout();
         window_ = ui::Window::create({0, 0, 768, 1024});
         window_->makeKeyAndVisible();
@@ -37,16 +40,15 @@ protected:
         net::Reachability::resetForTesting();
         ZQCReachabilityService::sharedInstance()->resetForTesting();
         logout();
+        passport_.reset();
         zqtest::UserModelFixture::TearDown();
     }
 
-    static PAQILoginModel nameless() {
-        PAQILoginModel login;
-        login.uid = "6006";
-        login.uname = "";
-        login.nxuss = "ticket-6006";
-        login.ptoken = "pt-6006";
-        return login;
+    // A passport login without a user name.
+    PAQILoginModel nameless() {
+        if (!nameless_)
+            nameless_ = passport_->loggedIn("6006");
+        return *nameless_;
     }
     std::shared_ptr<ZQCNoUserNameAlertView> showAlert() {
         tabBar_->handleUserInfoAnswer(nameless(), base::Dictionary::create({{"username", ""}}));
@@ -67,6 +69,8 @@ protected:
         ASSERT_TRUE(runUntil([&] { return server_.requestsTo(path).size() > before; })) << path;
     }
 
+    std::unique_ptr<zqtest::AppPassport> passport_;
+    std::optional<PAQILoginModel> nameless_;
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ZQCTabBarController> tabBar_;
 };
@@ -106,7 +110,7 @@ TEST_F(MissingUserNameTest, CheckingANameSaysWhetherItIsFreeAndSuggestsOthers) {
     typeAndTap(alert, "  摄影师 ", alert->checkNameButton(), "/c/s/detectuname");
     ASSERT_TRUE(runUntil([&] { return alert->suggestNameList() != nullptr; }));
     // The trimmed name went with the login's ticket.
-    expectForm(server_.requestsTo("/c/s/detectuname").back(), {{"un", "摄影师"}, {"NXUSS", "ticket-6006"}});
+    expectForm(server_.requestsTo("/c/s/detectuname").back(), {{"un", "摄影师"}, {"NXUSS", *nameless().nxuss}});
     EXPECT_EQ(alert->errorLabel()->text(), "用户名已被注册");
     EXPECT_EQ(alert->suggestNameList()->arrayNames(),
               (std::vector<std::string>{"摄影师_1", "摄影师2015", "摄影师_zq"}));
@@ -137,36 +141,53 @@ TEST_F(MissingUserNameTest, CheckingANameSaysWhetherItIsFreeAndSuggestsOthers) {
     EXPECT_EQ(server_.requestsTo("/c/s/detectuname").size(), sent);
 }
 
-TEST_F(MissingUserNameTest, TakingANameStoresTheAccountOrSaysWhyNot) {
+TEST_F(MissingUserNameTest, TakingANameThroughThePassportStoresTheAccountOrSaysWhyNot) {
+    // Another passport account holds this name already.
+    passport_->loggedIn("6007", "摄影师");
+    auto alert = showAlert();
+    ASSERT_TRUE(alert);
+    typeAndTap(alert, "摄影师", alert->sendButton(), "/v2/paqi/center/filluname");
+    ASSERT_TRUE(runUntil([&] { return ZQCProgressHUD::current().text == "用户名已被占用，请重新再试"; }));
+    // The alert stays for another name.
+    EXPECT_EQ(tabBar_->noUserAlertView(), alert);
+    EXPECT_FALSE(ZQCAccountSettings::sharedSettings()->getUserUID());
+
+    zqtest::NotificationRecorder finished({ZQCTabBarController::kUserLoginFinishNotification});
+    typeAndTap(alert, "新名字", alert->sendButton(), "/v2/paqi/center/filluname");
+    ASSERT_TRUE(runUntil([&] { return !tabBar_->noUserAlertView(); }));
+    EXPECT_FALSE(alert->window());
+    const auto& settings = ZQCAccountSettings::sharedSettings();
+    EXPECT_EQ(settings->getUserUID(), "6006");
+    EXPECT_EQ(settings->getUserName(), "新名字");
+    EXPECT_EQ(settings->getUserNXUSS(), nameless().nxuss);
+    EXPECT_EQ(settings->getUserPtoken(), "PTOKEN-6006");
+    EXPECT_EQ(finished.count(ZQCTabBarController::kUserLoginFinishNotification), 1u);
+    EXPECT_EQ(passport_->service().account("6006")->uname, "新名字");
+    EXPECT_EQ(ZQCTabBarController::fillNameErrorText(99), std::string("用户名格式错误，请重新再试"));
+}
+
+TEST_F(MissingUserNameTest, AFillAnswerForAnotherLoginOrWithoutItsTicketsIsNotTaken) {
     struct Case {
         const char* name;
-        const char* toast;
+        const char* answer;
     };
-    const Case refused[] = {
-        {"管理员", "用户名不可用，请重新再试"},
-        {"摄影师", "用户名已被占用，请重新再试"},
-        {"a b", "用户名格式错误，请重新再试"},
+    const Case cases[] = {
+        {"another uid", R"({"errno": 110000, "uid": "9999", "uname": "n", "nxuss": "t", "ptoken": "p"})"},
+        {"no ticket", R"({"errno": 110000, "uid": "6006", "uname": "n", "ptoken": "p"})"},
+        {"no pass token", R"({"errno": 110000, "uid": "6006", "uname": "n", "nxuss": "t"})"},
     };
     auto alert = showAlert();
     ASSERT_TRUE(alert);
-    for (const auto& c : refused) {
+    zqtest::NotificationRecorder finished({ZQCTabBarController::kUserLoginFinishNotification});
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        typeAndTap(alert, c.name, alert->sendButton(), "/c/s/filluname");
-        ASSERT_TRUE(runUntil([&] { return ZQCProgressHUD::current().text == c.toast; }));
-        // The alert stays for another name.
+        server_.script("/v2/paqi/center/filluname", peer::ScriptedReply::reply(peer::Response::json(c.answer)));
+        typeAndTap(alert, "新名字", alert->sendButton(), "/v2/paqi/center/filluname");
+        ASSERT_TRUE(runUntil([&] { return ZQCProgressHUD::current().text == "用户名格式错误，请重新再试"; }));
         EXPECT_EQ(tabBar_->noUserAlertView(), alert);
         EXPECT_FALSE(ZQCAccountSettings::sharedSettings()->getUserUID());
+        EXPECT_EQ(finished.count(ZQCTabBarController::kUserLoginFinishNotification), 0u);
     }
-    zqtest::NotificationRecorder finished({ZQCTabBarController::kUserLoginFinishNotification});
-    typeAndTap(alert, "新名字", alert->sendButton(), "/c/s/filluname");
-    ASSERT_TRUE(runUntil([&] { return !tabBar_->noUserAlertView(); }));
-    EXPECT_FALSE(alert->window());
-    EXPECT_EQ(ZQCAccountSettings::sharedSettings()->getUserUID(), peer::ShellCommands::uidOfTicket("ticket-6006"));
-    EXPECT_EQ(ZQCAccountSettings::sharedSettings()->getUserName(), "新名字");
-    EXPECT_EQ(finished.count(ZQCTabBarController::kUserLoginFinishNotification), 1u);
-    // The name is taken now.
-    EXPECT_EQ(ZQCTabBarController::fillNameErrorText(160111), std::string("用户名已被占用，请重新再试"));
-    EXPECT_EQ(ZQCTabBarController::fillNameErrorText(99), std::string("用户名格式错误，请重新再试"));
 }
 
 TEST_F(MissingUserNameTest, BackClosesTheAlert) {

@@ -2,6 +2,8 @@
 // night switch and badges.
 #include "app/shell/ShellTestSupport.h"
 
+#include "app/login/ZQCPAQILoginViewController.h"
+
 #include "app/cells/ZQCMedalBannerView.h"
 #include "app/cells/ZQCZShowIcon.h"
 #include "app/imstore/ZQCIMService.h"
@@ -154,10 +156,15 @@ TEST_F(SideMenuScreenTest, AFailedProfileLoadSaysSoAndIsTriedAgain) {
 }
 
 TEST_F(SideMenuScreenTest, ThePortraitOpensThePersonalPageOrTheLoginPage) {
-    // Logged out: the login page (not part of this program) and the menu stays.
+    // Logged out: the passport's login page comes over the menu, which stays.
     tapView(header()->portraitButton());
     EXPECT_TRUE(opened_.empty());
     EXPECT_TRUE(sideMenu_->isLeftMenuShowing());
+    auto loginStack = std::dynamic_pointer_cast<ui::NavigationController>(sideMenu_->presentedViewController());
+    ASSERT_TRUE(loginStack);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZQCPAQILoginViewController>(loginStack->topViewController()));
+    loginStack->dismissViewController(false);
+    time_.advance(1);
     zqtest::TestLogin login("8001");
     tapView(header()->portraitButton());
     ASSERT_EQ(opened_.size(), 1u);

@@ -35,7 +35,7 @@ protected:
                 return std::shared_ptr<MXPResponsedMessage>();
             }));
     }
-    ~StatusBarRoutingTest() override { ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false); }
+    ~StatusBarRoutingTest() override { ZQCAccountSettings::sharedSettings()->setVisitorMode(false); }
 
     void tap(int kind) {
         ZQCMTStatusBarDisplayer().statusBarOverlayDidRecognizeGesture(kind);
@@ -136,7 +136,7 @@ TEST_F(StatusBarRoutingTest, AFingerOnTheStripReachesTheDisplayer) {
 }
 
 TEST_F(StatusBarRoutingTest, VisitorsTapInVain) {
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     sideMenu_->presentLeftMenuViewController();
     time_.advance(1);
     counts(3, "3", "3");

@@ -30,7 +30,7 @@ protected:
                 return std::shared_ptr<MXPResponsedMessage>();
             }));
     }
-    ~TabBarButtonsTest() override { ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false); }
+    ~TabBarButtonsTest() override { ZQCAccountSettings::sharedSettings()->setVisitorMode(false); }
 
     std::shared_ptr<ui::View> left() const { return tabBar_->navigationItem()->leftBarButtonItem()->customView(); }
     std::shared_ptr<ui::View> right() const { return tabBar_->navigationItem()->rightBarButtonItem()->customView(); }
@@ -57,7 +57,7 @@ TEST_F(TabBarButtonsTest, VisitorsGetRegisterAndLogin) {
     for (const bool loggedIn : {false, true}) {
         SCOPED_TRACE(loggedIn);
         zqtest::TestLogin login(loggedIn ? std::optional<std::string>("7001") : std::nullopt);
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(loggedIn);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(loggedIn);
         tabBar_->layoutNavigationBarButtons();
         EXPECT_EQ(left(), tabBar_->regButton());
         EXPECT_EQ(right(), tabBar_->loginButton());

@@ -3,7 +3,7 @@
 #include "app/account/ZQCPassportLogin.h"
 #include "app/account/ZQCSharedLoginStore.h"
 #include "app/settings/ZQCSyncSettings.h"
-#include "app/shell/ZQCAccountModel.h"
+#include "app/login/ZQCAccountModel.h"
 #include "app/shell/ZQCTabBarController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 
@@ -50,14 +50,14 @@ protected:
         keychain_ = std::make_shared<services::Keychain>(options);
         services::Keychain::setShared(keychain_);
         logout();
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
         tabBar_ = ZQCTabBarController::create();
     }
     void TearDown() override {
         tabBar_.reset();
         // The tab bar may have shown a notice's alert meanwhile.
         ui::AlertViewBase::resetForTesting();
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
         logout();
         services::Keychain::setShared(nullptr);
         zqtest::UserModelFixture::TearDown();
@@ -105,7 +105,7 @@ TEST_F(TabBarLoginTest, OnlyCompleteModelsBecomeTheAccount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         logout();
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
         tabBar_ = ZQCTabBarController::create();
         zqtest::NotificationRecorder posts({ZQCTabBarController::kUserLoginFinishNotification,
                                             ZQCTabBarController::kHandlePAQIModelSuccessNotification});
@@ -212,7 +212,7 @@ TEST_F(TabBarLoginTest, SharedRecordsThatCannotBeAdoptedAreNotSent) {
     }
 }
 
-TEST_F(TabBarLoginTest, StoredLoginIsCheckedOncePerProcessAndAnExpiredTicketDropped) {
+TEST_F(TabBarLoginTest, StoredLoginIsCheckedOncePerProcessAndAnExpiredTicketAsksForALogin) {
     auto config = ZQCSyncSettings::getInstance()->configInfo;
     ASSERT_TRUE(config);
     config->isFirstShowIntro = ZQClientAppDelegate::kVersionMarker;
@@ -222,12 +222,17 @@ TEST_F(TabBarLoginTest, StoredLoginIsCheckedOncePerProcessAndAnExpiredTicketDrop
     account->pToken = "stored-ptoken";
     ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->addUserLogin(account));
     answerLogin("1990006");
+    zqtest::NotificationRecorder shown({ZQCAccountSettings::kShowLoginNotification});
 
     tabBar_->accountCheck();
     tabBar_->accountCheck();
     // The service takes the pass token for this check.
     expectForm(requestTo("/c/s/login"), {{"nxusstoken", "stored-ptoken"}});
-    ASSERT_TRUE(runUntil([] { return !ZQCAccountSettings::sharedSettings()->getUserNXUSS(); }));
+    // The passport holds nothing to log the account in again with: the
+    // forced login page, and the account is marked as not valid.
+    ASSERT_TRUE(runUntil([&] { return shown.count(ZQCAccountSettings::kShowLoginNotification) == 1; }));
+    EXPECT_FALSE(ZQCAccountSettings::sharedSettings()->isCurrentAccountVaild());
+    EXPECT_EQ(ZQCAccountSettings::sharedSettings()->getUserNXUSS(), "stored-ticket");
     EXPECT_EQ(currentUid(), "4001");
     EXPECT_TRUE(tabBar_->handleAccountCheckFinished());
 }
@@ -245,7 +250,7 @@ TEST_F(TabBarLoginTest, StoredLoginIsNotCheckedWhileTheIntroIsDue) {
 TEST_F(TabBarLoginTest, VisitorGatesAnswerByTheMode) {
     for (const bool visitor : {true, false}) {
         SCOPED_TRACE(visitor);
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(visitor);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(visitor);
         ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
         EXPECT_EQ(tabBar_->checkVisitorModeAndGotoRegister(), visitor);
         EXPECT_EQ(tabBar_->checkVisitorModeAndGotoLogin(), visitor);

@@ -92,13 +92,13 @@ TEST_F(NavigationGuardTest, SideMenuIsDraggableOnlyAtTheRootOutsideVisitorMode) 
     settle();
     EXPECT_NE(sideMenu_->panGestureRecognizer(), nullptr);
 
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     shellNavigation_->pushViewController(ZQCBaseViewController::create(), false);
     settle();
     shellNavigation_->popViewController(false);
     settle();
     EXPECT_EQ(sideMenu_->panGestureRecognizer(), nullptr);
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
 }
 
 TEST_F(NavigationGuardTest, BackSwipeFollowsTheTopScreen) {

@@ -71,9 +71,9 @@ TEST_P(TabBarTest, NumberReplacesTheDotAndZeroTakesItAway) {
     EXPECT_EQ(tabBar->badgeValueAtIndex(kMessages), std::nullopt);
 
     tabBar->setBadgeDotAtIndex(kMessages);
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     tabBar->setBadgeNumberAtIndex(kMessages, "3");
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     EXPECT_EQ(tabBar->badgeValueAtIndex(kMessages), std::nullopt);
     EXPECT_FALSE(tabBar->hasBadgeDotAtIndex(kMessages)) << "the dot was taken away first";
 }

@@ -167,7 +167,7 @@ TEST_F(BaseScreenTest, TitlesGoIntoTheBarTheScreenShowsIn) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(c.visitor);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
         auto screen = ZQCBaseViewController::create();
         auto tabBar = ui::TabBarController::create();
         if (c.insideTabBar)
@@ -190,7 +190,7 @@ TEST_F(BaseScreenTest, TitlesGoIntoTheBarTheScreenShowsIn) {
             EXPECT_EQ(button->titleForState(ui::ControlState::Normal), c.expected);
         }
     }
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
 }
 
 TEST_F(BaseScreenTest, DestroyedScreenDisarmsMarkedRecognisersAndItsControlTargets) {
@@ -225,15 +225,20 @@ TEST_F(BaseScreenTest, ForcedLoginAsksForTheLoginPageOnlyWhenNeeded) {
     auto screen = ZQCBaseViewController::create();
     auto& settings = *ZQCAccountSettings::sharedSettings();
 
-    settings.setIsVisitorMode(true);
+    // The account settings ask for the page a moment later.
+    const double later = ZQCAccountSettings::kShowLoginDelay;
+    settings.setVisitorMode(true);
     screen->checkAndForceLogin(true);
+    time_.advance(later);
     EXPECT_EQ(asks.posts().size(), 0u) << "visitors allowed";
     screen->checkAndForceLogin(false);
+    time_.advance(later);
     EXPECT_EQ(asks.posts().size(), 1u) << "visitor, nobody logged in";
-    settings.setIsVisitorMode(false);
+    settings.setVisitorMode(false);
 
     zqtest::TestLogin login("1001");
     screen->checkAndForceLogin(false);
+    time_.advance(later);
     EXPECT_EQ(asks.posts().size(), 1u) << "logged in";
 }
 
