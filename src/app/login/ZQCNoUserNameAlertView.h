@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/base/Value.h"
 
 namespace ui {
 class Button;

@@ -19,6 +19,7 @@
 #include "platform/ui/view/Screen.h"
 
 #include <algorithm>
+#include "mxp/core/network/MXPRequestResponder.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "app/thread/ZQCPBViewControllerCellHost.h"
 
+#include "app/composer/ZQCPbReplyView.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ZQCPBListItem.h"
 #include "app/postactions/ZQCForumManagerController.h"
@@ -7,6 +8,7 @@
 #include "app/thread/ZQCPBViewController.h"
 
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/text/TextView.h"
 
 std::shared_ptr<ZQCPBViewControllerCellHost>
 ZQCPBViewControllerCellHost::create(std::weak_ptr<ZQCPBViewController> screen) {
@@ -162,4 +164,22 @@ void ZQCPBViewControllerCellHost::topButtonClick() {
 void ZQCPBViewControllerCellHost::gotoFrsView() {
     if (auto screen = screen_.lock())
         screen->gotoFrsView();
+}
+
+void ZQCPBViewControllerCellHost::showReplyBox(const ZQCPBReplyRequest& request) {
+    auto screen = screen_.lock();
+    const auto& box = screen ? screen->replayView() : nullptr;
+    if (!box)
+        return;
+    box->setHidden(false);
+    box->setReplayStyle(static_cast<int32_t>(request.replayStyle));
+    box->setReplyContent(request.text, request.uid, request.postId, request.subPostId, request.beginEditing);
+}
+
+std::optional<std::string> ZQCPBViewControllerCellHost::replyInputText() const {
+    auto screen = screen_.lock();
+    const auto& box = screen ? screen->replayView() : nullptr;
+    if (!box || !box->growingTextView())
+        return std::nullopt;
+    return box->growingTextView()->text();
 }

@@ -36,6 +36,8 @@ public:
     void showTheUnStarredFloor(bool animated) override;
     void dismissOnScreenFavoriteAndCommentBtn(bool animated) override;
     void setFavoriteAndCommentBtnIsOpen(bool open) override;
+    void showReplyBox(const ZQCPBReplyRequest& request) override;
+    std::optional<std::string> replyInputText() const override;
     bool moderate(const ZQCPBModerationRequest& request) override;
     void liveButtonClick() override;
     void managerButtonClickForThread() override;

@@ -184,22 +184,22 @@ TEST_F(ZQCPBModelAnswerTest, AVisitorSeesTwentyFloorsAtMost) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        ZQCAccountSettings::sharedSettings()->setIsVisitorMode(c.visitor);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
         auto model = shown(answer(c.floors, 1, 3, c.hasMore));
         EXPECT_EQ(model->pbDatacount(), static_cast<int64_t>(c.count));
         EXPECT_EQ(model->exceedFloorCountThreshold(), c.cut);
     }
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
 }
 
 TEST_F(ZQCPBModelAnswerTest, AfterALoginTheReloadedPageIsNotCutAnyMore) {
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(true);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     std::string floors;
     for (int n = 2; n <= 26; ++n)
         floors += std::to_string(n) + " ";
     auto model = shown(answer(floors));
     ASSERT_TRUE(model->exceedFloorCountThreshold());
-    ZQCAccountSettings::sharedSettings()->setIsVisitorMode(false);
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     model->setPbRequestStyle(ZQCPBModel::kFirstPage);
     model->handleDataCore(answer(floors));
     EXPECT_FALSE(model->exceedFloorCountThreshold());

@@ -220,9 +220,9 @@ TEST_F(ZQCPBModelPeerTest, LoggingInReloadsTheFirstPageAndSwitchingToVisitorDoes
     auto screen = ZQCPBViewController::create();
     screen->pbModel()->setThemeID("900");
     auto account = ZQCAccountSettings::sharedSettings();
-    account->setIsVisitorMode(true);
+    account->setVisitorMode(true);
     EXPECT_FALSE(screen->pbModel()->isLoadingData());
-    account->setIsVisitorMode(false);
+    account->setVisitorMode(false);
     ASSERT_TRUE(runUntil([&] {
         std::lock_guard lock(mutex_);
         return !asked_.empty();

@@ -12,6 +12,7 @@
 #include "app/postactions/ZQCFavorController.h"
 #include "app/postactions/ZQCFavorerPortraitListView.h"
 #include "app/postactions/ZQCForumManagerController.h"
+#include "app/thread/ZQCPBViewControllerCellHost.h"
 #include "app/support/AppTestHome.h"
 #include "app/support/TestLogin.h"
 #include "app/uifoundation/ZQCPBCachedManager.h"
@@ -22,6 +23,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/TextEngineScope.h"
 #include "platform/ui/text/FixedTextEngine.h"
+#include "platform/ui/text/TextView.h"
 
 #include "support/UiTestFixture.h"
 
@@ -258,6 +260,28 @@ TEST_F(ZQCPBViewControllerTest, TheVerificationScreenClosesTheReplyKeyboard) {
     base::NotificationCenter::defaultCenter().post(ZQCPBViewController::kOldVCodeIsPresentNotification);
     EXPECT_FALSE(screen_->replayView()->isEditing());
     EXPECT_EQ(screen_->replayView()->growingTextView()->text(), "回复") << "the text stays";
+}
+
+TEST_F(ZQCPBViewControllerTest, APostCellsReplyOpensTheScreensReplyBoxBoundToItsPost) {
+    auto host = ZQCPBViewControllerCellHost::create(screen_);
+    screen_->replayView()->setHidden(true);
+    ZQCPBReplyRequest request;
+    request.replayStyle = 1;
+    request.text = "楼中回复";
+    request.uid = "7";
+    request.postId = "3";
+    request.subPostId = "51";
+    host->showReplyBox(request);
+    const auto& box = screen_->replayView();
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_EQ(box->replayStyle(), 1);
+    EXPECT_EQ(box->replyUid(), "7");
+    EXPECT_EQ(box->postId(), "3");
+    EXPECT_EQ(box->subPostId(), "51");
+    EXPECT_TRUE(box->isEditing());
+    EXPECT_EQ(host->replyInputText(), "楼中回复");
+    screen_.reset();
+    EXPECT_EQ(host->replyInputText(), std::nullopt) << "a closed screen has no reply box";
 }
 
 TEST_F(ZQCPBViewControllerTest, ANewsStripWithoutALinkOpensNothing) {

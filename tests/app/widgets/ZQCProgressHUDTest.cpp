@@ -16,6 +16,7 @@
 
 #include <numbers>
 #include <string>
+#include <cmath>
 
 namespace {
 

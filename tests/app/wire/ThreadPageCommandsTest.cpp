@@ -42,12 +42,12 @@ std::string expectedBytes(const char* type, const char* text) {
     return message ? wiretest::bytesOf(*message) : std::string();
 }
 
+// The command's result for a reply written in text form, once the command
+// has its request message too.
 std::shared_ptr<base::Dictionary> decode(int32_t cmd, const char* type, const char* text) {
-    auto transform = commandTransform(cmd);
-    if (!transform)
+    if (!commandTransform(cmd))
         return nullptr;
-    const std::string bytes = expectedBytes(type, text);
-    return transform->getMessageWithData(zqtest::bytesOf(bytes));
+    return wiretest::replyFromText(cmd, type, text);
 }
 
 // Each command's parameters as its sender gives them, against the message

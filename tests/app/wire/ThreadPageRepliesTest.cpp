@@ -33,16 +33,10 @@
 namespace {
 
 // The command's result for a reply written in protobuf's text form.
-std::shared_ptr<base::Dictionary> decode(int32_t cmd, const char* reply, const std::string& text) {
-    auto transform = ZQCIDLTransformFactory::createReplyTransformWith(cmd);
-    EXPECT_TRUE(transform) << cmd;
-    if (!transform)
-        return nullptr;
-    auto message = wiretest::messageFromText(ZQCWireSchema::shared(), reply, text);
-    EXPECT_TRUE(message) << text;
-    if (!message)
-        return nullptr;
-    return transform->getMessageWithData(zqtest::bytesOf(wiretest::bytesOf(*message)));
+std::shared_ptr<base::Dictionary> decodeReply(int32_t cmd, const char* reply, const std::string& text) {
+    auto result = wiretest::replyFromText(cmd, reply, text);
+    EXPECT_TRUE(result) << cmd << " " << text;
+    return result;
 }
 
 template <class Item> std::shared_ptr<Item> dataOf(const std::shared_ptr<base::Dictionary>& result) {
@@ -100,7 +94,7 @@ TEST(ThreadPageReplies, EveryCommandDecodesItsEnvelopeIntoItsItemAndRefusesBroke
 }
 
 TEST(ThreadPageReplies, TheFloorPageTakesItsPagingRepliesInOrderAndTheViewersRights) {
-    auto result = decode(302002, "zqclient.PbFloor.PbFloorResIdl", R"(
+    auto result = decodeReply(302002, "zqclient.PbFloor.PbFloorResIdl", R"(
         data {
           page { page_size: 10 current_page: 2 total_count: 23 total_page: 3 }
           anti { zqs: "tok" ifpost: 1 forbid_info: "no" ifvoice: 1 voice_message: "later" }
@@ -134,7 +128,7 @@ TEST(ThreadPageReplies, TheFloorPageTakesItsPagingRepliesInOrderAndTheViewersRig
 }
 
 TEST(ThreadPageReplies, AUsersPostsComeInOrderAndHidePostHidesThem) {
-    auto result = decode(303002, "zqclient.UserPost.UserPostResIdl", R"(
+    auto result = decodeReply(303002, "zqclient.UserPost.UserPostResIdl", R"(
         data {
           post_list { forum_name: "摄影" title: "one" thread_id: 8000000001 post_id: 2 create_time: 100 reply_num: 4
                       user_name: "u" user_portrait: "p" quote { post_id: 1 content: "q" } }
@@ -160,14 +154,14 @@ TEST(ThreadPageReplies, AUsersPostsComeInOrderAndHidePostHidesThem) {
 
     // An empty list is a reply, not a failure.
     auto none = dataOf<ZQCMyPostAndReplyListItem>(
-        decode(303002, "zqclient.UserPost.UserPostResIdl", R"(error { errorno: 0 } data { hide_post: 0 })"));
+        decodeReply(303002, "zqclient.UserPost.UserPostResIdl", R"(error { errorno: 0 } data { hide_post: 0 })"));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->hidePost, "0");
     EXPECT_TRUE(!none->postItemList || none->postItemList->empty());
 }
 
 TEST(ThreadPageReplies, PlacesNearAPositionHaveNoCoordinatesAndSuggestedOnesNoAddress) {
-    auto nearby = dataOf<ZQCLocationInfoIDL>(decode(303017, "zqclient.GetPoisByLocation.GetPoisByLocationResIdl", R"(
+    auto nearby = dataOf<ZQCLocationInfoIDL>(decodeReply(303017, "zqclient.GetPoisByLocation.GetPoisByLocationResIdl", R"(
         data { formatted_address: "湖边路 1 号"
                poi_info { name: "湖" addr: "湖边路" sn: "s1" } poi_info { name: "山" sn: "s2" } })"));
     ASSERT_TRUE(nearby);
@@ -182,13 +176,13 @@ TEST(ThreadPageReplies, PlacesNearAPositionHaveNoCoordinatesAndSuggestedOnesNoAd
     EXPECT_EQ(places[1]->name, "山");
 
     auto addressOnly = dataOf<ZQCLocationInfoIDL>(
-        decode(303017, "zqclient.GetPoisByLocation.GetPoisByLocationResIdl", R"(data { formatted_address: "路" })"));
+        decodeReply(303017, "zqclient.GetPoisByLocation.GetPoisByLocationResIdl", R"(data { formatted_address: "路" })"));
     ASSERT_TRUE(addressOnly);
     EXPECT_EQ(addressOnly->formattedAddress, "路");
     EXPECT_TRUE(!addressOnly->positionInfo || addressOnly->positionInfo->empty());
 
     auto suggested = dataOf<ZQCLocationSuggestionIDL>(
-        decode(303018, "zqclient.GetSuggestionByAddrName.GetSuggestionByAddrNameResIdl",
+        decodeReply(303018, "zqclient.GetSuggestionByAddrName.GetSuggestionByAddrNameResIdl",
                R"(data { poi_info { lat: "30.1" lng: "120.2" name: "塔" sn: "s3" } })"));
     ASSERT_TRUE(suggested);
     const auto found = elements<ZQCLocationItem>(suggested->positionInfo);
@@ -201,7 +195,7 @@ TEST(ThreadPageReplies, PlacesNearAPositionHaveNoCoordinatesAndSuggestedOnesNoAd
 }
 
 TEST(ThreadPageReplies, AReportAnswerCarriesTheVerificationCodeItAsksFor) {
-    auto report = dataOf<ZQCAccusationIDL>(decode(303113, "zqclient.ComplaintPost.ComplaintPostResIdl", R"(
+    auto report = dataOf<ZQCAccusationIDL>(decodeReply(303113, "zqclient.ComplaintPost.ComplaintPostResIdl", R"(
         error { errorno: 0 }
         data { post_id: 9 info { need_vcode: 1 vcode_pic_url: "http://v.example.com/c" vcode_md5: "m" vcode_type: 4 } })"));
     ASSERT_TRUE(report && report->vCodeItem);
@@ -212,7 +206,7 @@ TEST(ThreadPageReplies, AReportAnswerCarriesTheVerificationCodeItAsksFor) {
 }
 
 TEST(ThreadPageReplies, TheFeaturedPageKeepsItsOrderAndLongIds) {
-    auto page = dataOf<ZQCChoicenessIDL>(decode(307001, "zqclient.FineFrsPage.FineFrsPageResIdl", R"(
+    auto page = dataOf<ZQCChoicenessIDL>(decodeReply(307001, "zqclient.FineFrsPage.FineFrsPageResIdl", R"(
         data {
           fine_banner { ftid: 9000000001 title: "b" pic_url: "http://p.example.com/b.jpg" link_url: "" type: 3 }
           everyday_thread { show_time: 20 fine_thread_list { ftid: 9000000002 title: "x" thumbnail: "t1" thumbnail: "t2"
@@ -264,7 +258,7 @@ TEST(ThreadPageReplies, TheFeaturedPageKeepsItsOrderAndLongIds) {
 
     // A page without hot threads, banners or tags is still whole.
     auto bare = dataOf<ZQCChoicenessIDL>(
-        decode(307001, "zqclient.FineFrsPage.FineFrsPageResIdl", R"(data { everyday_thread { show_time: 1 } })"));
+        decodeReply(307001, "zqclient.FineFrsPage.FineFrsPageResIdl", R"(data { everyday_thread { show_time: 1 } })"));
     ASSERT_TRUE(bare);
     EXPECT_TRUE(!bare->hotPostArr || bare->hotPostArr->empty());
     EXPECT_TRUE(!bare->bannerArr || bare->bannerArr->empty());
@@ -274,7 +268,7 @@ TEST(ThreadPageReplies, LikesAndUnlikesAreReadForTheirErrorOnly) {
     for (const auto& [cmd, reply] :
          {std::pair{307005, "zqclient.FineZan.FineZanResIdl"}, std::pair{307007, "zqclient.Unlike.UnlikeResIdl"}}) {
         SCOPED_TRACE(cmd);
-        auto result = decode(cmd, reply, R"(error { errorno: 110003 errmsg: "e" usermsg: "已赞" })");
+        auto result = decodeReply(cmd, reply, R"(error { errorno: 110003 errmsg: "e" usermsg: "已赞" })");
         ASSERT_TRUE(result);
         auto error = result->lookup("error").objectAs<ZQCIMErrorItem>();
         ASSERT_TRUE(error);
@@ -282,7 +276,7 @@ TEST(ThreadPageReplies, LikesAndUnlikesAreReadForTheirErrorOnly) {
         EXPECT_EQ(error->errorMsg, "已赞");
         EXPECT_FALSE(result->lookup("data").object());
     }
-    auto unlike = decode(307007, "zqclient.Unlike.UnlikeResIdl", R"(data { thread_id: 41 type: 1 })");
+    auto unlike = decodeReply(307007, "zqclient.Unlike.UnlikeResIdl", R"(data { thread_id: 41 type: 1 })");
     ASSERT_TRUE(unlike);
     EXPECT_FALSE(unlike->lookup("data").object());
 }

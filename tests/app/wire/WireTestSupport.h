@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/wire/ZQCIDLBaseTransform.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
 #include "app/wire/ZQCWireSchema.h"
 #include "platform/base/Digest.h"
 #include "platform/base/StringNumbers.h"
@@ -73,5 +75,17 @@ inline std::string hexOf(const google::protobuf::Message& message) {
 }
 
 using zqtest::bytesFromHex;
+
+// The command's result for a reply of `type` written in protobuf's text
+// form, read by the command's reply transform; null when either is missing.
+inline std::shared_ptr<base::Dictionary> replyFromText(int32_t cmd, std::string_view type, const std::string& text) {
+    auto transform = ZQCIDLTransformFactory::createReplyTransformWith(cmd);
+    if (!transform)
+        return nullptr;
+    auto message = messageFromText(ZQCWireSchema::shared(), type, text);
+    if (!message)
+        return nullptr;
+    return transform->getMessageWithData(zqtest::bytesOf(bytesOf(*message)));
+}
 
 } // namespace wiretest
