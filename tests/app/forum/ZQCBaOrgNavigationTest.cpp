@@ -277,6 +277,9 @@ TEST_F(BaOrgNavigationTest, LikesFromOtherScreensReachTheHeaderAndAnUnlikeNeverO
     liked->forumName = SampleForum::kForumName;
     center.post(ZQCFrsHeaderView::kLikeForumsInfoUpdateNotification, liked);
     EXPECT_TRUE(page->headerView()->isLike());
+    // Neither like made the page ask the service for one.
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+    EXPECT_TRUE(server_.requestsTo("/c/c/forum/like").empty());
 }
 
 TEST_F(BaOrgNavigationTest, APanBeginsOnlyAfterTheFirstAnswerAndTowardsThePanelsOtherState) {

@@ -1,6 +1,7 @@
 #include "app/cells/CellTestSupport.h"
 #include "app/support/PictureMatch.h"
 
+#include "app/forumheader/ZQCFrsLevelIcon.h"
 #include "app/forumheader/ZQCFrsLevelView.h"
 #include "app/forumheader/ZQCFrsViewPageChangeButton.h"
 
@@ -55,15 +56,16 @@ TEST_F(FrsLevelViewTest, BarAndSpeedIcon) {
     };
     for (const auto& r : {Range{"-20", "100", 0}, Range{"300", "200", 1}, Range{"5", "-1", 0}}) {
         SCOPED_TRACE(std::string(r.current) + "/" + r.next);
-        EXPECT_EQ(ZQCFrsLevelView::progressOf(*base::Dictionary::create({{"cur_score", r.current}, {"levelup_score", r.next}})),
+        EXPECT_EQ(ZQCFrsLevelView::progressOf(
+                      *base::Dictionary::create({{"cur_score", r.current}, {"levelup_score", r.next}})),
                   r.share);
     }
 }
 
 TEST_F(FrsLevelViewTest, LevelUpFillsEmptiesAndFillsAgain) {
     auto view = ZQCFrsLevelView::create({0, 0, 100, 30});
-    view->bindData(base::Value(base::Dictionary::create(
-        {{"isUpdated", "updated"}, {"cur_score", "20"}, {"levelup_score", "400"}})));
+    view->bindData(base::Value(
+        base::Dictionary::create({{"isUpdated", "updated"}, {"cur_score", "20"}, {"levelup_score", "400"}})));
     EXPECT_EQ(view->levelProgress()->progress(), 1);
     time_.advance(ZQCFrsLevelView::kUpdatedResetDelay);
     EXPECT_NEAR(view->levelProgress()->progress(), 0.05, 1e-6);
@@ -82,6 +84,39 @@ TEST_F(FrsLevelViewTest, PageChangeButtonLoading) {
     button->stopAnimation();
     EXPECT_FALSE(spinner->isAnimating());
     EXPECT_EQ(button->currentTitle(), "正在加载... ");
+}
+
+// Level pictures are named from the level as a whole number, never from the
+// server's text; a skin key that could reach into folders names nothing.
+TEST_F(FrsLevelViewTest, LevelPicturesAreNamedOnlyFromWholeNumbers) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> level;
+        const char* picture;
+    };
+    const Case kCases[] = {
+        {"a level", "5", "icon_grade_lv5"},
+        {"leading zero", "07", "icon_grade_lv7"},
+        {"a path", "5/../../x", nullptr},
+        {"a sign", "-1", nullptr},
+        {"spaces", " 5", nullptr},
+        {"words", "lv5", nullptr},
+        {"empty", "", nullptr},
+        {"missing", std::nullopt, nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto icon = ZQCFrsLevelIcon::gradeIcon(c.level);
+        if (!c.picture) {
+            EXPECT_FALSE(icon);
+            continue;
+        }
+        EXPECT_TRUE(zqtest::samePicture(icon, ZQCSkinImage::imageForKey(c.picture)));
+    }
+    for (const char* key : {"icon_grade_lv5/../x", "..", "a\\b", "/icon_sign"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(ZQCSkinImage::imageForKey(key));
+    }
 }
 
 } // namespace
