@@ -199,8 +199,8 @@ void ZQCFRSGoodAreaViewController::requestFail() {
 
 void ZQCFRSGoodAreaViewController::buildMenu() {
     const double hairline = ui::Screen::main().hairline();
-    scrollMenu_ = ZQCScrollMenuView::create({0, bannerShows() ? bannerHeight() : 0, screenWidth(), kMenuHeight - hairline},
-                                            kMenuTabWidth);
+    scrollMenu_ = ZQCScrollMenuView::create(
+        {0, bannerShows() ? bannerHeight() : 0, screenWidth(), kMenuHeight - hairline}, kMenuTabWidth);
     scrollMenu_->setHasLine(true);
     scrollMenu_->setSmDeleagte(std::static_pointer_cast<ZQCScrollMenuViewDelegate>(self()));
     scrollMenu_->setSelectedIndex(0);
@@ -295,8 +295,8 @@ void ZQCFRSGoodAreaViewController::layoutBanner() {
     const auto answer = frsGoodModel_->frsData();
     const auto banner = answer && answer->barInfo ? answer->barInfo->bannerItem : nullptr;
     if (!bannerView_) {
-        bannerView_ = ZQCFrsBannerView::create({0, 0, screenWidth(), bannerHeight()}, banner, forumId(),
-                                               navigationController());
+        bannerView_ =
+            ZQCFrsBannerView::create({0, 0, screenWidth(), bannerHeight()}, banner, forumId(), navigationController());
         bannerView_->setDelegate(std::static_pointer_cast<ZQCFrsBannerViewDelegate>(self()));
     } else {
         bannerView_->setBannerItem(banner);
@@ -390,8 +390,7 @@ ZQCTableOperations ZQCFRSGoodAreaViewController::answeredOperations() const {
     return ZQCTableViewController::answeredOperations() | ZQCTableOperationDidSelectObject;
 }
 
-void ZQCFRSGoodAreaViewController::didSelectObject(const std::shared_ptr<base::Object>& object,
-                                                   const ui::IndexPath&) {
+void ZQCFRSGoodAreaViewController::didSelectObject(const std::shared_ptr<base::Object>& object, const ui::IndexPath&) {
     auto navigation = navigationController();
     if (!navigation || navigation->topViewController().get() != this)
         return;
@@ -470,5 +469,12 @@ void ZQCFRSGoodAreaViewController::loadImagesAfterScrolling() {
 }
 
 void ZQCFRSGoodAreaViewController::frsDataHasUpdated() {
+    reloadList();
+}
+
+void ZQCFRSGoodAreaViewController::reloadList() {
+    // The data source holds a copy of the model's list: it takes the list
+    // again, so a deleted thread leaves the screen and a re-sort shows.
+    goodDataSource()->bindFRSGoodDataSource(frsGoodModel_->frsList());
     tableView()->reloadData();
 }

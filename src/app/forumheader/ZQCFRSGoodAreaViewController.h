@@ -118,6 +118,8 @@ private:
     bool bannerShows() const;
     double bannerHeight() const;
     void showList();
+    // The model's list as it is now, shown.
+    void reloadList();
     void updateEmptyState();
     void loadImagesAfterScrolling();
     std::optional<std::string> forumId() const;

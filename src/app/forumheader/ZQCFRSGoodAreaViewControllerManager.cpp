@@ -153,5 +153,5 @@ void ZQCFRSGoodAreaViewController::baManagerDataCome(const base::Notification& a
             loadClass(std::string(kAllClassId), std::string(kAllClassName));
         return;
     }
-    tableView()->reloadData();
+    reloadList();
 }

@@ -6,19 +6,23 @@
 #include "app/forumheader/ZQCFRSGoodAreaViewController.h"
 #include "app/forumheader/ZQCGoodAreaPromotionCell.h"
 
+#include "app/account/ZQCAccountSettings.h"
 #include "app/cells/ZQCFrsCell.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsGoodClassifyItem.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/uifoundation/ZQCEmotionPromptView.h"
 #include "app/uifoundation/ZQCTableView.h"
+#include "app/support/TestLogin.h"
 #include "app/widgets/ZQCScrollMenuView.h"
 
 #include "platform/base/Json.h"
 #include "platform/base/StringNumbers.h"
+#include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/controls/Button.h"
 
 #include "peer/Gate.h"
+#include "peer/ManagerCommands.h"
 #include "peer/ProtobufCommands.h"
 #include "peer/ScriptedReply.h"
 #include "peer/SampleForum.h"
@@ -169,6 +173,60 @@ TEST_F(GoodAreaPageTest, TheListTakesThreadCellsForThreadsAndAdvertCellsForAdver
     EXPECT_EQ(source->firstSectionItems()->size(), 2u);
     source->clearFRSGoodDataSource();
     EXPECT_TRUE(source->sections().empty());
+}
+
+// The delete confirmed after the list moved deletes the thread the sheet was
+// opened for; one that left the list meanwhile is deleted nowhere.
+TEST_F(GoodAreaPageTest, ADeleteActsOnTheThreadTheSheetWasOpenedFor) {
+    constexpr const char* kManagerUid = "70000001";
+    constexpr const char* kToken = "account-anti-forgery-token";
+    peer::ManagerCommands::install(server_, kSignSuffix);
+    zqtest::TestLogin login(kManagerUid);
+    ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->saveZqsToLogin(kManagerUid, kToken));
+    auto page = open();
+    ASSERT_TRUE(page);
+    auto list = page->frsGoodModel()->frsList();
+    ASSERT_TRUE(list && list->count() > 4);
+    auto threadAt = [&](size_t row) {
+        return (*list)[row].objectAs<ZQCFrsDataItem>();
+    };
+    auto visible = [](const std::string& title) -> std::shared_ptr<ui::AlertViewBase> {
+        for (const auto& shown : ui::AlertViewBase::visible())
+            if (shown->title() == title)
+                return shown;
+        return nullptr;
+    };
+    auto deletes = [&] {
+        return server_.requestsTo(peer::ManagerCommands::kDeleteThreadPath);
+    };
+
+    struct Case {
+        const char* name;
+        bool threadLeaves;
+    };
+    for (const Case& c : {Case{"moved", false}, Case{"gone", true}}) {
+        SCOPED_TRACE(c.name);
+        const size_t before = deletes().size();
+        auto target = threadAt(3);
+        ASSERT_TRUE(target && target->tID);
+        page->onBarManager(3);
+        auto sheet = visible(ZQCFRSGoodAreaViewController::kManagerSheetTitle);
+        ASSERT_TRUE(sheet);
+        sheet->tapButton(0); // "删贴"
+        ASSERT_TRUE(zqtest::runUntil([&] { return visible("提示") != nullptr; }));
+        // While the question is open the rows above go, or the thread itself.
+        list->removeAt(c.threadLeaves ? 3 : 0);
+        visible("提示")->tapButton(1); // "确定"
+        if (c.threadLeaves) {
+            zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+            EXPECT_EQ(deletes().size(), before);
+            continue;
+        }
+        ASSERT_TRUE(zqtest::runUntil([&] { return deletes().size() == before + 1; }));
+        EXPECT_EQ(deletes().back().formValue("z"), *target->tID);
+        EXPECT_EQ(deletes().back().formValue("zqs"), kToken);
+        ASSERT_TRUE(zqtest::runUntil([&] { return !shownThreads(*page).contains(*target->tID); }));
+    }
 }
 
 } // namespace
