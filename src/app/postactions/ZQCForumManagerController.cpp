@@ -67,7 +67,7 @@ void ZQCForumManagerController::setManagerWithManagerType(int64_t managerType, c
     forumName_ = forumName;
     managerSetting_ = ZQCForumManagerSettings::create();
     managerSetting_->initManagerStatus(static_cast<int>(managerType), userID, forumName);
-    managerSetting_->setDelegate(weak_from_this());
+    managerSetting_->setDelegate(base::weakFrom(*this));
 }
 
 void ZQCForumManagerController::setManagerDataForumID(const std::optional<std::string>& forumID,
@@ -126,7 +126,7 @@ void ZQCForumManagerController::managerButtonClickWihtOperatedId(const std::opti
     if (managerFilled(deleteUserName))
         titles.emplace_back("封禁");
     titles.emplace_back("取消");
-    managerSheet_ = MXPActionSheet::create(kManagerSheetTitleText, shared_from_this(), "", "", titles);
+    managerSheet_ = MXPActionSheet::create(kManagerSheetTitleText, base::sharedFrom(*this), "", "", titles);
     managerSheet_->setCancelButtonIndex(static_cast<long>(titles.size()) - 1);
     managerSheet_->setTag(managerFilled(deleteUserName) ? 1 : 0);
     if (auto view = actionSheetFatherView_.lock())
@@ -147,7 +147,7 @@ void ZQCForumManagerController::managerButtonClickWihtOperatedId(const std::opti
 void ZQCForumManagerController::showDeleteConfirmation() {
     deleteAlert_ =
         MXPAlertView::create("提示", mamageThreadType_ == kThread ? "你是否确定删除此贴？" : "你是否确定删除此回复？",
-                             shared_from_this(), "取消", {base::Value("确定")});
+                             base::sharedFrom(*this), "取消", {base::Value("确定")});
     deleteAlert_->setTag(4);
     deleteAlert_->show();
 }

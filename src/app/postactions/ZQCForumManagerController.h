@@ -2,6 +2,7 @@
 
 #include "app/services/ZQCForumManagerSettings.h"
 
+#include "platform/base/SharedRoot.h"
 #include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/controls/AlertView.h"
 #include "platform/ui/view/Geometry.h"
@@ -30,7 +31,7 @@ class MXPAlertView;
 class ZQCForumManagerController : public ZQCForumManagerDelegate,
                                   public ui::ActionSheetDelegate,
                                   public ui::AlertViewDelegate,
-                                  public std::enable_shared_from_this<ZQCForumManagerController> {
+                                  public base::SharedRoot {
 public:
     // Result types of the result block.
     enum Result : int32_t {
