@@ -1,0 +1,174 @@
+#include "app/thread/ZQCPBTopView.h"
+
+#include "app/cells/CellTestSupport.h"
+#include "app/items/ZQCActivityItem.h"
+#include "app/items/ZQCPBCellItem.h"
+#include "app/items/ZQCPBListItem.h"
+#include "app/items/ZQCPBTopViewItem.h"
+#include "app/items/ZQRichTextVO.h"
+#include "app/settings/ZQCSyncSettings.h"
+#include "app/thread/ZQCPBCellHost.h"
+#include "app/utils/ZQCWindowSize.h"
+
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TopViewHost final : public ZQCPBCellHost {
+public:
+    std::shared_ptr<ui::ViewController> screen;
+    std::shared_ptr<ZQCPBListItem> answer = std::make_shared<ZQCPBListItem>();
+    int64_t viewMode = 1;
+    std::vector<std::string> log;
+
+    std::shared_ptr<ui::ViewController> hostViewController() const override { return screen; }
+    bool isThreadPage() const override { return true; }
+    std::shared_ptr<ZQCPBListItem> pbListItem() const override { return answer; }
+    int64_t pbViewMode() const override { return viewMode; }
+    void liveButtonClick() override { log.push_back("live"); }
+    void managerButtonClickForThread() override { log.push_back("manage"); }
+    void goodButtonClick() override { log.push_back("good"); }
+    void topButtonClick() override { log.push_back("top"); }
+    void pbLookDescend(bool descend) override { log.push_back(descend ? "descend" : "ascend"); }
+};
+
+class PBTopViewTest : public zqtest::CellTest {
+protected:
+    PBTopViewTest() { ZQCSyncSettings::resetForTesting(); }
+    ~PBTopViewTest() override { ZQCSyncSettings::resetForTesting(); }
+
+    static std::shared_ptr<ZQCPBCellItem> firstFloor(bool content) {
+        auto item = std::make_shared<ZQCPBCellItem>();
+        item->iPostID = "p1";
+        item->iFloorNum = "1";
+        item->postTitle = "周末去看海";
+        item->topViewItem = std::make_shared<ZQCPBTopViewItem>();
+        item->topViewItem->iFloorNum = "1";
+        if (content) {
+            item->iRichTextVO = std::make_shared<ZQRichTextVO>();
+            item->iRichTextVO->richTextHight = 40;
+            item->iRichTextVO->richTextWidth = 300;
+        }
+        return item;
+    }
+    std::shared_ptr<ZQCPBTopView> top(const std::shared_ptr<ZQCPBCellItem>& item) {
+        auto view = ZQCPBTopView::create();
+        view->setPbViewController(host_);
+        view->setPBTableViewItem(item);
+        return view;
+    }
+    static double titleBottom(const ZQCPBTopView& view) { return view.titleView()->frame().maxY(); }
+
+    std::shared_ptr<TopViewHost> host_ = std::make_shared<TopViewHost>();
+};
+
+TEST_F(PBTopViewTest, BlocksStackUnderTheTitle) {
+    struct Case {
+        const char* name;
+        bool content;
+        bool live;
+        const char* activityStatus; // nullptr: no activity
+        double below;               // the view's height less the title's bottom
+        bool activityButtonShown;
+    };
+    const Case kCases[] = {
+        {"nothing but the title", false, false, nullptr, 15, false},
+        {"content", true, false, nullptr, 10 + 40 + 15, false},
+        {"live, no content", false, true, nullptr, 10 + 44 + 10 - 10, false},
+        {"activity not running: badge only", false, false, "0", 10 + 28 - 10, false},
+        {"activity running: badge and button", false, false, "1", 10 + 81 - 10, true},
+        {"activity in another state: room, no button", false, false, "4", 10 + 81 - 10, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto item = firstFloor(c.content);
+        item->isLivePost = c.live;
+        if (c.activityStatus) {
+            item->isActivity = true;
+            item->activityItem = std::make_shared<ZQCActivityItem>();
+            item->activityItem->activityType = "1";
+            item->activityItem->status = c.activityStatus;
+        }
+        auto view = top(item);
+        EXPECT_DOUBLE_EQ(view->frame().height() - titleBottom(*view), c.below);
+        EXPECT_EQ(view->activityButton() && !view->activityButton()->isHidden(), c.activityButtonShown);
+        if (c.live && !c.content) {
+            EXPECT_TRUE(view->pbLiveBtn()->viewWithTag(ZQCPBTopView::kLiveBottomLineTag)->isHidden());
+        }
+    }
+}
+
+TEST_F(PBTopViewTest, ManagerBarFollowsTheRights) {
+    host_->answer->forumOwnerType = "1";
+    auto view = top(firstFloor(true));
+    ASSERT_TRUE(view->forumManagerVeiw());
+    ASSERT_TRUE(view->goodBtn());
+    const double left = static_cast<double>((getZQCScreenWidth() - 300) / 2);
+    EXPECT_EQ(view->goodBtn()->frame().x(), left + 100);
+    EXPECT_EQ(view->goodBtn()->titleForState(ui::ControlState::Normal), "加精");
+    EXPECT_EQ(view->topBtn()->titleForState(ui::ControlState::Normal), "置顶");
+    view->goodBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    view->topBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(host_->log, (std::vector<std::string>{"good", "top"}));
+
+    // The thread's own starter gets the one delete link, 12 points high.
+    host_->answer->forumOwnerType = "";
+    auto own = firstFloor(true);
+    own->currentUsrIsFloorOwner = true;
+    auto starter = top(own);
+    ASSERT_TRUE(starter->forumManagerVeiw());
+    EXPECT_EQ(starter->forumManagerVeiw()->frame().height(), 12);
+
+    // Nobody else, and never below floor 1.
+    auto plain = top(firstFloor(true));
+    EXPECT_FALSE(plain->forumManagerVeiw());
+    host_->answer->forumOwnerType = "2";
+    auto other = firstFloor(true);
+    other->iFloorNum = "2";
+    EXPECT_FALSE(top(other)->forumManagerVeiw());
+}
+
+TEST_F(PBTopViewTest, TitleMarksAndReverseOrderLink) {
+    auto item = firstFloor(true);
+    item->topPostFlag = 1;
+    item->isFinePost = true;
+    host_->viewMode = 4;
+    auto view = top(item);
+    EXPECT_EQ(view->titleLabel()->text(), std::string(6 + 5, ' ') + "周末去看海");
+    EXPECT_FALSE(view->titleView()->viewWithTag(ZQCPBTopView::kTopIconTag)->isHidden());
+    EXPECT_TRUE(view->titleView()->viewWithTag(ZQCPBTopView::kLiveIconTag)->isHidden());
+    auto link = std::dynamic_pointer_cast<ui::Button>(view->positiveLookPostBtn());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->titleForState(ui::ControlState::Normal), "正序查看原贴");
+    link->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(host_->log, std::vector<std::string>{"ascend"});
+
+    // Rebinding the same item without a refresh changes nothing.
+    item->postTitle = "改过的标题";
+    view->setPBTableViewItem(item);
+    EXPECT_EQ(view->titleLabel()->text(), std::string(6 + 5, ' ') + "周末去看海");
+    item->isNTitle = base::Number(true);
+    item->needRefresh = true;
+    view->setPBTableViewItem(item);
+    EXPECT_EQ(view->titleLabel()->text(), std::string(6 + 5, ' '));
+}
+
+TEST_F(PBTopViewTest, EmptyParticipantCountShowsZero) {
+    auto item = firstFloor(false);
+    item->isActivity = true;
+    item->activityItem = std::make_shared<ZQCActivityItem>();
+    item->activityItem->status = "1";
+    auto view = top(item);
+    ASSERT_TRUE(view->activityBadge());
+    auto count = std::dynamic_pointer_cast<ui::Label>(view->activityBadge()->subviews().front());
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(), "0");
+}
+
+} // namespace
