@@ -120,6 +120,7 @@ void FloorViewController::viewDidLoad() {
 
     floorModel_ = ZQCFloorModel::create();
     setUpForumManagerController();
+    setUpFloorRowHosts();
 
     const auto bounds = view()->bounds();
     theTableView_ = ZQCPullingRefreshTableView::create({0, 0, bounds.width(), bounds.height()});
