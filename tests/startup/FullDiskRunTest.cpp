@@ -76,8 +76,8 @@ TEST(FullDiskRun, TheClientStartsWorksSavesNothingSaysSoAndEndsCleanly) {
     peer::ForumApi::install(server, kSignSuffix);
     auto media = peer::MediaUploads::install(server, kSignSuffix);
     auto pictures = peer::PictureHost::install(server);
-    auto forum = peer::SampleForum::install(server, kSignSuffix, *pictures, *media);
-    peer::ManagerCommands::install(server, kSignSuffix, forum->rights());
+    auto sample = peer::SampleForum::install(server, kSignSuffix, *pictures, *media);
+    peer::ManagerCommands::install(server, kSignSuffix, sample->rights());
     ASSERT_TRUE(server.start(peer::Options{}).ok());
 
     zqtest::TempFolder folder;

@@ -26,6 +26,8 @@ std::shared_ptr<base::Dictionary> threadRecord(const SampleForumContent::Thread&
 NameValueList commandParams(const ProtobufCommands::Decoded& decoded);
 // The last value of `name` among `params`.
 std::optional<std::string> sampleParam(const NameValueList& params, std::string_view name);
+// That value as a whole decimal number, else `fallback`.
+int sampleNumber(const NameValueList& params, std::string_view name, int fallback);
 
 // The JSON form of the answer to a thread page call (302001) and a floor
 // page call (302002): the data asked for, or the service's error for a

@@ -48,14 +48,6 @@ std::optional<std::string> sampleParam(const NameValueList& params, std::string_
     return value;
 }
 
-namespace {
-
-using base::Dictionary;
-
-// Builds a reply's data from the call's parameters and the address its
-// pictures are served under.
-using SampleReply = std::function<base::Value(const NameValueList& params, const std::string& pictureBase)>;
-
 // A whole decimal number, else `fallback`.
 int sampleNumber(const NameValueList& params, std::string_view name, int fallback) {
     const auto text = sampleParam(params, name);
@@ -65,6 +57,14 @@ int sampleNumber(const NameValueList& params, std::string_view name, int fallbac
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
     return error == std::errc() && end == text->data() + text->size() ? number : fallback;
 }
+
+namespace {
+
+using base::Dictionary;
+
+// Builds a reply's data from the call's parameters and the address its
+// pictures are served under.
+using SampleReply = std::function<base::Value(const NameValueList& params, const std::string& pictureBase)>;
 
 // The JSON the service answers a form post with: its error fields beside
 // the reply's data. Its JSON replies spell the button record "forum_botton".

@@ -177,15 +177,6 @@ int64_t idParam(const NameValueList& params, std::string_view name) {
     return id;
 }
 
-int numberParam(const NameValueList& params, std::string_view name, int fallback) {
-    const auto text = sampleParam(params, name);
-    int number = 0;
-    if (!text)
-        return fallback;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
-    return error == std::errc() && end == text->data() + text->size() ? number : fallback;
-}
-
 // The user id of the call's session ticket, from its common block; empty for
 // a visitor.
 std::string viewerOf(const ProtobufCommands::Decoded& decoded) {
@@ -296,13 +287,13 @@ std::string threadPageAnswer(const SampleForum& forum, const ProtobufCommands::D
     const auto params = commandParams(decoded);
     SampleForum::ThreadPageAsk ask;
     ask.threadId = idParam(params, "kz");
-    ask.pn = numberParam(params, "pn", 0);
-    ask.rn = numberParam(params, "rn", SampleForum::kFloorsPerPage);
-    ask.reverse = numberParam(params, "r", 0) == 1;
-    ask.starterOnly = numberParam(params, "lz", 0) == 1;
+    ask.pn = sampleNumber(params, "pn", 0);
+    ask.rn = sampleNumber(params, "rn", SampleForum::kFloorsPerPage);
+    ask.reverse = sampleNumber(params, "r", 0) == 1;
+    ask.starterOnly = sampleNumber(params, "lz", 0) == 1;
     ask.anchorPost = idParam(params, "pid");
-    ask.back = numberParam(params, "back", 0) == 1;
-    ask.last = numberParam(params, "last", 0) == 1;
+    ask.back = sampleNumber(params, "back", 0) == 1;
+    ask.last = sampleNumber(params, "last", 0) == 1;
     return envelope(forum.threadPageData(ask, viewerOf(decoded), pictureBase));
 }
 
@@ -310,7 +301,7 @@ std::string floorPageAnswer(const SampleForum& forum, const ProtobufCommands::De
                             std::string_view pictureBase) {
     const auto params = commandParams(decoded);
     return envelope(forum.floorPageData(idParam(params, "kz"), idParam(params, "pid"), idParam(params, "spid"),
-                                        numberParam(params, "pn", 0), viewerOf(decoded), pictureBase));
+                                        sampleNumber(params, "pn", 0), viewerOf(decoded), pictureBase));
 }
 
 void installThreadPages(Server& server, const std::string& signSuffix, std::shared_ptr<const SampleForum> forum) {

@@ -67,9 +67,9 @@ protected:
         ZQCIDLTransformFactory::registerCommandTransforms();
         pictures_ = peer::PictureHost::install(server_);
         media_ = peer::MediaUploads::install(server_, kSignSuffix);
-        auto forum = SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
-        forum->rights()->grant(SampleForum::kForumId, peer::ShellCommands::uidOfTicket(kManagerTicket), "manager");
-        peer::ManagerCommands::install(server_, kSignSuffix, forum->rights());
+        forum_ = SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        forum_->rights()->grant(SampleForum::kForumId, peer::ShellCommands::uidOfTicket(kManagerTicket), "manager");
+        peer::ManagerCommands::install(server_, kSignSuffix, forum_->rights());
         MXPMessageManager::sharedInstance()->resetForTesting();
         window_ = ui::Window::create();
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
@@ -149,6 +149,7 @@ protected:
     std::shared_ptr<ui::NavigationController> navigation_;
     std::shared_ptr<ZQCBaOrgViewController> page_;
     std::optional<zqtest::TestLogin> login_;
+    std::shared_ptr<SampleForum> forum_;
     ManagerRealTime time_;
 };
 
@@ -228,6 +229,22 @@ TEST_F(BaOrgManagerFixture, ClosingTheSheetSendsNothingAndARefusedCommandLeavesT
     EXPECT_TRUE(waitForHud("操作失败!"));
     EXPECT_EQ(goodCommands().size(), 1u);
     EXPECT_FALSE(target->tIsGood->boolValue());
+}
+
+// The page offers the actions by its own flags; the service decides by the
+// account's rights, and its refusal leaves the thread as it was.
+TEST_F(BaOrgManagerFixture, TheServiceRefusesAnAccountWithoutTheRightAndTheThreadStays) {
+    openAsChiefManager();
+    forum_->rights()->revoke(SampleForum::kForumId, peer::ShellCommands::uidOfTicket(kManagerTicket));
+    auto target = row(2);
+    target->tIsGood = base::Number(0);
+    chooseOnSheet(target, "加精");
+    ASSERT_TRUE(goodSheet());
+    goodSheet()->certainButtonClick();
+    EXPECT_TRUE(waitForHud("操作失败!"));
+    EXPECT_EQ(goodCommands().size(), 1u);
+    EXPECT_FALSE(target->tIsGood->boolValue());
+    EXPECT_EQ(row(2), target);
 }
 
 TEST_F(BaOrgManagerFixture, ARestrictionAlertsSecondButtonOpensTheRecoveryPage) {

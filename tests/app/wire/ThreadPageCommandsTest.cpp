@@ -9,6 +9,8 @@
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "app/wire/ZQCWireSchema.h"
 
+#include "app/settings/ZQCSyncSettings.h"
+
 #include "support/TestValues.h"
 
 #include <gtest/gtest.h>
@@ -312,6 +314,19 @@ TEST(ThreadPageReplies, HotRepliesOfAFeaturedItemFindTheirAuthors) {
     ASSERT_TRUE(first->authorInfo);
     EXPECT_EQ(first->authorInfo->uNameShow, "乙");
     EXPECT_FALSE(second->authorInfo);
+}
+
+TEST(ThreadPageReplies, TheFeaturedAuthorsPhotoIsTheBigPortraitHostAndTheKey) {
+    auto& sync = *ZQCSyncSettings::getInstance()->syncData;
+    const auto saved = sync.userBigPhotoHost;
+    sync.userBigPhotoHost = "http://portrait.example.com/big/";
+    ZQCChoicenessAuthorIDL author;
+    EXPECT_EQ(author.userPhotoURL(), std::nullopt);
+    author.portrait = "";
+    EXPECT_EQ(author.userPhotoURL(), std::nullopt);
+    author.portrait = "p77";
+    EXPECT_EQ(author.userPhotoURL(), "http://portrait.example.com/big/p77");
+    sync.userBigPhotoHost = saved;
 }
 
 TEST(ThreadPageReplies, ErrorsBrokenBytesAndUnknownFields) {

@@ -34,6 +34,38 @@ std::string declaredFields(const Descriptor& message) {
     return out;
 }
 
+// Each case's message with its fields, and each file, proto2 on client.proto
+// alone, declaring exactly the cases' messages in the order given.
+template <class Case, size_t N>
+void expectMessagesAndFiles(const Case (&cases)[N], const std::map<std::string, std::string>& fileOrders) {
+    std::set<std::string> named;
+    std::map<std::string, const google::protobuf::FileDescriptor*> files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Descriptor* message = ZQCWireSchema::shared().findMessage(c.message);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(declaredFields(*message), c.fields);
+        named.insert(c.message);
+        files[message->file()->name()] = message->file();
+    }
+    for (const auto& [name, order] : fileOrders) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(files.count(name));
+        const auto& file = *files[name];
+        EXPECT_EQ(file.syntax(), google::protobuf::FileDescriptor::SYNTAX_PROTO2);
+        EXPECT_EQ(file.enum_type_count(), 0);
+        ASSERT_EQ(file.dependency_count(), 1);
+        EXPECT_EQ(file.dependency(0)->name(), "client.proto");
+        std::string declared;
+        for (int i = 0; i < file.message_type_count(); ++i) {
+            declared += (i ? " " : "") + file.message_type(i)->name();
+            // No message of these files goes unchecked.
+            EXPECT_TRUE(named.count(file.message_type(i)->full_name())) << file.message_type(i)->full_name();
+        }
+        EXPECT_EQ(declared, order);
+    }
+}
+
 // Every message of the thread-page, featured-content and posting replies,
 // field by field as the service gives them, and the order in which each file
 // declares its messages.
@@ -136,32 +168,7 @@ TEST(ThreadPageSchema, EveryMessageHoldsTheServicesFieldsAndTypes) {
         {"getPoisByLocation/getPoisByLocationRes.proto", "PoiInfo DataRes GetPoisByLocationResIdl"},
         {"getSuggestionByAddrName/getSuggestionByAddrNameRes.proto", "DataRes GetSuggestionByAddrNameResIdl"},
     };
-    std::set<std::string> named;
-    std::map<std::string, const google::protobuf::FileDescriptor*> files;
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.message);
-        const Descriptor* message = ZQCWireSchema::shared().findMessage(c.message);
-        ASSERT_TRUE(message);
-        EXPECT_EQ(declaredFields(*message), c.fields);
-        named.insert(c.message);
-        files[message->file()->name()] = message->file();
-    }
-    for (const auto& [name, order] : kFiles) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(files.count(name));
-        const auto& file = *files[name];
-        EXPECT_EQ(file.syntax(), google::protobuf::FileDescriptor::SYNTAX_PROTO2);
-        EXPECT_EQ(file.enum_type_count(), 0);
-        ASSERT_EQ(file.dependency_count(), 1);
-        EXPECT_EQ(file.dependency(0)->name(), "client.proto");
-        std::string declared;
-        for (int i = 0; i < file.message_type_count(); ++i) {
-            declared += (i ? " " : "") + file.message_type(i)->name();
-            // No message of these files goes unchecked.
-            EXPECT_TRUE(named.count(file.message_type(i)->full_name())) << file.message_type(i)->full_name();
-        }
-        EXPECT_EQ(declared, order);
-    }
+    expectMessagesAndFiles(kCases, kFiles);
 }
 
 // What the decoders rely on: an empty body is a whole reply, repeated fields
@@ -380,31 +387,7 @@ TEST(ThreadPageSchema, EveryRequestAndItsAnswerHoldTheServicesFields) {
         {"replyMe/replyMeRes.proto", "ReplyList DataRes ReplyMeResIdl"},
         {"userPost/userPostReq.proto", "DataReq UserPostReqIdl"},
     };
-    std::set<std::string> named;
-    std::map<std::string, const google::protobuf::FileDescriptor*> files;
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.message);
-        const Descriptor* message = ZQCWireSchema::shared().findMessage(c.message);
-        ASSERT_TRUE(message);
-        EXPECT_EQ(declaredFields(*message), c.fields);
-        named.insert(c.message);
-        files[message->file()->name()] = message->file();
-    }
-    for (const auto& [name, order] : kFiles) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(files.count(name));
-        const auto& file = *files[name];
-        EXPECT_EQ(file.syntax(), google::protobuf::FileDescriptor::SYNTAX_PROTO2);
-        EXPECT_EQ(file.enum_type_count(), 0);
-        ASSERT_EQ(file.dependency_count(), 1);
-        EXPECT_EQ(file.dependency(0)->name(), "client.proto");
-        std::string declared;
-        for (int i = 0; i < file.message_type_count(); ++i) {
-            declared += (i ? " " : "") + file.message_type(i)->name();
-            EXPECT_TRUE(named.count(file.message_type(i)->full_name())) << file.message_type(i)->full_name();
-        }
-        EXPECT_EQ(declared, order);
-    }
+    expectMessagesAndFiles(kCases, kFiles);
     // The new thread of my post is the shared thread record, not the file's
     // older one.
     EXPECT_EQ(ZQCWireSchema::shared().findMessage("zqclient.GetMyPost.DataRes")->field(1)->message_type()->full_name(),
