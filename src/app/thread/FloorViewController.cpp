@@ -8,6 +8,7 @@
 #include "app/items/ZQCFloorListItem.h"
 #include "app/messageconfig/ZQCFloorMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
+#include "app/request/ZQCModelErrors.h"
 #include "app/settings/ZQCWebConfig.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/uifoundation/ZQCWebViewController.h"
@@ -119,6 +120,7 @@ void FloorViewController::viewDidLoad() {
 
     floorModel_ = ZQCFloorModel::create();
     setUpForumManagerController();
+    setUpFloorRowHosts();
 
     const auto bounds = view()->bounds();
     theTableView_ = ZQCPullingRefreshTableView::create({0, 0, bounds.width(), bounds.height()});
@@ -180,8 +182,7 @@ void FloorViewController::getIfCanPost(std::optional<std::string>& ifpost, std::
 }
 
 void FloorViewController::onRequestFinished() {
-    const auto& error = floorModel_->error();
-    if (error && error->code() == kFloorPageClosingErrno) {
+    if (errorNumberOf(floorModel_->error()) == kFloorPageClosingErrno) {
         // The server has said why (its toast); the floor is gone.
         std::weak_ptr<ui::NavigationController> navigation = navigationController();
         base::RunLoop::main().performAfter(kFloorPageCloseDelay, [navigation] {

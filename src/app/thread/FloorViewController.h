@@ -20,6 +20,8 @@ class ZQCFloorItem;
 class ZQCFloorModel;
 class ZQCFloorViewReplyHandlerDelegate;
 class ZQCForumManagerController;
+class ZQCPBCell;
+class ZQCPBCellHost;
 class ZQCPBCellItem;
 class ZQCPBViewController;
 class ZQCPbReplyView;
@@ -103,6 +105,8 @@ public:
     const std::shared_ptr<ZQCForumManagerController>& forumManagerController() const { return forumManagerController_; }
     bool replyed() const { return replyed_; }
     bool deletedFloor() const { return deletedFloor_; }
+    // The floor row, once shown.
+    const std::shared_ptr<ZQCPBCell>& pbCell() const { return pbCell_; }
 
     // Installs the completion and starts the first load.
     void doRequest();
@@ -174,6 +178,7 @@ private:
     std::shared_ptr<ui::TableViewCell> footerRowCell(ui::TableView& tableView);
     void managerButtonWithFloorIndex(long index);
     bool topIsThreadPage(ui::NavigationController& navigation) const;
+    void setUpFloorRowHosts();
     void setUpForumManagerController();
 
     // Inputs.
@@ -200,6 +205,11 @@ private:
     std::shared_ptr<ZQCPullingRefreshTableView> theTableView_;
     std::shared_ptr<ZQCPbReplyView> replyView_;
     std::shared_ptr<ZQCForumManagerController> forumManagerController_;
+    // The floor row and what it calls: this page, and the thread page
+    // behind it when there is one.
+    std::shared_ptr<ZQCPBCell> pbCell_;
+    std::shared_ptr<ZQCPBCellHost> cellHost_;
+    std::shared_ptr<ZQCPBCellHost> threadPageHost_;
     // Rows the list showed before the latest answer.
     long shownRows_ = 0;
     bool replyed_ = false;

@@ -1,6 +1,9 @@
 #include "app/thread/FloorTestChannel.h"
 
 #include "app/thread/FloorViewController.h"
+#include "app/thread/ZQCPBCell.h"
+#include "app/thread/ZQCPBCellHost.h"
+#include "app/thread/ZQCPBCellTopView.h"
 #include "app/thread/ZQCFloorContentView.h"
 #include "app/thread/ZQCFloorModel.h"
 #include "app/thread/ZQCFloorViewReplyHandlerDelegate.h"
@@ -20,12 +23,17 @@
 #include "mxp/message/MXPRequestMessage.h"
 #include "mxp/message/MXPResponsedMessage.h"
 
+#include "platform/base/FileManager.h"
+#include "platform/ui/TextEngineScope.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/image/Renderer.h"
+#include "platform/ui/text/PangoTextEngine.h"
 #include "platform/ui/text/TextView.h"
 #include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -251,6 +259,33 @@ TEST_F(FloorViewControllerTest, AModerationResultRemovesTheReplyItWasAskedForByI
     EXPECT_EQ(leave_->reports.size(), 1u);
 }
 
+TEST_F(FloorViewControllerTest, TheFloorRowIsThePostCellAndModeratesThroughThePageWithoutAThreadPage) {
+    auto page = open(std::string("70"));
+    channel_->answer(floorPage(1, 1, 3, 3, 1));
+    auto cell = std::dynamic_pointer_cast<ZQCPBCell>(page->cellForRow(*page->theTableView(), ui::IndexPath(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->isFloorPbCell());
+    EXPECT_EQ(cell->iPbCellItem(), page->floorModel()->itemlist()->pbItem);
+    EXPECT_TRUE(cell->moreButtonView() == nullptr || cell->moreButtonView()->isHidden());
+    ASSERT_TRUE(cell->topCellView());
+    EXPECT_TRUE(cell->topCellView()->shouldHideFavoriteAndCommentBtn()) << "no thread page to favour on";
+    EXPECT_EQ(page->heightForRow(*page->theTableView(), ui::IndexPath(0, 0)),
+              ZQCPBCell::calculateCellHeight(*page->floorModel()->itemlist()->pbItem));
+
+    // Opened from a notice: no thread page, yet the floor's moderation acts
+    // through the page's own controller.
+    auto host = cell->fatherViewController();
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->hostViewController(), page);
+    ZQCPBModerationRequest request;
+    request.operatedId = "70";
+    request.isFloor = 1;
+    request.managerThreadType = 1;
+    EXPECT_TRUE(host->moderate(request));
+    EXPECT_TRUE(page->forumManagerController()->fromFloor());
+    EXPECT_TRUE(host->hasFloorList());
+}
+
 TEST_F(FloorViewControllerTest, LinksOfTheServiceOpenTheirThreadByTheDigitsOfThePath) {
     struct Case {
         const char* url;
@@ -298,6 +333,22 @@ TEST_F(FloorViewControllerTest, TheMayPostQueryAnswersFromTheHeldAnswer) {
     page = refused;
     EXPECT_EQ(ask(), "0");
     EXPECT_EQ(ZQCProgressHUD::current().text, "只限吧务");
+}
+
+// The floor page with real fonts, for people to look at.
+TEST_F(FloorViewControllerTest, Snapshot) {
+    zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
+    auto page = open(std::string("70"));
+    channel_->answer(floorPage(1, 1, 6, 6, 1));
+    time_.advance(1);
+    window_->layoutIfNeeded();
+    const auto folder =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / "thread";
+    ASSERT_TRUE(base::FileManager::createDirectory(folder).ok());
+    auto picture = ui::Renderer::snapshot(*window_, 1);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(ui::Renderer::writePng(*picture, folder / "floor-page.png").ok());
+    EXPECT_EQ(page->floorDataSource().size(), 6u);
 }
 
 } // namespace
