@@ -47,6 +47,8 @@ public:
     std::optional<ZQCPBFloorPageRequest> floorPage;
     std::optional<ZQCPBReplyRequest> reply;
     std::shared_ptr<base::Dictionary> pictureInfo;
+    bool hasList = true;
+    std::shared_ptr<ZQCPBCellItem> floorOfPage;
 
     std::shared_ptr<ui::ViewController> hostViewController() const override { return screen; }
     bool isThreadPage() const override { return threadPage; }
@@ -79,6 +81,10 @@ public:
     void unstarTheFloor(const std::string& id) override { log.push_back("unstore " + id); }
     void showTheUnStarredFloor(bool) override { log.push_back("clear mark"); }
     void dismissOnScreenFavoriteAndCommentBtn(bool) override { log.push_back("close panels"); }
+    bool hasFloorList() const override { return hasList; }
+    void doRequest() override { log.push_back("load floor"); }
+    std::optional<std::string> replyInputText() const override { return std::string("草稿"); }
+    std::shared_ptr<ZQCPBCellItem> itemFromPb() const override { return floorOfPage; }
     void showReplyBox(const ZQCPBReplyRequest& request) override {
         reply = request;
         log.push_back("reply box " + std::to_string(request.replayStyle));
@@ -398,6 +404,31 @@ TEST_F(PBCellTapsTest, ModerationNamesTheTargetAndOffersMuteToTheStarter) {
     first->managerPost();
     EXPECT_EQ(host_->moderation->operatedId, "7001"); // floor 1 is the thread
     EXPECT_EQ(host_->moderation->managerThreadType, 0);
+}
+
+TEST_F(PBCellTapsTest, AFloorPageWithoutAThreadPageRepliesAndModeratesItself) {
+    auto page = std::make_shared<RecordingHost>();
+    page->screen = navigation_->topViewController();
+    page->threadPage = false;
+    page->hasList = false;
+    auto item = floor("3");
+    page->floorOfPage = item;
+    auto row = ZQCPBCell::create();
+    row->setIsFloorPbCell(true);
+    row->setFatherViewController(page);
+    row->setPBTableViewItem(item);
+
+    row->commentPost();
+    EXPECT_EQ(page->log, (std::vector<std::string>{"load floor", "reply box 1"}));
+    EXPECT_EQ(page->reply->text, "草稿");
+    EXPECT_EQ(page->reply->uid, "321");
+    EXPECT_EQ(page->reply->postId, "p3");
+
+    // Its own moderation controller answers, where a thread page's would.
+    row->managerPost();
+    ASSERT_TRUE(page->moderation);
+    EXPECT_EQ(page->moderation->operatedId, "p3");
+    EXPECT_TRUE(host_->log.empty());
 }
 
 TEST_F(PBCellTapsTest, MoreRepliesExpandInPlaceThenOpenTheFloorPage) {
