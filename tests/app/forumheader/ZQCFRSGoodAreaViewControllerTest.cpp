@@ -21,11 +21,13 @@
 #include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/controls/Button.h"
 
+#include "peer/ForumRights.h"
 #include "peer/Gate.h"
 #include "peer/ManagerCommands.h"
 #include "peer/ProtobufCommands.h"
 #include "peer/ScriptedReply.h"
 #include "peer/SampleForum.h"
+#include "peer/ShellCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -178,11 +180,13 @@ TEST_F(GoodAreaPageTest, TheListTakesThreadCellsForThreadsAndAdvertCellsForAdver
 // The delete confirmed after the list moved deletes the thread the sheet was
 // opened for; one that left the list meanwhile is deleted nowhere.
 TEST_F(GoodAreaPageTest, ADeleteActsOnTheThreadTheSheetWasOpenedFor) {
-    constexpr const char* kManagerUid = "70000001";
+    constexpr const char* kManagerTicket = "good-area-manager-ticket";
+    const std::string managerUid = peer::ShellCommands::uidOfTicket(kManagerTicket);
     constexpr const char* kToken = "account-anti-forgery-token";
-    peer::ManagerCommands::install(server_, kSignSuffix);
-    zqtest::TestLogin login(kManagerUid);
-    ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->saveZqsToLogin(kManagerUid, kToken));
+    forum_->rights()->grant(SampleForum::kForumId, managerUid, "manager");
+    peer::ManagerCommands::install(server_, kSignSuffix, forum_->rights());
+    zqtest::TestLogin login(managerUid, kManagerTicket);
+    ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->saveZqsToLogin(managerUid, kToken));
     auto page = open();
     ASSERT_TRUE(page);
     auto list = page->frsGoodModel()->frsList();
