@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/login/ZQCLoginKeyboardHost.h"
 #include "app/login/ZQCNewUserGuideHost.h"
 #include "app/models/ZQCIntroViewStatus.h"
 #include "app/share/FMShareComponent.h"
@@ -38,6 +39,7 @@ class ZQCTabBarController;
 class ZQClientAppDelegate : public ui::ApplicationDelegate,
                             public ZQCIntroViewStatus,
                             public ZQCNewUserGuideHost,
+                            public ZQCLoginKeyboardHost,
                             public LaunchViewDelegate,
                             public ui::TabBarControllerDelegate,
                             public FMShareComponentDelegate {
@@ -91,7 +93,7 @@ public:
     void selectFirstTab() override;
     bool isLikedForumsTabSelected() const override;
     void setIsShowingMenu(bool showing) override;
-    bool isShowLoginKeyboard() const { return showLoginKeyboard_; }
+    bool isShowLoginKeyboard() const override { return showLoginKeyboard_; }
     void setShowLoginKeyboard(bool show) { showLoginKeyboard_ = show; }
 
     // Once per process: the legacy settings cache, the forum drafts, the use
