@@ -98,7 +98,6 @@ INSTANTIATE_TEST_SUITE_P(Devices, TabBarTest,
                          ::testing::Values(ui::UserInterfaceIdiom::Pad, ui::UserInterfaceIdiom::Phone));
 
 using zqtest::ShellTest;
-using zqtest::ShellVisitorTest;
 
 TEST_F(ShellTest, FourTabsInOrderWithTheirTitles) {
     ASSERT_EQ(tabBar_->viewControllers().size(), 4u);
@@ -127,7 +126,7 @@ TEST_F(ShellTest, MessageTabBadgeFollowsTheUnreadCounters) {
     EXPECT_FALSE(tabBar_->hasBadgeDotAtIndex(kMessages));
 }
 
-TEST_F(ShellVisitorTest, PickingATabLogsAndAnnouncesIt) {
+TEST_F(ShellTest, PickingATabLogsAndAnnouncesIt) {
     zqtest::NotificationRecorder posts({ZQCTabBarController::kSelectTabNotification});
     auto button = tabBar_->tabBar()->buttonAt(3);
     ASSERT_NE(button, nullptr);
