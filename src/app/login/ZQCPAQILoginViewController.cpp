@@ -129,18 +129,12 @@ void ZQCPAQILoginViewController::viewDidLoad() {
 
 void ZQCPAQILoginViewController::viewWillAppear(bool animated) {
     ZQCBaseViewController::viewWillAppear(animated);
-    ZQCPAQIPageNavigation::colourLoginBar(*this);
-    if (mainWebView_)
-        FMExtension::setTop(*mainWebView_, 0);
-    setTitle(kTitle);
-    if (auto navigation = navigationController())
-        navigation->setNavigationBarHidden(false);
-    ZQCCategory::setBackButtonNotPressedStyle(*this, [this] { onBackButtonClicked(); });
-    ZQCCategory::setRightBarItem(*this,
-                                 ZQCPAQIPageNavigation::switchButton(kSwitchTitle, [weak = base::weakFrom(*this)] {
-                                     if (auto self = weak.lock())
-                                         self->goToRegister();
-                                 }));
+    ZQCPAQIPageNavigation::showPageBar(
+        *this, mainWebView_.get(), kTitle, kSwitchTitle, [this] { onBackButtonClicked(); },
+        [weak = base::weakFrom(*this)] {
+            if (auto self = weak.lock())
+                self->goToRegister();
+        });
 }
 
 void ZQCPAQILoginViewController::viewDidDisappear(bool animated) {

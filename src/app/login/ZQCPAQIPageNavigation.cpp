@@ -1,8 +1,10 @@
 #include "app/login/ZQCPAQIPageNavigation.h"
 
 #include "app/themes/ZQCResColor.h"
+#include "app/uifoundation/ZQCViewControllerCategory.h"
 
 #include "mxp/core/storage/MXPStorage.h"
+#include "mxp/ui/FMExtensionGeometry.h"
 #include "paqi/common/PAQISettings.h"
 #include "paqi/manager/PAQIMainManager.h"
 
@@ -119,6 +121,18 @@ void markPassportFilesExcluded() {
 } // namespace ZQCPAQIPageNavigation
 
 namespace ZQCPAQIPageNavigation {
+
+void showPageBar(ui::ViewController& page, ui::View* webView, const std::string& title, const std::string& switchTitle,
+                 std::function<void()> back, std::function<void()> switchPages) {
+    colourLoginBar(page);
+    if (webView)
+        FMExtension::setTop(*webView, 0);
+    page.setTitle(title);
+    if (auto navigation = page.navigationController())
+        navigation->setNavigationBarHidden(false);
+    ZQCCategory::setBackButtonNotPressedStyle(page, std::move(back));
+    ZQCCategory::setRightBarItem(page, switchButton(switchTitle, std::move(switchPages)));
+}
 
 void colourLoginBar(ui::ViewController& page) {
     if (auto navigation = page.navigationController())

@@ -7,6 +7,7 @@
 
 namespace ui {
 class Button;
+class View;
 class ViewController;
 } // namespace ui
 
@@ -43,6 +44,12 @@ void colourLoginBar(ui::ViewController& page);
 // The plain bar button that switches pages: 34 x 15, system font 14, in the
 // link colour "I".
 std::shared_ptr<ui::Button> switchButton(const std::string& title, std::function<void()> action);
+
+// The login and registration pages' bar as they appear: the login colours,
+// the page's web view back under the bar, the title, the back button and the
+// button that switches to the other page.
+void showPageBar(ui::ViewController& page, ui::View* webView, const std::string& title, const std::string& switchTitle,
+                 std::function<void()> back, std::function<void()> switchPages);
 
 // Excludes the passport's files in Documents from device backup: the one
 // named after the passport's page host, "op" and "uid.dat". The host names

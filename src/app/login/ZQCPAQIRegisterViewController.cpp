@@ -54,18 +54,12 @@ void ZQCPAQIRegisterViewController::viewDidLoad() {
 
 void ZQCPAQIRegisterViewController::viewWillAppear(bool animated) {
     ZQCBaseViewController::viewWillAppear(animated);
-    ZQCPAQIPageNavigation::colourLoginBar(*this);
-    if (mainWebView_)
-        FMExtension::setTop(*mainWebView_, 0);
-    setTitle(kTitle);
-    if (auto navigation = navigationController())
-        navigation->setNavigationBarHidden(false);
-    ZQCCategory::setBackButtonNotPressedStyle(*this, [this] { onBackButtonClicked(); });
-    ZQCCategory::setRightBarItem(*this,
-                                 ZQCPAQIPageNavigation::switchButton(kSwitchTitle, [weak = base::weakFrom(*this)] {
-                                     if (auto self = weak.lock())
-                                         self->goToLogin();
-                                 }));
+    ZQCPAQIPageNavigation::showPageBar(
+        *this, mainWebView_.get(), kTitle, kSwitchTitle, [this] { onBackButtonClicked(); },
+        [weak = base::weakFrom(*this)] {
+            if (auto self = weak.lock())
+                self->goToLogin();
+        });
 }
 
 void ZQCPAQIRegisterViewController::goToRegister() {
