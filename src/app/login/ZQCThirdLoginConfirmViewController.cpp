@@ -22,10 +22,14 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringUtils.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/view/TapGestureRecognizer.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -106,6 +110,7 @@ void ZQCThirdLoginConfirmViewController::viewDidLoad() {
     view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
     ZQCCategory::setBackButtonNotPressedStyle(*this);
     setTitle(kTitle);
+    widenTitleToItsText();
     ZQCCategory::setRightBarItem(*this,
                                  ZQCPAQIPageNavigation::switchButton(kFinishTitle, [weak = base::weakFrom(*this)] {
                                      if (auto self = weak.lock())
@@ -144,14 +149,29 @@ void ZQCThirdLoginConfirmViewController::viewDidLoad() {
     tipsLabel_->setFrame(tipsFrame);
     view()->addSubview(tipsLabel_);
 
+    // Without the social account's portrait the view shows its type's
+    // placeholder; it draws nothing until told to.
     if (loginModel_.os_headImgURLString && !loginModel_.os_headImgURLString->empty())
         headerImageView_->setImageWithURL(loginModel_.os_headImgURLString);
+    else
+        headerImageView_->setImage(headerImageView_->getPlaceHolder());
     if (loginModel_.displayname && !loginModel_.displayname->empty())
         nameTextField_->setText(*loginModel_.displayname);
 
     nameTextField_->becomeFirstResponder();
     view()->addGestureRecognizer(ui::TapGestureRecognizer::create(
         base::weakFrom(*this), [this](auto&) { nameTextField_->resignFirstResponder(); }));
+}
+
+void ZQCThirdLoginConfirmViewController::widenTitleToItsText() {
+    // The bar's title button is narrower than this title in its font; the
+    // bar centres whatever width the button has.
+    auto title = std::dynamic_pointer_cast<ui::Button>(navigationItem()->titleView());
+    if (!title)
+        return;
+    auto frame = title->frame();
+    frame.size.width = std::max(frame.size.width, std::ceil(title->sizeThatFits({}).width));
+    title->setFrame(frame);
 }
 
 void ZQCThirdLoginConfirmViewController::handleClickImageView(ZQCImageView&) {

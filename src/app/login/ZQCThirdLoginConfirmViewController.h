@@ -69,6 +69,7 @@ public:
 
 private:
     explicit ZQCThirdLoginConfirmViewController(PAQILoginModel loginModel) : loginModel_(std::move(loginModel)) {}
+    void widenTitleToItsText();
     void onHandlePAQIModelSuccessNotification();
     void onReportFinished();
 

@@ -11,9 +11,14 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/NavigationItem.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/image/Bitmap.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/TextEngineScope.h"
+#include "platform/ui/text/PangoTextEngine.h"
 #include "platform/ui/view/Window.h"
 #include "platform/ui/view/WindowList.h"
 
@@ -100,6 +105,35 @@ TEST_F(ZQCThirdLoginConfirmTest, ThePageOffersTheSocialAccountsName) {
     EXPECT_EQ(page->headerImageView()->type(), ZQCThirdLoginConfirmViewController::kPortraitType);
     EXPECT_EQ(page->headerImageView()->frame().size.width, 70);
     EXPECT_FALSE(page->pickedPortrait());
+}
+
+TEST_F(ZQCThirdLoginConfirmTest, TheTitleThePlaceholderAndTheNameShowWhole) {
+    // Measured in the real fonts: the bar's title button is too narrow for
+    // this title in bold 18.
+    zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
+    auto login = socialLogin("15");
+    login.displayname = "小明同学";
+    auto page = show(login);
+
+    auto title = std::dynamic_pointer_cast<ui::Button>(page->navigationItem()->titleView());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->titleForState(ui::ControlState::Normal), ZQCThirdLoginConfirmViewController::kTitle);
+    const double needed = title->sizeThatFits({}).width;
+    EXPECT_GT(needed, 70);
+    EXPECT_GE(title->frame().width(), needed);
+    // The bar keeps it whole and centred.
+    stack_->navigationBar()->layoutIfNeeded();
+    EXPECT_NEAR(title->frame().midX(), stack_->navigationBar()->bounds().midX(), 1);
+
+    // No portrait from the social account: the large person placeholder.
+    const auto& portrait = page->headerImageView();
+    ASSERT_TRUE(portrait->getPlaceHolder());
+    EXPECT_EQ(portrait->image(), portrait->getPlaceHolder());
+    EXPECT_EQ(portrait->frame(), ui::Rect(page->view()->bounds().midX() - 35, 40, 70, 70));
+    EXPECT_FALSE(page->pickedPortrait());
+
+    EXPECT_EQ(page->nameTextField()->text(), "小明同学");
+    EXPECT_EQ(page->nameTextField()->frame(), ui::Rect(12, 150, page->view()->bounds().width() - 24, 31));
 }
 
 TEST_F(ZQCThirdLoginConfirmTest, NoNameOrNoNetworkSendsNothing) {

@@ -52,3 +52,11 @@ void MXPTextField::drawPlaceholderInRect(ui::DrawingContext& context, const ui::
     attributes.paragraphStyle = paragraph;
     context.drawText(ui::AttributedString(placeholder(), attributes), rect);
 }
+
+void MXPTextField::drawTextInRect(ui::DrawingContext& context, const ui::Rect& rect) const {
+    if (textInsets_ == ui::EdgeInsets{}) {
+        ui::TextField::drawTextInRect(context, rect);
+        return;
+    }
+    ui::TextField::drawTextInRect(context, isEditing() ? editingRectForBounds(bounds()) : textRectForBounds(bounds()));
+}

@@ -29,6 +29,8 @@ public:
     // With a placeholder colour or font: the placeholder on one line in
     // `rect`, cut at its end, aligned as the text. Otherwise the platform's.
     void drawPlaceholderInRect(ui::DrawingContext& context, const ui::Rect& rect) const override;
+    // The text inside the insets when there are any.
+    void drawTextInRect(ui::DrawingContext& context, const ui::Rect& rect) const override;
 
 protected:
     explicit MXPTextField(const ui::Rect& frame) : ui::TextField(frame) {}

@@ -105,6 +105,24 @@ TEST(MXPSmallControlsTest, PlaceholderDrawsInItsOwnColour) {
     EXPECT_EQ(drawn.pixel(5, 5).alpha, 0);
     EXPECT_EQ(drawn.pixel(32, 5).alpha, 0);
 
+    // With text the placeholder goes (the text itself starts at x 10).
     field->setText("x");
-    EXPECT_EQ(render().pixel(12, 5).alpha, 0);
+    EXPECT_EQ(render().pixel(28, 5).alpha, 0);
+}
+
+TEST(MXPSmallControlsTest, TextDrawsInsideTheInsets) {
+    auto field = MXPTextField::create(Rect(0, 0, 100, 20));
+    field->setText("ab");
+    field->setTextColor(ui::Color::rgba(1, 0, 0));
+    field->setFont(ui::Font::systemFont(20));
+    field->setTextInsets({0, 10, 0, 0});
+    auto canvas = ui::BitmapContext::create(field->bounds().size);
+    ui::DrawingContext context(*canvas);
+    field->draw(context, field->bounds());
+    const auto drawn = canvas->bitmap();
+    // "ab" at 20 points: two 10-point boxes from x 10, nothing left of it.
+    EXPECT_EQ(drawn.pixel(12, 5), ui::Color::rgba(1, 0, 0));
+    EXPECT_EQ(drawn.pixel(28, 5), ui::Color::rgba(1, 0, 0));
+    EXPECT_EQ(drawn.pixel(5, 5).alpha, 0);
+    EXPECT_EQ(drawn.pixel(32, 5).alpha, 0);
 }
