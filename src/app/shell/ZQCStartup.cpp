@@ -31,6 +31,7 @@
 #include "app/shell/ZQCRedirector.h"
 #include "app/shell/ZQCTabBarController.h"
 #include "app/thread/ZQCPBModel.h"
+#include "app/thread/ZQCPBViewController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
 #include "app/telemetry/ZQCPerfLaunchLogData.h"
@@ -66,6 +67,7 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCPersonSearchViewController::registerTasks,
     &ZQCBaOrgViewController::registerTasks,
     &FloorViewController::registerTasks,
+    &ZQCPBViewController::registerTasks,
 };
 
 void registerAreas() {
@@ -116,6 +118,19 @@ void registerAreas() {
         auto id = messages.msgID();
         messages.setMsgID(std::nullopt);
         return id;
+    });
+    // The thread page's visitor rows lead to the tab bar's registration.
+    ZQCPBViewController::setVisitorRegistration({
+        [] {
+            auto application = ZQClientAppDelegate::getAppDelegate();
+            auto tabs = application ? application->getTabBarController() : nullptr;
+            return tabs && tabs->checkVisitorModeAndGotoRegister();
+        },
+        [] {
+            auto application = ZQClientAppDelegate::getAppDelegate();
+            if (auto tabs = application ? application->getTabBarController() : nullptr)
+                tabs->goToRegister();
+        },
     });
     // The good area drives the forum page's own model.
     ZQCFrsGoodAreaModelAdapter::install();

@@ -17,6 +17,7 @@
 #include "platform/ui/view/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,7 @@ struct PBConfig;
 namespace base {
 class Notification;
 class ObserverToken;
+class Timer;
 } // namespace base
 
 namespace ui {
@@ -162,6 +164,13 @@ public:
     void pbCancleRequest();
     // In visitor mode (the tab bar then leads to registration).
     bool checkVisitorModeStatus() const;
+    // The tab bar's registration entry, which the start-up root installs:
+    // the check opens registration for a visitor and answers whether it did.
+    struct VisitorRegistration {
+        std::function<bool()> checkVisitorModeAndGotoRegister;
+        std::function<void()> goToRegister;
+    };
+    static void setVisitorRegistration(VisitorRegistration registration);
     void refreshBtnClickInAccessInternetTip() override;
     void detailBtnClickInAccessInternetTip() override;
     void clickNoDataViewButton() override;
@@ -214,6 +223,8 @@ public:
     // Turns the navigation bar's buttons on or off (command 3001007).
     void setButtonAtNavigationBar(bool show);
     bool navigationButtonsShown() const { return navigationButtonsShown_; }
+    // Also called from the destructor: it must not take a reference to the
+    // screen.
     void startResourceLoadStatics();
 
     // --- Chrome and floor marks ---
@@ -365,6 +376,18 @@ protected:
 private:
     void setUp();
     void observeApplicationNotifications();
+    // Pops this screen when it is the top of its stack, never another.
+    void popSelf();
+    // popSelf (or returnLastView) after `seconds`, unless the screen has
+    // gone or left every stack by then.
+    void popSelfAfter(double seconds, bool withMarkPrompt);
+    void cancelDelayedSteps();
+    void deleteDownloadMoreBtnOnNextTurn();
+    bool pageLoadSucceeded(const ZQCPBModel& model, bool isFromCache) const;
+    // A text of the model's last error's user info, "" without one.
+    std::string modelErrorText(const char* key) const;
+    // The id object the kept-page slot knows this thread by.
+    std::shared_ptr<const std::string> threadKey();
     void onManagerResult(int32_t result, int32_t target, ui::Point row, const std::optional<std::string>& postID);
     void removeDeletedFloor(int64_t index, const std::optional<std::string>& postID);
     void removeDeletedReply(int64_t floorIndex, int64_t replyIndex, const std::optional<std::string>& postID);
@@ -421,4 +444,7 @@ private:
     std::shared_ptr<const std::string> cachedThreadID_;
     std::vector<std::shared_ptr<base::ObserverToken>> observers_;
     std::vector<std::shared_ptr<base::ObserverToken>> visibleObservers_;
+    std::vector<std::shared_ptr<base::Timer>> delayedSteps_;
+    // The title the open record gave ("主题贴", "置顶贴", ...).
+    std::optional<std::string> threadKind_;
 };
