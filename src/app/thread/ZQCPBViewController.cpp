@@ -3,6 +3,7 @@
 #include "app/composer/ZQCPbReplyView.h"
 #include "app/postactions/ZQCFavorController.h"
 #include "app/postactions/ZQCForumManagerController.h"
+#include "app/telemetry/ZQCViewPerformRecordItem.h"
 #include "app/thread/ZQCPBModel.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/widgets/ZQCPullingRefreshTableView.h"
@@ -37,7 +38,10 @@ void ZQCPBViewController::setUp() {
         self->pbDataReturnWithModel(model, self->pbViewMode_);
     });
     replayView_->setFatherViewController(weak);
+    replayView_->setDelegate(weak);
     pbTableView_ = ZQCPullingRefreshTableView::create({});
+    pbTableView_->setDataSource(weak);
+    pbTableView_->setDelegate(weak);
 
     // Heard from creation to release; the tokens go with the screen.
     auto observe = [this, weak](const char* name, void (ZQCPBViewController::*handler)(const base::Notification&)) {
@@ -110,19 +114,6 @@ void ZQCPBViewController::returnLastView() {
 bool ZQCPBViewController::checkVisitorModeStatus() const {
     return false;
 }
-void ZQCPBViewController::displayImageWithInfo(const std::shared_ptr<base::Dictionary>& /*info*/, bool /*interior*/,
-                                               const std::shared_ptr<ui::View>& /*animationView*/) {
-}
-void ZQCPBViewController::clickTelNumberWithNumber(const std::shared_ptr<base::Dictionary>& /*element*/) {
-}
-void ZQCPBViewController::clickXiaoYingVideo(const std::string& /*link*/) {
-}
-void ZQCPBViewController::clickXiaoYingTail(const std::string& /*link*/) {
-}
-void ZQCPBViewController::clickBgBubbleWithPostId(const std::string& /*postID*/) {
-}
-void ZQCPBViewController::reloadRow(const std::shared_ptr<base::Object>& /*item*/, int64_t /*index*/) {
-}
 void ZQCPBViewController::setTheFloorStarred(const std::string& /*postID*/) {
 }
 void ZQCPBViewController::setTheFloorUnstarred(const std::string& /*postID*/) {
@@ -133,14 +124,9 @@ void ZQCPBViewController::unstarTheFloor(const std::string& /*postID*/) {
 }
 void ZQCPBViewController::showTheUnStarredFloor(const std::shared_ptr<base::Object>& /*floor*/, bool /*animated*/) {
 }
-void ZQCPBViewController::dismissOnScreenFavoriteAndCommentBtn(bool /*animated*/) {
-}
 void ZQCPBViewController::gotoFrsView() {
 }
 void ZQCPBViewController::loadToTop() {
 }
 void ZQCPBViewController::loadPre() {
-}
-void ZQCPBViewController::returnFromFloorAfterReplyedOrDeleted(const std::shared_ptr<ZQCFloorListItem>& /*floor*/,
-                                                               const std::optional<std::string>& /*postID*/) {
 }

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "app/composer/ZQCPbReplayViewDelegate.h"
+#include "app/media/ZQCXiaoYingKit.h"
 #include "app/postactions/ZQCFavorController.h"
+#include "app/thread/ZQCFloorViewReplyHandlerDelegate.h"
+#include "app/thread/ZQCToLoadMoreCell.h"
 #include "app/uifoundation/ZQCSlideBackViewController.h"
 
 #include "platform/base/Value.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "platform/ui/view/Geometry.h"
 
 #include <cstdint>
@@ -19,6 +25,14 @@ class ZQCForumManagerController;
 class ZQCPBModel;
 class ZQCPBMoreController;
 class ZQCPBNromalController;
+class ZQCPBCell;
+struct ZQCPBFloorPageRequest;
+class ZQCPBCellItem;
+class ZQCPBCellHost;
+class ZQCPBPromotionCell;
+class ZQCPBTopView;
+class ZQCPromotionItem;
+class ZQCViewPerformRecordItem;
 class ZQCPbReplyView;
 class ZQCPullingRefreshTableView;
 
@@ -29,6 +43,8 @@ class ObserverToken;
 
 namespace ui {
 class Button;
+class ScrollView;
+class TableViewCell;
 class View;
 } // namespace ui
 
@@ -39,7 +55,14 @@ class View;
 // application's notifications from creation to release (likes, login, the
 // verification-code screen, the news strip, stored-thread view modes) and,
 // while shown, the no-network notice of its manager actions. Main thread.
-class ZQCPBViewController : public ZQCSlideBackViewController, public ZQCFavorControllerDelegate {
+class ZQCPBViewController : public ZQCSlideBackViewController,
+                            public ZQCFavorControllerDelegate,
+                            public ui::TableViewDataSource,
+                            public ui::TableViewDelegate,
+                            public ZQCToLoadMoreCellDelegate,
+                            public ZQCPbReplayViewDelegate,
+                            public ZQCFloorViewReplyHandlerDelegate,
+                            public XiaoYingSourceURLDelegate {
 public:
     // The screen answers it with its no-network tip while shown.
     static constexpr const char* kAppearAccessInternetNotification = "AppearAccessInternetInPBNotificatin";
@@ -176,4 +199,118 @@ private:
     bool navigationButtonsShown_ = true;
     std::vector<std::shared_ptr<base::ObserverToken>> observers_;
     std::shared_ptr<base::ObserverToken> accessInternetObserver_;
+
+    // The floor list and the floor actions: the table's rows, the look-ups
+    // and reloads of single floors, and what floors, the reply box and the
+    // floor page call back into (ZQCPBViewControllerFloorList.cpp,
+    // ZQCPBViewControllerActions.cpp).
+public:
+    static constexpr long kLoadPreviousSection = 0;
+    static constexpr long kFloorSection = 1;
+    static constexpr double kLoadPreviousRowHeight = 50;
+    static constexpr double kVisitorRowHeight = 70;
+    static constexpr double kLoadingRowHeight = 44;
+    static constexpr const char* kLoadingCellIdentifier = "LoadingPageCell";
+    static constexpr const char* kVisitorCellIdentifier = "VisitorCell";
+    // The table header's first-floor cell.
+    static constexpr long kTopViewTag = 5001;
+    // The load-more row pre-loads the next page this close to the list's end.
+    static constexpr int64_t kPreloadDistance = 10;
+    // Voice replies are never offered in this forum.
+    static constexpr const char* kNoVoiceForumId = "2631903";
+    // The application store's scheme: with http and https the only addresses
+    // a promotion may open outside the application.
+    static constexpr const char* kStoreScheme = "itms-apps";
+    static constexpr const char* kVideoParseErrorText = "视频解析错误，请稍后再试";
+
+    long numberOfSections(ui::TableView& tableView) override;
+    long numberOfRows(ui::TableView& tableView, long section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    bool answersHeightForRow() const override { return true; }
+    double heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void willDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPath& indexPath) override;
+    void didEndDisplayingCell(ui::TableView& tableView, ui::TableViewCell& cell,
+                              const ui::IndexPath& indexPath) override;
+    void willBeginDragging(ui::ScrollView& scrollView) override;
+    void didScroll(ui::ScrollView& scrollView) override;
+    void willBeginDecelerating(ui::ScrollView& scrollView) override;
+    void didEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+
+    // The floor being read: the second visible floor row when several are
+    // visible, else the first, else the header's first floor.
+    std::shared_ptr<ZQCPBCell> currentVisibleCell();
+    // The floor cell of a row of the floor section; none for a row outside
+    // the list (row -1 included) or a row that is not a floor.
+    std::shared_ptr<ZQCPBCell> floorCellAtRow(long row);
+    // The first entry of the list (a floor or a promotion).
+    std::shared_ptr<base::Object> firstPBCellItem() const;
+    // The header's floor item; none without a header.
+    std::shared_ptr<ZQCPBCellItem> themePBCellItem() const;
+    // The position in the list of the first floor with that post id; -1 for none.
+    int64_t getTheIndexOfPBItemInList(const std::optional<std::string>& postID) const;
+    std::shared_ptr<ZQCPBCellItem> pbCellItemWithPostId(const std::optional<std::string>& postID) const;
+    // Lays one floor out again and reloads its row alone.
+    void reloadRow(const std::shared_ptr<ZQCPBCellItem>& item);
+    // The header cell (tag 5001 in the table header) when it is a floor cell.
+    std::shared_ptr<ZQCPBCell> headerFloorCell() const;
+
+    // The reply box, from the thread's answer.
+    void setReplyInfo();
+    void onReplyButtonPressed();
+    void onReplyFloorSuccess(ZQCPbReplyView& view, const std::string& postID) override;
+    void onReplyThreadSuccess() override;
+    void onReplyViewCancel();
+    bool zqcPbReplyViewShouldRespondVoice(ZQCPbReplyView& view) override;
+    void leaveWithInput() { isLeaveWithInput_ = true; }
+    bool isLeaveWithInput() const { return isLeaveWithInput_; }
+    void setIsLeaveWithInput(bool value) { isLeaveWithInput_ = value; }
+    void hasRecording() override;
+    void hasRecorded() override;
+    // The floor page reports replies added or deleted under a floor.
+    bool answersReturnFromFloor() const override { return true; }
+    void updateReplyInfoWithNewFloorReplyInfo(const std::shared_ptr<ZQCFloorListItem>& floor,
+                                              const std::shared_ptr<ZQCPBCellItem>& item);
+    void updateStatusBarHidden(bool hidden);
+    bool isShowBigPhotoView() const { return isShowBigPhotoView_; }
+    void requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) override;
+    // A promotion row's link, with its click record (1 the row, 2 its button).
+    void openPromotionUrl(const std::shared_ptr<ZQCPromotionItem>& promotion, int32_t adLogType);
+    const std::shared_ptr<ZQCPBPromotionCell>& currentPromotionCell() const { return currentPromotionCell_; }
+    // Links found in floors: thread links open the thread page, others the
+    // web page; in-application links go through the link router.
+    void clickUrlWithUrl(const std::optional<std::string>& url);
+    void parseLink(const std::string& link);
+    // The floor page of a floor, which reports back here.
+    void openFloorPage(const ZQCPBFloorPageRequest& request);
+    // The first-screen picture records, once per screen.
+    void startResourceLoadStatics();
+    void startResourceLoadStaticsWithPbCell(const std::shared_ptr<ZQCPBCell>& cell, bool isLastVisiableCell);
+    ZQCViewPerformRecordItem& performLogRecordItem();
+    // The load-previous row shows (the page does not start at the top).
+    bool hasMore() const { return hasMore_; }
+    void setHasMore(bool value) { hasMore_ = value; }
+    // The user chose to see the thread starter's floors only.
+    bool isSeeLz() const { return isSeeLz_; }
+    void setIsSeeLz(bool value) { isSeeLz_ = value; }
+    // The post cells' and top view's view of this screen.
+    const std::shared_ptr<ZQCPBCellHost>& cellHost();
+
+private:
+    std::shared_ptr<ui::TableViewCell> lastRowCell(ui::TableView& tableView);
+    std::shared_ptr<ui::TableViewCell> promotionRowCell(ui::TableView& tableView,
+                                                        const std::shared_ptr<ZQCPromotionItem>& promotion);
+    std::shared_ptr<ui::TableViewCell> floorRowCell(ui::TableView& tableView, const ui::IndexPath& indexPath,
+                                                    const std::shared_ptr<ZQCPBCellItem>& floor);
+    void moveCellTip(ui::TableView& tableView, const ui::IndexPath& indexPath, const ZQCPBCellItem& floor);
+    bool shouldPreloadNextPage(ui::TableView& tableView) const;
+    void sampleFrameRate();
+
+    bool hasMore_ = false;
+    bool isSeeLz_ = false;
+    bool isLeaveWithInput_ = false;
+    bool isShowBigPhotoView_ = false;
+    std::shared_ptr<ZQCPBPromotionCell> currentPromotionCell_;
+    std::unique_ptr<ZQCViewPerformRecordItem> performLogRecordItem_;
+    std::shared_ptr<ZQCPBCellHost> cellHost_;
 };
