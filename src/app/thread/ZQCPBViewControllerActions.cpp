@@ -37,6 +37,7 @@
 #include "platform/base/Url.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/view/Window.h"
 
@@ -99,6 +100,10 @@ void ZQCPBViewController::onReplyFloorSuccess(ZQCPbReplyView& view, const std::s
 
 void ZQCPBViewController::onReplyThreadSuccess() {
     pbModel_->pbReplayGetLastPage();
+}
+
+void ZQCPBViewController::leaveWithInput() {
+    isLeaveWithInput_ = true;
 }
 
 void ZQCPBViewController::onReplyViewCancel() {
@@ -185,6 +190,17 @@ void ZQCPBViewController::updateStatusBarHidden(bool hidden) {
     else
         ZQCStatusBarOverlay::sharedInstance().show();
     isShowBigPhotoView_ = hidden;
+}
+
+void ZQCPBViewController::setButtonAtNavigationBar(bool show) {
+    navigationButtonsShown_ = show;
+    if (pbMoreButton_)
+        pbMoreButton_->setUserInteractionEnabled(show);
+    // A thread whose starter is of kind "0" never offers the starter-only view.
+    const auto& answer = pbModel_->pbListItem();
+    const bool starterKindZero = answer && answer->threadAuthorType == std::optional<std::string>("0");
+    if (floorButton_)
+        floorButton_->setUserInteractionEnabled(show && !starterKindZero);
 }
 
 void ZQCPBViewController::clickTelNumberWithNumber(const std::shared_ptr<base::Dictionary>& element) {

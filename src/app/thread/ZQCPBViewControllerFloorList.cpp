@@ -2,7 +2,9 @@
 
 #include "app/thread/ZQCPBCell.h"
 #include "app/thread/ZQCPBCellTopView.h"
+#include "app/thread/ZQCPBLoadMoreCell.h"
 #include "app/thread/ZQCPBModel.h"
+#include "app/thread/ZQCPBTopView.h"
 #include "app/thread/ZQCPBViewControllerCellHost.h"
 
 #include "app/account/ZQCAccountSettings.h"
@@ -108,7 +110,7 @@ std::shared_ptr<ui::TableViewCell> ZQCPBViewController::cellForRow(ui::TableView
         cell = loadPrevious;
     } else if (indexPath.section() == kFloorSection &&
                static_cast<size_t>(indexPath.row()) >= floorListCount(*pbModel_)) {
-        cell = lastRowCell(tableView);
+        cell = lastRowCell();
     } else {
         const auto entry = floorListEntry(*pbModel_, indexPath.row());
         if (auto promotion = entry.objectAs<ZQCPromotionItem>())
@@ -122,14 +124,15 @@ std::shared_ptr<ui::TableViewCell> ZQCPBViewController::cellForRow(ui::TableView
     return cell;
 }
 
-std::shared_ptr<ui::TableViewCell> ZQCPBViewController::lastRowCell(ui::TableView& tableView) {
-    const bool visitor = ZQCAccountSettings::sharedSettings()->isVisitorMode();
-    const char* identifier = visitor ? kVisitorCellIdentifier : kLoadingCellIdentifier;
-    auto cell = tableView.dequeueReusableCell(identifier);
-    if (!cell) {
-        cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, identifier);
-        cell->setBackgroundColor(ui::Color::clear());
-    }
+std::shared_ptr<ui::TableViewCell> ZQCPBViewController::lastRowCell() {
+    if (ZQCAccountSettings::sharedSettings()->isVisitorMode())
+        return getVisitorCell();
+    auto cell = getLoadingCell();
+    const bool noNextPage = floorListAscending(pbViewMode_)
+                                ? !pbModel_->hasNext()
+                                : floorListDescending(pbViewMode_) && pbModel_->currentLastPage() == 1;
+    if (auto loadMore = std::dynamic_pointer_cast<ZQCPBLoadMoreCell>(cell); loadMore && noNextPage)
+        loadMore->setNoMoreStatus();
     return cell;
 }
 
@@ -264,8 +267,11 @@ void ZQCPBViewController::didScroll(ui::ScrollView& scrollView) {
         menu.setMenuVisible(false, true);
     if (favoriteAndCommentBtnIsOpen_)
         dismissOnScreenFavoriteAndCommentBtn(true);
-    if (scrollView.contentOffset().y > kFloorListTipScrollDistance && cannotAccessInternetTip())
-        cannotAccessInternetTip()->dismiss(true);
+    if (scrollView.contentOffset().y > kFloorListTipScrollDistance) {
+        for (const auto& tip : {internetTip(), cannotAccessInternetTip()})
+            if (tip)
+                tip->dismiss(true);
+    }
     if (pbTableView_)
         pbTableView_->tableViewDidScroll(scrollView);
 }
@@ -276,6 +282,9 @@ void ZQCPBViewController::willBeginDecelerating(ui::ScrollView& /*scrollView*/) 
 
 void ZQCPBViewController::didEndDragging(ui::ScrollView& /*scrollView*/, bool /*willDecelerate*/) {
     sampleFrameRate();
+}
+
+void ZQCPBViewController::didEndDecelerating(ui::ScrollView& /*scrollView*/) {
 }
 
 void ZQCPBViewController::dismissOnScreenFavoriteAndCommentBtn(bool animated) {
@@ -332,8 +341,7 @@ std::shared_ptr<base::Object> ZQCPBViewController::firstPBCellItem() const {
 }
 
 std::shared_ptr<ZQCPBCellItem> ZQCPBViewController::themePBCellItem() const {
-    auto header = headerFloorCell();
-    return header ? header->iPbCellItem() : nullptr;
+    return topView_ ? topView_->iPbCellItem() : nullptr;
 }
 
 int64_t ZQCPBViewController::getTheIndexOfPBItemInList(const std::optional<std::string>& postID) const {
@@ -384,10 +392,4 @@ const std::shared_ptr<ZQCPBCellHost>& ZQCPBViewController::cellHost() {
         cellHost_ =
             ZQCPBViewControllerCellHost::create(std::static_pointer_cast<ZQCPBViewController>(base::sharedFrom(*this)));
     return cellHost_;
-}
-
-ZQCViewPerformRecordItem& ZQCPBViewController::performLogRecordItem() {
-    if (!performLogRecordItem_)
-        performLogRecordItem_ = std::make_unique<ZQCViewPerformRecordItem>();
-    return *performLogRecordItem_;
 }

@@ -8,6 +8,7 @@
 #include "app/items/ZQCPBListItem.h"
 #include "app/thread/ZQCPBCell.h"
 #include "app/thread/ZQCPBCellHost.h"
+#include "app/thread/ZQCPBVisitorCell.h"
 #include "app/telemetry/ZQCViewPerformRecordItem.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
 
@@ -163,7 +164,7 @@ TEST_F(ZQCPBViewControllerFloorListTest, AVisitorSeesTheVisitorRowOnlyUnderAList
             EXPECT_DOUBLE_EQ(table().rectForRow(ui::IndexPath(1, floors)).height(),
                              ZQCPBViewController::kVisitorRowHeight);
             EXPECT_EQ(screen_->cellForRow(table(), ui::IndexPath(1, floors))->reuseIdentifier(),
-                      ZQCPBViewController::kVisitorCellIdentifier);
+                      ZQCPBVisitorCell::kReuseIdentifier);
         }
         ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     }
