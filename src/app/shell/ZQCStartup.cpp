@@ -28,8 +28,10 @@
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQCGlobalMsgController.h"
+#include "app/shell/ZQCPBNromalController.h"
 #include "app/shell/ZQCRedirector.h"
 #include "app/shell/ZQCTabBarController.h"
+#include "app/thread/ZQCPBLinkOpeners.h"
 #include "app/thread/ZQCPBModel.h"
 #include "app/thread/ZQCPBViewController.h"
 #include "app/shell/ZQClientAppDelegate.h"
@@ -102,6 +104,15 @@ void registerAreas() {
         // The redirector pushes onto the navigation of the screen it is given.
         if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(from))
             from = navigation->topViewController();
+        ZQCRedirector::parseLink(from, link);
+    });
+    // Links in a thread page's floors: the post link handler and the router.
+    ZQCPBLinkOpeners::setUrlOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& url) {
+        auto handler = ZQCPBNromalController::create();
+        handler->setFromViewController(from);
+        handler->clickUrlWithUrl(url);
+    });
+    ZQCPBLinkOpeners::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
         ZQCRedirector::parseLink(from, link);
     });
     // Links and thread pages the forum header opens go through the router and the thread page's command.

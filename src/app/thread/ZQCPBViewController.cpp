@@ -133,6 +133,8 @@ void ZQCPBViewController::setUp() {
     replayView_->setFatherViewController(weak);
     replayView_->setDelegate(weak);
     pbTableView_ = ZQCPullingRefreshTableView::create({});
+    pbTableView_->setDataSource(weak);
+    pbTableView_->setDelegate(weak);
     ZQCResManager::sharedInstance()->addDelegate(
         std::static_pointer_cast<ZQCPBViewController>(base::sharedFrom(*this)));
     observeApplicationNotifications();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/composer/ZQCPbReplayViewDelegate.h"
+#include "app/media/ZQCXiaoYingKit.h"
 #include "app/postactions/ZQCFavorController.h"
 #include "app/themes/ZQCResManagerDelegate.h"
+#include "app/thread/ZQCFloorViewReplyHandlerDelegate.h"
 #include "app/thread/ZQCPBLoadMoreCell.h"
 #include "app/thread/ZQCPBVisitorCell.h"
 #include "app/thread/ZQCToLoadMoreCell.h"
@@ -34,6 +36,7 @@ class ZQCForumShareUIComponent;
 class ZQCLoadingView;
 class ZQCPBAddPostItem;
 class ZQCPBCell;
+class ZQCPBCellHost;
 class ZQCPBCellItem;
 class ZQCPBImageDownController;
 class ZQCPBModel;
@@ -42,9 +45,11 @@ class ZQCPBNromalController;
 class ZQCPBPromotionCell;
 class ZQCPBTopView;
 class ZQCPbReplyView;
+class ZQCPromotionItem;
 class ZQCUserHistoryModel;
 class ZQCViewPerformRecordItem;
 struct PBConfig;
+struct ZQCPBFloorPageRequest;
 
 namespace base {
 class Notification;
@@ -79,7 +84,9 @@ class ZQCPBViewController : public ZQCSlideBackViewController,
                             public ZQCPBVisitorCellDelegate,
                             public ZQCNoDataViewButtonDelegate,
                             public ZQCResManagerDelegate,
-                            public ui::AlertViewDelegate {
+                            public ui::AlertViewDelegate,
+                            public ZQCFloorViewReplyHandlerDelegate,
+                            public XiaoYingSourceURLDelegate {
 public:
     // Bus commands: open a thread page, then the queries a page on top answers.
     static constexpr int64_t kOpenCommand = 3000002;
@@ -447,4 +454,64 @@ private:
     std::vector<std::shared_ptr<base::Timer>> delayedSteps_;
     // The title the open record gave ("主题贴", "置顶贴", ...).
     std::optional<std::string> threadKind_;
+
+    // The floor list and the floor actions: row constants, look-ups by row,
+    // the reply box's and floor page's calls, links and promotions
+    // (ZQCPBViewControllerFloorList.cpp, ZQCPBViewControllerActions.cpp).
+public:
+    static constexpr long kLoadPreviousSection = 0;
+    static constexpr long kFloorSection = 1;
+    static constexpr double kLoadPreviousRowHeight = 50;
+    static constexpr double kVisitorRowHeight = 70;
+    static constexpr double kLoadingRowHeight = 44;
+    // The load-more row pre-loads the next page this close to the list's end.
+    static constexpr int64_t kPreloadDistance = 10;
+    // Voice replies are never offered in this forum.
+    static constexpr const char* kNoVoiceForumId = "2631903";
+    static constexpr const char* kVideoParseErrorText = "视频解析错误，请稍后再试";
+    // The application store's scheme: with http and https the only addresses
+    // a promotion may open outside the application.
+    static constexpr const char* kStoreScheme = "itms-apps";
+
+    // The floor cell of a row of the floor section; none for a row outside
+    // the list (row -1 included) or a row that is not a floor.
+    std::shared_ptr<ZQCPBCell> floorCellAtRow(long row);
+    // The header's first-floor cell (tag 5001 in the table header).
+    std::shared_ptr<ZQCPBCell> headerFloorCell() const;
+    // Lays one floor out again and reloads its row alone.
+    void reloadRow(const std::shared_ptr<ZQCPBCellItem>& item);
+    void onReplyFloorSuccess(ZQCPbReplyView& view, const std::string& text) override;
+    void onReplyThreadSuccess() override;
+    void onReplyViewCancel();
+    bool zqcPbReplyViewShouldRespondVoice(ZQCPbReplyView& view) override;
+    void hasRecording() override;
+    void hasRecorded() override;
+    // The floor page reports replies added or deleted under a floor.
+    bool answersReturnFromFloor() const override { return true; }
+    void updateReplyInfoWithNewFloorReplyInfo(const std::shared_ptr<ZQCFloorListItem>& floor,
+                                              const std::shared_ptr<ZQCPBCellItem>& item);
+    void requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) override;
+    // A promotion row's link, with its click record (1 the row, 2 its button).
+    void openPromotionUrl(const std::shared_ptr<ZQCPromotionItem>& promotion, int32_t adLogType);
+    // Links found in floors: thread links open the thread page, others the
+    // web page; in-application links go through the link router.
+    void clickUrlWithUrl(const std::optional<std::string>& url);
+    void parseLink(const std::string& link);
+    // The floor page of a floor, which reports back here.
+    void openFloorPage(const ZQCPBFloorPageRequest& request);
+    void startResourceLoadStaticsWithPbCell(const std::shared_ptr<ZQCPBCell>& cell, bool isLastVisiableCell);
+    // The post cells' and top view's view of this screen.
+    const std::shared_ptr<ZQCPBCellHost>& cellHost();
+
+private:
+    std::shared_ptr<ui::TableViewCell> lastRowCell();
+    std::shared_ptr<ui::TableViewCell> promotionRowCell(ui::TableView& tableView,
+                                                        const std::shared_ptr<ZQCPromotionItem>& promotion);
+    std::shared_ptr<ui::TableViewCell> floorRowCell(ui::TableView& tableView, const ui::IndexPath& indexPath,
+                                                    const std::shared_ptr<ZQCPBCellItem>& floor);
+    void moveCellTip(ui::TableView& tableView, const ui::IndexPath& indexPath, const ZQCPBCellItem& floor);
+    bool shouldPreloadNextPage(ui::TableView& tableView) const;
+    void sampleFrameRate();
+
+    std::shared_ptr<ZQCPBCellHost> cellHost_;
 };
