@@ -11,6 +11,7 @@
 #include "app/forumheader/ZQCFrsSpacerCells.h"
 #include "app/forumheader/ZQCSideViewController.h"
 #include "app/thread/FloorViewController.h"
+#include "app/thread/ZQCManagerViewController.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
 #include "app/shell/ZQCNavigationController.h"
 #include "app/imtransport/ZQCMessageCenter.h"
@@ -66,6 +67,7 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCPersonSearchViewController::registerTasks,
     &ZQCBaOrgViewController::registerTasks,
     &FloorViewController::registerTasks,
+    &ZQCManagerViewController::registerTasks,
 };
 
 void registerAreas() {
