@@ -5,6 +5,8 @@
 #include "peer/ForumRights.h"
 #include "peer/Server.h"
 
+#include "platform/base/Value.h"
+
 #include <charconv>
 #include <vector>
 
@@ -75,15 +77,32 @@ Handler managerCommand(const std::string& signSuffix, std::shared_ptr<const Foru
     });
 }
 
+Handler banReasonsCommand(const std::string& signSuffix, ManagerCommands::BanReasons banReasons) {
+    return ForumApi::requireSign(signSuffix, [banReasons = std::move(banReasons)](const Request& request) {
+        const auto forum = idValue(request, "forum_id");
+        if (!forum)
+            return ForumApi::errorReply(ForumCommits::kMissingParamCode, "参数错误");
+        auto reasons = base::Array::create();
+        if (const auto found = banReasons.find(*forum); found != banReasons.end()) {
+            for (const auto& reason : found->second)
+                reasons->add(base::Value(reason));
+        }
+        return Response::jsonValue(base::Value(
+            base::Dictionary::create({{"error_code", "0"}, {"error_msg", ""}, {"reason", base::Value(reasons)}})));
+    });
+}
+
 } // namespace
 
-void ManagerCommands::install(Server& server, std::string signSuffix, std::shared_ptr<const ForumRights> rights) {
+void ManagerCommands::install(Server& server, std::string signSuffix, std::shared_ptr<const ForumRights> rights,
+                              BanReasons banReasons) {
     server.route(kTopPath, managerCommand(signSuffix, rights, {"word", "z", "fid", "zqs"}, Right::Owner));
     server.route(kGoodPath, managerCommand(signSuffix, rights, {"word", "z", "fid", "zqs"}, Right::Owner, true));
     server.route(kDeleteThreadPath, managerCommand(signSuffix, rights, {"word", "z", "fid", "zqs"}, Right::Manager));
     server.route(kDeletePostPath,
                  managerCommand(signSuffix, rights, {"word", "z", "fid", "pid", "zqs"}, Right::ManagerOrAuthor));
     server.route(kBanPath, managerCommand(signSuffix, rights, {"word", "fid", "un", "day", "zqs"}, Right::Manager));
+    server.route(kBanReasonsPath, banReasonsCommand(signSuffix, std::move(banReasons)));
 }
 
 } // namespace peer

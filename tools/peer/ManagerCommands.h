@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace peer {
 
@@ -21,6 +24,10 @@ class Server;
 // ticket names: top and good are the forum owner's, deleting and banning
 // any manager's; a post's author may also delete the post. Any other call
 // gets kNoRightCode and changes nothing.
+//
+// The ban page's reason list ("/c/u/bawu/listreason", a signed call naming
+// "forum_id") answers the forum's own ban reasons under "reason": an empty
+// list for a forum that has set none.
 class ManagerCommands {
 public:
     static constexpr const char* kTopPath = "/c/c/bawu/committop";
@@ -28,10 +35,15 @@ public:
     static constexpr const char* kDeleteThreadPath = "/c/c/bawu/delthread";
     static constexpr const char* kDeletePostPath = "/c/c/bawu/delpost";
     static constexpr const char* kBanPath = "/c/c/bawu/commitprison";
+    static constexpr const char* kBanReasonsPath = "/c/u/bawu/listreason";
     static constexpr const char* kNoRightCode = "3250003";
     static constexpr const char* kNoRightMessage = "您没有权限进行此操作";
 
-    static void install(Server& server, std::string signSuffix, std::shared_ptr<const ForumRights> rights);
+    // Ban reasons by forum id.
+    using BanReasons = std::map<int64_t, std::vector<std::string>>;
+
+    static void install(Server& server, std::string signSuffix, std::shared_ptr<const ForumRights> rights,
+                        BanReasons banReasons = {});
 };
 
 } // namespace peer

@@ -132,6 +132,11 @@ std::shared_ptr<Dictionary> pageRecord(int current, int total, int size) {
                                {"has_prev", current > 1 ? 1 : 0}});
 }
 
+std::vector<std::string> SampleForum::banReasons() {
+    return {"发布与摄影无关的广告，给予封禁处罚。", "盗用他人作品并冒充原创，给予封禁处罚。",
+            "在多个主题中重复发布同一内容，影响他人浏览，经吧务提醒后仍不改正，给予封禁处罚。"};
+}
+
 std::string SampleForum::pictureUrl(std::string_view pictureBase, std::string_view name) {
     return std::string(pictureBase) + kPictureFolder + std::string(name);
 }

@@ -148,6 +148,8 @@ public:
     std::shared_ptr<ForumRights> rights() const { return rights_; }
 
     // A picture's address: `pictureBase`, the folder and the name.
+    // The reasons its managers ban for.
+    static std::vector<std::string> banReasons();
     static std::string pictureUrl(std::string_view pictureBase, std::string_view name);
     // The page address of a thread's clip, on the server of `pictureBase`.
     static std::string clipPageUrl(std::string_view pictureBase, int64_t threadId);

@@ -7,6 +7,7 @@
 #include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
+#include "peer/StoreCommands.h"
 #include "peer/Server.h"
 #include "peer/passport/PassportService.h"
 
@@ -80,8 +81,10 @@ int main(int argc, char** argv) {
     // the fixtures of the forum's paths.
     auto pictures = peer::PictureHost::install(server);
     auto forum = peer::SampleForum::install(server, signSuffix, *pictures, *media);
-    peer::ManagerCommands::install(server, signSuffix, forum->rights());
+    peer::ManagerCommands::install(server, signSuffix, forum->rights(),
+                                   {{peer::SampleForum::kForumId, peer::SampleForum::banReasons()}});
     peer::AccountCommands::install(server, signSuffix);
+    peer::StoreCommands::install(server, signSuffix);
     peer::PassportService::install(server, passport, options.fixtureFolder);
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());

@@ -14,6 +14,9 @@ struct ZQCForumShareContent {
     std::string themeID;
     std::string themeTitle;
     std::string themeContent;
+    std::string forumName;
+    // The post shared, when it is one floor of the thread.
+    std::string postID;
     std::string shareUrlIOS;
     std::string shareType;
     std::string themeImageUrl;

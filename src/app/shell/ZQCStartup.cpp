@@ -11,6 +11,7 @@
 #include "app/forumheader/ZQCFrsSpacerCells.h"
 #include "app/forumheader/ZQCSideViewController.h"
 #include "app/thread/FloorViewController.h"
+#include "app/thread/ZQCManagerViewController.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
 #include "app/shell/ZQCNavigationController.h"
 #include "app/imtransport/ZQCMessageCenter.h"
@@ -70,6 +71,7 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCBaOrgViewController::registerTasks,
     &FloorViewController::registerTasks,
     &ZQCPBViewController::registerTasks,
+    &ZQCManagerViewController::registerTasks,
 };
 
 void registerAreas() {

@@ -111,6 +111,10 @@ public:
     const std::shared_ptr<ui::View>& moreButtonView() const { return moreButtonView_; }
     const std::vector<std::shared_ptr<ZQNetImageView>>& zqcImageViewArray() const { return zqcImageViewArray_; }
     const std::vector<std::shared_ptr<ZQNetImageView>>& bigEmojiArr() const { return bigEmojiArr_; }
+    // The pictures' addresses and their views, in content order.
+    const std::vector<std::pair<std::string, std::shared_ptr<ZQNetImageView>>>& zqcImageViewDic() const {
+        return zqcImageViewDic_;
+    }
     const std::shared_ptr<ui::View>& contentAndFloorLine() const { return contentAndFloorLine_; }
     const std::shared_ptr<ui::View>& bottomLineView() const { return bottomLineView_; }
     const std::shared_ptr<ui::View>& pbCopyMogoView() const { return pbCopyMogoView_; }

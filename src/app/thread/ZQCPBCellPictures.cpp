@@ -86,6 +86,7 @@ void ZQCPBCell::drawBigEmojiWithArray(const ZQCRichTextRecords& emoticons, ZQRic
                                     recordNumber(record, "width"), recordNumber(record, "height")});
         contentView()->addSubview(emoticon);
         bigEmojiArr_.push_back(emoticon);
+        emoticon->setShouldUseData(info);
         emoticon->cancelLoad();
         emoticon->setBShowGif(true);
         emoticon->setIsShowAnimateCorner(false);

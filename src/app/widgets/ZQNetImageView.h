@@ -51,6 +51,10 @@ public:
     void setDelegate(std::weak_ptr<ZQCImageViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::optional<std::string>& netCurrentURL() const { return currentURL_; }
+    // The emoticon information of a big emoticon, kept so that it can be
+    // loaded again later.
+    const std::shared_ptr<ZQCEmoticonInfo>& shouldUseData() const { return shouldUseData_; }
+    void setShouldUseData(std::shared_ptr<ZQCEmoticonInfo> info) { shouldUseData_ = std::move(info); }
     const std::optional<std::string>& imagePath() const { return imagePath_; }
     bool downloadFailed() const { return downloadFailed_; }
     bool bDownloaded() const { return bDownloaded_; }
@@ -134,6 +138,7 @@ private:
     std::shared_ptr<ZQNetImageView> selfNet() { return std::static_pointer_cast<ZQNetImageView>(sharedView()); }
 
     std::optional<std::string> currentURL_;
+    std::shared_ptr<ZQCEmoticonInfo> shouldUseData_;
     int32_t cellImageViewType_ = 0;
     int32_t sourceType_ = 0;
     bool bCropImage_ = false;

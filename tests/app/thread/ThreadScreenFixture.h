@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/request/ModelTestSupport.h"
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/support/TestLogin.h"
+#include "app/utils/ZQCWindowSize.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
+#include "mxp/message/MXPMessageManager.h"
+
+#include "peer/ForumRights.h"
+#include "peer/ManagerCommands.h"
+#include "peer/MediaUploads.h"
+#include "peer/PictureHost.h"
+#include "peer/SampleForum.h"
+#include "peer/ShellCommands.h"
+
+#include "platform/net/Reachability.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/ViewController.h"
+#include "platform/ui/controls/AlertViewBase.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/view/TouchInjector.h"
+#include "platform/ui/view/View.h"
+#include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
+#include "support/MainLoopWait.h"
+#include "support/VirtualTime.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zqtest {
+
+// A shown window with a navigation stack on virtual time, against the peer's
+// sample forum and its managers' commands; the user is a manager of the
+// forum, known to the peer by a session ticket. Touches go through the
+// window; answers of the peer are waited for without moving the clock.
+class ThreadScreenFixture : public ForumPeerFixture {
+protected:
+    static constexpr const char* kManagerUid = "70000001";
+    static constexpr const char* kManagerTicket = "thread-manager-ticket";
+    static constexpr const char* kAccountToken = "thread-anti-forgery-token";
+
+    void SetUp() override {
+        ForumPeerFixture::SetUp();
+        ui::Screen::resetForTesting();
+        resetZQCWindowSizeForTesting();
+        ZQCIDLTransformFactory::registerCommandTransforms();
+        pictures_ = peer::PictureHost::install(server_);
+        media_ = peer::MediaUploads::install(server_, kSignSuffix);
+        forum_ = peer::SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        peer::ManagerCommands::install(server_, kSignSuffix, forum_->rights(),
+                                       {{peer::SampleForum::kForumId, peer::SampleForum::banReasons()}});
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        login_.emplace(kManagerUid, kManagerTicket);
+        ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->saveZqsToLogin(kManagerUid, kAccountToken));
+        window_ = ui::Window::create();
+        navigation_ = ui::NavigationController::create(ui::ViewController::create());
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+        time_.runUntilIdle();
+    }
+
+    void TearDown() override {
+        navigation_.reset();
+        window_.reset();
+        login_.reset();
+        ui::WindowList::resetForTesting();
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        ZQCAccountSettings::resetForTesting();
+        ZQCProgressHUD::resetForTesting();
+        ui::AlertViewBase::resetForTesting();
+        net::Reachability::setSimulatedStatus(net::NetworkStatus::ReachableViaWiFi);
+        ForumPeerFixture::TearDown();
+    }
+
+    // Makes the user a manager of the sample forum, or its assistant.
+    void grant(const char* role) {
+        forum_->rights()->grant(peer::SampleForum::kForumId, peer::ShellCommands::uidOfTicket(kManagerTicket), role);
+    }
+
+    // Changes the simulated network and lets the notifications arrive.
+    void setNetwork(net::NetworkStatus status) {
+        net::Reachability::setSimulatedStatus(status);
+        time_.runUntilIdle();
+    }
+
+    // Waits for the peer, the virtual clock moving 10 ms a step so that the
+    // queues' work (requests going out, answers parsed) runs on the way.
+    bool waitFor(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done())
+                return true;
+            time_.advance(0.01);
+            if (done())
+                return true;
+            zqtest::runUntil(done, true, std::chrono::milliseconds(20));
+        }
+        return done();
+    }
+
+    // A tap in the middle of the view, where the user sees it.
+    void tap(const ui::View& view) {
+        const auto bounds = view.bounds();
+        const auto point = view.convertPointToView({bounds.midX(), bounds.midY()}, nullptr);
+        touches_.tap(window_->convertPointToScreen(point));
+        time_.runUntilIdle();
+    }
+
+    VirtualTime time_;
+    std::optional<TestLogin> login_;
+    std::shared_ptr<peer::PictureHost> pictures_;
+    std::shared_ptr<peer::MediaUploads> media_;
+    std::shared_ptr<peer::SampleForum> forum_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+    ui::TouchInjector touches_;
+};
+
+} // namespace zqtest
