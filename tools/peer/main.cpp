@@ -4,6 +4,7 @@
 #include "peer/CommandLine.h"
 #include "peer/ForumApi.h"
 #include "peer/ManagerCommands.h"
+#include "peer/UserMuteCommands.h"
 #include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     auto pictures = peer::PictureHost::install(server);
     auto forum = peer::SampleForum::install(server, signSuffix, *pictures, *media);
     peer::ManagerCommands::install(server, signSuffix, forum->rights());
+    peer::UserMuteCommands::install(server, signSuffix);
     peer::AccountCommands::install(server, signSuffix);
     peer::PassportService::install(server, passport, options.fixtureFolder);
     if (auto started = server.start(options); !started.ok()) {
