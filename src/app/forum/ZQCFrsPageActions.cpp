@@ -113,9 +113,9 @@ bool ZQCFrsPageActions::frsCellClick(const ZQCFrsDataItem& thread) const {
     FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(thread.tID);
     PBConfig options = clonePBDefaultConfig();
     options.isFrsGoin = true;
-    options.topType = ZQCFrsDataItemHelper::topType(thread);
-    options.isLive = frsFlag(thread.tIsLive);
-    options.isGood = frsFlag(thread.tIsGood);
+    options.topPostFlag = ZQCFrsDataItemHelper::topType(thread);
+    options.isLivePost = frsFlag(thread.tIsLive);
+    options.isFinePost = frsFlag(thread.tIsGood);
     options.isHotGoin = thread.isHotThread;
     return openThread(thread.tID.value_or(""), options);
 }
@@ -138,8 +138,8 @@ bool ZQCFrsPageActions::openTopThread(const ZQCFrsDataItem& thread) const {
     FrsReaderRecord::sharedFrsReaderRecord()->addToHasRead(thread.tID);
     PBConfig options = clonePBDefaultConfig();
     options.isFrsGoin = true;
-    options.topType = ZQCFrsDataItemHelper::topType(thread);
-    options.isGood = frsFlag(thread.tIsGood);
+    options.topPostFlag = ZQCFrsDataItemHelper::topType(thread);
+    options.isFinePost = frsFlag(thread.tIsGood);
     return openThread(thread.tID.value_or(""), options);
 }
 
@@ -152,7 +152,7 @@ bool ZQCFrsPageActions::openNotice(const ZQCFrsTopNotice& notice) const {
     if (link.compare(0, colon, "pb") == 0) {
         PBConfig options = clonePBDefaultConfig();
         options.isFrsGoin = true;
-        options.isTopNotice = true;
+        options.isTopNoticePost = true;
         return openThread(link.substr(colon + 1), options);
     }
     return ZQCFrsHeaderLinks::openLink(base::sharedFrom(static_cast<ui::ViewController&>(page_)), link);

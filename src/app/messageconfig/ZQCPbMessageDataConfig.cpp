@@ -2,8 +2,10 @@
 
 #include "mxp/message/MXPMessageManager.h"
 
+const PBConfig defaultPBConfig{};
+
 PBConfig clonePBDefaultConfig() {
-    return PBConfig{};
+    return defaultPBConfig;
 }
 
 std::shared_ptr<ZQCPbMessageDataConfig>

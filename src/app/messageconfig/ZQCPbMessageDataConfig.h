@@ -15,18 +15,24 @@ class NavigationController;
 struct PBConfig {
     // Statistics source tag; the record owns its copy.
     std::optional<std::string> stType;
-    // View-mode flags of the thread page; 1 is ascending order.
+    // View-mode flags of the thread page: 1 ascending, 2 thread starter
+    // only, 4 descending; 0 is read as 1.
     int64_t pbViewMode = 1;
+    // Opened from the forum page.
     bool isFrsGoin = false;
-    int32_t topType = 0;
-    bool isLive = false;
-    bool isGood = false;
-    bool isTopNotice = false;
+    // 0 not on top, 1 on top, 2 on top by a member.
+    int32_t topPostFlag = 0;
+    bool isLivePost = false;
+    bool isFinePost = false;
+    bool isTopNoticePost = false;
+    // Opened from the forum's hot-thread list.
     bool isHotGoin = false;
 };
 
 // The default options: ascending, everything else off.
 inline constexpr int64_t kDefaultPBViewMode = 1;
+extern const PBConfig defaultPBConfig;
+// A copy of defaultPBConfig for the caller to fill.
 PBConfig clonePBDefaultConfig();
 
 // What the thread page needs to open: where to push it, which thread (and

@@ -7,15 +7,24 @@
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/widgets/ZQCPullingRefreshTableView.h"
 
+#include "app/telemetry/ZQCViewPerformRecordItem.h"
+#include "app/thread/ZQCPBImageDownController.h"
+#include "app/thread/ZQCPBMoreController.h"
+#include "app/thread/ZQCPBTopView.h"
+#include "app/uifoundation/ZQCCannotAccessInternetTip.h"
+#include "app/widgets/ZQCLoadingView.h"
+#include "app/items/ZQCPBAddPostItem.h"
+
 #include "mxp/core/storage/MXPConfig.h"
+#include "mxp/ui/controls/MXPAlertView.h"
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/NavigationController.h"
 
 ZQCPBViewController::ZQCPBViewController()
-    : pbModel_(ZQCPBModel::create()), forumManagerController_(ZQCForumManagerController::create()),
-      replayView_(ZQCPbReplyView::create()),
-      configForViewMode_(std::make_unique<MXPConfig>(kConfigForViewModeNameSpace)) {
+    : pbModel_(ZQCPBModel::create()), configForViewMode_(std::make_unique<MXPConfig>(kConfigForViewModeNameSpace)),
+      performLogRecordItem_(std::make_unique<ZQCViewPerformRecordItem>()),
+      forumManagerController_(ZQCForumManagerController::create()), replayView_(ZQCPbReplyView::create()) {
 }
 
 ZQCPBViewController::~ZQCPBViewController() = default;
@@ -66,19 +75,24 @@ void ZQCPBViewController::setUp() {
 void ZQCPBViewController::viewWillAppear(bool animated) {
     ZQCSlideBackViewController::viewWillAppear(animated);
     std::weak_ptr<ZQCPBViewController> weak = base::weakFrom(*this);
-    accessInternetObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+    visibleObservers_.push_back(base::NotificationCenter::defaultCenter().addObserver(
         kAppearAccessInternetNotification, nullptr, [weak](const base::Notification&) {
             if (auto self = weak.lock())
-                self->showAccessInternetTipInEmptyView(false);
-        });
+                self->showInternetAccessViewInPB();
+        }));
 }
 
 void ZQCPBViewController::viewWillDisappear(bool animated) {
-    accessInternetObserver_.reset();
+    visibleObservers_.clear();
     ZQCSlideBackViewController::viewWillDisappear(animated);
 }
 
-void ZQCPBViewController::pbDataReturnWithModel(const std::shared_ptr<ZQCPBModel>& model, int64_t /*pbStatus*/) {
+void ZQCPBViewController::pbDataReturnWithModel(const std::shared_ptr<ZQCPBModel>& model, int64_t pbStatus) {
+    pbDataReturnWithModel(model, pbStatus, false);
+}
+
+void ZQCPBViewController::pbDataReturnWithModel(const std::shared_ptr<ZQCPBModel>& model, int64_t /*pbStatus*/,
+                                                bool /*isFromCache*/) {
     if (pbTableView_)
         pbTableView_->tableViewDidFinishedLoading();
     if (!model)
@@ -89,17 +103,33 @@ void ZQCPBViewController::pbDataReturnWithModel(const std::shared_ptr<ZQCPBModel
     setupFavorController();
 }
 
-void ZQCPBViewController::setButtonAtNavigationBar(bool show) {
-    navigationButtonsShown_ = show;
+void ZQCPBViewController::registerTasks(MXPMessageManager& /*bus*/) {
 }
 
-void ZQCPBViewController::setPBThemeView(const std::shared_ptr<ZQCPBModel>& /*model*/) {
-    // The title area is the table's header: measuring it again redraws it.
-    if (pbTableView_)
-        pbTableView_->setTableHeaderView(pbTableView_->tableHeaderView());
+std::shared_ptr<ZQCPBViewController>
+ZQCPBViewController::pushPBViewController(const std::shared_ptr<ui::NavigationController>& /*navigation*/,
+                                          const std::optional<std::string>& /*themeID*/,
+                                          const std::optional<std::string>& /*postID*/, const PBConfig* /*config*/) {
+    return nullptr;
 }
 
-void ZQCPBViewController::layoutNavigationBar() {
+void ZQCPBViewController::viewDidLoad() {
+    ZQCSlideBackViewController::viewDidLoad();
+}
+
+void ZQCPBViewController::viewDidAppear(bool animated) {
+    ZQCSlideBackViewController::viewDidAppear(animated);
+}
+
+void ZQCPBViewController::viewDidDisappear(bool animated) {
+    ZQCSlideBackViewController::viewDidDisappear(animated);
+}
+
+void ZQCPBViewController::cleanBeforeReturn() {
+    ZQCSlideBackViewController::cleanBeforeReturn();
+}
+
+void ZQCPBViewController::startSliderWithIOS7Gesture() {
 }
 
 void ZQCPBViewController::returnLastView() {
@@ -107,40 +137,77 @@ void ZQCPBViewController::returnLastView() {
         navigation->popViewController(true);
 }
 
+void ZQCPBViewController::alertViewClickedButtonAtIndex(ui::AlertView& /*alert*/, long /*buttonIndex*/) {
+}
+
+bool ZQCPBViewController::shouldShowTipForUpdateStorePost() {
+    return false;
+}
+
+void ZQCPBViewController::cleanPBCache() {
+}
+
+void ZQCPBViewController::resoureManagerDelegate() {
+}
+
+void ZQCPBViewController::fontDownloadFinishNotification(const base::Notification& /*notification*/) {
+}
+
+void ZQCPBViewController::saveToHistory() {
+}
+
+void ZQCPBViewController::gotoFrsView() {
+}
+
+void ZQCPBViewController::setPBModelReturnBlock() {
+}
+
+void ZQCPBViewController::reloadLogic() {
+}
+
+void ZQCPBViewController::isShowAppendButton(const std::shared_ptr<ZQCPBModel>& /*model*/, int64_t /*pbStatus*/) {
+}
+
+void ZQCPBViewController::loadMore() {
+}
+
+void ZQCPBViewController::loadPre() {
+}
+
+void ZQCPBViewController::loadToTop() {
+}
+
+void ZQCPBViewController::pullingTableViewDidStartRefreshing(ZQCPullingRefreshTableView& /*table*/) {
+}
+
+void ZQCPBViewController::deleteDownloadMoreBtn() {
+}
+
+void ZQCPBViewController::pbFloorOwnerClick(const std::shared_ptr<ui::Button>& /*sender*/) {
+}
+
+void ZQCPBViewController::appendButtonClick(const std::shared_ptr<ui::Button>& /*sender*/) {
+}
+
+void ZQCPBViewController::pbCancleRequest() {
+}
+
 bool ZQCPBViewController::checkVisitorModeStatus() const {
     return false;
 }
-void ZQCPBViewController::displayImageWithInfo(const std::shared_ptr<base::Dictionary>& /*info*/, bool /*interior*/,
-                                               const std::shared_ptr<ui::View>& /*animationView*/) {
+
+void ZQCPBViewController::refreshBtnClickInAccessInternetTip() {
 }
-void ZQCPBViewController::clickTelNumberWithNumber(const std::shared_ptr<base::Dictionary>& /*element*/) {
+
+void ZQCPBViewController::detailBtnClickInAccessInternetTip() {
+    ZQCSlideBackViewController::detailBtnClickInAccessInternetTip();
 }
-void ZQCPBViewController::clickXiaoYingVideo(const std::string& /*link*/) {
+
+void ZQCPBViewController::clickNoDataViewButton() {
 }
-void ZQCPBViewController::clickXiaoYingTail(const std::string& /*link*/) {
+
+void ZQCPBViewController::pbVisitorCellTouched() {
 }
-void ZQCPBViewController::clickBgBubbleWithPostId(const std::string& /*postID*/) {
-}
-void ZQCPBViewController::reloadRow(const std::shared_ptr<base::Object>& /*item*/, int64_t /*index*/) {
-}
-void ZQCPBViewController::setTheFloorStarred(const std::string& /*postID*/) {
-}
-void ZQCPBViewController::setTheFloorUnstarred(const std::string& /*postID*/) {
-}
-void ZQCPBViewController::starTheFloor(const std::string& /*postID*/) {
-}
-void ZQCPBViewController::unstarTheFloor(const std::string& /*postID*/) {
-}
-void ZQCPBViewController::showTheUnStarredFloor(const std::shared_ptr<base::Object>& /*floor*/, bool /*animated*/) {
-}
-void ZQCPBViewController::dismissOnScreenFavoriteAndCommentBtn(bool /*animated*/) {
-}
-void ZQCPBViewController::gotoFrsView() {
-}
-void ZQCPBViewController::loadToTop() {
-}
-void ZQCPBViewController::loadPre() {
-}
-void ZQCPBViewController::returnFromFloorAfterReplyedOrDeleted(const std::shared_ptr<ZQCFloorListItem>& /*floor*/,
-                                                               const std::optional<std::string>& /*postID*/) {
+
+void ZQCPBViewController::pbLoadMoreCellTouched() {
 }

@@ -1,9 +1,19 @@
 #pragma once
 
+#include "app/composer/ZQCPbReplayViewDelegate.h"
 #include "app/postactions/ZQCFavorController.h"
+#include "app/themes/ZQCResManagerDelegate.h"
+#include "app/thread/ZQCPBLoadMoreCell.h"
+#include "app/thread/ZQCPBVisitorCell.h"
+#include "app/thread/ZQCToLoadMoreCell.h"
 #include "app/uifoundation/ZQCSlideBackViewController.h"
+#include "app/widgets/ZQCNoDataView.h"
+#include "app/widgets/ZQCPullingRefreshTableView.h"
 
 #include "platform/base/Value.h"
+#include "platform/ui/controls/AlertView.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "platform/ui/view/Geometry.h"
 
 #include <cstdint>
@@ -12,15 +22,28 @@
 #include <string>
 #include <vector>
 
+class MXPAlertView;
 class MXPConfig;
+class MXPMessageManager;
+class ZQCCannotAccessInternetTip;
 class ZQCFavorItem;
 class ZQCFloorListItem;
 class ZQCForumManagerController;
+class ZQCForumShareUIComponent;
+class ZQCLoadingView;
+class ZQCPBAddPostItem;
+class ZQCPBCell;
+class ZQCPBCellItem;
+class ZQCPBImageDownController;
 class ZQCPBModel;
 class ZQCPBMoreController;
 class ZQCPBNromalController;
+class ZQCPBPromotionCell;
+class ZQCPBTopView;
 class ZQCPbReplyView;
-class ZQCPullingRefreshTableView;
+class ZQCUserHistoryModel;
+class ZQCViewPerformRecordItem;
+struct PBConfig;
 
 namespace base {
 class Notification;
@@ -29,18 +52,42 @@ class ObserverToken;
 
 namespace ui {
 class Button;
+class ImageView;
+class Label;
+class NavigationController;
+class TableViewCell;
 class View;
 } // namespace ui
 
-// The thread page screen, as far as its model, its rows, the floor page,
-// the manager actions and the notification handlers need it: it owns the
-// thread page model and the floor table, the moderation controller, the like
-// panel and the reply box, and answers the calls its cells make. It hears the
-// application's notifications from creation to release (likes, login, the
-// verification-code screen, the news strip, stored-thread view modes) and,
-// while shown, the no-network notice of its manager actions. Main thread.
-class ZQCPBViewController : public ZQCSlideBackViewController, public ZQCFavorControllerDelegate {
+// The thread page: one thread as a list of floors, loaded page by page
+// through its request model, with its navigation bar, header, reply box,
+// more menu and picture pre-loader. Opened by bus command 3000002 (a page of
+// the same thread kept from before is pushed again); while on top it answers
+// the forum name, thread id, may-post and navigation-button queries. It
+// hears the application's notifications from creation to release and, while
+// shown, the no-network notice and the move to the background. Main thread.
+class ZQCPBViewController : public ZQCSlideBackViewController,
+                            public ZQCFavorControllerDelegate,
+                            public ui::TableViewDataSource,
+                            public ui::TableViewDelegate,
+                            public ZQCPullingRefreshTableViewDelegate,
+                            public ZQCPbReplayViewDelegate,
+                            public ZQCToLoadMoreCellDelegate,
+                            public ZQCPBLoadMoreCellDelegate,
+                            public ZQCPBVisitorCellDelegate,
+                            public ZQCNoDataViewButtonDelegate,
+                            public ZQCResManagerDelegate,
+                            public ui::AlertViewDelegate {
 public:
+    // Bus commands: open a thread page, then the queries a page on top answers.
+    static constexpr int64_t kOpenCommand = 3000002;
+    static constexpr int64_t kForumNameCommand = 3001003;
+    static constexpr int64_t kThreadIdCommand = 3001004;
+    static constexpr int64_t kCanPostCommand = 3001005;
+    static constexpr int64_t kNavigationButtonsCommand = 3001007;
+    // The queries carry the page under this key of their dictionary.
+    static constexpr const char* kPBViewControllerKey = "pbViewController";
+
     // The screen answers it with its no-network tip while shown.
     static constexpr const char* kAppearAccessInternetNotification = "AppearAccessInternetInPBNotificatin";
     static constexpr const char* kUpdateMarksNotification = "UpdateMarksNotification";
@@ -50,80 +97,148 @@ public:
     static constexpr const char* kVisitorModeChangedNotification = "kVisitorModeChangedNotification";
     static constexpr const char* kNewsInfoDidSelectNotification = "kPBNewsInfoDidSelect";
     static constexpr const char* kNewsInfoItemKey = "kPBNewsInfoItemKey";
+    static constexpr const char* kFontManagerNotification = "kZQCFontManagerNotification";
+    static constexpr const char* kShouldCleanPBCacheNotification = "kZQCShouldCleanPBCacheNotification";
+    static constexpr const char* kReplyCacheNotification = "ZQCReplyCacheNotification";
+    static constexpr const char* kSaveShowLogNotification = "ZQCSaveShowLogNotification";
+    static constexpr const char* kWebViewReturnLastNotification = "ZQCWebViewControllerReturnLastNotiFacation";
     // The settings namespace of the view mode of each stored thread per user.
     static constexpr const char* kConfigForViewModeNameSpace = "kConfigForViewModeNameSpace";
+    // The source a thread opened over another thread page or the stored
+    // threads sends with its requests.
+    static constexpr const char* kStoreThreadSource = "store_thread";
+    // View-mode bits.
+    static constexpr int64_t kViewModeAscending = 1;
+    static constexpr int64_t kViewModeStarterOnly = 2;
+    static constexpr int64_t kViewModeDescending = 4;
+    // The header cell inside the table header.
+    static constexpr int kTopViewTag = 5001;
 
     static std::shared_ptr<ZQCPBViewController> create();
     ~ZQCPBViewController() override;
 
-    // The model and what the screen shows of it.
-    const std::shared_ptr<ZQCPBModel>& pbModel() const { return pbModel_; }
-    int64_t pbViewMode() const { return pbViewMode_; }
-    void setPbViewMode(int64_t mode) { pbViewMode_ = mode; }
-    bool isFrsGoin() const { return isFrsGoin_; }
-    void setIsFrsGoin(bool fromForum) { isFrsGoin_ = fromForum; }
-    // Lays the list out again from the model (which may be nothing: a paging
-    // operation had nothing to load).
-    void pbDataReturnWithModel(const std::shared_ptr<ZQCPBModel>& model, int64_t pbStatus);
+    // --- Opening (bus tasks and the push) ---
+    static void registerTasks(MXPMessageManager& bus);
+    // Pushes the kept page of this thread when there is one, else a new page
+    // set up from `config` (nullptr: ascending, no flags). Answers the page.
+    static std::shared_ptr<ZQCPBViewController>
+    pushPBViewController(const std::shared_ptr<ui::NavigationController>& navigation,
+                         const std::optional<std::string>& themeID, const std::optional<std::string>& postID,
+                         const PBConfig* config);
 
-    // Members of the screen.
-    const std::shared_ptr<ZQCForumManagerController>& forumManagerController() const { return forumManagerController_; }
-    const std::shared_ptr<ZQCFavorController>& favorcontroller() const { return favorcontroller_; }
-    void setFavorcontroller(std::shared_ptr<ZQCFavorController> controller) {
-        favorcontroller_ = std::move(controller);
-    }
-    const std::shared_ptr<ZQCPbReplyView>& replayView() const { return replayView_; }
-    void setReplayView(std::shared_ptr<ZQCPbReplyView> view) { replayView_ = std::move(view); }
-    const std::shared_ptr<ZQCPullingRefreshTableView>& pbTableView() const { return pbTableView_; }
-    MXPConfig& configForViewMode() const { return *configForViewMode_; }
-    const std::shared_ptr<ZQCPBNromalController>& pbNormalController() const { return pbNormalController_; }
-    void setPbNormalController(std::shared_ptr<ZQCPBNromalController> controller) {
-        pbNormalController_ = std::move(controller);
-    }
-    const std::shared_ptr<ZQCPBMoreController>& pbMoreController() const { return pbMoreController_; }
-    void setPbMoreController(std::shared_ptr<ZQCPBMoreController> controller) {
-        pbMoreController_ = std::move(controller);
-    }
-    // A store request is running.
-    bool starring() const { return starring_; }
-    void setStarring(bool starring) { starring_ = starring; }
-
-    // Screen operations its parts call.
-    void setButtonAtNavigationBar(bool show);
-    // Redraws the thread's title area from the model.
-    void setPBThemeView(const std::shared_ptr<ZQCPBModel>& model);
-    void layoutNavigationBar();
+    // --- Life cycle ---
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void cleanBeforeReturn() override;
+    void startSliderWithIOS7Gesture() override;
+    // Leaves the screen, first offering to move the reading mark when due.
     void returnLastView();
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
+    bool shouldShowTipForUpdateStorePost();
+    void cleanPBCache();
+    void resoureManagerDelegate() override;
+    void fontDownloadFinishNotification(const base::Notification& notification);
+    void saveToHistory();
+    void gotoFrsView();
+
+    // --- Data flow and paging ---
+    void setPBModelReturnBlock();
+    // The model may be nothing: a paging operation had nothing to load.
+    void pbDataReturnWithModel(const std::shared_ptr<ZQCPBModel>& model, int64_t pbStatus);
+    void pbDataReturnWithModel(const std::shared_ptr<ZQCPBModel>& model, int64_t pbStatus, bool isFromCache);
+    void reloadLogic();
+    void isShowAppendButton(const std::shared_ptr<ZQCPBModel>& model, int64_t pbStatus);
+    void loadMore();
+    // The load-earlier row.
+    void loadPre() override;
+    void loadToTop() override;
+    void pullingTableViewDidStartRefreshing(ZQCPullingRefreshTableView& table) override;
+    void deleteDownloadMoreBtn();
+    void pbFloorOwnerClick(const std::shared_ptr<ui::Button>& sender);
+    void appendButtonClick(const std::shared_ptr<ui::Button>& sender);
+    void pbCancleRequest();
     // In visitor mode (the tab bar then leads to registration).
     bool checkVisitorModeStatus() const;
+    void refreshBtnClickInAccessInternetTip() override;
+    void detailBtnClickInAccessInternetTip() override;
+    void clickNoDataViewButton() override;
+
+    // --- Visitor and load-more rows ---
+    void pbVisitorCellTouched() override;
+    void pbLoadMoreCellTouched() override;
+
+    // --- Floor list ---
+    long numberOfSections(ui::TableView& tableView) override;
+    long numberOfRows(ui::TableView& tableView, long section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    bool answersHeightForRow() const override { return true; }
+    double heightForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void willDisplayCell(ui::TableView& tableView, ui::TableViewCell& cell, const ui::IndexPath& indexPath) override;
+    void didEndDisplayingCell(ui::TableView& tableView, ui::TableViewCell& cell,
+                              const ui::IndexPath& indexPath) override;
+    void willBeginDragging(ui::ScrollView& scrollView) override;
+    void didScroll(ui::ScrollView& scrollView) override;
+    void willBeginDecelerating(ui::ScrollView& scrollView) override;
+    void didEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    void didEndDecelerating(ui::ScrollView& scrollView) override;
+    void dismissOnScreenFavoriteAndCommentBtn(bool animated);
+    // The floor being read: the floor cell nearest the top of the visible rows.
+    std::shared_ptr<ZQCPBCell> currentVisibleCell();
+    std::shared_ptr<base::Object> firstPBCellItem() const;
+    std::shared_ptr<ZQCPBCellItem> themePBCellItem() const;
+    // -1 when no floor of the list has that post id.
+    int64_t getTheIndexOfPBItemInList(const std::optional<std::string>& postID) const;
+    std::shared_ptr<ZQCPBCellItem> pbCellItemWithPostId(const std::optional<std::string>& postID) const;
+    // Marks the matching floor and its replies for a new layout and reloads.
+    void reloadRow(const std::shared_ptr<base::Object>& item, int64_t index);
+
+    // --- Floor actions ---
+    void setReplyInfo();
+    void onReplyButtonPressed();
+    void leaveWithInput();
+    // The user left a floor page after replying or deleting.
+    void returnFromFloorAfterReplyedOrDeleted(const std::shared_ptr<ZQCFloorListItem>& floor,
+                                              const std::optional<std::string>& postID);
     // "picId", "picIndex", "imageUrlArray".
     void displayImageWithInfo(const std::shared_ptr<base::Dictionary>& info, bool interior,
                               const std::shared_ptr<ui::View>& animationView);
+    void updateStatusBarHidden(bool hidden);
     void clickTelNumberWithNumber(const std::shared_ptr<base::Dictionary>& element);
     void clickXiaoYingVideo(const std::string& link);
     void clickXiaoYingTail(const std::string& link);
     void clickBgBubbleWithPostId(const std::string& postID);
-    // Marks the matching floor and its replies for a new layout and reloads.
-    void reloadRow(const std::shared_ptr<base::Object>& item, int64_t index);
-    void setPopToBack(bool popToBack) { popToBack_ = popToBack; }
-    bool popToBack() const { return popToBack_; }
+    // Turns the navigation bar's buttons on or off (command 3001007).
+    void setButtonAtNavigationBar(bool show);
+    bool navigationButtonsShown() const { return navigationButtonsShown_; }
+    void startResourceLoadStatics();
+
+    // --- Chrome and floor marks ---
+    void setupSubviews();
+    void layoutNavigationBar();
+    void layoutNavigationBar(bool withAppend);
+    void setNavigationBarEnabled(bool enabled);
+    // Redraws the title and the thread header (the argument is not read).
+    void setPBThemeView(const std::shared_ptr<ZQCPBModel>& model);
+    void setPBStatus(int64_t status);
+    void showStatusBar();
+    void showInternetAccessViewInPB();
+    // Shows the failure page when the model holds no list, with `message`.
+    void updateNodatahintViewStatus(const std::optional<std::string>& message);
+    std::shared_ptr<ui::TableViewCell> getLoadingCell();
+    std::shared_ptr<ui::TableViewCell> getVisitorCell();
     void setTheFloorStarred(const std::string& postID);
     void setTheFloorUnstarred(const std::string& postID);
     void starTheFloor(const std::string& postID);
     void unstarTheFloor(const std::string& postID);
     void showTheUnStarredFloor(const std::shared_ptr<base::Object>& floor, bool animated);
-    void dismissOnScreenFavoriteAndCommentBtn(bool animated);
-    void setFavoriteAndCommentBtnIsOpen(bool open) { favoriteAndCommentBtnIsOpen_ = open; }
-    bool favoriteAndCommentBtnIsOpen() const { return favoriteAndCommentBtnIsOpen_; }
-    void gotoFrsView();
-    // The load-earlier row.
-    void loadToTop();
-    void loadPre();
-    // The user left a floor page after replying or deleting.
-    void returnFromFloorAfterReplyedOrDeleted(const std::shared_ptr<ZQCFloorListItem>& floor,
-                                              const std::optional<std::string>& postID);
+    // The more menu and the picture pre-loader, made when the view loads.
+    void setupCompanionControllers();
 
-    // Manager actions.
+    // --- Manager actions and notification handlers ---
     void topButtonClick();
     void liveButtonClick();
     void goodButtonClick();
@@ -131,8 +246,6 @@ public:
     void managerButtonClick(const std::shared_ptr<ui::Button>& sender, const std::optional<std::string>& floorID,
                             int64_t floorIndex);
     void setupFavorController();
-
-    // Notification handlers.
     void updateConfigForMarks(const base::Notification& notification);
     void onFavorPostNotification(const base::Notification& notification);
     void onFavorRequestFailedNotification(const base::Notification& notification);
@@ -146,34 +259,166 @@ public:
     // The view-mode store's key of a thread for the logged-in user; nothing
     // for a visitor or an id that is not a number.
     static std::optional<std::string> viewModeKey(const std::optional<std::string>& threadID);
-    bool navigationButtonsShown() const { return navigationButtonsShown_; }
 
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
+    // --- Properties ---
+    const std::shared_ptr<ZQCPBModel>& pbModel() const { return pbModel_; }
+    const std::shared_ptr<ZQCUserHistoryModel>& userHistoryModel() const { return userHistoryModel_; }
+    void setUserHistoryModel(std::shared_ptr<ZQCUserHistoryModel> model) { userHistoryModel_ = std::move(model); }
+    MXPConfig& configForViewMode() const { return *configForViewMode_; }
+    ZQCViewPerformRecordItem& performLogRecordItem() const { return *performLogRecordItem_; }
+    const std::shared_ptr<ZQCPBMoreController>& pbMoreController() const { return pbMoreController_; }
+    void setPbMoreController(std::shared_ptr<ZQCPBMoreController> controller) {
+        pbMoreController_ = std::move(controller);
+    }
+    const std::shared_ptr<ZQCPBImageDownController>& pbImageDowntroller() const { return pbImageDowntroller_; }
+    void setPbImageDowntroller(std::shared_ptr<ZQCPBImageDownController> controller) {
+        pbImageDowntroller_ = std::move(controller);
+    }
+    const std::shared_ptr<ZQCPBNromalController>& pbNormalController() const { return pbNormalController_; }
+    void setPbNormalController(std::shared_ptr<ZQCPBNromalController> controller) {
+        pbNormalController_ = std::move(controller);
+    }
+    const std::shared_ptr<ZQCForumManagerController>& forumManagerController() const { return forumManagerController_; }
+    void setForumManagerController(std::shared_ptr<ZQCForumManagerController> controller) {
+        forumManagerController_ = std::move(controller);
+    }
+    const std::shared_ptr<ZQCFavorController>& favorcontroller() const { return favorcontroller_; }
+    void setFavorcontroller(std::shared_ptr<ZQCFavorController> controller) {
+        favorcontroller_ = std::move(controller);
+    }
+    const std::shared_ptr<ZQCPullingRefreshTableView>& pbTableView() const { return pbTableView_; }
+    void setPbTableView(std::shared_ptr<ZQCPullingRefreshTableView> table) { pbTableView_ = std::move(table); }
+    const std::shared_ptr<ZQCPbReplyView>& replayView() const { return replayView_; }
+    void setReplayView(std::shared_ptr<ZQCPbReplyView> view) { replayView_ = std::move(view); }
+    const std::shared_ptr<ZQCPBTopView>& topView() const { return topView_; }
+    void setTopView(std::shared_ptr<ZQCPBTopView> view) { topView_ = std::move(view); }
+    const std::shared_ptr<ui::Label>& pbTitleView() const { return pbTitleView_; }
+    void setPbTitleView(std::shared_ptr<ui::Label> label) { pbTitleView_ = std::move(label); }
+    const std::shared_ptr<ui::ImageView>& pbTitleImageView() const { return pbTitleImageView_; }
+    void setPbTitleImageView(std::shared_ptr<ui::ImageView> view) { pbTitleImageView_ = std::move(view); }
+    const std::shared_ptr<ui::Button>& floorButton() const { return floorButton_; }
+    void setFloorButton(std::shared_ptr<ui::Button> button) { floorButton_ = std::move(button); }
+    const std::shared_ptr<ui::Button>& appendButton() const { return appendButton_; }
+    void setAppendButton(std::shared_ptr<ui::Button> button) { appendButton_ = std::move(button); }
+    const std::shared_ptr<ui::Button>& pbMoreButton() const { return pbMoreButton_; }
+    void setPbMoreButton(std::shared_ptr<ui::Button> button) { pbMoreButton_ = std::move(button); }
+    const std::shared_ptr<ui::Button>& pbManagerButton() const { return pbManagerButton_; }
+    void setPbManagerButton(std::shared_ptr<ui::Button> button) { pbManagerButton_ = std::move(button); }
+    const std::shared_ptr<ZQCCannotAccessInternetTip>& internetTip() const { return internetTip_; }
+    void setInternetTip(std::shared_ptr<ZQCCannotAccessInternetTip> tip) { internetTip_ = std::move(tip); }
+    const std::shared_ptr<ZQCNoDataView>& nodataHintView() const { return nodataHintView_; }
+    void setNodataHintView(std::shared_ptr<ZQCNoDataView> view) { nodataHintView_ = std::move(view); }
+    const std::shared_ptr<ZQCPBLoadMoreCell>& pbLoadMoreCell() const { return pbLoadMoreCell_; }
+    void setPbLoadMoreCell(std::shared_ptr<ZQCPBLoadMoreCell> cell) { pbLoadMoreCell_ = std::move(cell); }
+    const std::shared_ptr<ZQCLoadingView>& loadingIndicator() const { return loadingIndicator_; }
+    void setLoadingIndicator(std::shared_ptr<ZQCLoadingView> view) { loadingIndicator_ = std::move(view); }
+    const std::shared_ptr<ZQCPBPromotionCell>& currentPromotionCell() const { return currentPromotionCell_; }
+    void setCurrentPromotionCell(std::shared_ptr<ZQCPBPromotionCell> cell) { currentPromotionCell_ = std::move(cell); }
+    const std::shared_ptr<ZQCForumShareUIComponent>& forumShareUIComponent() const { return forumShareUIComponent_; }
+    void setForumShareUIComponent(std::shared_ptr<ZQCForumShareUIComponent> component) {
+        forumShareUIComponent_ = std::move(component);
+    }
+    const std::shared_ptr<MXPAlertView>& alertView() const { return alertView_; }
+    int64_t pbViewMode() const { return pbViewMode_; }
+    void setPbViewMode(int64_t mode) { pbViewMode_ = mode; }
+    const std::optional<std::string>& stType() const { return stType_; }
+    void setStType(std::optional<std::string> type) { stType_ = std::move(type); }
+    bool isFrsGoin() const { return isFrsGoin_; }
+    void setIsFrsGoin(bool fromForum) { isFrsGoin_ = fromForum; }
+    bool isHotGoin() const { return isHotGoin_; }
+    void setIsHotGoin(bool fromHot) { isHotGoin_ = fromHot; }
+    bool isHaveGoin() const { return isHaveGoin_; }
+    void setIsHaveGoin(bool handled) { isHaveGoin_ = handled; }
+    bool hasMore() const { return hasMore_; }
+    void setHasMore(bool hasMore) { hasMore_ = hasMore; }
+    const std::optional<std::string>& topID() const { return topID_; }
+    void setTopID(std::optional<std::string> id) { topID_ = std::move(id); }
+    const std::optional<std::string>& previousStarredFloorId() const { return previousStarredFloorId_; }
+    void setPreviousStarredFloorId(std::optional<std::string> id) { previousStarredFloorId_ = std::move(id); }
+    const std::optional<std::string>& postIDToUpdate() const { return postIDToUpdate_; }
+    void setPostIDToUpdate(std::optional<std::string> id) { postIDToUpdate_ = std::move(id); }
+    const std::optional<std::string>& floorIDToUpdate() const { return floorIDToUpdate_; }
+    void setFloorIDToUpdate(std::optional<std::string> id) { floorIDToUpdate_ = std::move(id); }
+    const std::optional<std::string>& pbPublishTime() const { return pbPublishTime_; }
+    void setPbPublishTime(std::optional<std::string> time) { pbPublishTime_ = std::move(time); }
+    const std::shared_ptr<ZQCPBAddPostItem>& addPostItem() const { return addPostItem_; }
+    void setAddPostItem(std::shared_ptr<ZQCPBAddPostItem> item) { addPostItem_ = std::move(item); }
+    bool isSeeLz() const { return isSeeLz_; }
+    void setIsSeeLz(bool seeLz) { isSeeLz_ = seeLz; }
+    bool isLeaveWithInput() const { return isLeaveWithInput_; }
+    void setIsLeaveWithInput(bool leave) { isLeaveWithInput_ = leave; }
+    bool isShowBigPhotoView() const { return isShowBigPhotoView_; }
+    void setIsShowBigPhotoView(bool shown) { isShowBigPhotoView_ = shown; }
+    bool popToBack() const { return popToBack_; }
+    void setPopToBack(bool popToBack) { popToBack_ = popToBack; }
+    // A store request is running.
+    bool starring() const { return starring_; }
+    void setStarring(bool starring) { starring_ = starring; }
+    bool favoriteAndCommentBtnIsOpen() const { return favoriteAndCommentBtnIsOpen_; }
+    void setFavoriteAndCommentBtnIsOpen(bool open) { favoriteAndCommentBtnIsOpen_ = open; }
+    bool showTopViewBool() const { return showTopViewBool_; }
+    void setShowTopViewBool(bool open) { showTopViewBool_ = open; }
 
 protected:
     ZQCPBViewController();
 
 private:
     void setUp();
+    void observeApplicationNotifications();
     void onManagerResult(int32_t result, int32_t target, ui::Point row, const std::optional<std::string>& postID);
     void removeDeletedFloor(int64_t index, const std::optional<std::string>& postID);
     void removeDeletedReply(int64_t floorIndex, int64_t replyIndex, const std::optional<std::string>& postID);
 
     std::shared_ptr<ZQCPBModel> pbModel_;
-    int64_t pbViewMode_ = 1;
-    bool isFrsGoin_ = false;
+    std::shared_ptr<ZQCUserHistoryModel> userHistoryModel_;
+    std::unique_ptr<MXPConfig> configForViewMode_;
+    std::unique_ptr<ZQCViewPerformRecordItem> performLogRecordItem_;
+    std::shared_ptr<ZQCPBMoreController> pbMoreController_;
+    std::shared_ptr<ZQCPBImageDownController> pbImageDowntroller_;
+    std::shared_ptr<ZQCPBNromalController> pbNormalController_;
     std::shared_ptr<ZQCForumManagerController> forumManagerController_;
     std::shared_ptr<ZQCFavorController> favorcontroller_;
-    std::shared_ptr<ZQCPbReplyView> replayView_;
     std::shared_ptr<ZQCPullingRefreshTableView> pbTableView_;
-    std::unique_ptr<MXPConfig> configForViewMode_;
-    std::shared_ptr<ZQCPBNromalController> pbNormalController_;
-    std::shared_ptr<ZQCPBMoreController> pbMoreController_;
-    bool starring_ = false;
+    std::shared_ptr<ZQCPbReplyView> replayView_;
+    std::shared_ptr<ZQCPBTopView> topView_;
+    std::shared_ptr<ui::Label> pbTitleView_;
+    std::shared_ptr<ui::ImageView> pbTitleImageView_;
+    std::shared_ptr<ui::Button> floorButton_;
+    std::shared_ptr<ui::Button> appendButton_;
+    std::shared_ptr<ui::Button> pbMoreButton_;
+    std::shared_ptr<ui::Button> pbManagerButton_;
+    std::shared_ptr<ZQCCannotAccessInternetTip> internetTip_;
+    std::shared_ptr<ZQCNoDataView> nodataHintView_;
+    std::shared_ptr<ZQCPBLoadMoreCell> pbLoadMoreCell_;
+    std::shared_ptr<ZQCLoadingView> loadingIndicator_;
+    std::shared_ptr<ZQCPBPromotionCell> currentPromotionCell_;
+    std::shared_ptr<ZQCForumShareUIComponent> forumShareUIComponent_;
+    std::shared_ptr<MXPAlertView> alertView_;
+    int64_t pbViewMode_ = kViewModeAscending;
+    std::optional<std::string> stType_;
+    bool isFrsGoin_ = false;
+    bool isHotGoin_ = false;
+    bool isHaveGoin_ = false;
+    bool hasMore_ = false;
+    std::optional<std::string> topID_;
+    std::optional<std::string> previousStarredFloorId_;
+    std::optional<std::string> postIDToUpdate_;
+    std::optional<std::string> floorIDToUpdate_;
+    std::optional<std::string> pbPublishTime_;
+    std::shared_ptr<ZQCPBAddPostItem> addPostItem_;
+    bool isSeeLz_ = false;
+    bool isLeaveWithInput_ = false;
+    bool isShowBigPhotoView_ = false;
     bool popToBack_ = false;
+    bool starring_ = false;
     bool favoriteAndCommentBtnIsOpen_ = false;
+    bool showTopViewBool_ = false;
+    // The user accepted moving the reading mark: the kept page goes when the
+    // clean notification comes.
+    bool shouldCleanPBCache_ = false;
     bool navigationButtonsShown_ = true;
+    // The cached thread id object the kept-page slot compares by identity.
+    std::shared_ptr<const std::string> cachedThreadID_;
     std::vector<std::shared_ptr<base::ObserverToken>> observers_;
-    std::shared_ptr<base::ObserverToken> accessInternetObserver_;
+    std::vector<std::shared_ptr<base::ObserverToken>> visibleObservers_;
 };

@@ -88,7 +88,7 @@ protected:
             [this](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
                 auto config = message->dataConfig.objectAs<ZQCPbMessageDataConfig>();
                 seen_.push_back("thread:" + (config ? config->themeID.value_or("") : "?") +
-                                (config && config->pbConfig.isTopNotice ? " notice" : ""));
+                                (config && config->pbConfig.isTopNoticePost ? " notice" : ""));
                 return nullptr;
             }));
         MXPMessageManager::sharedInstance()->registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(

@@ -62,11 +62,11 @@ TEST_F(FrsPageActionsTest, ThreadRowOpensTheThreadPageWithItsFlagsAndMarksItRead
     EXPECT_EQ(config->postID, std::nullopt);
     EXPECT_EQ(config->navigationController.lock(), navigation_);
     EXPECT_TRUE(config->pbConfig.isFrsGoin);
-    EXPECT_EQ(config->pbConfig.topType, 2);
-    EXPECT_TRUE(config->pbConfig.isLive);
-    EXPECT_TRUE(config->pbConfig.isGood);
+    EXPECT_EQ(config->pbConfig.topPostFlag, 2);
+    EXPECT_TRUE(config->pbConfig.isLivePost);
+    EXPECT_TRUE(config->pbConfig.isFinePost);
     EXPECT_TRUE(config->pbConfig.isHotGoin);
-    EXPECT_FALSE(config->pbConfig.isTopNotice);
+    EXPECT_FALSE(config->pbConfig.isTopNoticePost);
     EXPECT_EQ(config->pbConfig.pbViewMode, kDefaultPBViewMode);
     EXPECT_TRUE(FrsReaderRecord::sharedFrsReaderRecord()->hasRead("55"));
 }
@@ -95,7 +95,7 @@ TEST_F(FrsPageActionsTest, NoticeLinkOpensAThreadOnlyForItsOwnSchemeAndRoutesThe
             auto config = threadConfig();
             ASSERT_NE(config, nullptr);
             EXPECT_EQ(config->themeID, c.thread);
-            EXPECT_TRUE(config->pbConfig.isTopNotice);
+            EXPECT_TRUE(config->pbConfig.isTopNoticePost);
             EXPECT_TRUE(config->pbConfig.isFrsGoin);
         } else {
             EXPECT_TRUE(sent_.empty());
@@ -113,9 +113,9 @@ TEST_F(FrsPageActionsTest, PinnedRowOpensItsThreadAndOtherTopRowsDoNothing) {
     auto config = threadConfig();
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->themeID, "7");
-    EXPECT_EQ(config->pbConfig.topType, 1);
-    EXPECT_TRUE(config->pbConfig.isGood);
-    EXPECT_FALSE(config->pbConfig.isTopNotice);
+    EXPECT_EQ(config->pbConfig.topPostFlag, 1);
+    EXPECT_TRUE(config->pbConfig.isFinePost);
+    EXPECT_FALSE(config->pbConfig.isTopNoticePost);
     EXPECT_TRUE(FrsReaderRecord::sharedFrsReaderRecord()->hasRead("7"));
 
     sent_.clear();

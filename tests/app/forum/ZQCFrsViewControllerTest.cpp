@@ -642,7 +642,7 @@ TEST_F(OlderPageFixture, TopRowTapsOpenTheThreadOrTheNoticesThreadAndMarkThemRea
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]->themeID, "4455");
     EXPECT_TRUE(opened[0]->pbConfig.isFrsGoin);
-    EXPECT_TRUE(opened[0]->pbConfig.isTopNotice);
+    EXPECT_TRUE(opened[0]->pbConfig.isTopNoticePost);
     EXPECT_TRUE(FrsReaderRecord::sharedFrsReaderRecord()->hasRead("notice-1"));
 
     ASSERT_TRUE(page->frsModel()->topList() && !page->frsModel()->topList()->empty());
@@ -651,8 +651,8 @@ TEST_F(OlderPageFixture, TopRowTapsOpenTheThreadOrTheNoticesThreadAndMarkThemRea
     page->topCellLabelClick(ZQCTopCell::kThreadTagBase);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1]->themeID, top->tID);
-    EXPECT_TRUE(opened[1]->pbConfig.isGood);
-    EXPECT_FALSE(opened[1]->pbConfig.isTopNotice);
+    EXPECT_TRUE(opened[1]->pbConfig.isFinePost);
+    EXPECT_FALSE(opened[1]->pbConfig.isTopNoticePost);
     EXPECT_TRUE(FrsReaderRecord::sharedFrsReaderRecord()->hasRead(*top->tID));
     FrsReaderRecord::sharedFrsReaderRecord()->resetForTesting();
 }
