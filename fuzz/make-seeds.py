@@ -174,6 +174,8 @@ seed("fuzz_protobuf_reply", "thread-page-content", reply(0, "pbPage/pbPageRes.pr
       recommend_threads { tid: 1 term_list: "a" term_list: "" }
       fine_banner { ftid: -1 title: "t" }
     }"""))
+seed("fuzz_protobuf_reply", "mute-check", reply(28, "userMuteCheck/userMuteCheckRes.proto",
+     "zqclient.UserMuteCheck.UserMuteCheckResIdl", 'data { is_mute: "1" } error { errorno: 0 }'))
 seed("fuzz_protobuf_reply", "collect-update", reply(1, "queryCollectUpdateNum/queryCollectUpdateNumRes.proto",
      "zqclient.QueryCollectUpdateNum.QueryCollectUpdateNumResIdl", "data { collect_update_num: 4 }"))
 seed("fuzz_protobuf_reply", "profile", reply(2, "profile/profileRes.proto", "zqclient.Profile.ProfileResIdl", """

@@ -6,6 +6,9 @@
 #include "peer/SampleForumContent.h"
 #include "peer/Server.h"
 #include "peer/ShellCommands.h"
+#include "peer/UserMuteCommands.h"
+#include "peer/MediaUploads.h"
+#include "peer/PictureHost.h"
 
 #include "RawHttpConnection.h"
 
@@ -57,6 +60,7 @@ protected:
                                                         {{"Content-Type", "application/x-www-form-urlencoded"}}, body)))
             return "(not sent)";
         auto reply = connection.readReply();
+        lastBody_ = reply ? reply->body : std::string();
         auto parsed = reply ? base::Json::parse(reply->body) : base::Value();
         auto dictionary = parsed.dictionary();
         return dictionary ? dictionary->get("error_code").stringOr() : std::string("(no reply)");
@@ -64,6 +68,8 @@ protected:
 
     std::shared_ptr<peer::ForumRights> rights_ = std::make_shared<peer::ForumRights>();
     peer::Server server_;
+    // The body of the last reply.
+    std::string lastBody_;
 };
 
 // Every command from every kind of account: what the forum's owner, an
@@ -120,6 +126,59 @@ TEST_F(ManagerCommandsTest, EachCallIsCheckedAgainstTheRightsOfItsAccount) {
     EXPECT_EQ(post(peer::ManagerCommands::kDeletePostPath, deleteThread, kOwnerTicket),
               peer::ForumCommits::kMissingParamCode);
     EXPECT_EQ(post(peer::ManagerCommands::kGoodPath, top, kOwnerTicket), peer::ForumCommits::kMissingParamCode);
+}
+
+// The good classes are the forum owner's; a user mutes and unmutes only for
+// the account of his own session.
+TEST_F(ManagerCommandsTest, GoodClassesForTheOwnerAndMutesForTheSessionsOwnAccount) {
+    auto pictures = peer::PictureHost::install(server_);
+    auto media = peer::MediaUploads::install(server_, kManagersSignSuffix);
+    auto forum = peer::SampleForum::install(server_, kManagersSignSuffix, *pictures, *media);
+    forum->rights()->grant(peer::SampleForum::kForumId, peer::ShellCommands::uidOfTicket(kOwnerTicket), "manager");
+    forum->rights()->grant(peer::SampleForum::kForumId, peer::ShellCommands::uidOfTicket(kAssistTicket), "assist");
+    auto mutes = peer::UserMuteCommands::install(server_, kManagersSignSuffix);
+    const peer::NameValueList goodList = {{"word", peer::SampleForum::kForumName}};
+    const peer::NameValueList otherForum = {{"word", "天气"}};
+    const peer::NameValueList muteUser = {{"mute_user", "77"}};
+    struct Case {
+        const char* path;
+        const peer::NameValueList* params;
+        const char* ticket;
+        const char* code;
+    };
+    const char* ok = "0";
+    const char* no = peer::ManagerCommands::kNoRightCode;
+    const char* missing = peer::ForumCommits::kMissingParamCode;
+    const peer::NameValueList none;
+    const Case kCases[] = {
+        {peer::SampleForum::kGoodListPath, &goodList, kAssistTicket, no},
+        {peer::SampleForum::kGoodListPath, &goodList, kReaderTicket, no},
+        {peer::SampleForum::kGoodListPath, &goodList, "", no},
+        {peer::SampleForum::kGoodListPath, &otherForum, kOwnerTicket, no},
+        {peer::SampleForum::kGoodListPath, &none, kOwnerTicket, missing},
+        {peer::UserMuteCommands::kAddPath, &muteUser, "", no},
+        {peer::UserMuteCommands::kAddPath, &none, kReaderTicket, missing},
+        {peer::UserMuteCommands::kDeletePath, &muteUser, "", no},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.path) + " by " + (*c.ticket ? c.ticket : "nobody"));
+        EXPECT_EQ(post(c.path, *c.params, c.ticket), c.code);
+    }
+    EXPECT_FALSE(mutes->isMuted("", "77"));
+
+    ASSERT_EQ(post(peer::SampleForum::kGoodListPath, goodList, kOwnerTicket), ok);
+    const auto reply = base::Json::parse(lastBody_);
+    const auto cates = reply.dictionary() ? reply.dictionary()->lookup("cates").arrayView() : nullptr;
+    ASSERT_TRUE(cates);
+    ASSERT_EQ(cates->count(), 2u) << "class 0 is the client's own";
+    EXPECT_EQ((*cates)[0].dictionaryView()->lookup("class_name").stringOr(), "风光");
+
+    const auto reader = peer::ShellCommands::uidOfTicket(kReaderTicket);
+    EXPECT_EQ(post(peer::UserMuteCommands::kAddPath, muteUser, kReaderTicket), ok);
+    EXPECT_TRUE(mutes->isMuted(reader, "77"));
+    EXPECT_FALSE(mutes->isMuted(peer::ShellCommands::uidOfTicket(kOwnerTicket), "77")) << "only for its session";
+    EXPECT_EQ(post(peer::UserMuteCommands::kDeletePath, muteUser, kReaderTicket), ok);
+    EXPECT_FALSE(mutes->isMuted(reader, "77"));
 }
 
 // The sample forum's manager team holds its rights from the start, and its

@@ -2,6 +2,8 @@
 
 #include "peer/ShellCommands.h"
 
+#include "platform/base/Json.h"
+
 namespace peer {
 
 void ForumRights::grant(int64_t forumId, const std::string& uid, const std::string& role) {
@@ -48,6 +50,17 @@ std::optional<std::string> ForumRights::accountOf(const Request& request) {
     if (!ticket || ticket->empty())
         return std::nullopt;
     return ShellCommands::uidOfTicket(*ticket);
+}
+
+std::optional<std::string> ForumRights::accountOfCommand(std::string_view requestJson) {
+    const base::Value parsed = base::Json::parse(requestJson);
+    auto request = parsed.dictionary();
+    auto data = request ? request->lookup("data").dictionary() : nullptr;
+    auto common = data ? data->lookup("common").dictionary() : nullptr;
+    const std::string ticket = common ? common->lookup("NXUSS").stringOr() : std::string();
+    if (ticket.empty())
+        return std::nullopt;
+    return ShellCommands::uidOfTicket(ticket);
 }
 
 } // namespace peer

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace peer {
@@ -32,6 +33,9 @@ public:
     // The user id of a call's session ticket (its form value "NXUSS"), if
     // it has one.
     static std::optional<std::string> accountOf(const Request& request);
+    // The user id of a protobuf call's session ticket (the "NXUSS" of the
+    // common block of its request, given in protobuf's JSON form).
+    static std::optional<std::string> accountOfCommand(std::string_view requestJson);
 
 private:
     mutable std::mutex mutex_;

@@ -52,6 +52,11 @@ public:
     static constexpr const char* kMissingParamCode = "110001";
     // Good-area classes: 0 every good thread, 1 landscapes, 2 portraits.
     static constexpr int kGoodClassCount = 2;
+    // The good classes a manager files a thread under ("cates", without
+    // class 0), for the forum's owner only (the one who marks threads good):
+    // a signed form post naming the forum ("word"); anyone else gets
+    // ManagerCommands::kNoRightCode.
+    static constexpr const char* kGoodListPath = "/c/c/bawu/goodlist";
     // The IM service's groups of the forum, command 103002, carried as a
     // multipart form like the forum API's protobuf calls (tests only: the
     // client sends it over the long connection, which it does not have yet).
@@ -120,6 +125,8 @@ public:
     base::Value hotThreadData(int pn, int rn, std::string_view pictureBase) const;
     base::Value managerData() const;
     base::Value memberData() const;
+    // Every good class with its id and name, class 0 ("全部") first.
+    static std::shared_ptr<base::Array> goodClasses();
     // The good area's page `pn` of class `cid` (0 every class): the forum
     // with its head and the good threads in full, 30 a page.
     base::Value goodPageData(int pn, int cid, std::string_view pictureBase) const;

@@ -77,9 +77,7 @@ std::shared_ptr<base::Dictionary> SampleForum::forumHead(std::string_view pictur
         {"post_prefix", Dictionary::create({{"mode", 1}, {"text", "【#type#】"}, {"type", "风光 人像 街拍 器材"}})},
         {"forum_button", Dictionary::create({{"is_blueV", 1}})},
         {"managers", managers},
-        {"good_classify", Array::create({Dictionary::create({{"class_id", 0}, {"class_name", "全部"}}),
-                                         Dictionary::create({{"class_id", 1}, {"class_name", "风光"}}),
-                                         Dictionary::create({{"class_id", 2}, {"class_name", "人像"}})})},
+        {"good_classify", goodClasses()},
         {"top_notice", Dictionary::create({{"title", content.threads[0].title},
                                            {"title_link", "pb:" + std::to_string(content.threads[0].id)},
                                            {"author", content.users[0].nameShow},
@@ -127,6 +125,12 @@ std::shared_ptr<base::Dictionary> SampleForum::forumHead(std::string_view pictur
         {"server_time", 1797480600},
     });
     return data;
+}
+
+std::shared_ptr<base::Array> SampleForum::goodClasses() {
+    return Array::create({Dictionary::create({{"class_id", 0}, {"class_name", "全部"}}),
+                          Dictionary::create({{"class_id", 1}, {"class_name", "风光"}}),
+                          Dictionary::create({{"class_id", 2}, {"class_name", "人像"}})});
 }
 
 base::Value SampleForum::managerData() const {

@@ -1,6 +1,8 @@
 #include "peer/SampleForum.h"
 
 #include "peer/ForumApi.h"
+#include "peer/ForumRights.h"
+#include "peer/ManagerCommands.h"
 #include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
 #include "peer/ProtobufCommands.h"
@@ -261,6 +263,22 @@ std::shared_ptr<SampleForum> SampleForum::install(Server& server, std::string si
                  }));
     server.route(kLevelPath, sampleRoute(server, signSuffix, [self](const NameValueList&, const std::string&) {
                      return self->levelData();
+                 }));
+    server.route(kGoodListPath, ForumApi::requireSign(signSuffix, [self](const Request& request) {
+                     const auto word = request.formValue("word");
+                     if (!word || word->empty())
+                         return ForumApi::errorReply(kMissingParamCode, "参数错误");
+                     const auto account = ForumRights::accountOf(request);
+                     if (*word != kForumName || !account || self->rights()->roleOf(kForumId, *account) != "manager")
+                         return ForumApi::errorReply(ManagerCommands::kNoRightCode, ManagerCommands::kNoRightMessage);
+                     auto cates = base::Array::create();
+                     const auto classes = goodClasses();
+                     for (const auto& entry : *classes) {
+                         const auto* goodClass = entry.dictionaryView();
+                         if (goodClass && goodClass->lookup("class_id").int64Value() != 0)
+                             cates->add(entry);
+                     }
+                     return jsonForm(base::Value(Dictionary::create({{"cates", cates}})));
                  }));
     server.route(kSearchPath, ForumApi::requireSign(signSuffix, [self](const Request& request) {
                      const auto params = ForumApi::signedParams(request);

@@ -180,12 +180,7 @@ int64_t idParam(const NameValueList& params, std::string_view name) {
 // The user id of the call's session ticket, from its common block; empty for
 // a visitor.
 std::string viewerOf(const ProtobufCommands::Decoded& decoded) {
-    const Value parsed = base::Json::parse(decoded.json);
-    auto request = parsed.dictionary();
-    auto data = request ? request->lookup("data").dictionary() : nullptr;
-    auto common = data ? data->lookup("common").dictionary() : nullptr;
-    const std::string ticket = common ? common->lookup("NXUSS").stringOr() : std::string();
-    return ticket.empty() ? std::string() : ShellCommands::uidOfTicket(ticket);
+    return ForumRights::accountOfCommand(decoded.json).value_or("");
 }
 
 std::string envelope(const Value& data) {

@@ -4,6 +4,7 @@
 #include "peer/CommandLine.h"
 #include "peer/ForumApi.h"
 #include "peer/ManagerCommands.h"
+#include "peer/UserMuteCommands.h"
 #include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     auto forum = peer::SampleForum::install(server, signSuffix, *pictures, *media);
     peer::ManagerCommands::install(server, signSuffix, forum->rights(),
                                    {{peer::SampleForum::kForumId, peer::SampleForum::banReasons()}});
+    peer::UserMuteCommands::install(server, signSuffix);
     peer::AccountCommands::install(server, signSuffix);
     peer::StoreCommands::install(server, signSuffix);
     peer::PassportService::install(server, passport, options.fixtureFolder);

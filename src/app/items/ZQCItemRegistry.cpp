@@ -18,6 +18,7 @@
 #include "app/items/ZQCSearchHistoryTableViewItem.h"
 #include "app/items/ZQCSearchPostIDL.h"
 #include "app/items/ZQCSearchPostItem.h"
+#include "app/items/ZQCUserMuteCheckIDL.h"
 #include "app/items/ZQCVCodeItem.h"
 #include "app/items/ZQCAbstractItem.h"
 #include "app/items/ZQCAccountRespItemBase.h"
@@ -231,7 +232,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         // Featured item pages, hot posts and the replies to the user.
         ZQCChoicenessDetailIDL, ZQCChoicenessAuthorIDL, ZQCChoicenessReplyItem, ZQCHotPostIDL, ZQCReplyListItem,
         // Post search and its history.
-        ZQCSearchPostIDL, ZQCSearchPostItem, ZQCSearchHistoryTableViewItem>();
+        ZQCSearchPostIDL, ZQCSearchPostItem, ZQCSearchHistoryTableViewItem,
+        // The mute check.
+        ZQCUserMuteCheckIDL>();
 }
 
 void registerItemClasses() {

@@ -1,6 +1,10 @@
 #include "app/postactions/ZQCForumManagerController.h"
 
+#include "app/account/ZQCAccountSettings.h"
+#include "app/items/ZQCUserMuteCheckIDL.h"
 #include "app/messageconfig/ZQCManagerMessageDataConfig.h"
+#include "app/services/ZQCForumManagerModel.h"
+#include "app/services/ZQCUserMuteModel.h"
 #include "app/uifoundation/ZQCCannotAccessInternetTip.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -14,6 +18,10 @@
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/ViewController.h"
+#include "platform/ui/controls/AlertViewBase.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/view/Window.h"
 
 namespace {
 
@@ -21,6 +29,12 @@ constexpr const char* kManagerAppearAccessInternetNotification = "AppearAccessIn
 constexpr const char* kManagerSheetTitleText = "吧务管理";
 constexpr const char* kManagerCommandFailedText = "操作失败!";
 constexpr double kManagerFailureToastDelay = 0.9;
+constexpr double kMuteToastSeconds = 2;
+constexpr const char* kGoodListNetworkErrorText = "你的网络有些问题，请重新再试试!";
+// The good classes' request failed in the network layer.
+constexpr int64_t kGoodListNetworkErrorCode = 1;
+constexpr const char* kMuteAlertText = "24小时内禁止%s回复我的贴子，确定禁言？";
+constexpr const char* kUnmuteAlertText = "确定要解除对“%s”的禁言？";
 
 bool managerFilled(const std::optional<std::string>& text) {
     return text && !text->empty();
@@ -43,15 +57,59 @@ std::pair<int32_t, std::string> managerOutcomeOf(const std::string& event) {
     return {ZQCForumManagerController::kOther, "操作"};
 }
 
+// The server's message of a failed request, if it gave one.
+std::string managerErrorMessage(const std::optional<base::Error>& error) {
+    const base::Value message = error ? error->userInfoValue("errmsg") : base::Value();
+    return message.stringOr();
+}
+
+std::string managerMuteText(const char* format, const std::optional<std::string>& name) {
+    // A nameless author is "him".
+    const std::string shown = managerFilled(name) ? *name : std::string("他");
+    std::string text = format;
+    text.replace(text.find("%s"), 2, shown);
+    return text;
+}
+
 } // namespace
 
 std::shared_ptr<ZQCForumManagerController> ZQCForumManagerController::create() {
-    return std::shared_ptr<ZQCForumManagerController>(new ZQCForumManagerController());
+    auto controller = std::shared_ptr<ZQCForumManagerController>(new ZQCForumManagerController());
+    controller->setUpModels();
+    return controller;
+}
+
+void ZQCForumManagerController::setUpModels() {
+    std::weak_ptr<ZQCForumManagerController> weak = base::weakFrom(*this);
+    forumManagerModel_ = std::make_shared<ZQCForumManagerModel>();
+    forumManagerModel_->setCompletionBlock([weak] {
+        if (auto self = weak.lock())
+            self->onGoodListAnswered();
+    });
+    userMuteModel_ = std::make_shared<ZQCUserMuteModel>();
+    userMuteModel_->setCompletionBlock([weak] {
+        if (auto self = weak.lock())
+            self->onMuteAnswered();
+    });
 }
 
 ZQCForumManagerController::~ZQCForumManagerController() {
+    // Its menus and confirmations leave with the page they act for: answered
+    // after the page has gone, they would do nothing.
+    for (ui::AlertViewBase* shown :
+         {static_cast<ui::AlertViewBase*>(managerSheet_.get()), static_cast<ui::AlertViewBase*>(deleteAlert_.get()),
+          static_cast<ui::AlertViewBase*>(muteAlert_.get())}) {
+        if (shown)
+            shown->dismissWithClickedButtonIndex(shown->cancelButtonIndex(), false);
+    }
+    if (auto sheet = goodSheet_.lock())
+        sheet->removeSelfView();
     if (managerSetting_)
         managerSetting_->setDelegate({});
+    if (forumManagerModel_)
+        forumManagerModel_->cancel();
+    if (userMuteModel_)
+        userMuteModel_->cancel();
 }
 
 void ZQCForumManagerController::setNavigationController(std::weak_ptr<ui::NavigationController> navigationController) {
@@ -100,8 +158,43 @@ void ZQCForumManagerController::cancleGood() {
 }
 
 void ZQCForumManagerController::showGoodListView(int64_t /*index*/) {
-    // The forum's good classes come with their own request, which this
-    // client does not make yet: a manager marks threads good on the forum page.
+    forumManagerModel_->getGoodListWihtForumName(forumName_);
+}
+
+void ZQCForumManagerController::onGoodListAnswered() {
+    if (const auto& error = forumManagerModel_->error()) {
+        ZQCProgressHUD::showErrorWithStatus(error->code() == kGoodListNetworkErrorCode
+                                                ? std::string(kGoodListNetworkErrorText)
+                                                : managerErrorMessage(error));
+        return;
+    }
+    auto window = ui::Window::keyWindow();
+    const auto& root = window ? window->rootViewController() : nullptr;
+    if (!root)
+        return;
+    auto classes = base::Array::create();
+    for (const auto& goodClass : forumManagerModel_->goodList())
+        classes->add(base::Value(goodClass));
+    if (auto shown = goodSheet_.lock())
+        shown->removeSelfView();
+    auto sheet = ZQCForumManagerView::create(ui::Screen::main().bounds());
+    sheet->setManagerType(ZQCForumManagerView::kGoodType);
+    sheet->setGoodList(std::move(classes));
+    sheet->setDeletate(std::static_pointer_cast<MZQCForumManagerViewDelegate>(base::sharedFrom(*this)));
+    sheet->setFatherSelectRow(-1);
+    sheet->setSubViewHeiht(sheet->calculateViewHeightWithViewType(ZQCForumManagerView::kGoodType));
+    sheet->initSubViewsWithViewType(ZQCForumManagerView::kGoodType);
+    root->view()->addSubview(sheet);
+    goodSheet_ = sheet;
+}
+
+void ZQCForumManagerController::doTouchs(const std::shared_ptr<ZQCFrsGoodClassifyItem>& goodClass) {
+    if (!goodClass || !managerSetting_)
+        return;
+    mamageThreadType_ = kThread;
+    operatedID_ = threadID_;
+    managerSetting_->commitGood(forumName_, threadID_, forumID_, zqs_, goodClass->classId,
+                                std::string(ZQCForumManagerSettings::kSet));
 }
 
 void ZQCForumManagerController::managerButtonClickWihtOperatedId(const std::optional<std::string>& operatedID,
@@ -112,10 +205,7 @@ void ZQCForumManagerController::managerButtonClickWihtOperatedId(const std::opti
         base::NotificationCenter::defaultCenter().post(kManagerAppearAccessInternetNotification);
         return;
     }
-    deleteRowInfo_ = deleteRow;
-    mamageThreadType_ = static_cast<int32_t>(managerThreadType);
-    operatedID_ = operatedID;
-    postFloorType_ = isFloor;
+    keepTarget(operatedID, isFloor, managerThreadType, deleteRow);
     if (managerType_ != 1 && managerType_ != 2) {
         showDeleteConfirmation();
         return;
@@ -128,9 +218,17 @@ void ZQCForumManagerController::managerButtonClickWihtOperatedId(const std::opti
     titles.emplace_back("取消");
     managerSheet_ = MXPActionSheet::create(kManagerSheetTitleText, base::sharedFrom(*this), "", "", titles);
     managerSheet_->setCancelButtonIndex(static_cast<long>(titles.size()) - 1);
-    managerSheet_->setTag(managerFilled(deleteUserName) ? 1 : 0);
+    managerSheet_->setTag(managerFilled(deleteUserName) ? kSheetHasBan : 0);
     if (auto view = actionSheetFatherView_.lock())
         ZQCSafe::safeShowInView(*managerSheet_, view);
+}
+
+void ZQCForumManagerController::keepTarget(const std::optional<std::string>& operatedID, int64_t isFloor,
+                                           int64_t managerThreadType, ui::Point deleteRow) {
+    deleteRowInfo_ = deleteRow;
+    mamageThreadType_ = static_cast<int32_t>(managerThreadType);
+    operatedID_ = operatedID;
+    postFloorType_ = isFloor;
 }
 
 void ZQCForumManagerController::managerButtonClickWihtOperatedId(const std::optional<std::string>& operatedID,
@@ -138,17 +236,83 @@ void ZQCForumManagerController::managerButtonClickWihtOperatedId(const std::opti
                                                                  const std::optional<std::string>& deleteUserName,
                                                                  int64_t managerThreadType, ui::Point deleteRow,
                                                                  const std::optional<std::string>& toMuteUserId) {
-    // Muting needs the user mute requests, which this client does not make
-    // yet: the menu offers what the manager commands can do.
+    if (ZQCCannotAccessInternetTip::internetNotAccessible()) {
+        base::NotificationCenter::defaultCenter().post(kManagerAppearAccessInternetNotification);
+        return;
+    }
+    if (!managerFilled(toMuteUserId))
+        return;
+    const auto self = ZQCAccountSettings::sharedSettings()->getUserUID();
+    // A visitor mutes nobody; a check under way answers the menu already.
+    if (!managerFilled(self) || userMuteModel_->isLoading())
+        return;
     toMuteUserId_ = toMuteUserId;
-    managerButtonClickWihtOperatedId(operatedID, isFloor, deleteUserName, managerThreadType, deleteRow);
+    keepTarget(operatedID, isFloor, managerThreadType, deleteRow);
+    deleteUserName_ = deleteUserName;
+    // The menu offers mute or unmute as the server knows it now.
+    ZQCProgressHUD::show();
+    userMuteModel_->userMuteCheck(self, toMuteUserId, true);
+}
+
+void ZQCForumManagerController::showMenuWithMute() {
+    const bool manager = managerType_ == 1 || managerType_ == 2;
+    const bool hasBan = manager && managerFilled(deleteUserName_);
+    if (manager)
+        operateUserName_ = deleteUserName_;
+    std::vector<base::Value> titles{base::Value(manager ? "删贴" : "删除")};
+    if (hasBan)
+        titles.emplace_back("封禁");
+    titles.emplace_back(isMute_ ? "解除禁言" : "禁言");
+    titles.emplace_back("取消");
+    managerSheet_ =
+        MXPActionSheet::create(manager ? kManagerSheetTitleText : "", base::sharedFrom(*this), "", "", titles);
+    managerSheet_->setCancelButtonIndex(static_cast<long>(titles.size()) - 1);
+    managerSheet_->setTag(kSheetHasMute | (hasBan ? kSheetHasBan : 0));
+    if (auto view = actionSheetFatherView_.lock())
+        ZQCSafe::safeShowInView(*managerSheet_, view);
+}
+
+void ZQCForumManagerController::showMuteConfirmation() {
+    muteAlert_ = MXPAlertView::create("", managerMuteText(isMute_ ? kUnmuteAlertText : kMuteAlertText, deleteUserName_),
+                                      base::sharedFrom(*this), "取消", {base::Value("确定")});
+    muteAlert_->setTag(isMute_ ? kUnmuteAlertTag : kMuteAlertTag);
+    muteAlert_->show();
+}
+
+void ZQCForumManagerController::onMuteAnswered() {
+    ZQCProgressHUD::dismiss();
+    const auto& model = *userMuteModel_;
+    if (!model.isNetworkRequestSuccessful()) {
+        const std::string message = managerErrorMessage(model.error());
+        if (!message.empty())
+            ZQCProgressHUD::showErrorWithStatus(message, kMuteToastSeconds);
+        return;
+    }
+    switch (model.userMuteModelEnum()) {
+    case ZQCUserMuteModel::kCheck: {
+        const auto& answer = model.userMuteCheckIDL();
+        isMute_ = answer && answer->isMute == "1";
+        showMenuWithMute();
+        break;
+    }
+    case ZQCUserMuteModel::kAdd:
+        base::DispatchQueue::main()->async(
+            [] { ZQCProgressHUD::showSuccessWithStatus("禁言成功", kMuteToastSeconds); });
+        break;
+    case ZQCUserMuteModel::kDelete:
+        base::DispatchQueue::main()->async(
+            [] { ZQCProgressHUD::showSuccessWithStatus("解除禁言成功", kMuteToastSeconds); });
+        break;
+    default:
+        break;
+    }
 }
 
 void ZQCForumManagerController::showDeleteConfirmation() {
     deleteAlert_ =
         MXPAlertView::create("提示", mamageThreadType_ == kThread ? "你是否确定删除此贴？" : "你是否确定删除此回复？",
                              base::sharedFrom(*this), "取消", {base::Value("确定")});
-    deleteAlert_->setTag(4);
+    deleteAlert_->setTag(kDeleteAlertTag);
     deleteAlert_->show();
 }
 
@@ -170,7 +334,8 @@ void ZQCForumManagerController::openBanPage() {
 void ZQCForumManagerController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, long buttonIndex) {
     if (&sheet != managerSheet_.get())
         return;
-    const bool hasBan = sheet.tag() == 1;
+    const bool hasBan = (sheet.tag() & kSheetHasBan) != 0;
+    const bool hasMute = (sheet.tag() & kSheetHasMute) != 0;
     const bool cancelled = buttonIndex == sheet.cancelButtonIndex();
     managerSheet_.reset();
     if (cancelled)
@@ -179,9 +344,23 @@ void ZQCForumManagerController::actionSheetDidDismissWithButtonIndex(ui::ActionS
         showDeleteConfirmation();
     else if (buttonIndex == 1 && hasBan)
         openBanPage();
+    else if (hasMute && buttonIndex == (hasBan ? 2 : 1))
+        showMuteConfirmation();
 }
 
 void ZQCForumManagerController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {
+    if (&alert == muteAlert_.get()) {
+        const long tag = alert.tag();
+        muteAlert_.reset();
+        if (buttonIndex != 1)
+            return;
+        ZQCProgressHUD::show();
+        if (tag == kMuteAlertTag)
+            userMuteModel_->userMuteAdd(toMuteUserId_);
+        else
+            userMuteModel_->userMuteDel(toMuteUserId_);
+        return;
+    }
     if (&alert != deleteAlert_.get())
         return;
     deleteAlert_.reset();

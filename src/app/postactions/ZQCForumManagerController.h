@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/postactions/ZQCForumManagerView.h"
 #include "app/services/ZQCForumManagerSettings.h"
 
 #include "platform/base/SharedRoot.h"
@@ -20,15 +21,19 @@ class View;
 
 class MXPActionSheet;
 class MXPAlertView;
+class ZQCForumManagerModel;
+class ZQCUserMuteModel;
 
 // The moderation controller of a thread page or floor page: offers the
-// manager's menu for a thread, floor or reply ("吧务管理": delete, ban),
-// confirms a delete, sends top, good and delete through the manager
-// settings, opens the ban page, and reports each outcome to its owner's
-// result block with the id of the post it was asked for. The server decides
-// every right: a refusal comes back as a failure (−1) and the owner changes
-// nothing. Main thread.
+// manager's menu for a thread, floor or reply ("吧务管理": delete, ban, and
+// the author's 24-hour mute where the page offers it), confirms a delete or
+// a mute, sends top, good (in a class the manager picks) and delete through
+// the manager settings, opens the ban page, and reports each outcome to its
+// owner's result block with the id of the post it was asked for. The server
+// decides every right: a refusal comes back as a failure (−1) and the owner
+// changes nothing. Main thread.
 class ZQCForumManagerController : public ZQCForumManagerDelegate,
+                                  public MZQCForumManagerViewDelegate,
                                   public ui::ActionSheetDelegate,
                                   public ui::AlertViewDelegate,
                                   public base::SharedRoot {
@@ -46,6 +51,13 @@ public:
     };
     // Kinds of target.
     enum Target : int32_t { kThread = 0, kFloor = 1, kReply = 2 };
+    // What the menu holds besides delete, as bits of its tag.
+    static constexpr long kSheetHasBan = 1;
+    static constexpr long kSheetHasMute = 2;
+    // Tags of the confirmations.
+    static constexpr long kMuteAlertTag = 2;
+    static constexpr long kUnmuteAlertTag = 3;
+    static constexpr long kDeleteAlertTag = 4;
 
     // Run when the manager confirms an action.
     using OKClickBlock = std::function<void()>;
@@ -76,6 +88,9 @@ public:
     void cancleGood();
     // Loads the forum's good categories and lets the manager pick one.
     void showGoodListView(int64_t index);
+    // The class picked in the good sheet: the thread is set good in it.
+    bool answersDoTouchs() const override { return true; }
+    void doTouchs(const std::shared_ptr<ZQCFrsGoodClassifyItem>& goodClass) override;
     void managerButtonClickWihtOperatedId(const std::optional<std::string>& operatedID, int64_t isFloor,
                                           const std::optional<std::string>& deleteUserName, int64_t managerThreadType,
                                           ui::Point deleteRow);
@@ -93,6 +108,13 @@ public:
     // The menu or confirmation on screen, while one is.
     const std::shared_ptr<MXPActionSheet>& managerSheet() const { return managerSheet_; }
     const std::shared_ptr<MXPAlertView>& deleteAlert() const { return deleteAlert_; }
+    const std::shared_ptr<MXPAlertView>& muteAlert() const { return muteAlert_; }
+    // The good sheet, while it is on screen.
+    std::shared_ptr<ZQCForumManagerView> goodSheet() const { return goodSheet_.lock(); }
+    // The author the menu offers to mute, and whether the last check found
+    // that author muted.
+    const std::optional<std::string>& toMuteUserId() const { return toMuteUserId_; }
+    bool isMute() const { return isMute_; }
 
     void onBackEvent(const base::Notification& event) override;
     void actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, long buttonIndex) override;
@@ -100,10 +122,19 @@ public:
 
 private:
     ZQCForumManagerController() = default;
+    void setUpModels();
 
+    // Stores the target of a menu about to open.
+    void keepTarget(const std::optional<std::string>& operatedID, int64_t isFloor, int64_t managerThreadType,
+                    ui::Point deleteRow);
     void showDeleteConfirmation();
+    void showMuteConfirmation();
     void openBanPage();
     void report(int32_t result);
+    void onGoodListAnswered();
+    void onMuteAnswered();
+    // The menu with the mute entry, once the author's state is known.
+    void showMenuWithMute();
 
     bool fromFloor_ = false;
     bool managerSettingsMade_ = false;
@@ -125,6 +156,13 @@ private:
     ui::Point deleteRowInfo_;
     std::optional<std::string> operateUserName_;
     std::optional<std::string> toMuteUserId_;
+    // The author's name in the mute texts.
+    std::optional<std::string> deleteUserName_;
+    bool isMute_ = false;
     std::shared_ptr<MXPActionSheet> managerSheet_;
     std::shared_ptr<MXPAlertView> deleteAlert_;
+    std::shared_ptr<MXPAlertView> muteAlert_;
+    std::weak_ptr<ZQCForumManagerView> goodSheet_;
+    std::shared_ptr<ZQCForumManagerModel> forumManagerModel_;
+    std::shared_ptr<ZQCUserMuteModel> userMuteModel_;
 };

@@ -1,6 +1,8 @@
 #include "app/thread/FloorViewController.h"
 
 #include "app/thread/ZQCFloorModel.h"
+#include "app/thread/ZQCPBCell.h"
+#include "app/thread/ZQCPBCellTopView.h"
 #include "app/thread/ZQCFloorViewReplyHandlerDelegate.h"
 
 #include "app/composer/ZQCFloorPostQuery.h"
@@ -11,6 +13,7 @@
 #include "app/request/ZQCModelErrors.h"
 #include "app/settings/ZQCWebConfig.h"
 #include "app/themes/ZQCResColor.h"
+#include "app/uifoundation/ZQCViewControllerCategory.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
@@ -117,6 +120,11 @@ void FloorViewController::viewDidLoad() {
     bOffsetAnimation_ = true;
     floorDataSource_.clear();
     setTitle("");
+    std::weak_ptr<FloorViewController> weak = self;
+    ZQCCategory::setBackButtonNotPressedStyle(*this, [weak] {
+        if (auto page = weak.lock())
+            page->onBack();
+    });
 
     floorModel_ = ZQCFloorModel::create();
     setUpForumManagerController();
@@ -194,8 +202,9 @@ void FloorViewController::onRequestFinished() {
     replyView_->setReplayStyle(ZQCPbReplyView::kReplyFloor);
     if (auto floor = heldFloor())
         setTitle(floor->iFloorNum.value_or(""));
-    else if (itemFromPb_)
-        setTitle(itemFromPb_->iFloorNum.value_or(""));
+    else if (itemFromPb_ && itemFromPb_->iFloorNum)
+        // The thread page keeps the bare number.
+        setTitle(*itemFromPb_->iFloorNum + "楼");
     setForumManager();
     floorDataSource_.clear();
     if (const auto& answer = floorModel_->itemlist(); answer && answer->subpostArray)
@@ -273,6 +282,7 @@ void FloorViewController::clickUrlWithUrl(const std::optional<std::string>& url)
 }
 
 void FloorViewController::openWholeThread() {
+    dismissFloorRowMenu();
     const bool hasThreadPage = pbViewController_.lock() != nullptr;
     sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
         ZQCPbMessageDataConfig::kOpenCommand,
@@ -311,4 +321,10 @@ void FloorViewController::onBack() {
 }
 
 void FloorViewController::startSliderWithIOS7Gesture() {
+    dismissFloorRowMenu();
+}
+
+void FloorViewController::dismissFloorRowMenu() {
+    if (pbCell_ && pbCell_->topCellView() && pbCell_->topCellView()->btnExpanded())
+        pbCell_->topCellView()->dismissFavoriteAndCommentView(true);
 }

@@ -178,6 +178,11 @@ private:
     std::shared_ptr<ui::TableViewCell> footerRowCell(ui::TableView& tableView);
     void managerButtonWithFloorIndex(long index);
     bool topIsThreadPage(ui::NavigationController& navigation) const;
+    // Closes the floor row's open favourite and comment panel.
+    void dismissFloorRowMenu();
+    // A button over a row's whole frame, behind its content, that closes the
+    // floor row's panel.
+    void addMenuDismissButton(ui::TableViewCell& cell);
     void setUpFloorRowHosts();
     void setUpForumManagerController();
 

@@ -13,6 +13,7 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/TextView.h"
@@ -24,6 +25,9 @@ namespace {
 // After the user's own reply on the last page, the page is read again this
 // much later, when the server holds the reply.
 constexpr double kFloorPageReloadDelay = 0.5;
+// The "查看主题" item: this far from the screen's right edge, this wide.
+constexpr double kWholeThreadItemInset = 65;
+constexpr double kWholeThreadItemWidth = 80;
 
 } // namespace
 
@@ -76,6 +80,7 @@ void FloorViewController::clickFloorContentView(ZQCFloorContentView& view) {
         return;
     replyView_->setHidden(false);
     subPostId_ = "0";
+    dismissFloorRowMenu();
     const auto& author = reply->authorInfo;
     const std::string name = author && author->uNameShow ? *author->uNameShow : std::string();
     replyView_->setReplyContent("回复 " + name + " ：", author ? author->uID : reply->uIdAuthor, postId_,
@@ -104,6 +109,9 @@ void FloorViewController::viewWillAppear(bool animated) {
     ZQCSlideBackViewController::viewWillAppear(animated);
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);
+    auto& application = ui::Application::shared();
+    if (application.statusBarStyle() != ui::StatusBarStyle::LightContent)
+        application.setStatusBarStyle(ui::StatusBarStyle::LightContent);
 }
 
 void FloorViewController::viewDidAppear(bool animated) {
@@ -113,6 +121,10 @@ void FloorViewController::viewDidAppear(bool animated) {
             ZQCNavigationCustomItem::setItemWithTitle(*navigationItem(), "查看主题", ZQCNavigationItemTypeRight);
         std::weak_ptr<FloorViewController> weak =
             std::static_pointer_cast<FloorViewController>(base::sharedFrom(*this));
+        // Wide enough for its four characters.
+        if (item && item->contentBarItem())
+            item->contentBarItem()->setFrame(
+                {static_cast<double>(getZQCScreenWidth()) - kWholeThreadItemInset, 6, kWholeThreadItemWidth, 32});
         if (item && item->contentBarItem())
             item->contentBarItem()->addTarget(
                 weak,

@@ -75,6 +75,20 @@ double FloorViewController::heightForRow(ui::TableView&, const ui::IndexPath& in
     return floorModel_ && floorModel_->isLoading() ? kLoadingFooterHeight : kEndFooterHeight;
 }
 
+void FloorViewController::addMenuDismissButton(ui::TableViewCell& cell) {
+    auto button = ui::Button::create(ui::ButtonType::Custom, cell.bounds());
+    button->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    std::weak_ptr<FloorViewController> weak = std::static_pointer_cast<FloorViewController>(base::sharedFrom(*this));
+    button->addTarget(
+        weak,
+        [weak](auto&&...) {
+            if (auto self = weak.lock())
+                self->dismissFloorRowMenu();
+        },
+        ui::ControlEvent::TouchUpInside);
+    cell.contentView()->addSubview(button);
+}
+
 std::shared_ptr<ui::TableViewCell> FloorViewController::replyRowCell(ui::TableView& tableView, long index) {
     auto cell = tableView.dequeueReusableCell(kReplyRowIdentifier);
     std::shared_ptr<ZQCFloorContentView> replyView;
@@ -83,6 +97,7 @@ std::shared_ptr<ui::TableViewCell> FloorViewController::replyRowCell(ui::TableVi
     } else {
         cell = floorPagePlainCell(tableView, kReplyRowIdentifier);
         cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
+        addMenuDismissButton(*cell);
         const double width = static_cast<double>(getZQCScreenWidth()) - kReplyRowInset;
         replyView = ZQCFloorContentView::create({kReplyRowLeft, 0, width, 0});
         replyView->setTag(kReplyViewTag);
@@ -129,8 +144,14 @@ std::shared_ptr<ui::TableViewCell> FloorViewController::replyRowCell(ui::TableVi
 
 std::shared_ptr<ui::TableViewCell> FloorViewController::footerRowCell(ui::TableView& tableView) {
     const bool loading = floorModel_ && floorModel_->isLoading();
-    if (static_cast<long>(floorDataSource_.size()) < kLoadingFooterMinReplies || !loading)
-        return floorPagePlainCell(tableView, kPlainFooterIdentifier);
+    if (static_cast<long>(floorDataSource_.size()) < kLoadingFooterMinReplies || !loading) {
+        auto cell = tableView.dequeueReusableCell(kPlainFooterIdentifier);
+        if (!cell) {
+            cell = floorPagePlainCell(tableView, kPlainFooterIdentifier);
+            addMenuDismissButton(*cell);
+        }
+        return cell;
+    }
     auto cell = tableView.dequeueReusableCell(kLoadingFooterIdentifier);
     if (!cell) {
         cell = floorPagePlainCell(tableView, kLoadingFooterIdentifier);
@@ -220,6 +241,7 @@ void FloorViewController::loadMore() {
 
 void FloorViewController::didScroll(ui::ScrollView& scrollView) {
     theTableView_->tableViewDidScroll(scrollView);
+    dismissFloorRowMenu();
     const long held = static_cast<long>(floorDataSource_.size());
     if (held < kPreloadDistance || floorModel_->isLoading())
         return;

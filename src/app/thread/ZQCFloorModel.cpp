@@ -1,5 +1,7 @@
 #include "app/thread/ZQCFloorModel.h"
 
+#include "app/thread/ZQCPBCell.h"
+
 #include "app/account/ZQCAccountSettings.h"
 #include "app/database/NoticeConfig.h"
 #include "app/items/ZQCFloorListItem.h"
@@ -88,14 +90,6 @@ base::Array floorReplyElements(const ZQCFloorItem& reply, const std::string& aut
         for (const auto& element : *reply.contentArray)
             elements.add(element);
     return elements;
-}
-
-double floorTextFontSize() {
-    const auto& notice = ZQCSyncSettings::getInstance()->noticeConfig;
-    const int32_t type = notice ? notice->noticePBFontType : 0;
-    if (type == 0)
-        return 15;
-    return type == 2 ? 18 : 16;
 }
 
 bool floorShowsPictures() {
@@ -329,7 +323,7 @@ void ZQCFloorModel::layOutFirstFloor(ZQCFloorListItem& answer) const {
     floor->iRichTextVO =
         parser.richTextVOWithArray(floor->contentArray ? *floor->contentArray : base::Array(), width,
                                    std::numeric_limits<double>::max(), kFloorVoiceHeight, floorShowsPictures());
-    parser.richTextHightWithVO(*floor->iRichTextVO, ui::Font::systemFont(floorTextFontSize()));
+    parser.richTextHightWithVO(*floor->iRichTextVO, ui::Font::systemFont(ZQCPBCell::contentFontSize()));
     floor->contentArray.reset();
 }
 

@@ -13,6 +13,7 @@
 #include "app/themes/ZQCPbBubbleBgView.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/thread/ZQCPBCellHost.h"
+#include "app/thread/ZQCPBMemberTips.h"
 #include "app/uifoundation/ZQCGestureRecognizerMark.h"
 #include "app/utils/ZQCWindowSize.h"
 #include "app/widgets/ZQNetImageView.h"
@@ -229,6 +230,7 @@ void ZQCPBCell::bindItem(const std::shared_ptr<ZQCPBCellItem>& item) {
 
     pbCopyMogoView_->setFrame({10, 0, cellScreenWidth() - 20, item->cellHeight});
     reloadInnerFloor();
+    ZQCPBMemberTips::prepare(*item, item->iPostID.value_or(""), nullptr, pbBubbleBgView_.get());
     setNeedsLayout();
 }
 
@@ -266,6 +268,7 @@ void ZQCPBCell::layoutSubviews() {
             b += 5;
             setOrigin(*signatureView_, {x, pbBubbleBgView_ ? b + 5 : b});
             b += height(*signatureView_);
+            ZQCPBMemberTips::placeSignatureTip(item->iPostID.value_or(""), *signatureView_);
         }
     }
     const bool hasReplies = item->replyFloorArray && !item->replyFloorArray->empty();

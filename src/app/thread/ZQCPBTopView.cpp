@@ -22,6 +22,7 @@
 #include "app/themes/ZQCResFont.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/thread/ZQCPBCellHost.h"
+#include "app/thread/ZQCPBMemberTips.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 #include "app/utils/ZQCWindowSize.h"
 #include "mxp/ui/FMExtensionGeometry.h"
@@ -45,6 +46,8 @@ using namespace FMExtension;
 namespace {
 
 constexpr const char* kFavorPostNotification = "ZQCFavorPostNotification";
+// The tips manager's id of the title area's row.
+constexpr const char* kTipCellID = "pbTopView";
 constexpr const char* kFavorRequestFailedNotification = "ZQCFavorRequestFailedNotification";
 
 double topViewWidth() {
@@ -327,6 +330,7 @@ void ZQCPBTopView::bindTop(const std::shared_ptr<ZQCPBCellItem>& item) {
         }
     }
     setHeight(*this, y);
+    ZQCPBMemberTips::prepare(*item, kTipCellID, signatureView_.get(), pbBubbleBgView_.get());
 }
 
 void ZQCPBTopView::reloadTitleView() {

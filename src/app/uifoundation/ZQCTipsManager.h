@@ -58,6 +58,12 @@ public:
     bool isTipShowing() const { return isTipShowing_; }
     bool isCellTipShowing() const { return isCellTipShowing_; }
     const std::optional<std::string>& cellTipName() const { return cellTipName_; }
+    // The cell the prepared tip belongs to.
+    const std::optional<std::string>& cellTipID() const { return cellID_; }
+    // Where the prepared tip goes: the cell's place in the list and the
+    // point inside the cell.
+    ui::Point tipPointInTableView() const { return tipPointInTableView_; }
+    ui::Point tipPointInCell() const { return tipPointInCell_; }
     int32_t priority() const { return priority_; }
     // The layers of the screen tip and of the cell tip.
     const std::shared_ptr<ui::View>& backgroundView() const { return backgroundView_; }

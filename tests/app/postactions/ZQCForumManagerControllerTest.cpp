@@ -1,16 +1,31 @@
 #include "app/postactions/ZQCForumManagerController.h"
 
+#include "app/items/ZQCFrsGoodClassifyItem.h"
+#include "app/request/ModelTestSupport.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/support/AppTestHome.h"
 #include "app/support/TestLogin.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
 
 #include "mxp/core/network/MXPQueueFixture.h"
 #include "mxp/ui/controls/MXPActionSheet.h"
 #include "mxp/ui/controls/MXPAlertView.h"
 
+#include "platform/ui/application/ViewController.h"
+#include "platform/ui/controls/AlertViewBase.h"
+#include "platform/ui/lists/TableView.h"
 #include "platform/ui/view/View.h"
 #include "platform/ui/view/Window.h"
 #include "platform/ui/view/WindowList.h"
+
+#include "peer/ForumRights.h"
+#include "peer/ManagerCommands.h"
+#include "peer/MediaUploads.h"
+#include "peer/PictureHost.h"
+#include "peer/SampleForum.h"
+#include "peer/ShellCommands.h"
+#include "peer/UserMuteCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +146,28 @@ TEST_F(ZQCForumManagerControllerTest, TopAndGoodReportTheirOwnResults) {
     }
 }
 
+// A menu or confirmation answered after its page has gone would do nothing:
+// it leaves the screen with the controller.
+TEST_F(ZQCForumManagerControllerTest, MenusAndConfirmationsLeaveWithTheController) {
+    const size_t before = ui::AlertViewBase::visible().size();
+    controller_->managerButtonClickWihtOperatedId("3", 0, "路人", Controller::kFloor, {1, 0});
+    ASSERT_EQ(ui::AlertViewBase::visible().size(), before + 1);
+    controller_->managerSheet()->dismissWithClickedButtonIndex(0, false);
+    ASSERT_TRUE(controller_->deleteAlert());
+    ASSERT_EQ(ui::AlertViewBase::visible().size(), before + 1) << "the confirmation";
+    controller_.reset();
+    EXPECT_EQ(ui::AlertViewBase::visible().size(), before);
+    EXPECT_EQ(confirmed_, 0);
+
+    controller_ = Controller::create();
+    controller_->setManagerWithManagerType(1, "7", "摄影");
+    controller_->setManagerDataForumID("81570", sheetView_, "900", "摄影", "live-token");
+    controller_->managerButtonClickWihtOperatedId("3", 0, "路人", Controller::kFloor, {1, 0});
+    ASSERT_EQ(ui::AlertViewBase::visible().size(), before + 1) << "the menu";
+    controller_.reset();
+    EXPECT_EQ(ui::AlertViewBase::visible().size(), before);
+}
+
 TEST_F(ZQCForumManagerControllerTest, WhoGetsTheMenuAndWhoTheConfirmation) {
     struct Case {
         const char* name;
@@ -163,6 +200,187 @@ TEST_F(ZQCForumManagerControllerTest, WhoGetsTheMenuAndWhoTheConfirmation) {
         EXPECT_FALSE(controller_->deleteAlert()) << "cancel does nothing";
     }
     EXPECT_EQ(confirmed_, 0);
+}
+
+// The sample forum's peer, which keeps every user's mutes and decides every
+// right: the menu's mute entry and the good classes through the network.
+class ForumManagerOverPeerTest : public zqtest::ForumPeerFixture {
+protected:
+    static constexpr const char* kOwnerTicket = "owner-session";
+    static constexpr const char* kAssistTicket = "assist-session";
+    static constexpr const char* kAuthor = "9000000000077";
+
+    void SetUp() override {
+        zqtest::ForumPeerFixture::SetUp();
+        ZQCIDLTransformFactory::registerCommandTransforms();
+        pictures_ = peer::PictureHost::install(server_);
+        media_ = peer::MediaUploads::install(server_, kSignSuffix);
+        forum_ = peer::SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        forum_->rights()->grant(peer::SampleForum::kForumId, owner_, "manager");
+        forum_->rights()->grant(peer::SampleForum::kForumId, peer::ShellCommands::uidOfTicket(kAssistTicket), "assist");
+        peer::ManagerCommands::install(server_, kSignSuffix, forum_->rights());
+        mutes_ = peer::UserMuteCommands::install(server_, kSignSuffix);
+        ui::WindowList::resetForTesting();
+        window_ = ui::Window::create();
+        window_->setRootViewController(ui::ViewController::create());
+        window_->makeKeyAndVisible();
+        window_->addSubview(sheetView_);
+        controller_ = Controller::create();
+        controller_->setManagerDataForumID(std::to_string(peer::SampleForum::kForumId), sheetView_, "9000000001",
+                                           peer::SampleForum::kForumName, "live-token");
+        controller_->setForumManagerReturn(
+            [this](int32_t result, int32_t target, ui::Point row, const std::optional<std::string>& postID) {
+                reported_.push_back({result, target, row, postID});
+            });
+    }
+
+    void TearDown() override {
+        controller_.reset();
+        login_.reset();
+        window_.reset();
+        ui::WindowList::resetForTesting();
+        ZQCProgressHUD::resetForTesting();
+        ui::AlertViewBase::resetForTesting();
+        zqtest::ForumPeerFixture::TearDown();
+    }
+
+    // Signs in with the session ticket; the account is the one the peer
+    // knows the ticket by unless `uid` says otherwise.
+    void signIn(const char* ticket, std::optional<std::string> uid = std::nullopt) {
+        login_.reset();
+        login_.emplace(uid.value_or(peer::ShellCommands::uidOfTicket(ticket)), std::string(ticket));
+    }
+
+    // Opens the menu of a reply by the author, offering the mute.
+    void openMenu(int64_t managerType, std::optional<std::string> name) {
+        controller_->setManagerWithManagerType(managerType, "1", peer::SampleForum::kForumName);
+        controller_->managerButtonClickWihtOperatedId("9000000001002", 1, std::move(name), Controller::kReply, {2, 1},
+                                                      std::string(kAuthor));
+    }
+
+    std::vector<std::string> sheetEntries() const {
+        std::vector<std::string> entries;
+        const auto& sheet = controller_->managerSheet();
+        for (long i = 0; sheet && i < sheet->numberOfButtons(); ++i)
+            entries.push_back(sheet->buttonTitleAtIndex(i));
+        return entries;
+    }
+
+    const std::string owner_ = peer::ShellCommands::uidOfTicket(kOwnerTicket);
+    std::shared_ptr<peer::PictureHost> pictures_;
+    std::shared_ptr<peer::MediaUploads> media_;
+    std::shared_ptr<peer::SampleForum> forum_;
+    std::shared_ptr<peer::UserMuteCommands> mutes_;
+    std::optional<zqtest::TestLogin> login_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::View> sheetView_ = ui::View::create({0, 0, 768, 1024});
+    std::shared_ptr<Controller> controller_;
+    std::vector<Reported> reported_;
+};
+
+TEST_F(ForumManagerOverPeerTest, TheMenuMutesTheAuthorForADayAndThenOffersToUnmute) {
+    signIn(kOwnerTicket);
+    openMenu(1, "路人");
+    ASSERT_TRUE(runUntil([&] { return controller_->managerSheet() != nullptr; }));
+    EXPECT_EQ(sheetEntries(), (std::vector<std::string>{"删贴", "封禁", "禁言", "取消"}));
+    controller_->managerSheet()->dismissWithClickedButtonIndex(2, false);
+    ASSERT_TRUE(controller_->muteAlert());
+    EXPECT_EQ(controller_->muteAlert()->message(), "24小时内禁止路人回复我的贴子，确定禁言？");
+    controller_->muteAlert()->tapButton(1);
+    ASSERT_TRUE(runUntil([&] { return mutes_->isMuted(owner_, kAuthor); }));
+    ASSERT_TRUE(runUntil([] { return ZQCProgressHUD::current().text == "禁言成功"; }));
+
+    openMenu(1, "路人");
+    ASSERT_TRUE(runUntil([&] { return controller_->managerSheet() != nullptr; }));
+    EXPECT_TRUE(controller_->isMute());
+    EXPECT_EQ(sheetEntries(), (std::vector<std::string>{"删贴", "封禁", "解除禁言", "取消"}));
+    controller_->managerSheet()->dismissWithClickedButtonIndex(2, false);
+    ASSERT_TRUE(controller_->muteAlert());
+    EXPECT_EQ(controller_->muteAlert()->message(), "确定要解除对“路人”的禁言？");
+    controller_->muteAlert()->tapButton(1);
+    ASSERT_TRUE(runUntil([&] { return !mutes_->isMuted(owner_, kAuthor); }));
+    EXPECT_TRUE(reported_.empty()) << "a mute is no moderation result of the page";
+}
+
+TEST_F(ForumManagerOverPeerTest, TheMenuWithTheMuteEntryByRole) {
+    struct Case {
+        const char* name;
+        int64_t managerType;
+        std::optional<std::string> userName;
+        std::string title;
+        std::vector<std::string> entries;
+        std::string muteText;
+    };
+    const Case kCases[] = {
+        {"owner, a user to ban", 1, "路人", "吧务管理", {"删贴", "封禁", "禁言", "取消"}, ""},
+        {"assistant without a name",
+         2,
+         std::nullopt,
+         "吧务管理",
+         {"删贴", "禁言", "取消"},
+         "24小时内禁止他回复我的贴子，确定禁言？"},
+        {"the thread's starter without a role",
+         0,
+         "路人",
+         "",
+         {"删除", "禁言", "取消"},
+         "24小时内禁止路人回复我的贴子，确定禁言？"},
+    };
+    signIn(kOwnerTicket);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        openMenu(c.managerType, c.userName);
+        ASSERT_TRUE(runUntil([&] { return controller_->managerSheet() != nullptr; }));
+        EXPECT_EQ(controller_->managerSheet()->title(), c.title);
+        EXPECT_EQ(sheetEntries(), c.entries);
+        const long muteEntry = static_cast<long>(c.entries.size()) - 2;
+        controller_->managerSheet()->dismissWithClickedButtonIndex(muteEntry, false);
+        ASSERT_TRUE(controller_->muteAlert());
+        if (!c.muteText.empty()) {
+            EXPECT_EQ(controller_->muteAlert()->message(), c.muteText);
+        }
+        controller_->muteAlert()->tapButton(0);
+        EXPECT_FALSE(controller_->muteAlert());
+    }
+    EXPECT_FALSE(mutes_->isMuted(owner_, kAuthor)) << "cancelled every time";
+}
+
+TEST_F(ForumManagerOverPeerTest, ACheckAboutSomeoneElsesMutesIsRefusedAndOpensNoMenu) {
+    // The client states a user id its session ticket does not name.
+    signIn(kOwnerTicket, std::string("70000042"));
+    openMenu(1, "路人");
+    ASSERT_TRUE(runUntil([] { return ZQCProgressHUD::current().kind == ZQCProgressHUD::Kind::Error; }));
+    EXPECT_EQ(ZQCProgressHUD::current().text, peer::ManagerCommands::kNoRightMessage);
+    EXPECT_FALSE(controller_->managerSheet());
+}
+
+TEST_F(ForumManagerOverPeerTest, TheOwnerPicksAGoodClassAndTheThreadIsMarkedGoodInIt) {
+    signIn(kOwnerTicket);
+    controller_->setManagerWithManagerType(1, "1", peer::SampleForum::kForumName);
+    controller_->showGoodListView(0);
+    ASSERT_TRUE(runUntil([&] { return controller_->goodSheet() != nullptr; }));
+    auto sheet = controller_->goodSheet();
+    EXPECT_EQ(sheet->superview(), window_->rootViewController()->view());
+    ASSERT_EQ(sheet->rowCount(), 3);
+    EXPECT_EQ(sheet->rowTitle(0), "全部");
+    EXPECT_EQ(sheet->rowTitle(1), "风光");
+    EXPECT_EQ(sheet->rowTitle(2), "人像");
+    sheet->didSelectRow(*sheet->managerTableView(), ui::IndexPath::forRow(1, 0));
+    sheet->certainButtonClick();
+    ASSERT_TRUE(runUntil([&] { return !reported_.empty(); }));
+    EXPECT_EQ(reported_[0].result, Controller::kGood);
+    EXPECT_EQ(reported_[0].target, Controller::kThread);
+    EXPECT_EQ(reported_[0].postID, "9000000001");
+    EXPECT_FALSE(sheet->superview()) << "OK closes the sheet";
+}
+
+TEST_F(ForumManagerOverPeerTest, AnAssistantGetsNoGoodClassesButTheServersWord) {
+    signIn(kAssistTicket);
+    controller_->setManagerWithManagerType(2, "1", peer::SampleForum::kForumName);
+    controller_->showGoodListView(0);
+    ASSERT_TRUE(runUntil([] { return ZQCProgressHUD::current().kind == ZQCProgressHUD::Kind::Error; }));
+    EXPECT_EQ(ZQCProgressHUD::current().text, peer::ManagerCommands::kNoRightMessage);
+    EXPECT_FALSE(controller_->goodSheet());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/thread/ZQCFloorContentView.h"
 #include "app/thread/ZQCFloorModel.h"
 #include "app/thread/ZQCFloorViewReplyHandlerDelegate.h"
+#include "app/thread/ZQCPBViewController.h"
 
 #include "app/composer/ZQCFloorPostQuery.h"
 #include "app/composer/ZQCPbReplyView.h"
@@ -25,15 +26,23 @@
 
 #include "platform/base/FileManager.h"
 #include "platform/ui/TextEngineScope.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/NavigationItem.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/lists/TableViewCell.h"
 #include "platform/ui/image/Renderer.h"
+#include "platform/ui/text/Label.h"
 #include "platform/ui/text/PangoTextEngine.h"
 #include "platform/ui/text/TextView.h"
 #include "support/UiTestFixture.h"
+#include "app/shell/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +67,17 @@ std::string floorPage(int page, int from, int to, int totalCount, int totalPage,
            R"( "thread": {"id": "7", "author": {"id": "100", "name_show": "甲"}},)"
            R"( "forum": {"id": "81570", "name": "摄影"}, "anti": )" +
            anti + "}";
+}
+
+// Taps the button that lies behind a row's content.
+void tapBehind(ui::TableViewCell& row) {
+    for (const auto& view : row.contentView()->subviews()) {
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) {
+            button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button behind the row";
 }
 
 class LeaveRecorder : public ZQCFloorViewReplyHandlerDelegate {
@@ -335,11 +355,133 @@ TEST_F(FloorViewControllerTest, TheMayPostQueryAnswersFromTheHeldAnswer) {
     EXPECT_EQ(ZQCProgressHUD::current().text, "只限吧务");
 }
 
-// The floor page with real fonts, for people to look at.
-TEST_F(FloorViewControllerTest, Snapshot) {
-    zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
+TEST_F(FloorViewControllerTest, TheNavigationBarTitlesThePageWithTheFloorNumber) {
+    auto title = [](FloorViewController& page) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(page.navigationItem()->titleView());
+        return button ? button->currentTitle().value_or("(no title)") : std::string("(no title view)");
+    };
     auto page = open(std::string("70"));
-    channel_->answer(floorPage(1, 1, 6, 6, 1));
+    channel_->answer(floorPage(1, 1, 2, 2, 1));
+    EXPECT_EQ(title(*page), "3楼");
+
+    // Opened from the thread page, whose floor keeps the bare number: a
+    // failed first load titles the page from it the same way.
+    auto floor = std::make_shared<ZQCPBCellItem>();
+    floor->iFloorNum = "5";
+    auto fromThread = open(std::string("71"), std::nullopt, floor);
+    channel_->fail(110);
+    EXPECT_EQ(title(*fromThread), "5楼");
+}
+
+TEST_F(FloorViewControllerTest, ComingOnScreenTurnsTheStatusBarLight) {
+    ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
+    auto page = open(std::string("70"));
+    EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent);
+    EXPECT_FALSE(navigation_->isNavigationBarHidden());
+}
+
+TEST_F(FloorViewControllerTest, ScrollingSwipingOrTouchingTheRepliesClosesTheFloorRowsPanel) {
+    struct Case {
+        const char* name;
+        std::function<void(FloorViewController&)> act;
+    };
+    const Case kCases[] = {
+        {"the list scrolls",
+         [](FloorViewController& page) {
+             page.didScroll(*page.theTableView());
+         }},
+        {"a swipe back starts",
+         [](FloorViewController& page) {
+             page.startSliderWithIOS7Gesture();
+         }},
+        {"a tap on a reply",
+         [](FloorViewController& page) {
+             auto row = page.cellForRow(*page.theTableView(), ui::IndexPath(0, 1));
+             auto reply = std::dynamic_pointer_cast<ZQCFloorContentView>(
+                 row->contentView()->viewWithTag(FloorViewController::kReplyViewTag));
+             page.clickFloorContentView(*reply);
+         }},
+        {"a tap beside a reply",
+         [](FloorViewController& page) {
+             tapBehind(*page.cellForRow(*page.theTableView(), ui::IndexPath(0, 1)));
+         }},
+        {"a tap beside the last reply",
+         [](FloorViewController& page) {
+             tapBehind(*page.cellForRow(*page.theTableView(), ui::IndexPath(0, 3)));
+         }},
+        {"the whole thread is opened",
+         [](FloorViewController& page) {
+             page.openWholeThread();
+         }},
+    };
+    // Opened from a thread page: the floor row offers its favourite panel.
+    auto threadPage = ZQCPBViewController::create();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto page = FloorViewController::create("7", std::string("70"), std::nullopt, "200");
+        page->setPbViewController(threadPage);
+        page->setFromPB(true);
+        navigation_->pushViewController(page, false);
+        page->view();
+        channel_->answer(floorPage(1, 1, 2, 2, 1));
+        auto floorRow =
+            std::dynamic_pointer_cast<ZQCPBCell>(page->cellForRow(*page->theTableView(), ui::IndexPath(0, 0)));
+        ASSERT_TRUE(floorRow && floorRow->topCellView());
+        ASSERT_FALSE(floorRow->topCellView()->shouldHideFavoriteAndCommentBtn());
+        floorRow->topCellView()->clickFavoriateAndCommentBtn();
+        time_.advance(1);
+        ASSERT_TRUE(floorRow->topCellView()->btnExpanded());
+        c.act(*page);
+        time_.advance(1);
+        EXPECT_FALSE(floorRow->topCellView()->btnExpanded());
+        navigation_->popViewController(false);
+        time_.advance(1);
+    }
+}
+
+// The floor page with real fonts as the running client shows it (pushed
+// onto the application's navigation, over its background), for people to
+// look at: a floor of a photography thread with replies of several lengths,
+// two by the thread's starter, and the reply box closed.
+class FloorPageSnapshotTest : public zqtest::ShellTest {
+protected:
+    zqtest::TextEngineScope engine_{std::make_shared<ui::PangoTextEngine>()};
+    zqtest::TestLogin login_{"300"};
+};
+
+TEST_F(FloorPageSnapshotTest, FloorWithItsReplies) {
+    auto channel = zqtest::FloorTestChannel::install();
+    auto page = FloorViewController::create("7", std::string("70"), std::nullopt, "200");
+    shellNavigation_->pushViewController(page, false);
+    time_.advance(1);
+    ASSERT_FALSE(channel->sent.empty());
+    ASSERT_EQ(channel->sent.back().cmd, 302002);
+    struct Reply {
+        const char* author;
+        const char* name;
+        const char* text;
+    };
+    const Reply kReplies[] = {
+        {"201", "路过的摄影师", "构图很棒，第二张的剪影特别有感觉"},
+        {"100", "海边的风", "谢谢！那天云层刚好，六点左右光线最柔和。"},
+        {"202", "小明", "同问，用的什么镜头？"},
+        {"100", "海边的风", "24-70，最后几张换了 70-200 拍远处的船"},
+        {"203", "阿花", "下次约拍带上我，想学学怎么控制逆光的曝光，总是拍得一片黑或者天空过曝"},
+        {"204", "老王", "日落时间记下了"},
+    };
+    std::string list;
+    int id = 1;
+    for (const auto& reply : kReplies)
+        list += std::string(list.empty() ? "" : ",") + R"({"id": ")" + std::to_string(id++) +
+                R"(", "author": {"id": ")" + reply.author + R"(", "name_show": ")" + reply.name +
+                R"("}, "time": "1700000000", "content": [{"type": "0", "text": ")" + reply.text + R"("}]})";
+    channel->answer(
+        R"({"page": {"current_page": "1", "total_count": "6", "total_page": "1"}, "subpost_list": [)" + list +
+        R"(], "post": {"id": "70", "floor": "3", "time": "1700000000", "sub_post_number": "6",)"
+        R"( "author": {"id": "100", "name_show": "海边的风"},)"
+        R"( "content": [{"type": "0", "text": "傍晚六点的海边，云层刚好遮住一半太阳。这组是用三脚架慢门拍的。"}]},)"
+        R"( "thread": {"id": "7", "author": {"id": "100", "name_show": "海边的风"}},)"
+        R"( "forum": {"id": "81570", "name": "摄影"}, "anti": {"zqs": "token", "ifpost": "1", "ifvoice": 1}})");
     time_.advance(1);
     window_->layoutIfNeeded();
     const auto folder =
@@ -349,6 +491,17 @@ TEST_F(FloorViewControllerTest, Snapshot) {
     ASSERT_TRUE(picture);
     EXPECT_TRUE(ui::Renderer::writePng(*picture, folder / "floor-page.png").ok());
     EXPECT_EQ(page->floorDataSource().size(), 6u);
+    auto title = std::dynamic_pointer_cast<ui::Button>(page->navigationItem()->titleView());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->currentTitle(), "3楼");
+    // Opened from a notice: the item that opens the whole thread shows its
+    // words whole.
+    const auto& item = page->navigationItem()->rightBarButtonItem();
+    auto wholeThread = std::dynamic_pointer_cast<ui::Button>(item ? item->customView() : nullptr);
+    ASSERT_TRUE(wholeThread);
+    EXPECT_EQ(wholeThread->currentTitle(), "查看主题");
+    EXPECT_LE(wholeThread->titleLabel()->sizeThatFits({1000, 32}).width, wholeThread->frame().width() - 5);
+    ZQCMessageChannel::install(nullptr);
 }
 
 } // namespace

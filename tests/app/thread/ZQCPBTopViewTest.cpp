@@ -6,8 +6,14 @@
 #include "app/items/ZQCPBListItem.h"
 #include "app/items/ZQCPBTopViewItem.h"
 #include "app/items/ZQRichTextVO.h"
+#include "app/items/ZQCPBSignatureItem.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/support/TestLogin.h"
+#include "app/thread/ZQCPBCell.h"
 #include "app/thread/ZQCPBCellHost.h"
+#include "app/thread/ZQCPBMemberTips.h"
+#include "app/themes/ZQCPbBubbleBgView.h"
+#include "app/uifoundation/ZQCTipsManager.h"
 #include "app/utils/ZQCWindowSize.h"
 
 #include "platform/ui/controls/Button.h"
@@ -15,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +176,148 @@ TEST_F(PBTopViewTest, EmptyParticipantCountShowsZero) {
     auto count = std::dynamic_pointer_cast<ui::Label>(view->activityBadge()->subviews().front());
     ASSERT_TRUE(count);
     EXPECT_EQ(count->text(), "0");
+}
+
+// The member tips: which one a floor queues for the signed-in user, and where.
+class PBMemberTipsTest : public PBTopViewTest {
+protected:
+    PBMemberTipsTest() { tips().resetForTesting(); }
+    ~PBMemberTipsTest() override { tips().resetForTesting(); }
+
+    static ZQCTipsManager& tips() { return *ZQCTipsManager::sharedInstance(); }
+
+    // A floor with a signature in `font` (none: no font named) and a bubble.
+    static std::shared_ptr<ZQCPBCellItem> decorated(std::shared_ptr<ZQCPBCellItem> item, bool signature,
+                                                    std::optional<std::string> font, bool bubble) {
+        if (signature) {
+            item->signatureItem = std::make_shared<ZQCPBSignatureItem>();
+            item->signatureItem->fontKeyName = std::move(font);
+            item->iSignatureRichTextVO = std::make_shared<ZQRichTextVO>();
+            item->iSignatureRichTextVO->richTextHight = 20;
+            item->iSignatureRichTextVO->richTextWidth = 200;
+        }
+        if (bubble) {
+            item->bimg_url = "http://example.com/bubble.png";
+            item->bimg_format = "20_20_12_12_240_30_30";
+        }
+        return item;
+    }
+
+    // Signs in a user of its own, so no tip was shown to him before.
+    void signIn(const std::string& uid, const std::optional<std::string>& member) {
+        login_.logInAs(uid);
+        if (member)
+            ZQCAccountSettings::sharedSettings()->setUserIsMemToLogin(member);
+    }
+
+    static ui::Point anchorOf(const ui::View& view) {
+        return {view.frame().origin.x, view.frame().origin.y - ZQCPBMemberTips::kAnchorRise};
+    }
+
+    zqtest::TestLogin login_;
+};
+
+TEST_F(PBMemberTipsTest, TheTitleAreaQueuesTheTipOfHighestLevelAboveItsView) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> member;
+        bool signature;
+        std::optional<std::string> font;
+        bool bubble;
+        std::vector<const char*> shownBefore;
+        const char* tip; // nullptr: none
+        int level;
+        bool atSignature;
+    };
+    const Case kCases[] = {
+        {"no member information", std::nullopt, true, std::nullopt, true, {}, nullptr, 0, false},
+        {"member whose device lacks the font", "1", true, std::nullopt, true, {}, ZQCPBMemberTips::kFontTip, 2, true},
+        {"member with the font installed", "2", true, "FZMiaoWu", true, {}, nullptr, 0, false},
+        {"non-member: the tail tip beats the bubble's",
+         "0",
+         true,
+         "FZMiaoWu",
+         true,
+         {},
+         ZQCPBMemberTips::kTailTip,
+         3,
+         true},
+        {"non-member who saw the tail tip",
+         "0",
+         true,
+         std::nullopt,
+         true,
+         {ZQCPBMemberTips::kTailTip},
+         ZQCPBMemberTips::kFontTip,
+         2,
+         true},
+        {"non-member, font installed",
+         "0",
+         true,
+         "FZMiaoWu",
+         true,
+         {ZQCPBMemberTips::kTailTip},
+         ZQCPBMemberTips::kBubbleTip,
+         1,
+         false},
+        {"non-member who saw the bubble tip",
+         "0",
+         false,
+         std::nullopt,
+         true,
+         {ZQCPBMemberTips::kBubbleTip},
+         nullptr,
+         0,
+         false},
+    };
+    int user = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        tips().resetForTesting();
+        signIn("8100" + std::to_string(++user), c.member);
+        for (const char* word : c.shownBefore)
+            tips().showTip(ZQCPBMemberTips::tipKey(word));
+        auto view = top(decorated(firstFloor(true), c.signature, c.font, c.bubble));
+        if (!c.tip) {
+            EXPECT_FALSE(tips().cellTipName());
+            continue;
+        }
+        EXPECT_EQ(tips().cellTipName(), ZQCPBMemberTips::tipKey(c.tip));
+        EXPECT_EQ(tips().priority(), c.level);
+        EXPECT_EQ(tips().cellTipID(), "pbTopView");
+        const ui::View& anchor = c.atSignature ? static_cast<const ui::View&>(*view->signatureView())
+                                               : static_cast<const ui::View&>(*view->pbBubbleBgView());
+        EXPECT_EQ(tips().tipPointInCell(), anchorOf(anchor));
+    }
+}
+
+TEST_F(PBMemberTipsTest, APostCellPlacesTheSignatureTipOnceLaidOutAndTheBubbleTipAtOnce) {
+    signIn("8200001", "0");
+    auto floor = decorated(firstFloor(true), true, std::nullopt, false);
+    floor->iPostID = "p7";
+    floor->iFloorNum = "7";
+    floor->topViewItem->iFloorNum = "7";
+    auto cell = ZQCPBCell::create();
+    cell->setFrame({0, 0, 768, 400});
+    cell->setPBTableViewItem(floor);
+    EXPECT_EQ(tips().cellTipName(), ZQCPBMemberTips::tipKey(ZQCPBMemberTips::kTailTip));
+    EXPECT_EQ(tips().cellTipID(), "p7");
+    cell->layoutIfNeeded();
+    ASSERT_TRUE(cell->signatureView());
+    EXPECT_EQ(tips().tipPointInCell(), anchorOf(*cell->signatureView()));
+
+    // Once the tail tip was shown, a bubbled floor's own tip is placed when bound.
+    tips().showTip(ZQCPBMemberTips::tipKey(ZQCPBMemberTips::kTailTip));
+    tips().hideCellTip();
+    auto bubbled = decorated(firstFloor(true), false, std::nullopt, true);
+    bubbled->iPostID = "p8";
+    bubbled->iFloorNum = "8";
+    bubbled->topViewItem->iFloorNum = "8";
+    cell->setPBTableViewItem(bubbled);
+    EXPECT_EQ(tips().cellTipName(), ZQCPBMemberTips::tipKey(ZQCPBMemberTips::kBubbleTip));
+    EXPECT_EQ(tips().cellTipID(), "p8");
+    ASSERT_TRUE(cell->pbBubbleBgView());
+    EXPECT_EQ(tips().tipPointInCell(), anchorOf(*cell->pbBubbleBgView()));
 }
 
 } // namespace

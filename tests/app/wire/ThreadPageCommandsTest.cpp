@@ -88,6 +88,8 @@ TEST(ThreadPageRequests, ParametersBecomeTheMessageTheServiceReads) {
          "zqclient.CheckPost.CheckPostReqIdl", R"(data { pid: 123 postType: 2 forumName: "摄影" })"},
         {"post check of an id beyond 64 bits", 303010, R"({"pid": "99999999999999999999"})",
          "zqclient.CheckPost.CheckPostReqIdl", "data { pid: 9223372036854775807 }"},
+        {"mute check", 303040, R"({"user_id_f": "70001", "user_id_t": "9000000000077"})",
+         "zqclient.UserMuteCheck.UserMuteCheckReqIdl", "data { user_id_f: 70001 user_id_t: 9000000000077 }"},
         {"report, first time", 303113,
          R"({"post_uid": "77", "forum_id": "2000000017", "thread_id": "9000000001", "post_id": "90000000015",
              "cid": "0", "forum_name": "摄影", "complaint_type": "5", "vcode_tag": "11", "zqs": "z1"})",

@@ -270,6 +270,7 @@ TEST(ForumReplyCommands, RepliesOfTheForumCommandsDecodeIntoTheirResultItems) {
                              "authorInfo": {"@class": "ZQCUserItem", "uNameShow": "甲"},
                              "favorInfo": {"favorerCount": 2, "favorerIdList": ["7"]}}],
              "threadIdList": ["12"], "userListArray": [{"uID": "7"}]})"},
+        {303040, R"({"data": {"is_mute": "1"}})", R"({"@class": "ZQCUserMuteCheckIDL", "isMute": "1"})"},
         {301002,
          R"({"data": {"thread_list": [{"id": 13, "author_id": 8}], "user_list": [{"id": 8, "name_show": "乙"}]}})",
          R"({"@class": "ZQCFrsDataListItem", "barInfo": null, "threadIdList": null,
