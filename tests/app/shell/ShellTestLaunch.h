@@ -70,6 +70,17 @@ protected:
         time_.runUntilIdle();
     }
 
+    // A start without a stored login, outside visitor mode: the first one
+    // (the intro pages come up) or a later one (the forced login page does).
+    // Nothing runs after the launch, so what a test hands over next arrives
+    // as launch input does.
+    void launchWithoutLogin(bool firstStart) {
+        setIntroShown(!firstStart);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
+        delegate_ = std::make_shared<ZQClientAppDelegate>();
+        ASSERT_TRUE(ui::Application::shared().launch(delegate_, nullptr));
+    }
+
     AppTestHome home_;
     VirtualTime time_;
     std::shared_ptr<ZQClientAppDelegate> delegate_;
