@@ -117,8 +117,7 @@ void ZQCAccountAdapter::onAnswer(Answer answer, MXPServerAPI& call) {
     };
     switch (answer) {
     case Answer::kLogin:
-        if (parsed)
-            tellAccount(kLoginSucceedName, LoginData::initWithReply(*parsed));
+        tellAccount(kLoginSucceedName, parsed ? LoginData::initWithReply(*parsed) : nullptr);
         break;
     case Answer::kRegister:
         tellAccount(kRegistVerifiedName, parsed ? LoginData::initWithReply(*parsed) : nullptr);

@@ -17,7 +17,8 @@ class ZQCServerAPI;
 // record (LoginData, UnameData, CheckUnameData) and hands it to the delegate
 // inside a notification object, which is never posted. It keeps one call:
 // a new request drops the one still running. A call that brought no answer
-// reports no record. Main thread only.
+// (a login included) reports no record, so its caller sees a failure rather
+// than an empty success. Main thread only.
 class ZQCAccountAdapter final : public base::SharedRoot {
 public:
     static constexpr const char* kLoginSucceedName = "kLoginSucceedNotification";

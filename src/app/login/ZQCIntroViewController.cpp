@@ -155,6 +155,10 @@ void ZQCIntroViewController::viewDidLoad() {
 void ZQCIntroViewController::viewWillAppear(bool animated) {
     ZQCBaseViewController::viewWillAppear(animated);
     ui::Application::shared().setStatusBarHidden(true);
+    // Full screen again after a page a link opened over them, which showed
+    // the bar when it went.
+    if (auto navigation = navController_.lock())
+        navigation->setNavigationBarHidden(true);
 }
 
 void ZQCIntroViewController::didScroll(ui::ScrollView& scrollView) {

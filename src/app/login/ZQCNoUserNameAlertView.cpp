@@ -3,6 +3,7 @@
 #include "app/items/ZQCCheckUNameAvailableRspItem.h"
 #include "app/items/ZQCFillUNameRespItem.h"
 #include "app/items/ZQCLoginRespItem.h"
+#include "app/login/ZQCNameAlertParts.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "paqi/model/PAQILoginModel.h"
 #include "app/utils/ZQCWindowSize.h"
@@ -16,46 +17,6 @@
 #include "platform/ui/text/TextField.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr double kInset = 11;
-constexpr double kFieldWidth = 205;
-constexpr double kFieldHeight = 32;
-constexpr double kErrorWidth = 280;
-constexpr double kErrorHeight = 21;
-constexpr double kActionWidth = 120;
-constexpr double kActionHeight = 35;
-constexpr double kBackLeft = 169;
-constexpr double kMessageMaxWidth = 290;
-constexpr double kDimAlpha = 0.8;
-constexpr const char* kGreetingDefault = "亲爱的吧友";
-constexpr const char* kInvitation = "不想当无名小卒?起个名字开始感受Zequa交流的快乐!";
-
-ui::Color alertGrey() {
-    return ui::Color::rgb255(80, 80, 80);
-}
-
-std::shared_ptr<ui::Label> alertLabel(const std::string& text, const ui::Font& font, double maxWidth) {
-    auto label = ui::Label::create();
-    label->setFont(font);
-    label->setTextColor(alertGrey());
-    label->setBackgroundColor(ui::Color::clear());
-    label->setText(text);
-    const auto size = label->sizeThatFits({maxWidth, 100});
-    label->setFrame(ui::Rect(0, 0, std::min(size.width, maxWidth), size.height));
-    return label;
-}
-
-std::shared_ptr<ui::Button> alertButton(const ui::Rect& frame, const char* title, double fontSize) {
-    auto button = ui::Button::create(ui::ButtonType::Custom, frame);
-    button->setTitle(title);
-    button->setTitleColor(ui::Color::opaqueWhite());
-    button->titleLabel()->setFont(ui::Font::systemFont(fontSize));
-    return button;
-}
-
-} // namespace
 
 std::shared_ptr<ZQCNoUserNameAlertView> ZQCNoUserNameAlertView::create(const PAQILoginModel& loginModel) {
     const double width = static_cast<double>(getZQCScreenWidth());
@@ -78,11 +39,7 @@ ZQCNoUserNameAlertView::create(const std::shared_ptr<ZQCLoginRespItem>& loginRes
 }
 
 void ZQCNoUserNameAlertView::createView() {
-    setBackgroundColor(ui::Color::black().withAlpha(kDimAlpha));
-    scrollView_ = ui::ScrollView::create(bounds());
-    scrollView_->setBackgroundColor(ui::Color::clear());
-    scrollView_->setContentSize({bounds().width(), bounds().height() + 40});
-    addSubview(scrollView_);
+    scrollView_ = ZQCNameAlertParts::dimAndScroll(*this);
     createAlertView();
     createNameLabel();
     createMessageLabel();
@@ -105,68 +62,36 @@ void ZQCNoUserNameAlertView::createAlertView() {
 }
 
 void ZQCNoUserNameAlertView::createNameLabel() {
-    const std::string greeting = "Hi," + loginUserName_.value_or(kGreetingDefault);
-    nameLabel_ = alertLabel(greeting, ui::Font::boldSystemFont(15), kPanelWidth);
-    auto frame = nameLabel_->frame();
-    frame.origin = {kInset, 15};
-    nameLabel_->setFrame(frame);
+    nameLabel_ = ZQCNameAlertParts::greeting("Hi," + loginUserName_.value_or(ZQCNameAlertParts::kGreetingDefault));
     alertView_->addSubview(nameLabel_);
 }
 
 void ZQCNoUserNameAlertView::createMessageLabel() {
-    messageLabel_ = alertLabel(kInvitation, ui::Font::systemFont(12), kMessageMaxWidth);
-    messageLabel_->setLineBreakMode(ui::LineBreakMode::CharWrap);
-    auto frame = messageLabel_->frame();
-    frame.origin = {kInset, nameLabel_->frame().maxY() + 2};
-    messageLabel_->setFrame(frame);
+    messageLabel_ = ZQCNameAlertParts::invitation(*nameLabel_);
     alertView_->addSubview(messageLabel_);
 }
 
 void ZQCNoUserNameAlertView::createUserNameTextField() {
-    userNameTxtField_ =
-        ui::TextField::create(ui::Rect(kInset, messageLabel_->frame().maxY() + 15, kFieldWidth, kFieldHeight));
-    userNameTxtField_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
-    userNameTxtField_->setBackgroundColor(ui::Color::clear());
-    userNameTxtField_->setClearButtonMode(ui::TextFieldViewMode::Always);
-    userNameTxtField_->setReturnKeyType(ui::ReturnKeyType::Done);
-    userNameTxtField_->setTextColor(ui::Color::rgb255(59, 59, 59));
-    userNameTxtField_->setPlaceholder("请输入用户名");
+    userNameTxtField_ = ZQCNameAlertParts::nameField(*messageLabel_);
     userNameTxtField_->setDelegate(
         std::shared_ptr<ui::TextFieldDelegate>(base::sharedFrom(*this), static_cast<ui::TextFieldDelegate*>(this)));
-    auto background = ZQCSkinImage::imageForKey("name_text_bg");
-    auto backgroundView =
-        ui::ImageView::create(ui::Rect({0, 0}, background ? background->size() : ui::Size{kFieldWidth, kFieldHeight}));
-    backgroundView->setImage(background);
-    backgroundView->setUserInteractionEnabled(false);
-    userNameTxtField_->addSubview(backgroundView);
     alertView_->addSubview(userNameTxtField_);
 }
 
 void ZQCNoUserNameAlertView::createCheckNameButton() {
-    const auto field = userNameTxtField_->frame();
-    auto normal = ZQCSkinImage::imageForKey("btn_name_check");
-    const auto size = normal ? normal->size() : ui::Size{72, kFieldHeight};
-    checkNameButton_ = alertButton(ui::Rect(field.maxX() + 5, field.minY(), size.width, size.height), "检测用户名", 13);
-    checkNameButton_->setBackgroundImage(normal);
-    checkNameButton_->setBackgroundImage(ZQCSkinImage::imageForKey("btn_name_check_s"), ui::ControlState::Highlighted);
+    checkNameButton_ = ZQCNameAlertParts::checkButton(userNameTxtField_->frame());
     checkNameButton_->addTarget(
         base::weakFrom(*this), [this](auto&&...) { handleCheckUserNameBtnEvent(); }, ui::ControlEvent::TouchUpInside);
     alertView_->addSubview(checkNameButton_);
 }
 
 void ZQCNoUserNameAlertView::createErrorLabel() {
-    errorLabel_ = ui::Label::create(ui::Rect(kInset, userNameTxtField_->frame().maxY() + 5, kErrorWidth, kErrorHeight));
-    errorLabel_->setFont(ui::Font::systemFont(11));
-    errorLabel_->setTextColor(ui::Color::rgba(1, 0, 0));
-    errorLabel_->setBackgroundColor(ui::Color::clear());
+    errorLabel_ = ZQCNameAlertParts::errorLabel(userNameTxtField_->frame());
     alertView_->addSubview(errorLabel_);
 }
 
 void ZQCNoUserNameAlertView::createSendButton() {
-    sendButton_ =
-        alertButton(ui::Rect(kInset, errorLabel_->frame().maxY() + 10, kActionWidth, kActionHeight), "确定", 15);
-    sendButton_->setBackgroundImage(ZQCSkinImage::imageForKey("button_login_n"));
-    sendButton_->setBackgroundImage(ZQCSkinImage::imageForKey("button_login_s"), ui::ControlState::Highlighted);
+    sendButton_ = ZQCNameAlertParts::sendButton(errorLabel_->frame());
     sendButton_->addTarget(
         base::weakFrom(*this), [this](auto&&...) { handleSendFillNameRequestBtnEvent(); },
         ui::ControlEvent::TouchUpInside);
@@ -174,10 +99,7 @@ void ZQCNoUserNameAlertView::createSendButton() {
 }
 
 void ZQCNoUserNameAlertView::createBackButton() {
-    backButton_ =
-        alertButton(ui::Rect(kBackLeft, sendButton_->frame().minY(), kActionWidth, kActionHeight), "返回", 15);
-    backButton_->setBackgroundImage(ZQCSkinImage::imageForKey("button_login_n"));
-    backButton_->setBackgroundImage(ZQCSkinImage::imageForKey("deleteSel"), ui::ControlState::Highlighted);
+    backButton_ = ZQCNameAlertParts::backButton(sendButton_->frame());
     backButton_->addTarget(
         base::weakFrom(*this), [this](auto&&...) { handleReturnButtonEvent(); }, ui::ControlEvent::TouchUpInside);
     alertView_->addSubview(backButton_);
@@ -289,7 +211,7 @@ void ZQCNoUserNameAlertView::onFillUNameRequestResponse(const std::shared_ptr<ZQ
 }
 
 void ZQCNoUserNameAlertView::enableCheckNameButton() {
-    checkNameButton_->setTitle("检测用户名");
+    checkNameButton_->setTitle(ZQCNameAlertParts::kCheckTitle);
     checkNameButton_->setEnabled(true);
 }
 
@@ -299,7 +221,7 @@ void ZQCNoUserNameAlertView::disableCheckNameButton() {
 }
 
 void ZQCNoUserNameAlertView::enableSendButton() {
-    sendButton_->setTitle("确定");
+    sendButton_->setTitle(ZQCNameAlertParts::kSendTitle);
     sendButton_->setEnabled(true);
 }
 
@@ -362,6 +284,7 @@ void ZQCNoUserNameAlertView::dismissSuggestNameList() {
 void ZQCNoUserNameAlertView::adjustLayout() {
     const double listHeight = suggestNameList_ ? suggestNameList_->frame().height() : 0;
     const double panelHeight = kPanelHeight + listHeight;
+    using namespace ZQCNameAlertParts;
     sendButton_->setFrame(ui::Rect(kInset, errorLabel_->frame().maxY() + listHeight + 10, kActionWidth, kActionHeight));
     backButton_->setFrame(ui::Rect(kBackLeft, sendButton_->frame().minY(), kActionWidth, kActionHeight));
     bgImageView_->setFrame(ui::Rect(0, 0, kPanelWidth, panelHeight));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/login/ZQCNameAlertParts.h"
 #include "app/login/ZQCSuggestUNameListView.h"
 
 #include "platform/ui/text/TextFieldDelegate.h"
@@ -61,10 +62,10 @@ class ZQCNoUserNameAlertView final : public ui::View,
                                      public ui::TextFieldDelegate,
                                      public ZQCSuggestUNameListViewDelegate {
 public:
-    static constexpr double kPanelWidth = 303;
-    static constexpr double kPanelTop = 60;
-    static constexpr double kPanelHeight = 190;
-    static constexpr double kAlertHeight = 640;
+    static constexpr double kPanelWidth = ZQCNameAlertParts::kPanelWidth;
+    static constexpr double kPanelTop = ZQCNameAlertParts::kPanelTop;
+    static constexpr double kPanelHeight = ZQCNameAlertParts::kPanelHeight;
+    static constexpr double kAlertHeight = ZQCNameAlertParts::kAlertHeight;
     // The answer code of a taken name, with suggestions.
     static constexpr int32_t kNameTaken = 36;
     static constexpr const char* kEmptyNameText = "用户名不能为空!请输入用户名.";

@@ -1,6 +1,7 @@
 #include "app/login/ZQCPAQIPageNavigation.h"
 
 #include "app/themes/ZQCResColor.h"
+#include "app/uifoundation/ZQCBaseViewController.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"
 
 #include "mxp/core/storage/MXPStorage.h"
@@ -127,7 +128,12 @@ void showPageBar(ui::ViewController& page, ui::View* webView, const std::string&
     colourLoginBar(page);
     if (webView)
         FMExtension::setTop(*webView, 0);
-    page.setTitle(title);
+    // The application's title look (white on the bar) is the base screen's;
+    // the platform's plain title would be drawn in the bar's default black.
+    if (auto* screen = dynamic_cast<ZQCBaseViewController*>(&page))
+        screen->setTitle(title);
+    else
+        page.setTitle(title);
     if (auto navigation = page.navigationController())
         navigation->setNavigationBarHidden(false);
     ZQCCategory::setBackButtonNotPressedStyle(page, std::move(back));

@@ -12,6 +12,7 @@
 #include "app/items/ZQCLoginRespItem.h"
 #include "app/login/ZQCAccountModel.h"
 #include "app/login/ZQCForceLoginViewController.h"
+#include "app/login/ZQCIntroViewController.h"
 #include "app/login/ZQCAccountReqEventBlock.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/shell/ZQCLoginScreens.h"
@@ -107,8 +108,26 @@ void ZQCTabBarController::accountCheck() {
     }
     if (auto shared = ZQCSharedLoginStore::currentLoginModel()) {
         // An incomplete shared login has nothing this application can adopt.
-        if (ZQCPassportLogin::isComplete(*shared))
+        if (ZQCPassportLogin::isComplete(*shared)) {
+            // The shared login is adopted under the intro pages, which end
+            // without the login page.
+            settings->setNxussForceLogin(false);
+            std::weak_ptr<ZQCTabBarController> weak = base::sharedFrom(*this);
+            ZQCIntroViewController::showIntroNavigationController(
+                navigationController(),
+                [weak] {
+                    ZQCAccountSettings::sharedSettings()->setNxussForceLogin(true);
+                    if (auto self = weak.lock())
+                        self->validateCurrentLoginUserNXUSS();
+                },
+                false);
+            // Pages shown at an earlier start do not open again and never
+            // complete: the flag must not stay off for the whole run.
+            if (!std::dynamic_pointer_cast<ZQCIntroViewController>(
+                    navigationController() ? navigationController()->topViewController() : nullptr))
+                settings->setNxussForceLogin(true);
             validateSharedLogin(*shared);
+        }
         return;
     }
     base::NotificationCenter::defaultCenter().post(ZQCAccountSettings::kAccountInfoUpdateNotification);
@@ -198,7 +217,7 @@ void ZQCTabBarController::onShowLoginRequest(const base::Notification& notificat
 }
 
 void ZQCTabBarController::showIntroAndLogin() {
-    ZQCScreenOpening::logNotBuilt("the intro pages with login");
+    ZQCIntroViewController::showIntroLoginNavigationController(navigationController(), false);
 }
 
 bool ZQCTabBarController::checkVisitorModeAndShowForceLogin() {

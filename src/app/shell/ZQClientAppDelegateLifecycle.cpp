@@ -12,6 +12,7 @@
 #include "app/services/ZQCStatiLogSenger.h"
 #include "app/share/FMSocialFactory.h"
 #include "app/shell/ZQCGlobalMsgController.h"
+#include "app/shell/ZQCNavigationController.h"
 #include "app/shell/ZQCRedirector.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/signin/ZQCLocalReminder.h"
@@ -23,6 +24,7 @@
 #include "mxp/ui/Hardware.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringFormat.h"
 #include "platform/ui/application/Application.h"
@@ -34,6 +36,28 @@ namespace {
 
 double absoluteNow() {
     return base::Clock::current().absoluteTime();
+}
+
+// Whether the main stack takes a push now: right after a screen went on or
+// off it (the first start's pages pushed over the tab bar at launch, say),
+// its guard refuses pushes for a moment.
+bool mainStackSettled() {
+    auto delegate = ZQClientAppDelegate::getAppDelegate();
+    auto navigation =
+        std::dynamic_pointer_cast<ZQCNavigationController>(delegate ? delegate->getNavigationController() : nullptr);
+    return !navigation || navigation->canDoAction();
+}
+
+// An address of this application opens its screen on the main stack once the
+// stack settles, over whatever shows then, instead of being refused and lost.
+// The guard's watchdog opens it within kWatchdogDelay, so the wait ends.
+void openWhenSettled(const base::Url& url, double waited = 0) {
+    if (mainStackSettled() || waited > ZQCNavigationController::kWatchdogDelay) {
+        ZQCRedirector::parseOtherApplication(url);
+        return;
+    }
+    constexpr double kStep = ZQCNavigationController::kReleaseDelay;
+    base::DispatchQueue::main()->after(kStep, [url, waited] { openWhenSettled(url, waited + kStep); });
 }
 
 } // namespace
@@ -208,6 +232,10 @@ bool ZQClientAppDelegate::applicationOpenURL(ui::Application&, const base::Url& 
     const auto weixin = ZQCServerConfig::string(kWeixinAppIdKey);
     if (weixin && url.scheme() == *weixin && url.host() == "oauth")
         return false; // The chat application's login kit is not part of this platform.
+    if (url.scheme() == ZQCRedirector::kAppScheme && !mainStackSettled()) {
+        openWhenSettled(url);
+        return true;
+    }
     return ZQCRedirector::parseOtherApplication(url);
 }
 

@@ -6,6 +6,7 @@
 #include "app/shell/ZQCPassportHost.h"
 #include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCTabBarController.h"
+#include "app/support/IntroMarker.h"
 
 #include "paqi/bridge/PAQIMainWebView.h"
 #include "paqi/common/PAQISettings.h"
@@ -74,6 +75,9 @@ protected:
         ui::WebLoader::setShared(std::make_shared<ui::HttpWebLoader>(pages));
 
         logout();
+        // A later start of a visitor: nothing covers the tab bar.
+        zqtest::setIntroShown(true);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
         ui::WindowList::resetForTesting();
         window_ = ui::Window::create();
         sideMenu_ = ZQCSideMenuManager::createApplicationTree();

@@ -12,6 +12,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/ui/TextEngineScope.h"
 #include "platform/ui/image/Renderer.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/text/PangoTextEngine.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,21 @@ TEST_F(LoginSnapshotTest, IntroPages) {
     settle();
     ASSERT_TRUE(std::dynamic_pointer_cast<ZQCIntroViewController>(navigation_->topViewController()));
     shoot("intro-page-1");
+}
+
+TEST_F(LoginSnapshotTest, IntroPagesEndInTheForcedLoginPage) {
+    MXPConfig(ZQCIntroViewController::kConfigNamespace).removeObjectForKey(ZQCIntroViewController::kFirstIntroKey);
+    ZQCIntroViewController::showIntroLoginNavigationController(navigation_, false);
+    settle();
+    auto intro = std::dynamic_pointer_cast<ZQCIntroViewController>(navigation_->topViewController());
+    ASSERT_TRUE(intro);
+    auto& scroll = *intro->scrollView();
+    scroll.setContentOffset({(ZQCIntroViewController::kPageCount - 1) * scroll.bounds().size.width, 0});
+    intro->didScroll(scroll);
+    shoot("intro-page-4");
+    intro->didEndDecelerating(scroll);
+    time_.advance(ZQCIntroViewController::kEndDelay + 0.01);
+    shoot("intro-login-page");
 }
 
 } // namespace

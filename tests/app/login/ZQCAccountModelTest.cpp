@@ -283,21 +283,34 @@ TEST_F(AccountAdapterTest, RecordsOfTheOlderRequests) {
 }
 
 TEST_F(AccountAdapterTest, AFailedCallReportsNoRecord) {
-    for (const char* path : {"/c/s/detectuname", "/c/s/filluname", "/c/s/login"})
-        server_.route(path, [](const peer::Request&) { return peer::Response::text("gone", 502); });
-    ASSERT_TRUE(adapter_->checkUname(std::string("某人"), std::string("t")));
-    waitForAdapter(1);
-    ASSERT_EQ(adapterDelegate_->code.size(), 1u);
-    EXPECT_FALSE(adapterDelegate_->code[0].object());
-    ASSERT_TRUE(adapter_->fillUname(std::string("某人"), std::string("t"), std::nullopt));
-    waitForAdapter(2);
-    ASSERT_EQ(adapterDelegate_->account.size(), 1u);
-    EXPECT_FALSE(adapterDelegate_->account[0].object());
-    // A failed login reports nothing at all.
-    ASSERT_TRUE(adapter_->loginWithNxuss(std::string("pt")));
-    ASSERT_TRUE(runUntil([&] { return server_.requestsTo("/c/s/login").size() == 1; }));
-    EXPECT_FALSE(
-        zqtest::runUntil([&] { return adapterDelegate_->account.size() > 1; }, false, std::chrono::milliseconds(400)));
+    // Each failed call reaches its delegate operation, with no record: the
+    // caller tells a failure from an answer (no "name free" after a network
+    // error, no success after a failed fill or login).
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<bool(ZQCAccountAdapter&)> start;
+        bool onAccount; // else the check operation
+    };
+    const Case kCases[] = {
+        {"check", "/c/s/detectuname",
+         [](ZQCAccountAdapter& a) { return a.checkUname(std::string("某人"), std::string("t")); }, false},
+        {"fill", "/c/s/filluname",
+         [](ZQCAccountAdapter& a) { return a.fillUname(std::string("某人"), std::string("t"), std::nullopt); }, true},
+        {"login", "/c/s/login", [](ZQCAccountAdapter& a) { return a.loginWithNxuss(std::string("pt")); }, true},
+    };
+    for (const auto& c : kCases)
+        server_.route(c.path, [](const peer::Request&) { return peer::Response::text("gone", 502); });
+    size_t told = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.start(*adapter_));
+        waitForAdapter(++told);
+        const auto& heard = c.onAccount ? adapterDelegate_->account : adapterDelegate_->code;
+        ASSERT_FALSE(heard.empty());
+        EXPECT_FALSE(heard.back().object());
+    }
+    EXPECT_EQ(adapterDelegate_->account.back().name(), ZQCAccountAdapter::kLoginSucceedName);
 }
 
 TEST_F(AccountAdapterTest, ASecondRequestReplacesTheFirst) {

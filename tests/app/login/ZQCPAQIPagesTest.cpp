@@ -10,6 +10,7 @@
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "paqi/bridge/PAQIMainWebView.h"
+#include "paqi/model/PAQILoginParamManager.h"
 #include "paqi/plugins/PAQIRegisterPlugin.h"
 
 #include "platform/base/NotificationCenter.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -200,6 +202,48 @@ TEST_F(ZQCPAQIPagesTest, AnEmptyWeChatCodeShowsOnlyItsError) {
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Error);
     EXPECT_EQ(ZQCProgressHUD::current().text, ZQCPAQILoginViewController::kWeiXinCodeErrorText);
     EXPECT_FALSE(login->weixinWebView());
+}
+
+TEST_F(ZQCPAQIPagesTest, TheWeChatBindPageSpinnerWaitsOnlyForALoadUnderWay) {
+    presentStack({ZQCPAQILoginViewController::create()});
+    auto login = top<ZQCPAQILoginViewController>();
+    // Without the passport's WeChat values no bind page can load: the error
+    // shows at once and no spinner is left waiting.
+    login->onWeiXinResponse("code-1");
+    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Error);
+    EXPECT_EQ(ZQCProgressHUD::current().text, ZQCPAQILoginViewController::kWeiXinFailedText);
+
+    const auto& params = PAQILoginParamManager::sharedInstance();
+    params->setMkey(std::string("mkey-1"));
+    params->setWxAppId(std::string("wx-app"));
+    // However the load ends, the spinner goes with it.
+    struct Case {
+        const char* name;
+        std::function<void(zqtest::PendingWebLoader&)> end;
+        ZQCProgressHUD::Kind after;
+    };
+    const Case kCases[] = {
+        {"loaded", [](zqtest::PendingWebLoader& l) { l.answer("<html></html>"); }, ZQCProgressHUD::Kind::Hidden},
+        {"failed", [](zqtest::PendingWebLoader& l) { l.fail(-1009); }, ZQCProgressHUD::Kind::Error},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        login->onWeiXinResponse("code-1");
+        ASSERT_TRUE(login->weixinWebView());
+        // The bind page works out of sight.
+        EXPECT_FALSE(login->weixinWebView()->superview());
+        EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner);
+        settle();
+        c.end(*loader_);
+        // Before an error toast's own time runs out.
+        time_.advance(0.1);
+        EXPECT_EQ(ZQCProgressHUD::current().kind, c.after);
+        if (c.after == ZQCProgressHUD::Kind::Error) {
+            EXPECT_EQ(ZQCProgressHUD::current().text, ZQCPAQILoginViewController::kWeiXinFailedText);
+        }
+    }
+    params->setMkey(std::nullopt);
+    params->setWxAppId(std::nullopt);
 }
 
 TEST(ZQCPAQILoginViewController, FillErrorsHaveTheirTexts) {

@@ -7,6 +7,7 @@
 #include "app/login/ZQCNoUserNameAlertView.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/shell/ZQCTabBarController.h"
+#include "app/uifoundation/SnapshotTestSupport.h"
 
 #include "peer/ForumApi.h"
 #include "peer/ScriptedReply.h"
@@ -197,6 +198,24 @@ TEST_F(MissingUserNameTest, BackClosesTheAlert) {
     tap(alert->backButton());
     EXPECT_FALSE(tabBar_->noUserAlertView());
     EXPECT_FALSE(alert->window());
+}
+
+// A picture of the alert over the window with the names the peer suggests
+// for a taken one, the second one chosen.
+TEST_F(MissingUserNameTest, PictureWithTheNamesSuggestedForATakenOne) {
+    zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
+    auto alert = showAlert();
+    ASSERT_TRUE(alert);
+    typeAndTap(alert, "摄影师", alert->checkNameButton(), "/c/s/detectuname");
+    ASSERT_TRUE(runUntil([&] { return alert->suggestNameList() != nullptr; }));
+    auto second = std::dynamic_pointer_cast<ui::Button>(
+        alert->suggestNameList()->viewWithTag(ZQCSuggestUNameListView::kButtonTag + 1));
+    ASSERT_TRUE(second);
+    ZQCProgressHUD::dismiss();
+    tap(second);
+    alert->userNameTxtField()->resignFirstResponder();
+    window_->layoutIfNeeded();
+    zqtest::writeScreenPicture("login", "missing-user-name-alert");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/shell/ZQCNavigationController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/support/AppTestHome.h"
+#include "app/support/IntroMarker.h"
 
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/BackgroundTasks.h"
@@ -38,6 +39,7 @@ protected:
         // and the navigation guard's timers until these end.
         time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
         resetLaunchShared();
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     }
 
     // What a launch brings up, fresh for every test.
@@ -58,10 +60,25 @@ protected:
         ZQCResManager::sharedInstance()->resetForTesting();
     }
 
+    // A later start of a visitor: the intro pages were shown before, and no
+    // login page covers the tab bar.
     void launch(std::shared_ptr<base::Dictionary> options = nullptr) {
+        setIntroShown(true);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
         delegate_ = std::make_shared<ZQClientAppDelegate>();
         ASSERT_TRUE(ui::Application::shared().launch(delegate_, std::move(options)));
         time_.runUntilIdle();
+    }
+
+    // A start without a stored login, outside visitor mode: the first one
+    // (the intro pages come up) or a later one (the forced login page does).
+    // Nothing runs after the launch, so what a test hands over next arrives
+    // as launch input does.
+    void launchWithoutLogin(bool firstStart) {
+        setIntroShown(!firstStart);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
+        delegate_ = std::make_shared<ZQClientAppDelegate>();
+        ASSERT_TRUE(ui::Application::shared().launch(delegate_, nullptr));
     }
 
     AppTestHome home_;

@@ -4,6 +4,8 @@
 #include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCSideMenuViewController.h"
 #include "app/shell/ZQCTabBarController.h"
+#include "app/support/IntroMarker.h"
+#include "app/support/TestLogin.h"
 #include "app/uifoundation/ScreenTestSupport.h"
 
 #include "app/services/ZQCNewMessageManager.h"
@@ -18,10 +20,20 @@ namespace zqtest {
 
 // The application's controller tree (side menu around the navigation around
 // the tab bar) at the root of a shown window, on virtual time, with fresh
-// counters and statistics.
+// counters and statistics. Unless a test asks for the first start, it is a
+// later start with a stored login or of a visitor, so that neither the intro
+// pages nor the forced login page cover the tab bar.
 class ShellTest : public ScreenTest {
 protected:
-    ShellTest() {
+    enum class Start { kStoredLogin, kVisitor, kFirst };
+    static constexpr const char* kStoredUid = "90001";
+
+    ShellTest() : ShellTest(Start::kStoredLogin) {}
+    explicit ShellTest(Start start) {
+        setIntroShown(start != Start::kFirst);
+        if (start == Start::kStoredLogin)
+            storedLogin_ = std::make_unique<TestLogin>(kStoredUid);
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(start == Start::kVisitor);
         resetShellShared();
         sideMenu_ = ZQCSideMenuManager::createApplicationTree();
         navigation_.reset();
@@ -40,6 +52,9 @@ protected:
         window_.reset();
         time_.runUntilIdle();
         resetShellShared();
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
+        storedLogin_.reset();
+        setIntroShown(true);
     }
 
     static void resetShellShared() {
@@ -56,6 +71,13 @@ protected:
     std::shared_ptr<ZQCNavigationController> shellNavigation_;
     std::shared_ptr<ZQCTabBarController> tabBar_;
     ui::TouchInjector touches_;
+    std::unique_ptr<TestLogin> storedLogin_;
+};
+
+// The tree of a later start whose user browses as a visitor.
+class ShellVisitorTest : public ShellTest {
+protected:
+    ShellVisitorTest() : ShellTest(Start::kVisitor) {}
 };
 
 } // namespace zqtest

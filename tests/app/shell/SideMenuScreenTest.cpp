@@ -41,7 +41,10 @@ namespace {
 
 class SideMenuScreenTest : public zqtest::ShellTest {
 protected:
-    SideMenuScreenTest() {
+    // The menu of a user who has not logged in: started as a visitor, so
+    // that no login page covers the tree, then out of visitor mode.
+    SideMenuScreenTest() : ShellTest(Start::kVisitor) {
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
         ZQCResManager::sharedInstance()->resetForTesting();
         ZQCIMService::sharedInstance()->resetForTesting();
         // Restore the screen's registrations (fresh above) as the menu's own.
@@ -156,7 +159,9 @@ TEST_F(SideMenuScreenTest, AFailedProfileLoadSaysSoAndIsTriedAgain) {
 }
 
 TEST_F(SideMenuScreenTest, ThePortraitOpensThePersonalPageOrTheLoginPage) {
-    // Logged out: the passport's login page comes over the menu, which stays.
+    // Logged out, browsing as a visitor: the passport's login page comes
+    // over the menu, which stays.
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     tapView(header()->portraitButton());
     EXPECT_TRUE(opened_.empty());
     EXPECT_TRUE(sideMenu_->isLeftMenuShowing());
@@ -166,6 +171,7 @@ TEST_F(SideMenuScreenTest, ThePortraitOpensThePersonalPageOrTheLoginPage) {
     loginStack->dismissViewController(false);
     time_.advance(1);
     zqtest::TestLogin login("8001");
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     tapView(header()->portraitButton());
     ASSERT_EQ(opened_.size(), 1u);
     EXPECT_EQ(opened_[0].first, ZQCPersonalMessageDataConfig::kOpenCommand);

@@ -25,7 +25,10 @@ namespace {
 // the screen of the message's kind on the application tree.
 class StatusBarRoutingTest : public zqtest::ShellTest {
 protected:
-    StatusBarRoutingTest() {
+    // Started as a visitor, so that no login page covers the tree, then out
+    // of visitor mode: the strip routes for anyone but a visitor.
+    StatusBarRoutingTest() : ShellTest(Start::kVisitor) {
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
         window_->makeKeyAndVisible();
         MXPMessageManager::sharedInstance()->registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(
             ZQCNewNotifyMessageDataConfig::kOpenCommand, [this](const std::shared_ptr<MXPRequestMessage>& request) {

@@ -22,7 +22,10 @@ namespace {
 // application tree.
 class TabBarButtonsTest : public zqtest::ShellTest {
 protected:
-    TabBarButtonsTest() {
+    // Started as a visitor, so that no login page covers the tree, then out
+    // of visitor mode and without a login: each case logs in as it needs.
+    TabBarButtonsTest() : ShellTest(Start::kVisitor) {
+        ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
         MXPMessageManager::sharedInstance()->registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(
             ZQCNewNotifyMessageDataConfig::kOpenCommand, [this](const std::shared_ptr<MXPRequestMessage>& request) {
                 if (auto config = request->dataConfig.objectAs<ZQCNewNotifyMessageDataConfig>())

@@ -186,6 +186,8 @@ TEST_F(TabBarLoginTest, SharedLoginIsAdoptedOnlyAfterTheServiceAcceptedItsTicket
         tabBar_->accountCheck();
         // Nothing is adopted before the answer.
         EXPECT_FALSE(currentUid());
+        // No intro pages opened, so none will turn the forced login back on.
+        EXPECT_TRUE(ZQCAccountSettings::sharedSettings()->nxussForceLogin());
         expectForm(requestTo("/c/s/login"), {{"nxusstoken", "shared-ticket"}});
         if (c.adopted) {
             ASSERT_TRUE(runUntil([] { return currentUid().has_value(); }));

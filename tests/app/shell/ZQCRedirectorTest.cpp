@@ -284,6 +284,8 @@ TEST_F(RedirectorTest, AShareAddressWithoutTheChatApplicationAnswersNothing) {
 
 TEST_F(RedirectorTest, AnAddressThatChoosesATabLaysOutThatTabsBarButtons) {
     zqtest::TestLogin login("7003");
+    // A login leaves visitor mode.
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     auto& tabBar = *delegate_->getTabBarController();
     // Whether a visible button of the navigation bar's right side shows the picture.
     auto shows = [&tabBar](const char* picture) {

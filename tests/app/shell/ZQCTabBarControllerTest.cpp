@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, TabBarTest,
                          ::testing::Values(ui::UserInterfaceIdiom::Pad, ui::UserInterfaceIdiom::Phone));
 
 using zqtest::ShellTest;
+using zqtest::ShellVisitorTest;
 
 TEST_F(ShellTest, FourTabsInOrderWithTheirTitles) {
     ASSERT_EQ(tabBar_->viewControllers().size(), 4u);
@@ -126,7 +127,7 @@ TEST_F(ShellTest, MessageTabBadgeFollowsTheUnreadCounters) {
     EXPECT_FALSE(tabBar_->hasBadgeDotAtIndex(kMessages));
 }
 
-TEST_F(ShellTest, PickingATabLogsAndAnnouncesIt) {
+TEST_F(ShellVisitorTest, PickingATabLogsAndAnnouncesIt) {
     zqtest::NotificationRecorder posts({ZQCTabBarController::kSelectTabNotification});
     auto button = tabBar_->tabBar()->buttonAt(3);
     ASSERT_NE(button, nullptr);

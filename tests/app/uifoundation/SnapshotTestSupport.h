@@ -13,6 +13,18 @@
 
 namespace zqtest {
 
+// Writes what the screen shows now as build/<preset>/snapshots/<folder>/<name>.png,
+// for tests whose fixture is not a SnapshotTest (on the real clock, say);
+// the caller keeps a TextEngineScope with real fonts.
+inline void writeScreenPicture(const std::string& folder, const std::string& name) {
+    const auto path =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / folder;
+    ASSERT_TRUE(base::FileManager::createDirectory(path).ok());
+    auto picture = ui::Renderer::snapshotScreen(1);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(ui::Renderer::writePng(*picture, path / (name + ".png")).ok());
+}
+
 // Pictures of screens with real fonts, written beside the test programs
 // (build/<preset>/snapshots/<folder>) for people to look at. `Screens` is a
 // fixture of screens on virtual time (`ScreenTest` or one built on it).
