@@ -12,8 +12,9 @@ function(zq_embed_proto_set target function root)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp)
   add_custom_command(
     OUTPUT ${descriptors}
-    COMMAND ${ZQ_PROTOC} -I${root} --include_imports --descriptor_set_out=${descriptors} ${protos}
-    DEPENDS ${protos}
+    COMMAND ${CMAKE_COMMAND} -DPROTOC=${ZQ_PROTOC} -DROOT=${root} -DOUT=${descriptors} "-DPROTOS=${protos}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/CompileProtoSet.cmake
+    DEPENDS ${protos} ${PROJECT_SOURCE_DIR}/cmake/CompileProtoSet.cmake
     COMMENT "Compiling the wire schema of ${target}"
     VERBATIM)
   add_custom_command(

@@ -174,7 +174,7 @@ seed("fuzz_protobuf_reply", "thread-page-content", reply(0, "pbPage/pbPageRes.pr
       recommend_threads { tid: 1 term_list: "a" term_list: "" }
       fine_banner { ftid: -1 title: "t" }
     }"""))
-seed("fuzz_protobuf_reply", "mute-check", reply(28, "userMuteCheck/userMuteCheckRes.proto",
+seed("fuzz_protobuf_reply", "mute-check", reply(36, "userMuteCheck/userMuteCheckRes.proto",
      "zqclient.UserMuteCheck.UserMuteCheckResIdl", 'data { is_mute: "1" } error { errorno: 0 }'))
 seed("fuzz_protobuf_reply", "collect-update", reply(1, "queryCollectUpdateNum/queryCollectUpdateNumRes.proto",
      "zqclient.QueryCollectUpdateNum.QueryCollectUpdateNumResIdl", "data { collect_update_num: 4 }"))
@@ -334,6 +334,24 @@ seed("fuzz_protobuf_reply", "replies-to-me", reply(27, "replyMe/replyMeRes.proto
 seed("fuzz_protobuf_reply", "places", reply(18, "getSuggestionByAddrName/getSuggestionByAddrNameRes.proto",
      "zqclient.GetSuggestionByAddrName.GetSuggestionByAddrNameResIdl", """
     data { poi_info { lat: "39.9" lng: "116.4" name: "n" sn: "s" } poi_info { } }"""))
+seed("fuzz_protobuf_reply", "im-pull", reply(32, "getGroupMsg/getGroupMsgRes.proto",
+     "protobuf.GetGroupMsg.GetGroupMsgResIdl", """
+    error { errorno: 0 }
+    data { groupMsg { groupInfo { groupId: 3001 groupType: 3 lastMsgId: 9000000000 }
+                      msgList { msgId: 5 groupId: 3001 msgType: 1 userId: 77 content: "你好" recordId: 3
+                                userInfo { userId: 77 zshowIcon { icon: "i" } permission { isGroupOwner: 1 } }
+                                toUserInfo { userType: 1 } }
+                      msgList { msgId: -1 msgType: 11 content: "{\\"eventId\\":3}" } msgList { } }
+           groupMsg { } allowEggs: 1 }"""))
+seed("fuzz_protobuf_reply", "im-reminder-refused", reply(30, "updateMask/updateMaskRes.proto",
+     "protobuf.UpdateMask.UpdateMaskResIdl", """
+    error { errorno: 110002 usermsg: "设置失败" }"""))
+seed("fuzz_protobuf_reply", "im-traffic", reply(34, "commitPusherCount/commitPusherCountRes.proto",
+     "protobuf.CommitPusherCount.CommitPusherCountResIdl", """
+    error { errorno: 0 } data { }"""))
+seed("fuzz_protobuf_reply", "im-menu", reply(35, "sendMenuMsg/sendMenuMsgRes.proto",
+     "protobuf.SendMenuMsg.SendMenuMsgResIdl", """
+    error { errorno: 1 usermsg: "稍后" } data { }"""))
 
 # fuzz_peer_request: a command call, its request message in the part "data".
 request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbPage.PbPageReqIdl", "pbPage/pbPageReq.proto"],

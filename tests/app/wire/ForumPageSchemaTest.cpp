@@ -253,7 +253,7 @@ TEST(ForumPageSchema, EveryMessageHoldsTheServicesFieldsAndTypes) {
         "getForumLevelList/getForumLevelListRes.proto",
         "queryGroupsByFid/queryGroupsByFidReq.proto",
         "queryGroupsByFid/queryGroupsByFidRes.proto",
-        "im.proto",
+        // im.proto's other records: IMSchemaTest.
     };
     std::set<std::string> named;
     std::map<std::string, const google::protobuf::FileDescriptor*> files;

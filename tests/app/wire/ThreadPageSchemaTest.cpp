@@ -1,3 +1,4 @@
+#include "app/wire/SchemaTestSupport.h"
 #include "app/wire/WireTestSupport.h"
 
 #include "app/wire/ZQCWireSchema.h"
@@ -17,22 +18,7 @@ namespace {
 using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
 
-// A message's fields in declaration order: "label name number type", the
-// label being "optional" or "repeated"; message types by their short name.
-std::string declaredFields(const Descriptor& message) {
-    std::string out;
-    for (int i = 0; i < message.field_count(); ++i) {
-        const FieldDescriptor& field = *message.field(i);
-        EXPECT_FALSE(field.has_default_value()) << field.full_name();
-        EXPECT_FALSE(field.options().ByteSizeLong()) << field.full_name() << " carries options";
-        if (!out.empty())
-            out += ", ";
-        out += field.is_repeated() ? "repeated " : field.is_required() ? "required " : "optional ";
-        out += field.name() + " " + std::to_string(field.number()) + " ";
-        out += field.message_type() ? field.message_type()->name() : field.type_name();
-    }
-    return out;
-}
+using wiretest::declaredFields;
 
 // Each case's message with its fields, and each file, proto2 on client.proto
 // alone, declaring exactly the cases' messages in the order given.
