@@ -332,6 +332,12 @@ seed("fuzz_protobuf_reply", "replies-to-me", reply(27, "replyMe/replyMeRes.proto
 seed("fuzz_protobuf_reply", "places", reply(18, "getSuggestionByAddrName/getSuggestionByAddrNameRes.proto",
      "zqclient.GetSuggestionByAddrName.GetSuggestionByAddrNameResIdl", """
     data { poi_info { lat: "39.9" lng: "116.4" name: "n" sn: "s" } poi_info { } }"""))
+seed("fuzz_protobuf_reply", "tails", reply(28, "getTails/getTailsRes.proto", "zqclient.GetTails.GetTailsResIdl", """
+    data { tailList { tailId: 4294967295 is_selected: 1 tailContent: "来自#(呵呵)#(未知) )#(" fontColor: "zz" }
+           tailList { } colorList { fontColor: "ff6600" } colorList { } default_color: "333333" }
+    error { errorno: 0 }"""))
+seed("fuzz_protobuf_reply", "tail-added", reply(29, "addTail/addTailRes.proto", "zqclient.AddTail.AddTailResIdl", """
+    data { tailId: 18446744073709551615 } error { errorno: 3100044 usermsg: "操作失败" }"""))
 
 # fuzz_peer_request: a command call, its request message in the part "data".
 request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbPage.PbPageReqIdl", "pbPage/pbPageReq.proto"],

@@ -8,6 +8,7 @@
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
 #include "peer/Server.h"
+#include "peer/TailCommands.h"
 #include "peer/passport/PassportService.h"
 
 #include "platform/base/FileManager.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     auto forum = peer::SampleForum::install(server, signSuffix, *pictures, *media);
     peer::ManagerCommands::install(server, signSuffix, forum->rights());
     peer::AccountCommands::install(server, signSuffix);
+    peer::TailCommands::install(server, signSuffix);
     peer::PassportService::install(server, passport, options.fixtureFolder);
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());

@@ -12,6 +12,7 @@
 #include "app/items/ZQCHotPostItem.h"
 #include "app/items/ZQCHotPostPicItem.h"
 #include "app/items/ZQCLocationInfoIDL.h"
+#include "app/items/ZQCTailListIDL.h"
 #include "app/items/ZQCLocationSuggestionIDL.h"
 #include "app/items/ZQCManagerItem.h"
 #include "app/items/ZQCMyPostAndReplyListItem.h"
@@ -231,7 +232,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         // Featured item pages, hot posts and the replies to the user.
         ZQCChoicenessDetailIDL, ZQCChoicenessAuthorIDL, ZQCChoicenessReplyItem, ZQCHotPostIDL, ZQCReplyListItem,
         // Post search and its history.
-        ZQCSearchPostIDL, ZQCSearchPostItem, ZQCSearchHistoryTableViewItem>();
+        ZQCSearchPostIDL, ZQCSearchPostItem, ZQCSearchHistoryTableViewItem,
+        // Signature tails.
+        ZQCTailItem, ZQCTailColorItem, ZQCTailListIDL>();
 }
 
 void registerItemClasses() {
