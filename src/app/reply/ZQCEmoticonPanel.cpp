@@ -389,7 +389,8 @@ void ZQCEmoticonPanel::sendButtonEnable(bool enabled) {
         sendButton_->setTitleColor(ui::Color::opaqueWhite(), ui::ControlState::Highlighted);
         sendButton_->setTitleColor(ZQCResColor::contColorForKey("D"), ui::ControlState::Disabled);
         sendButton_->setBackgroundImage(stretchedSkinImage("but_bq_send_s", {10, 3, 10, 3}));
-        sendButton_->setBackgroundImage(stretchedSkinImage("but_bq_send_n", {10, 3, 10, 3}), ui::ControlState::Disabled);
+        sendButton_->setBackgroundImage(stretchedSkinImage("but_bq_send_n", {10, 3, 10, 3}),
+                                        ui::ControlState::Disabled);
         sendButton_->addTarget(
             base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { onSend(); },
             ui::ControlEvent::TouchUpInside);

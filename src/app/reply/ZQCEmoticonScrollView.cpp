@@ -204,8 +204,8 @@ void ZQCEmoticonScrollView::loadEmojisWithPage(long page) {
     } else {
         for (long i = 0; i < counts_.countOnPage(page, perPage); ++i) {
             const size_t index = static_cast<size_t>(page * perPage + i);
-            pictures.push_back(index < emojiKeys_.size() ? scaledPicture(ZQCSkinImage::imageForKey(emojiKeys_[index]), 30)
-                                                         : nullptr);
+            pictures.push_back(
+                index < emojiKeys_.size() ? scaledPicture(ZQCSkinImage::imageForKey(emojiKeys_[index]), 30) : nullptr);
         }
     }
     for (long i = 0; i < static_cast<long>(pictures.size()); ++i) {

@@ -58,10 +58,10 @@ struct Table {
 
 // The tables in keyboard order.
 const std::array<Table, 5> kBuiltInTables{{{"image_editoricon%d", kTable1},
-                                    {"ali_%03d", kTable2},
-                                    {"B_0%03d", kTable3},
-                                    {"yz_%03d", kTable4},
-                                    {"10th_%03d", kTable5}}};
+                                           {"ali_%03d", kTable2},
+                                           {"B_0%03d", kTable3},
+                                           {"yz_%03d", kTable4},
+                                           {"10th_%03d", kTable5}}};
 
 std::string keyFor(const char* pattern, size_t number) {
     char key[32];
