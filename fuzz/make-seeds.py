@@ -352,6 +352,12 @@ seed("fuzz_protobuf_reply", "im-traffic", reply(34, "commitPusherCount/commitPus
 seed("fuzz_protobuf_reply", "im-menu", reply(35, "sendMenuMsg/sendMenuMsgRes.proto",
      "protobuf.SendMenuMsg.SendMenuMsgResIdl", """
     error { errorno: 1 usermsg: "稍后" } data { }"""))
+seed("fuzz_protobuf_reply", "tails", reply(37, "getTails/getTailsRes.proto", "zqclient.GetTails.GetTailsResIdl", """
+    data { tailList { tailId: 4294967295 is_selected: 1 tailContent: "来自#(呵呵)#(未知) )#(" fontColor: "zz" }
+           tailList { } colorList { fontColor: "ff6600" } colorList { } default_color: "333333" }
+    error { errorno: 0 }"""))
+seed("fuzz_protobuf_reply", "tail-added", reply(38, "addTail/addTailRes.proto", "zqclient.AddTail.AddTailResIdl", """
+    data { tailId: 18446744073709551615 } error { errorno: 3100044 usermsg: "操作失败" }"""))
 
 # fuzz_peer_request: a command call, its request message in the part "data".
 request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbPage.PbPageReqIdl", "pbPage/pbPageReq.proto"],

@@ -10,6 +10,7 @@
 #include "peer/SampleForum.h"
 #include "peer/StoreCommands.h"
 #include "peer/Server.h"
+#include "peer/TailCommands.h"
 #include "peer/passport/PassportService.h"
 
 #include "platform/base/FileManager.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     peer::UserMuteCommands::install(server, signSuffix);
     peer::AccountCommands::install(server, signSuffix);
     peer::StoreCommands::install(server, signSuffix);
+    peer::TailCommands::install(server, signSuffix);
     peer::PassportService::install(server, passport, options.fixtureFolder);
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());

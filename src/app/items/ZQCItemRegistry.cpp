@@ -12,6 +12,7 @@
 #include "app/items/ZQCHotPostItem.h"
 #include "app/items/ZQCHotPostPicItem.h"
 #include "app/items/ZQCLocationInfoIDL.h"
+#include "app/items/ZQCTailListIDL.h"
 #include "app/items/ZQCLocationSuggestionIDL.h"
 #include "app/items/ZQCManagerItem.h"
 #include "app/items/ZQCMyPostAndReplyListItem.h"
@@ -234,7 +235,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         // Post search and its history.
         ZQCSearchPostIDL, ZQCSearchPostItem, ZQCSearchHistoryTableViewItem,
         // The mute check.
-        ZQCUserMuteCheckIDL>();
+        ZQCUserMuteCheckIDL,
+        // Signature tails.
+        ZQCTailItem, ZQCTailColorItem, ZQCTailListIDL>();
 }
 
 void registerItemClasses() {

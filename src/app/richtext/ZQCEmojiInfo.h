@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-// The emoticon kind table of the chat screens' resources ("emojiType"): an
-// emoticon's resource name to its kind, "gif" for animated ones. The
-// rich-text layer builds emoticons only for names found here.
+// The emoticon kind table: an emoticon's resource name to its kind, "gif" for
+// animated ones; the built-in emoticons ("png"), then the chat screens'
+// resources ("emojiType"). The rich-text layer builds emoticons only for
+// names found here.
 class ZQCEmojiInfo : public base::Singleton<ZQCEmojiInfo> {
 public:
     std::optional<std::string> getEmojiType(std::string_view name) { return table_.find(name); }
@@ -21,6 +22,7 @@ public:
 private:
     friend class base::Singleton<ZQCEmojiInfo>;
     ZQCEmojiInfo() = default;
+    static ZQCEmojiTable::Entries builtInTypes();
 
-    ZQCEmojiTable table_{"emojiType"};
+    ZQCEmojiTable table_{"emojiType", builtInTypes()};
 };

@@ -1,5 +1,9 @@
 #include "app/richtext/ZQCEmojiTable.h"
 
+#include "app/richtext/ZQCBuiltinEmoticons.h"
+#include "app/richtext/ZQCEmojiInfo.h"
+#include "app/richtext/ZQCZQCEmojiChange.h"
+
 #include "app/utils/ZQCMainBundle.h"
 
 #include "platform/base/FileManager.h"
@@ -51,4 +55,18 @@ void ZQCEmojiTable::setEntriesForTesting(Entries entries) {
     loadOnce();
     std::lock_guard lock(mutex_);
     entries_ = std::move(entries);
+}
+
+ZQCEmojiTable::Entries ZQCZQCEmojiChange::builtInFaces() {
+    ZQCEmojiTable::Entries faces;
+    for (const auto& entry : ZQCBuiltinEmoticons::all())
+        faces.emplace(entry.name, entry.key);
+    return faces;
+}
+
+ZQCEmojiTable::Entries ZQCEmojiInfo::builtInTypes() {
+    ZQCEmojiTable::Entries types;
+    for (const auto& entry : ZQCBuiltinEmoticons::all())
+        types.emplace(entry.key, "png");
+    return types;
 }

@@ -6,13 +6,16 @@
 #include <string>
 #include <string_view>
 
-// One emoticon table of the resource bundle: a JSON object of texts named
-// "<resource>.json", read on first use. Safe from any thread.
+// One emoticon table: the entries built into the client, then those of the
+// resource bundle's JSON object of texts named "<resource>.json", read on
+// first use (the bundle's file adds names and may not change a built-in one).
+// Safe from any thread.
 class ZQCEmojiTable {
 public:
     using Entries = std::map<std::string, std::string, std::less<>>;
 
-    explicit ZQCEmojiTable(std::string resource) : resource_(std::move(resource)) {}
+    explicit ZQCEmojiTable(std::string resource, Entries builtIn = {})
+        : resource_(std::move(resource)), entries_(std::move(builtIn)) {}
 
     std::optional<std::string> find(std::string_view key);
     void setEntriesForTesting(Entries entries);

@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-// The face-code table of the chat screens' resources ("ZQCFaceList"): a face
-// name, as written between "#(" and ")", to its emoticon's resource name.
+// The face-code table: a face name, as written between "#(" and ")", to its
+// emoticon's resource name; the built-in emoticons, then the chat screens'
+// resources ("ZQCFaceList").
 class ZQCZQCEmojiChange : public base::Singleton<ZQCZQCEmojiChange> {
 public:
     std::optional<std::string> emojiResourceNameForFace(std::string_view face) { return table_.find(face); }
@@ -19,6 +20,7 @@ public:
 private:
     friend class base::Singleton<ZQCZQCEmojiChange>;
     ZQCZQCEmojiChange() = default;
+    static ZQCEmojiTable::Entries builtInFaces();
 
-    ZQCEmojiTable table_{"ZQCFaceList"};
+    ZQCEmojiTable table_{"ZQCFaceList", builtInFaces()};
 };

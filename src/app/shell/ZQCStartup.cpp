@@ -13,6 +13,7 @@
 #include "app/thread/FloorViewController.h"
 #include "app/thread/ZQCManagerViewController.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
+#include "app/reply/ZQCTailRichText.h"
 #include "app/shell/ZQCNavigationController.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCFrsDataItem.h"
@@ -88,6 +89,8 @@ void registerAreas() {
     // The forum page's spacer cell serves the lists of its neighbours too.
     ZQCFrsSpacerCells::install(&ZQCTopEmptyCell::cellClass(), nullptr);
     ZQCFrsDataItem::setCanShowXiaoYing([] { return ZQCXiaoYingManager::sharedInstance()->enableXiaoYingShow(); });
+    // Tail items lay their text out in the rich-text layer above them.
+    ZQCTailRichText::install();
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
     ZQCHUDToastPresenter::install();

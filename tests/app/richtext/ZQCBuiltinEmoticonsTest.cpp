@@ -1,0 +1,80 @@
+#include "app/richtext/ZQCBuiltinEmoticons.h"
+#include "app/richtext/ZQCEmojiInfo.h"
+#include "app/richtext/ZQCZQCEmojiChange.h"
+
+#include "platform/ui/image/Bitmap.h"
+#include "platform/ui/image/Image.h"
+#include "platform/ui/image/ImageLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(ZQCBuiltinEmoticons, FiveTablesInKeyboardOrder) {
+    const auto& all = ZQCBuiltinEmoticons::all();
+    ASSERT_EQ(all.size(), 241u);
+    struct Case {
+        size_t index;
+        const char* key;
+        const char* name;
+    };
+    // The first and last entry of each table.
+    const Case kCases[] = {
+        {0, "image_editoricon1", "呵呵"},
+        {49, "image_editoricon50", "OK"},
+        {50, "ali_001", "赖皮"},
+        {119, "ali_070", "杯具了"},
+        {120, "B_0001", "HI"},
+        {182, "B_0063", "吐痰"},
+        {183, "yz_001", "焦糖舞"},
+        {228, "yz_046", "光棍"},
+        {229, "10th_001", "蹦蹦跳跳"},
+        {239, "10th_011", "Zequa十周年"},
+        {240, "10th_012", "十周年"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(all[c.index].key, c.key);
+        EXPECT_EQ(all[c.index].name, c.name);
+    }
+    std::set<std::string> keys, names;
+    for (const auto& entry : all) {
+        keys.insert(entry.key);
+        names.insert(entry.name);
+    }
+    EXPECT_EQ(keys.size(), 241u);
+    EXPECT_EQ(names.size(), 241u);
+    EXPECT_EQ(ZQCBuiltinEmoticons::markupForName("顶！"), "#(顶！)");
+}
+
+// Posts, tails and the keyboard read the one list: a built-in name is an
+// emoticon of the rich text without any table file.
+TEST(ZQCBuiltinEmoticons, RichTextTablesKnowEveryBuiltInEmoticon) {
+    ZQCEmojiInfo::resetForTesting();
+    ZQCZQCEmojiChange::resetForTesting();
+    for (const auto& entry : ZQCBuiltinEmoticons::all()) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(ZQCZQCEmojiChange::sharedInstance()->emojiResourceNameForFace(entry.name), entry.key);
+        EXPECT_EQ(ZQCEmojiInfo::sharedInstance()->getEmojiType(entry.key), "png");
+    }
+    EXPECT_FALSE(ZQCZQCEmojiChange::sharedInstance()->emojiResourceNameForFace("不是表情"));
+}
+
+// Each built-in emoticon has a picture of its own in the rendered set.
+TEST(ZQCBuiltinEmoticons, EveryEmoticonHasItsOwnPicture) {
+    std::set<std::vector<uint32_t>> seen;
+    for (const auto& entry : ZQCBuiltinEmoticons::all()) {
+        SCOPED_TRACE(entry.key);
+        auto picture = ui::ImageLibrary::shared().imageNamedNoCache(entry.key);
+        ASSERT_TRUE(picture);
+        const ui::Bitmap& bitmap = picture->bitmap();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < bitmap.height(); ++y)
+            pixels.insert(pixels.end(), bitmap.row(y), bitmap.row(y) + bitmap.width());
+        EXPECT_TRUE(seen.insert(std::move(pixels)).second) << "drawn like another emoticon";
+    }
+}
+
+} // namespace
