@@ -5,8 +5,10 @@
 #include "app/items/ZQCPromotionItem.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/thread/ZQCPBLoadMoreCell.h"
+#include "app/thread/ZQCPBMoreController.h"
 
 #include "platform/net/Reachability.h"
+#include "platform/ui/controls/AlertView.h"
 #include "platform/ui/controls/Button.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +179,46 @@ TEST_F(ZQCPBViewControllerPagingTest, AListThatDoesNotStartWithAFloorIsStillShow
     screen_->reloadLogic();
     table().layoutIfNeeded();
     EXPECT_EQ(floorRows(), before + 1) << "the advert row is in the list";
+}
+
+} // namespace
+
+namespace {
+
+// Leaving a stored thread below its mark offers to move the mark there.
+class ZQCPBViewControllerLeavingTest : public threadtest::ThreadPageOverPeer {
+protected:
+    void TearDown() override {
+        ui::AlertViewBase::resetForTesting();
+        ThreadPageOverPeer::TearDown();
+    }
+};
+
+TEST_F(ZQCPBViewControllerLeavingTest, TheMarkPromptNamesTheLowestFloorShownAndOnlyWhenItMoved) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    screen_->pbMoreController()->setIsFavoriated(true);
+    ASSERT_NO_FATAL_FAILURE(dragUp(600));
+    table().layoutIfNeeded();
+    ASSERT_TRUE(screen_->shouldShowTipForUpdateStorePost());
+    const auto floor = screen_->floorIDToUpdate();
+    ASSERT_TRUE(floor);
+
+    // The mark already on that floor: the page just leaves.
+    screen_->setPreviousStarredFloorId(screen_->postIDToUpdate());
+    EXPECT_FALSE(screen_->shouldShowTipForUpdateStorePost());
+
+    screen_->setPreviousStarredFloorId(std::string("1"));
+    screen_->returnLastView();
+    auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), "本次阅读到" + *floor + "楼，是否更新标记？");
+    EXPECT_EQ(navigation_->topViewController(), screen_) << "the page waits for a choice";
+    alerts[0]->tapButton(0);
+    waitFor([&] { return navigation_->topViewController() != screen_; });
+    EXPECT_NE(navigation_->topViewController(), screen_) << "返回 leaves";
+    EXPECT_FALSE(screen_->postIDToUpdate()) << "and changes nothing";
+    // The pop's animation lets the page go before the next test.
+    waitFor([&] { return !navigation_->isTransitioning(); });
 }
 
 } // namespace
