@@ -6,6 +6,7 @@
 #include "app/telemetry/ZQCSendLogService.h"
 #include "app/thread/ZQCPBModel.h"
 #include "app/thread/ZQCPBViewController.h"
+#include "app/uifoundation/ZQCPBCachedManager.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/widgets/ZQCPullingRefreshTableView.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
@@ -59,6 +60,8 @@ protected:
     }
 
     void TearDown() override {
+        // A loaded page keeps itself for the next open of its thread.
+        ZQCPBCachedManager::sharedInstance()->resetForTesting();
         screen_.reset();
         navigation_.reset();
         window_.reset();
