@@ -488,6 +488,8 @@ private:
     void moveCellTip(ui::TableView& tableView, const ui::IndexPath& indexPath, const ZQCPBCellItem& floor);
     bool shouldPreloadNextPage(ui::TableView& tableView) const;
     void sampleFrameRate();
+    // The picture pre-loader's pass over the screen once the list stops.
+    void loadScreenImages();
 
     std::shared_ptr<ZQCPBCellHost> cellHost_;
 };

@@ -53,6 +53,7 @@ protected:
     void TearDown() override {
         ZQCPBLinkOpeners::setUrlOpener({});
         ZQCPBLinkOpeners::setLinkOpener({});
+        ui::Application::shared().setOpenableSchemes({});
         threadtest::ThreadPageOverPeer::TearDown();
     }
 
