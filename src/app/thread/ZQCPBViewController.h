@@ -473,6 +473,8 @@ public:
     // a promotion may open outside the application.
     static constexpr const char* kStoreScheme = "itms-apps";
 
+    // The more button: the menu takes the page counts and the order, then shows.
+    void doMoreThing();
     // The floor cell of a row of the floor section; none for a row outside
     // the list (row -1 included) or a row that is not a floor.
     std::shared_ptr<ZQCPBCell> floorCellAtRow(long row);
@@ -512,6 +514,8 @@ private:
     void moveCellTip(ui::TableView& tableView, const ui::IndexPath& indexPath, const ZQCPBCellItem& floor);
     bool shouldPreloadNextPage(ui::TableView& tableView) const;
     void sampleFrameRate();
+    // The picture pre-loader's pass over the screen once the list stops.
+    void loadScreenImages();
 
     std::shared_ptr<ZQCPBCellHost> cellHost_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/thread/ZQCPBCell.h"
 #include "app/thread/ZQCPBCellTopView.h"
+#include "app/thread/ZQCPBImageDownController.h"
 #include "app/thread/ZQCPBLoadMoreCell.h"
 #include "app/thread/ZQCPBModel.h"
 #include "app/thread/ZQCPBTopView.h"
@@ -280,11 +281,25 @@ void ZQCPBViewController::willBeginDecelerating(ui::ScrollView& /*scrollView*/) 
     sampleFrameRate();
 }
 
-void ZQCPBViewController::didEndDragging(ui::ScrollView& /*scrollView*/, bool /*willDecelerate*/) {
+void ZQCPBViewController::didEndDragging(ui::ScrollView& scrollView, bool willDecelerate) {
     sampleFrameRate();
+    if (!willDecelerate)
+        loadScreenImages();
+    const bool atBottom =
+        scrollView.contentOffset().y >= scrollView.contentSize().height - scrollView.bounds().height();
+    if (atBottom && pbLoadMoreCell_)
+        loadMore();
 }
 
 void ZQCPBViewController::didEndDecelerating(ui::ScrollView& /*scrollView*/) {
+    loadScreenImages();
+}
+
+void ZQCPBViewController::loadScreenImages() {
+    if (!pbImageDowntroller_)
+        return;
+    pbImageDowntroller_->startPreLoadImageAndLoadCurrImage();
+    pbImageDowntroller_->startLoadCurrentScreenBigEmoji();
 }
 
 void ZQCPBViewController::dismissOnScreenFavoriteAndCommentBtn(bool animated) {

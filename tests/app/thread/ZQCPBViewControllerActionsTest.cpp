@@ -8,6 +8,7 @@
 #include "app/thread/ZQCPBCell.h"
 #include "app/thread/ZQCPBCellHost.h"
 #include "app/thread/ZQCPBLinkOpeners.h"
+#include "app/thread/ZQCPBMoreController.h"
 #include "app/cells/ZQCPBPromotionCell.h"
 #include "app/settings/SyncData.h"
 #include "app/settings/ZQCSyncSettings.h"
@@ -16,6 +17,8 @@
 #include "peer/ProtobufCommands.h"
 
 #include "platform/ui/application/Application.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/text/TextView.h"
 #include "platform/ui/text/Label.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +53,7 @@ protected:
     void TearDown() override {
         ZQCPBLinkOpeners::setUrlOpener({});
         ZQCPBLinkOpeners::setLinkOpener({});
+        ui::Application::shared().setOpenableSchemes({});
         threadtest::ThreadPageOverPeer::TearDown();
     }
 
@@ -267,6 +271,58 @@ TEST_F(ZQCPBViewControllerActionsTest, AFloorOpensItsFloorPageWhichReportsBackHe
     EXPECT_EQ(page->itemFromPb(), floor);
     EXPECT_EQ(page->pbViewController(), screen_);
     EXPECT_TRUE(screen_->answersReturnFromFloor());
+}
+
+TEST_F(ZQCPBViewControllerActionsTest, NavigationButtonsFollowTheReplyBoxButTheStarterButtonKeepsItsKind) {
+    struct Case {
+        const char* name;
+        bool enabled;
+        const char* starterKind;
+        bool moreTakesTouches;
+        bool starterTakesTouches;
+    };
+    const Case kCases[] = {
+        {"enabled", true, "1", true, true},
+        {"disabled while sending", false, "1", false, false},
+        {"enabled, starter of kind 0", true, "0", true, false},
+    };
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto more = ui::Button::create();
+    auto starter = ui::Button::create();
+    screen_->setPbMoreButton(more);
+    screen_->setFloorButton(starter);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        screen_->pbModel()->pbListItem()->threadAuthorType = c.starterKind;
+        screen_->setButtonAtNavigationBar(c.enabled);
+        EXPECT_EQ(more->isUserInteractionEnabled(), c.moreTakesTouches);
+        EXPECT_EQ(starter->isUserInteractionEnabled(), c.starterTakesTouches);
+    }
+}
+
+TEST_F(ZQCPBViewControllerActionsTest, TheMoreMenuTakesThePagesAndTheOrderOfThePage) {
+    struct Case {
+        const char* name;
+        int64_t viewMode;
+        bool descending;
+    };
+    const Case kCases[] = {{"ascending", 1, false}, {"descending", 4, true}, {"starter only", 3, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        freshScreen();
+        ASSERT_NO_FATAL_FAILURE(open(std::nullopt, c.viewMode));
+        auto menu = ZQCPBMoreController::create(screen_);
+        screen_->setPbMoreController(menu);
+        auto box = screen_->replayView();
+        box->setHidden(false);
+        box->beginEditting();
+        screen_->doMoreThing();
+        EXPECT_EQ(menu->currentPage(), screen_->pbModel()->currentLastPage());
+        EXPECT_EQ(menu->totalPage(), screen_->pbModel()->totalPage());
+        EXPECT_GE(menu->totalPage(), 1);
+        EXPECT_EQ(menu->isDescendScan(), c.descending);
+        EXPECT_FALSE(box->growingTextView()->isFirstResponder()) << "the keyboard goes down first";
+    }
 }
 
 TEST_F(ZQCPBViewControllerActionsTest, AVideoThatCannotBeResolvedSaysSo) {
