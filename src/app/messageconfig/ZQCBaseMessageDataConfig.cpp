@@ -23,6 +23,7 @@
 #include "app/messageconfig/ZQCMessageMessageDataConfig.h"
 #include "app/messageconfig/ZQCNewNotifyMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbAppendContentMessageDataConfig.h"
+#include "app/messageconfig/ZQCPbQueryMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonAttentionMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonMultiAtMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonalGiftListMessageDataConfig.h"
@@ -89,5 +90,5 @@ void registerMessageDataConfigClasses() {
         ZQCSignCalendarMessageDataConfig, ZQC2048MessageDataConfig, ZQCMessageMessageDataConfig,
         ZQCSettingBrowseSelectMessageDataConfig, ZQCAccusationMessageDataConfig, ZQCSendThreadMessageDataConfig,
         ZQCPbAppendContentMessageDataConfig, ZQCGroupDetailMessageDataConfig, ZQCCreateGroupMessageDataConfig,
-        ZQCBigEmojiMessageDataConfig, ZQCSquareMessageDataConfig, ZQCIMForumGroupMessageDataConfig>();
+        ZQCBigEmojiMessageDataConfig, ZQCSquareMessageDataConfig, ZQCIMForumGroupMessageDataConfig, ZQCPbQueryMessageDataConfig>();
 }

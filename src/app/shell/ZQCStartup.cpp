@@ -29,9 +29,12 @@
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQCGlobalMsgController.h"
+#include "app/shell/ZQCPBNromalController.h"
 #include "app/shell/ZQCRedirector.h"
 #include "app/shell/ZQCTabBarController.h"
+#include "app/thread/ZQCPBLinkOpeners.h"
 #include "app/thread/ZQCPBModel.h"
+#include "app/thread/ZQCPBViewController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 #include "app/sync/ZQCSyncSettingsServices.h"
 #include "app/telemetry/ZQCPerfLaunchLogData.h"
@@ -67,6 +70,7 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCPersonSearchViewController::registerTasks,
     &ZQCBaOrgViewController::registerTasks,
     &FloorViewController::registerTasks,
+    &ZQCPBViewController::registerTasks,
     &ZQCManagerViewController::registerTasks,
 };
 
@@ -104,6 +108,15 @@ void registerAreas() {
             from = navigation->topViewController();
         ZQCRedirector::parseLink(from, link);
     });
+    // Links in a thread page's floors: the post link handler and the router.
+    ZQCPBLinkOpeners::setUrlOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& url) {
+        auto handler = ZQCPBNromalController::create();
+        handler->setFromViewController(from);
+        handler->clickUrlWithUrl(url);
+    });
+    ZQCPBLinkOpeners::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
+        ZQCRedirector::parseLink(from, link);
+    });
     // Links and thread pages the forum header opens go through the router and the thread page's command.
     ZQCFrsHeaderLinks::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
         ZQCRedirector::parseLink(from, link);
@@ -118,6 +131,19 @@ void registerAreas() {
         auto id = messages.msgID();
         messages.setMsgID(std::nullopt);
         return id;
+    });
+    // The thread page's visitor rows lead to the tab bar's registration.
+    ZQCPBViewController::setVisitorRegistration({
+        [] {
+            auto application = ZQClientAppDelegate::getAppDelegate();
+            auto tabs = application ? application->getTabBarController() : nullptr;
+            return tabs && tabs->checkVisitorModeAndGotoRegister();
+        },
+        [] {
+            auto application = ZQClientAppDelegate::getAppDelegate();
+            if (auto tabs = application ? application->getTabBarController() : nullptr)
+                tabs->goToRegister();
+        },
     });
     // The good area drives the forum page's own model.
     ZQCFrsGoodAreaModelAdapter::install();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/composer/ZQCPbReplayViewDelegate.h"
+#include "app/media/ZQCXiaoYingKit.h"
 #include "app/postactions/ZQCFavorController.h"
 #include "app/themes/ZQCResManagerDelegate.h"
+#include "app/thread/ZQCFloorViewReplyHandlerDelegate.h"
 #include "app/thread/ZQCPBLoadMoreCell.h"
 #include "app/thread/ZQCPBVisitorCell.h"
 #include "app/thread/ZQCToLoadMoreCell.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/view/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,13 +45,16 @@ class ZQCPBNromalController;
 class ZQCPBPromotionCell;
 class ZQCPBTopView;
 class ZQCPbReplyView;
+class ZQCPromotionItem;
 class ZQCUserHistoryModel;
 class ZQCViewPerformRecordItem;
 struct PBConfig;
+struct ZQCPBFloorPageRequest;
 
 namespace base {
 class Notification;
 class ObserverToken;
+class Timer;
 } // namespace base
 
 namespace ui {
@@ -78,7 +84,9 @@ class ZQCPBViewController : public ZQCSlideBackViewController,
                             public ZQCPBVisitorCellDelegate,
                             public ZQCNoDataViewButtonDelegate,
                             public ZQCResManagerDelegate,
-                            public ui::AlertViewDelegate {
+                            public ui::AlertViewDelegate,
+                            public ZQCFloorViewReplyHandlerDelegate,
+                            public XiaoYingSourceURLDelegate {
 public:
     // Bus commands: open a thread page, then the queries a page on top answers.
     static constexpr int64_t kOpenCommand = 3000002;
@@ -163,6 +171,13 @@ public:
     void pbCancleRequest();
     // In visitor mode (the tab bar then leads to registration).
     bool checkVisitorModeStatus() const;
+    // The tab bar's registration entry, which the start-up root installs:
+    // the check opens registration for a visitor and answers whether it did.
+    struct VisitorRegistration {
+        std::function<bool()> checkVisitorModeAndGotoRegister;
+        std::function<void()> goToRegister;
+    };
+    static void setVisitorRegistration(VisitorRegistration registration);
     void refreshBtnClickInAccessInternetTip() override;
     void detailBtnClickInAccessInternetTip() override;
     void clickNoDataViewButton() override;
@@ -215,6 +230,8 @@ public:
     // Turns the navigation bar's buttons on or off (command 3001007).
     void setButtonAtNavigationBar(bool show);
     bool navigationButtonsShown() const { return navigationButtonsShown_; }
+    // Also called from the destructor: it must not take a reference to the
+    // screen.
     void startResourceLoadStatics();
 
     // --- Chrome and floor marks ---
@@ -366,6 +383,18 @@ protected:
 private:
     void setUp();
     void observeApplicationNotifications();
+    // Pops this screen when it is the top of its stack, never another.
+    void popSelf();
+    // popSelf (or returnLastView) after `seconds`, unless the screen has
+    // gone or left every stack by then.
+    void popSelfAfter(double seconds, bool withMarkPrompt);
+    void cancelDelayedSteps();
+    void deleteDownloadMoreBtnOnNextTurn();
+    bool pageLoadSucceeded(const ZQCPBModel& model, bool isFromCache) const;
+    // A text of the model's last error's user info, "" without one.
+    std::string modelErrorText(const char* key) const;
+    // The id object the kept-page slot knows this thread by.
+    std::shared_ptr<const std::string> threadKey();
     void onManagerResult(int32_t result, int32_t target, ui::Point row, const std::optional<std::string>& postID);
     void removeDeletedFloor(int64_t index, const std::optional<std::string>& postID);
     void removeDeletedReply(int64_t floorIndex, int64_t replyIndex, const std::optional<std::string>& postID);
@@ -422,6 +451,69 @@ private:
     std::shared_ptr<const std::string> cachedThreadID_;
     std::vector<std::shared_ptr<base::ObserverToken>> observers_;
     std::vector<std::shared_ptr<base::ObserverToken>> visibleObservers_;
+    std::vector<std::shared_ptr<base::Timer>> delayedSteps_;
+    // The title the open record gave ("主题贴", "置顶贴", ...).
+    std::optional<std::string> threadKind_;
+
+    // The floor list and the floor actions: row constants, look-ups by row,
+    // the reply box's and floor page's calls, links and promotions
+    // (ZQCPBViewControllerFloorList.cpp, ZQCPBViewControllerActions.cpp).
+public:
+    static constexpr long kLoadPreviousSection = 0;
+    static constexpr long kFloorSection = 1;
+    static constexpr double kLoadPreviousRowHeight = 50;
+    static constexpr double kVisitorRowHeight = 70;
+    static constexpr double kLoadingRowHeight = 44;
+    // The load-more row pre-loads the next page this close to the list's end.
+    static constexpr int64_t kPreloadDistance = 10;
+    // Voice replies are never offered in this forum.
+    static constexpr const char* kNoVoiceForumId = "2631903";
+    static constexpr const char* kVideoParseErrorText = "视频解析错误，请稍后再试";
+    // The application store's scheme: with http and https the only addresses
+    // a promotion may open outside the application.
+    static constexpr const char* kStoreScheme = "itms-apps";
+
+    // The floor cell of a row of the floor section; none for a row outside
+    // the list (row -1 included) or a row that is not a floor.
+    std::shared_ptr<ZQCPBCell> floorCellAtRow(long row);
+    // The header's first-floor cell (tag 5001 in the table header).
+    std::shared_ptr<ZQCPBCell> headerFloorCell() const;
+    // Lays one floor out again and reloads its row alone.
+    void reloadRow(const std::shared_ptr<ZQCPBCellItem>& item);
+    void onReplyFloorSuccess(ZQCPbReplyView& view, const std::string& text) override;
+    void onReplyThreadSuccess() override;
+    void onReplyViewCancel();
+    bool zqcPbReplyViewShouldRespondVoice(ZQCPbReplyView& view) override;
+    void hasRecording() override;
+    void hasRecorded() override;
+    // The floor page reports replies added or deleted under a floor.
+    bool answersReturnFromFloor() const override { return true; }
+    void updateReplyInfoWithNewFloorReplyInfo(const std::shared_ptr<ZQCFloorListItem>& floor,
+                                              const std::shared_ptr<ZQCPBCellItem>& item);
+    void requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) override;
+    // A promotion row's link, with its click record (1 the row, 2 its button).
+    void openPromotionUrl(const std::shared_ptr<ZQCPromotionItem>& promotion, int32_t adLogType);
+    // Links found in floors: thread links open the thread page, others the
+    // web page; in-application links go through the link router.
+    void clickUrlWithUrl(const std::optional<std::string>& url);
+    void parseLink(const std::string& link);
+    // The floor page of a floor, which reports back here.
+    void openFloorPage(const ZQCPBFloorPageRequest& request);
+    void startResourceLoadStaticsWithPbCell(const std::shared_ptr<ZQCPBCell>& cell, bool isLastVisiableCell);
+    // The post cells' and top view's view of this screen.
+    const std::shared_ptr<ZQCPBCellHost>& cellHost();
+
+private:
+    std::shared_ptr<ui::TableViewCell> lastRowCell();
+    std::shared_ptr<ui::TableViewCell> promotionRowCell(ui::TableView& tableView,
+                                                        const std::shared_ptr<ZQCPromotionItem>& promotion);
+    std::shared_ptr<ui::TableViewCell> floorRowCell(ui::TableView& tableView, const ui::IndexPath& indexPath,
+                                                    const std::shared_ptr<ZQCPBCellItem>& floor);
+    void moveCellTip(ui::TableView& tableView, const ui::IndexPath& indexPath, const ZQCPBCellItem& floor);
+    bool shouldPreloadNextPage(ui::TableView& tableView) const;
+    void sampleFrameRate();
+
+    std::shared_ptr<ZQCPBCellHost> cellHost_;
 
     // --- Chrome: the forum strip, the failure page, the more button and the
     // floor marks' roll-back the more menu asks for ---
@@ -447,7 +539,4 @@ private:
     // The floor's row, when on screen, shows the mark or not.
     void showFloorMark(size_t index, bool marked);
     void markFloor(const std::string& postID, bool marked);
-
-    // What the thread header's cell calls.
-    std::shared_ptr<ZQCPBCellHost> topViewHost_;
 };

@@ -44,6 +44,21 @@ std::optional<bool> ZQCPBViewControllerCellHost::checkVisitorModeStatus() {
     return screen ? std::optional<bool>(screen->checkVisitorModeStatus()) : std::nullopt;
 }
 
+void ZQCPBViewControllerCellHost::clickUrlWithUrl(const std::optional<std::string>& url) {
+    if (auto screen = screen_.lock())
+        screen->clickUrlWithUrl(url);
+}
+
+void ZQCPBViewControllerCellHost::parseLink(const std::string& link) {
+    if (auto screen = screen_.lock())
+        screen->parseLink(link);
+}
+
+void ZQCPBViewControllerCellHost::openFloorPage(const ZQCPBFloorPageRequest& request) {
+    if (auto screen = screen_.lock())
+        screen->openFloorPage(request);
+}
+
 bool ZQCPBViewControllerCellHost::displayImageWithInfo(const std::shared_ptr<base::Dictionary>& info, bool interior,
                                                        const std::shared_ptr<ui::View>& animationView) {
     auto screen = screen_.lock();

@@ -20,6 +20,9 @@ public:
     int64_t pbViewMode() const override;
     bool isFrsGoin() const override;
     std::optional<bool> checkVisitorModeStatus() override;
+    void clickUrlWithUrl(const std::optional<std::string>& url) override;
+    void parseLink(const std::string& link) override;
+    void openFloorPage(const ZQCPBFloorPageRequest& request) override;
     bool displayImageWithInfo(const std::shared_ptr<base::Dictionary>& info, bool interior,
                               const std::shared_ptr<ui::View>& animationView) override;
     void clickTelNumberWithNumber(const std::shared_ptr<base::Dictionary>& element) override;

@@ -9,7 +9,6 @@
 #include "app/thread/ZQCPBMoreController.h"
 #include "app/thread/ZQCPBTexts.h"
 #include "app/thread/ZQCPBTopView.h"
-#include "app/thread/ZQCPBViewControllerCellHost.h"
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/composer/ZQCPbReplyView.h"
@@ -290,9 +289,7 @@ void ZQCPBViewController::setPBThemeView(const std::shared_ptr<ZQCPBModel>& /*mo
     item->forumTitle = list->barName;
     item->isNTitle = list->tIsNTitle;
     auto header = ZQCPBTopView::create();
-    if (!topViewHost_)
-        topViewHost_ = ZQCPBViewControllerCellHost::create(base::weakFrom(*this));
-    header->setPbViewController(topViewHost_);
+    header->setPbViewController(cellHost());
     header->setIsFirstFloor(true);
     const auto& news = list->newsInfoItem;
     if (news && ZQCPBTexts::filled(news->newsLink) && ZQCPBTexts::filled(news->summary))
@@ -354,6 +351,7 @@ void ZQCPBViewController::setupSubviews() {
     pbTableView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("E"));
     pbTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     pbTableView_->setHeaderOnly(true);
+    lazySetupViews();
 }
 
 void ZQCPBViewController::lazySetupViews() {

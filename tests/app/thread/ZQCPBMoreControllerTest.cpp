@@ -11,6 +11,7 @@
 #include "app/thread/ZQCPBModel.h"
 #include "app/thread/ZQCPBTopView.h"
 #include "app/thread/ZQCPBViewController.h"
+#include "app/uifoundation/ZQCPBCachedManager.h"
 #include "app/widgets/ZQCPullingRefreshTableView.h"
 
 #include "mxp/message/MXPCustomMessageTaskConfig.h"
@@ -293,6 +294,8 @@ TEST_F(ZQCPBMoreControllerTest, AnAnswerAfterThePageLeftGoesNowhere) {
     menuController->addPBFavoriateWithPostID(screen_->pbModel()->pbListItem()->firstLoorItem->iPostID.value_or(""));
     navigation_->popToRootViewController(false);
     time_.runUntilIdle();
+    // Not kept for a return either.
+    ZQCPBCachedManager::sharedInstance()->cleanCachedPB();
     screen_.reset();
     ASSERT_TRUE(waitFor([&] { return !menuController->favoriateModel()->isLoading(); }));
     time_.advance(2);
