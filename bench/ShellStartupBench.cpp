@@ -1,6 +1,19 @@
 // Start-up: from the program's start-up root to the first laid-out screen,
-// headless, with the settings sync going to the in-process peer.
+// headless, with the settings sync going to the in-process peer; then from a
+// tap on a thread row of the sample forum's page to the thread page's first
+// screen of floors laid out.
+#include "app/cells/ZQCFrsCell.h"
+#include "app/forum/ZQCBaOrgViewController.h"
+#include "app/forum/ZQCFrsModel.h"
+#include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/settings/ZQCServerConfig.h"
+#include "app/thread/ZQCPBModel.h"
+#include "app/thread/ZQCPBViewController.h"
+#include "app/uifoundation/ZQCPBCachedManager.h"
+#include "app/uifoundation/ZQCTableView.h"
+#include "app/widgets/ZQCPullingRefreshTableView.h"
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPRequestMessage.h"
 #include "app/shell/ZQCStartup.h"
 #include "app/shell/ZQClientAppDelegate.h"
 
@@ -8,15 +21,22 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/view/TouchInjector.h"
 #include "platform/ui/view/Window.h"
 #include "platform/ui/view/WindowList.h"
 
+#include "peer/MediaUploads.h"
+#include "peer/PictureHost.h"
+#include "peer/SampleForum.h"
 #include "peer/Server.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,5 +91,112 @@ void BM_StartupToFirstLaidOutScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstLaidOutScreen)->Unit(benchmark::kMicrosecond);
+
+constexpr const char* kBenchSignSuffix = "benchsuffix123";
+
+// The sample forum on the bench's peer, its pictures and voice clips too.
+void installSampleForum() {
+    static const bool installed = [] {
+        static auto pictures = peer::PictureHost::install(startupPeer());
+        static auto media = peer::MediaUploads::install(startupPeer(), kBenchSignSuffix);
+        static auto forum = peer::SampleForum::install(startupPeer(), kBenchSignSuffix, *pictures, *media);
+        return true;
+    }();
+    (void)installed;
+}
+
+// Runs the main loop until `done`, for at most ten seconds.
+bool spinUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        base::RunLoop::main().runOnce(0.001);
+    }
+    return true;
+}
+
+// A tap on a thread row of the sample forum's page to the thread page's first
+// screen of floors laid out: the open command, the page's push, its first
+// page from the peer (decoded, every floor prepared and measured) and the
+// table's layout of the rows on screen. The forum page is opened and loaded
+// outside the timing; the thread page is popped and its kept copy dropped
+// after each tap, so every iteration makes and loads a new page.
+void BM_TapThreadToFirstScreenOfFloors(benchmark::State& state) {
+    base::RunLoop::setMainThread();
+    prepareHome();
+    installSampleForum();
+    const base::Value settings(base::Dictionary::create({
+        {ZQCServerConfig::kForumServerKey, base::Value(startupPeer().baseUrl())},
+        {ZQCServerConfig::kSignSuffixKey, base::Value(kBenchSignSuffix)},
+    }));
+    ui::Application::shared().resetForTesting();
+    ui::WindowList::resetForTesting();
+    auto delegate = ZQCStartup::start(settings);
+    ui::Application::shared().launch(delegate);
+    auto app = std::dynamic_pointer_cast<ZQClientAppDelegate>(delegate);
+    auto window = app->window();
+    auto navigation = app->getNavigationController();
+    if (!navigation) {
+        state.SkipWithError("no navigation stack");
+        return;
+    }
+    MXPMessageManager::sharedInstance()->sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+        ZQCFrsMessageDataConfig::kOpenCommand,
+        base::Value(ZQCFrsMessageDataConfig::buildWithNavigationController(
+            navigation, std::string(peer::SampleForum::kForumName), std::nullopt, false))));
+    std::shared_ptr<ZQCBaOrgViewController> forum;
+    const bool forumLoaded = spinUntil([&] {
+        forum = std::dynamic_pointer_cast<ZQCBaOrgViewController>(navigation->topViewController());
+        return forum && !navigation->isTransitioning() && forum->frsModel()->frsList() &&
+               !forum->frsModel()->frsList()->empty() && !forum->frsModel()->isProcessData();
+    });
+    if (!forumLoaded) {
+        state.SkipWithError("the forum page did not load");
+        return;
+    }
+    ui::TouchInjector touches;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->layoutIfNeeded();
+        std::shared_ptr<ZQCFrsCell> row;
+        for (const auto& cell : forum->tableView()->visibleCells()) {
+            row = std::dynamic_pointer_cast<ZQCFrsCell>(cell);
+            if (row && row->frame().height() > 60)
+                break;
+            row.reset();
+        }
+        if (!row) {
+            state.SkipWithError("no thread row on screen");
+            return;
+        }
+        const auto point = row->convertPointToView({row->bounds().width() / 2, 52}, nullptr);
+        state.ResumeTiming();
+
+        auto finger = touches.touchDown(point);
+        touches.touchUp(finger);
+        std::shared_ptr<ZQCPBViewController> page;
+        const bool shown = spinUntil([&] {
+            page = std::dynamic_pointer_cast<ZQCPBViewController>(navigation->topViewController());
+            if (!page || !page->isHaveGoin() || page->pbModel()->isLoadingData())
+                return false;
+            window->layoutIfNeeded();
+            return page->pbTableView()->numberOfRows(ZQCPBViewController::kFloorSection) > 0 &&
+                   !page->pbTableView()->visibleCells().empty();
+        });
+
+        state.PauseTiming();
+        if (!shown) {
+            state.SkipWithError("the thread page did not show its floors");
+            return;
+        }
+        navigation->popViewController(false);
+        spinUntil([&] { return !navigation->isTransitioning(); });
+        page.reset();
+        ZQCPBCachedManager::sharedInstance()->cleanCachedPB();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TapThreadToFirstScreenOfFloors)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -379,7 +379,9 @@ void ZQCPBViewController::viewDidLoad() {
         loadingIndicator_->setCenter({bounds.width() / 2, bounds.height() / 2 - kLoadingRaise});
         view()->addSubview(loadingIndicator_);
         loadingIndicator_->startAnimation();
-        pbModel_->gotoFirstPage();
+        // A page not yet given its thread asks for nothing.
+        if (pbModel_->themeID())
+            pbModel_->gotoFirstPage();
     }
     performLogRecordItem_->viewCreateTime = base::Clock::current().absoluteTime() - performLogRecordItem_->startTime;
 }

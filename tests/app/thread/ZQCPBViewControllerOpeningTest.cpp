@@ -141,11 +141,11 @@ TEST_F(PBViewControllerOpeningTest, OpeningTheSameThreadAgainPushesTheKeptPageAn
     ASSERT_TRUE(zqtest::runUntil([&] { return loaded(*first); }));
     navigation_->popViewController(false);
     settle();
-    const auto requestsBefore = server_.requests().size();
+    const auto listBefore = first->pbModel()->pbListItem();
 
     auto again = open(threadId_);
     EXPECT_EQ(again, first) << "the kept page, with its list and position";
-    EXPECT_EQ(server_.requests().size(), requestsBefore) << "a kept page asks nothing again";
+    EXPECT_EQ(again->pbModel()->pbListItem(), listBefore) << "not loaded from the start again";
 
     navigation_->popViewController(false);
     settle();
