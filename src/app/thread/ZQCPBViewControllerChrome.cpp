@@ -132,7 +132,8 @@ void ZQCPBViewController::layoutNavigationBar(bool withAppend) {
     if (pbTitleView_)
         title->setText(pbTitleView_->text());
     if (!isFrsGoin_) {
-        showTopViewBool_ = true;
+        // The strip opens on the first tap of the title.
+        showTopViewBool_ = getTopViewBG() && !getTopViewBG()->isHidden();
         title->setUserInteractionEnabled(true);
         title->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer&) {
             if (auto self = weak.lock())
@@ -301,8 +302,6 @@ void ZQCPBViewController::setPBThemeView(const std::shared_ptr<ZQCPBModel>& /*mo
     container->addSubview(header);
     pbTableView_->setTableHeaderView(container);
     topView_ = header;
-    if (!getTopViewBG() && !isFrsGoin_)
-        layoutTopViewDefault(true);
     container->setUserInteractionEnabled(true);
 }
 
@@ -342,8 +341,8 @@ void ZQCPBViewController::setupSubviews() {
     pbTableView_->setPullingDelegate(self);
     auto bounds = view()->bounds();
     pbTableView_->setFrame({0, 0, bounds.width(), bounds.height() - 41});
-    pbTableView_->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleHeight |
-                                      ui::Autoresizing::FlexibleBottomMargin);
+    pbTableView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin |
+                                      ui::Autoresizing::FlexibleHeight | ui::Autoresizing::FlexibleBottomMargin);
     pbTableView_->setAutoScrollToNextPage(false);
     view()->addSubview(pbTableView_);
     pbTableView_->setTableHeaderView(ui::View::create({0, 0, pbTableView_->bounds().width(), 7}));

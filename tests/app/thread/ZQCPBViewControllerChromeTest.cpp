@@ -73,26 +73,28 @@ TEST_F(ZQCPBViewControllerChromeTest, TheBarOffersTheMoreButtonOnlyToALoggedInUs
 
 TEST_F(ZQCPBViewControllerChromeTest, TheTitleFoldsTheForumStripOpenAndShut) {
     openThread();
+    EXPECT_FALSE(screen_->showTopViewBool());
+    const auto shut = screen_->pbTableView()->frame();
+
+    tap(*screen_->pbTitleView());
+    time_.advance(1);
     auto strip = screen_->getTopViewBG();
-    ASSERT_TRUE(strip) << "opened by the first header";
+    ASSERT_TRUE(strip) << "made on the first tap";
     EXPECT_TRUE(screen_->showTopViewBool());
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_EQ(strip->frame().height(), 44);
     const auto label = std::dynamic_pointer_cast<ui::Label>(strip->viewWithTag(4002));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), std::string(SampleForum::kForumName) + "吧");
-    const auto open = screen_->pbTableView()->frame();
+    EXPECT_EQ(screen_->pbTableView()->frame().y(), shut.y() + 44);
+    EXPECT_EQ(screen_->pbTitleImageView()->image(), ZQCSkinImage::imageForKey("icon_nav_up"));
 
     tap(*screen_->pbTitleView());
     time_.advance(1);
     EXPECT_FALSE(screen_->showTopViewBool());
     EXPECT_TRUE(strip->isHidden());
-    EXPECT_EQ(screen_->pbTableView()->frame().y(), open.y() - 44);
+    EXPECT_EQ(screen_->pbTableView()->frame(), shut) << "the two moves cancel";
     EXPECT_EQ(screen_->pbTitleImageView()->image(), ZQCSkinImage::imageForKey("icon_nav_down"));
-
-    tap(*screen_->pbTitleView());
-    time_.advance(1);
-    EXPECT_TRUE(screen_->showTopViewBool());
-    EXPECT_EQ(screen_->pbTableView()->frame(), open) << "the two moves cancel";
-    EXPECT_EQ(screen_->pbTitleImageView()->image(), ZQCSkinImage::imageForKey("icon_nav_up"));
 }
 
 TEST_F(ZQCPBViewControllerChromeTest, TheViewModeFollowsTheStatusBits) {
@@ -105,7 +107,7 @@ TEST_F(ZQCPBViewControllerChromeTest, TheViewModeFollowsTheStatusBits) {
         const char* floorImage;
     };
     const Case kCases[] = {
-        {4, 1, 1, false, "icon_host_pb_bar"}, {1, 4, 4, true, "icon_host_pb_bar"},
+        {4, 1, 1, false, "icon_host_pb_bar"},   {1, 4, 4, true, "icon_host_pb_bar"},
         {4, 3, 3, false, "icon_host_pb_bar_s"}, {4, 2, 6, true, "icon_host_pb_bar_s"},
         {1, 2, 3, false, "icon_host_pb_bar_s"},
     };
