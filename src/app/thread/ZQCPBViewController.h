@@ -518,4 +518,29 @@ private:
     void loadScreenImages();
 
     std::shared_ptr<ZQCPBCellHost> cellHost_;
+
+    // --- Chrome: the forum strip, the failure page, the more button and the
+    // floor marks' roll-back the more menu asks for ---
+public:
+    void clickTitle();
+    // Opens or shuts the forum strip under the navigation bar.
+    void layoutTopViewDefault(bool show);
+    void addTopView();
+    // The forum strip, once made.
+    std::shared_ptr<ui::View> getTopViewBG();
+    // The reply box and the failure page, made once.
+    void lazySetupViews();
+    void restoreTheUnstarredFloor(const std::string& postID, bool animated);
+    void restoreThePreviousStarredFloorAnimated(bool animated);
+    // The more button: opens the more menu over the window.
+    void doMoreThing();
+
+private:
+    // The place among the list's entries of the floor with that post id, or
+    // of the first marked floor.
+    std::optional<size_t> floorIndexOf(const std::optional<std::string>& postID, bool markedOnly) const;
+    std::shared_ptr<ZQCPBCellItem> floorItemAt(size_t index) const;
+    // The floor's row, when on screen, shows the mark or not.
+    void showFloorMark(size_t index, bool marked);
+    void markFloor(const std::string& postID, bool marked);
 };

@@ -87,7 +87,13 @@ TEST_F(ZQCPBViewControllerFloorListTest, FloorRowsCarryTheirFloorsWithLaidOutHei
         EXPECT_TRUE(cell->pbViewController()->isThreadPage());
         EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::None);
     }
-    EXPECT_EQ(screen_->currentVisibleCell(), table().cellForRow(visible[1]))
+    // At the top, the thread header is the floor being read when it has text.
+    const auto header = screen_->headerFloorCell();
+    const bool headerRead = visible.front().row() == 0 && header && header->iPbCellItem() &&
+                            header->iPbCellItem()->iRichTextVO &&
+                            !header->iPbCellItem()->iRichTextVO->richTextCopyString.empty();
+    EXPECT_EQ(screen_->currentVisibleCell(),
+              headerRead ? header : std::dynamic_pointer_cast<ZQCPBCell>(table().cellForRow(visible[1])))
         << "with several floors on screen the second is the one being read";
     EXPECT_EQ(screen_->firstPBCellItem(), entry(0));
 }
