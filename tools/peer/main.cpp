@@ -7,6 +7,7 @@
 #include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
+#include "peer/SampleInterestTags.h"
 #include "peer/Server.h"
 #include "peer/passport/PassportService.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     // the fixtures of the forum's paths.
     auto pictures = peer::PictureHost::install(server);
     auto forum = peer::SampleForum::install(server, signSuffix, *pictures, *media);
+    peer::SampleInterestTags::install(server, signSuffix, *pictures);
     peer::ManagerCommands::install(server, signSuffix, forum->rights());
     peer::AccountCommands::install(server, signSuffix);
     peer::PassportService::install(server, passport, options.fixtureFolder);
