@@ -1,4 +1,5 @@
 #include "RawHttpConnection.h"
+#include "SignedFormPost.h"
 
 #include "peer/ForumApi.h"
 #include "peer/MediaUploads.h"
@@ -174,16 +175,7 @@ protected:
 
     // A form post signed as the client signs it.
     base::Value post(const std::string& path, const peer::NameValueList& params) {
-        std::string body;
-        for (const auto& [name, value] : params)
-            body += name + "=" + base::Url::percentEncode(value) + "&";
-        body += "sign=" + peer::ForumApi::signatureOf(params, kSampleSuffix);
-        RawHttpConnection connection(server_.port());
-        if (!connection.send(RawHttpConnection::request("POST", path,
-                                                        {{"Content-Type", "application/x-www-form-urlencoded"}}, body)))
-            return {};
-        auto reply = connection.readReply();
-        return reply ? base::Json::parse(reply->body) : base::Value();
+        return peertest::postSignedForm(server_.port(), path, params, kSampleSuffix);
     }
 
     // The target of one of the server's own addresses.
@@ -446,7 +438,8 @@ TEST_F(SampleForumServerTest, TheSearchAnswersSignedCallsAndRefusesOnesWithoutWo
     ASSERT_TRUE(reply.dictionary());
     EXPECT_EQ(reply.dictionary()->get("error_code").stringOr(), "0");
     EXPECT_EQ(arrayOf(reply, "post_list").size(), static_cast<size_t>(SampleForum::kSearchPageSize));
-    for (const auto& params : std::vector<peer::NameValueList>{{{"pn", "1"}}, {{"word", "湖"}}, {{"word", ""}, {"pn", "1"}}}) {
+    for (const auto& params :
+         std::vector<peer::NameValueList>{{{"pn", "1"}}, {{"word", "湖"}}, {{"word", ""}, {"pn", "1"}}}) {
         auto refused = post(SampleForum::kSearchPath, params);
         ASSERT_TRUE(refused.dictionary());
         EXPECT_EQ(refused.dictionary()->get("error_code").stringOr(), SampleForum::kMissingParamCode);

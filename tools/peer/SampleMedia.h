@@ -36,6 +36,9 @@ namespace SampleMedia {
 std::vector<uint8_t> landscape(int width, int height, uint32_t seed, double sunRise = 0);
 std::string jpeg(int width, int height, uint32_t seed);
 std::string png(int width, int height, uint32_t seed);
+// png() with `label` in white on a dark band along its bottom; empty when it
+// cannot be made.
+std::string labelledPng(int width, int height, uint32_t seed, const std::string& label);
 // Rows of RGB (or RGBA) bytes as a PNG file; empty when it cannot be made.
 std::string encodePng(const std::vector<uint8_t>& pixels, int width, int height, bool alpha);
 // A PNG medal `side` pixels square with a clear surround: a star on a

@@ -8,6 +8,7 @@
 #include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
+#include "peer/SampleInterestTags.h"
 #include "peer/StoreCommands.h"
 #include "peer/Server.h"
 #include "peer/TailCommands.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     // the fixtures of the forum's paths.
     auto pictures = peer::PictureHost::install(server);
     auto forum = peer::SampleForum::install(server, signSuffix, *pictures, *media);
+    peer::SampleInterestTags::install(server, signSuffix, *pictures);
     peer::ManagerCommands::install(server, signSuffix, forum->rights(),
                                    {{peer::SampleForum::kForumId, peer::SampleForum::banReasons()}});
     peer::UserMuteCommands::install(server, signSuffix);

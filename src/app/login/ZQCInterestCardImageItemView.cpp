@@ -42,6 +42,9 @@ void ZQCInterestCardImageItemView::setUp() {
     addSubview(forumNameLabel_);
     followIconImageView_ = ui::ImageView::create(ui::Rect(w - kMarkRightGap, kMarkTop, kMarkSide, kMarkSide));
     followIconImageView_->setImage(ZQCSkinImage::imageForKey("icon_startpage2_add_pic_n"));
+    // The liked mark is the list button's larger picture: drawn at its own
+    // size, its disc matches the plus mark's.
+    followIconImageView_->setContentMode(ui::ContentMode::Center);
     followIconImageView_->setTag(0);
     addSubview(followIconImageView_);
     addGestureRecognizer(ui::TapGestureRecognizer::create(base::weakFrom(*this), [this](auto&) { handleTap(); }));

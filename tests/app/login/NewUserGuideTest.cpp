@@ -15,6 +15,11 @@
 
 #include "mxp/mvc/MXPExtensionJSON.h"
 
+#include "peer/ForumCommits.h"
+#include "peer/PictureHost.h"
+#include "peer/SampleForum.h"
+#include "peer/SampleInterestTags.h"
+
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Application.h"
@@ -22,6 +27,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
+#include "platform/ui/view/TouchInjector.h"
 #include "platform/ui/view/Window.h"
 #include "platform/ui/view/WindowList.h"
 
@@ -91,6 +97,10 @@ protected:
         replyJson(ZQCNewUserGuideModel::kPath, answer);
         auto step = ZQCInterestSelectView::create(ui::Rect(0, 0, 768, 1024), isNewUser);
         window_->addSubview(step);
+        waitForTags(step);
+        return step;
+    }
+    void waitForTags(const std::shared_ptr<ZQCInterestSelectView>& step) {
         // The answer is mapped on a background queue after the load ends.
         const auto& model = step->userGuideModel();
         EXPECT_TRUE(runUntil([&] {
@@ -98,12 +108,66 @@ protected:
         }));
         time_.runUntilIdle();
         server_.clearRecords();
-        return step;
     }
     static size_t alerts() { return ui::AlertView::visibleAlerts().size(); }
 
+    // The screen as a PNG in build/<preset>/snapshots/login, once the
+    // animations have ended (real fonts need a TextEngineScope).
+    void shoot(const std::string& name) {
+        const auto folder =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / "login";
+        ASSERT_TRUE(base::FileManager::createDirectory(folder).ok());
+        time_.advance(2);
+        window_->layoutIfNeeded();
+        auto picture = ui::Renderer::snapshotScreen(1);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(ui::Renderer::writePng(*picture, folder / (name + ".png")).ok());
+    }
+
     zqtest::VirtualTime time_;
     std::shared_ptr<ui::Window> window_;
+};
+
+// The whole guide on screen against the peer's own tags, pictures and likes.
+class NewUserGuidePeerTest : public NewUserGuideTest {
+protected:
+    void SetUp() override {
+        NewUserGuideTest::SetUp();
+        pictures_ = peer::PictureHost::install(server_);
+        peer::SampleInterestTags::install(server_, kSignSuffix, *pictures_);
+        peer::ForumCommits::install(server_, kSignSuffix);
+    }
+
+    // The guide past its slogan and entrance, its tiles' pictures loaded.
+    std::shared_ptr<ZQCNewUserGuidenceView> showGuide(bool isNewUser) {
+        auto guide = ZQCNewUserGuidenceView::showGuidenceForNewUser(isNewUser, [] {});
+        EXPECT_TRUE(guide && guide->interestSelectView());
+        if (!guide || !guide->interestSelectView())
+            return guide;
+        waitForTags(guide->interestSelectView());
+        time_.advance(4);
+        EXPECT_TRUE(runUntil([&] {
+            for (const auto& tile : guide->interestSelectView()->tipImageViewArr()) {
+                if (!tile->imageView()->image())
+                    return false;
+            }
+            return true;
+        })) << "tile pictures";
+        time_.runUntilIdle();
+        window_->layoutIfNeeded();
+        return guide;
+    }
+
+    void tap(const std::shared_ptr<ui::View>& view) {
+        ASSERT_TRUE(view && view->window());
+        const auto frame = view->convertRectToView(view->bounds(), nullptr);
+        touches_.tap({frame.midX(), frame.midY()});
+        time_.runUntilIdle();
+        window_->layoutIfNeeded();
+    }
+
+    std::shared_ptr<peer::PictureHost> pictures_;
+    ui::TouchInjector touches_;
 };
 
 TEST_F(NewUserGuideTest, TheAnswerMapsNumbersToTextAndKeepsTheLastItem) {
@@ -321,20 +385,80 @@ TEST_F(NewUserGuideTest, WithoutNetworkTheGuideLeavesAfterItsSloganWithoutAWord)
     EXPECT_EQ(posts.count(ZQCNewUserGuidenceView::kFinishedNotification), 0u);
 }
 
+// The tiles show the peer's tags in its order; a like on a picture card and
+// one on a list card go out with "newuser", and the next button then ends
+// the guide without asking.
+TEST_F(NewUserGuidePeerTest, TheStepShowsThePeersTagsAndItsLikesReachThePeer) {
+    zqtest::NotificationRecorder posts({ZQCNewUserGuidenceView::kFinishedNotification});
+    auto guide = showGuide(true);
+    ASSERT_TRUE(guide && guide->interestSelectView());
+    auto step = guide->interestSelectView();
+    const auto offered = peer::SampleInterestTags::tagData(0, 10, true, "");
+    const auto* list = offered.dictionaryView()->find("tag_list");
+    ASSERT_TRUE(list && list->arrayView());
+    ASSERT_EQ(step->tipImageViewArr().size(), list->arrayView()->count());
+    for (size_t i = 0; i < step->tipImageViewArr().size(); ++i) {
+        const auto& tag = (*list->arrayView())[i];
+        const auto& tile = step->tipImageViewArr()[i];
+        ASSERT_TRUE(tile->tipItem());
+        EXPECT_EQ(tile->tipItem()->labelName, tag.dictionaryView()->get("bname").stringOr());
+        EXPECT_TRUE(tile->tipItem()->labelIcon->starts_with(server_.baseUrl())) << *tile->tipItem()->labelIcon;
+    }
+    EXPECT_EQ(step->selectedTipCount(), 0);
+
+    // The first tag is a picture grid: like its first forum.
+    tap(step->tipImageViewArr()[0]->bgClickBtn());
+    auto grid = step->interestCard();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->cardType(), 3);
+    std::shared_ptr<ZQCInterestCardImageItemView> item;
+    for (const auto& view : grid->bottomView()->subviews()) {
+        if (auto found = std::dynamic_pointer_cast<ZQCInterestCardImageItemView>(view); found && !item)
+            item = found;
+    }
+    ASSERT_TRUE(item);
+    tap(item);
+    EXPECT_EQ(item->followIconImageView()->tag(), 1);
+    ASSERT_TRUE(runUntil([&] { return !item->followModel()->isLoading(); }));
+    ASSERT_TRUE(runUntil([&] { return item->cardItem()->isLike == "1"; })) << "the like notification";
+    tap(grid->closeButton());
+    EXPECT_FALSE(grid->superview());
+    // Closing replays the tiles' entrance.
+    time_.advance(2);
+
+    // The third tag is a forum list: like its first row.
+    tap(step->tipImageViewArr()[2]->bgClickBtn());
+    auto card = step->interestCard();
+    ASSERT_TRUE(card && card != grid);
+    EXPECT_EQ(card->cardType(), 2);
+    auto table = card->interestCardTableViewController()->tableView();
+    table->layoutIfNeeded();
+    auto row = std::dynamic_pointer_cast<ZQCInterestCardTableViewCell>(table->cellForRow(ui::IndexPath{0, 0}));
+    ASSERT_TRUE(row);
+    tap(row->followButton());
+    EXPECT_EQ(row->followButton()->tag(), 1);
+    ASSERT_TRUE(runUntil([&] { return !row->followModel()->isLoading(); }));
+    EXPECT_EQ(card->getFollowingForumCount(), 1);
+    tap(card->closeButton());
+
+    const auto likes = server_.requestsTo("/c/c/forum/like");
+    ASSERT_EQ(likes.size(), 2u);
+    expectForm(likes[0], {{"fid", std::to_string(peer::SampleForum::kForumId)},
+                          {"kw", peer::SampleForum::kForumName},
+                          {"pagefrom", "newuser"}});
+    expectForm(likes[1], {{"fid", *row->cardItem()->forumID}, {"kw", "旅行"}, {"pagefrom", "newuser"}});
+    EXPECT_NE(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Error) << "both likes succeeded";
+
+    time_.advance(2);
+    tap(step->viewWithTag(ZQCInterestSelectView::kNextButtonTag));
+    EXPECT_EQ(alerts(), 0u);
+    EXPECT_EQ(posts.count(ZQCNewUserGuidenceView::kFinishedNotification), 1u);
+}
+
 // Pictures of the interest step and its three kinds of card with real fonts
 // (build/<preset>/snapshots/login), from an answer of the peer.
 TEST_F(NewUserGuideTest, PicturesOfTheInterestStepAndItsCards) {
     zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
-    const auto folder =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "snapshots" / "login";
-    ASSERT_TRUE(base::FileManager::createDirectory(folder).ok());
-    auto shoot = [&](const std::string& name) {
-        time_.advance(2);
-        window_->layoutIfNeeded();
-        auto picture = ui::Renderer::snapshotScreen(1);
-        ASSERT_TRUE(picture);
-        EXPECT_TRUE(ui::Renderer::writePng(*picture, folder / (name + ".png")).ok());
-    };
     const auto ranking = R"({"bid": "1", "bname": "数码排行", "bdesc": "本周最热的数码吧", "btype": 1,
         "bicon": "https://img.example.com/a.png",
         "card_list": [{"fid": "1", "fname": "手机", "cdesc": "12万人关注", "order": 1, "is_like": 1},
@@ -359,6 +483,32 @@ TEST_F(NewUserGuideTest, PicturesOfTheInterestStepAndItsCards) {
         shoot(names[i]);
         step->interestCard()->dismissCard();
     }
+}
+
+// Pictures of the guide's interest step with the peer's tags and of a
+// picture card with the peer's forum pictures.
+TEST_F(NewUserGuidePeerTest, PicturesOfTheStepWithThePeersCards) {
+    zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
+    auto guide = showGuide(false);
+    ASSERT_TRUE(guide && guide->interestSelectView());
+    shoot("new-user-guide-interest-cards");
+    auto step = guide->interestSelectView();
+    tap(step->tipImageViewArr()[0]->bgClickBtn());
+    ASSERT_TRUE(step->interestCard());
+    std::vector<std::shared_ptr<ZQCInterestCardImageItemView>> items;
+    for (const auto& view : step->interestCard()->bottomView()->subviews()) {
+        if (auto found = std::dynamic_pointer_cast<ZQCInterestCardImageItemView>(view))
+            items.push_back(found);
+    }
+    ASSERT_FALSE(items.empty());
+    EXPECT_TRUE(runUntil([&] {
+        for (const auto& item : items) {
+            if (!item->forumIconImageView()->image())
+                return false;
+        }
+        return true;
+    })) << "forum pictures";
+    shoot("new-user-guide-interest-card-pictures");
 }
 
 } // namespace
