@@ -207,9 +207,12 @@ TEST_F(ZQCPBViewControllerFloorListTest, ReachingTheEndPreloadsTheNextPageOnlyWh
             EXPECT_EQ(model.pbRequestStyle(), 2) << "a silent pre-load of the next page";
             EXPECT_EQ(model.currentLastPage(), 2);
         } else {
-            EXPECT_FALSE(model.isLoadingData());
+            // No pre-load; the drag that ended at the bottom asks for the last
+            // page again, merged into the list, so the floors stay as they are.
+            ASSERT_TRUE(waitFor([&] { return !model.isLoadingData(); }));
+            EXPECT_EQ(model.pbRequestStyle(), ZQCPBModel::kMergeNextPage);
+            EXPECT_EQ(model.currentLastPage(), 1);
             EXPECT_EQ(entries(), before);
-            EXPECT_EQ(model.pbRequestStyle(), 0);
         }
     }
 }
