@@ -473,8 +473,6 @@ public:
     // a promotion may open outside the application.
     static constexpr const char* kStoreScheme = "itms-apps";
 
-    // The more button: the menu takes the page counts and the order, then shows.
-    void doMoreThing();
     // The floor cell of a row of the floor section; none for a row outside
     // the list (row -1 included) or a row that is not a floor.
     std::shared_ptr<ZQCPBCell> floorCellAtRow(long row);

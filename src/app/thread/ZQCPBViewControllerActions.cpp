@@ -6,7 +6,6 @@
 #include "app/thread/ZQCPBCellTopView.h"
 #include "app/thread/ZQCPBLinkOpeners.h"
 #include "app/thread/ZQCPBModel.h"
-#include "app/thread/ZQCPBMoreController.h"
 
 #include "app/composer/ZQCPbReplyView.h"
 #include "app/items/ZQCFloorListItem.h"
@@ -68,18 +67,6 @@ bool pbActionsIsPromotionSchemeAllowed(const base::Url& url) {
 }
 
 } // namespace
-
-void ZQCPBViewController::doMoreThing() {
-    dismissOnScreenFavoriteAndCommentBtn(false);
-    if (replayView_)
-        replayView_->cancelKeyBoard(true);
-    if (!pbMoreController_)
-        return;
-    pbMoreController_->setCurrentPage(pbModel_->currentLastPage());
-    pbMoreController_->setTotalPage(pbModel_->totalPage());
-    pbMoreController_->setIsDescendScan((pbViewMode_ & kViewModeDescending) != 0);
-    pbMoreController_->reloadData();
-}
 
 void ZQCPBViewController::setReplyInfo() {
     const auto& answer = pbModel_->pbListItem();

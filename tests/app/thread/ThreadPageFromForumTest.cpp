@@ -1,6 +1,7 @@
 #include "app/thread/ZQCPBViewController.h"
 
 #include "app/forum/BaOrgPageTestSupport.h"
+#include "app/thread/ThreadPagePostIds.h"
 
 #include "app/cells/ZQCFrsCell.h"
 #include "app/items/ZQCFrsDataItem.h"
@@ -48,29 +49,7 @@ protected:
     }
 
     std::vector<std::string> samplePostIds(int64_t threadId) const {
-        SampleForum::ThreadPageAsk ask;
-        ask.threadId = threadId;
-        ask.pn = 1;
-        const auto data = forum_->threadPageData(ask, "", "http://127.0.0.1/pic/");
-        std::vector<std::string> ids;
-        const auto root = data.dictionary();
-        const auto posts = root ? root->lookup("post_list").array() : nullptr;
-        for (const auto& post : posts ? posts->items() : std::vector<base::Value>{}) {
-            const base::Value& id = post.dictionary()->lookup("id");
-            ids.push_back(id.string() ? *id.string() : std::to_string(id.int64Value()));
-        }
-        return ids;
-    }
-
-    static std::vector<std::string> heldPostIds(const ZQCPBViewController& page) {
-        std::vector<std::string> ids;
-        const auto& list = page.pbModel()->pbListItem();
-        if (list && list->firstLoorItem)
-            ids.push_back(list->firstLoorItem->iPostID.value_or("?"));
-        for (const auto& entry : list && list->items ? list->items->items() : std::vector<base::Value>{})
-            if (auto floor = entry.objectAs<ZQCPBCellItem>())
-                ids.push_back(floor->iPostID.value_or("?"));
-        return ids;
+        return threadtest::samplePostIds(*forum_, threadId);
     }
 
     ui::TouchInjector touches_;
@@ -102,7 +81,7 @@ TEST_F(ThreadPageFromForumTest, ATapOnAThreadRowOpensTheThreadPageWithThePeersFl
     EXPECT_TRUE(page->isFrsGoin()) << "opened from the forum page";
     EXPECT_EQ(page->pbModel()->themeID(), thread->tID);
     ASSERT_TRUE(zqtest::runUntil([&] { return page->isHaveGoin() && page->pbModel()->pbListItem(); }));
-    EXPECT_EQ(heldPostIds(*page), samplePostIds(std::stoll(*thread->tID)));
+    EXPECT_EQ(threadtest::heldPostIds(*page), samplePostIds(std::stoll(*thread->tID)));
     window_->layoutIfNeeded();
     EXPECT_GT(page->pbTableView()->numberOfRows(1), 0) << "the floors are rows of the list";
 }

@@ -26,6 +26,7 @@
 
 #include "peer/ProtobufCommands.h"
 #include "peer/SampleForum.h"
+#include "app/thread/ThreadPagePostIds.h"
 
 #include <gtest/gtest.h>
 
@@ -77,29 +78,7 @@ protected:
 
     // The first floors of the sample thread's first page, by post id.
     std::vector<std::string> samplePostIds(const std::string& threadId, int page = 1) const {
-        SampleForum::ThreadPageAsk ask;
-        ask.threadId = std::stoll(threadId);
-        ask.pn = page;
-        const auto data = forum_->threadPageData(ask, "", "http://127.0.0.1/pic/");
-        std::vector<std::string> ids;
-        const auto root = data.dictionary();
-        const auto posts = root ? root->lookup("post_list").array() : nullptr;
-        for (const auto& post : posts ? posts->items() : std::vector<base::Value>{}) {
-            const base::Value& id = post.dictionary()->lookup("id");
-            ids.push_back(id.string() ? *id.string() : std::to_string(id.int64Value()));
-        }
-        return ids;
-    }
-
-    static std::vector<std::string> heldPostIds(const ZQCPBViewController& page) {
-        std::vector<std::string> ids;
-        const auto& list = page.pbModel()->pbListItem();
-        if (list && list->firstLoorItem)
-            ids.push_back(list->firstLoorItem->iPostID.value_or("?"));
-        for (const auto& entry : list && list->items ? list->items->items() : std::vector<base::Value>{})
-            if (auto floor = entry.objectAs<ZQCPBCellItem>())
-                ids.push_back(floor->iPostID.value_or("?"));
-        return ids;
+        return threadtest::samplePostIds(*forum_, std::stoll(threadId), page);
     }
 
     std::shared_ptr<MXPResponsedMessage> ask(int64_t command, const std::shared_ptr<ui::ViewController>& page,
@@ -126,7 +105,7 @@ TEST_F(PBViewControllerOpeningTest, TheCommandPushesARealThreadPageThatShowsTheP
     EXPECT_FALSE(page->navigationButtonsShown() && !page->isHaveGoin()) << "buttons wait for the first page";
     ASSERT_TRUE(zqtest::runUntil([&] { return loaded(*page); }));
     const auto expected = samplePostIds(threadId_);
-    const auto held = heldPostIds(*page);
+    const auto held = threadtest::heldPostIds(*page);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(held, expected);
     EXPECT_EQ(page->pbModel()->pbListItem()->barName, SampleForum::kForumName);
