@@ -132,8 +132,9 @@ void ZQCPBViewController::layoutNavigationBar(bool withAppend) {
     if (pbTitleView_)
         title->setText(pbTitleView_->text());
     if (!isFrsGoin_) {
-        // The strip opens on the first tap of the title.
-        showTopViewBool_ = getTopViewBG() && !getTopViewBG()->isHidden();
+        // The strip opens with the first thread header; a tap on the title
+        // folds it shut and open again.
+        showTopViewBool_ = true;
         title->setUserInteractionEnabled(true);
         title->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer&) {
             if (auto self = weak.lock())
@@ -303,6 +304,8 @@ void ZQCPBViewController::setPBThemeView(const std::shared_ptr<ZQCPBModel>& /*mo
     pbTableView_->setTableHeaderView(container);
     topView_ = header;
     container->setUserInteractionEnabled(true);
+    if (!getTopViewBG() && !isFrsGoin_)
+        layoutTopViewDefault(true);
 }
 
 // View mode.

@@ -51,6 +51,8 @@ protected:
         ZQCSendLogService::sharedInstance()->resetForTesting();
         navigation_->popToRootViewController(false);
         screen_ = ZQCPBViewController::create();
+        // As the forum page opens threads: no forum strip over the floors.
+        screen_->setIsFrsGoin(true);
         navigation_->pushViewController(screen_, false);
         auto& list = table();
         if (!list.superview()) {

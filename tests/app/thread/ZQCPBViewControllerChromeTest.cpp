@@ -71,30 +71,38 @@ TEST_F(ZQCPBViewControllerChromeTest, TheBarOffersTheMoreButtonOnlyToALoggedInUs
     ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
 }
 
-TEST_F(ZQCPBViewControllerChromeTest, TheTitleFoldsTheForumStripOpenAndShut) {
+TEST_F(ZQCPBViewControllerChromeTest, TheStripOpensWithTheFirstHeaderAndTheTitleFoldsIt) {
     openThread();
-    EXPECT_FALSE(screen_->showTopViewBool());
-    const auto shut = screen_->pbTableView()->frame();
-
-    tap(*screen_->pbTitleView());
-    time_.advance(1);
     auto strip = screen_->getTopViewBG();
-    ASSERT_TRUE(strip) << "made on the first tap";
+    ASSERT_TRUE(strip) << "opened by the first thread header of a page not opened from the forum page";
     EXPECT_TRUE(screen_->showTopViewBool());
     EXPECT_FALSE(strip->isHidden());
     EXPECT_EQ(strip->frame().height(), 44);
     const auto label = std::dynamic_pointer_cast<ui::Label>(strip->viewWithTag(4002));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), std::string(SampleForum::kForumName) + "吧");
-    EXPECT_EQ(screen_->pbTableView()->frame().y(), shut.y() + 44);
-    EXPECT_EQ(screen_->pbTitleImageView()->image(), ZQCSkinImage::imageForKey("icon_nav_up"));
+    const auto open = screen_->pbTableView()->frame();
 
     tap(*screen_->pbTitleView());
     time_.advance(1);
     EXPECT_FALSE(screen_->showTopViewBool());
     EXPECT_TRUE(strip->isHidden());
-    EXPECT_EQ(screen_->pbTableView()->frame(), shut) << "the two moves cancel";
+    EXPECT_EQ(screen_->pbTableView()->frame().y(), open.y() - 44);
     EXPECT_EQ(screen_->pbTitleImageView()->image(), ZQCSkinImage::imageForKey("icon_nav_down"));
+
+    tap(*screen_->pbTitleView());
+    time_.advance(1);
+    EXPECT_TRUE(screen_->showTopViewBool());
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_EQ(screen_->pbTableView()->frame(), open) << "the two moves cancel";
+    EXPECT_EQ(screen_->pbTitleImageView()->image(), ZQCSkinImage::imageForKey("icon_nav_up"));
+
+    // A later header never opens a strip the reader folded shut.
+    tap(*screen_->pbTitleView());
+    time_.advance(1);
+    screen_->setPBThemeView(screen_->pbModel());
+    time_.advance(1);
+    EXPECT_TRUE(strip->isHidden());
 }
 
 TEST_F(ZQCPBViewControllerChromeTest, TheViewModeFollowsTheStatusBits) {
