@@ -17,8 +17,10 @@ constexpr const char* kInnerTexts[] = {"同问",         "谢谢分享",       "
                                        "早上六点左右", "用的手机自带的", "+1",         "下次一起去"};
 // Emoticons by the name the client looks up, with the name shown when it
 // has no picture for it.
-constexpr const char* kEmoticons[][2] = {
-    {"image_emoticon2", "呵呵"}, {"image_emoticon3", "哈哈"}, {"image_emoticon25", "赞"}, {"image_emoticon9", "酷"}};
+constexpr const char* kEmoticons[][2] = {{"image_editoricon1", "呵呵"},
+                                         {"image_editoricon2", "哈哈"},
+                                         {"image_editoricon13", "真棒"},
+                                         {"image_editoricon5", "酷"}};
 constexpr const char* kAppendTexts[] = {"补充一下参数：ISO 100，1/250s，f/8。", "原图已经放在网盘，需要的私信。"};
 // Between two floors, in seconds.
 constexpr int64_t kFloorGap = 420;
