@@ -21,14 +21,14 @@ struct RowTaps : ZQCPBLoadMoreCellDelegate, ZQCPBVisitorCellDelegate {
     int visitor = 0;
 };
 
-class PBSpecialRowsTest : public zqtest::CellTest {
+class PBLoadMoreAndVisitorRowsTest : public zqtest::CellTest {
 protected:
-    ~PBSpecialRowsTest() override { Resolutions::resetForTesting(); }
+    ~PBLoadMoreAndVisitorRowsTest() override { Resolutions::resetForTesting(); }
 
     static void tap(ui::Button& button) { button.sendActionsForControlEvents(ui::ControlEvent::TouchUpInside); }
 };
 
-TEST_F(PBSpecialRowsTest, TheLoadMoreRowStartsLoadingAndSwitchesBetweenItsTwoStates) {
+TEST_F(PBLoadMoreAndVisitorRowsTest, TheLoadMoreRowStartsLoadingAndSwitchesBetweenItsTwoStates) {
     auto cell = ZQCPBLoadMoreCell::createWithStyle(ui::TableViewCellStyle::Default);
     EXPECT_EQ(cell->reuseIdentifier(), "LoadingPageCell");
     EXPECT_TRUE(cell->isLoading()) << "a new row reads as loading before any request";
@@ -44,7 +44,7 @@ TEST_F(PBSpecialRowsTest, TheLoadMoreRowStartsLoadingAndSwitchesBetweenItsTwoSta
     EXPECT_EQ(cell->loadNextPageBtn()->titleForState(ui::ControlState::Normal), "正在加载...");
 }
 
-TEST_F(PBSpecialRowsTest, TapsReachOnlyALiveDelegate) {
+TEST_F(PBLoadMoreAndVisitorRowsTest, TapsReachOnlyALiveDelegate) {
     auto more = ZQCPBLoadMoreCell::createWithStyle(ui::TableViewCellStyle::Default);
     auto visitor = ZQCPBVisitorCell::createWithStyle(ui::TableViewCellStyle::Default);
     tap(*more->loadNextPageBtn()); // no delegate: nothing
@@ -61,7 +61,7 @@ TEST_F(PBSpecialRowsTest, TapsReachOnlyALiveDelegate) {
     tap(*visitor->loginButton());
 }
 
-TEST_F(PBSpecialRowsTest, TheLoginButtonKeepsFortyPointsEachSideOfTheScreen) {
+TEST_F(PBLoadMoreAndVisitorRowsTest, TheLoginButtonKeepsFortyPointsEachSideOfTheScreen) {
     ui::Screen::setMainProfile({"pad", {768, 1024}, 2, ui::UserInterfaceIdiom::Pad});
     Resolutions::resetForTesting();
     auto cell = ZQCPBVisitorCell::createWithStyle(ui::TableViewCellStyle::Default);
