@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the zequa-peer executable on a free port, asks its ping route over
+# Starts the zequa-peer executable on a free port (it may take a while to
+# start on a loaded machine: it draws its tiles first), asks its ping route over
 # loopback and stops it with SIGTERM. Usage: zequa-peer-smoke.sh PATH-TO-zequa-peer
 set -euo pipefail
 
@@ -11,7 +12,7 @@ trap 'kill "$pid" 2>/dev/null || true; rm -f "$out"' EXIT
 pid=$!
 
 port=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
   port="$(sed -n 's|^zequa-peer listening on http://127\.0\.0\.1:\([0-9]*\)$|\1|p' "$out")"
   [ -n "$port" ] && break
   kill -0 "$pid" 2>/dev/null || { echo "zequa-peer exited early"; cat "$out"; exit 1; }

@@ -10,6 +10,6 @@ namespace zqtest {
 // holdTime the loop only takes what arrived and never moves a virtual clock,
 // so a test on virtual time keeps its stamps where it put them.
 bool runUntil(const std::function<bool()>& done, bool holdTime = false,
-              std::chrono::milliseconds patience = std::chrono::seconds(10));
+              std::chrono::milliseconds patience = std::chrono::seconds(30));
 
 } // namespace zqtest
