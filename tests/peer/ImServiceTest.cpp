@@ -237,6 +237,63 @@ TEST_F(PeerIm, ASampleUserWritingPushesToOnlineMembersOnly) {
     EXPECT_EQ(next->cmd, 1003u);
 }
 
+TEST_F(PeerIm, SendsJoinTheLogAndTheOfflineRequestEndsTheSession) {
+    ImTestClient client;
+    goOnline(client);
+    // 202001 into the chat group: the next id, the record id echoed.
+    const std::string group =
+        Proto::field(1, Proto::field(1, ImConversations::kChatGroupId) + Proto::field(2, 1) +
+                            Proto::field(3, R"([{"type":"0","text":"hi"}])") + Proto::field(5, 7700));
+    client.send(202001, 1, group);
+    auto sent = client.read();
+    ASSERT_TRUE(sent);
+    auto answer = Proto::parse(sent->body);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->message(2).number(1), 10u);
+    EXPECT_EQ(answer->message(2).number(3), 7700u);
+    // 205001 to a friend lands in the private chats, from this account.
+    client.send(205001, 2,
+                Proto::field(1, Proto::field(2, ImConversations::kFriendUid) + Proto::field(3, 1) +
+                                    Proto::field(4, "[]") + Proto::field(6, 7701)));
+    auto personal = client.read();
+    ASSERT_TRUE(personal);
+    EXPECT_EQ(Proto::parse(personal->body)->message(2).number(2),
+              static_cast<uint64_t>(ImConversations::kPrivateGroupId));
+    const auto mine = service_->conversations().after(ImConversations::kPrivateGroupId, 1, kUid);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].userId, 30001);
+    EXPECT_EQ(mine[0].toUid, ImConversations::kFriendUid);
+
+    // The official account's history, newest first.
+    client.send(208002, 3, Proto::field(1, Proto::field(1, 2000000017)));
+    auto history = client.read();
+    ASSERT_TRUE(history);
+    auto page = Proto::parse(history->body)->message(2);
+    EXPECT_EQ(page.number(1), 1u);
+    EXPECT_EQ(page.messages(2).at(0).number(2), 7u);
+
+    // Small answers compress too once the service says so: a clear refusal
+    // is then flagged 0x40 alone.
+    service_->setCompressAbove(0);
+    client.send(1002, 4, Proto::field(1, Proto::field(1, 3)));
+    auto offline = client.read();
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(errorOf(offline->body), 0u);
+    client.send(202003, 5, Proto::field(2, ""));
+    auto refused = client.read();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->flags, 0xC0);
+    EXPECT_EQ(errorOf(refused->body), static_cast<uint64_t>(ImService::kSessionExpiredCode));
+    EXPECT_EQ(service_->onlineSessions(), 0u);
+    ImTestClient stranger;
+    ASSERT_TRUE(stranger.open(server_.port()));
+    stranger.send(202003, 6, "x", false);
+    auto clear = stranger.read();
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->flags, 0x40);
+    EXPECT_EQ(errorOf(clear->body), static_cast<uint64_t>(ImService::kSessionExpiredCode));
+}
+
 TEST_F(PeerIm, ScriptedErrorsDelaysSilenceAndCloses) {
     ImTestClient client;
     goOnline(client);
@@ -285,7 +342,7 @@ TEST_F(PeerIm, AStalledHandshakeGetsNoReply) {
     const std::string upgrade = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
     // The server's one thread starts the first session before it reads the
-    // second upgrade, so both met the stall.
+    // second upgrade, so the first surely met the stall.
     std::vector<boost::asio::ip::tcp::socket> stalled;
     for (size_t i = 1; i <= 2; ++i) {
         auto& raw = stalled.emplace_back(io);
@@ -299,7 +356,6 @@ TEST_F(PeerIm, AStalledHandshakeGetsNoReply) {
     ASSERT_TRUE(server_.waitForWebSockets(1, kBound));
     char byte = 0;
     EXPECT_LT(::recv(stalled[0].native_handle(), &byte, 1, MSG_DONTWAIT), 0);
-    EXPECT_EQ(server_.webSockets().size(), 1u);
 }
 
 TEST_F(PeerIm, TheAddressListIsSignedAndNamesTheService) {

@@ -1,5 +1,6 @@
 #include "app/imtransport/SimplePingListHelper.h"
 
+#include "app/imtransport/ZQCIMAddressPolicy.h"
 #include "app/imtransport/ZQCIMPinger.h"
 #include "app/network/ZQCReachabilityService.h"
 
@@ -13,15 +14,7 @@ void SimplePingListHelper::pingIPList(const std::vector<std::string>& list, ZQCI
 }
 
 std::string SimplePingListHelper::hostOf(const std::string& entry) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t end = entry.find(':', start);
-        parts.push_back(entry.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
+    const auto parts = ZQCIMAddressPolicy::split(entry, ':');
     if (parts.size() < 3)
         return entry;
     std::string host = parts[1];

@@ -47,15 +47,22 @@ bool ZQCIMAddressPolicy::isAcceptable(std::string_view address) {
     if (host == lower(configured->host()))
         return true;
     const std::string allowed = ZQCServerConfig::string(kAllowedHostsKey).value_or("");
-    size_t start = 0;
-    while (start <= allowed.size()) {
-        const size_t end = std::min(allowed.find(',', start), allowed.size());
-        const std::string entry = lower(trimmed(std::string_view(allowed).substr(start, end - start)));
-        if (!entry.empty() && entry == host)
+    for (const auto& entry : split(allowed, ',')) {
+        if (lower(trimmed(entry)) == host)
             return true;
-        start = end + 1;
     }
     return false;
+}
+
+std::vector<std::string> ZQCIMAddressPolicy::split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    while (true) {
+        const size_t end = text.find(separator);
+        parts.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos)
+            return parts;
+        text.remove_prefix(end + 1);
+    }
 }
 
 std::string ZQCIMAddressPolicy::pingHost() {

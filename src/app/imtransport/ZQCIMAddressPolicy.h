@@ -27,6 +27,8 @@ public:
     // allowed host.
     static bool isAcceptable(std::string_view address);
     static std::string pingHost();
+    // `text` cut at every `separator`; empty parts kept.
+    static std::vector<std::string> split(std::string_view text, char separator);
 
     ZQCIMAddressPolicy() = delete;
 };

@@ -25,18 +25,6 @@ std::vector<std::string> acceptable(const std::vector<std::string>& list) {
     return kept;
 }
 
-std::vector<std::string> splitAtCommas(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(',', start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
 } // namespace
 
 void ZQCLogLongConnectionError(const std::vector<std::pair<std::string, std::string>>& pairs) {
@@ -80,7 +68,7 @@ void ZQCIPHelper::getIPListFromServer(ListBlock block) {
         const auto* urls = reply ? reply->find("urls") : nullptr;
         if (!urls || !urls->string())
             return block(false, {}, std::nullopt);
-        auto list = acceptable(splitAtCommas(*urls->string()));
+        auto list = acceptable(ZQCIMAddressPolicy::split(*urls->string(), ','));
         auto stored = base::Array::create();
         for (const auto& entry : list)
             stored->add(base::Value(entry));

@@ -12,6 +12,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/StringNumbers.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -64,6 +65,7 @@ struct ImServiceState {
     std::map<uint32_t, std::deque<std::pair<int32_t, std::string>>> scriptedErrors;
     std::map<uint32_t, std::chrono::milliseconds> delays;
     bool silent = false;
+    std::atomic<size_t> compressAbove{0};
     std::vector<ImService::Received> received;
     std::vector<std::string> ipList;
 
@@ -109,7 +111,7 @@ struct ImServiceState {
         ImPacket out;
         out.cmd = cmd;
         out.sequence = sequence;
-        if (body.size() > options.compressAbove) {
+        if (body.size() > compressAbove) {
             body = ImCrypto::gzip(body);
             out.flags |= ImPacket::kCompressed;
         }
@@ -147,6 +149,7 @@ std::shared_ptr<ImService> ImService::install(Server& server, Options options) {
     auto service = std::shared_ptr<ImService>(new ImService());
     auto state = std::make_shared<ImServiceState>();
     state->options = std::move(options);
+    state->compressAbove = state->options.compressAbove;
     state->crypto = std::move(crypto);
     state->server = &server;
     state->sender = std::thread([raw = state.get()] { raw->runSender(); });
@@ -342,6 +345,10 @@ void ImService::setSilent(bool silent) {
 void ImService::closeAll(uint16_t code) {
     for (auto& connection : state_->server->webSockets())
         connection->close(code, "");
+}
+
+void ImService::setCompressAbove(size_t size) {
+    state_->compressAbove = size;
 }
 
 void ImService::setIpList(std::vector<std::string> urls) {

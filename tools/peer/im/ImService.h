@@ -90,6 +90,8 @@ public:
     void setSilent(bool silent);
     // A clean close of every connection.
     void closeAll(uint16_t code = 1000);
+    // Answer bodies above `size` bytes go out compressed from now on.
+    void setCompressAbove(size_t size);
     // The addresses "/c/s/getipinfo" lists; the service's own by default.
     void setIpList(std::vector<std::string> urls);
 
