@@ -294,6 +294,43 @@ TEST_F(PeerIm, SendsJoinTheLogAndTheOfflineRequestEndsTheSession) {
     EXPECT_EQ(errorOf(clear->body), static_cast<uint64_t>(ImService::kSessionExpiredCode));
 }
 
+TEST_F(PeerIm, AMessageSentOrWrittenAtTheSandboxReachesTheOtherReaders) {
+    ImTestClient sender;
+    goOnline(sender);
+    ImTestClient reader;
+    goOnline(reader);
+    sender.send(202001, 1,
+                Proto::field(1, Proto::field(1, ImConversations::kOutingGroupId) + Proto::field(2, 1) +
+                                    Proto::field(3, "[]") + Proto::field(5, 1)));
+    auto sent = sender.read();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->cmd, 202001u);
+    auto push = reader.read();
+    ASSERT_TRUE(push);
+    EXPECT_EQ(push->cmd, 202006u);
+    EXPECT_EQ(Proto::parse(push->body)->message(2).message(2).number(1),
+              static_cast<uint64_t>(ImConversations::kOutingGroupId));
+
+    auto written = peertest::postSignedForm(
+        server_.port(), ImService::kWritePath,
+        {{"groupId", std::to_string(ImConversations::kChatGroupId)}, {"text", "有人在吗"}}, "", false);
+    EXPECT_EQ(written.dictionary()->get("msgId").int64Value(), 10);
+    for (auto* client : {&sender, &reader}) {
+        auto notice = client->read();
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(Proto::parse(notice->body)->message(2).message(2).number(2), 10u);
+    }
+    // A scripted refusal leaves the log as it was.
+    service_->scriptError(202001, 3160008);
+    sender.send(
+        202001, 2,
+        Proto::field(1, Proto::field(1, ImConversations::kOutingGroupId) + Proto::field(2, 1) + Proto::field(3, "[]")));
+    auto refused = sender.read();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(errorOf(refused->body), 3160008u);
+    EXPECT_EQ(service_->conversations().lastMsgId(ImConversations::kOutingGroupId, kUid), 2);
+}
+
 TEST_F(PeerIm, ScriptedErrorsDelaysSilenceAndCloses) {
     ImTestClient client;
     goOnline(client);

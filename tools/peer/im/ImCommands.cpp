@@ -118,6 +118,8 @@ std::optional<std::string> commit(const ImCommands::Context& context, bool perso
     message.toUid = personal ? numberOf(data->lookup("toUid")) : 0;
     message.createTime = static_cast<int64_t>(std::time(nullptr));
     const auto stored = context.conversations.append(message);
+    if (context.written)
+        *context.written = stored;
     auto answer =
         base::Dictionary::create({{"msgId", stored.msgId}, {"groupId", stored.groupId}, {"recordId", stored.recordId}});
     if (personal) {

@@ -27,6 +27,8 @@ public:
         const std::string& requestJson;
         // What replaces ImConversations::kPictureToken in contents.
         std::string pictureBase;
+        // Where a send puts the message it added to the log; may be null.
+        std::optional<ImConversations::Message>* written = nullptr;
     };
     struct OnlineResult {
         // False when the session key does not unwrap: nothing can be

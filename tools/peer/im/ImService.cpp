@@ -179,6 +179,26 @@ std::shared_ptr<ImService> ImService::install(Server& server, Options options) {
                 joined += (joined.empty() ? "" : ",") + url;
             return Response::jsonValue(base::Value(base::Dictionary::create({{"error_code", "0"}, {"urls", joined}})));
         }));
+    // The sandbox's own control: a sample user writes a text.
+    server.route(kWritePath, [weak](const Request& request) {
+        auto self = weak.lock();
+        const auto group = request.formValue("groupId");
+        const auto text = request.formValue("text");
+        if (!self || !group || !text)
+            return Response::text("groupId and text, please", 400);
+        auto content = base::Array::create();
+        content->add(base::Value(base::Dictionary::create({{"type", "0"}, {"text", *text}})));
+        ImConversations::Message message;
+        message.groupId = static_cast<int32_t>(std::strtol(group->c_str(), nullptr, 10));
+        message.userId = std::strtoll(request.formValue("userId").value_or("").c_str(), nullptr, 10);
+        if (message.userId == 0)
+            message.userId = ImConversations::kWriterUid;
+        message.toUid = std::strtoll(request.formValue("toUid").value_or("").c_str(), nullptr, 10);
+        message.content = base::Json::write(base::Value(content)).value_or("[]");
+        message.createTime = static_cast<int64_t>(std::time(nullptr));
+        const int64_t id = self->userWrites(message);
+        return Response::jsonValue(base::Value(base::Dictionary::create({{"msgId", id}})));
+    });
     return service;
 }
 
@@ -272,11 +292,21 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
         return;
     }
 
+    std::optional<ImConversations::Message> written;
     ImCommands::Context context{s.options,       *s.crypto,
                                 s.conversations, {session.key, session.uid, session.online},
-                                record.json,     s.server->baseUrl() + PictureHost::kPrefix};
+                                record.json,     s.server->baseUrl() + PictureHost::kPrefix,
+                                &written};
+    std::optional<std::pair<int32_t, std::string>> scripted;
+    if (auto& queued = s.scriptedErrors[packet->cmd]; !queued.empty()) {
+        scripted = queued.front();
+        queued.pop_front();
+    }
     std::optional<std::string> answer;
-    if (packet->cmd == kOnline) {
+    if (scripted && packet->cmd != kOnline) {
+        // A refused command changes nothing.
+        answer = errorJson(scripted->first, scripted->second);
+    } else if (packet->cmd == kOnline) {
         auto result = ImCommands::online(context);
         if (!result.accepted) {
             session = ImSession{};
@@ -291,11 +321,9 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
         // A command the service does not serve goes unanswered.
         return;
     }
-    if (auto& scripted = s.scriptedErrors[packet->cmd]; !scripted.empty()) {
-        answer = errorJson(scripted.front().first, scripted.front().second);
-        scripted.pop_front();
-        if (packet->cmd == kOnline)
-            session.online = false;
+    if (scripted && packet->cmd == kOnline) {
+        answer = errorJson(scripted->first, scripted->second);
+        session.online = false;
     }
     if (packet->cmd == kOffline)
         session.online = false;
@@ -304,16 +332,24 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
     lock.unlock();
     if (reply)
         s.send(id, packet->cmd, s.packet(current, packet->cmd, packet->sequence, std::move(*reply)));
+    // The other readers of a message the account sent hear of it.
+    if (written)
+        pushToReaders(*written, id);
 }
 
 int64_t ImService::userWrites(const ImConversations::Message& message) {
+    const auto stored = state_->conversations.append(message);
+    pushToReaders(stored, 0);
+    return stored.msgId;
+}
+
+void ImService::pushToReaders(const ImConversations::Message& stored, int64_t except) {
     auto& s = *state_;
-    const auto stored = s.conversations.append(message);
     std::vector<std::pair<int64_t, ImSession>> targets;
     {
         std::lock_guard lock(s.mutex);
         for (const auto& [id, session] : s.sessions) {
-            if (session.online && s.conversations.mayRead(stored, session.uid))
+            if (id != except && session.online && s.conversations.mayRead(stored, session.uid))
                 targets.emplace_back(id, session);
         }
     }
@@ -321,10 +357,9 @@ int64_t ImService::userWrites(const ImConversations::Message& message) {
     const std::string json = ImCommands::pushJson(stored, now);
     auto body = ProtobufCommands::replyBytes(kPush, json);
     if (!body)
-        return stored.msgId;
+        return;
     for (const auto& [id, session] : targets)
         s.send(id, kPush, s.packet(session, kPush, 0, *body));
-    return stored.msgId;
 }
 
 void ImService::scriptError(uint32_t cmd, int32_t errorno, std::string usermsg) {

@@ -35,6 +35,9 @@ public:
     static constexpr int32_t kBadKeyCode = 110003;
     static constexpr int32_t kBadRequestCode = 110001;
     static constexpr const char* kIpInfoPath = "/c/s/getipinfo";
+    // A form post ("groupId", "text", optional "userId" and "toUid") makes a
+    // sample user write, as a test or a person at the sandbox asks.
+    static constexpr const char* kWritePath = "/peer/im/write";
     // The test key pair in the fixture folder (made with the openssl command
     // line): the private half stays here, the public half (PKCS #1) is the
     // client's "public_key" resource for a run against the sandbox.
@@ -104,6 +107,9 @@ public:
 private:
     ImService() = default;
     void onMessage(WebSocketConnection& connection, const std::string& bytes);
+    // A push notice of `message` to every online session that may read it,
+    // but the connection `except`.
+    void pushToReaders(const ImConversations::Message& message, int64_t except);
     std::shared_ptr<ImServiceState> state_;
 };
 
