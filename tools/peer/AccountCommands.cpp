@@ -21,6 +21,8 @@ struct AccountState {
     // Names taken by registrations, beside the sample account's.
     std::set<std::string> names{AccountCommands::kSampleName};
     std::set<std::string> smsSent;
+    // The tickets logins handed out, and their accounts.
+    std::map<std::string, std::string> issued;
 };
 
 namespace {
@@ -39,6 +41,15 @@ Response loginAnswer(const std::string& uid, const std::string& name, const std:
         {"anti",
          base::Value(base::Dictionary::create({{"zqs", AccountCommands::zqsOfTicket(ticket)}, {"need_vcode", "0"}}))},
     })));
+}
+
+// A login's answer; the ticket is the account's until its session ends.
+Response issueTicket(AccountState& state, const std::string& uid, const std::string& name, const std::string& ticket) {
+    {
+        std::lock_guard lock(state.mutex);
+        state.issued[ticket] = uid;
+    }
+    return loginAnswer(uid, name, ticket);
 }
 
 bool isPhoneNumber(const std::string& text) {
@@ -91,14 +102,14 @@ Response loginCall(AccountState& state, const Request& request) {
             if (state.rejected.contains(*ptoken))
                 return ForumApi::errorReply(AccountCommands::kTicketExpiredCode, "登录已过期");
         }
-        return loginAnswer(ShellCommands::uidOfTicket(*ptoken), "", *ptoken);
+        return issueTicket(state, ShellCommands::uidOfTicket(*ptoken), "", *ptoken);
     }
     const auto name = request.formValue("un");
     if (!name || name->empty() || !request.formValue("passwd"))
         return ForumApi::errorReply(AccountCommands::kMissingParamCode, "参数错误");
     if (*name != AccountCommands::kSampleName || accountPassword(request) != AccountCommands::kSamplePassword)
         return ForumApi::errorReply(AccountCommands::kWrongPasswordCode, "用户名或密码错误");
-    return loginAnswer(AccountCommands::kSampleUid, *name, "ticket-" + std::string(AccountCommands::kSampleUid));
+    return issueTicket(state, AccountCommands::kSampleUid, *name, "ticket-" + std::string(AccountCommands::kSampleUid));
 }
 
 Response smsCall(AccountState& state, const Request& request) {
@@ -130,7 +141,10 @@ Response registerCall(AccountState& state, const Request& request) {
     }
     state.names.insert(name);
     const std::string ticket = "ticket-reg-" + base::md5Hex(name).substr(0, 8);
-    return loginAnswer(ShellCommands::uidOfTicket(ticket), name, ticket);
+    const std::string uid = ShellCommands::uidOfTicket(ticket);
+    // The state is locked here already.
+    state.issued[ticket] = uid;
+    return loginAnswer(uid, name, ticket);
 }
 
 Response uidTransformCall(const Request& request) {
@@ -162,6 +176,14 @@ std::shared_ptr<AccountCommands> AccountCommands::install(Server& server, std::s
                  }));
     server.route("/c/s/uidTransform", ForumApi::requireSign(signSuffix, uidTransformCall));
     return commands;
+}
+
+std::optional<std::string> AccountCommands::accountOfTicket(const std::string& ticket) const {
+    std::lock_guard lock(state_->mutex);
+    auto found = state_->issued.find(ticket);
+    if (found == state_->issued.end() || state_->rejected.contains(ticket) || state_->loginRequired.contains(ticket))
+        return std::nullopt;
+    return found->second;
 }
 
 void AccountCommands::rejectTicket(const std::string& ticket) {

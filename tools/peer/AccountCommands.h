@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace peer {
@@ -35,6 +36,9 @@ public:
 
     static std::shared_ptr<AccountCommands> install(Server& server, std::string signSuffix);
 
+    // The account of a ticket a login here handed out, while its session
+    // lasts.
+    std::optional<std::string> accountOfTicket(const std::string& ticket) const;
     // The session of `ticket` ended: error number 1 from now on.
     void rejectTicket(const std::string& ticket);
     // `ticket` is answered with 320022.

@@ -93,7 +93,11 @@ const std::map<int64_t, std::string_view>& commandWords() {
 // messages live in package "protobuf".
 const std::map<int64_t, std::string_view>& imCommandWords() {
     static const std::map<int64_t, std::string_view> words = {
-        {103002, "QueryGroupsByFid"},
+        {1001, "UpdateClientInfo"}, {1002, "ClearClientInfo"},      {103002, "QueryGroupsByFid"},
+        {202001, "CommitGroupMsg"}, {202003, "GetGroupMsg"},        {202005, "UploadClientLog"},
+        {202006, "PushNotify"},     {202101, "CommitPusherCount"},  {205001, "CommitPersonalMsg"},
+        {205005, "GetOnlineInfo"},  {205006, "CommitReceivedPmsg"}, {208002, "QueryHistoryMsg"},
+        {208003, "SendMenuMsg"},
     };
     return words;
 }
@@ -136,8 +140,8 @@ struct Schema {
                 return nullptr;
             package = "protobuf.";
         }
-        const std::string name = std::string(package) + std::string(word->second) + "." + std::string(word->second) +
-                                 std::string(suffix);
+        const std::string name =
+            std::string(package) + std::string(word->second) + "." + std::string(word->second) + std::string(suffix);
         const auto* type = pool.FindMessageTypeByName(name);
         if (type == nullptr)
             return nullptr;
@@ -219,6 +223,18 @@ std::optional<ProtobufCommands::Decoded> ProtobufCommands::decode(const Request&
             collectScalars(*common, decoded.signedParams, &decoded.sign);
     }
     return decoded;
+}
+
+std::optional<std::string> ProtobufCommands::requestJson(int64_t cmd, std::string_view bytes) {
+    auto message = schema().newMessage(cmd, "ReqIdl");
+    if (!message || !message->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+        return std::nullopt;
+    std::string json;
+    google::protobuf::util::JsonPrintOptions options;
+    options.preserve_proto_field_names = true;
+    if (!google::protobuf::util::MessageToJsonString(*message, &json, options).ok())
+        return std::nullopt;
+    return json;
 }
 
 bool ProtobufCommands::isSignedCorrectly(const Decoded& decoded, std::string_view signSuffix) {

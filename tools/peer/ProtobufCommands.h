@@ -35,6 +35,9 @@ public:
     // Nothing when the call names no known command, has no part "data" or
     // its bytes are not the command's request message.
     static std::optional<Decoded> decode(const Request& request);
+    // The request message of `cmd` in `bytes`, in protobuf's JSON form (int64
+    // values as texts, bytes as Base64); nothing when it does not parse.
+    static std::optional<std::string> requestJson(int64_t cmd, std::string_view bytes);
     static bool isSignedCorrectly(const Decoded& decoded, std::string_view signSuffix);
 
     // The command's reply message filled from its JSON form (the envelope:
@@ -51,8 +54,7 @@ public:
     // A handler for the IM commands the peer knows (package "protobuf"),
     // carried in the same multipart form. They have no common block: the
     // long connection authenticates its session instead, so nothing here
-    // checks a sign. Only tests reach it until the client has the long
-    // connection.
+    // checks a sign.
     static Handler serveIm(std::function<std::string(const Decoded&)> answer);
     // The reply for a call whose JSON fixture is `fixtureJson`.
     static Response answerFromFixture(const Request& request, std::string_view signSuffix,

@@ -124,6 +124,10 @@ bool Server::waitForRequestsTo(std::string_view path, size_t count, std::chrono:
     return impl_->context.log.waitFor(path, count, timeout);
 }
 
+void Server::stallWebSocketHandshakes(bool stalled) {
+    impl_->context.webSockets.setHandshakesStalled(stalled);
+}
+
 void Server::setWebSocketReplyHeaders(Headers headers) {
     impl_->context.webSockets.setReplyHeaders(std::move(headers));
 }

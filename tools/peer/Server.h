@@ -76,6 +76,8 @@ public:
     // Extra fields of the handshake reply, for connections accepted after.
     void setWebSocketReplyHeaders(Headers headers);
     void onWebSocketMessage(WebSocketMessageHandler handler);
+    // Upgrades accepted while set get no handshake reply at all.
+    void stallWebSocketHandshakes(bool stalled);
     std::vector<std::shared_ptr<WebSocketConnection>> webSockets() const;
     // Nothing before the first connection.
     std::shared_ptr<WebSocketConnection> latestWebSocket() const;

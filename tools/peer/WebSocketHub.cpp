@@ -22,6 +22,16 @@ WebSocketMessageHandler WebSocketHub::messageHandler() const {
     return handler_;
 }
 
+void WebSocketHub::setHandshakesStalled(bool stalled) {
+    std::lock_guard lock(mutex_);
+    stalled_ = stalled;
+}
+
+bool WebSocketHub::handshakesStalled() const {
+    std::lock_guard lock(mutex_);
+    return stalled_;
+}
+
 void WebSocketHub::add(std::shared_ptr<WebSocketConnection> connection) {
     {
         std::lock_guard lock(mutex_);

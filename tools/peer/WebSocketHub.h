@@ -24,6 +24,11 @@ public:
     void setMessageHandler(WebSocketMessageHandler handler);
     WebSocketMessageHandler messageHandler() const;
 
+    // While set, upgrade requests are read and never answered: a handshake
+    // that does not complete.
+    void setHandshakesStalled(bool stalled);
+    bool handshakesStalled() const;
+
     void add(std::shared_ptr<WebSocketConnection> connection);
     std::vector<std::shared_ptr<WebSocketConnection>> all() const;
     // Nothing before the first connection.
@@ -38,6 +43,7 @@ private:
     Headers replyHeaders_;
     WebSocketMessageHandler handler_;
     std::vector<std::shared_ptr<WebSocketConnection>> connections_;
+    bool stalled_ = false;
 };
 
 } // namespace peer

@@ -46,6 +46,11 @@ public:
 
     void start() {
         context_.live.add(base::weakFrom(*this));
+        // A stalled handshake: the session waits, unanswered, until the
+        // client goes or the server stops.
+        if (context_.webSockets.handshakesStalled())
+            return beast::get_lowest_layer(ws_).async_wait(tcp::socket::wait_error,
+                                                           [self = base::sharedFrom(*this)](beast::error_code) {});
         upgrade_.method_string(handshake_.method);
         upgrade_.target(handshake_.target);
         upgrade_.version(11);

@@ -12,6 +12,7 @@
 #include "peer/StoreCommands.h"
 #include "peer/Server.h"
 #include "peer/TailCommands.h"
+#include "peer/im/ImService.h"
 #include "peer/passport/PassportService.h"
 
 #include "platform/base/FileManager.h"
@@ -37,6 +38,11 @@ std::string readSetting(const char* path, const char* key) {
     auto settings = base::Json::parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     auto dictionary = settings.dictionary();
     return dictionary ? dictionary->get(key).stringOr() : std::string();
+}
+
+std::string readFixtureText(const std::string& folder, const char* name) {
+    auto bytes = base::FileManager::readFile(folder + "/" + name);
+    return bytes.ok() ? std::string(bytes.value().begin(), bytes.value().end()) : std::string();
 }
 
 } // namespace
@@ -88,10 +94,26 @@ int main(int argc, char** argv) {
     peer::ManagerCommands::install(server, signSuffix, forum->rights(),
                                    {{peer::SampleForum::kForumId, peer::SampleForum::banReasons()}});
     peer::UserMuteCommands::install(server, signSuffix);
-    peer::AccountCommands::install(server, signSuffix);
     peer::StoreCommands::install(server, signSuffix);
     peer::TailCommands::install(server, signSuffix);
-    peer::PassportService::install(server, passport, options.fixtureFolder);
+    auto passportService = peer::PassportService::install(server, passport, options.fixtureFolder);
+    auto accounts = peer::AccountCommands::install(server, signSuffix);
+    // The IM side needs the deployment's salt; without one it stays off.
+    std::shared_ptr<peer::ImService> im;
+    if (auto salt = peer::ImService::saltFromHex(
+            readSetting(line.value().settingsFile.c_str(), peer::ImService::kSaltSettingKey))) {
+        peer::ImService::Options imOptions;
+        imOptions.privateKeyPem = readFixtureText(options.fixtureFolder, peer::ImService::kPrivateKeyFixture);
+        imOptions.salt = *salt;
+        imOptions.signSuffix = signSuffix;
+        imOptions.accountOfTicket = [passportService, accounts](const std::string& ticket) {
+            auto uid = passportService->uidOfTicket(ticket);
+            return uid ? uid : accounts->accountOfTicket(ticket);
+        };
+        im = peer::ImService::install(server, std::move(imOptions));
+        if (!im)
+            std::fprintf(stderr, "zequa-peer: the IM service's key does not read; IM is off\n");
+    }
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());
         return 1;

@@ -2,56 +2,195 @@
 
 #include "app/account/ZQCAccountSettings.h"
 
-namespace {
+#include "platform/base/AppHome.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Clock.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/NotificationCenter.h"
 
-constexpr const char* kReminderKey = "reminder";
+#include <algorithm>
+#include <cmath>
+
+namespace {
 
 std::string currentUserId() {
     return ZQCAccountSettings::sharedSettings()->getUserUID().value_or("");
 }
 
+// Only a decimal id names a folder: anything else could reach outside it.
+bool isDecimalId(const std::string& uid) {
+    return !uid.empty() && uid.size() <= 20 &&
+           std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<std::filesystem::path> folderOf(const std::string& uid) {
+    if (!isDecimalId(uid))
+        return std::nullopt;
+    return base::AppHome::current()->documents() / "contents" / uid;
+}
+
+std::shared_ptr<base::Dictionary> readFile(const std::string& uid) {
+    const auto folder = folderOf(uid);
+    if (!folder)
+        return base::Dictionary::create();
+    auto bytes = base::FileManager::readFile(*folder / ZQCIMSettings::kFileName, ZQCIMSettings::kMaxFileSize);
+    if (!bytes.ok())
+        return base::Dictionary::create();
+    const base::Value stored = base::Archive::decode(bytes.value());
+    auto dictionary = stored.dictionary();
+    return dictionary ? dictionary : base::Dictionary::create();
+}
+
+double unixNow() {
+    return base::Clock::current().unixTime();
+}
+
 } // namespace
 
-base::Dictionary& ZQCIMSettings::config() {
-    auto& slot = configs_[currentUserId()];
-    if (!slot)
-        slot = base::Dictionary::create();
-    return *slot;
+ZQCIMSettings::ZQCIMSettings() {
+    observerToken_ = base::NotificationCenter::defaultCenter().addObserver(
+        ZQCAccountSettings::kAccountInfoUpdateNotification, nullptr,
+        [this](const base::Notification&) { reloadSettings(); });
 }
 
-const base::Dictionary* ZQCIMSettings::currentConfig() const {
-    auto it = configs_.find(currentUserId());
-    return it == configs_.end() ? nullptr : it->second.get();
+base::Dictionary& ZQCIMSettings::settings() const {
+    // The current account's, also when a change came without its
+    // notification: one account's values never reach another's file.
+    const std::string uid = currentUserId();
+    if (!settings_ || loadedUid_ != uid) {
+        settings_ = readFile(uid);
+        loadedUid_ = uid;
+    }
+    return *settings_;
 }
 
-void ZQCIMSettings::setSwitch(std::string key, bool on) {
-    config().set(std::move(key), on);
+void ZQCIMSettings::reloadSettings() {
+    const std::string uid = currentUserId();
+    settings_ = readFile(uid);
+    loadedUid_ = uid;
 }
 
-bool ZQCIMSettings::switchValue(std::string_view key) const {
-    const auto* record = currentConfig();
-    const auto* value = record ? record->find(key) : nullptr;
+std::optional<std::filesystem::path> ZQCIMSettings::settingsPath() const {
+    auto folder = folderOf(currentUserId());
+    if (!folder || !base::FileManager::createDirectory(*folder, 0700).ok())
+        return std::nullopt;
+    return *folder / kFileName;
+}
+
+void ZQCIMSettings::write() const {
+    const auto path = settingsPath();
+    if (!path)
+        return;
+    auto bytes = base::Archive::encode(base::Value(settings_));
+    // A full disk keeps the values in memory; the next change tries again.
+    if (bytes.ok() && base::FileManager::writeFileAtomically(*path, bytes.value()).ok())
+        writtenUids_.insert(loadedUid_.value_or(""));
+}
+
+bool ZQCIMSettings::flag(std::string_view key) const {
+    const auto* value = settings().find(key);
     return value && value->boolValue();
 }
 
-void ZQCIMSettings::setReminder(std::string recordKey, bool reminder) {
-    auto& record = config();
-    auto conversation = record.lookup(recordKey).dictionary();
-    if (!conversation) {
-        conversation = base::Dictionary::create();
-        record.set(std::move(recordKey), conversation);
+void ZQCIMSettings::setFlag(const std::string& key, bool on) {
+    if (flag(key) == on)
+        return;
+    settings().set(key, on);
+    write();
+}
+
+void ZQCIMSettings::setEarPhone(bool on) {
+    settings().set("earPhone", on);
+    write();
+    base::NotificationCenter::defaultCenter().post(kEarPhoneNotification);
+}
+
+std::optional<double> ZQCIMSettings::getRandomRoomFreezedTime() const {
+    const auto* value = settings().find("randomRoomFreezedTime");
+    if (!value || !(value->isNumber()))
+        return std::nullopt;
+    return value->doubleValue();
+}
+
+void ZQCIMSettings::setRandomRoomFreezedTime() {
+    settings().set("randomRoomFreezedTime", unixNow());
+    write();
+}
+
+std::optional<std::string> ZQCIMSettings::getServerLastGetContactsTime() const {
+    const auto* value = settings().find("ServerLastGetContactsTime");
+    if (!value)
+        return std::nullopt;
+    if (auto text = value->string())
+        return *text;
+    if (value->isNumber())
+        return std::to_string(value->int64Value());
+    return std::nullopt;
+}
+
+void ZQCIMSettings::setServerLastGetContactsTime(const std::optional<std::string>& time) {
+    if (!time)
+        return;
+    settings().set("ServerLastGetContactsTime", *time);
+    write();
+}
+
+std::shared_ptr<base::Dictionary> ZQCIMSettings::conversationCopy(const std::string& conversation) const {
+    if (conversation.empty())
+        return nullptr;
+    auto stored = settings().lookup(conversation).dictionary();
+    if (!stored)
+        return base::Dictionary::create();
+    const base::Value copied = base::Value(stored).copy();
+    return copied.dictionary();
+}
+
+bool ZQCIMSettings::inner(const std::string& conversation, std::string_view key, bool fallback) const {
+    auto record = conversationCopy(conversation);
+    const auto* value = record ? record->find(key) : nullptr;
+    return value ? value->boolValue() : fallback;
+}
+
+void ZQCIMSettings::saveInner(const std::string& conversation, const std::string& key, base::Value value) {
+    auto record = conversationCopy(conversation);
+    if (!record)
+        return;
+    record->set(key, std::move(value));
+    settings().set(conversation, record);
+    write();
+}
+
+void ZQCIMSettings::removeInner(const std::string& conversation, const std::string& key) {
+    auto record = conversationCopy(conversation);
+    if (!record)
+        return;
+    record->remove(key);
+    settings().set(conversation, record);
+    write();
+}
+
+void ZQCIMSettings::setActive(const std::string& groupId, bool active) {
+    if (isActive(groupId) != active)
+        saveInner(groupId, kActive, active);
+}
+
+bool ZQCIMSettings::canApply(const std::string& groupId) const {
+    auto record = conversationCopy(groupId);
+    const auto* value = record ? record->find(kApplyDate) : nullptr;
+    const int64_t applied = value ? value->int64Value() : 0;
+    return unixNow() - static_cast<double>(applied) > kApplyInterval;
+}
+
+void ZQCIMSettings::setApply(const std::string& groupId) {
+    saveInner(groupId, kApplyDate, static_cast<int64_t>(std::floor(unixNow())));
+}
+
+void ZQCIMSettings::resetForTesting() {
+    for (const auto& uid : writtenUids_) {
+        if (auto folder = folderOf(uid))
+            (void)base::FileManager::remove(*folder / kFileName);
     }
-    conversation->set(kReminderKey, reminder);
-}
-
-void ZQCIMSettings::resetOfficalForumLetterReminderOpen(const std::string& userId) {
-    if (auto conversation = config().lookup("OFL" + userId).dictionary())
-        conversation->remove(kReminderKey);
-}
-
-bool ZQCIMSettings::reminderValue(std::string_view recordKey) const {
-    const auto* record = currentConfig();
-    auto conversation = record ? record->lookup(recordKey).dictionary() : nullptr;
-    const auto* value = conversation ? conversation->find(kReminderKey) : nullptr;
-    return value ? value->boolValue() : true;
+    writtenUids_.clear();
+    settings_ = base::Dictionary::create();
+    loadedUid_ = currentUserId();
 }

@@ -23,7 +23,9 @@ constexpr const char* kSettingKeys[] = {"forumServer", "imServer", "passportServ
                                         "shareIconUrl", "productIconUrl", "gameForumUrl", "mobileHomeUrl",
                                         "webSearchUrl", "appStoreHost", "appStoreId",
                                         // the folder of the pasteboards the maker's applications share
-                                        "pasteboardFolder"};
+                                        "pasteboardFolder",
+                                        // the IM key salt, the hosts the IM address list may name, the ping host
+                                        "imKeySalt", "imHostAllowList", "imPingHost"};
 // The passport library's: its hosts per environment, keys and certificates.
 constexpr const char* kPassportSettingKeys[] = {
     "passportDevServer",       "passportQaServer",        "passportPageServer",       "passportDevPageServer",

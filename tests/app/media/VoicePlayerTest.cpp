@@ -171,7 +171,7 @@ TEST_F(ZQCVoicePlayerClockTest, ProximityMovesPlaybackToTheEarPieceUnlessEarPiec
     session.setNearEar(false);
     EXPECT_EQ(session.category(), media::AudioSession::Category::Playback);
 
-    ZQCIMSettings::sharedInstance()->setEarPhoneMode(true);
+    ZQCIMSettings::sharedInstance()->setEarPhone(true);
     ZQCVoicePlayer::playerWithLocalFilePath(writeClip("q.amr", 3.0), "q");
     time_.runUntilIdle();
     EXPECT_EQ(session.category(), media::AudioSession::Category::PlayAndRecord);

@@ -30,12 +30,14 @@ protected:
         ZQCNewMessageManager::resetForTesting();
         ZQCIMService::sharedInstance()->resetForTesting();
         ZQCIMSettings::sharedInstance()->resetForTesting();
-        turnRemindersOn();
         ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
         ui::Application::shared().resetForTesting();
         delegate_ = std::make_shared<ZQClientAppDelegate>();
         ASSERT_TRUE(ui::Application::shared().launch(delegate_));
         time_.runUntilIdle();
+        // After the launch: its account notice reloads the IM settings, and
+        // without an account they live in memory only.
+        turnRemindersOn();
     }
 
     void TearDown() override {

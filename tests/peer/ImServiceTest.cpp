@@ -1,0 +1,410 @@
+#include "ImTestClient.h"
+#include "SignedFormPost.h"
+
+#include "peer/ForumApi.h"
+#include "peer/Server.h"
+#include "peer/im/ImConversations.h"
+#include "peer/im/ImService.h"
+
+#include "platform/base/FileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+using peer::ImConversations;
+using peer::ImService;
+using peertest::ImTestClient;
+using peertest::Proto;
+
+constexpr std::chrono::milliseconds kBound{5000};
+constexpr const char* kTicket = "ticket-signed-in";
+constexpr const char* kUid = "30001";
+constexpr const char* kSignSuffix = "zqtest-suffix01";
+
+std::string fixtureText(const char* name) {
+    auto bytes = base::FileManager::readFile(peer::ForumApi::bundledFixtureFolder() + "/" + name);
+    return bytes.ok() ? std::string(bytes.value().begin(), bytes.value().end()) : std::string();
+}
+
+class PeerIm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ImService::Options options;
+        options.privateKeyPem = fixtureText(ImService::kPrivateKeyFixture);
+        options.salt = *ImService::saltFromHex(ImTestClient::kSaltHex);
+        options.firstSequence = 4242;
+        options.signSuffix = kSignSuffix;
+        options.accountOfTicket = [](const std::string& ticket) -> std::optional<std::string> {
+            if (ticket == kTicket)
+                return kUid;
+            return std::nullopt;
+        };
+        service_ = ImService::install(server_, options);
+        ASSERT_TRUE(service_);
+        ASSERT_TRUE(server_.start().ok());
+    }
+
+    // Connects and goes online; the 1001 answer.
+    ImTestClient::Packet goOnline(ImTestClient& client, const std::string& ticket = kTicket) {
+        EXPECT_TRUE(client.open(server_.port()));
+        const std::string wrapped = client.newWrappedKey(fixtureText(ImService::kPublicKeyFixture));
+        client.send(1001, 1, ImTestClient::onlineRequest(ticket, wrapped), false);
+        client.useSessionKey(client.sessionKey());
+        auto answer = client.read();
+        EXPECT_TRUE(answer);
+        return answer.value_or(ImTestClient::Packet{});
+    }
+
+    // The error number of an answer body (field 1: protobuf.Error).
+    static uint64_t errorOf(const std::string& body) {
+        auto fields = Proto::parse(body);
+        return fields ? fields->message(1).number(1) : 999;
+    }
+
+    peer::Server server_;
+    std::shared_ptr<ImService> service_;
+};
+
+TEST_F(PeerIm, OnlineInTheClearThenEncryptedAnswersUnderTheNewKey) {
+    ImTestClient client;
+    const auto online = goOnline(client);
+    EXPECT_EQ(client.replyHeader("Seq-Id"), "4242");
+    EXPECT_EQ(online.cmd, 1001u);
+    EXPECT_EQ(online.sequence, 1u);
+    EXPECT_EQ(online.flags & 0x80, 0x80);
+    auto answer = Proto::parse(online.body);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->message(1).number(1), 0u);
+    // data.groupInfo: every conversation with its newest message id.
+    const auto groups = answer->message(2).messages(1);
+    ASSERT_EQ(groups.size(), 5u);
+    EXPECT_EQ(groups[0].number(1), static_cast<uint64_t>(ImConversations::kChatGroupId));
+    EXPECT_EQ(groups[0].number(21), 9u);
+    EXPECT_EQ(groups[3].number(20), static_cast<uint64_t>(ImConversations::kPrivateGroupType));
+    EXPECT_EQ(service_->onlineSessions(), 1u);
+
+    // A heartbeat is a bare header back, with its sequence.
+    client.send(1003, 7, "");
+    auto heartbeat = client.read();
+    ASSERT_TRUE(heartbeat);
+    EXPECT_EQ(heartbeat->cmd, 1003u);
+    EXPECT_EQ(heartbeat->sequence, 7u);
+    EXPECT_TRUE(heartbeat->body.empty());
+
+    // 205005 decrypts under the session key.
+    client.send(205005, 0xFFFFFFFFu, Proto::field(1, Proto::field(1, 1418000000)));
+    auto info = client.read();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->sequence, 0xFFFFFFFFu);
+    EXPECT_EQ(info->flags, 0x80);
+    auto game = Proto::parse(info->body);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->message(2).message(2).number(4), 1u);
+
+    // A new online request re-keys: the old key no longer reads.
+    const std::string wrapped = client.newWrappedKey(fixtureText(ImService::kPublicKeyFixture));
+    client.send(1001, 2, ImTestClient::onlineRequest(kTicket, wrapped), false);
+    client.useSessionKey(client.sessionKey());
+    auto again = client.read();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(errorOf(again->body), 0u);
+}
+
+TEST_F(PeerIm, RequestsOutsideASessionAreRefusedInTheClear) {
+    struct Case {
+        const char* name;
+        std::function<void(ImTestClient&)> before;
+        uint32_t cmd;
+        bool encrypt;
+        // The refusal's flags: in the clear unless the session holds a key.
+        uint8_t flags;
+    };
+    const std::string pull = Proto::field(2, Proto::field(6, Proto::field(1, 701000) + Proto::field(2, 0)));
+    const Case cases[] = {
+        {"no online request yet", [](ImTestClient&) {}, 202003, false, 0x00},
+        {"a ticket of no signed-in account",
+         [this](ImTestClient& c) { EXPECT_EQ(errorOf(goOnline(c, "ticket-forged").body), 1u); }, 202003, true, 0x80},
+        {"a body in the clear that must be encrypted", [this](ImTestClient& c) { goOnline(c); }, 202003, false, 0x00},
+        {"encrypted under another key",
+         [this](ImTestClient& c) {
+             goOnline(c);
+             c.useSessionKey("AnotherKey");
+         },
+         202003, true, 0x00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImTestClient client;
+        if (std::string(c.name) == "no online request yet") {
+            ASSERT_TRUE(client.open(server_.port()));
+        }
+        c.before(client);
+        client.send(c.cmd, 9, pull, c.encrypt);
+        auto answer = client.read();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->flags, c.flags);
+        EXPECT_EQ(answer->sequence, 9u);
+        EXPECT_EQ(errorOf(answer->body), static_cast<uint64_t>(ImService::kSessionExpiredCode));
+    }
+}
+
+TEST_F(PeerIm, OnlineRequestsWithoutAUsableKeyAndBadFramesAreRefused) {
+    // An online request encrypted, or with a key that does not unwrap.
+    for (bool encrypted : {true, false}) {
+        ImTestClient client;
+        ASSERT_TRUE(client.open(server_.port()));
+        if (encrypted)
+            client.useSessionKey("SomeLetter");
+        client.send(1001, 3, ImTestClient::onlineRequest(kTicket, encrypted ? "x" : std::string(256, 'k')), encrypted);
+        auto answer = client.read();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->flags, 0x00);
+        EXPECT_EQ(errorOf(answer->body), static_cast<uint64_t>(ImService::kBadKeyCode));
+    }
+    EXPECT_EQ(service_->onlineSessions(), 0u);
+    // A short packet, or flags the client never sets, end the connection.
+    for (const std::string& bad : {std::string(8, '\0'), std::string("\x40\x00\x00\x03\xeb\x00\x00\x00\x01", 9)}) {
+        ImTestClient client;
+        ASSERT_TRUE(client.open(server_.port()));
+        client.sendRaw(bad);
+        EXPECT_FALSE(client.read());
+        EXPECT_EQ(client.closeCode(), 1002);
+    }
+}
+
+TEST_F(PeerIm, PullsByCursorFromTheLogCompressedWhenLarge) {
+    ImTestClient client;
+    goOnline(client);
+    // From message 3 of the chat group, from the start of the private chats.
+    const std::string cursors = Proto::field(6, Proto::field(1, ImConversations::kChatGroupId) + Proto::field(2, 3)) +
+                                Proto::field(6, Proto::field(1, ImConversations::kPrivateGroupId) + Proto::field(2, 0));
+    client.send(202003, 11, Proto::field(1, "cuid") + Proto::field(2, cursors));
+    auto answer = client.read();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->flags, 0xC0);
+    auto body = Proto::parse(answer->body);
+    ASSERT_TRUE(body);
+    const auto blocks = body->message(2).messages(1);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].message(1).number(1), static_cast<uint64_t>(ImConversations::kChatGroupId));
+    std::vector<uint64_t> ids;
+    std::vector<uint64_t> types;
+    for (const auto& message : blocks[0].messages(2)) {
+        ids.push_back(message.number(1));
+        types.push_back(message.number(3));
+    }
+    EXPECT_EQ(ids, (std::vector<uint64_t>{4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(types, (std::vector<uint64_t>{4, 5, 6, 9, 11, 21}));
+    // Picture addresses point at the peer's picture host.
+    EXPECT_NE(blocks[0].messages(2)[0].text(5).find(server_.baseUrl() + "/pic/im/"), std::string::npos);
+    EXPECT_EQ(blocks[1].message(1).number(20), static_cast<uint64_t>(ImConversations::kPrivateGroupType));
+    EXPECT_EQ(blocks[1].messages(2).size(), 1u);
+}
+
+TEST_F(PeerIm, ASampleUserWritingPushesToOnlineMembersOnly) {
+    ImTestClient member;
+    goOnline(member);
+    ImTestClient visitor;
+    EXPECT_EQ(errorOf(goOnline(visitor, "").body), 0u);
+    ImTestClient::Packet unrelated;
+    ImConversations::Message message;
+    message.groupId = ImConversations::kChatGroupId;
+    message.userId = ImConversations::kWriterUid;
+    message.content = R"([{"type":"0","text":"新消息"}])";
+    EXPECT_EQ(service_->userWrites(message), 10);
+    auto push = member.read();
+    ASSERT_TRUE(push);
+    EXPECT_EQ(push->cmd, 202006u);
+    EXPECT_EQ(push->sequence, 0u);
+    auto notice = Proto::parse(push->body);
+    ASSERT_TRUE(notice);
+    const auto info = notice->message(2).message(2);
+    EXPECT_EQ(info.number(1), static_cast<uint64_t>(ImConversations::kChatGroupId));
+    EXPECT_EQ(info.number(2), 10u);
+    EXPECT_FALSE(info.text(6).empty());
+    // The visitor's next packet is its own heartbeat's answer, not a push.
+    visitor.send(1003, 5, "");
+    auto next = visitor.read();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->cmd, 1003u);
+}
+
+TEST_F(PeerIm, SendsJoinTheLogAndTheOfflineRequestEndsTheSession) {
+    ImTestClient client;
+    goOnline(client);
+    // 202001 into the chat group: the next id, the record id echoed.
+    const std::string group =
+        Proto::field(1, Proto::field(1, ImConversations::kChatGroupId) + Proto::field(2, 1) +
+                            Proto::field(3, R"([{"type":"0","text":"hi"}])") + Proto::field(5, 7700));
+    client.send(202001, 1, group);
+    auto sent = client.read();
+    ASSERT_TRUE(sent);
+    auto answer = Proto::parse(sent->body);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->message(2).number(1), 10u);
+    EXPECT_EQ(answer->message(2).number(3), 7700u);
+    // 205001 to a friend lands in the private chats, from this account.
+    client.send(205001, 2,
+                Proto::field(1, Proto::field(2, ImConversations::kFriendUid) + Proto::field(3, 1) +
+                                    Proto::field(4, "[]") + Proto::field(6, 7701)));
+    auto personal = client.read();
+    ASSERT_TRUE(personal);
+    EXPECT_EQ(Proto::parse(personal->body)->message(2).number(2),
+              static_cast<uint64_t>(ImConversations::kPrivateGroupId));
+    const auto mine = service_->conversations().after(ImConversations::kPrivateGroupId, 1, kUid);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].userId, 30001);
+    EXPECT_EQ(mine[0].toUid, ImConversations::kFriendUid);
+
+    // The official account's history, newest first.
+    client.send(208002, 3, Proto::field(1, Proto::field(1, 2000000017)));
+    auto history = client.read();
+    ASSERT_TRUE(history);
+    auto page = Proto::parse(history->body)->message(2);
+    EXPECT_EQ(page.number(1), 1u);
+    EXPECT_EQ(page.messages(2).at(0).number(2), 7u);
+
+    // Small answers compress too once the service says so: a clear refusal
+    // is then flagged 0x40 alone.
+    service_->setCompressAbove(0);
+    client.send(1002, 4, Proto::field(1, Proto::field(1, 3)));
+    auto offline = client.read();
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(errorOf(offline->body), 0u);
+    client.send(202003, 5, Proto::field(2, ""));
+    auto refused = client.read();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->flags, 0xC0);
+    EXPECT_EQ(errorOf(refused->body), static_cast<uint64_t>(ImService::kSessionExpiredCode));
+    EXPECT_EQ(service_->onlineSessions(), 0u);
+    ImTestClient stranger;
+    ASSERT_TRUE(stranger.open(server_.port()));
+    stranger.send(202003, 6, "x", false);
+    auto clear = stranger.read();
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->flags, 0x40);
+    EXPECT_EQ(errorOf(clear->body), static_cast<uint64_t>(ImService::kSessionExpiredCode));
+}
+
+TEST_F(PeerIm, AMessageSentOrWrittenAtTheSandboxReachesTheOtherReaders) {
+    ImTestClient sender;
+    goOnline(sender);
+    ImTestClient reader;
+    goOnline(reader);
+    sender.send(202001, 1,
+                Proto::field(1, Proto::field(1, ImConversations::kOutingGroupId) + Proto::field(2, 1) +
+                                    Proto::field(3, "[]") + Proto::field(5, 1)));
+    auto sent = sender.read();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->cmd, 202001u);
+    auto push = reader.read();
+    ASSERT_TRUE(push);
+    EXPECT_EQ(push->cmd, 202006u);
+    EXPECT_EQ(Proto::parse(push->body)->message(2).message(2).number(1),
+              static_cast<uint64_t>(ImConversations::kOutingGroupId));
+
+    auto written = peertest::postSignedForm(
+        server_.port(), ImService::kWritePath,
+        {{"groupId", std::to_string(ImConversations::kChatGroupId)}, {"text", "有人在吗"}}, "", false);
+    EXPECT_EQ(written.dictionary()->get("msgId").int64Value(), 10);
+    for (auto* client : {&sender, &reader}) {
+        auto notice = client->read();
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(Proto::parse(notice->body)->message(2).message(2).number(2), 10u);
+    }
+    // A scripted refusal leaves the log as it was.
+    service_->scriptError(202001, 3160008);
+    sender.send(
+        202001, 2,
+        Proto::field(1, Proto::field(1, ImConversations::kOutingGroupId) + Proto::field(2, 1) + Proto::field(3, "[]")));
+    auto refused = sender.read();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(errorOf(refused->body), 3160008u);
+    EXPECT_EQ(service_->conversations().lastMsgId(ImConversations::kOutingGroupId, kUid), 2);
+}
+
+TEST_F(PeerIm, ScriptedErrorsDelaysSilenceAndCloses) {
+    ImTestClient client;
+    goOnline(client);
+    service_->scriptError(205005, 3160008, "请稍后再试");
+    const std::string info = Proto::field(1, Proto::field(1, 1));
+    client.send(205005, 1, info);
+    auto failed = client.read();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(errorOf(failed->body), 3160008u);
+    client.send(205005, 2, info);
+    auto fine = client.read();
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(errorOf(fine->body), 0u);
+
+    // A delayed heartbeat answers after a later request that is not delayed.
+    service_->setDelay(1003, std::chrono::milliseconds(100));
+    client.send(1003, 3, "");
+    client.send(205005, 4, info);
+    auto first = client.read();
+    auto second = client.read();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->sequence, 4u);
+    EXPECT_EQ(second->sequence, 3u);
+    service_->setDelay(1003, std::chrono::milliseconds(0));
+
+    // Silence: the request is read, never answered.
+    const size_t before = service_->received().size();
+    service_->setSilent(true);
+    client.send(205005, 5, info);
+    ASSERT_TRUE(service_->waitForReceived(before + 1, kBound));
+    service_->setSilent(false);
+    client.send(1003, 6, "");
+    auto afterSilence = client.read();
+    ASSERT_TRUE(afterSilence);
+    EXPECT_EQ(afterSilence->sequence, 6u);
+    EXPECT_EQ(service_->received().back().cmd, 1003u);
+
+    service_->closeAll(4000);
+    EXPECT_FALSE(client.read());
+    EXPECT_EQ(client.closeCode(), 4000);
+}
+
+TEST_F(PeerIm, AStalledHandshakeGetsNoReply) {
+    server_.stallWebSocketHandshakes(true);
+    boost::asio::io_context io;
+    const std::string upgrade = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    // The server's one thread starts the first session before it reads the
+    // second upgrade, so the first surely met the stall.
+    std::vector<boost::asio::ip::tcp::socket> stalled;
+    for (size_t i = 1; i <= 2; ++i) {
+        auto& raw = stalled.emplace_back(io);
+        raw.connect({boost::asio::ip::address_v4::loopback(), server_.port()});
+        boost::asio::write(raw, boost::asio::buffer(upgrade));
+        ASSERT_TRUE(server_.waitForRequestsTo("/ws", i, kBound));
+    }
+    server_.stallWebSocketHandshakes(false);
+    ImTestClient later;
+    ASSERT_TRUE(later.open(server_.port()));
+    ASSERT_TRUE(server_.waitForWebSockets(1, kBound));
+    char byte = 0;
+    EXPECT_LT(::recv(stalled[0].native_handle(), &byte, 1, MSG_DONTWAIT), 0);
+}
+
+TEST_F(PeerIm, TheAddressListIsSignedAndNamesTheService) {
+    auto refused =
+        peertest::postSignedForm(server_.port(), ImService::kIpInfoPath, {{"_client_type", "1"}}, kSignSuffix, false);
+    EXPECT_NE(refused.dictionary()->get("error_code").stringOr(), "0");
+    auto listed =
+        peertest::postSignedForm(server_.port(), ImService::kIpInfoPath, {{"_client_type", "1"}}, kSignSuffix);
+    EXPECT_EQ(listed.dictionary()->get("urls").stringOr(), server_.webSocketUrl());
+    service_->setIpList({"wss://im1.example.com:8000", "wss://im2.example.com:8000"});
+    listed = peertest::postSignedForm(server_.port(), ImService::kIpInfoPath, {{"_client_type", "1"}}, kSignSuffix);
+    EXPECT_EQ(listed.dictionary()->get("urls").stringOr(), "wss://im1.example.com:8000,wss://im2.example.com:8000");
+}
+
+} // namespace

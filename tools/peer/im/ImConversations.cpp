@@ -1,0 +1,119 @@
+#include "peer/im/ImConversations.h"
+
+#include <algorithm>
+
+namespace peer {
+
+namespace {
+
+constexpr int64_t kSampleStart = 1418000000;
+
+bool isPrivate(int32_t groupId) {
+    return groupId == ImConversations::kPrivateGroupId;
+}
+
+} // namespace
+
+ImConversations::ImConversations() {
+    groups_ = {
+        {kChatGroupId, 1, "摄影交流群", "im/group-chat.jpg"},
+        {kOutingGroupId, 1, "周末外拍群", "im/group-outing.jpg"},
+        {kOfficialForumGroupId, 3, "摄影吧官方群", "im/group-official.jpg"},
+        {kPrivateGroupId, kPrivateGroupType, "", ""},
+        {kOfficialAccountGroupId, kOfficialAccountGroupType, "摄影吧", "im/official.jpg"},
+    };
+    seed();
+}
+
+void ImConversations::seed() {
+    const std::string pictures = kPictureToken;
+    int64_t time = kSampleStart;
+    auto group = [&](int32_t groupId, int32_t type, std::string content, int32_t duration = 0) {
+        appendLocked({groupId, 0, type, kWriterUid, "光影行者", 0, std::move(content), duration, time += 60});
+    };
+    group(kChatGroupId, 1, R"([{"type":"0","text":"大家好，周末去拍日落吗？"},{"type":"2","c":"image_emoticon2"}])");
+    group(kChatGroupId, 2,
+          R"([{"type":"3","src":")" + pictures + R"(im/sunset-small.jpg","big_src":")" + pictures +
+              R"(im/sunset.jpg","bsize":"200,150","big_size":"800,600"}])");
+    group(kChatGroupId, 3, R"([{"type":"10","during_time":"4","voice_md5":"5f1a3c0e9b7d2a4c6e8f0a1b3c5d7e9f"}])", 4);
+    group(
+        kChatGroupId, 4,
+        R"([{"type":"11","url_s":")" + pictures + R"(im/face-s.gif","url_d":")" + pictures +
+            R"(im/face.gif","packet_name":"sample","pid":"1","face_name":"ok","size_width":"120","size_height":"120"}])");
+    group(kChatGroupId, 5, R"({"type":1,"groupId":701001})");
+    group(kChatGroupId, 6, R"({"eventParam":{"activityId":"11","title":"湖边夜拍","time":"1418600000"}})");
+    group(
+        kChatGroupId, 9,
+        R"([[{"type":"0","text":"这组照片很棒"}],"1",{"title":"晨雾里的西湖","link":"http://forum.example.com/p/3001","pic":")" +
+            pictures + R"(im/share.jpg"}])");
+    group(kChatGroupId, 11, R"({"eventId":"101","userMsg":"欢迎新成员加入","eventParam":{}})");
+    group(kChatGroupId, 21, R"([{"title":"今日话题","content":"分享你最喜欢的镜头"}])");
+    group(kOutingGroupId, 1, R"([{"type":"0","text":"集合地点在北门"}])");
+    group(kOfficialForumGroupId, 1, R"([{"type":"0","text":"本周摄影比赛开始报名"}])");
+    appendLocked({kPrivateGroupId, 0, 1, kFriendUid, "拍拍", 0, R"([{"type":"0","text":"你好，照片能发我原图吗？"}])",
+                  0, time += 60, 0});
+    appendLocked({kOfficialAccountGroupId, 0, 7, kOfficialAccountUid, "摄影吧", 1,
+                  R"([{"title":"本周精选","content":"十张最佳作品","url":"http://forum.example.com/p/3002","src":")" +
+                      pictures + R"(im/card.jpg"}])",
+                  0, time += 60});
+}
+
+std::vector<ImConversations::Group> ImConversations::groupsOf(const std::string& uid) const {
+    if (uid.empty())
+        return {};
+    std::lock_guard lock(mutex_);
+    return groups_;
+}
+
+ImConversations::Message ImConversations::append(Message message) {
+    std::lock_guard lock(mutex_);
+    return appendLocked(std::move(message));
+}
+
+ImConversations::Message ImConversations::appendLocked(Message message) {
+    auto& messages = log_[message.groupId];
+    message.msgId = messages.empty() ? 1 : messages.back().msgId + 1;
+    messages.push_back(message);
+    return message;
+}
+
+bool ImConversations::mayRead(const Message& message, const std::string& uid) const {
+    if (uid.empty())
+        return false;
+    if (!isPrivate(message.groupId))
+        return true;
+    // A private message is its two users' alone; toUid 0 is "to whoever reads".
+    const std::string from = std::to_string(message.userId);
+    return from == uid || message.toUid == 0 || std::to_string(message.toUid) == uid;
+}
+
+std::vector<ImConversations::Message> ImConversations::after(int32_t groupId, int64_t lastMsgId,
+                                                             const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    std::vector<Message> found;
+    auto it = log_.find(groupId);
+    if (it == log_.end())
+        return found;
+    for (const auto& message : it->second) {
+        if (message.msgId > lastMsgId && mayRead(message, uid)) {
+            found.push_back(message);
+            if (found.size() == kMaxPulledMessages)
+                break;
+        }
+    }
+    return found;
+}
+
+int64_t ImConversations::lastMsgId(int32_t groupId, const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    auto it = log_.find(groupId);
+    if (it == log_.end())
+        return 0;
+    for (auto message = it->second.rbegin(); message != it->second.rend(); ++message) {
+        if (mayRead(*message, uid))
+            return message->msgId;
+    }
+    return 0;
+}
+
+} // namespace peer

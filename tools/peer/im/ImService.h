@@ -1,0 +1,116 @@
+#pragma once
+
+#include "peer/im/ImConversations.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace peer {
+
+class Server;
+class WebSocketConnection;
+struct ImServiceState;
+
+// The IM service on the server's WebSocket path, as the real one checks it:
+// the handshake reply names the first sequence number ("Seq-Id"); every
+// message is one packet (ImPacket); the online request (1001) comes in the
+// clear with the session key wrapped under the service's RSA key and a
+// ticket of a signed-in account (or none, for a visitor); from then on
+// packets are encrypted both ways, answers echo the request's sequence and
+// larger ones are gzip-compressed. Commands before a session key or under
+// another key are answered with 110004 in the clear, and before a
+// successful 1001 with 110004 under its key. Serves the conversations of ImConversations: pushes (202006) when
+// a sample user writes and pulls (202003) from the message log. Tests
+// script errors, delays, silence and closes.
+class ImService {
+public:
+    static constexpr int32_t kSessionExpiredCode = 110004;
+    static constexpr int32_t kTicketRefusedCode = 1;
+    static constexpr int32_t kBadKeyCode = 110003;
+    static constexpr int32_t kBadRequestCode = 110001;
+    static constexpr const char* kIpInfoPath = "/c/s/getipinfo";
+    // A form post ("groupId", "text", optional "userId" and "toUid") makes a
+    // sample user write, as a test or a person at the sandbox asks.
+    static constexpr const char* kWritePath = "/peer/im/write";
+    // The test key pair in the fixture folder (made with the openssl command
+    // line): the private half stays here, the public half (PKCS #1) is the
+    // client's "public_key" resource for a run against the sandbox.
+    static constexpr const char* kPrivateKeyFixture = "im/service-key.pem";
+    static constexpr const char* kPublicKeyFixture = "im/public_key.pem";
+    // The setting holding the salt as 16 hexadecimal digits, as the client's.
+    static constexpr const char* kSaltSettingKey = "imKeySalt";
+
+    struct Options {
+        // The service's RSA private key (PEM); the client's "public_key"
+        // resource is its public half.
+        std::string privateKeyPem;
+        // The 8-byte key derivation salt.
+        std::string salt;
+        // The user id of a ticket of a signed-in account; nothing otherwise.
+        std::function<std::optional<std::string>(const std::string& ticket)> accountOfTicket;
+        uint32_t firstSequence = 1;
+        // Answer bodies above this size go out compressed.
+        size_t compressAbove = 512;
+        // The forum API's sign suffix, for "/c/s/getipinfo".
+        std::string signSuffix;
+    };
+
+    // A request as the service read it.
+    struct Received {
+        int64_t connection = 0;
+        uint32_t cmd = 0;
+        uint32_t sequence = 0;
+        uint8_t flags = 0;
+        // The request message in protobuf's JSON form; empty for a bare header.
+        std::string json;
+    };
+
+    // Nothing when the private key does not read or the salt is not 8 bytes.
+    static std::shared_ptr<ImService> install(Server& server, Options options);
+    // The 8 bytes of a salt setting; nothing unless it is 16 hex digits.
+    static std::optional<std::string> saltFromHex(std::string_view hex);
+    ~ImService();
+
+    ImConversations& conversations();
+
+    // A sample user writes: the message joins the log and every online
+    // session that may read it gets a push notice. The message's id.
+    int64_t userWrites(const ImConversations::Message& message);
+
+    // The next answer to `cmd` carries this error instead (in order, once
+    // each).
+    void scriptError(uint32_t cmd, int32_t errorno, std::string usermsg = {});
+    // Answers to `cmd` wait this long (real time) before they go out.
+    void setDelay(uint32_t cmd, std::chrono::milliseconds delay);
+    // Requests are read and recorded but never answered: an open, silent
+    // socket.
+    void setSilent(bool silent);
+    // A clean close of every connection.
+    void closeAll(uint16_t code = 1000);
+    // Answer bodies above `size` bytes go out compressed from now on.
+    void setCompressAbove(size_t size);
+    // The addresses "/c/s/getipinfo" lists; the service's own by default.
+    void setIpList(std::vector<std::string> urls);
+
+    std::vector<Received> received() const;
+    // Sessions whose online request succeeded and that are still open.
+    size_t onlineSessions() const;
+    // Blocks until `count` requests have been read (real time bound).
+    bool waitForReceived(size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    ImService() = default;
+    void onMessage(WebSocketConnection& connection, const std::string& bytes);
+    // A push notice of `message` to every online session that may read it,
+    // but the connection `except`.
+    void pushToReaders(const ImConversations::Message& message, int64_t except);
+    std::shared_ptr<ImServiceState> state_;
+};
+
+} // namespace peer
