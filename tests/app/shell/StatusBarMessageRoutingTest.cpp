@@ -143,6 +143,8 @@ TEST_F(StatusBarRoutingTest, VisitorsTapInVain) {
     sideMenu_->presentLeftMenuViewController();
     time_.advance(1);
     counts(3, "3", "3");
+    // Only the taps count: earlier tests in this process may have left records.
+    ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
     for (int kind = ZQCGlobalMsgController::kChats; kind <= ZQCGlobalMsgController::kSignIn; ++kind)
         tap(kind);
     EXPECT_TRUE(sideMenu_->isLeftMenuShowing());
