@@ -22,6 +22,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Value.h"
 #include "platform/ui/animation/ViewAnimation.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/application/ApplicationNotifications.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Font.h"
@@ -29,7 +30,9 @@
 #include "platform/ui/text/Label.h"
 #include "platform/ui/text/TextView.h"
 #include "platform/ui/view/Screen.h"
+#include "platform/ui/view/Window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,14 +47,6 @@ double editorWidth() {
 
 double editorHeight() {
     return static_cast<double>(ZQCScreenHeight());
-}
-
-std::string modelErrorText(const ZQCBaseModel& model, const char* key) {
-    const auto& error = model.error();
-    if (!error || !error->userInfo())
-        return {};
-    const auto text = error->userInfo()->lookup(key).string();
-    return text ? *text : std::string();
 }
 
 std::shared_ptr<ui::Button> editorButton(const ui::Rect& frame, const char* normal, const char* highlighted) {
@@ -70,6 +65,39 @@ std::shared_ptr<ZQCEditTailView> ZQCEditTailView::create() {
     editor->setupToolbar();
     editor->setupModel();
     return editor;
+}
+
+std::shared_ptr<ZQCEditTailView> ZQCEditTailView::show(const std::shared_ptr<ui::NavigationController>& navigation,
+                                                       std::shared_ptr<ZQCTailListIDL> tailIDL, bool needUpdate,
+                                                       std::shared_ptr<ZQCTailItem> tail) {
+    auto editor = create();
+    editor->setNavigation(navigation);
+    editor->setTailIDL(std::move(tailIDL));
+    editor->setNeedUpdate(needUpdate);
+    editor->setTailItem(std::move(tail));
+    editor->setupTailText();
+    editor->setupTailFontAndTextColor();
+    if (auto window = ui::Application::shared().keyWindow())
+        window->addSubview(editor);
+    return editor;
+}
+
+bool ZQCEditTailView::isShownOnKeyWindow() {
+    auto window = ui::Application::shared().keyWindow();
+    if (!window)
+        return false;
+    const auto& subviews = window->subviews();
+    return std::any_of(subviews.begin(), subviews.end(), [](const std::shared_ptr<ui::View>& view) {
+        return std::dynamic_pointer_cast<ZQCEditTailView>(view) != nullptr;
+    });
+}
+
+void ZQCEditTailView::showAgain() {
+    if (isShownOnKeyWindow())
+        return;
+    if (auto window = ui::Application::shared().keyWindow())
+        window->addSubview(sharedView());
+    textView_->becomeFirstResponder();
 }
 
 ZQCEditTailView::ZQCEditTailView() : ui::View(ui::Rect{0, 0, editorWidth(), editorHeight()}) {
@@ -484,7 +512,7 @@ void ZQCEditTailView::onRequestSuccess() {
 
 void ZQCEditTailView::onRequestFail() {
     ZQCProgressHUD::dismiss();
-    const std::string message = modelErrorText(*tailModel_, "errmsg");
+    const std::string message = tailModel_->errorText("errmsg");
     ZQCProgressHUD::showErrorWithStatus(message.empty() ? "操作失败" : message);
 }
 

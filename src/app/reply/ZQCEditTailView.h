@@ -43,7 +43,15 @@ public:
     static constexpr int32_t kMaxEmoticons = 10;
 
     static std::shared_ptr<ZQCEditTailView> create();
+    // Made, set up for `tail` and shown on the key window, as the openers do.
+    static std::shared_ptr<ZQCEditTailView> show(const std::shared_ptr<ui::NavigationController>& navigation,
+                                                 std::shared_ptr<ZQCTailListIDL> tailIDL, bool needUpdate,
+                                                 std::shared_ptr<ZQCTailItem> tail);
+    static bool isShownOnKeyWindow();
     ~ZQCEditTailView() override;
+
+    // Back on the key window with the keyboard, when another page covered it.
+    void showAgain();
 
     bool needUpdate() const { return needUpdate_; }
     void setNeedUpdate(bool update) { needUpdate_ = update; }

@@ -13,6 +13,7 @@
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewCell.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,7 +65,9 @@ std::shared_ptr<ui::TableViewCell> ZQCTailListDataSource::cellForRow(ui::TableVi
         return cell;
     cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kAddRowIdentifier);
     auto background = addRowBackground("bg_add_tail_n");
-    const double height = background->image() ? background->image()->size().height : ZQCTailCell::kAddRowHeight;
+    // The stretched picture fills the row.
+    const double height =
+        std::max(background->image() ? background->image()->size().height : 0.0, ZQCTailCell::kAddRowHeight);
     auto icon = ui::ImageView::create(
         ui::Rect{std::floor((static_cast<double>(ZQCScreenWidth()) - 62) / 2), (height - 32) / 2, 32, 32});
     icon->setImage(ZQCSkinImage::imageForKey(addRowKey("icon_add_tail")));

@@ -33,24 +33,12 @@ constexpr int64_t kNoTailCode = 3100045;
 constexpr double kSectionHeaderHeight = 10;
 constexpr double kFooterHeight = 30;
 
-std::string tailListErrorText(const ZQCBaseModel& model) {
+std::string tailListErrorText(const ZQCTailModel& model) {
     const auto& error = model.error();
-    if (!error)
+    if (!error || error->code() == kTooManyTailsCode || error->code() == kNoTailCode)
         return "操作失败";
-    if (error->code() == kTooManyTailsCode || error->code() == kNoTailCode)
-        return "操作失败";
-    const auto text = error->userInfo() ? error->userInfo()->lookup("errmsg").string() : nullptr;
-    return text && !text->empty() ? *text : std::string("操作失败");
-}
-
-bool editorShownOnKeyWindow() {
-    auto window = ui::Application::shared().keyWindow();
-    if (!window)
-        return true;
-    const auto& subviews = window->subviews();
-    return std::any_of(subviews.begin(), subviews.end(), [](const std::shared_ptr<ui::View>& view) {
-        return std::dynamic_pointer_cast<ZQCEditTailView>(view) != nullptr;
-    });
+    const std::string text = model.errorText("errmsg");
+    return text.empty() ? std::string("操作失败") : text;
 }
 
 } // namespace
@@ -227,23 +215,11 @@ void ZQCTailListViewController::didSelectObject(const std::shared_ptr<base::Obje
     auto source = tableDataSource();
     if (!source)
         return;
-    auto editor = ZQCEditTailView::create();
-    editor->setNavigation(navigationController());
-    editor->setTailIDL(tailIDL_);
     const auto tails = source->tailArray().size();
-    if (item && item->tailItem &&
-        (tails >= ZQCTailListDataSource::kMaxTails || indexPath.section() < static_cast<long>(tails))) {
-        editor->setNeedUpdate(true);
-        editor->setTailItem(item->tailItem);
-    } else {
-        editor->setNeedUpdate(false);
-        editor->setTailItem(std::make_shared<ZQCTailItem>());
-    }
-    editor->setupTailText();
-    editor->setupTailFontAndTextColor();
-    if (auto window = ui::Application::shared().keyWindow())
-        window->addSubview(editor);
-    editTailView_ = editor;
+    const bool existing = item && item->tailItem &&
+                          (tails >= ZQCTailListDataSource::kMaxTails || indexPath.section() < static_cast<long>(tails));
+    editTailView_ = ZQCEditTailView::show(navigationController(), tailIDL_, existing,
+                                          existing ? item->tailItem : std::make_shared<ZQCTailItem>());
 }
 
 void ZQCTailListViewController::editTail() {
@@ -284,11 +260,9 @@ void ZQCTailListViewController::onDeleteTailSuccess() {
     }
     // The page's own list follows, so a later rebuild keeps the deletion.
     if (tailIDL_) {
-        auto list = base::Array::create();
-        for (const auto& tail : tailIDL_->tails())
-            if (tail->tailId != deleted)
-                list->add(base::Value(tail));
-        tailIDL_->tailList = list;
+        auto kept = tailIDL_->tails();
+        std::erase_if(kept, [&](const std::shared_ptr<ZQCTailItem>& tail) { return tail->tailId == deleted; });
+        tailIDL_->setTails(kept);
     }
     tableView()->reloadData();
     base::NotificationCenter::defaultCenter().post(ZQCTailPanel::kTailChangedNotification,
@@ -328,11 +302,8 @@ void ZQCTailListViewController::tailChange(const base::Notification& notificatio
             return tail->tailId == changed->tailId;
         });
         if (!listed) {
-            auto list = base::Array::create();
-            for (const auto& tail : current)
-                list->add(base::Value(tail));
-            list->add(base::Value(changed));
-            tailIDL_->tailList = list;
+            current.push_back(changed);
+            tailIDL_->setTails(current);
         }
     }
     source->setupTailDataSource();
@@ -341,9 +312,6 @@ void ZQCTailListViewController::tailChange(const base::Notification& notificatio
 
 void ZQCTailListViewController::viewDidAppear(bool animated) {
     ZQCTableViewController::viewDidAppear(animated);
-    if (editTailView_ && !editorShownOnKeyWindow()) {
-        if (auto window = ui::Application::shared().keyWindow())
-            window->addSubview(editTailView_);
-        editTailView_->textView()->becomeFirstResponder();
-    }
+    if (editTailView_)
+        editTailView_->showAgain();
 }

@@ -62,14 +62,6 @@ std::shared_ptr<ui::Label> promptLabel(const ui::Rect& frame, const std::string&
     return label;
 }
 
-std::string errorText(const ZQCBaseModel& model, const char* key) {
-    const auto& error = model.error();
-    if (!error || !error->userInfo())
-        return {};
-    const auto text = error->userInfo()->lookup(key).string();
-    return text ? *text : std::string();
-}
-
 } // namespace
 
 std::shared_ptr<ZQCTailPanel> ZQCTailPanel::create(const ui::Rect& frame) {
@@ -175,7 +167,7 @@ void ZQCTailPanel::setupModel() {
         self->loadingIndicator_->stopAnimating();
         self->loadingIndicator_->setHidden(true);
         if (!self->tailModel_->isNetworkRequestSuccessful()) {
-            ZQCProgressHUD::showErrorWithStatus(errorText(*self->tailModel_, "usermsg"));
+            ZQCProgressHUD::showErrorWithStatus(self->tailModel_->errorText("usermsg"));
             return;
         }
         if (self->tailModel_->requestCMD() == ZQCTailModel::kGetTailsCommand)
@@ -197,18 +189,10 @@ void ZQCTailPanel::onGetTailsSuccess() {
 }
 
 void ZQCTailPanel::showTailView() {
-    if (editTailView_) {
-        auto window = ui::Application::shared().keyWindow();
-        if (!window)
-            return;
-        const auto& subviews = window->subviews();
-        const bool shown = std::any_of(subviews.begin(), subviews.end(), [](const std::shared_ptr<ui::View>& view) {
-            return std::dynamic_pointer_cast<ZQCEditTailView>(view) != nullptr;
-        });
-        if (shown)
-            return;
-        window->addSubview(editTailView_);
-        editTailView_->textView()->becomeFirstResponder();
+    if (editTailView_ && !ZQCEditTailView::isShownOnKeyWindow()) {
+        editTailView_->showAgain();
+    } else if (editTailView_) {
+        return;
     }
     const bool member = isMember();
     if (member && !tailIDL_)
@@ -374,20 +358,15 @@ void ZQCTailPanel::tailChange(const base::Notification& notification) {
             (*found)->tailContent = changed->tailContent;
             (*found)->iRichTextVO = changed->iRichTextVO;
         } else {
-            auto list = base::Array::create();
-            for (const auto& tail : tails)
-                list->add(base::Value(tail));
-            list->add(base::Value(changed));
-            tailIDL_->tailList = list;
+            auto grown = tails;
+            grown.push_back(changed);
+            tailIDL_->setTails(grown);
             // The service switches the first tail of an account on.
             isFirstTail = tails.empty();
         }
     } else if (auto deleted = notification.objectAs<std::string>()) {
-        auto list = base::Array::create();
-        for (const auto& tail : tails)
-            if (tail->tailId != *deleted)
-                list->add(base::Value(tail));
-        tailIDL_->tailList = list;
+        std::erase_if(tails, [&](const std::shared_ptr<ZQCTailItem>& tail) { return tail->tailId == *deleted; });
+        tailIDL_->setTails(tails);
     }
     if (isFirstTail)
         for (const auto& tail : tailIDL_->tails())
@@ -402,17 +381,9 @@ void ZQCTailPanel::updateDotImageForTail(bool inUse) {
 }
 
 void ZQCTailPanel::addTail() {
-    auto editor = ZQCEditTailView::create();
     auto parent = parentViewController();
-    editor->setNavigation(parent ? parent->navigationController() : nullptr);
-    editor->setTailIDL(tailIDL_);
-    editor->setNeedUpdate(false);
-    editor->setTailItem(std::make_shared<ZQCTailItem>());
-    editor->setupTailText();
-    editor->setupTailFontAndTextColor();
-    if (auto window = ui::Application::shared().keyWindow())
-        window->addSubview(editor);
-    editTailView_ = editor;
+    editTailView_ = ZQCEditTailView::show(parent ? parent->navigationController() : nullptr, tailIDL_, false,
+                                          std::make_shared<ZQCTailItem>());
 }
 
 void ZQCTailPanel::editTail() {

@@ -5,6 +5,7 @@
 
 #include "app/database/ZQCDBService.h"
 #include "app/items/ZQCTailListIDL.h"
+#include "app/reply/ZQCTailModel.h"
 #include "app/reply/ZQCTailPanel.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
@@ -55,6 +56,16 @@ protected:
     void setMember(bool member) {
         ASSERT_TRUE(ZQCDBService::sharedInstance()->saveUserToLoginWithUId(
             "300", base::Dictionary::create({{"isMem", base::Value(member ? "1" : "0")}})));
+    }
+
+    // The account's tails as a tail model loads them.
+    std::shared_ptr<ZQCTailListIDL> loadList() {
+        auto model = ZQCTailModel::create();
+        bool done = false;
+        model->setCompletionBlock([&] { done = true; });
+        model->getTailsWithParams(base::Dictionary::create());
+        EXPECT_TRUE(runUntil([&] { return done; }));
+        return model->tailListIDL();
     }
 
     static void tap(ui::Button& button) { button.sendActionsForControlEvents(ui::ControlEvent::TouchUpInside); }

@@ -72,15 +72,6 @@ protected:
         return editor;
     }
 
-    std::shared_ptr<ZQCTailListIDL> loadList() {
-        auto model = ZQCTailModel::create();
-        bool done = false;
-        model->setCompletionBlock([&] { done = true; });
-        model->getTailsWithParams(base::Dictionary::create());
-        EXPECT_TRUE(runUntil([&] { return done; }));
-        return model->tailListIDL();
-    }
-
     std::shared_ptr<int> observer_ = std::make_shared<int>();
     int closings_ = 0;
     std::vector<std::shared_ptr<ZQCTailItem>> changes_;
@@ -227,7 +218,7 @@ TEST_F(EditTailViewTest, TheColourGridMarksTheChosenSwatchAndRecolorsTheText) {
     EXPECT_TRUE(panel->colorAreaArr()[2]->isSelected());
     EXPECT_FALSE(panel->colorAreaArr()[0]->isSelected());
     EXPECT_EQ(editor->selectedTextColor(), "e8505b");
-    EXPECT_EQ(editor->textView()->textColor(), ui::Color::hex(0xe8505b));
+    EXPECT_EQ(editor->textView()->textColor(), ZQCTailCounting::textColor("e8505b"));
     EXPECT_EQ(callsTo("/c/u/tail/addTail"), 0u) << "the colour goes only with OK";
 }
 

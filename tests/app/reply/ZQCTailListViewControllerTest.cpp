@@ -40,15 +40,6 @@ protected:
         return page;
     }
 
-    std::shared_ptr<ZQCTailListIDL> loadList() {
-        auto model = ZQCTailModel::create();
-        bool done = false;
-        model->setCompletionBlock([&] { done = true; });
-        model->getTailsWithParams(base::Dictionary::create());
-        EXPECT_TRUE(runUntil([&] { return done; }));
-        return model->tailListIDL();
-    }
-
     // The rows as the table shows them: "content/height", "add/55".
     static std::vector<std::string> rows(ZQCTailListViewController& page) {
         std::vector<std::string> out;
