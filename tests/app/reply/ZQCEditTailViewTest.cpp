@@ -4,6 +4,7 @@
 #include "app/reply/ZQCColorArea.h"
 #include "app/reply/ZQCColorPanel.h"
 #include "app/reply/ZQCEditTailView.h"
+#include "app/reply/ZQCEmoticonPanel.h"
 #include "app/reply/ZQCTailCounting.h"
 #include "app/reply/ZQCTailModel.h"
 #include "app/themes/ZQCResColor.h"
@@ -220,6 +221,29 @@ TEST_F(EditTailViewTest, TheColourGridMarksTheChosenSwatchAndRecolorsTheText) {
     EXPECT_EQ(editor->selectedTextColor(), "e8505b");
     EXPECT_EQ(editor->textView()->textColor(), ZQCTailCounting::textColor("e8505b"));
     EXPECT_EQ(callsTo("/c/u/tail/addTail"), 0u) << "the colour goes only with OK";
+}
+
+TEST_F(EditTailViewTest, TheToolBarSwitchesBetweenKeyboardEmoticonsAndColours) {
+    auto editor = open(std::make_shared<ZQCTailItem>(), false, loadList());
+    editor->textView()->insertText("ab");
+    editor->textView()->setSelectedRange({1, 0});
+    editor->selectEmoji();
+    ASSERT_TRUE(editor->emojiPanel());
+    EXPECT_EQ(editor->emojiPanel()->emoticonPanelType(), ZQCEmoticonPanel::kTail);
+    EXPECT_TRUE(editor->emojiButton()->isSelected());
+    EXPECT_EQ(editor->toolbar()->frame().maxY(), editor->emojiPanel()->frame().origin.y);
+    editor->selectEmoticonWithSymbol("#(哈哈)");
+    EXPECT_EQ(editor->textView()->text(), "a#(哈哈)b") << "at the caret the keyboard left";
+
+    editor->selectedColorPanel();
+    EXPECT_FALSE(editor->emojiPanel());
+    EXPECT_TRUE(editor->textColorButton()->isSelected());
+    ASSERT_TRUE(editor->colorPanel());
+
+    editor->selectEmoji();
+    editor->selectEmoji();
+    EXPECT_FALSE(editor->emojiPanel()) << "a second tap closes the emoticon keyboard";
+    EXPECT_FALSE(editor->emojiButton()->isSelected());
 }
 
 } // namespace
