@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ZQCEditTailView;
 class ZQCTailItemView;
