@@ -22,19 +22,19 @@ std::shared_ptr<const ui::Image> stretched(const char* key) {
 
 } // namespace
 
-std::shared_ptr<ui::Button> make(const Spec& spec, std::function<void()> action) {
-    auto button = ui::Button::create(ui::ButtonType::Custom, spec.frame);
+std::shared_ptr<ui::Button> make(const Look& look, std::function<void()> action) {
+    auto button = ui::Button::create(ui::ButtonType::Custom, look.frame);
     button->setBackgroundImage(stretched("bg_pb_add_n"), ui::ControlState::Normal);
     button->setBackgroundImage(stretched("bg_pb_add_s"), ui::ControlState::Highlighted);
-    auto icon = ui::ImageView::create(spec.iconFrame);
-    icon->setImage(ZQCSkinImage::imageForKey(spec.icon));
+    auto icon = ui::ImageView::create(look.iconFrame);
+    icon->setImage(ZQCSkinImage::imageForKey(look.icon));
     button->addSubview(icon);
-    auto caption = ui::Label::create(spec.captionFrame);
+    auto caption = ui::Label::create(look.captionFrame);
     caption->setFont(ui::Font::systemFont(11));
     caption->setTextAlignment(ui::TextAlignment::Center);
     caption->setBackgroundColor(ui::Color::clear());
-    caption->setTextColor(ZQCResColor::contColorForKey(spec.captionColorKey));
-    caption->setText(spec.caption);
+    caption->setTextColor(ZQCResColor::contColorForKey(look.captionColorKey));
+    caption->setText(look.caption);
     button->addSubview(caption);
     button->addTarget([action = std::move(action)](ui::Control&, const ui::Event&) { action(); },
                       ui::ControlEvent::TouchUpInside);

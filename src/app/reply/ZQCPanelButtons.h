@@ -16,7 +16,7 @@ class View;
 // their owners show on them while the feature is in use.
 namespace ZQCPanelButtons {
 
-struct Spec {
+struct Look {
     ui::Rect frame;
     ui::Rect iconFrame;
     const char* icon;
@@ -27,7 +27,7 @@ struct Spec {
 
 // A 65 x 65 button over "bg_pb_add_n"/"bg_pb_add_s" with its icon and
 // caption; a tap runs `action`.
-std::shared_ptr<ui::Button> make(const Spec& spec, std::function<void()> action);
+std::shared_ptr<ui::Button> make(const Look& look, std::function<void()> action);
 // "icon_maintab_prompt_new", hidden.
 std::shared_ptr<ui::ImageView> makeDot();
 
