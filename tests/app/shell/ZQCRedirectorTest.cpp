@@ -121,6 +121,10 @@ TEST_F(RedirectorTest, ApplicationAddressesPostTheirJumpAndChooseATab) {
     auto& tabBar = *delegate_->getTabBarController();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
+        // Each address arrives on a settled main stack: one that arrives
+        // while the stack refuses pushes waits, and the check below reads
+        // what the address did at once.
+        time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
         tabBar.setSelectedIndex(ZQCTabBarController::kFeaturedTab);
         zqtest::NotificationRecorder posts(
             {"kJumpBarFromDesktopNotice", "kJumpPbFromDesktopNotice", "kJumpGroupDetailFromDesktopNotice",
