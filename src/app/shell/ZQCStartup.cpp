@@ -70,8 +70,10 @@ constexpr const char* kPasteboardFolderKey = "pasteboardFolder";
 // command of ZQCScreenCommands whose screen is missing here opens nothing and
 // says so in the log.
 constexpr MXPMessageManager::Registration kScreenTasks[] = {
-    &ZQCPersonSearchViewController::registerTasks, &ZQCBaOrgViewController::registerTasks,
-    &FloorViewController::registerTasks,           &ZQCPBViewController::registerTasks,
+    &ZQCPersonSearchViewController::registerTasks,
+    &ZQCBaOrgViewController::registerTasks,
+    &FloorViewController::registerTasks,
+    &ZQCPBViewController::registerTasks,
     &ZQCManagerViewController::registerTasks,
 };
 
