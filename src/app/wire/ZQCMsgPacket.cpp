@@ -8,8 +8,9 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Compression.h"
-#include "platform/base/StringFormat.h"
 #include "platform/base/StringNumbers.h"
+
+#include <charconv>
 
 namespace {
 
@@ -33,8 +34,11 @@ uint32_t packetHeaderField(const std::shared_ptr<base::Dictionary>& header, std:
     return static_cast<uint32_t>(value.int64Value());
 }
 
+// "%lf" text of seconds: fixed, six decimals.
 std::string packetSeconds(double value) {
-    return base::format("%lf", value);
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("0.000000");
 }
 
 } // namespace
@@ -100,8 +104,8 @@ std::shared_ptr<base::Dictionary> ZQCMsgDecodeAndEncode::decodeMsg(std::span<con
     const auto header = readHeader(packet);
     if (!header)
         return nullptr;
-    const auto cmdText = base::format("%d", static_cast<int32_t>(header->cmd));
-    const auto sequenceText = base::format("%d", static_cast<int32_t>(header->sequence));
+    const auto cmdText = std::to_string(static_cast<int32_t>(header->cmd));
+    const auto sequenceText = std::to_string(static_cast<int32_t>(header->sequence));
     auto body = getTaskDataNOHeaderWithData(packet);
     if (body.empty())
         return base::Dictionary::create({{"cmd", cmdText}, {"sequencdID", sequenceText}});
@@ -116,13 +120,22 @@ std::shared_ptr<base::Dictionary> ZQCMsgDecodeAndEncode::decodeMsg(std::span<con
     }
     auto& clock = base::Clock::current();
     const double inflateStart = clock.absoluteTime();
-    auto plain = decompressZipWithData(body, header->compressed);
+    std::optional<base::Data> inflated;
+    if (header->compressed) {
+        inflated = decompressZipWithData(body, true);
+        if (!inflated)
+            return nullptr;
+        body = *inflated;
+    }
     const double inflateEnd = clock.absoluteTime();
-    if (!plain)
-        return nullptr;
 
-    auto decoded = decodeDataWith(*plain, static_cast<int32_t>(header->cmd));
-    auto result = decoded ? decoded->copy() : base::Dictionary::create();
+    auto decoded = decodeDataWith(body, static_cast<int32_t>(header->cmd));
+    auto result = base::Dictionary::create();
+    result->reserve((decoded ? decoded->count() : 0) + 4);
+    if (decoded) {
+        for (const auto& [key, value] : *decoded)
+            result->set(key, value);
+    }
     const base::Value data = result->get("data");
     if (auto item = data.objectAs<ZQCIMBaseMessageItem>()) {
         item->messageType = static_cast<int32_t>(header->cmd);
