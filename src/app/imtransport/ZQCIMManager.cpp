@@ -150,6 +150,7 @@ void ZQCIMManager::writeItem(const std::shared_ptr<ZQCMessageData>& item) {
 void ZQCIMManager::writeMessage(const std::shared_ptr<ZQCIMMessage>& message) {
     queue_->async([this, message] {
         insert(message);
+        noteHeld();
         run();
     });
 }
@@ -172,6 +173,7 @@ void ZQCIMManager::pass() {
     readStep();
     statusCheck();
     rearmPump();
+    noteHeld();
     lock_.store(false);
 }
 
@@ -292,6 +294,8 @@ void ZQCIMManager::rewriteRetryQueue() {
 }
 
 void ZQCIMManager::cancelByMsgType(int32_t cmd) {
+    if (held_.load() == 0)
+        return;
     queue_->sync([this, cmd] {
         for (List list : {List::Waiting, List::Write, List::Retry}) {
             for (const auto& message : queue(list)) {
@@ -305,7 +309,7 @@ void ZQCIMManager::cancelByMsgType(int32_t cmd) {
 }
 
 void ZQCIMManager::cancelByHandler(const void* handler) {
-    if (!handler)
+    if (!handler || held_.load() == 0)
         return;
     queue_->sync([this, handler] {
         for (List list : {List::Waiting, List::Write, List::Retry}) {
@@ -322,7 +326,7 @@ void ZQCIMManager::cancelByHandler(const void* handler) {
 
 bool ZQCIMManager::isExsitSendChatMessageWithObjID(const std::string& objID, const std::string& recordID, int32_t cmd) {
     const char* chatKey = cmd == 205001 ? "toUid" : cmd == 202001 ? "groupId" : nullptr;
-    if (!chatKey)
+    if (!chatKey || held_.load() == 0)
         return false;
     bool found = false;
     queue_->sync([&] {
@@ -377,6 +381,7 @@ void ZQCIMManager::resetForTesting() {
         sequence_ = 0;
         getGroupMsgTimeoutCount_ = 0;
         updateClientInfoTimeoutCount_ = 0;
+        noteHeld();
     });
     lock_.store(false);
     networkProblem_.store(false);

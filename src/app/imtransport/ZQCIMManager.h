@@ -118,11 +118,16 @@ private:
     void postNetworkProblem();
     void rearmPump();
     Queue& queue(List list);
+    void noteHeld() { held_.store(writeQueue_.size() + waitingQueue_.size() + retryQueue_.size()); }
     uint32_t takeSequence();
 
     std::shared_ptr<base::DispatchQueue> queue_;
     std::atomic<bool> lock_{false};
     std::atomic<bool> networkProblem_{false};
+    // Requests in the write, waiting and retry queues, kept for the callers
+    // outside the IM queue: with none, cancels and look-ups need not enter
+    // it (as a model destroyed while the process ends does).
+    std::atomic<size_t> held_{0};
 
     Queue writeQueue_;
     std::deque<base::Data> readQueue_;

@@ -292,6 +292,7 @@ void ZQCIMManager::report(const std::shared_ptr<ZQCIMMessage>& message, List lis
             message->item->rsponderModel.reset();
             message->item->customeModel.reset();
             removeFromIMList(queue(list), message);
+            noteHeld();
         });
     });
 }
