@@ -394,3 +394,47 @@ seed("fuzz_peer_request", "floor-command",
      b"/c/f/pb/floor?cmd=302002\nContent-Type: multipart/form-data; boundary=\"--zqb\"\nx_nx_data_type: protobuf\n\n"
      b"----zqb\r\nContent-Disposition: form-data; name=\"data\"; filename=\"file\"\r\n"
      b"Content-Type: application/octet-stream\r\n\r\n" + floor_request + b"\r\n----zqb--\r\n")
+
+
+# fuzz_im_packet: IM packets as the server writes them, encrypted under the
+# target's fixed test session key and salt (AES-256-ECB, key by
+# PBKDF2-HMAC-SHA1 in 5 rounds), gzip-compressed before encryption when flag
+# 0x40 is set.
+import hashlib
+
+im_key = hashlib.pbkdf2_hmac("sha1", b"AbCdEfGhIj", bytes.fromhex("0102030405060708"), 5, 32)
+
+
+def im_packet(command, sequence, message, text, encrypt=True, compress=False):
+    body = b""
+    if message:
+        body = subprocess.run(["protoc", f"-I{proto_root}", f"--encode={message[1]}", message[0]],
+                              input=text.encode(), capture_output=True, check=True).stdout
+    if compress:
+        body = gzip.compress(body, mtime=0)
+    if encrypt and body:
+        body = subprocess.run(["openssl", "enc", "-aes-256-ecb", "-K", im_key.hex()], input=body,
+                              capture_output=True, check=True).stdout
+    flags = (0x80 if encrypt else 0) | (0x40 if compress else 0)
+    return struct.pack(">BII", flags, command, sequence) + body
+
+
+peer_info = ("getPeerInfo/getPeerInfoRes.proto", "protobuf.GetPeerInfo.GetPeerInfoResIdl")
+pull = ("getGroupMsg/getGroupMsgRes.proto", "protobuf.GetGroupMsg.GetGroupMsgResIdl")
+push = ("pushNotify/pushNotifyRes.proto", "protobuf.PushNotify.PushNotifyResIdl")
+online = ("updateClientInfo/updateClientInfoRes.proto", "protobuf.UpdateClientInfo.UpdateClientInfoResIdl")
+pull_text = """data { groupMsg { groupInfo { groupId: 11 groupType: 1 }
+  msgList { msgId: 57 msgType: 1 userId: 9 content: "hi" recordId: 57 userInfo { userId: 9 userName: "ann" } }
+  msgList { msgId: 58 msgType: 9 content: "[\\"look\\",\\"2\\",{}]" }
+  msgList { msgId: 60 msgType: 22 content: "{\\"eventId\\":22001,\\"eventParam\\":{\\"readMsgId\\":57}}" } }
+  allowEggs: 1 }"""
+seed("fuzz_im_packet", "peer-clear", im_packet(205004, 7, peer_info, "data { isAllowed: 1 lbs: \"x\" }", False))
+seed("fuzz_im_packet", "peer-encrypted", im_packet(205004, 8, peer_info, "error { errorno: 110004 usermsg: \"x\" }"))
+seed("fuzz_im_packet", "pull-compressed-encrypted", im_packet(202003, 258, pull, pull_text, True, True))
+seed("fuzz_im_packet", "pull-compressed", im_packet(202003, 259, pull, pull_text, False, True))
+seed("fuzz_im_packet", "push", im_packet(202006, 0, push, "pushTime: 1000 multiMsg { data { groupId: 11 msgId: 61 "
+                                                          "type: 1 et: \"1700000000\" groupType: 1 } }"))
+seed("fuzz_im_packet", "online", im_packet(1001, 1, online, "data { groupInfo { groupId: 11 lastMsgId: 60 } "
+                                                            "maskInfo { maskGids: \"11\" } heartbeatInterval: 180 }"))
+seed("fuzz_im_packet", "heartbeat", struct.pack(">BII", 0x80, 1003, 4294967295))
+seed("fuzz_im_packet", "short", b"\x80\x00\x00\x03\xeb\x00\x00\x00")

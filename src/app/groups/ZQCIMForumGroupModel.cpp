@@ -169,7 +169,7 @@ void ZQCIMForumGroupModel::send(int32_t type, int64_t offset, int count) {
 }
 
 bool ZQCIMForumGroupModel::sendRequest(const std::shared_ptr<base::Dictionary>& input) {
-    std::weak_ptr<void> sender = base::weakFrom(*this);
+    auto sender = base::weakFrom(*this);
     return ZQCMessageCenter::sharedInstance()->sendMessage(kCommand, 0, base::Value(input), sender);
 }
 

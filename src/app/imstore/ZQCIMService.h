@@ -63,6 +63,19 @@ public:
     // Deletes the contact row of the user id.
     void delRowInForumContactsList(const std::optional<std::string>& userId, Delegate delegate, UserInfo userInfo);
 
+    // The first group-list row matching {"gid": id}, as {"gid", "gtype"};
+    // nothing when there is none.
+    void getGroupInGroupList(const std::shared_ptr<base::Dictionary>& condition, Delegate delegate, UserInfo userInfo);
+    // Inserts the message row into the chat's table, or updates the row of
+    // its "recordId" with the given columns. The private and forum-account
+    // forms refuse an empty or "0" id; all refuse a row without "recordId".
+    void saveMsgToGroup(const std::optional<std::string>& groupId, const std::shared_ptr<base::Dictionary>& msgInfo,
+                        Delegate delegate, UserInfo userInfo);
+    void saveMsgToUser(const std::optional<std::string>& userId, const std::shared_ptr<base::Dictionary>& msgInfo,
+                       Delegate delegate, UserInfo userInfo);
+    void saveMsgToForumUser(const std::optional<std::string>& userId, const std::shared_ptr<base::Dictionary>& msgInfo,
+                            Delegate delegate, UserInfo userInfo);
+
     // The account whose store is open (ZQCIMDBListener opens it); another
     // account starts from empty tables.
     const std::optional<std::string>& openAccount() const { return openAccount_; }
@@ -83,6 +96,8 @@ private:
     void resetNoticeCounter(const std::shared_ptr<base::Dictionary>& record, const char* key, Delegate delegate,
                             UserInfo userInfo);
     static void answer(Delegate delegate, base::Value result, UserInfo userInfo);
+    void saveMessageRow(ZQCIMStoreTables::MessageTable* table, const std::shared_ptr<base::Dictionary>& msgInfo,
+                        Delegate delegate, UserInfo userInfo);
 
     ZQCIMStoreTables tables_;
     std::optional<std::string> openAccount_;

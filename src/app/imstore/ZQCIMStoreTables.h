@@ -51,6 +51,12 @@ struct ZQCIMStoreTables {
     // Rows of "zq_newfriend_list": "uid", "unread" (1 while not seen) and
     // what the server told about the request.
     std::vector<std::shared_ptr<base::Dictionary>> newFriendList;
+    // Message rows of each conversation's own table by conversation id, each
+    // keyed by its "recordId": group chats, private chats, forum accounts.
+    using MessageTable = std::map<std::string, std::shared_ptr<base::Dictionary>, std::less<>>;
+    std::map<std::string, MessageTable, std::less<>> groupMessages;
+    std::map<std::string, MessageTable, std::less<>> userMessages;
+    std::map<std::string, MessageTable, std::less<>> forumUserMessages;
     // The stored contacts ("zq_contacts_list"), in the order they were kept.
     std::vector<std::shared_ptr<ZQCMyFriendItem>> contactsList;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/wire/ZQCMsgCipher.h"
+
 #include "mxp/core/MXPSingleton.h"
 
 #include "platform/base/Cipher.h"
@@ -13,8 +15,9 @@
 // The IM packet cipher: AES-256-ECB with PKCS #7 padding under a key derived
 // from the session key (PBKDF2-HMAC-SHA1, 5 rounds, the deployment's salt).
 // Each packet is a message of its own. Re-keying and packet runs may come
-// from different threads; a lock keeps them apart.
-class ZQCAESModel : public MXPSingleton<ZQCAESModel> {
+// from different threads; a lock keeps them apart. It is the packet codec's
+// cipher (installed by ZQCMessageCenter::install()).
+class ZQCAESModel : public MXPSingleton<ZQCAESModel>, public ZQCMsgCipher {
 public:
     // The deployment setting (ZQCServerConfig) that holds the derivation's
     // 8-byte salt, shared with the IM server, as 16 hexadecimal digits.
@@ -30,6 +33,13 @@ public:
     // cipher text whose length or padding is wrong.
     std::optional<base::Data> AESCryptoEncryptWithPlain(std::span<const uint8_t> plain);
     std::optional<base::Data> AESCryptoDecryptWithCipher(std::span<const uint8_t> cipher);
+
+    std::optional<base::Data> encryptPacketBody(std::span<const uint8_t> plain) override {
+        return AESCryptoEncryptWithPlain(plain);
+    }
+    std::optional<base::Data> decryptPacketBody(std::span<const uint8_t> cipher) override {
+        return AESCryptoDecryptWithCipher(cipher);
+    }
 
     // Drops the key.
     void resetForTesting();

@@ -175,6 +175,14 @@
 #include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCBaseItem.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCCreateActivitiesItem.h"
+#include "app/items/ZQCGroupMsgSendIDL.h"
+#include "app/items/ZQCIMChatResultItems.h"
+#include "app/items/ZQCIMGroupItem.h"
+#include "app/items/ZQCIMGroupResultItems.h"
+#include "app/items/ZQCIMMsgItem.h"
+#include "app/items/ZQCIMOnlineIDL.h"
+#include "app/items/ZQCQueryHistoryMsgIDL.h"
 
 #include "platform/base/ClassInfo.h"
 
@@ -237,7 +245,19 @@ std::span<const base::ClassInfo* const> itemClasses() {
         // The mute check.
         ZQCUserMuteCheckIDL,
         // Signature tails.
-        ZQCTailItem, ZQCTailColorItem, ZQCTailListIDL>();
+        ZQCTailItem, ZQCTailColorItem, ZQCTailListIDL,
+        // Chat messages, the IM session's, send and history results.
+        ZQCIMMsgItem, ZQCCreateActivitiesItem, ZQCIMGroupItem, ZQCIMGroupInfo, ZQCGroupMsgSendIDL,
+        ZQCIMPersonalMsgSendIDL, ZQCCommitReceivedMsgIDL, ZQCHistoryMsgInfoItem, ZQCQueryHistoryMsgIDL,
+        ZQCIMNotificationSwitchItem, ZQCIMOnlineIDL, ZQCIMNewMessageNoticeIDL, ZQCUploadClientLogItem,
+        ZQCGetOnlineInfoItem, ZQCChatBlackListUser, ZQCChatBlackListIDL, ZQCGroupFriendInviteItem,
+        ZQCIMChatDetailIconInfo, ZQCChatDetailIDL, ZQCIMGetPeerInfoIDL, ZQCIMLBSInfoItem, ZQCOfficialForumDetailItem,
+        // Group, group-activity and random chat-room results.
+        ZQCIMGroupDetail, ZQCIMGroupDetailPhoto, ZQCIMGroupActivitiesItem, ZQCIMGroupDetailIDL, ZQCIMGroupUserListIDL,
+        ZQCIMGroupGradeInfo, ZQCIMGroupGradeItem, ZQCIMGroupGradeIDL, ZQCSearchGroupItem, ZQCSearchGroupIDL,
+        ZQCHotGroupItem, ZQCHotGroupListIDL, ZQCPrizeItem, ZQCIMQueryPrizeIDL, ZQCGroupActiVitiesDetailItem,
+        ZQCIMGroupUpdateRespItem, ZQCIMGroupCreateIDL, ZQCIMGroupUpdateIDL, ZQCAddGActivitiesIDL, ZQCChatroomTopicItem,
+        ZQCEnterChatRoomIDL, ZQCQueryChatRoomInfoIDL>();
 }
 
 void registerItemClasses() {

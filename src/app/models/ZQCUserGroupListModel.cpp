@@ -27,7 +27,7 @@ void ZQCUserGroupListModel::getUserGroupListData() {
         input->set("friendId", *userID_);
         input->set("isGuest", "1");
     }
-    std::weak_ptr<void> sender = base::weakFrom(*this);
+    auto sender = base::weakFrom(*this);
     if (ZQCMessageCenter::sharedInstance()->sendMessage(kUserGroupsCommand, 0, input, sender))
         return;
     // Nothing will answer a request that was never sent.

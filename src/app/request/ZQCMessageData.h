@@ -21,6 +21,9 @@ struct ZQCMessageData {
     base::Value reqParm;
     // The sender and the models waiting for the answer; not kept alive.
     std::weak_ptr<void> rsponderUI;
+    // Calls the asking object's handleMessage(); set beside rsponderUI.
+    void (*rsponderUIHandle)(const std::shared_ptr<void>& asker,
+                             const std::shared_ptr<ZQCMessageData>& message) = nullptr;
     std::weak_ptr<ZQCIMBaseModel> rsponderModel;
     std::weak_ptr<ZQCBaseModel> customeModel;
     std::shared_ptr<base::Dictionary> logDict;
@@ -37,4 +40,10 @@ struct ZQCMessageData {
     std::shared_ptr<ZQCIMBaseMessageItem> rspItem;
     // Set when the answer carried an error number above 0.
     std::optional<base::Error> error;
+
+    // Hands the envelope to the asking object when it is still alive.
+    void callAsker(const std::shared_ptr<ZQCMessageData>& self) const {
+        if (auto asker = rsponderUI.lock(); asker && rsponderUIHandle)
+            rsponderUIHandle(asker, self);
+    }
 };

@@ -2,6 +2,7 @@
 
 #include "app/cells/ZQCCellPhotoBrowsers.h"
 #include "app/cells/ZQCCellWebPages.h"
+#include "app/cells/ZQCChatTextParser.h"
 #include "app/database/ZQCDBService.h"
 #include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFrsPageActions.h"
@@ -25,6 +26,7 @@
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCScreenCommands.h"
 #include "app/photos/ZQCPhotoBrowser.h"
+#include "app/services/ZQCIMGroupSendMsgModel.h"
 #include "app/services/ZQCNewStatisticSwitchModel.h"
 #include "app/services/ZQCSendLogModel.h"
 #include "app/services/ZQCUILog.h"
@@ -93,6 +95,9 @@ void registerAreas() {
     ZQCTailRichText::install();
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
+    ZQCIMGroupSendMsgModel::registerModel();
+    // Pulled chat texts become post-content elements of the rich-text layer.
+    ZQCChatTextParser::install();
     ZQCHUDToastPresenter::install();
     ZQCUILog::installAsRequestTrail();
     ZQCSendLogModel::install();

@@ -2,6 +2,8 @@
 
 #include "mxp/core/MXPExtensionQuery.h"
 
+#include "platform/base/Digest.h"
+
 void ZQCNewStatisticLogService::logStat(const std::string& key, int32_t statType) {
     append({Kind::Stat, statType, key});
 }
@@ -38,4 +40,10 @@ void ZQCNewStatisticLogService::logStatEvent(const std::string& key, int32_t sta
     if (events_.size() == kMaxQueuedRecords)
         events_.pop_front();
     events_.push_back(Event{key, statType, std::move(extraParams)});
+}
+
+std::string ZQCNewStatisticLogService::getOMPSeqID(const std::string& text, const std::string& deviceId) {
+    const std::string inner = base::hexText(base::md5(deviceId));
+    const std::string outer = base::hexText(base::md5(inner + text));
+    return outer.size() > 16 ? outer.substr(outer.size() - 16) : text;
 }

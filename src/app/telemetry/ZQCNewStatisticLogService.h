@@ -46,6 +46,10 @@ public:
     void logStat(const std::string& key, int32_t statType);
     // An error record of `errorType` (4 for the network and crash records).
     void logError(int32_t errorType, const std::string& text);
+    // The record id of an IM error record: the last 16 hex digits of the
+    // MD5 of the MD5 of the device identifier followed by `text` (the caller
+    // passes the identifier: this area sits below the device identity).
+    static std::string getOMPSeqID(const std::string& text, const std::string& deviceId);
     // A performance record (its query string); its type is 0.
     void logPerformance(const std::string& text);
     // A performance record of `performanceType` from its pairs: adds

@@ -60,6 +60,8 @@ struct Cipher::Context {
     Data key;
     Data iv;
     int encrypt = 1;
+    // The key schedule is made once, by the first message.
+    bool keyed = false;
 
     ~Context() {
         EVP_CIPHER_CTX_free(state);
@@ -122,12 +124,17 @@ Result<Data> Cipher::run(std::span<const uint8_t> input) {
         return Error::make(Error::kInvalidArgument, "cipher input too large");
 
     Context& c = *context_;
-    // The key and the IV are set again for every message: a CBC chain must
-    // not run on from the previous one.
-    if (EVP_CipherInit_ex2(c.state, c.cipher, c.key.data(), c.iv.empty() ? nullptr : c.iv.data(), c.encrypt, nullptr) !=
-            1 ||
-        EVP_CIPHER_CTX_set_padding(c.state, padding_ == Padding::Pkcs7 ? 1 : 0) != 1)
+    // Every message starts afresh, the IV set again (a CBC chain must not
+    // run on from the previous one); the key schedule made by the first
+    // message is kept.
+    const unsigned char* iv = c.iv.empty() ? nullptr : c.iv.data();
+    const bool ready = c.keyed ? EVP_CipherInit_ex2(c.state, nullptr, nullptr, iv, c.encrypt, nullptr) == 1
+                               : EVP_CipherInit_ex2(c.state, c.cipher, c.key.data(), iv, c.encrypt, nullptr) == 1;
+    if (!ready || EVP_CIPHER_CTX_set_padding(c.state, padding_ == Padding::Pkcs7 ? 1 : 0) != 1) {
+        c.keyed = false;
         return openSslError(Error::kUnsupported, "cipher set-up failed");
+    }
+    c.keyed = true;
 
     Data out(input.size() + blockLength_);
     int written = 0;

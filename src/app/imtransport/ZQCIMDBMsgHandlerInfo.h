@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/items/ZQCIMBaseMessageItem.h"
+#include "app/request/ZQCMessageData.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class ZQCBaseModel;
+class ZQCIMBaseModel;
+
+// What the message centre hands to an IM store handler: the answer (or a
+// pushed item) and the responders, held weakly, copied off the envelope
+// before the queue detaches them.
+struct ZQCIMDBMsgHandlerInfo {
+    static constexpr const char* kFinishNotification = "imDBMsgHandlerFinishNotify";
+
+    // One of the two.
+    std::shared_ptr<ZQCMessageData> msgData;
+    std::shared_ptr<ZQCIMBaseMessageItem> pushItem;
+
+    std::weak_ptr<void> rsponderUI;
+    void (*rsponderUIHandle)(const std::shared_ptr<void>&, const std::shared_ptr<ZQCMessageData>&) = nullptr;
+    std::weak_ptr<ZQCIMBaseModel> rsponderModel;
+    std::weak_ptr<ZQCBaseModel> customeModel;
+};
+
+// The IM store's handler of one command. The store, above this area,
+// installs its factory (ZQCMessageCenter::installHandlerFactory).
+class ZQCIMDBMessageHandler {
+public:
+    virtual ~ZQCIMDBMessageHandler() = default;
+    // True when the handler takes the message over; it then posts
+    // "imDBMsgHandlerFinishNotify" with `info` on the main thread when done.
+    virtual bool handleIMDBMessage(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info) = 0;
+};
+
+using ZQCIMDBMessageHandlerFactory = std::function<std::shared_ptr<ZQCIMDBMessageHandler>(int32_t cmd)>;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/base/Value.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+
+// The packet cipher of the long connection, as the packet codec sees it. The
+// IM transport installs its session-key cipher at start-up; without one every
+// packet that must be encrypted fails to encode and every encrypted packet
+// reads as nothing. Callable from any thread.
+class ZQCMsgCipher {
+public:
+    virtual ~ZQCMsgCipher() = default;
+
+    // Nothing on failure (no key yet, a wrong length or padding).
+    virtual std::optional<base::Data> encryptPacketBody(std::span<const uint8_t> plain) = 0;
+    virtual std::optional<base::Data> decryptPacketBody(std::span<const uint8_t> cipher) = 0;
+
+    static void install(std::shared_ptr<ZQCMsgCipher> cipher);
+    // The installed cipher, or nullptr.
+    static std::shared_ptr<ZQCMsgCipher> current();
+};
