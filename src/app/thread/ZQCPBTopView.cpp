@@ -333,6 +333,12 @@ void ZQCPBTopView::bindTop(const std::shared_ptr<ZQCPBCellItem>& item) {
     ZQCPBMemberTips::prepare(*item, kTipCellID, signatureView_.get(), pbBubbleBgView_.get());
 }
 
+void ZQCPBTopView::frameDidChange(const ui::Rect& oldFrame) {
+    ZQCPBCell::frameDidChange(oldFrame);
+    if (heightChangeHandler_ && frame().height() != oldFrame.height())
+        heightChangeHandler_(frame().height());
+}
+
 void ZQCPBTopView::reloadTitleView() {
     const double w = topViewWidth();
     if (!titleView_) {
