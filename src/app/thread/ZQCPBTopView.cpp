@@ -87,6 +87,9 @@ ZQCPBTopView::~ZQCPBTopView() = default;
 void ZQCPBTopView::setUp() {
     ZQCPBCell::setUp();
     setIsFirstFloor(true);
+    // The header sets its white background's height itself; stretching it
+    // with the header would carry it over the floor rows below.
+    bgImageView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     std::weak_ptr<ZQCPBTopView> weak = std::static_pointer_cast<ZQCPBTopView>(sharedView());
     auto& center = base::NotificationCenter::defaultCenter();
     favorToken_ = center.addObserver(kFavorPostNotification, nullptr, [weak](const base::Notification& note) {
