@@ -2,9 +2,11 @@
 // headless, with the settings sync going to the in-process peer; then from a
 // tap on a thread row of the sample forum's page to the thread page's first
 // screen of floors laid out.
+#include "app/account/ZQCAccountSettings.h"
 #include "app/cells/ZQCFrsCell.h"
 #include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFrsModel.h"
+#include "app/login/ZQCIntroViewController.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/thread/ZQCPBModel.h"
@@ -12,14 +14,17 @@
 #include "app/uifoundation/ZQCPBCachedManager.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/widgets/ZQCPullingRefreshTableView.h"
+#include "mxp/core/storage/MXPConfig.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "mxp/message/MXPRequestMessage.h"
+#include "app/shell/ZQCNavigationController.h"
 #include "app/shell/ZQCStartup.h"
 #include "app/shell/ZQClientAppDelegate.h"
 
 #include "platform/base/AppHome.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/view/TouchInjector.h"
@@ -126,6 +131,13 @@ void BM_TapThreadToFirstScreenOfFloors(benchmark::State& state) {
     base::RunLoop::setMainThread();
     prepareHome();
     installSampleForum();
+    // No host reports the network here: the device is on Wi-Fi, so the
+    // forum and thread requests go out.
+    net::Reachability::setSimulatedStatus(net::NetworkStatus::ReachableViaWiFi);
+    // A start that is not the first: no intro pages over the forum.
+    MXPConfig intro(ZQCIntroViewController::kConfigNamespace);
+    (void)intro.setObject(base::Value(std::string(ZQCIntroViewController::kFirstIntroKey)),
+                          ZQCIntroViewController::kFirstIntroKey);
     const base::Value settings(base::Dictionary::create({
         {ZQCServerConfig::kForumServerKey, base::Value(startupPeer().baseUrl())},
         {ZQCServerConfig::kSignSuffixKey, base::Value(kBenchSignSuffix)},
@@ -133,6 +145,8 @@ void BM_TapThreadToFirstScreenOfFloors(benchmark::State& state) {
     ui::Application::shared().resetForTesting();
     ui::WindowList::resetForTesting();
     auto delegate = ZQCStartup::start(settings);
+    // A visitor's later start: no login page covers the forum.
+    ZQCAccountSettings::sharedSettings()->setVisitorMode(true);
     ui::Application::shared().launch(delegate);
     auto app = std::dynamic_pointer_cast<ZQClientAppDelegate>(delegate);
     auto window = app->window();
@@ -156,24 +170,42 @@ void BM_TapThreadToFirstScreenOfFloors(benchmark::State& state) {
         return;
     }
     ui::TouchInjector touches;
+    auto guarded = std::dynamic_pointer_cast<ZQCNavigationController>(navigation);
     for (auto _ : state) {
         state.PauseTiming();
-        window->layoutIfNeeded();
+        // The stack takes no push just after the last one ended.
+        spinUntil([&] { return !guarded || guarded->canDoAction(); });
+        // The first thread row whose title line the finger reaches: the
+        // launch picture covers the window for its first seconds, and the
+        // tab bar and the visitor's bar the bottom of the list.
         std::shared_ptr<ZQCFrsCell> row;
-        for (const auto& cell : forum->tableView()->visibleCells()) {
-            row = std::dynamic_pointer_cast<ZQCFrsCell>(cell);
-            if (row && row->frame().height() > 60)
-                break;
-            row.reset();
-        }
+        ui::Point point;
+        spinUntil([&] {
+            window->layoutIfNeeded();
+            for (const auto& cell : forum->tableView()->visibleCells()) {
+                auto candidate = std::dynamic_pointer_cast<ZQCFrsCell>(cell);
+                if (!candidate || candidate->frame().height() <= 60)
+                    continue;
+                point = candidate->convertPointToView({candidate->bounds().width() / 2, 52}, nullptr);
+                auto hit = window->hitTest(point, nullptr);
+                if (hit && hit->isDescendantOf(candidate.get())) {
+                    row = candidate;
+                    return true;
+                }
+            }
+            return false;
+        });
         if (!row) {
             state.SkipWithError("no thread row on screen");
             return;
         }
-        const auto point = row->convertPointToView({row->bounds().width() / 2, 52}, nullptr);
+        // The finger rests on the row as a person's does; the tap counts
+        // from its lifting.
+        auto finger = touches.touchDown(point);
+        const auto rest = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        spinUntil([&] { return std::chrono::steady_clock::now() > rest; });
         state.ResumeTiming();
 
-        auto finger = touches.touchDown(point);
         touches.touchUp(finger);
         std::shared_ptr<ZQCPBViewController> page;
         const bool shown = spinUntil([&] {

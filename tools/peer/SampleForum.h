@@ -99,8 +99,12 @@ public:
         bool reverse = false;
         // "lz" 1: the thread starter's floors only.
         bool starterOnly = false;
-        // "pid": the page holding this floor; with "back" 1, the page before.
+        // "pid" with "mark", "offset" or "back" 1 (`openAtAnchor`): the page
+        // holding this floor (with "back" 1, the page before). "pid" alone:
+        // the floors from it on, or with "r" 1 the floors up to it. Pages
+        // count in reading order either way; "r" 1 turns each newest first.
         int64_t anchorPost = 0;
+        bool openAtAnchor = false;
         bool back = false;
         // "last" 1: the last page.
         bool last = false;

@@ -135,6 +135,9 @@ const std::vector<SamplePicture>& samplePictures(const SampleForumContent& conte
             for (const auto& picture : thread.pictures) {
                 all.push_back({picture.name + "-s.jpg", jpegPicture(kWidth / 4, kHeight / 4, picture.seed)});
                 all.push_back({picture.name + "-b.jpg", jpegPicture(kWidth / 2, kHeight / 2, picture.seed)});
+                // The thread page's list size: named as the original, as the
+                // service names a picture's sizes, so the viewer finds it.
+                all.push_back({"b/" + picture.name + ".jpg", jpegPicture(kWidth / 2, kHeight / 2, picture.seed)});
                 all.push_back({picture.name + ".jpg", jpegPicture(kWidth, kHeight, picture.seed)});
             }
         }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 namespace peer {
 
@@ -38,7 +39,7 @@ std::shared_ptr<Dictionary> elementRecord(const SampleForumContent::Element& ele
         break;
     case 3: {
         // The list-sized picture in the post, the original in the viewer.
-        const std::string shown = SampleForum::pictureUrl(pictureBase, element.ref + "-b.jpg");
+        const std::string shown = SampleForum::pictureUrl(pictureBase, "b/" + element.ref + ".jpg");
         const std::string original = SampleForum::pictureUrl(pictureBase, element.ref + ".jpg");
         const std::string shownSize = std::to_string(SampleForumContent::kOriginalWidth / 2) + "," +
                                       std::to_string(SampleForumContent::kOriginalHeight / 2);
@@ -206,32 +207,62 @@ base::Value SampleForum::threadPageData(const ThreadPageAsk& ask, const std::str
     auto floors = content_->floorsOf(static_cast<size_t>(at - threads.begin()));
     if (ask.starterOnly)
         std::erase_if(floors, [&](const Floor& floor) { return floor.author != at->author; });
-    if (ask.reverse)
-        std::reverse(floors.begin(), floors.end());
     const int rn = ask.rn < 1 ? kFloorsPerPage : std::min(ask.rn, kMaxFloorsPerPage);
     const int count = static_cast<int>(floors.size());
     const int pages = std::max(1, (count + rn - 1) / rn);
+    // Pages count in reading order whichever way they are asked for; "r" 1
+    // only turns the floors of the answer newest first.
     int pn = std::max(ask.pn, 1);
-    if (ask.last) {
-        pn = pages;
-    } else if (ask.anchorPost != 0) {
-        const auto anchor =
-            std::find_if(floors.begin(), floors.end(), [&](const Floor& floor) { return floor.id == ask.anchorPost; });
-        if (anchor != floors.end())
-            pn = static_cast<int>(anchor - floors.begin()) / rn + 1;
-        if (ask.back)
-            pn = std::max(1, pn - 1);
+    int first = 0;
+    int end = 0;
+    const auto anchor =
+        std::find_if(floors.begin(), floors.end(), [&](const Floor& floor) { return floor.id == ask.anchorPost; });
+    if (!ask.last && ask.anchorPost != 0 && anchor != floors.end()) {
+        const int index = static_cast<int>(anchor - floors.begin());
+        if (ask.openAtAnchor) {
+            // Opening at a stored floor: the page that holds it.
+            pn = index / rn + 1;
+            if (ask.back)
+                pn = std::max(1, pn - 1);
+            first = (pn - 1) * rn;
+            end = std::min(first + rn, count);
+        } else if (ask.reverse) {
+            // Paging from a floor: the floors up to it, or from it on.
+            first = std::max(0, index - rn + 1);
+            end = index + 1;
+            pn = first / rn + 1;
+        } else {
+            first = index;
+            end = std::min(index + rn, count);
+            pn = (end - 1) / rn + 1;
+        }
+    } else {
+        if (ask.last)
+            pn = pages;
+        first = (pn - 1) * rn;
+        end = std::min(first + rn, count);
     }
+    first = std::min(first, count);
+    end = std::max(first, end);
+    std::vector<Floor> shown(floors.begin() + first, floors.begin() + end);
+    if (ask.reverse)
+        std::reverse(shown.begin(), shown.end());
 
     auto data = Dictionary::create();
     PageUsers users(*content_, pictureBase);
     addThreadHead(*data, *content_, *at, viewer, *rights_, users, pictureBase);
     auto posts = Array::create();
-    const int64_t firstShown = (int64_t{pn} - 1) * rn;
-    for (int64_t i = firstShown; i < std::min<int64_t>(firstShown + rn, count); ++i)
-        posts->add(postRecord(floors[static_cast<size_t>(i)], *at, users, pictureBase));
+    for (const auto& floor : shown)
+        posts->add(postRecord(floor, *at, users, pictureBase));
     data->set("post_list", posts);
-    data->set("page", pagingRecord(pn, pages, rn, count));
+    auto page = pagingRecord(pn, pages, rn, count);
+    // Whether floors lie beyond the answer, in the answer's own order: in a
+    // newest-first answer "more" lies towards the older floors.
+    const bool older = first > 0;
+    const bool newer = end < count;
+    page->set("has_more", (ask.reverse ? older : newer) ? 1 : 0);
+    page->set("has_prev", (ask.reverse ? newer : older) ? 1 : 0);
+    data->set("page", page);
     data->set("has_floor", 1);
     data->set("user_list", users.list());
     return Value(data);
@@ -289,6 +320,7 @@ std::string threadPageAnswer(const SampleForum& forum, const ProtobufCommands::D
     ask.anchorPost = idParam(params, "pid");
     ask.back = sampleNumber(params, "back", 0) == 1;
     ask.last = sampleNumber(params, "last", 0) == 1;
+    ask.openAtAnchor = sampleNumber(params, "mark", 0) == 1 || sampleNumber(params, "offset", 0) == 1 || ask.back;
     return envelope(forum.threadPageData(ask, viewerOf(decoded), pictureBase));
 }
 

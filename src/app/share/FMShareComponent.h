@@ -33,6 +33,8 @@ public:
 
     virtual bool isLoggedIn() const { return false; }
     virtual bool authValid() const { return false; }
+    // Starts the service's login; the base has no service to log in to.
+    virtual void login() {}
 
 private:
     const int32_t type_;

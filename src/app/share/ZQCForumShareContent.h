@@ -11,6 +11,8 @@ class Image;
 // A share into a group or person chat inside the application: the card's
 // texts, its link and where it comes from.
 struct ZQCForumShareContent {
+    // A featured item's id: a tap on the card opens the featured page.
+    std::string theNewThemeID;
     std::string themeID;
     std::string themeTitle;
     std::string themeContent;
@@ -26,6 +28,12 @@ struct ZQCForumShareContent {
     std::string shareSourceUrl;
     // Nothing when the card has no button text at all.
     std::optional<std::string> button;
+    std::shared_ptr<const ui::Image> qrImage;
     // 1 a group, 0 a person.
     int theType = 0;
+    // The target the picker chose (a group id or a user id) and its name,
+    // and the sender's message; these never leave the device.
+    std::string groupID;
+    std::string groupName;
+    std::string shareText;
 };

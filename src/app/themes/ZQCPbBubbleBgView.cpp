@@ -1,6 +1,7 @@
 #include "app/themes/ZQCPbBubbleBgView.h"
 
 #include "app/media/ZQCWebImageManager.h"
+#include "app/themes/ZQCPbBubbleBgViewCache.h"
 
 #include "platform/ui/image/Image.h"
 #include "platform/ui/view/GestureRecognizer.h"
@@ -40,6 +41,11 @@ void ZQCPbBubbleBgView::loadBubbleBgImage(const std::string& url, int64_t standa
     standardWidth_ = standardWidth;
     bottom_ = bottom;
     left_ = left;
+    // Another floor of this width drew the bubble already.
+    if (auto kept = ZQCPbBubbleBgViewCache::sharedInstance().getPbBubbleBgViewImage(url, viewWidth())) {
+        setImage(kept);
+        return;
+    }
     loader_ = std::make_shared<Loader>(std::static_pointer_cast<ZQCPbBubbleBgView>(sharedView()));
     ZQCWebImageManager::sharedInstance()->loadImageWithURL(url, loader_);
 }
@@ -50,7 +56,15 @@ void ZQCPbBubbleBgView::show(const std::shared_ptr<const ui::Image>& image) {
     const ui::Size size = image->size();
     const double bottom = std::clamp(static_cast<double>(bottom_), 0.0, std::max(size.height - 1, 0.0));
     const double left = std::clamp(static_cast<double>(left_), 0.0, std::max(size.width - 1, 0.0));
-    setImage(image->resizableImage({size.height - bottom - 1, left, bottom, size.width - left - 1}));
+    auto stretched = image->resizableImage({size.height - bottom - 1, left, bottom, size.width - left - 1});
+    auto& cache = ZQCPbBubbleBgViewCache::sharedInstance();
+    if (bubbleURL_ && viewWidth() > 0 && !cache.getPbBubbleBgViewImage(*bubbleURL_, viewWidth()))
+        cache.setPbBubbleBgViewImage(stretched, *bubbleURL_, viewWidth());
+    setImage(std::move(stretched));
+}
+
+int64_t ZQCPbBubbleBgView::viewWidth() const {
+    return static_cast<int64_t>(frame().width());
 }
 
 void ZQCPbBubbleBgView::cancelLoadBubbleBgImage() {

@@ -12,7 +12,8 @@
 // The bubble picture behind a post: the picture of an address, drawn
 // stretched at its bottom and left stretch points over the view's frame.
 // Loading goes through the shared picture manager; a new address or a cancel
-// drops the load in flight. Main thread.
+// drops the load in flight. A picture stretched once is kept per address and
+// width in ZQCPbBubbleBgViewCache. Main thread.
 class ZQCPbBubbleBgView final : public ui::ImageView {
 public:
     static std::shared_ptr<ZQCPbBubbleBgView> create(const ui::Rect& frame = {});
@@ -28,6 +29,8 @@ private:
     class Loader;
     using ui::ImageView::ImageView;
     void show(const std::shared_ptr<const ui::Image>& image);
+    // The width the shared cache keeps this view's picture under.
+    int64_t viewWidth() const;
 
     std::optional<std::string> bubbleURL_;
     int64_t standardWidth_ = 0;

@@ -64,6 +64,8 @@ std::shared_ptr<ZQCPBMoreController> ZQCPBMoreController::create(std::weak_ptr<Z
 }
 
 ZQCPBMoreController::~ZQCPBMoreController() {
+    if (component_)
+        component_->setDelegate({});
     if (pageTextField_)
         pageTextField_->setDelegate({});
     if (pbMoreView_)

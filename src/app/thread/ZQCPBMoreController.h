@@ -2,6 +2,7 @@
 
 #include "app/share/ShareContent.h"
 #include "app/share/ZQCForumShareContent.h"
+#include "app/sharescreens/FMShareUIComponent.h"
 
 #include "platform/base/SharedRoot.h"
 #include "platform/ui/text/TextFieldDelegate.h"
@@ -34,7 +35,7 @@ class View;
 // thread's reading mark on one floor, and the page-number bar that rides on
 // the keyboard. One belongs to one thread page, which it holds weakly: an
 // answer that arrives after the page left goes nowhere. Main thread.
-class ZQCPBMoreController : public base::SharedRoot, public ui::TextFieldDelegate {
+class ZQCPBMoreController : public base::SharedRoot, public ui::TextFieldDelegate, public FMShareUIComponentDelegate {
 public:
     static constexpr const char* kAppearAccessInternetNotification = "AppearAccessInternetInPBNotificatin";
     static constexpr const char* kUpdateMarksNotification = "UpdateMarksNotification";
@@ -103,13 +104,15 @@ public:
 
     // What the share kit sends for a share type (0 and 1 inside the
     // community, 2 to 6 the outside services).
-    ShareContent contentForType(int32_t shareType) const;
+    ShareContent contentForType(int32_t shareType) const override;
     // The in-community card; nothing without a floor on screen.
     std::optional<ZQCForumShareContent> createForumShareContentWithType(int32_t shareType,
-                                                                        const ShareContent& content) const;
+                                                                        const ShareContent& content) const override;
     // The thread's web address.
     std::string threadLink() const;
     void dismissShare();
+    // The open share sheet.
+    const std::shared_ptr<FMShareUIComponent>& component() const { return component_; }
 
 protected:
     ZQCPBMoreController() = default;
@@ -137,6 +140,7 @@ private:
     std::shared_ptr<ui::Button> closeButton_;
     std::shared_ptr<ui::Button> okButton_;
     std::shared_ptr<ZQCMoreOptionsView> moreOptionsView_;
+    std::shared_ptr<FMShareUIComponent> component_;
     std::shared_ptr<ui::View> moreOptionsBgView_;
     std::shared_ptr<ui::Label> leftPageLabel_;
     std::shared_ptr<ui::Label> rightPageLabel_;

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int32_t kShareStatType = 100;
+// The share sheet's source: the thread page's more menu.
+constexpr int32_t kThreadPageSource = 0;
 constexpr const char* kDefaultShareText = "在Zequa，看世界。";
 constexpr int32_t kFirstOutsideOnlyType = 6;
 constexpr size_t kCardTextLength = 50;
@@ -55,11 +57,18 @@ void ZQCPBMoreController::sharePbContent() {
     auto screen = pbViewController();
     if (!screen)
         return;
+    if (component_)
+        component_->setDelegate({});
+    component_ = FMShareUIComponent::create(screen->view(), screen, threadLink(), kThreadPageSource);
+    component_->setDelegate(std::static_pointer_cast<FMShareUIComponentDelegate>(base::sharedFrom(*this)));
+    component_->show();
     ZQCNewStatisticLogService::sharedInstance()->logStatEvent("c10125", kShareStatType,
                                                               {{"tid", screen->pbModel()->themeID().value_or("")}});
 }
 
 void ZQCPBMoreController::dismissShare() {
+    if (component_)
+        component_->dismiss();
 }
 
 ShareContent ZQCPBMoreController::contentForType(int32_t shareType) const {

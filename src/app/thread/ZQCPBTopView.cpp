@@ -87,6 +87,9 @@ ZQCPBTopView::~ZQCPBTopView() = default;
 void ZQCPBTopView::setUp() {
     ZQCPBCell::setUp();
     setIsFirstFloor(true);
+    // The header sets its white background's height itself; stretching it
+    // with the header would carry it over the floor rows below.
+    bgImageView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     std::weak_ptr<ZQCPBTopView> weak = std::static_pointer_cast<ZQCPBTopView>(sharedView());
     auto& center = base::NotificationCenter::defaultCenter();
     favorToken_ = center.addObserver(kFavorPostNotification, nullptr, [weak](const base::Notification& note) {
@@ -331,6 +334,12 @@ void ZQCPBTopView::bindTop(const std::shared_ptr<ZQCPBCellItem>& item) {
     }
     setHeight(*this, y);
     ZQCPBMemberTips::prepare(*item, kTipCellID, signatureView_.get(), pbBubbleBgView_.get());
+}
+
+void ZQCPBTopView::frameDidChange(const ui::Rect& oldFrame) {
+    ZQCPBCell::frameDidChange(oldFrame);
+    if (heightChangeHandler_ && frame().height() != oldFrame.height())
+        heightChangeHandler_(frame().height());
 }
 
 void ZQCPBTopView::reloadTitleView() {

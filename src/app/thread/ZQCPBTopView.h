@@ -2,6 +2,7 @@
 
 #include "app/thread/ZQCPBCell.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,9 +64,13 @@ public:
     void openActivityUrl();
     void favorInfoChanged(const base::Notification& notification);
     void onFavorRequestFailedNotification(const base::Notification& notification);
+    // Told the new height each time the header grows or shrinks, so that the
+    // list under it can follow.
+    void setHeightChangeHandler(std::function<void(double)> handler) { heightChangeHandler_ = std::move(handler); }
 
 protected:
     bool laysOutOwnLines() const override { return false; }
+    void frameDidChange(const ui::Rect& oldFrame) override;
 
 private:
     ZQCPBTopView();
@@ -92,4 +97,5 @@ private:
     std::shared_ptr<ui::View> favorListView_;
     std::shared_ptr<base::ObserverToken> favorToken_;
     std::shared_ptr<base::ObserverToken> favorFailedToken_;
+    std::function<void(double)> heightChangeHandler_;
 };

@@ -22,6 +22,9 @@
 #include "app/telemetry/ZQCFPSMonitor.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCViewPerformRecordItem.h"
+#include "app/sharescreens/ZQCForumShareChatContactsViewControllerHolder.h"
+#include "app/themes/ZQCNavigationBarSkin.h"
+#include "app/themes/ZQCPbBubbleBgViewCache.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCResManager.h"
 #include "app/thread/ZQCPBCell.h"
@@ -196,8 +199,13 @@ ZQCPBViewController::~ZQCPBViewController() {
     }
     if (nodataHintView_)
         nodataHintView_->setDelegate({});
+    if (forumShareUIComponent_)
+        forumShareUIComponent_->setDelegate({});
+    if (shareViewControllerHolder_)
+        shareViewControllerHolder_->setDelegate({});
     // No answer reaches a screen that has gone.
     pbModel_->cancel();
+    ZQCPbBubbleBgViewCache::sharedInstance().clearAll();
     ZQCFPSMonitor::sharedInstance()->disable();
 }
 
@@ -389,8 +397,11 @@ void ZQCPBViewController::viewDidLoad() {
 void ZQCPBViewController::viewWillAppear(bool animated) {
     ZQCSlideBackViewController::viewWillAppear(animated);
     auto navigation = navigationController();
-    if (navigation)
+    if (navigation) {
         navigation->setNavigationBarHidden(false);
+        // The title is white on the skin's top bar.
+        ZQCNavigationBarSkin::applyTo(*navigation->navigationBar());
+    }
     if (!performLogRecordItem_->fluencyLogData().sampleEnded())
         ZQCFPSMonitor::sharedInstance()->enable();
     if (favorcontroller_ && favorcontroller_->favorPanel()) {

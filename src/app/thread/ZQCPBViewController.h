@@ -3,6 +3,8 @@
 #include "app/composer/ZQCPbReplayViewDelegate.h"
 #include "app/media/ZQCXiaoYingKit.h"
 #include "app/postactions/ZQCFavorController.h"
+#include "app/sharescreens/ZQCForumShareDelegate.h"
+#include "app/sharescreens/ZQCForumShareUIComponent.h"
 #include "app/themes/ZQCResManagerDelegate.h"
 #include "app/thread/ZQCFloorViewReplyHandlerDelegate.h"
 #include "app/thread/ZQCPBLoadMoreCell.h"
@@ -32,7 +34,6 @@ class ZQCCannotAccessInternetTip;
 class ZQCFavorItem;
 class ZQCFloorListItem;
 class ZQCForumManagerController;
-class ZQCForumShareUIComponent;
 class ZQCLoadingView;
 class ZQCPBAddPostItem;
 class ZQCPBCell;
@@ -86,6 +87,8 @@ class ZQCPBViewController : public ZQCSlideBackViewController,
                             public ZQCResManagerDelegate,
                             public ui::AlertViewDelegate,
                             public ZQCFloorViewReplyHandlerDelegate,
+                            public ZQCForumShareUIComponentDelegate,
+                            public ZQCForumShareDelegate,
                             public XiaoYingSourceURLDelegate {
 public:
     // Bus commands: open a thread page, then the queries a page on top answers.
@@ -227,6 +230,17 @@ public:
     void clickXiaoYingVideo(const std::string& link);
     void clickXiaoYingTail(const std::string& link);
     void clickBgBubbleWithPostId(const std::string& postID);
+    // In-app sharing: the share card for a share whose target was chosen,
+    // then its delivery into that chat.
+    void showForumShareView(const ZQCForumShareContent& content) override;
+    void cancleForumShareContent() override;
+    void sendForumShareContent(const ZQCForumShareContent& content) override;
+    void setShareViewControllerHolder(std::shared_ptr<ZQCForumShareChatContactsViewControllerHolder> holder) override {
+        shareViewControllerHolder_ = std::move(holder);
+    }
+    const std::shared_ptr<ZQCForumShareChatContactsViewControllerHolder>& shareViewControllerHolder() const {
+        return shareViewControllerHolder_;
+    }
     // Turns the navigation bar's buttons on or off (command 3001007).
     void setButtonAtNavigationBar(bool show);
     bool navigationButtonsShown() const { return navigationButtonsShown_; }
@@ -423,6 +437,7 @@ private:
     std::shared_ptr<ZQCLoadingView> loadingIndicator_;
     std::shared_ptr<ZQCPBPromotionCell> currentPromotionCell_;
     std::shared_ptr<ZQCForumShareUIComponent> forumShareUIComponent_;
+    std::shared_ptr<ZQCForumShareChatContactsViewControllerHolder> shareViewControllerHolder_;
     std::shared_ptr<MXPAlertView> alertView_;
     int64_t pbViewMode_ = kViewModeAscending;
     std::optional<std::string> stType_;

@@ -15,6 +15,7 @@
 #include "app/media/ZQCXiaoYingManager.h"
 #include "app/photos/ZQCPhotoBrowser.h"
 #include "app/settings/SyncData.h"
+#include "app/sharescreens/ZQCForumShareViewController.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/settings/ZQCWebConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
@@ -262,6 +263,24 @@ void ZQCPBViewController::clickBgBubbleWithPostId(const std::string& postID) {
         return;
     // The decoration id comes from post content: it goes in as a query value.
     parseLink(*data->pbPaoPaoH5Url + "?props_id=" + MXPExtension::URLEncoding(postID));
+}
+
+void ZQCPBViewController::showForumShareView(const ZQCForumShareContent& content) {
+    if (!forumShareUIComponent_) {
+        forumShareUIComponent_ = ZQCForumShareUIComponent::create(base::sharedFrom(*this));
+        forumShareUIComponent_->setDelegate(std::static_pointer_cast<ZQCForumShareUIComponentDelegate>(
+            std::static_pointer_cast<ZQCPBViewController>(base::sharedFrom(*this))));
+    }
+    forumShareUIComponent_->show(content);
+}
+
+void ZQCPBViewController::cancleForumShareContent() {
+    forumShareUIComponent_.reset();
+}
+
+void ZQCPBViewController::sendForumShareContent(const ZQCForumShareContent& content) {
+    ZQCForumShareViewController::sendForumShare(navigationController(), content);
+    forumShareUIComponent_.reset();
 }
 
 void ZQCPBViewController::clickUrlWithUrl(const std::optional<std::string>& url) {

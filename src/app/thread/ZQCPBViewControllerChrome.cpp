@@ -303,6 +303,22 @@ void ZQCPBViewController::setPBThemeView(const std::shared_ptr<ZQCPBModel>& /*mo
     container->addSubview(header);
     pbTableView_->setTableHeaderView(container);
     topView_ = header;
+    // The header keeps growing after it is placed (its like panel, manager
+    // bar and pictures): the rows start below its final height.
+    std::weak_ptr<ui::View> weakContainer = container;
+    std::weak_ptr<ZQCPullingRefreshTableView> weakTable = pbTableView_;
+    header->setHeightChangeHandler([weakContainer, weakTable](double height) {
+        auto holder = weakContainer.lock();
+        auto table = weakTable.lock();
+        if (!holder || !table || table->tableHeaderView() != holder || holder->frame().height() == height)
+            return;
+        auto frame = holder->frame();
+        frame.size.height = height;
+        holder->setFrame(frame);
+        // The table places its rows when it is handed a header.
+        table->setTableHeaderView(nullptr);
+        table->setTableHeaderView(holder);
+    });
     container->setUserInteractionEnabled(true);
     if (!getTopViewBG() && !isFrsGoin_)
         layoutTopViewDefault(true);

@@ -113,9 +113,9 @@ TEST_F(ThreadCellsSnapshotTest, FirstFloorFloorWithRepliesAndLoadEarlierRow) {
     floor->iRichTextVO = laidOut({zqtest::element({{"type", 0}, {"text", "构图很棒！第二张的剪影特别有感觉 "}}),
                                   zqtest::element({{"type", 2}, {"text", "smile"}, {"c", "微笑"}})},
                                  w - 70, ZQCPBCell::contentFontSize());
-    floor->replyFloorArray = base::Array::create({base::Value(reply("小明", "同问，用的什么镜头？")),
-                                                  base::Value(reply("阿花", "下次带上我")),
-                                                  base::Value(reply("老王", "日落时间记下了"))});
+    floor->replyFloorArray =
+        base::Array::create({base::Value(reply("小明", "同问，用的什么镜头？")),
+                             base::Value(reply("阿花", "下次带上我")), base::Value(reply("老王", "日落时间记下了"))});
     floor->iReplayNum = "6";
     floor->isDisPlayFloor = true;
     const double rowHeight = ZQCPBCell::calculateCellHeight(*floor);

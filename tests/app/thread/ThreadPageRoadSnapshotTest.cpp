@@ -36,7 +36,9 @@ protected:
     void resetPageState() override { ZQCPBCachedManager::sharedInstance()->resetForTesting(); }
 
     // Pictures and voice clips come from the peer in real time.
-    static void letPicturesArrive() { zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(2500)); }
+    static void letPicturesArrive() {
+        zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(2500));
+    }
 
     ui::TouchInjector touches_;
 };

@@ -113,6 +113,26 @@ protected:
         time_.runUntilIdle();
     }
 
+    // Opens a sample thread and shows its first page with the page's bar,
+    // header and companions, as the page's life cycle sets them up.
+    template <class Screen> void openThreadPage(const std::shared_ptr<Screen>& screen, const std::string& threadId) {
+        screen->pbModel()->setThemeID(threadId);
+        navigation_->pushViewController(screen, false);
+        time_.runUntilIdle();
+        if (!screen->pbMoreController()) {
+            screen->setupSubviews();
+            screen->lazySetupViews();
+            screen->layoutNavigationBar();
+            screen->setupCompanionControllers();
+        }
+        screen->pbModel()->gotoFirstPage();
+        ASSERT_TRUE(waitFor([&] { return screen->pbModel()->pbListItem() && !screen->pbModel()->isLoadingData(); }));
+        screen->setPBThemeView(screen->pbModel());
+        screen->setPBStatus(screen->pbViewMode());
+        time_.advance(1);
+        window_->layoutIfNeeded();
+    }
+
     VirtualTime time_;
     std::optional<TestLogin> login_;
     std::shared_ptr<peer::PictureHost> pictures_;

@@ -48,25 +48,9 @@ protected:
         zqtest::ThreadScreenFixture::TearDown();
     }
 
-    // Opens a sample thread and shows its first page with the page's bar,
-    // header and companions, as the page's life cycle sets them up.
     void openThread() {
         screen_ = ZQCPBViewController::create();
-        screen_->pbModel()->setThemeID(threadId_);
-        navigation_->pushViewController(screen_, false);
-        time_.runUntilIdle();
-        if (!screen_->pbMoreController()) {
-            screen_->setupSubviews();
-            screen_->lazySetupViews();
-            screen_->layoutNavigationBar();
-            screen_->setupCompanionControllers();
-        }
-        screen_->pbModel()->gotoFirstPage();
-        ASSERT_TRUE(waitFor([&] { return screen_->pbModel()->pbListItem() && !screen_->pbModel()->isLoadingData(); }));
-        screen_->setPBThemeView(screen_->pbModel());
-        screen_->setPBStatus(screen_->pbViewMode());
-        time_.advance(1);
-        window_->layoutIfNeeded();
+        ASSERT_NO_FATAL_FAILURE(openThreadPage(screen_, threadId_));
     }
 
     ZQCPBMoreController& menu() { return *screen_->pbMoreController(); }

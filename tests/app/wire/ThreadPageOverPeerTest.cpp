@@ -125,9 +125,10 @@ TEST_F(ThreadPageOverPeerTest, FloorsPageForwardAndBackwardWithoutGapsOrRepeats)
     for (size_t i = 0; i < forward.size(); ++i)
         ASSERT_EQ(forward[i], static_cast<int>(i) + 1);
 
-    // Reversed: the newest floor first, down to the opening post.
+    // Reversed: pages keep their numbers, each newest floor first; from the
+    // last page down, the newest floor first down to the opening post.
     std::vector<int> backward;
-    for (int pn = 1; pn <= pages; ++pn) {
+    for (int pn = pages; pn >= 1; --pn) {
         auto page = threadPage(thread, {{"pn", std::to_string(pn)}, {"r", "1"}});
         ASSERT_TRUE(page);
         for (int number : floorNumbers(*page))
