@@ -13,6 +13,7 @@
 #include "app/items/ZQCHotPostPicItem.h"
 #include "app/items/ZQCLocationInfoIDL.h"
 #include "app/items/ZQCTailListIDL.h"
+#include "app/items/ZQCPbReplyItem.h"
 #include "app/items/ZQCLocationSuggestionIDL.h"
 #include "app/items/ZQCManagerItem.h"
 #include "app/items/ZQCMyPostAndReplyListItem.h"
@@ -237,7 +238,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         // The mute check.
         ZQCUserMuteCheckIDL,
         // Signature tails.
-        ZQCTailItem, ZQCTailColorItem, ZQCTailListIDL>();
+        ZQCTailItem, ZQCTailColorItem, ZQCTailListIDL,
+        // The answer to a reply post.
+        ZQCPbReplyItem>();
 }
 
 void registerItemClasses() {
