@@ -126,6 +126,12 @@ void PostCommands::requireCode(const std::string& uid) {
     coded_.insert(uid);
 }
 
+void PostCommands::liftRestrictions(const std::string& uid) {
+    std::lock_guard lock(mutex_);
+    muted_.erase(uid);
+    coded_.erase(uid);
+}
+
 bool PostCommands::isMuted(const std::string& uid) const {
     std::lock_guard lock(mutex_);
     return muted_.contains(uid);

@@ -57,6 +57,8 @@ public:
     void muteUser(const std::string& uid);
     // From now on, `uid` must type the verification code with each post.
     void requireCode(const std::string& uid);
+    // Drops both.
+    void liftRestrictions(const std::string& uid);
     bool isMuted(const std::string& uid) const;
     bool needsCode(const std::string& uid) const;
 

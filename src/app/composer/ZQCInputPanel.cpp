@@ -70,7 +70,7 @@ std::shared_ptr<ui::Button> ZQCInputPanel::addEntry(const std::string& title, in
     auto entry = ui::Button::create(ui::ButtonType::Custom,
                                     {gap + column * (kPanelEntrySide + gap),
                                      kPanelEntryTop + row * (kPanelEntrySide + 36), kPanelEntrySide, kPanelEntrySide});
-    entry->setBackgroundColor(ui::Color::opaqueWhite());
+    entry->setBackgroundColor(ZQCResColor::bgLineColorForKey("D"));
     entry->setTitle(title);
     entry->setTitleColor(ZQCResColor::contColorForKey("B"));
     entry->titleLabel()->setFont(ui::Font::systemFont(13));

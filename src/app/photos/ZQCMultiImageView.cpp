@@ -1,9 +1,12 @@
 #include "app/photos/ZQCMultiImageView.h"
 
 #include "platform/ui/image/Image.h"
+#include "platform/ui/image/ImageView.h"
 
 std::shared_ptr<ZQCMultiImageView> ZQCMultiImageView::create(const ui::Rect& frame) {
-    return std::shared_ptr<ZQCMultiImageView>(new ZQCMultiImageView(frame));
+    std::shared_ptr<ZQCMultiImageView> view(new ZQCMultiImageView(frame));
+    view->setBackgroundColor(ui::Color::opaqueWhite());
+    return view;
 }
 
 std::shared_ptr<const ui::Image> ZQCMultiImageView::photoAtIndex(int32_t index) const {
@@ -35,6 +38,19 @@ void ZQCMultiImageView::removePhotos() {
 }
 
 void ZQCMultiImageView::changed() {
+    for (const auto& shown : thumbnails_)
+        shown->removeFromSuperview();
+    thumbnails_.clear();
+    for (size_t i = 0; i < photos_.size(); ++i) {
+        auto thumbnail = ui::ImageView::create(photos_[i]);
+        thumbnail->setFrame({kThumbnailGap + static_cast<double>(i % 5) * (kThumbnailSide + kThumbnailGap),
+                             kThumbnailGap + static_cast<double>(i / 5) * (kThumbnailSide + kThumbnailGap),
+                             kThumbnailSide, kThumbnailSide});
+        thumbnail->setContentMode(ui::ContentMode::ScaleAspectFill);
+        thumbnail->setClipsToBounds(true);
+        addSubview(thumbnail);
+        thumbnails_.push_back(thumbnail);
+    }
     if (auto owner = delegate_.lock())
         owner->multiImageViewDataDidChange(*this);
 }

@@ -8,7 +8,8 @@
 
 namespace ui {
 class Image;
-}
+class ImageView;
+} // namespace ui
 
 class ZQCMultiImageView;
 
@@ -19,12 +20,14 @@ public:
     virtual void multiImageViewDataDidChange(ZQCMultiImageView& view) = 0;
 };
 
-// The composers' strip of attached pictures, at most ten. So far it keeps
-// the pictures in order and tells its delegate of every change; while
+// The composers' strip of attached pictures, at most ten, shown as
+// thumbnails. So far it keeps the pictures in order and tells its delegate of every change; while
 // disabled (a send is uploading them) it takes no change. Main thread.
 class ZQCMultiImageView : public ui::View {
 public:
     static constexpr int32_t kMaxPhotos = 10;
+    static constexpr double kThumbnailSide = 80;
+    static constexpr double kThumbnailGap = 16;
 
     static std::shared_ptr<ZQCMultiImageView> create(const ui::Rect& frame);
 
@@ -48,6 +51,7 @@ private:
     void changed();
 
     std::vector<std::shared_ptr<const ui::Image>> photos_;
+    std::vector<std::shared_ptr<ui::ImageView>> thumbnails_;
     bool enabled_ = true;
     std::weak_ptr<ZQCMultiImageViewDelegate> delegate_;
 };

@@ -1,5 +1,6 @@
 #include "app/reply/ZQCPostInputBar.h"
 
+#include "app/reply/ZQCGrowingTextView.h"
 #include "app/reply/ZQCPostInputBarDelegate.h"
 #include "app/reply/ZQCReplyText.h"
 #include "app/themes/ZQCBubbleListView.h"
@@ -102,13 +103,16 @@ void ZQCPostInputBar::setupSubviews() {
     growingTextBgImageView_ =
         ui::ImageView::create(background ? background->resizableImage({10, 4, 10, 4}) : background);
     addSubview(growingTextBgImageView_);
-    growingTextView_ = ZQCPlaceHolderTextView::create({});
+    growingTextView_ = ZQCGrowingTextView::create({});
     growingTextView_->setFont(ui::Font::systemFont(kBarFontSize));
     growingTextView_->setPlaceholder(kPlaceholder);
     growingTextView_->setBackgroundColor(ui::Color::clear());
     growingTextView_->setTextColor(ZQCResColor::contColorForKey("B"));
     growingTextView_->setShowsVerticalScrollIndicator(false);
     growingTextView_->setContentInset({});
+    // One line of the font fills the field's 31 points.
+    const double inset = std::max(0.0, (kTextHeight - growingTextView_->font().lineHeight()) / 2);
+    growingTextView_->setTextContainerInset({inset, 0, inset, 0});
     growingTextView_->setDelegate(base::weakFrom(*this));
     addSubview(growingTextView_);
     layoutTextFrames();
@@ -248,9 +252,8 @@ std::string ZQCPostInputBar::contentString() const {
 
 void ZQCPostInputBar::refreshHeight() {
     const double line = growingTextView_->font().lineHeight();
-    const double extra = kTextHeight - line;
     const double content = growingTextView_->contentSize().height;
-    const double height = std::clamp(content, kMinLines * line + extra, kMaxLines * line + extra);
+    const double height = std::clamp(content, kTextHeight, kTextHeight + (kMaxLines - kMinLines) * line);
     if (height != growingTextView_->frame().height() || growingTextLastHeight_ == 0)
         growingTextViewWillChangeHeight(height);
 }
