@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "peer/ForumApi.h"
+#include "peer/PlaceCommands.h"
 #include "peer/Server.h"
 
 #include "platform/base/Digest.h"
@@ -46,6 +47,7 @@ std::shared_ptr<MediaUploads> MediaUploads::install(Server& server, std::string 
     server.route(kPlacesPath,
                  ForumApi::requireSign(signSuffix, [store](const Request& request) { return store->places(request); }));
     server.route(kVoicePath, [store](const Request& request) { return store->downloadVoice(request); });
+    PlaceCommands::install(server, signSuffix);
     return store;
 }
 

@@ -104,7 +104,8 @@ std::shared_ptr<TailCommands> TailCommands::install(Server& server, std::string 
     serve(kAddTailPath, 305101, [self](std::vector<Tail>& tails, const ProtobufCommands::Decoded& decoded) {
         if (tails.size() >= kMaxTails)
             return failure(kTooManyTailsCode, "操作失败");
-        Tail tail{self->nextId_++, false, paramOf(decoded, "tailContent").value_or(""),
+        // An account's first tail is switched on at once.
+        Tail tail{self->nextId_++, tails.empty(), paramOf(decoded, "tailContent").value_or(""),
                   paramOf(decoded, "fontColor").value_or(""), paramOf(decoded, "fontKeyName").value_or("")};
         tails.push_back(tail);
         return envelope(tailIdData(tail.id));

@@ -14,7 +14,8 @@ class Server;
 // The accounts' signature tails, as protobuf calls: list (305001), add
 // (305101), update (305102), delete (305103) and switch on or off (305104).
 // Each account, named by its call's session ticket, starts with the sample
-// tails; at most one tail is switched on. A call without a ticket gets error
+// tails; at most one tail is switched on, and a first tail added to an
+// empty list is switched on at once. A call without a ticket gets error
 // 1; one naming a tail the account does not have gets kNoTailCode.
 class TailCommands {
 public:

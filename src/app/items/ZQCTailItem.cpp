@@ -66,6 +66,13 @@ std::vector<std::shared_ptr<ZQCTailItem>> ZQCTailListIDL::tails() const {
     return out;
 }
 
+void ZQCTailListIDL::setTails(const std::vector<std::shared_ptr<ZQCTailItem>>& tails) {
+    auto list = base::Array::create();
+    for (const auto& tail : tails)
+        list->add(base::Value(tail));
+    tailList = std::move(list);
+}
+
 std::vector<std::shared_ptr<ZQCTailColorItem>> ZQCTailListIDL::colors() const {
     std::vector<std::shared_ptr<ZQCTailColorItem>> out;
     if (colorList)

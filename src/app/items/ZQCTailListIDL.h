@@ -21,6 +21,8 @@ public:
 
     // The tail items of the list, in order.
     std::vector<std::shared_ptr<ZQCTailItem>> tails() const;
+    // A new list array of these tails, so holders of the old array keep it.
+    void setTails(const std::vector<std::shared_ptr<ZQCTailItem>>& tails);
     std::vector<std::shared_ptr<ZQCTailColorItem>> colors() const;
     bool hasSelectedTail() const;
 

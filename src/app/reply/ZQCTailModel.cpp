@@ -35,6 +35,14 @@ void ZQCTailModel::deleteTailWithParams(std::shared_ptr<base::Dictionary> params
     send(kDeleteTailPath, std::move(params), kDeleteTailCommand, nullptr, true);
 }
 
+std::string ZQCTailModel::errorText(const char* key) const {
+    const auto& failure = error();
+    if (!failure || !failure->userInfo())
+        return {};
+    const auto text = failure->userInfo()->lookup(key).string();
+    return text ? *text : std::string();
+}
+
 void ZQCTailModel::handleParsedData(const std::shared_ptr<ZQCBaseItem>& item) {
     if (auto list = std::dynamic_pointer_cast<ZQCTailListIDL>(item))
         tailListIDL_ = std::move(list);

@@ -3,6 +3,7 @@
 #include "app/request/ZQCBaseModel.h"
 
 #include <memory>
+#include <string>
 
 class ZQCTailItem;
 class ZQCTailListIDL;
@@ -37,6 +38,10 @@ public:
     void setTailWithParams(std::shared_ptr<base::Dictionary> params);
     // "tailId".
     void deleteTailWithParams(std::shared_ptr<base::Dictionary> params);
+
+    // The text under `key` ("errmsg", "usermsg") of the last failure; empty
+    // without one.
+    std::string errorText(const char* key) const;
 
     // The last list answer, and the last added or updated tail.
     const std::shared_ptr<ZQCTailListIDL>& tailListIDL() const { return tailListIDL_; }

@@ -1,29 +1,52 @@
 #include "app/services/ZQCLocationModel.h"
 
-#include "mxp/core/MXPExtensionKeyPath.h"
+#include "app/items/ZQCLocationInfoIDL.h"
+#include "app/items/ZQCLocationSuggestionIDL.h"
 
-void ZQCLocationModel::loadPositionsWithParams(const std::shared_ptr<base::Dictionary>& params) {
-    if (isLoading())
-        return;
-    locationPositionsInfo_ = {};
-    loadInner(kPath, params);
+namespace {
+
+std::vector<std::shared_ptr<ZQCLocationItem>> placesIn(const std::shared_ptr<base::Array>& list) {
+    std::vector<std::shared_ptr<ZQCLocationItem>> places;
+    if (!list)
+        return places;
+    for (const auto& value : *list)
+        if (auto place = value.objectAs<ZQCLocationItem>())
+            places.push_back(std::move(place));
+    return places;
 }
 
-void ZQCLocationModel::handleUnParsedData(const std::shared_ptr<base::Dictionary>& data) {
-    locationPositionsInfo_.formattedAddress = MXPExtension::stringAtPath(data, "formatted_address");
-    const auto places = data ? data->lookup("poi_info").array() : nullptr;
-    if (!places)
+} // namespace
+
+void ZQCLocationModel::send(const char* path, int64_t command, const base::ClassInfo& answer,
+                            const std::shared_ptr<base::Dictionary>& params) {
+    if (isLoading())
         return;
-    for (size_t i = 0; i < places->count(); ++i) {
-        const auto place = (*places)[i].dictionary();
-        if (!place)
-            continue;
-        auto item = std::make_shared<ZQCLocationItem>();
-        item->name = MXPExtension::stringAtPath(place, "name");
-        item->addr = MXPExtension::stringAtPath(place, "addr");
-        item->sn = MXPExtension::stringAtPath(place, "sn");
-        item->lat = MXPExtension::stringAtPath(place, "lat");
-        item->lng = MXPExtension::stringAtPath(place, "lng");
-        locationPositionsInfo_.positionInfo.push_back(std::move(item));
-    }
+    setAddress(std::string(path));
+    setParams(params ? params : base::Dictionary::create());
+    setRequestCMD(command);
+    setParseDataClassType(&answer);
+    loadWithLongConnection(kLongThenHttp);
+}
+
+void ZQCLocationModel::loadPositionsWithParams(const std::shared_ptr<base::Dictionary>& params) {
+    send(kPositionsPath, kPositionsCommand, ZQCLocationInfoIDL::staticClassInfo(), params);
+}
+
+void ZQCLocationModel::loadSuggestionsWithParams(const std::shared_ptr<base::Dictionary>& params) {
+    send(kSuggestionsPath, kSuggestionsCommand, ZQCLocationSuggestionIDL::staticClassInfo(), params);
+}
+
+void ZQCLocationModel::handleParsedData(const std::shared_ptr<ZQCBaseItem>& item) {
+    if (auto positions = std::dynamic_pointer_cast<ZQCLocationInfoIDL>(item))
+        locationPositionsInfo_ = std::move(positions);
+    else if (auto suggestions = std::dynamic_pointer_cast<ZQCLocationSuggestionIDL>(item))
+        locationSuggestionsInfo_ = std::move(suggestions);
+}
+
+std::vector<std::shared_ptr<ZQCLocationItem>> ZQCLocationModel::placesOf(const ZQCLocationInfoIDL* info) {
+    return info ? placesIn(info->positionInfo) : std::vector<std::shared_ptr<ZQCLocationItem>>{};
+}
+
+std::vector<std::shared_ptr<ZQCLocationItem>> ZQCLocationModel::placesOf(const ZQCLocationSuggestionIDL* info) {
+    return info ? placesIn(info->positionInfo) : std::vector<std::shared_ptr<ZQCLocationItem>>{};
 }

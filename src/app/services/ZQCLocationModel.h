@@ -4,30 +4,47 @@
 #include "app/request/ZQCBaseModel.h"
 
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
-// The places near a position: "/c/s/getPoisByLocation" with "lat" and
-// "lng", answered with the formatted address and the list of places.
+class ZQCLocationInfoIDL;
+class ZQCLocationSuggestionIDL;
+
+// The place requests, over the long connection and over HTTP when it cannot
+// carry them: the places near a position (303017, "lat" and "lng") and the
+// places whose name matches a text (303018, "addr_name"). A request asked
+// while one of this model loads is dropped.
 class ZQCLocationModel final : public ZQCBaseModel {
 public:
-    static constexpr const char* kPath = "/c/s/getPoisByLocation";
-
-    struct PositionsInfo {
-        std::optional<std::string> formattedAddress;
-        std::vector<std::shared_ptr<ZQCLocationItem>> positionInfo;
-    };
+    static constexpr int64_t kPositionsCommand = 303017;
+    static constexpr int64_t kSuggestionsCommand = 303018;
+    static constexpr const char* kPositionsPath = "/c/s/getPoisByLocation";
+    static constexpr const char* kSuggestionsPath = "/c/s/getSuggestionByAddrName";
 
     static std::shared_ptr<ZQCLocationModel> create() { return std::make_shared<ZQCLocationModel>(); }
 
-    // Nothing while a load runs.
     void loadPositionsWithParams(const std::shared_ptr<base::Dictionary>& params);
-    const PositionsInfo& locationPositionsInfo() const { return locationPositionsInfo_; }
+    void loadSuggestionsWithParams(const std::shared_ptr<base::Dictionary>& params);
+
+    // The last answers of each kind.
+    const std::shared_ptr<ZQCLocationInfoIDL>& locationPositionsInfo() const { return locationPositionsInfo_; }
+    const std::shared_ptr<ZQCLocationSuggestionIDL>& locationSuggestionsInfo() const {
+        return locationSuggestionsInfo_;
+    }
+    void setLocationSuggestionsInfo(std::shared_ptr<ZQCLocationSuggestionIDL> info) {
+        locationSuggestionsInfo_ = std::move(info);
+    }
+
+    // The places of an answer, in order.
+    static std::vector<std::shared_ptr<ZQCLocationItem>> placesOf(const ZQCLocationInfoIDL* info);
+    static std::vector<std::shared_ptr<ZQCLocationItem>> placesOf(const ZQCLocationSuggestionIDL* info);
 
 protected:
-    void handleUnParsedData(const std::shared_ptr<base::Dictionary>& data) override;
+    void handleParsedData(const std::shared_ptr<ZQCBaseItem>& item) override;
 
 private:
-    PositionsInfo locationPositionsInfo_;
+    void send(const char* path, int64_t command, const base::ClassInfo& answer,
+              const std::shared_ptr<base::Dictionary>& params);
+
+    std::shared_ptr<ZQCLocationInfoIDL> locationPositionsInfo_;
+    std::shared_ptr<ZQCLocationSuggestionIDL> locationSuggestionsInfo_;
 };

@@ -188,7 +188,7 @@ void ZQCRichMediaManager::loadPositions() {
 
 void ZQCRichMediaManager::onLoadPositionsSuccess() {
     positionInfoArray_.clear();
-    const auto places = locationModel_->locationPositionsInfo().positionInfo;
+    const auto places = ZQCLocationModel::placesOf(locationModel_->locationPositionsInfo().get());
     if (switchIsOn()) {
         isLocated_ = true;
         if (!places.empty()) {

@@ -9,6 +9,7 @@
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonAttentionMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonalGiftListMessageDataConfig.h"
+#include "app/reply/ZQCTailListViewController.h"
 #include "app/shell/ZQCGlobalMsgController.h"
 #include "app/shell/ZQCLinkText.h"
 #include "app/shell/ZQCRedirector.h"
@@ -183,5 +184,5 @@ void ZQCTabBarController::jumpToChoiceness(const base::Notification& notificatio
 }
 
 void ZQCTabBarController::jumpToTailList() {
-    ZQCScreenOpening::logNotBuilt("the signature-tail list");
+    ZQCTailListViewController::pushTailListViewController(nullptr, true, shellNavigation());
 }

@@ -3,6 +3,8 @@
 #include "app/services/ZQCLocator.h"
 #include "app/services/ZQCRichMediaManager.h"
 
+#include "peer/ProtobufCommands.h"
+
 #include "mxp/core/storage/MXPConfig.h"
 
 #include "platform/base/Clock.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,8 +71,12 @@ TEST_F(ZQCRichMediaManagerTest, AFixLoadsThePlacesAndMarksTheFirst) {
     EXPECT_EQ(MXPConfig(Manager::kConfigNameSpace).stringForKey(Manager::kShowLocationKey), "1");
     const auto sent = server_.requestsTo(peer::MediaUploads::kPlacesPath);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].formValue("lat"), "30.250000");
-    EXPECT_EQ(sent[0].formValue("lng"), "120.160000");
+    const auto decoded = peer::ProtobufCommands::decode(sent[0]);
+    ASSERT_TRUE(decoded) << "command 303017 over HTTP";
+    EXPECT_EQ(decoded->cmd, 303017);
+    std::map<std::string, std::string> fields(decoded->signedParams.begin(), decoded->signedParams.end());
+    EXPECT_EQ(fields["lat"], "30.250000");
+    EXPECT_EQ(fields["lng"], "120.160000");
 
     // A second composer soon after reuses the fix.
     posts_.clear();

@@ -1,5 +1,7 @@
 #include "platform/ui/text/TextView.h"
 
+#include "platform/ui/image/DrawingContext.h"
+
 #include "platform/ui/text/TextEngine.h"
 #include "platform/ui/view/Touch.h"
 
@@ -52,6 +54,11 @@ void TextView::updateContentSize() {
 void TextView::displayedTextDidChange() {
     updateContentSize();
     setNeedsDisplay();
+}
+
+void TextView::draw(DrawingContext& context, const Rect&) const {
+    if (hasText())
+        context.drawText(textLayout(), containerOrigin());
 }
 
 void TextView::layoutSubviews() {

@@ -55,6 +55,8 @@ public:
     bool resignFirstResponder() override;
     void returnKeyPressed() override;
     void layoutSubviews() override;
+    // The text's lines from the container's origin.
+    void draw(DrawingContext& context, const Rect& rect) const override;
 
     void touchesBegan(const Touches& touches, const Event& event) override;
     void touchesMoved(const Touches& touches, const Event& event) override;

@@ -1,6 +1,7 @@
 #include "../TextInputFixture.h"
 
 #include "platform/ui/text/TextView.h"
+#include "platform/ui/image/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,25 @@ TEST_F(TextViewTest, MarkedTextIsAskedAndReportedLikeAnyEdit) {
     EXPECT_EQ(log, (std::vector<std::string>{"change {0,0} 'ha'", "selection {2,0}", "didChange 'ha'",
                                              "change {0,2} '\u54C8'", "selection {1,0}", "didChange '\u54C8'"}));
     EXPECT_EQ(view_->markedTextRange(), std::nullopt);
+}
+
+TEST_F(TextViewTest, DrawsItsTextInsideTheInsets) {
+    view_->setTextColor(ui::Color::rgba(1, 0, 0));
+    auto redPixels = [&](int top, int bottom) {
+        auto picture = ui::Renderer::snapshot(*view_, 1);
+        EXPECT_TRUE(picture);
+        int red = 0;
+        for (int y = top; picture && y < bottom && y < picture->height(); ++y)
+            for (int x = 0; x < picture->width(); ++x) {
+                const ui::Color c = picture->pixel(x, y);
+                red += c.red > 0.9 && c.green < 0.1 && c.blue < 0.1;
+            }
+        return red;
+    };
+    EXPECT_EQ(redPixels(0, 46), 0);
+    view_->setText("WWWW");
+    EXPECT_GT(redPixels(8, 18), 0) << "the first line, below the top inset";
+    EXPECT_EQ(redPixels(0, 8), 0);
 }
 
 } // namespace
