@@ -18,6 +18,10 @@ namespace {
 constexpr double kPanelEntrySide = 60;
 constexpr double kPanelEntryTop = 24;
 constexpr const char* kPanelVoiceFileName = "reply_voice";
+// The recorder's state callback codes: idle 0, recorded 1, recording 2, playing 3.
+constexpr int32_t kRecorderIdleCode = 0;
+constexpr int32_t kRecorderRecordedCode = 1;
+constexpr int32_t kRecorderRecordingCode = 2;
 
 } // namespace
 
@@ -135,9 +139,9 @@ const std::shared_ptr<ZQCAudioRecordView>& ZQCInputPanel::loadAudioRecordView() 
             auto owner = self ? self->eventDelegate() : nullptr;
             if (!owner)
                 return;
-            if (state == ZQCAudioRecordView::kRecording)
+            if (state == kRecorderRecordingCode)
                 owner->onRecordViewBeginRecording();
-            else if (state == ZQCAudioRecordView::kRecorded || state == ZQCAudioRecordView::kIdle)
+            else if (state == kRecorderRecordedCode || state == kRecorderIdleCode)
                 owner->onRecordViewEndRecording();
         });
         audioRecordView_->setHidden(true);

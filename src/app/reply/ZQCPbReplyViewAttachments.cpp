@@ -7,6 +7,7 @@
 #include "app/messageconfig/ZQCPersonMultiAtMessageDataConfig.h"
 #include "app/reply/ZQCEmoticonBubbleView.h"
 #include "app/reply/ZQCEmoticonPanel.h"
+#include "app/reply/ZQCLocationTableViewController.h"
 #include "app/reply/ZQCPbReplayViewDelegate.h"
 #include "app/reply/ZQCPostInputBar.h"
 #include "app/richtext/ZQCXiaoYingDisplayView.h"
@@ -306,4 +307,17 @@ void ZQCPbReplyView::setupLocationTip() {
 
 void ZQCPbReplyView::onTipTapped() {
     ZQCRichMediaManager::sharedInstance()->checkLocationStatus();
+    auto father = fatherViewController();
+    auto weak = base::weakFrom(*this);
+    ZQCLocationTableViewController::pushLocationViewController(
+        father ? father->navigationController() : nullptr,
+        [weak](bool show, const std::shared_ptr<ZQCLocationItem>& place) {
+            if (auto self = weak.lock())
+                self->needShowLocation(show, place);
+        },
+        [weak] {
+            auto self = weak.lock();
+            if (auto owner = self ? self->delegate() : nullptr)
+                owner->leaveWithInput();
+        });
 }

@@ -1,6 +1,7 @@
 #include "ReplyBoxTestSupport.h"
 
 #include "app/photos/ZQCRoravaPicDisplayView.h"
+#include "app/reply/ZQCEmoticonPanel.h"
 #include "app/widgets/ZQCAudioRecordView.h"
 #include "app/widgets/ZQCSendThreadToastView.h"
 #include "app/widgets/ZQCStatusHUD.h"
@@ -10,6 +11,9 @@
 #include "platform/base/Digest.h"
 #include "platform/base/FileManager.h"
 #include "platform/ui/controls/AlertView.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Keyboard.h"
+#include "platform/ui/view/TouchInjector.h"
 
 #include "support/NotificationRecorder.h"
 
@@ -205,6 +209,44 @@ TEST_F(ZQCPbReplyViewSendTest, ARequestThatFailsWithoutAnAnswerOnlyDismissesTheS
     EXPECT_FALSE(ZQCProgressHUD::isVisible() && ZQCProgressHUD::current().text.empty());
     EXPECT_EQ(box_->inputBar()->contentString(), "lost");
     EXPECT_TRUE(postedFloors().empty());
+}
+
+TEST_F(ZQCPbReplyViewSendTest, APersonRepliesWithWordsAnEmoticonAPictureAndAVoiceClipThroughTouches) {
+    ui::TouchInjector touches;
+    auto centre = [&](const ui::View& view) {
+        return view.convertPointToView({view.bounds().width() / 2, view.bounds().height() / 2}, nullptr);
+    };
+    box_->setReplayStyle(ZQCPbReplyView::kReplyThread);
+    // The page's reply button opens the box with the keyboard up.
+    box_->setReplyContent(std::nullopt, std::string("42"), std::nullopt, std::nullopt, true);
+    time_.advance(0.5);
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    ASSERT_TRUE(ui::Keyboard::shared().type("好看"));
+
+    touches.tap(centre(*box_->inputBar()->emoticonButton()));
+    time_.advance(0.5);
+    ASSERT_TRUE(box_->emoticonPanel() && !box_->emoticonPanel()->isHidden());
+    // The first built-in emoticon, at the grid's first cell.
+    const auto grid = box_->emoticonPanel()->convertPointToView({0, 0}, nullptr);
+    touches.tap({grid.x + 255, grid.y + 30});
+    time_.advance(0.5);
+    EXPECT_EQ(box_->inputBar()->contentString(), "好看#(呵呵)");
+
+    touches.tap(centre(*box_->inputBar()->moreButton()));
+    time_.advance(0.5);
+    ASSERT_TRUE(box_->inputPanel() && !box_->inputPanel()->isHidden());
+    // No picture picker exists yet: the picture goes in as the picker would put it.
+    box_->inputPanel()->loadMultiImageView()->addPhoto(picture(0xff2288ee));
+    const auto clip = recordClip("touched", std::string(5000, 't'), 2);
+
+    touches.tap(centre(*box_->inputBar()->sendButton()));
+    ASSERT_FALSE(box_->inputBar()->isInputEnabled());
+    ASSERT_TRUE(runUntil([&] { return box_->inputBar()->isInputEnabled(); }));
+    const auto floors = postedFloors();
+    ASSERT_EQ(floors.size(), 1u);
+    EXPECT_TRUE(floors[0].content.starts_with("好看#(呵呵)#(pic,")) << floors[0].content;
+    EXPECT_EQ(floors[0].voiceMD5, clip);
+    EXPECT_EQ(owner_->threadSuccesses, 1);
 }
 
 } // namespace
