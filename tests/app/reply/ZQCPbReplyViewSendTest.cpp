@@ -2,6 +2,13 @@
 
 #include "app/photos/ZQCRoravaPicDisplayView.h"
 #include "app/reply/ZQCEmoticonPanel.h"
+#include "app/reply/ZQCFloorPostQuery.h"
+#include "app/thread/FloorViewController.h"
+
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPCustomMessageTaskConfig.h"
+#include "mxp/message/MXPRequestMessage.h"
+#include "mxp/message/MXPResponsedMessage.h"
 #include "app/widgets/ZQCAudioRecordView.h"
 #include "app/widgets/ZQCSendThreadToastView.h"
 #include "app/widgets/ZQCStatusHUD.h"
@@ -209,6 +216,35 @@ TEST_F(ZQCPbReplyViewSendTest, ARequestThatFailsWithoutAnAnswerOnlyDismissesTheS
     EXPECT_FALSE(ZQCProgressHUD::isVisible() && ZQCProgressHUD::current().text.empty());
     EXPECT_EQ(box_->inputBar()->contentString(), "lost");
     EXPECT_TRUE(postedFloors().empty());
+}
+
+TEST_F(ZQCPbReplyViewSendTest, AFloorPageThatClosesDuringTheUploadsGetsTheBoxBackWithItsContent) {
+    auto floorPage = FloorViewController::create(std::to_string(threadId()), std::nullopt, std::nullopt, "42");
+    box_->setFatherViewController(floorPage);
+    auto asked = std::make_shared<int>(0);
+    // The page allows the tap and refuses when the uploads are done.
+    auto task = std::make_shared<MXPCustomMessageTaskConfig>(
+        ZQCFloorPostQuery::kCommand, [asked](const std::shared_ptr<MXPRequestMessage>& message) {
+            auto answer = base::Dictionary::create();
+            if (++*asked > 1)
+                answer->set(ZQCFloorPostQuery::kCanSendKey, "0");
+            return std::static_pointer_cast<MXPResponsedMessage>(
+                std::make_shared<MXPCustomResponsedMessage>(message, base::Value(answer)));
+        });
+    ASSERT_TRUE(MXPMessageManager::sharedInstance()->registerTaskConfig(task));
+    box_->setReplayStyle(ZQCPbReplyView::kReplyFloor);
+    box_->setReplyContent(std::nullopt, std::string("42"),
+                          std::to_string(peer::SampleForumContent::floorPostId(threadId(), 2)), std::nullopt, false);
+    type("kept");
+    attachPicture(0xff112233);
+    sendAndWait();
+    MXPMessageManager::sharedInstance()->unregisterTaskConfig(task);
+    EXPECT_EQ(*asked, 2);
+    EXPECT_FALSE(ZQCProgressHUD::isVisible() && ZQCProgressHUD::current().kind == ZQCProgressHUD::Kind::Spinner);
+    EXPECT_EQ(box_->inputBar()->contentString(), "kept");
+    EXPECT_EQ(box_->inputPanel()->multiImageView()->numOfPhotos(), 1);
+    EXPECT_TRUE(box_->inputPanel()->multiImageView()->isEnabled());
+    EXPECT_TRUE(forum_->posted()->repliesOf(threadId(), peer::SampleForumContent::floorPostId(threadId(), 2)).empty());
 }
 
 TEST_F(ZQCPbReplyViewSendTest, APersonRepliesWithWordsAnEmoticonAPictureAndAVoiceClipThroughTouches) {
