@@ -1,5 +1,7 @@
 #include "peer/MediaUploads.h"
 
+#include <vector>
+
 #include "peer/ForumApi.h"
 #include "peer/PlaceCommands.h"
 #include "peer/Server.h"
@@ -75,6 +77,22 @@ std::optional<std::string> MediaUploads::picture(const std::string& resourceId) 
     for (const auto& [number, bytes] : found->second.chunks)
         joined += bytes;
     return joined;
+}
+
+std::optional<std::string> MediaUploads::pictureById(const std::string& picId) const {
+    std::vector<std::string> ids;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [resourceId, upload] : pictures_) {
+            if (resourceId.substr(0, 16) == picId)
+                ids.push_back(resourceId);
+        }
+    }
+    for (const auto& resourceId : ids) {
+        if (auto bytes = picture(resourceId))
+            return bytes;
+    }
+    return std::nullopt;
 }
 
 Response MediaUploads::uploadPicture(const Request& request) {

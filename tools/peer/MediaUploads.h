@@ -47,6 +47,8 @@ public:
     void addPictureChunk(const std::string& resourceId, int chunkNo, std::string bytes);
     // The joined JPEG of a whole picture.
     std::optional<std::string> picture(const std::string& resourceId) const;
+    // The same by the picture id an upload's answer gave ("picId").
+    std::optional<std::string> pictureById(const std::string& picId) const;
 
     Response uploadPicture(const Request& request);
     Response uploadVoiceChunk(const Request& request);

@@ -1,5 +1,7 @@
 #include "peer/SampleForum.h"
 
+#include "peer/PostedReplies.h"
+
 #include "peer/ForumRights.h"
 #include "peer/PictureHost.h"
 #include "peer/SampleForumContent.h"
@@ -151,7 +153,7 @@ std::string SampleForum::clipPageUrl(std::string_view pictureBase, int64_t threa
 
 SampleForum::SampleForum()
     : content_(std::make_shared<const SampleForumContent>(SampleForumContent::generate())),
-      rights_(std::make_shared<ForumRights>()) {
+      rights_(std::make_shared<ForumRights>()), posted_(std::make_shared<PostedReplies>()) {
     for (const auto& user : content_->users) {
         if (user.managerType == "manager" || user.managerType == "assist")
             rights_->grant(kForumId, std::to_string(user.id), user.managerType);

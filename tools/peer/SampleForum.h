@@ -13,6 +13,8 @@ namespace peer {
 class ForumRights;
 class MediaUploads;
 class PictureHost;
+class PostCommands;
+class PostedReplies;
 class Server;
 struct SampleForumContent;
 
@@ -157,6 +159,10 @@ public:
     // Who manages the forum: its manager team from the start; tests grant
     // more. Post deletions check their authors here too.
     std::shared_ptr<ForumRights> rights() const { return rights_; }
+    // The replies posted through "/c/c/post/add" during the run, shown after
+    // the sample floors and replies, and that command's restrictions.
+    const std::shared_ptr<PostedReplies>& posted() const { return posted_; }
+    const std::shared_ptr<PostCommands>& postCommands() const { return postCommands_; }
 
     // A picture's address: `pictureBase`, the folder and the name.
     // The reasons its managers ban for.
@@ -177,6 +183,8 @@ private:
 
     std::shared_ptr<const SampleForumContent> content_;
     std::shared_ptr<ForumRights> rights_;
+    std::shared_ptr<PostedReplies> posted_;
+    std::shared_ptr<PostCommands> postCommands_;
 };
 
 } // namespace peer

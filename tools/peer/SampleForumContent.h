@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ struct SampleForumContent {
         size_t author = 0;
         int64_t time = 0;
         std::vector<Element> content;
+        // Set for a post someone made during the run: its author in place of
+        // `author`.
+        std::optional<User> poster;
     };
     // One floor of a thread: floor 1 is the thread's opening post.
     struct Floor {
@@ -73,6 +77,7 @@ struct SampleForumContent {
         std::vector<Reply> replies;
         // The starter's appended posts, on floor 1 only.
         std::vector<Reply> appended;
+        std::optional<User> poster;
     };
 
     static constexpr int kOriginalWidth = 400;
@@ -102,6 +107,12 @@ struct SampleForumContent {
     // The floors of thread `index`: its reply count plus the opening post,
     // drawn from the thread's id, so every call gives the same floors.
     std::vector<Floor> floorsOf(size_t index) const;
+    // The elements of a posted text: words, emoticon markup "#(name)" (as
+    // the sample emoticons' pictures where the name is one of theirs),
+    // picture tags "#(pic,<id>,<width>,<height>)" as pictures under
+    // `uploadFolder`, and a voice clip when `voiceMD5` is given.
+    static std::vector<Element> postedElements(const std::string& text, const std::string& uploadFolder,
+                                               const std::string& voiceMD5, int voiceSeconds);
 };
 
 } // namespace peer

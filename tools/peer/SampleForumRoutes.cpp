@@ -1,5 +1,7 @@
 #include "peer/SampleForum.h"
 
+#include "peer/PostCommands.h"
+
 #include "peer/ForumApi.h"
 #include "peer/ForumRights.h"
 #include "peer/ManagerCommands.h"
@@ -250,6 +252,11 @@ std::shared_ptr<SampleForum> SampleForum::install(Server& server, std::string si
             return self->pageData(sampleNumber(params, "pn", 1), sampleNumber(params, "rn_need", kPageSize), base);
         }));
     installThreadPages(server, signSuffix, self);
+    forum->postCommands_ =
+        PostCommands::install(server, signSuffix, forum->posted_, voices, pictures, [self](int64_t thread) {
+            const auto ids = self->threadIds();
+            return std::find(ids.begin(), ids.end(), thread) != ids.end();
+        });
     server.route(kThreadListPath,
                  sampleRoute(server, signSuffix, [self](const NameValueList& params, const std::string& base) {
                      return self->threadListData(sampleParam(params, "thread_ids").value_or(""), base);

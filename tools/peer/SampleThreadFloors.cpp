@@ -96,7 +96,8 @@ std::vector<SampleForumContent::Floor> SampleForumContent::floorsOf(size_t index
             first.appended.push_back({replyPostId(first.id, static_cast<int>(i) + 1),
                                       thread.author,
                                       thread.createTime + 1800 * static_cast<int64_t>(i + 1),
-                                      {text(kAppendTexts[i])}});
+                                      {text(kAppendTexts[i])},
+                                      std::nullopt});
     }
     floors.push_back(std::move(first));
 
@@ -123,6 +124,52 @@ std::vector<SampleForumContent::Floor> SampleForumContent::floorsOf(size_t index
         floors.push_back(std::move(floor));
     }
     return floors;
+}
+
+} // namespace peer
+
+namespace peer {
+
+std::vector<SampleForumContent::Element> SampleForumContent::postedElements(const std::string& text,
+                                                                            const std::string& uploadFolder,
+                                                                            const std::string& voiceMD5,
+                                                                            int voiceSeconds) {
+    std::vector<Element> elements;
+    std::string words;
+    auto flushWords = [&] {
+        if (!words.empty())
+            elements.push_back({0, words, {}, 0});
+        words.clear();
+    };
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t open = text.find("#(", at);
+        const size_t close = open == std::string::npos ? open : text.find(')', open);
+        if (close == std::string::npos) {
+            words += text.substr(at);
+            break;
+        }
+        words += text.substr(at, open - at);
+        const std::string inside = text.substr(open + 2, close - open - 2);
+        flushWords();
+        if (inside.starts_with("pic,")) {
+            const size_t comma = inside.find(',', 4);
+            elements.push_back(
+                {3, {}, uploadFolder + inside.substr(4, comma == std::string::npos ? comma : comma - 4), 0});
+        } else {
+            std::string key = inside;
+            for (const auto& emoticon : kEmoticons) {
+                if (inside == emoticon[1])
+                    key = emoticon[0];
+            }
+            elements.push_back({2, key, inside, 0});
+        }
+        at = close + 1;
+    }
+    flushWords();
+    if (!voiceMD5.empty())
+        elements.push_back({10, {}, voiceMD5, voiceSeconds});
+    return elements;
 }
 
 } // namespace peer

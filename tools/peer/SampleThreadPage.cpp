@@ -1,7 +1,10 @@
 #include "peer/SampleForum.h"
 
+#include "peer/AccountCommands.h"
 #include "peer/ForumRights.h"
 #include "peer/PictureHost.h"
+#include "peer/PostCommands.h"
+#include "peer/PostedReplies.h"
 #include "peer/ProtobufCommands.h"
 #include "peer/SampleForumContent.h"
 #include "peer/SampleForumRecords.h"
@@ -88,10 +91,21 @@ public:
         return userRecord(content_.users[user], content_, pictureBase_);
     }
 
+    // The author of a post: its poster when someone posted it in this run.
+    std::shared_ptr<Dictionary> record(size_t user, const std::optional<SampleForumContent::User>& poster) {
+        if (!poster)
+            return record(user);
+        if (std::none_of(posters_.begin(), posters_.end(), [&](const auto& met) { return met.id == poster->id; }))
+            posters_.push_back(*poster);
+        return userRecord(*poster, content_, pictureBase_);
+    }
+
     std::shared_ptr<Array> list() const {
         auto users = Array::create();
         for (size_t user : met_)
             users->add(userRecord(content_.users[user], content_, pictureBase_));
+        for (const auto& poster : posters_)
+            users->add(userRecord(poster, content_, pictureBase_));
         return users;
     }
 
@@ -99,15 +113,58 @@ private:
     const SampleForumContent& content_;
     std::string_view pictureBase_;
     std::vector<size_t> met_;
+    std::vector<SampleForumContent::User> posters_;
 };
+
+// Who posted during the run, as the thread page shows them.
+SampleForumContent::User posterOf(const std::string& uid) {
+    SampleForumContent::User user;
+    std::from_chars(uid.data(), uid.data() + uid.size(), user.id);
+    user.name = uid == AccountCommands::kSampleUid ? std::string(AccountCommands::kSampleName) : "用户" + uid;
+    user.nameShow = user.name;
+    user.portrait = "p" + uid;
+    return user;
+}
+
+// The floors with what was posted to them in this run: replies inside
+// floors after theirs, new floors after the last.
+void addPosted(std::vector<Floor>& floors, int64_t threadId, const PostedReplies& posted) {
+    auto replyOf = [](const PostedReplies::Post& post) {
+        Reply reply;
+        reply.id = post.id;
+        reply.time = post.time;
+        reply.author = SIZE_MAX;
+        reply.poster = posterOf(post.uid);
+        reply.content = SampleForumContent::postedElements(post.content, PostCommands::kUploadPictures, post.voiceMD5,
+                                                           post.voiceSeconds);
+        return reply;
+    };
+    for (auto& floor : floors) {
+        for (const auto& post : posted.repliesOf(threadId, floor.id))
+            floor.replies.push_back(replyOf(post));
+    }
+    for (const auto& post : posted.floorsOf(threadId)) {
+        Floor floor;
+        floor.id = post.id;
+        floor.number = floors.empty() ? 1 : floors.back().number + 1;
+        floor.time = post.time;
+        floor.author = SIZE_MAX;
+        floor.poster = posterOf(post.uid);
+        floor.content = SampleForumContent::postedElements(post.content, PostCommands::kUploadPictures, post.voiceMD5,
+                                                           post.voiceSeconds);
+        for (const auto& reply : posted.repliesOf(threadId, post.id))
+            floor.replies.push_back(replyOf(reply));
+        floors.push_back(std::move(floor));
+    }
+}
 
 std::shared_ptr<Dictionary> replyRecord(const Reply& reply, int floor, PageUsers& users, std::string_view pictureBase) {
     return Dictionary::create({{"id", reply.id},
                                {"content", contentRecord(reply.content, pictureBase)},
                                {"time", reply.time},
-                               {"author_id", users.record(reply.author)->get("id")},
+                               {"author_id", users.record(reply.author, reply.poster)->get("id")},
                                {"floor", floor},
-                               {"author", users.record(reply.author)}});
+                               {"author", users.record(reply.author, reply.poster)}});
 }
 
 std::shared_ptr<Dictionary> postRecord(const Floor& floor, const SampleForumContent::Thread& thread, PageUsers& users,
@@ -116,8 +173,8 @@ std::shared_ptr<Dictionary> postRecord(const Floor& floor, const SampleForumCont
                                       {"floor", floor.number},
                                       {"time", floor.time},
                                       {"content", contentRecord(floor.content, pictureBase)},
-                                      {"author_id", users.record(floor.author)->get("id")},
-                                      {"author", users.record(floor.author)},
+                                      {"author_id", users.record(floor.author, floor.poster)->get("id")},
+                                      {"author", users.record(floor.author, floor.poster)},
                                       {"sub_post_number", static_cast<int64_t>(floor.replies.size())}});
     if (floor.number == 1)
         record->set("title", thread.title);
@@ -205,6 +262,7 @@ base::Value SampleForum::threadPageData(const ThreadPageAsk& ask, const std::str
     if (at == threads.end())
         return Value::null();
     auto floors = content_->floorsOf(static_cast<size_t>(at - threads.begin()));
+    addPosted(floors, at->id, *posted_);
     if (ask.starterOnly)
         std::erase_if(floors, [&](const Floor& floor) { return floor.author != at->author; });
     const int rn = ask.rn < 1 ? kFloorsPerPage : std::min(ask.rn, kMaxFloorsPerPage);
@@ -274,7 +332,8 @@ base::Value SampleForum::floorPageData(int64_t threadId, int64_t postId, int64_t
     const auto at = std::find_if(threads.begin(), threads.end(), [&](const auto& t) { return t.id == threadId; });
     if (at == threads.end())
         return Value::null();
-    const auto floors = content_->floorsOf(static_cast<size_t>(at - threads.begin()));
+    auto floors = content_->floorsOf(static_cast<size_t>(at - threads.begin()));
+    addPosted(floors, at->id, *posted_);
     const Floor* floor = nullptr;
     int replyIndex = -1;
     for (const auto& candidate : floors) {

@@ -13,6 +13,7 @@
 #include "app/items/ZQCHotPostPicItem.h"
 #include "app/items/ZQCLocationInfoIDL.h"
 #include "app/items/ZQCTailListIDL.h"
+#include "app/items/ZQCPbReplyItem.h"
 #include "app/items/ZQCLocationSuggestionIDL.h"
 #include "app/items/ZQCManagerItem.h"
 #include "app/items/ZQCMyPostAndReplyListItem.h"
@@ -257,7 +258,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCIMGroupGradeInfo, ZQCIMGroupGradeItem, ZQCIMGroupGradeIDL, ZQCSearchGroupItem, ZQCSearchGroupIDL,
         ZQCHotGroupItem, ZQCHotGroupListIDL, ZQCPrizeItem, ZQCIMQueryPrizeIDL, ZQCGroupActiVitiesDetailItem,
         ZQCIMGroupUpdateRespItem, ZQCIMGroupCreateIDL, ZQCIMGroupUpdateIDL, ZQCAddGActivitiesIDL, ZQCChatroomTopicItem,
-        ZQCEnterChatRoomIDL, ZQCQueryChatRoomInfoIDL>();
+        ZQCEnterChatRoomIDL, ZQCQueryChatRoomInfoIDL,
+        // The answer to a reply post.
+        ZQCPbReplyItem>();
 }
 
 void registerItemClasses() {

@@ -1,5 +1,7 @@
 #include "app/request/ZQCCommonParameters.h"
 
+#include "app/settings/ZQCServerConfig.h"
+
 #include "app/request/ZQCServerAPINetworkProfiler.h"
 #include "app/utils/NSStringUtils.h"
 
@@ -111,6 +113,15 @@ std::string sign(const base::Dictionary& params, std::string_view suffix) {
     }
     text += suffix;
     return base::md5HexUpper(text);
+}
+
+std::optional<std::string> signText(std::string_view text) {
+    const auto suffix = ZQCServerConfig::signSuffix();
+    if (!suffix || suffix->empty())
+        return std::nullopt;
+    std::string signed_(text);
+    signed_ += *suffix;
+    return base::md5HexUpper(signed_);
 }
 
 } // namespace ZQCCommonParameters

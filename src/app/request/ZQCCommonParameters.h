@@ -6,6 +6,7 @@
 #include "platform/base/Value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,8 @@ std::shared_ptr<base::Dictionary> build(const ZQCRequestFacts& facts,
 // unit, followed by the secret suffix. Values are written as the request
 // writes them (numbers in decimal).
 std::string sign(const base::Dictionary& params, std::string_view suffix);
+// Upper-case hex MD5 of `text` followed by the configured suffix, as the
+// verification-code signature asks; nothing when no suffix is configured.
+std::optional<std::string> signText(std::string_view text);
 
 } // namespace ZQCCommonParameters

@@ -5,8 +5,8 @@
 #include "app/thread/ZQCPBCellTopView.h"
 #include "app/thread/ZQCFloorViewReplyHandlerDelegate.h"
 
-#include "app/composer/ZQCFloorPostQuery.h"
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCFloorPostQuery.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/items/ZQCFloorListItem.h"
 #include "app/messageconfig/ZQCFloorMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/composer/ZQCPbReplayViewDelegate.h"
+#include "app/reply/ZQCPbReplayViewDelegate.h"
 #include "app/thread/MZQCFloorContentViewDelegate.h"
 #include "app/uifoundation/ZQCSlideBackViewController.h"
 #include "app/widgets/ZQCPullingRefreshTableView.h"

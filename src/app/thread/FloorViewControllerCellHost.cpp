@@ -3,7 +3,7 @@
 #include "app/thread/FloorViewController.h"
 #include "app/thread/ZQCFloorModel.h"
 
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/postactions/ZQCForumManagerController.h"
 
 #include "platform/ui/text/TextView.h"

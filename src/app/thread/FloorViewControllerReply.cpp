@@ -3,7 +3,7 @@
 #include "app/thread/ZQCFloorContentView.h"
 #include "app/thread/ZQCFloorModel.h"
 
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/items/ZQCFloorListItem.h"
 #include "app/media/ZQCVoicePlayer.h"
 #include "app/uifoundation/ZQCNavigationCustomItem.h"

@@ -4,7 +4,7 @@
 
 #include "app/thread/ZQCPBViewController.h"
 
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/database/NoticeConfig.h"
 #include "app/items/ZQCPBAddPostItem.h"
 #include "app/items/ZQCPBCellItem.h"

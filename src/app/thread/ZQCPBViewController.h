@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/composer/ZQCPbReplayViewDelegate.h"
+#include "app/reply/ZQCPbReplayViewDelegate.h"
 #include "app/media/ZQCXiaoYingKit.h"
 #include "app/postactions/ZQCFavorController.h"
 #include "app/sharescreens/ZQCForumShareDelegate.h"

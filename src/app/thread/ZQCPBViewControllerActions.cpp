@@ -7,7 +7,7 @@
 #include "app/thread/ZQCPBLinkOpeners.h"
 #include "app/thread/ZQCPBModel.h"
 
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/items/ZQCFloorListItem.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ZQCPBListItem.h"

@@ -1,6 +1,6 @@
 #include "app/thread/ZQCPBViewControllerCellHost.h"
 
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ZQCPBListItem.h"
 #include "app/postactions/ZQCForumManagerController.h"

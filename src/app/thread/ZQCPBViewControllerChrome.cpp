@@ -11,7 +11,7 @@
 #include "app/thread/ZQCPBTopView.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ZQCPBListItem.h"
 #include "app/items/ZQCPBNewsInfoItem.h"

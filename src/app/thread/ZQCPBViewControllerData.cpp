@@ -5,7 +5,7 @@
 #include "app/thread/ZQCPBViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/items/ZQCAntiStatItem.h"
 #include "app/items/ZQCPBAddPostItem.h"
 #include "app/items/ZQCPBCellItem.h"

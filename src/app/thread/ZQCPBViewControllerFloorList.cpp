@@ -10,7 +10,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/cells/ZQCPBPromotionCell.h"
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ZQCPBListItem.h"
 #include "app/items/ZQCPromotionItem.h"

@@ -3,7 +3,7 @@
 #include "app/thread/ZQCPBViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/items/ZQCFavorItem.h"
 #include "app/items/ZQCFloorItem.h"
 #include "app/items/ZQCPBCellItem.h"

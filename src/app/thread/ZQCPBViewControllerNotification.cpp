@@ -3,7 +3,7 @@
 #include "app/thread/ZQCPBViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/items/ZQCFavorItem.h"
 #include "app/items/ZQCFavorRequestItem.h"

@@ -9,8 +9,8 @@
 #include "app/thread/ZQCFloorViewReplyHandlerDelegate.h"
 #include "app/thread/ZQCPBViewController.h"
 
-#include "app/composer/ZQCFloorPostQuery.h"
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCFloorPostQuery.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/items/ZQCFloorListItem.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/postactions/ZQCForumManagerController.h"

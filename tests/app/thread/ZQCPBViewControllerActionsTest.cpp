@@ -1,6 +1,6 @@
 #include "app/thread/ThreadPageOverPeer.h"
 
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ZQCPBListItem.h"
 #include "app/photos/ZQCPhotoBrowser.h"

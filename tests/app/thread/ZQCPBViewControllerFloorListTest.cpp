@@ -1,7 +1,7 @@
 #include "app/thread/ThreadPageOverPeer.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/items/ZQCFloorItem.h"
 #include "app/items/ZQCFloorListItem.h"
 #include "app/items/ZQCPBCellItem.h"

@@ -3,7 +3,7 @@
 #include "app/thread/ThreadTestSupport.h"
 
 #include "app/account/ZQCAccountSettings.h"
-#include "app/composer/ZQCPbReplyView.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/database/UserAccountData.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
 #include "app/items/ZQCFavorItem.h"

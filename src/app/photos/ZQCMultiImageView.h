@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/ui/view/View.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ui {
+class Image;
+class ImageView;
+} // namespace ui
+
+class ZQCMultiImageView;
+
+// Told when the strip's pictures change; held weakly.
+class ZQCMultiImageViewDelegate {
+public:
+    virtual ~ZQCMultiImageViewDelegate() = default;
+    virtual void multiImageViewDataDidChange(ZQCMultiImageView& view) = 0;
+};
+
+// The composers' strip of attached pictures, at most ten, shown as
+// thumbnails. So far it keeps the pictures in order and tells its delegate of every change; while
+// disabled (a send is uploading them) it takes no change. Main thread.
+class ZQCMultiImageView : public ui::View {
+public:
+    static constexpr int32_t kMaxPhotos = 10;
+    static constexpr double kThumbnailSide = 80;
+    static constexpr double kThumbnailGap = 16;
+
+    static std::shared_ptr<ZQCMultiImageView> create(const ui::Rect& frame);
+
+    int32_t numOfPhotos() const { return static_cast<int32_t>(photos_.size()); }
+    // Nothing for an index out of range.
+    std::shared_ptr<const ui::Image> photoAtIndex(int32_t index) const;
+    // False when full, disabled or without a picture.
+    bool addPhoto(std::shared_ptr<const ui::Image> photo);
+    void removePhotoAtIndex(int32_t index);
+    void removePhotos();
+    void enable() { enabled_ = true; }
+    void disable() { enabled_ = false; }
+    bool isEnabled() const { return enabled_; }
+
+    void setDelegate(std::weak_ptr<ZQCMultiImageViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+protected:
+    explicit ZQCMultiImageView(const ui::Rect& frame) : ui::View(frame) {}
+
+private:
+    void changed();
+
+    std::vector<std::shared_ptr<const ui::Image>> photos_;
+    std::vector<std::shared_ptr<ui::ImageView>> thumbnails_;
+    bool enabled_ = true;
+    std::weak_ptr<ZQCMultiImageViewDelegate> delegate_;
+};

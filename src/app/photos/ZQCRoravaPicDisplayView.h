@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/ui/view/View.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ui {
+class Image;
+}
+
+// Told when the hug picture is shown or taken away; held weakly.
+class ZQCRoravaPicDisplayViewDelegate {
+public:
+    virtual ~ZQCRoravaPicDisplayViewDelegate() = default;
+    virtual void roravaImageDidChange(bool shown) = 0;
+};
+
+// The composers' preview of the hug picture: the composed picture and the
+// text that goes with it as the post's tail. Main thread.
+class ZQCRoravaPicDisplayView : public ui::View {
+public:
+    static std::shared_ptr<ZQCRoravaPicDisplayView> create(const ui::Rect& frame);
+
+    const std::shared_ptr<const ui::Image>& roravaImage() const { return roravaImage_; }
+    void setRoravaImage(std::shared_ptr<const ui::Image> image);
+    const std::optional<std::string>& roravaString() const { return roravaString_; }
+    void setRoravaString(std::optional<std::string> text) { roravaString_ = std::move(text); }
+    // Drops the picture and its text.
+    void removePhotos();
+
+    void setDelegate(std::weak_ptr<ZQCRoravaPicDisplayViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // Hug pictures sent today, counted per day on this device.
+    static void addRoravaSendCount();
+    static int64_t roravaSendCount();
+
+protected:
+    explicit ZQCRoravaPicDisplayView(const ui::Rect& frame) : ui::View(frame) {}
+
+private:
+    std::shared_ptr<const ui::Image> roravaImage_;
+    std::optional<std::string> roravaString_;
+    std::weak_ptr<ZQCRoravaPicDisplayViewDelegate> delegate_;
+};
