@@ -2,6 +2,7 @@
 
 #include "app/items/ZQCBaseItem.h"
 #include "app/items/ZQCIMErrorItem.h"
+#include "app/items/ZQCNewItem.h"
 #include "app/items/ZQCValueClassNames.h"
 #include "app/wire/ZQCClassHelper.h"
 #include "app/wire/ZQCIDLMessageFill.h"
@@ -173,12 +174,7 @@ ElementClass elementClassOf(const std::optional<std::string>& name, const FieldD
 }
 
 std::shared_ptr<ZQCBaseItem> newItem(const base::ClassInfo& cls, const Message& message) {
-    // The class chain says what the object is, as the property setters
-    // trust it; a run-time cast per item cost more than the item's own walk.
-    std::shared_ptr<base::Object> object = cls.create();
-    if (!object || !object->isKindOf(ZQCBaseItem::staticClassInfo()))
-        return nullptr;
-    auto item = std::static_pointer_cast<ZQCBaseItem>(std::move(object));
+    auto item = newItemOfClass(cls);
     if (item)
         parseSubData(message, *item);
     return item;
