@@ -1,5 +1,7 @@
 #include "app/items/ZQCBaseItem.h"
 
+#include "app/items/ZQCNewItem.h"
+
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/MXPLog.h"
 #include "platform/base/Archive.h"
@@ -53,10 +55,6 @@ bool isEmptyTextOrArray(const base::Value& value) {
         return text->empty();
     auto array = value.array();
     return array && array->empty();
-}
-
-std::shared_ptr<ZQCBaseItem> makeItem(const base::ClassInfo& cls) {
-    return std::dynamic_pointer_cast<ZQCBaseItem>(cls.create());
 }
 
 } // namespace
@@ -166,7 +164,7 @@ void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::V
     if (property.kind == base::PropertyKind::Object && property.objectClass().isSubclassOf(itemClass)) {
         if (isEmptyTextOrArray(value))
             return;
-        auto item = makeItem(property.objectClass());
+        auto item = newItemOfClass(property.objectClass());
         if (!item)
             return;
         item->parseData(value);
@@ -216,7 +214,7 @@ void ZQCBaseItem::fillArrayOfItems(const base::PropertyInfo& property, const App
             MXP_WARNING(-1, "json at %@ class dict in Array is dict type field %@ type", path, property.name);
             return;
         }
-        auto item = makeItem(*cls);
+        auto item = newItemOfClass(*cls);
         item->parseData(elements[i]);
         items->add(base::Value(item));
     }

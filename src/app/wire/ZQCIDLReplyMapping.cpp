@@ -2,6 +2,7 @@
 
 #include "app/items/ZQCBaseItem.h"
 #include "app/items/ZQCIMErrorItem.h"
+#include "app/items/ZQCNewItem.h"
 #include "app/items/ZQCValueClassNames.h"
 #include "app/wire/ZQCClassHelper.h"
 #include "app/wire/ZQCIDLMessageFill.h"
@@ -46,6 +47,26 @@ std::optional<std::string> validText(const std::string& bytes) {
     if (!base::isValidUtf8(text))
         return std::nullopt;
     return std::string(text);
+}
+
+// A singular integer or truth field's value as scalarValue writes it for a
+// text property (decimal digits, "1" or "0"); nothing for another type.
+std::optional<std::string> integerText(const Message& message, const FieldDescriptor& field) {
+    const Reflection& r = *message.GetReflection();
+    switch (field.cpp_type()) {
+    case FieldDescriptor::CPPTYPE_INT32:
+        return std::to_string(r.GetInt32(message, &field));
+    case FieldDescriptor::CPPTYPE_UINT32:
+        return std::to_string(r.GetUInt32(message, &field));
+    case FieldDescriptor::CPPTYPE_INT64:
+        return std::to_string(r.GetInt64(message, &field));
+    case FieldDescriptor::CPPTYPE_UINT64:
+        return std::to_string(r.GetUInt64(message, &field));
+    case FieldDescriptor::CPPTYPE_BOOL:
+        return std::string(r.GetBool(message, &field) ? "1" : "0");
+    default:
+        return std::nullopt;
+    }
 }
 
 base::Value scalarValue(const Message& message, const FieldDescriptor& field, int index, Target target) {
@@ -131,8 +152,13 @@ struct ElementClass {
     const base::ClassInfo* itemClass = nullptr;
 };
 
-ElementClass elementClassOf(const std::optional<std::string>& name, const FieldDescriptor& field) {
+// `known` is the item class the name was found to name when the caller's
+// plan was made, if any.
+ElementClass elementClassOf(const std::optional<std::string>& name, const FieldDescriptor& field,
+                            const base::ClassInfo* known) {
     const bool isMessage = field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
+    if (known != nullptr)
+        return isMessage ? ElementClass{Target::Item, known} : ElementClass{};
     if (!name || name->empty())
         return {isMessage ? Target::Dictionary : Target::Text};
     if (*name == ZQCValueClassNames::kNumber)
@@ -148,7 +174,7 @@ ElementClass elementClassOf(const std::optional<std::string>& name, const FieldD
 }
 
 std::shared_ptr<ZQCBaseItem> newItem(const base::ClassInfo& cls, const Message& message) {
-    auto item = std::dynamic_pointer_cast<ZQCBaseItem>(cls.create());
+    auto item = newItemOfClass(cls);
     if (item)
         parseSubData(message, *item);
     return item;
@@ -180,7 +206,8 @@ base::Value repeatedValue(const Message& message, const FieldDescriptor& field, 
 
 void setFiledValueWithMessage(const Message& message, const FieldDescriptor& field,
                               const std::optional<std::string>& elementClass, ZQCBaseItem& item,
-                              const ZQCClassHelper::Property& property) {
+                              const ZQCClassHelper::Property& property,
+                              const base::ClassInfo* knownElementClass = nullptr) {
     if (isSecretField(field))
         return;
     const bool hasElementClass = elementClass && !elementClass->empty();
@@ -188,7 +215,7 @@ void setFiledValueWithMessage(const Message& message, const FieldDescriptor& fie
         return;
     base::Value value;
     if (field.is_repeated()) {
-        value = repeatedValue(message, field, elementClassOf(elementClass, field));
+        value = repeatedValue(message, field, elementClassOf(elementClass, field, knownElementClass));
     } else if (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
         const Target target = targetOfProperty(property);
         if (target == Target::Item) {
@@ -208,6 +235,13 @@ void setFiledValueWithMessage(const Message& message, const FieldDescriptor& fie
             if (auto text = validText(message.GetReflection()->GetStringReference(message, &field, &scratch)))
                 base::setTextProperty(*property.info, item, std::move(*text));
             return;
+        }
+        if (target == Target::Text) {
+            // A number's digits are made once and moved in.
+            if (auto text = integerText(message, field)) {
+                base::setTextProperty(*property.info, item, std::move(*text));
+                return;
+            }
         }
         value = scalarValue(message, field, kSingular, target);
     }
@@ -264,7 +298,8 @@ void fillByPlan(const Message& message, ZQCBaseItem& item, const ZQCIDLReplyPlan
             }
         }
         if (reached)
-            setFiledValueWithMessage(*current, *step.fields.back(), step.elementClass, item, *step.property);
+            setFiledValueWithMessage(*current, *step.fields.back(), step.elementClass, item, *step.property,
+                                     step.elementItemClass);
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <google/protobuf/descriptor.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
@@ -63,8 +66,12 @@ std::unique_ptr<const ZQCIDLReplyPlan> makePlan(const base::ClassInfo& cls, cons
             step.property = &property;
             if (!resolvePath(type, rule->keyPath, step.fields))
                 continue;
-            if (const base::MappingRule* element = cls.findElementRule(name))
+            if (const base::MappingRule* element = cls.findElementRule(name)) {
                 step.elementClass = std::string(element->elementName());
+                const base::ClassInfo* elementClass = base::ClassRegistry::find(*step.elementClass);
+                if (elementClass && !elementClass->isAbstract() && elementClass->isSubclassOf(itemBase))
+                    step.elementItemClass = elementClass;
+            }
             plan->steps.push_back(std::move(step));
         }
         plan->tables.push_back(std::move(table));
@@ -72,9 +79,39 @@ std::unique_ptr<const ZQCIDLReplyPlan> makePlan(const base::ClassInfo& cls, cons
     return plan;
 }
 
+// Each thread's last plans found, by class and type, so that an item of a
+// reply skips the shared cache's lock; any plan dropped empties them all.
+std::atomic<uint64_t> planGeneration{0};
+
+struct RecentPlans {
+    struct Entry {
+        const base::ClassInfo* cls = nullptr;
+        const Descriptor* type = nullptr;
+        const ZQCIDLReplyPlan* plan = nullptr;
+    };
+    static constexpr size_t kSize = 64;
+    uint64_t generation = 0;
+    std::array<Entry, kSize> entries{};
+
+    Entry& slot(const base::ClassInfo& cls, const Descriptor& type) {
+        const auto key = reinterpret_cast<uintptr_t>(&cls) ^ (reinterpret_cast<uintptr_t>(&type) >> 4);
+        return entries[(key >> 4) % kSize];
+    }
+};
+
 } // namespace
 
 const ZQCIDLReplyPlan* ZQCIDLReplyPlan::find(const base::ClassInfo& cls, const Descriptor& type) {
+    thread_local RecentPlans recent;
+    const uint64_t generation = planGeneration.load(std::memory_order_acquire);
+    if (recent.generation != generation) {
+        recent.entries = {};
+        recent.generation = generation;
+    }
+    RecentPlans::Entry& entry = recent.slot(cls, type);
+    if (entry.cls == &cls && entry.type == &type)
+        return entry.plan;
+
     auto& cache = planCache();
     std::lock_guard lock(cache.lock);
     if (!cache.pools.contains(type.file()->pool()))
@@ -82,6 +119,7 @@ const ZQCIDLReplyPlan* ZQCIDLReplyPlan::find(const base::ClassInfo& cls, const D
     auto& plan = cache.plans[{&cls, &type}];
     if (!plan)
         plan = makePlan(cls, type);
+    entry = {&cls, &type, plan.get()};
     return plan.get();
 }
 
@@ -96,4 +134,5 @@ void ZQCIDLReplyPlan::forgetPlansFor(const DescriptorPool& pool) {
     std::lock_guard lock(cache.lock);
     cache.pools.erase(&pool);
     std::erase_if(cache.plans, [&](const auto& entry) { return entry.first.second->file()->pool() == &pool; });
+    planGeneration.fetch_add(1, std::memory_order_release);
 }

@@ -25,6 +25,9 @@ struct ZQCIDLReplyPlan {
         std::vector<const google::protobuf::FieldDescriptor*> fields;
         // The element class the class's rules give the property.
         std::optional<std::string> elementClass;
+        // That class when it is an item class already registered when the
+        // plan was made, so the walk does not look it up by name per item.
+        const base::ClassInfo* elementItemClass = nullptr;
     };
 
     std::vector<Step> steps;

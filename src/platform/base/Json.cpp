@@ -1,5 +1,7 @@
 #include "platform/base/Json.h"
 
+#include "platform/base/Utf16.h"
+
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/reader.h>
@@ -18,50 +20,11 @@ namespace base {
 
 namespace {
 
-// Well-formed UTF-8 (no overlong forms, no encoded surrogates, nothing above
-// U+10FFFF), eight ASCII bytes at a time. Checking the whole text once is the
-// same as checking each string: outside strings JSON allows only ASCII, so a
-// non-ASCII byte there is refused by the grammar either way.
+// Checking the whole text's UTF-8 once is the same as checking each string:
+// outside strings JSON allows only ASCII, so a non-ASCII byte there is
+// refused by the grammar either way.
 bool isWellFormedUtf8(const char* text, size_t length) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    const auto* end = p + length;
-    while (p < end) {
-        if (end - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        const unsigned char lead = *p;
-        if (lead < 0x80) {
-            ++p;
-            continue;
-        }
-        if (lead < 0xC2 || lead > 0xF4)
-            return false;
-        if (lead < 0xE0) {
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
-                return false;
-            p += 2;
-            continue;
-        }
-        if (lead < 0xF0) {
-            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
-                return false;
-            if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F))
-                return false;
-            p += 3;
-            continue;
-        }
-        if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
-            return false;
-        if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
-            return false;
-        p += 4;
-    }
-    return true;
+    return isValidUtf8(std::string_view(text, length));
 }
 
 // The reader turns a lone low surrogate escape such as "\udc00" into the
@@ -206,7 +169,9 @@ private:
 
 // The writers' own encoding check cannot be switched on for the pretty writer
 // in this RapidJSON release, so strings are checked here for both.
-bool isUtf8(const std::string& text) { return isWellFormedUtf8(text.data(), text.size()); }
+bool isUtf8(const std::string& text) {
+    return isWellFormedUtf8(text.data(), text.size());
+}
 
 bool writeString(auto& writer, const std::string& text) {
     return isUtf8(text) && writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));

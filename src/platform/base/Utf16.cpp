@@ -6,6 +6,8 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace base {
@@ -73,14 +75,46 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// Well-formed UTF-8 (no overlong forms, no encoded surrogates, nothing above
+// U+10FFFF), eight ASCII bytes at a time: replies are mostly ASCII.
 bool isValidUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    size_t offset = 0;
-    while (offset < text.size()) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, offset, text.size(), c);
-        if (c < 0)
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        if (lead < 0xC2 || lead > 0xF4)
             return false;
+        if (lead < 0xE0) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                return false;
+            p += 2;
+            continue;
+        }
+        if (lead < 0xF0) {
+            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+                return false;
+            if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F))
+                return false;
+            p += 3;
+            continue;
+        }
+        if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+            return false;
+        if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
+            return false;
+        p += 4;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "app/items/ZQCIMErrorItem.h"
 #include "app/wire/ZQCIDLReplyMapping.h"
+#include "app/wire/ZQCIDLReplyPlan.h"
 
 #include "platform/base/Archive.h"
 
@@ -152,6 +153,19 @@ TEST_F(ZQCIDLReplyMappingTest, ThePlannedWalkFillsWhatTheRuleByRuleWalkFills) {
     ZQCIDLReplyMapping::parseSubData(*planned, *ownRule);
     EXPECT_EQ(ownRule->innerName, "c");
     EXPECT_EQ(ownRule->childName, "c");
+}
+
+// Plans are remembered per thread too: none may outlive its schema's pool.
+TEST_F(ZQCIDLReplyMappingTest, AForgottenSchemasPlansAreNeverFoundAgain) {
+    ZQCWireSchema schema(zqWireTestDescriptorSet());
+    const auto* type = schema.findMessage("zqwiretest.Scalars");
+    ASSERT_TRUE(type);
+    const auto& cls = WireScalarsItem::staticClassInfo();
+    const ZQCIDLReplyPlan* plan = ZQCIDLReplyPlan::find(cls, *type);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(ZQCIDLReplyPlan::find(cls, *type), plan);
+    ZQCIDLReplyPlan::forgetPlansFor(*type->file()->pool());
+    EXPECT_EQ(ZQCIDLReplyPlan::find(cls, *type), nullptr);
 }
 
 TEST_F(ZQCIDLReplyMappingTest, TextThatIsNotUtf8ReachesNoProperty) {

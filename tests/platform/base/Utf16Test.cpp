@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using base::Utf16Range;
@@ -46,6 +47,34 @@ TEST(Utf16, LengthsCountCodeUnits) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(base::utf16Length(c.text), c.units);
         EXPECT_EQ(base::toUtf16(c.text).size(), c.units);
+    }
+}
+
+// The forms UTF-8 forbids, also where they follow a run of ASCII long
+// enough to be checked eight bytes at a time.
+TEST(Utf16, ValidUtf8RefusesEveryForbiddenForm) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool valid;
+    };
+    const std::vector<Case> kCases = {
+        {"empty", "", true},
+        {"ascii run", "abcdefghijklmnopq", true},
+        {"edges of the range", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", true},
+        {"overlong two bytes", "\xC0\xAF", false},
+        {"overlong three bytes", "\xE0\x9F\xBF", false},
+        {"overlong four bytes", "\xF0\x8F\xBF\xBF", false},
+        {"encoded surrogate", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"lead byte beyond F4", "\xF5\x80\x80\x80", false},
+        {"lone continuation after ascii run", "abcdefgh\x80", false},
+        {"cut sequence after ascii run", "abcdefghijk\xE4\xB8", false},
+        {"bad continuation", "\xE4\x41\x80", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(base::isValidUtf8(c.text), c.valid);
     }
 }
 
