@@ -185,9 +185,13 @@ void ZQCIMNotifyNumStatManager::sendStatLog() {
     isInSending_ = true;
     const base::Value input(base::Dictionary::create({{"client_log", base::Value(logs)}}));
     // Not sent at all: the entries wait for the next upload.
-    if (!ZQCMessageCenter::sharedInstance()->sendMessage(kUploadCommand, 0, input,
-                                                         std::weak_ptr<void>(base::weakFrom(*this))))
+    if (!ZQCMessageCenter::sharedInstance()->sendMessage(kUploadCommand, 0, input, base::weakFrom(*this)))
         isInSending_ = false;
+}
+
+void ZQCIMNotifyNumStatManager::handleMessage(const std::shared_ptr<ZQCMessageData>& answer) {
+    if (answer)
+        handleMessage(*answer);
 }
 
 void ZQCIMNotifyNumStatManager::handleMessage(const ZQCMessageData& answer) {

@@ -74,7 +74,8 @@ public:
     void clearAllStatDatas();
     size_t getStatTotalCount() const;
     std::string getNetTypeString() const;
-    // The answer of an upload.
+    // The answer of an upload, as the message centre hands it to its asker.
+    void handleMessage(const std::shared_ptr<ZQCMessageData>& answer);
     void handleMessage(const ZQCMessageData& answer);
 
     const ZQCIMNotifyStatConfigItem& statConfigItem() const { return statConfigItem_; }
