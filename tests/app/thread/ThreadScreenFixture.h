@@ -3,6 +3,7 @@
 #include "app/request/ModelTestSupport.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/uifoundation/ZQCPBCachedManager.h"
 #include "app/support/TestLogin.h"
 #include "app/utils/ZQCWindowSize.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -57,6 +58,8 @@ protected:
         peer::ManagerCommands::install(server_, kSignSuffix, forum_->rights(),
                                        {{peer::SampleForum::kForumId, peer::SampleForum::banReasons()}});
         MXPMessageManager::sharedInstance()->resetForTesting();
+        // A page kept by an earlier test would come back with its order.
+        ZQCPBCachedManager::sharedInstance()->resetForTesting();
         login_.emplace(kManagerUid, kManagerTicket);
         ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->saveZqsToLogin(kManagerUid, kAccountToken));
         window_ = ui::Window::create();
@@ -67,6 +70,7 @@ protected:
     }
 
     void TearDown() override {
+        ZQCPBCachedManager::sharedInstance()->resetForTesting();
         navigation_.reset();
         window_.reset();
         login_.reset();
