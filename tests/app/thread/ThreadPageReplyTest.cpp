@@ -1,7 +1,6 @@
 #include "app/thread/ThreadScreenFixture.h"
 
 #include "app/items/ZQCPBListItem.h"
-#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/reply/ZQCPbReplayModel.h"
 #include "app/reply/ZQCPbReplyView.h"
@@ -26,13 +25,8 @@ protected:
     void SetUp() override {
         ThreadScreenFixture::SetUp();
         ASSERT_TRUE(waitFor([] { return ZQCReachabilityService::sharedInstance()->netStatus() == 1; }));
-        ZQCPBViewController::registerTasks(*MXPMessageManager::sharedInstance());
-        ZQCPbMessageDataConfig::openThread(navigation_, std::to_string(forum_->threadIds().front()));
-        time_.advance(1);
-        screen_ = std::dynamic_pointer_cast<ZQCPBViewController>(navigation_->topViewController());
+        screen_ = openFirstThreadByCommand();
         ASSERT_TRUE(screen_);
-        ASSERT_TRUE(waitFor([&] { return screen_->pbModel()->pbListItem() && !screen_->pbModel()->isLoadingData(); }));
-        time_.advance(1);
         box_ = screen_->replayView();
         ASSERT_TRUE(box_ && box_->inputBar());
     }
