@@ -44,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include <unistd.h>
 
@@ -180,6 +181,8 @@ void BM_TapThreadToFirstScreenOfFloors(benchmark::State& state) {
         // tab bar and the visitor's bar the bottom of the list.
         std::shared_ptr<ZQCFrsCell> row;
         ui::Point point;
+        // What the finger reached instead, for the report.
+        std::string covering = "no thread row laid out";
         spinUntil([&] {
             window->layoutIfNeeded();
             for (const auto& cell : forum->tableView()->visibleCells()) {
@@ -192,11 +195,15 @@ void BM_TapThreadToFirstScreenOfFloors(benchmark::State& state) {
                     row = candidate;
                     return true;
                 }
+                if (const ui::View* reached = hit.get())
+                    covering = typeid(*reached).name();
+                else
+                    covering = "nothing";
             }
             return false;
         });
         if (!row) {
-            state.SkipWithError("no thread row on screen");
+            state.SkipWithError(("no thread row on screen; the finger reaches " + covering).c_str());
             return;
         }
         // The finger rests on the row as a person's does; the tap counts

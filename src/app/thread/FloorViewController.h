@@ -114,7 +114,7 @@ public:
     // both are nothing and the first load starts again.
     void getIfCanPost(std::optional<std::string>& ifpost, std::optional<std::string>& forbidInfo);
     // The reply box leaves the page to pick something and resumes on return.
-    void leaveWithInput() { isLeaveWithInput_ = true; }
+    void leaveWithInput() override { isLeaveWithInput_ = true; }
     void startSliderWithIOS7Gesture() override;
     void cleanBeforeReturn() override;
     void onBack();

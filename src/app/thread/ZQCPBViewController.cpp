@@ -40,6 +40,7 @@
 #include "app/widgets/ZQCProgressHUD.h"
 #include "app/widgets/ZQCPullingRefreshTableView.h"
 
+#include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/storage/MXPConfig.h"
 #include "mxp/message/MXPCustomMessageTaskConfig.h"
 #include "mxp/mvc/MXPServerAPIError.h"
@@ -259,24 +260,26 @@ void ZQCPBViewController::registerTasks(MXPMessageManager& bus) {
             if (!page)
                 return nullptr;
             auto info = base::Dictionary::create();
+            // A thread that has not said it takes replies (no page yet, no
+            // flag) takes none, as the floor page decides.
             const auto& list = page->pbModel()->pbListItem();
-            if (list && base::longLongValue(list->ifpost.value_or("")) == 0 && list->ifpost) {
-                ZQCProgressHUD::showErrorWithStatus(list->forbidInfo.value_or(""));
+            if (!list || base::longLongValue(list->ifpost.value_or("")) == 0) {
+                ZQCProgressHUD::showErrorWithStatus(list ? list->forbidInfo.value_or("") : "");
                 info->set(ZQCPbQueryMessageDataConfig::kCanSendContentKey, "0");
             }
             return pbSpineAnswer(message, info);
         }));
-    bus.registerTaskConfig(pbSpineTask(
-        kNavigationButtonsCommand,
-        [](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
-            auto page = pbSpineQueriedPage(message);
-            auto query = message->dataConfig.objectAs<ZQCPbQueryMessageDataConfig>();
-            if (page && query && query->dataInfo) {
-                const base::Value& enable = query->dataInfo->lookup(ZQCPbQueryMessageDataConfig::kEnableKey);
-                page->setButtonAtNavigationBar(enable.boolValue());
-            }
-            return nullptr;
-        }));
+    bus.registerTaskConfig(
+        pbSpineTask(kNavigationButtonsCommand,
+                    [](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+                        auto page = pbSpineQueriedPage(message);
+                        auto query = message->dataConfig.objectAs<ZQCPbQueryMessageDataConfig>();
+                        // The reply box sends "1" or "0".
+                        if (page && query && query->dataInfo)
+                            page->setButtonAtNavigationBar(
+                                MXPExtension::boolAtPath(query->dataInfo, ZQCPbQueryMessageDataConfig::kEnableKey));
+                        return nullptr;
+                    }));
 }
 
 std::shared_ptr<ZQCPBViewController>

@@ -218,10 +218,10 @@ public:
     // --- Floor actions ---
     void setReplyInfo();
     void onReplyButtonPressed();
-    void leaveWithInput();
+    void leaveWithInput() override;
     // The user left a floor page after replying or deleting.
     void returnFromFloorAfterReplyedOrDeleted(const std::shared_ptr<ZQCFloorListItem>& floor,
-                                              const std::optional<std::string>& postID);
+                                              const std::optional<std::string>& postID) override;
     // "picId", "picIndex", "imageUrlArray".
     void displayImageWithInfo(const std::shared_ptr<base::Dictionary>& info, bool interior,
                               const std::shared_ptr<ui::View>& animationView);
@@ -497,7 +497,7 @@ public:
     void reloadRow(const std::shared_ptr<ZQCPBCellItem>& item);
     void onReplyFloorSuccess(ZQCPbReplyView& view, const std::string& text) override;
     void onReplyThreadSuccess() override;
-    void onReplyViewCancel();
+    void onReplyViewCancel() override;
     bool zqcPbReplyViewShouldRespondVoice(ZQCPbReplyView& view) override;
     void hasRecording() override;
     void hasRecorded() override;

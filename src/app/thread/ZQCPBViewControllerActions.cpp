@@ -8,6 +8,7 @@
 #include "app/thread/ZQCPBModel.h"
 
 #include "app/reply/ZQCPbReplyView.h"
+#include "app/reply/ZQCPostInputBar.h"
 #include "app/items/ZQCFloorListItem.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ZQCPBListItem.h"
@@ -82,6 +83,10 @@ void ZQCPBViewController::setReplyInfo() {
     replayView_->setForumId(answer->forumId);
     replayView_->setReplyNumStr(answer->iReplayNum);
     replayView_->setZqs(answer->zqs);
+    const bool tail = base::boolValue(answer->tailIsSelected.value_or(""));
+    replayView_->setIsUsingTail(tail);
+    if (const auto& bar = replayView_->inputBar())
+        bar->updateDotImageForTail(tail);
 }
 
 void ZQCPBViewController::onReplyButtonPressed() {

@@ -29,6 +29,7 @@
 #include "mxp/core/MXPExtensionRelativeTime.h"
 #include "mxp/ui/MXPExtensionColor.h"
 
+#include "platform/base/StringNumbers.h"
 #include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationBar.h"
@@ -377,6 +378,12 @@ void ZQCPBViewController::lazySetupViews() {
     if (replayView_ && !replayView_->superview()) {
         replayView_->setFrame({0, bounds.height(), bounds.width(), 59});
         replayView_->setBackgroundColor(ui::Color::opaqueWhite());
+        // A thread page's box: its bar, emoticons and tool panel (video
+        // button included) are the thread reply's.
+        replayView_->setIsPBViewReplay(true);
+        replayView_->setShowXiaoYing(true);
+        const auto& list = pbModel_->pbListItem();
+        replayView_->setIsUsingTail(list && base::boolValue(list->tailIsSelected.value_or("")));
         replayView_->initInputBarWithStyleOptions(ZQCPbReplyView::kHideVoiceBadge);
         replayView_->setHidden(true);
         view()->addSubview(replayView_);

@@ -22,12 +22,8 @@ protected:
     ThreadMoreMenuSnapshotTest() : SnapshotTest("thread") {}
 
     void openThread() {
-        ZQCPBViewController::registerTasks(*MXPMessageManager::sharedInstance());
-        ZQCPbMessageDataConfig::openThread(navigation_, std::to_string(forum_->threadIds().front()));
-        time_.advance(1);
-        screen_ = std::dynamic_pointer_cast<ZQCPBViewController>(navigation_->topViewController());
+        screen_ = openFirstThreadByCommand();
         ASSERT_TRUE(screen_);
-        ASSERT_TRUE(waitFor([&] { return screen_->pbModel()->pbListItem() && !screen_->pbModel()->isLoadingData(); }));
         // The floors' pictures from the peer.
         waitFor([] { return false; });
         time_.advance(1);

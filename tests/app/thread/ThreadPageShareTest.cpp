@@ -15,6 +15,7 @@
 #include "app/sharescreens/ZQCForumShareUIComponent.h"
 #include "app/sharescreens/ZQCForumShareViewController.h"
 #include "app/thread/ZQCMoreOptionsView.h"
+#include "app/thread/ZQCPBCell.h"
 #include "app/thread/ZQCPBModel.h"
 #include "app/thread/ZQCPBMoreController.h"
 #include "app/thread/ZQCPBViewController.h"

@@ -3,6 +3,10 @@
 #include "app/request/ModelTestSupport.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
+#include "app/thread/ZQCPBModel.h"
+#include "app/thread/ZQCPBViewController.h"
+#include "app/uifoundation/ZQCPBCachedManager.h"
 #include "app/support/TestLogin.h"
 #include "app/utils/ZQCWindowSize.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -57,6 +61,8 @@ protected:
         peer::ManagerCommands::install(server_, kSignSuffix, forum_->rights(),
                                        {{peer::SampleForum::kForumId, peer::SampleForum::banReasons()}});
         MXPMessageManager::sharedInstance()->resetForTesting();
+        // A page kept by an earlier test would come back with its order.
+        ZQCPBCachedManager::sharedInstance()->resetForTesting();
         login_.emplace(kManagerUid, kManagerTicket);
         ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->saveZqsToLogin(kManagerUid, kAccountToken));
         window_ = ui::Window::create();
@@ -67,6 +73,7 @@ protected:
     }
 
     void TearDown() override {
+        ZQCPBCachedManager::sharedInstance()->resetForTesting();
         navigation_.reset();
         window_.reset();
         login_.reset();
@@ -131,6 +138,19 @@ protected:
         screen->setPBStatus(screen->pbViewMode());
         time_.advance(1);
         window_->layoutIfNeeded();
+    }
+
+    // Opens the first sample thread by its command, as a forum page does,
+    // and waits for its first page: the page, or nothing when none loaded.
+    std::shared_ptr<ZQCPBViewController> openFirstThreadByCommand() {
+        ZQCPBViewController::registerTasks(*MXPMessageManager::sharedInstance());
+        ZQCPbMessageDataConfig::openThread(navigation_, std::to_string(forum_->threadIds().front()));
+        time_.advance(1);
+        auto screen = std::dynamic_pointer_cast<ZQCPBViewController>(navigation_->topViewController());
+        if (!screen || !waitFor([&] { return screen->pbModel()->pbListItem() && !screen->pbModel()->isLoadingData(); }))
+            return nullptr;
+        time_.advance(1);
+        return screen;
     }
 
     VirtualTime time_;

@@ -35,12 +35,8 @@ protected:
 
     // Opens a sample thread by its command, as a forum page does.
     void openThread() {
-        ZQCPbMessageDataConfig::openThread(navigation_, std::to_string(forum_->threadIds().front()));
-        time_.advance(1);
-        screen_ = std::dynamic_pointer_cast<ZQCPBViewController>(navigation_->topViewController());
+        screen_ = openFirstThreadByCommand();
         ASSERT_TRUE(screen_);
-        ASSERT_TRUE(waitFor([&] { return screen_->pbModel()->pbListItem() && !screen_->pbModel()->isLoadingData(); }));
-        time_.advance(1);
         window_->layoutIfNeeded();
     }
 
