@@ -71,6 +71,10 @@ std::optional<std::string> askReplyOwner(const std::shared_ptr<ui::ViewControlle
     }
     if (!answer || !key)
         return std::nullopt;
+    // The thread page answers in its parameter object's info, the floor page
+    // with a bare dictionary.
+    if (auto config = answer->dataConfig.objectAs<ZQCBaseMessageDataConfig>())
+        return MXPExtension::stringAtPath(config->dataInfo, key);
     return MXPExtension::stringAtPath(answer->dataConfig.dictionary(), key);
 }
 

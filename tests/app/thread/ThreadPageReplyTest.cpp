@@ -66,7 +66,7 @@ TEST_F(ThreadPageReplyTest, AThreadThatRefusesRepliesSaysWhyAndNothingIsPosted) 
     list.ifpost = "0";
     list.forbidInfo = "本吧已关闭回复";
     writeAndSend("好看");
-    time_.advance(1);
+    // The refusal shows at once (and leaves by itself).
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Error);
     EXPECT_EQ(ZQCProgressHUD::current().text, "本吧已关闭回复");
     time_.runUntilIdle();
@@ -77,7 +77,6 @@ TEST_F(ThreadPageReplyTest, AThreadThatRefusesRepliesSaysWhyAndNothingIsPosted) 
     list.ifpost.reset();
     list.forbidInfo = "暂不能回复";
     tap(*box_->inputBar()->sendButton());
-    time_.advance(1);
     EXPECT_EQ(ZQCProgressHUD::current().text, "暂不能回复");
     EXPECT_EQ(postsSent(), 0u);
 }
