@@ -185,8 +185,7 @@ void ZQCIMNotifyNumStatManager::sendStatLog() {
     isInSending_ = true;
     const base::Value input(base::Dictionary::create({{"client_log", base::Value(logs)}}));
     // Not sent at all: the entries wait for the next upload.
-    if (!ZQCMessageCenter::sharedInstance()->sendMessage(kUploadCommand, 0, input,
-                                                         std::weak_ptr<void>(base::weakFrom(*this))))
+    if (!ZQCMessageCenter::sharedInstance()->sendMessage(kUploadCommand, 0, input, base::weakFrom(*this)))
         isInSending_ = false;
 }
 

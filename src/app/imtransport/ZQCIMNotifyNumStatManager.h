@@ -76,6 +76,11 @@ public:
     std::string getNetTypeString() const;
     // The answer of an upload.
     void handleMessage(const ZQCMessageData& answer);
+    // The message centre hands answers over by pointer.
+    void handleMessage(const std::shared_ptr<ZQCMessageData>& answer) {
+        if (answer)
+            handleMessage(*answer);
+    }
 
     const ZQCIMNotifyStatConfigItem& statConfigItem() const { return statConfigItem_; }
     bool isInSending() const { return isInSending_; }
