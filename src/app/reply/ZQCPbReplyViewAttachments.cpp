@@ -26,6 +26,7 @@
 #include "app/widgets/ZQCPeopleListItem.h"
 
 #include "mxp/core/MXPExtensionString.h"
+#include "mxp/ui/FMExtensionGeometry.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "mxp/message/MXPRequestMessage.h"
 
@@ -352,26 +353,20 @@ void ZQCPbReplyView::setupBubbleTipView() {
     const auto& emoticon = inputBar_ ? inputBar_->emoticonButton() : nullptr;
     const double left = emoticon && !emoticon->isHidden() ? 46 : 12;
     auto& triangle = *bubbleTipView_->tipViewTriangle();
-    auto frame = triangle.frame();
-    frame.origin = {left, bottom - frame.height()};
-    triangle.setFrame(frame);
+    FMExtension::setBottom(triangle, bottom);
+    FMExtension::setLeft(triangle, left);
     auto& body = *bubbleTipView_->tipViewBubble();
-    auto bodyFrame = body.frame();
-    bodyFrame.origin = {7, frame.y() - bodyFrame.height()};
-    body.setFrame(bodyFrame);
+    FMExtension::setLeft(body, 7);
+    FMExtension::setBottom(body, triangle.frame().y());
 
     bubbleTipView_->setAlpha(0);
-    auto tipFrame = bubbleTipView_->frame();
-    tipFrame.origin.y += 10;
-    bubbleTipView_->setFrame(tipFrame);
+    FMExtension::setTop(*bubbleTipView_, bubbleTipView_->frame().y() + 10);
     if (father)
         father->view()->addSubview(bubbleTipView_);
     auto tip = bubbleTipView_;
     ui::ViewAnimation::animate(0.3, [tip] {
         tip->setAlpha(1);
-        auto moved = tip->frame();
-        moved.origin.y -= 10;
-        tip->setFrame(moved);
+        FMExtension::setTop(*tip, tip->frame().y() - 10);
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include "mxp/message/MXPMessageManager.h"
 #include "mxp/message/MXPRequestMessage.h"
+#include "mxp/ui/FMExtensionGeometry.h"
 #include "mxp/ui/MXPExtensionImageScaling.h"
 #include "mxp/ui/controls/MXPAlertView.h"
 
@@ -50,12 +51,6 @@ std::shared_ptr<ui::Label> tipLabel(const std::string& text, ui::Point origin, c
     label->setBackgroundColor(ui::Color::clear());
     label->sizeToFit();
     return label;
-}
-
-void moveTo(ui::View& view, double x, double y) {
-    auto frame = view.frame();
-    frame.origin = {x, y};
-    view.setFrame(frame);
 }
 
 } // namespace
@@ -131,19 +126,19 @@ void ZQCBubbleTipView::setupUI() {
     tipViewBubble_->addSubview(first);
     if (!tipDayLabel_)
         setupDayLabelWithText("");
-    moveTo(*tipDayLabel_, first->frame().maxX(), first->frame().y());
+    FMExtension::setOrigin(*tipDayLabel_, {first->frame().maxX(), first->frame().y()});
     tipViewBubble_->addSubview(tipDayLabel_);
     std::shared_ptr<ui::Label> previous = tipDayLabel_;
     const std::pair<const char*, ui::Color> rest[] = {
         {"到期，", content}, {"开通会员", ZQCResColor::linkTipColorForKey("D")}, {"即可使用", content}};
     for (const auto& [text, color] : rest) {
         auto label = tipLabel(text, {7, 8}, color);
-        moveTo(*label, previous->frame().maxX(), label->frame().y());
+        FMExtension::setOrigin(*label, {previous->frame().maxX(), label->frame().y()});
         tipViewBubble_->addSubview(label);
         previous = label;
     }
     auto arrow = ui::ImageView::create(ZQCSkinImage::imageForKey("icon_pop_float_arrow"));
-    moveTo(*arrow, previous->frame().maxX() + 7, previous->frame().y() + 1);
+    FMExtension::setOrigin(*arrow, {previous->frame().maxX() + 7, previous->frame().y() + 1});
     tipViewBubble_->addSubview(arrow);
     auto weak = base::weakFrom(*this);
     tipViewBubble_->addGestureRecognizer(ui::TapGestureRecognizer::create([weak](ui::TapGestureRecognizer&) {

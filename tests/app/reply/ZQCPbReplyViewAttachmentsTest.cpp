@@ -293,6 +293,21 @@ TEST_F(ZQCPbReplyViewBubbleTipTest, NoEndTimeOrAnEndedBubbleShowsNoTip) {
         EXPECT_FALSE(box->bubbleTipView()->superview()) << end;
         EXPECT_FALSE(box->bubbleTipView()->willPreviewBubble()) << end;
     }
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+
+    // Ended a second ago: back to no bubble, with the alert instead of a tip.
+    const auto ended = static_cast<long long>(base::Date::now().unixSeconds()) - 1;
+    (void)base::UserDefaults::standard().setObject(ZQCBubbleTipView::kExpireDateKey,
+                                                   base::Value(std::to_string(ended)));
+    openForThread("");
+    beginEditing();
+    time_.advance(2.1);
+    ASSERT_TRUE(box_->bubbleTipView());
+    EXPECT_FALSE(box_->bubbleTipView()->superview());
+    EXPECT_TRUE(box_->bubbleTipView()->willPreviewBubble());
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(ui::AlertView::visibleAlerts()[0]->title(), ZQCBubbleTipView::kExpiredTitle);
+    EXPECT_EQ(ui::AlertView::visibleAlerts()[0]->message(), ZQCBubbleTipView::kExpiredMessage);
 }
 
 } // namespace
