@@ -9,7 +9,7 @@ inline constexpr const char* kReplyItemClasses[] = {
     "ZQCPBListItem",    "ZQCPBCellItem",      "ZQCMyPostAndReplyItem",    "ZQCReplyItem",
     "ZQCGroupListIDL",  "ZQCContactsListIDL", "ZQCForumCategoryListItem", "ZQCLikeBarListDataItem",
     "ZQCMarkListItem",  "ZQCUserProfileItem", "ZQCFrsDataListItem",       "ZQCFrsDataItem",
-    "ZQCBarSquareItem", "ZQCForumDetailItem", "ZQCNewUserGuideItem",
+    "ZQCBarSquareItem", "ZQCForumDetailItem", "ZQCNewUserGuideItem",      "ZQCPbReplyItem",
 };
 
 } // namespace zqfuzz

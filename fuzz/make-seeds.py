@@ -6,6 +6,7 @@ make_seeds.cpp writes the rest. Run from anywhere; rewrites the files."""
 import gzip
 import subprocess
 import io
+import re
 import struct
 import zipfile
 import zlib
@@ -438,3 +439,36 @@ seed("fuzz_im_packet", "online", im_packet(1001, 1, online, "data { groupInfo { 
                                                             "maskInfo { maskGids: \"11\" } heartbeatInterval: 180 }"))
 seed("fuzz_im_packet", "heartbeat", struct.pack(">BII", 0x80, 1003, 4294967295))
 seed("fuzz_im_packet", "short", b"\x80\x00\x00\x03\xeb\x00\x00\x00")
+
+# fuzz_reply_items: the first byte picks the item class by its index in
+# ReplyItemClasses.h (modulo the list's length), so each seed's byte is worked
+# out from that list and stays right when classes are appended.
+reply_item_classes = re.findall(r'"(ZQC\w+)"', (Path(__file__).resolve().parent / "ReplyItemClasses.h").read_text())
+
+
+def reply_items_seed(name, class_name, json_text):
+    index = reply_item_classes.index(class_name)
+    byte = next(b for b in range(ord("A"), 256) if b % len(reply_item_classes) == index)
+    seed("fuzz_reply_items", name + ".json", bytes([byte]) + json_text.encode())
+
+
+reply_items_seed('thread-page', "ZQCPBListItem", '{"thread":{"id":"7001","title":"t","zan":{"num":2,"is_liked":0,"liker_list":[{"id":5,"name_show":"n"}],"liker_id":[5]}},"post_list":[{"id":"1","floor":1,"time":1400000000,"author_id":9,"content":[{"type":0,"text":"x"}],"sub_post_list":{"sub_post_list":[{"id":"2","author_id":8,"content":[{"type":0,"text":"y"}]}]},"add_post_list":{"add_post_list":[]},"lbs_info":{"name":"here"}}],"user_list":[{"id":9,"name":"u","portrait":"p"},{"id":8,"name":"v"}],"banner_list":{"app":[{"id":"a1","url":"http://www.example.com/"}]},"page":{"current_page":1,"total_page":3}}')
+reply_items_seed('floor', "ZQCPBCellItem", '{"id":"3","floor":2,"author":{"id":4,"name":"w"},"content":[{"type":3,"src":"http://img.example.com/a.jpg","bsize":"10,20"}],"sub_post_list":{"sub_post_list":[{"id":"5"},{"id":"6","author":{"id":7}}]},"signature":{"content":[{"type":0,"text":"s"}]},"tail_info":{"content":"c"}}')
+reply_items_seed('post-and-replies', "ZQCMyPostAndReplyItem", '{"forum_name":"f","title":"t","thread_id":1,"post_id":2,"create_time":3,"reply_num":4,"user_name":"u","quote":{"post_id":5,"content":"qc"},"content":[{"post_id":6,"post_type":"1","create_time":7,"post_content":[{"type":0,"text":"x","voice_md5":"v","during_time":3000}]}],"media":[{"type":3,"big_pic":"b"}],"abstract_thread":[{"type":0,"text":"a"}]}')
+reply_items_seed('reply-notice', "ZQCReplyItem", '{"fname":"f","is_floor":0,"thread_id":11,"post_id":22,"quote_user":{"id":1},"replyer":{"id":2,"name":"r"},"title":"t","content":"c","time":1400000000,"item_type":"zan","zan":{"num":2,"is_liked":0,"liker_list":[{"id":5,"name_show":"n"}],"liker_id":[5,6]}}')
+reply_items_seed('groups', "ZQCGroupListIDL", '{"groups":[{"groupId":12345,"forumId":81570,"name":"g","portrait":"p","maxMemberNum":500,"memberNum":"20","authorId":7,"grade":2,"groupType":4}],"commonGroups":[],"groupPerm":{}}')
+reply_items_seed('contacts', "ZQCContactsListIDL", '{"address_list":[{"key":"a","friend_list":[{"user_id":1,"user_name":"n"}]}],"deleted_list":[],"robots_list":null}')
+reply_items_seed('not-a-dictionary', "ZQCForumCategoryListItem", '[]')
+reply_items_seed('liked-forums', "ZQCLikeBarListDataItem", '{"forum_list":{"gconforum":[{"forum_id":1,"forum_name":"f","level_id":3}],"non-gconforum":[{"forum_id":2}]},"common_forum_list":[{"forum_id":4}]}')
+reply_items_seed('stored-threads', "ZQCMarkListItem", '{"store_thread":[{"author":{"lz_uid":7,"name":"a","name_show":"A"},"forum_name":"f","title":"t","thread_id":3001,"reply_num":100000,"mark_pid":42,"mark_status":1,"count":2},{"thread_id":"3002","author":""}]}')
+reply_items_seed('profile', "ZQCUserProfileItem", '{"user":{"id":1001,"name":"n","priv_sets":{"like":1},"groupList":[{"group_id":1,"group_name":"g","portrait":"p"}],"user_pics":[{"big":"b","small":"s"}]},"anti_stat":{"block_stat":2,"zqs":"z"},"tainfo":{"groupinfo":["g1"],"foruminfo":["f1"],"distanceinfo":{"distance":5,"time":6},"is_friend":1,"reply_list":[{"user_id":1,"message":"hi"}],"location":{"distance":"1km","time":7}},"post_list":[{"thread_id":9,"content":[{"post_id":1,"post_content":[{"type":"0","text":"x"}]}]}]}')
+reply_items_seed('forum-page', "ZQCFrsDataListItem", '{"forum":{"id":81570,"name":"f","member_num":12,"top_notice":{"title":"n"},"recommend_forum":[{"name":"r","st_param":"0"}],"banner_list":{"app":[{"id":"a"}],"feed_forum":[{"forum_id":5}]},"game_card":[{"game_id":"1"}],"good_classify":[{"class_id":1}]},"page":{"current_page":1,"has_more":1},"thread_list":[{"id":7001,"title":"t","author_id":9,"abstract":[{"type":0,"text":"a"},{"type":6}],"media":[{"type":3,"big_pic":"b","src_pic":"s"},{"type":5,"e_type":12,"vpic":"v","vsrc":"http://v.example.com/1"}],"zan":{"num":1,"liker_id":[8]},"post_list":[{"id":8001,"author_id":8}],"act_info":[{"activity_type":1}]}],"thread_id_list":[7002,7003],"user_list":[{"id":9,"name":"u","iconinfo":[{"icon":"i"}]},{"id":8,"name":"v"}],"anti":{"zqs":"z","ifpost":1},"user":{"is_manager":1,"id":42},"frs_star":{"has_frs_star":1,"fans":{"num":3}},"activityhead":{"head_imgs":[{"img_url":"i"}]},"frs_tab_info":[{"tab_id":1}],"color_egg":[{"holiday_words":["w"]}]}')
+reply_items_seed('forum-thread', "ZQCFrsDataItem", '{"id":7001,"title":"t","author_id":9,"author":{"iconinfo":[{"icon":"i"}],"zshow_icon":[{"icon":"z"}]},"abstract":[{"type":"0","text":"x &amp; y"}],"media":[{"type":5,"vpic":"c","vsrc":"http://v.example.com/a.swf"},{"type":1}],"voice_info":[{"type":1}],"post_list":[{"id":1,"abstract":[{"type":0}]}],"location":{"name":"here"}}')
+reply_items_seed('forum-square', "ZQCBarSquareItem", '{"error_code":0,"like_forum":[{"forum_id":1}],"banner":[{"title":"t"}],"topic":[{"img_url":"i"}],"forum_dir":[{"menu_id":2,"child_menu_list":[{"menu_id":3}]}],"recommend":{"daily_forum":{"forum_id":4},"recommed_forum":[{"forum_name":"r","member_count":"9"}]},"new_recommend":[{"forum_id":5}],"recommend_forum_info":[{"forum_id":6}],"msign_valid":1}')
+reply_items_seed('forum-detail', "ZQCForumDetailItem", '{"forum_info":{"forum_id":81570,"content":[{"type":0,"text":"intro"}],"slogan":"s"},"thread_list":[{"tid":1,"abstract":[{"type":0,"text":"a"},{"type":3},{"text":"b"}]},{"tid":2}]}')
+reply_items_seed("post-reply", "ZQCPbReplyItem",
+                 '{"error_code":"0","msg":"","pre_msg":"经验","color_msg":"+2","pid":9007199254740993,"tid":"7001",'
+                 '"info":{"vcode_pic_url":"https://img.example.com/v.png","vcode_md5":7},'
+                 '"anti_stat":{"block_stat":"2","hide_stat":[1],"vcode_stat":"1","days_tofree":"x"}}')
+reply_items_seed("post-reply-refused", "ZQCPbReplyItem",
+                 '{"error_code":230277,"error_msg":null,"info":[],"anti_stat":"blocked","pid":{"id":1}}')

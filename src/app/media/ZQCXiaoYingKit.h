@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,4 +55,7 @@ public:
     // delegate hears once, on a later turn of the main loop.
     virtual void requestVideoSourceURLFromPageURL(const std::string& pageURL,
                                                   std::weak_ptr<XiaoYingSourceURLDelegate> delegate) = 0;
+    // A usage event of the program's (such as a published video reply) for
+    // the kit's own records; a kit that keeps none ignores it.
+    virtual void reportEvent(const std::string& /*event*/, const std::map<std::string, std::string>& /*data*/) {}
 };

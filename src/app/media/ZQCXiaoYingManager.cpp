@@ -93,6 +93,11 @@ void ZQCXiaoYingManager::setKit(std::shared_ptr<ZQCXiaoYingKit> kit) {
     hasInitXiaoYing_ = login_ = false;
 }
 
+void ZQCXiaoYingManager::reportEvent(const std::string& event, const std::map<std::string, std::string>& data) {
+    if (kit_)
+        kit_->reportEvent(event, data);
+}
+
 void ZQCXiaoYingManager::setupXiaoYing(std::function<void(int32_t)> block) {
     if (!block)
         return;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,9 @@ public:
     void loginXiaoYing(const std::string& userId);
     void loadXiaoYing(const std::shared_ptr<XiaoYingShareDelegate>& composer,
                       const std::shared_ptr<ui::ViewController>& cameraViewController);
+
+    // Hands a usage event to the kit.
+    void reportEvent(const std::string& event, const std::map<std::string, std::string>& data);
 
     static std::optional<std::string> contentWithItem(const std::shared_ptr<ZQCXiaoYingItem>& item);
     static std::optional<std::string> contentWithInfo(const std::optional<XiaoYingVideoShareInfo>& info,

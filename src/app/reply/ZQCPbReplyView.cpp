@@ -11,6 +11,7 @@
 #include "app/services/ZQCAntiStat.h"
 #include "app/services/ZQCClassName.h"
 #include "app/services/ZQCRichMediaManager.h"
+#include "app/themes/ZQCBubbleTipView.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCAudioRecordView.h"
@@ -335,6 +336,10 @@ void ZQCPbReplyView::keyboardWillHide(const base::Notification& notification) {
     }
     needLayoutWhenKeyboardHidden_ = true;
     hideShowing(locationTipView_);
+    if (bubbleTipView_ && bubbleTipView_->superview() && !bubbleTipView_->isHidden()) {
+        bubbleTipView_->setHidden(true);
+        bubbleTipView_->removeFromSuperview();
+    }
 }
 
 void ZQCPbReplyView::zqcPostInputBarWillChangeHeight(ZQCPostInputBar&, float difference) {

@@ -7,6 +7,7 @@
 #include "app/photos/ZQCRoravaPicDisplayView.h"
 #include "app/reply/ZQCEmoticonPanelDelegate.h"
 #include "app/reply/ZQCPostInputBarDelegate.h"
+#include "app/uifoundation/ZQCPersonSearchViewControllerDelegate.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
 #include "platform/ui/controls/AlertView.h"
@@ -32,10 +33,10 @@ class ViewController;
 } // namespace ui
 
 class ZQCAntiStat;
+class ZQCBubbleTipView;
 class ZQCEmoticonPanel;
 class ZQCPbReplayModel;
 class ZQCPbReplayViewDelegate;
-class ZQCPersonSearchViewControllerDelegate;
 class ZQCPostInputBar;
 class ZQCRichMediaTipView;
 
@@ -86,6 +87,8 @@ public:
     static constexpr const char* kMutedByStarterButton = "知道了";
     static constexpr const char* kMutedByStarterCode = "230277";
     static constexpr double kVoiceFailureToastSeconds = 1.5;
+    // The video kit's event for a published reply with a video.
+    static constexpr const char* kVideoReplyEvent = "XYZequaShare";
 
     static std::shared_ptr<ZQCPbReplyView> create(const ui::Rect& frame = {});
     ~ZQCPbReplyView() override;
@@ -145,7 +148,10 @@ public:
     void onRecordViewEndRecording() override;
     bool zqcInputPanelShouldRespondVoice(ZQCInputPanel& panel) override;
     void needShowLocation(bool show, const std::shared_ptr<ZQCLocationItem>& place) override;
-    void selectedPersons(const std::vector<std::string>& chosen, const std::vector<std::string>& listed);
+    // The friend picker's answer: with anyone chosen the mentions are
+    // written, otherwise as a cancel.
+    void selectedPersons(const std::optional<std::vector<ZQCChosenPerson>>& chosen,
+                         const std::vector<std::shared_ptr<ZQCUserItem>>& listed);
     void cancelSelectedPersons();
     void selectEmoticonWithSymbol(const std::string& symbol) override;
     void selectEmoticonWithEmoticonInfo(const std::shared_ptr<ZQCEmoticonInfo>& info) override;
@@ -158,6 +164,10 @@ public:
     void roravaImageDidChange(bool shown) override;
     bool isShowingRorAvaImage() const;
     static void showPromptWithString(const std::string& text);
+    // The post bubble's expiry tip, made once, 2 s after editing begins on
+    // the thread and featured pages.
+    void setupBubbleTipView();
+    static constexpr double kBubbleTipDelay = 2;
 
     // Input bar callbacks.
     void zqcPostInputBarWillChangeHeight(ZQCPostInputBar& bar, float difference) override;
@@ -219,6 +229,8 @@ public:
     const std::shared_ptr<ZQCInputPanel>& inputPanel() const { return inputPanel_; }
     const std::shared_ptr<ZQCEmoticonPanel>& emoticonPanel() const { return emoticonPanel_; }
     const std::shared_ptr<ZQCRichMediaTipView>& locationTipView() const { return locationTipView_; }
+    const std::shared_ptr<ZQCBubbleTipView>& bubbleTipView() const { return bubbleTipView_; }
+    const std::optional<std::string>& bubbleEndTime() const { return bubbleEndTime_; }
     const std::shared_ptr<ui::ImageView>& photoCountIconView() const { return photoCountIconView_; }
     const std::shared_ptr<ui::Label>& photoCountIconLabel() const { return photoCountIconLabel_; }
     const std::shared_ptr<ui::ImageView>& voiceReadyIconView() const { return voiceReadyIconView_; }
@@ -301,6 +313,8 @@ private:
     std::shared_ptr<ZQCInputPanel> inputPanel_;
     std::shared_ptr<ZQCEmoticonPanel> emoticonPanel_;
     std::shared_ptr<ZQCRichMediaTipView> locationTipView_;
+    std::shared_ptr<ZQCBubbleTipView> bubbleTipView_;
+    std::optional<std::string> bubbleEndTime_;
     std::shared_ptr<ui::ImageView> photoCountIconView_;
     std::shared_ptr<ui::Label> photoCountIconLabel_;
     std::shared_ptr<ui::ImageView> voiceReadyIconView_;

@@ -14,6 +14,8 @@
 #include "app/reply/ZQCReplyText.h"
 #include "app/media/ZQCGifImageView.h"
 #include "app/services/ZQCRichMediaManager.h"
+#include "app/services/ZQCClassName.h"
+#include "app/themes/ZQCBubbleTipView.h"
 #include "app/themes/ZQCEmoticonInfo.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCAudioRecordView.h"
@@ -21,18 +23,24 @@
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "app/items/ZQCUserItem.h"
-#include "app/uifoundation/ZQCPersonSearchViewController.h"
+#include "app/widgets/ZQCPeopleListItem.h"
 
 #include "mxp/core/MXPExtensionString.h"
+#include "mxp/ui/FMExtensionGeometry.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "mxp/message/MXPRequestMessage.h"
 
+#include "platform/base/RunLoop.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/ViewController.h"
 #include "platform/ui/image/ImageView.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Label.h"
 
-// The friend picker answers the box through this; the box owns it.
+// The person search screen and the friend picker answer the box through
+// this; the box owns it.
 class ZQCPbReplyPickerAnswer : public ZQCPersonSearchViewControllerDelegate {
 public:
     explicit ZQCPbReplyPickerAnswer(std::weak_ptr<ZQCPbReplyView> view) : view_(std::move(view)) {}
@@ -41,8 +49,17 @@ public:
         if (!view)
             return;
         if (person && person->uNameShow)
-            view->selectedPersons({*person->uNameShow}, {});
+            view->selectedPersons(std::vector<ZQCChosenPerson>{*person->uNameShow}, {});
         else
+            view->cancelSelectedPersons();
+    }
+    void selectedPersons(const std::optional<std::vector<ZQCChosenPerson>>& chosen,
+                         const std::vector<std::shared_ptr<ZQCUserItem>>& listed) override {
+        if (auto view = view_.lock())
+            view->selectedPersons(chosen, listed);
+    }
+    void cancelSelectedPersons() override {
+        if (auto view = view_.lock())
             view->cancelSelectedPersons();
     }
 
@@ -55,6 +72,30 @@ namespace {
 void hideIfShowing(const std::shared_ptr<ui::View>& view) {
     if (view && !view->isHidden())
         view->setHidden(true);
+}
+
+// The shown name of a chosen row or the plain name; rows without a shown
+// name are skipped.
+std::vector<std::string> chosenNames(const std::vector<ZQCChosenPerson>& chosen) {
+    std::vector<std::string> names;
+    for (const auto& person : chosen) {
+        if (const auto* name = std::get_if<std::string>(&person)) {
+            names.push_back(*name);
+        } else if (const auto& row = std::get<std::shared_ptr<ZQCPeopleListItem>>(person);
+                   row && row->userItem() && row->userItem()->uNameShow) {
+            names.push_back(*row->userItem()->uNameShow);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> listedNames(const std::vector<std::shared_ptr<ZQCUserItem>>& listed) {
+    std::vector<std::string> names;
+    for (const auto& person : listed) {
+        if (person && person->uNameShow)
+            names.push_back(*person->uNameShow);
+    }
+    return names;
 }
 
 } // namespace
@@ -183,12 +224,13 @@ std::shared_ptr<ZQCPersonSearchViewControllerDelegate> ZQCPbReplyView::pickerAns
     return pickerAnswer_;
 }
 
-void ZQCPbReplyView::selectedPersons(const std::vector<std::string>& chosen, const std::vector<std::string>& listed) {
-    if (chosen.empty()) {
+void ZQCPbReplyView::selectedPersons(const std::optional<std::vector<ZQCChosenPerson>>& chosen,
+                                     const std::vector<std::shared_ptr<ZQCUserItem>>& listed) {
+    if (!chosen || chosen->empty()) {
         cancelSelectedPersons();
         return;
     }
-    inputBar_->atFriends(chosen, listed);
+    inputBar_->atFriends(chosenNames(*chosen), listedNames(listed));
     inputBar_->beginEditting();
     onUpdateReplyCache();
     setInputBarSendButtonState();
@@ -283,10 +325,57 @@ void ZQCPbReplyView::showPromptWithString(const std::string& text) {
 
 void ZQCPbReplyView::zqcPostInputBarDidBeginEditing(ZQCPostInputBar&) {
     isEditing_ = true;
+    auto father = fatherViewController();
+    const std::string owner = father ? ZQCClassName(*father) : std::string();
+    if (owner == "FloorViewController" || owner == "ZQCPersonMessageViewController" || bubbleTipView_)
+        return;
+    auto weak = base::weakFrom(*this);
+    base::RunLoop::main().performAfter(kBubbleTipDelay, [weak] {
+        // Editing may have begun again within the delay: one tip only.
+        if (auto self = weak.lock(); self && !self->bubbleTipView_)
+            self->setupBubbleTipView();
+    });
+}
+
+void ZQCPbReplyView::setupBubbleTipView() {
+    auto father = fatherViewController();
+    const double width = ZQCScreenWidth();
+    const double height = ZQCScreenHeight();
+    bubbleTipView_ = ZQCBubbleTipView::create({0, 0, width, height});
+    bubbleTipView_->setFatherController(father);
+    bubbleEndTime_ = base::UserDefaults::standard().string(ZQCBubbleTipView::kExpireDateKey);
+    if (!bubbleTipView_->showTipViewWithType(ZQCBubbleTipView::kReplyView, bubbleEndTime_))
+        return;
+
+    double bottom = height - 260 - 20;
+    if (father && ZQCClassName(*father) == "ZQCPBViewController")
+        bottom -= 44;
+    const auto& emoticon = inputBar_ ? inputBar_->emoticonButton() : nullptr;
+    const double left = emoticon && !emoticon->isHidden() ? 46 : 12;
+    auto& triangle = *bubbleTipView_->tipViewTriangle();
+    FMExtension::setBottom(triangle, bottom);
+    FMExtension::setLeft(triangle, left);
+    auto& body = *bubbleTipView_->tipViewBubble();
+    FMExtension::setLeft(body, 7);
+    FMExtension::setBottom(body, triangle.frame().y());
+
+    bubbleTipView_->setAlpha(0);
+    FMExtension::setTop(*bubbleTipView_, bubbleTipView_->frame().y() + 10);
+    if (father)
+        father->view()->addSubview(bubbleTipView_);
+    auto tip = bubbleTipView_;
+    ui::ViewAnimation::animate(0.3, [tip] {
+        tip->setAlpha(1);
+        FMExtension::setTop(*tip, tip->frame().y() - 10);
+    });
 }
 
 void ZQCPbReplyView::zqcPostInputBarTextViewDidChange(ZQCPostInputBar&) {
     setInputBarSendButtonState();
+    if (bubbleTipView_ && bubbleTipView_->superview() && !bubbleTipView_->isHidden() && bubbleTipView_->alpha() > 0) {
+        auto tip = bubbleTipView_;
+        ui::ViewAnimation::animate(0.5, [tip] { tip->setAlpha(0); });
+    }
 }
 
 void ZQCPbReplyView::setupLocationTip() {

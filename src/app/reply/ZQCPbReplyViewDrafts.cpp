@@ -9,6 +9,8 @@
 
 #include "platform/base/NotificationCenter.h"
 
+#include <functional>
+
 namespace {
 
 struct ReplyDrafts {
@@ -34,6 +36,18 @@ std::optional<size_t> replyDraftIndex(const base::Array& keys, const std::string
             return i;
     }
     return std::nullopt;
+}
+
+// Reads the drafts, lets `edit` change them for `key` and writes them back
+// when it did; nothing without a key.
+void editReplyDrafts(const std::optional<std::string>& key,
+                     const std::function<bool(ReplyDrafts&, const std::string&)>& edit) {
+    if (!key)
+        return;
+    MXPConfig config(ZQCPbReplyView::kCacheNameSpace);
+    auto drafts = readReplyDrafts(config);
+    if (edit(drafts, *key))
+        writeReplyDrafts(config, drafts);
 }
 
 } // namespace
@@ -62,47 +76,41 @@ std::optional<std::string> ZQCPbReplyView::getCachedContentByUid(const std::opti
 
 void ZQCPbReplyView::updateCacheWithUid(const std::optional<std::string>& uid, const std::optional<std::string>& postId,
                                         const std::optional<std::string>& subPostId) {
-    MXPConfig config(kCacheNameSpace);
-    auto drafts = readReplyDrafts(config);
-    const auto key = cacheKeyByUid(uid, postId, subPostId);
-    if (!key)
-        return;
     const std::string text = inputBar_ ? inputBar_->contentString() : std::string();
-    if (const auto at = replyDraftIndex(*drafts.keys, *key)) {
-        // A refreshed draft keeps its place in the age order.
-        if (text.empty()) {
-            drafts.texts->remove(*key);
-            drafts.keys->removeAt(*at);
-        } else {
-            drafts.texts->set(*key, text);
+    editReplyDrafts(cacheKeyByUid(uid, postId, subPostId), [&](ReplyDrafts& drafts, const std::string& key) {
+        if (const auto at = replyDraftIndex(*drafts.keys, key)) {
+            // A refreshed draft keeps its place in the age order.
+            if (text.empty()) {
+                drafts.texts->remove(key);
+                drafts.keys->removeAt(*at);
+            } else {
+                drafts.texts->set(key, text);
+            }
+            return true;
         }
-    } else if (!text.empty()) {
+        if (text.empty())
+            return false;
         if (drafts.texts->count() >= kMaxDrafts && !drafts.keys->empty()) {
             if (const auto* oldest = (*drafts.keys)[0].string())
                 drafts.texts->remove(*oldest);
             drafts.keys->removeAt(0);
         }
-        drafts.texts->set(*key, text);
-        drafts.keys->add(base::Value(*key));
-    } else {
-        return;
-    }
-    writeReplyDrafts(config, drafts);
+        drafts.texts->set(key, text);
+        drafts.keys->add(base::Value(key));
+        return true;
+    });
 }
 
 void ZQCPbReplyView::removeCacheWithUid(const std::optional<std::string>& uid, const std::optional<std::string>& postId,
                                         const std::optional<std::string>& subPostId) {
-    MXPConfig config(kCacheNameSpace);
-    auto drafts = readReplyDrafts(config);
-    const auto key = cacheKeyByUid(uid, postId, subPostId);
-    if (!key)
-        return;
-    const auto at = replyDraftIndex(*drafts.keys, *key);
-    if (!at)
-        return;
-    drafts.texts->remove(*key);
-    drafts.keys->removeAt(*at);
-    writeReplyDrafts(config, drafts);
+    editReplyDrafts(cacheKeyByUid(uid, postId, subPostId), [](ReplyDrafts& drafts, const std::string& key) {
+        const auto at = replyDraftIndex(*drafts.keys, key);
+        if (!at)
+            return false;
+        drafts.texts->remove(key);
+        drafts.keys->removeAt(*at);
+        return true;
+    });
 }
 
 void ZQCPbReplyView::onUpdateReplyCache() {

@@ -34,6 +34,8 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/ViewController.h"
 
+#include <map>
+
 namespace {
 
 constexpr int32_t kReplyStatType = 2;
@@ -382,7 +384,22 @@ void ZQCPbReplyView::onCompletion(ZQCPbReplayModel& model) {
 }
 
 void ZQCPbReplyView::onXiaoYingReplySuccess() {
-    // The video kit keeps its own records; nothing on this platform takes the report.
+    if (!inputPanel_ || !inputPanel_->xiaoYingInfo())
+        return;
+    auto& manager = *ZQCXiaoYingManager::sharedInstance();
+    const std::shared_ptr<ZQCPbReplyItem> item = pbReplayModel_ ? pbReplayModel_->pbReplyItem() : nullptr;
+    std::map<std::string, std::string> report;
+    auto put = [&report](const char* key, const std::optional<std::string>& value) {
+        if (value)
+            report.emplace(key, *value);
+    };
+    put("TID", item ? item->tid : std::nullopt);
+    put("PID", item ? item->pid : std::nullopt);
+    put("FID", forumId_);
+    put("UID", manager.oauthId());
+    put("BarName", barName_);
+    put("H5", inputPanel_->xiaoYingInfo()->videoPageURL);
+    manager.reportEvent(kVideoReplyEvent, report);
 }
 
 void ZQCPbReplyView::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/imstore/ZQCIMServiceDelegate.h"
+#include "app/uifoundation/ZQCPersonSearchViewControllerDelegate.h"
 #include "app/uifoundation/ZQCSlideBackViewController.h"
 
 #include "platform/ui/controls/SearchBar.h"
@@ -20,13 +21,6 @@ namespace ui {
 class NavigationController;
 class TableView;
 } // namespace ui
-
-// Hears the person chosen on the person search screen.
-class ZQCPersonSearchViewControllerDelegate {
-public:
-    virtual ~ZQCPersonSearchViewControllerDelegate() = default;
-    virtual void selectedPerson(const std::shared_ptr<ZQCUserItem>& /*person*/) {}
-};
 
 // Picks one person from the user's own contacts: the people the user
 // follows (list type 2, from the server, falling back to the stored
