@@ -77,11 +77,6 @@ public:
     // The answer of an upload, as the message centre hands it to its asker.
     void handleMessage(const std::shared_ptr<ZQCMessageData>& answer);
     void handleMessage(const ZQCMessageData& answer);
-    // The message centre hands answers over by pointer.
-    void handleMessage(const std::shared_ptr<ZQCMessageData>& answer) {
-        if (answer)
-            handleMessage(*answer);
-    }
 
     const ZQCIMNotifyStatConfigItem& statConfigItem() const { return statConfigItem_; }
     bool isInSending() const { return isInSending_; }
