@@ -138,23 +138,24 @@ void ZQCSocketService::webSocketDidReceiveData(const std::shared_ptr<net::WebSoc
                                                    std::make_shared<base::Data>(data));
 }
 
-void ZQCSocketService::webSocketDidFail(const std::shared_ptr<net::WebSocket>& socket, const base::Error& error) {
+std::shared_ptr<ZQCSocketServiceDelegate>
+ZQCSocketService::releaseForDelegate(const std::shared_ptr<net::WebSocket>& socket) {
     if (!isCurrent(socket))
-        return;
+        return nullptr;
+    // Without a delegate the socket is kept, as nobody would reopen it.
     auto listener = delegate();
-    if (!listener)
-        return;
-    releaseSocket();
-    listener->ZQCSocketDidFailWithError(std::static_pointer_cast<ZQCSocket>(socket), error);
+    if (listener)
+        releaseSocket();
+    return listener;
+}
+
+void ZQCSocketService::webSocketDidFail(const std::shared_ptr<net::WebSocket>& socket, const base::Error& error) {
+    if (auto listener = releaseForDelegate(socket))
+        listener->ZQCSocketDidFailWithError(std::static_pointer_cast<ZQCSocket>(socket), error);
 }
 
 void ZQCSocketService::webSocketDidClose(const std::shared_ptr<net::WebSocket>& socket, int64_t code,
                                          const std::string& reason, bool wasClean) {
-    if (!isCurrent(socket))
-        return;
-    auto listener = delegate();
-    if (!listener)
-        return;
-    releaseSocket();
-    listener->ZQCSocketDidClose(std::static_pointer_cast<ZQCSocket>(socket), code, reason, wasClean);
+    if (auto listener = releaseForDelegate(socket))
+        listener->ZQCSocketDidClose(std::static_pointer_cast<ZQCSocket>(socket), code, reason, wasClean);
 }

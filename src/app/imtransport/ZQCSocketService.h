@@ -86,6 +86,9 @@ private:
     std::shared_ptr<ZQCSocketServiceDelegate> delegate() const;
     // Whether `socket` is still the service's own.
     bool isCurrent(const std::shared_ptr<net::WebSocket>& socket) const;
+    // The delegate that hears the end of `socket`, the service's own, which
+    // is released first; null when nobody listens.
+    std::shared_ptr<ZQCSocketServiceDelegate> releaseForDelegate(const std::shared_ptr<net::WebSocket>& socket);
 
     mutable std::mutex mutex_;
     std::shared_ptr<ZQCSocket> socket_;

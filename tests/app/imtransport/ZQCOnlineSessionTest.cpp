@@ -1,3 +1,5 @@
+#include "IMPeerSupport.h"
+
 #include "app/imtransport/ZQCAESModel.h"
 #include "app/imtransport/ZQCIMManager.h"
 #include "app/imtransport/ZQCIMMessageManager.h"
@@ -45,28 +47,23 @@ protected:
 
     void SetUp() override {
         ForumPeerFixture::SetUp();
-        peer::ImService::Options options;
-        auto folder = peer::ForumApi::bundledFixtureFolder() + "/";
-        auto key = base::FileManager::readFile(folder + peer::ImService::kPrivateKeyFixture);
-        options.privateKeyPem = std::string(key.value().begin(), key.value().end());
-        options.salt = "zqtest01";
-        options.firstSequence = kFirstSequence;
-        im_ = peer::ImService::install(server_, options);
+        im_ = imtest::installPeerIm(server_, kFirstSequence);
         ASSERT_TRUE(im_);
 
         auto settings = base::Dictionary::create(
             {{ZQCServerConfig::kForumServerKey, server_.baseUrl()},
              {ZQCServerConfig::kSignSuffixKey, kSignSuffix},
              {ZQCServerConfig::kImServerKey, "ws://127.0.0.1:" + std::to_string(server_.port()) + "/ws"},
-             {ZQCAESModel::kSaltSettingKey, "7a71746573743031"}});
+             {ZQCAESModel::kSaltSettingKey, imtest::kPeerSaltHex}});
         ZQCServerConfig::setCurrent(base::Value(settings));
         auto& defaults = base::UserDefaults::standard();
         for (const char* key : {ZQCIPHelper::kAvailableIPKey, ZQCIPHelper::kAvailableIPRefKey, ZQCIPHelper::kIPListKey})
             defaults.removeObject(key);
         ZQCIPHelper::sharedInstance()->resetForTesting();
         ZQCRSAEncryModel::sharedInstance()->resetForTesting();
-        ASSERT_EQ(
-            ZQCRSAEncryModel::sharedInstance()->RSACryptoInitWithFile(folder + peer::ImService::kPublicKeyFixture), 0);
+        ASSERT_EQ(ZQCRSAEncryModel::sharedInstance()->RSACryptoInitWithFile(
+                      imtest::peerFixturePath(peer::ImService::kPublicKeyFixture)),
+                  0);
         ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
         ZQCAESModel::sharedInstance()->resetForTesting();
         ZQCIDLTransformFactory::registerCommandTransforms();

@@ -1,3 +1,5 @@
+#include "IMPeerSupport.h"
+
 #include "app/imtransport/ZQCIMAddressPolicy.h"
 #include "app/imtransport/ZQCIMManager.h"
 #include "app/imtransport/ZQCIPHelper.h"
@@ -92,15 +94,7 @@ protected:
         ForumPeerFixture::TearDown();
     }
 
-    std::shared_ptr<peer::ImService> installIm() {
-        peer::ImService::Options options;
-        auto key = base::FileManager::readFile(peer::ForumApi::bundledFixtureFolder() + "/" +
-                                               peer::ImService::kPrivateKeyFixture);
-        options.privateKeyPem = std::string(key.value().begin(), key.value().end());
-        options.salt = "zqtest01";
-        options.firstSequence = 4242;
-        return peer::ImService::install(server_, options);
-    }
+    std::shared_ptr<peer::ImService> installIm() { return imtest::installPeerIm(server_, 4242); }
     bool openAndWait(size_t opens) {
         service().openConnect();
         return runUntil(
