@@ -6,12 +6,16 @@
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/imtransport/ZQCSocketService.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
+#include "app/items/ZQCIMOnlineIDL.h"
 #include "app/request/ZQCMessageData.h"
 #include "app/utils/NSStringUtils.h"
 
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/StringFormat.h"
+#include "platform/base/Timer.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/ApplicationNotifications.h"
 
@@ -126,12 +130,49 @@ void ZQCIMMessageManager::handleMessage(const std::shared_ptr<ZQCMessageData>& m
 void ZQCIMMessageManager::dataReturnWith(const std::shared_ptr<ZQCMessageData>& message) {
     if (message && message->rspItem)
         base::NotificationCenter::defaultCenter().post(kPushMessageNotificationName, message->rspItem);
+    armUploadTimer();
 }
 
 void ZQCIMMessageManager::dataReturnWith(const std::shared_ptr<ZQCIMBaseMessageItem>& item) {
-    // Push notices start pulls, which the connection keeper makes.
-    if (item && item->messageType != ZQCIMManager::kPushCommand)
+    if (auto notice = std::dynamic_pointer_cast<ZQCIMNewMessageNoticeIDL>(item)) {
+        // The notice's pull belongs to the connection keeper.
+        if (notice->messageType == ZQCIMManager::kPushCommand) {
+            auto& defaults = base::UserDefaults::standard();
+            (void)defaults.setObject(kPushTimesKey, base::Value(defaults.integer(kPushTimesKey) + 1));
+        }
+    } else if (item) {
         base::NotificationCenter::defaultCenter().post(kPushMessageNotificationName, item);
+    }
+    armUploadTimer();
+}
+
+void ZQCIMMessageManager::armUploadTimer() {
+    if (uploadTimer_)
+        return;
+    uploadTimer_ = base::RunLoop::main().performAfter(kUploadDelay, [weak = std::weak_ptr(sharedInstance())] {
+        if (auto self = weak.lock())
+            self->uploadPushTimes();
+    });
+}
+
+void ZQCIMMessageManager::uploadPushTimes() {
+    uploadTimer_.reset();
+    if (!isOnline())
+        return;
+    auto& defaults = base::UserDefaults::standard();
+    const int64_t pushes = defaults.integer(kPushTimesKey);
+    const int64_t up = defaults.integer(ZQCIMManager::kUploadBytesKey);
+    const int64_t down = defaults.integer(ZQCIMManager::kDownloadBytesKey);
+    if (pushes <= 0 && up <= 0 && down <= 0)
+        return;
+    auto param = base::Dictionary::create({{"pusherCount", base::format("%lld", static_cast<long long>(pushes))},
+                                           {"upFlowSize", base::format("%lld", static_cast<long long>(up))},
+                                           {"downFlowSize", base::format("%lld", static_cast<long long>(down))}});
+    // Counted again from now; the answer is not awaited.
+    for (const char* key : {kPushTimesKey, ZQCIMManager::kUploadBytesKey, ZQCIMManager::kDownloadBytesKey})
+        (void)defaults.setObject(key, base::Value(int64_t{0}));
+    ZQCMessageCenter::sharedInstance()->sendMessage(kPusherCountCommand, 0, base::Value(param),
+                                                    std::weak_ptr<ZQCIMMessageManager>(sharedInstance()));
 }
 
 void ZQCIMMessageManager::resignActiveHandle() {
@@ -148,5 +189,8 @@ void ZQCIMMessageManager::resetForTesting() {
     if (observerOwner_)
         base::NotificationCenter::defaultCenter().removeObserver(observerOwner_);
     observerOwner_.reset();
+    if (uploadTimer_)
+        uploadTimer_->invalidate();
+    uploadTimer_.reset();
     setOnline(false);
 }

@@ -7,6 +7,9 @@
 #include <atomic>
 #include <memory>
 
+namespace base {
+class Timer;
+}
 struct ZQCMessageData;
 class ZQCIMBaseMessageItem;
 
@@ -22,6 +25,9 @@ public:
     static constexpr const char* kPushMessageNotificationName = "PushMessageNotificationName";
     static constexpr const char* kOnlineNotificationName = "OnLineMessageNotification";
     static constexpr int32_t kOnlineModelID = 1000;
+    static constexpr const char* kPushTimesKey = "IMPushTimes";
+    static constexpr int32_t kPusherCountCommand = 202101;
+    static constexpr double kUploadDelay = 60;
 
     ~ZQCIMMessageManager();
 
@@ -47,6 +53,10 @@ public:
     void dataReturnWith(const std::shared_ptr<ZQCMessageData>& message);
     void dataReturnWith(const std::shared_ptr<ZQCIMBaseMessageItem>& item);
 
+    // The push and traffic counts (202101), at most once a minute while
+    // messages arrive.
+    void uploadPushTimes();
+
     // Stops listening and goes offline.
     void resetForTesting();
 
@@ -56,7 +66,9 @@ private:
 
     void resignActiveHandle();
     void accountChangeHandle();
+    void armUploadTimer();
 
     std::atomic<bool> online_{false};
     std::shared_ptr<void> observerOwner_;
+    std::shared_ptr<base::Timer> uploadTimer_;
 };
