@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace base {
 class Notification;
@@ -61,9 +62,13 @@ public:
         if (!message)
             return false;
         message->rsponderUI = asker;
-        message->rsponderUIHandle = [](const std::shared_ptr<void>& object, const std::shared_ptr<ZQCMessageData>& m) {
-            static_cast<T*>(object.get())->handleMessage(m);
-        };
+        // An asker without a type (weak_ptr<void>) is held for cancelling
+        // only; its answers go nowhere.
+        if constexpr (!std::is_void_v<T>)
+            message->rsponderUIHandle = [](const std::shared_ptr<void>& object,
+                                           const std::shared_ptr<ZQCMessageData>& m) {
+                static_cast<T*>(object.get())->handleMessage(m);
+            };
         return queueEnvelope(message);
     }
     void cancelMessage(int32_t cmd);

@@ -1,5 +1,7 @@
 // The IM address choice against the peer's address list, the ping walk on a
 // scripted pinger and the retry service over a stand-in keeper.
+#include "IMPeerSupport.h"
+
 #include "app/imtransport/SimplePingListHelper.h"
 #include "app/imtransport/ZQCIMAddressPolicy.h"
 #include "app/imtransport/ZQCIMPinger.h"
@@ -84,15 +86,7 @@ protected:
                                                   {ZQCIMAddressPolicy::kPingHostKey, "ping.example.com"}});
         ZQCServerConfig::setCurrent(base::Value(settings));
     }
-    std::shared_ptr<peer::ImService> installIm() {
-        peer::ImService::Options options;
-        auto key = base::FileManager::readFile(peer::ForumApi::bundledFixtureFolder() + "/" +
-                                               peer::ImService::kPrivateKeyFixture);
-        options.privateKeyPem = std::string(key.value().begin(), key.value().end());
-        options.salt = "zqtest01";
-        options.signSuffix = kSignSuffix;
-        return peer::ImService::install(server_, options);
-    }
+    std::shared_ptr<peer::ImService> installIm() { return imtest::installPeerIm(server_, 1, kSignSuffix); }
     // The long-connection records written so far.
     static std::vector<std::string> records() {
         std::vector<std::string> texts;

@@ -4,6 +4,8 @@
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
+#include "platform/ui/image/ImageView.h"
+
 #include "support/TempAppHome.h"
 #include "support/UiTestFixture.h"
 
