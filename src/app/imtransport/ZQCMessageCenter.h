@@ -61,14 +61,12 @@ public:
         auto message = envelope(cmd, modelID, input, logDict, nullptr, timeOut);
         if (!message)
             return false;
+        // The asker's type is what its answer is handed to.
+        static_assert(!std::is_void_v<T>, "an asker is passed with its own type");
         message->rsponderUI = asker;
-        // An asker without a type (weak_ptr<void>) is held for cancelling
-        // only; its answers go nowhere.
-        if constexpr (!std::is_void_v<T>)
-            message->rsponderUIHandle = [](const std::shared_ptr<void>& object,
-                                           const std::shared_ptr<ZQCMessageData>& m) {
-                static_cast<T*>(object.get())->handleMessage(m);
-            };
+        message->rsponderUIHandle = [](const std::shared_ptr<void>& object, const std::shared_ptr<ZQCMessageData>& m) {
+            static_cast<T*>(object.get())->handleMessage(m);
+        };
         return queueEnvelope(message);
     }
     void cancelMessage(int32_t cmd);
