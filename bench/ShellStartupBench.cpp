@@ -229,8 +229,14 @@ void BM_TapThreadToFirstScreenOfFloors(benchmark::State& state) {
             state.SkipWithError("the thread page did not show its floors");
             return;
         }
+        // The stack refuses a pop just after the push, as it refuses pushes.
+        spinUntil([&] { return !guarded || guarded->canDoAction(); });
         navigation->popViewController(false);
         spinUntil([&] { return !navigation->isTransitioning(); });
+        if (navigation->topViewController() != forum) {
+            state.SkipWithError("the thread page did not leave");
+            return;
+        }
         page.reset();
         ZQCPBCachedManager::sharedInstance()->cleanCachedPB();
         state.ResumeTiming();
