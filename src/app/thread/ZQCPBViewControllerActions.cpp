@@ -9,6 +9,7 @@
 
 #include "app/reply/ZQCPbReplyView.h"
 #include "app/reply/ZQCPostInputBar.h"
+#include "app/cells/ZQCRichMediaTipView.h"
 #include "app/items/ZQCFloorListItem.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ZQCPBListItem.h"
@@ -92,6 +93,8 @@ void ZQCPBViewController::setReplyInfo() {
 void ZQCPBViewController::onReplyButtonPressed() {
     if (!replayView_)
         return;
+    replayView_->updateDotForBubble();
+    // The box shows its location tip with itself while a place is known.
     replayView_->setHidden(false);
     replayView_->setReplayStyle(ZQCPbReplyView::kReplyThread);
     const auto& answer = pbModel_->pbListItem();
@@ -113,8 +116,11 @@ void ZQCPBViewController::leaveWithInput() {
 }
 
 void ZQCPBViewController::onReplyViewCancel() {
-    if (replayView_)
-        replayView_->setHidden(true);
+    if (!replayView_)
+        return;
+    replayView_->setHidden(true);
+    if (const auto& tip = replayView_->locationTipView())
+        tip->setHidden(true);
 }
 
 bool ZQCPBViewController::zqcPbReplyViewShouldRespondVoice(ZQCPbReplyView& /*view*/) {

@@ -1,8 +1,10 @@
 #include "app/thread/ThreadScreenFixture.h"
 
+#include "app/cells/ZQCRichMediaTipView.h"
 #include "app/items/ZQCPBListItem.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/reply/ZQCPbReplayModel.h"
+#include "app/services/ZQCRichMediaManager.h"
 #include "app/reply/ZQCPbReplyView.h"
 #include "app/reply/ZQCPostInputBar.h"
 #include "app/thread/ZQCPBModel.h"
@@ -51,6 +53,18 @@ TEST_F(ThreadPageReplyTest, TheBoxIsTheThreadsOwnReplyBox) {
     EXPECT_TRUE(box_->inputBar()->isPBReply()) << "the bar made after the flag was set";
     EXPECT_TRUE(box_->isShowXiaoYing()) << "the video button in the tool panel";
     EXPECT_EQ(box_->threadId(), screen_->pbModel()->pbListItem()->threadId);
+}
+
+TEST_F(ThreadPageReplyTest, TheReplyButtonShowsTheBoxWithItsLocationTipAndCancelHidesBoth) {
+    ASSERT_TRUE(box_->locationTipView());
+    screen_->onReplyButtonPressed();
+    EXPECT_FALSE(box_->isHidden());
+    // The tip stands with the box while a place is known.
+    EXPECT_EQ(box_->locationTipView()->isHidden(), !ZQCRichMediaManager::sharedInstance()->isLocated());
+    EXPECT_EQ(box_->replayStyle(), ZQCPbReplyView::kReplyThread);
+    screen_->onReplyViewCancel();
+    EXPECT_TRUE(box_->isHidden());
+    EXPECT_TRUE(box_->locationTipView()->isHidden());
 }
 
 TEST_F(ThreadPageReplyTest, AReplyToAThreadThatTakesRepliesIsPostedAndTheButtonsComeBack) {
