@@ -5,10 +5,12 @@
 #include "app/thread/ZQCPBViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/cells/ZQCRichMediaTipView.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ZQCPBListItem.h"
 #include "app/items/ZQRichTextVO.h"
 #include "app/media/ZQCVoicePlayer.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/messageconfig/ZQCAccusationMessageDataConfig.h"
 #include "app/models/ZQCFavoriateModel.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
@@ -338,6 +340,7 @@ void ZQCPBMoreController::goToPage() {
     pageNumLable_->setText(base::format("当前%ld/%ld页", currentPage_, totalPage_));
     pageTextField_->setText("");
     pageTextField_->becomeFirstResponder();
+    hideReplyLocationTip();
 }
 
 bool ZQCPBMoreController::shouldChangeCharacters(ui::TextField& field, base::Utf16Range /*range*/,
@@ -364,8 +367,16 @@ void ZQCPBMoreController::onPageTextOk() {
 }
 
 void ZQCPBMoreController::keyboardWillAppear(const base::Notification& /*notification*/) {
-    // The reply box's location tip would sit over the page bar; the box has
-    // none to hide yet.
+    if (isShown())
+        hideReplyLocationTip();
+}
+
+// The reply box's location tip would sit over the page bar.
+void ZQCPBMoreController::hideReplyLocationTip() {
+    auto screen = pbViewController();
+    const auto& box = screen ? screen->replayView() : nullptr;
+    if (box && box->locationTipView())
+        box->locationTipView()->setHidden(true);
 }
 
 void ZQCPBMoreController::accusation() {

@@ -92,6 +92,7 @@ public:
     void onPageTextOk();
     bool shouldChangeCharacters(ui::TextField& field, base::Utf16Range range, const std::string& replacement) override;
     void keyboardWillAppear(const base::Notification& notification);
+    void hideReplyLocationTip();
 
     // Floor store requests of the reading mark.
     void addPBFavoriateWithPostID(const std::string& postID);

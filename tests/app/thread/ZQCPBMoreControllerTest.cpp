@@ -2,11 +2,13 @@
 
 #include "app/thread/ThreadScreenFixture.h"
 
+#include "app/cells/ZQCRichMediaTipView.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ZQCPBListItem.h"
 #include "app/messageconfig/ZQCAccusationMessageDataConfig.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/models/ZQCFavoriateModel.h"
+#include "app/reply/ZQCPbReplyView.h"
 #include "app/thread/ZQCMoreOptionsView.h"
 #include "app/thread/ZQCPBModel.h"
 #include "app/thread/ZQCPBTopView.h"
@@ -142,9 +144,13 @@ TEST_F(ZQCPBMoreControllerTest, JumpTakesOnlyAPageOfTheThread) {
 
     screen_->pbModel()->setTotalPage(pages);
     openMenu();
+    const auto& tip = screen_->replayView()->locationTipView();
+    ASSERT_TRUE(tip);
+    tip->setHidden(false);
     tap(*panel().goToPageBtn());
     time_.advance(0.5);
     ASSERT_TRUE(menu().pageTextField()->isFirstResponder());
+    EXPECT_TRUE(tip->isHidden()) << "the reply box's location tip leaves the page bar's place";
     EXPECT_EQ(menu().pageNumLable()->text(), "当前1/" + std::to_string(pages) + "页");
     EXPECT_FALSE(menu().pbKeyboardView()->isHidden()) << "the page bar rides on the keyboard";
     struct Case {
