@@ -188,6 +188,8 @@ TEST_F(ZQCSocketServiceTest, AServerCloseReleasesTheSocketBeforeTheKeeperHearsIt
     ASSERT_TRUE(im);
     ASSERT_TRUE(openAndWait(1));
     auto opened = keeper_->events[0].socket;
+    // The client may hear its handshake before the peer lists the connection.
+    ASSERT_TRUE(server_.waitForWebSockets(1, std::chrono::seconds(10)));
     im->closeAll(4000);
     ASSERT_TRUE(runUntil([&] { return keeper_->count(SocketEvent::Close) == 1; }));
     const auto& closed = keeper_->events.back();
