@@ -123,7 +123,10 @@ void TextLayoutBuilder::measure(Paragraph& paragraph) {
             advances = engine_.characterAdvances(segment, fontOfRun(run));
             metrics = infoOf(fontOfRun(run)).metrics;
         }
-        auto own = composedCharacters(segment);
+        // A segment that is the whole paragraph has the paragraph's characters.
+        const bool whole = i == 0 && j == characters.size();
+        decltype(characters) split;
+        const auto& own = whole ? characters : (split = composedCharacters(segment));
         for (size_t k = 0; k < own.size(); ++k) {
             Character c;
             c.start = paragraph.start + characters[i].start + own[k].start;
