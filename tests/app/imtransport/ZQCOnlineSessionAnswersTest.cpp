@@ -9,6 +9,7 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/imtransport/ZQCIMCommonModel.h"
 #include "app/imtransport/ZQCIMMessageManager.h"
+#include "app/imtransport/ZQCIMReliabilityMonitorManager.h"
 #include "app/imtransport/ZQCIMSettings.h"
 #include "app/imtransport/ZQCSocketConnectionService.h"
 #include "app/items/ZQCIMOnlineIDL.h"
@@ -53,6 +54,7 @@ protected:
         session().installLinks(std::move(links));
     }
     void TearDown() override {
+        ZQCIMReliabilityMonitorManager::sharedInstance()->resetForTesting();
         session().resetForTesting();
         ZQCIMSettings::sharedInstance()->resetForTesting();
         IMQueueFixture::TearDown();
@@ -69,6 +71,12 @@ protected:
             if (socket_->header(i).cmd == cmd)
                 found.push_back(imtest::requestData(socket_->sent[i]));
         return found;
+    }
+    // The reliability monitor on, on network `net` (1 Wi-Fi, 2 mobile).
+    static void switchMonitorOn(int32_t net) {
+        auto& monitor = *ZQCIMReliabilityMonitorManager::sharedInstance();
+        monitor.resetMonitorStatus(zqtest::dict({{"is_on", "1"}}));
+        monitor.internetAccessChanged(net);
     }
     void advance(double seconds) {
         time_.advance(seconds);
@@ -202,6 +210,18 @@ TEST_F(ZQCOnlineSessionAnswersTest, PushNoticesAreCountedAlwaysAndPulledOnlyWhil
         EXPECT_EQ(posts.count(ZQCIMMessageManager::kPushMessageNotificationName), 0u);
     }
 
+    // While online a notice's time reaches the reliability monitor.
+    switchMonitorOn(1);
+    auto& monitorCounts = ZQCIMReliabilityMonitorManager::sharedInstance()->notifyNumStatManager();
+    for (bool online : {false, true}) {
+        session().setOnline(online);
+        auto notice = std::make_shared<ZQCIMNewMessageNoticeIDL>();
+        notice->messageType = ZQCIMManager::kPushCommand;
+        notice->et = "1418000000";
+        session().dataReturnWith(std::shared_ptr<ZQCIMBaseMessageItem>(notice));
+        EXPECT_EQ(monitorCounts.getStatTotalCount(), online ? 1u : 0u) << online;
+    }
+
     // Any other item is announced for the unread counters.
     zqtest::NotificationRecorder posts({ZQCIMMessageManager::kPushMessageNotificationName});
     session().dataReturnWith(std::make_shared<ZQCIMBaseMessageItem>());
@@ -217,6 +237,7 @@ TEST_F(ZQCOnlineSessionAnswersTest, TheOnlineRequestDescribesTheDeviceAndCarries
     ASSERT_EQ(socket_->sent.size(), 1u);
     receive(imtest::serverPacket(ZQCIMManager::kOnlineCommand, socket_->header(0).sequence, "", false));
     login("1001");
+    switchMonitorOn(2);
     ui::Application::shared().setApplicationIconBadgeNumber(0);
     session().sendOnlineReq();
     time_.runUntilIdle();
@@ -247,10 +268,11 @@ TEST_F(ZQCOnlineSessionAnswersTest, TheOnlineRequestDescribesTheDeviceAndCarries
     const std::string imei = fieldText(*device, "_phone_imei");
     EXPECT_EQ(imei.size(), 32u);
     EXPECT_EQ(imei.find_first_not_of("0123456789ABCDEF"), std::string::npos);
-    // The reliability monitor is off.
-    EXPECT_TRUE(fieldText(*device, "net").empty());
-    // Both requests describe the same device.
-    EXPECT_EQ(fieldText(visitor, "device"), fieldText(user, "device"));
+    // The reliability monitor's network, only while it is on.
+    EXPECT_EQ(fieldText(*device, "net"), "2");
+    const base::Value visitorDevice = base::Json::parse(fieldText(visitor, "device"));
+    ASSERT_TRUE(visitorDevice.dictionary());
+    EXPECT_TRUE(fieldText(*visitorDevice.dictionary(), "net").empty());
 }
 
 } // namespace
