@@ -87,6 +87,7 @@ TEST_F(ReplyBoxSnapshotTest, TheReplyBoxOverASampleThread) {
     shoot("reply_box_emoticons");
 
     box->inputBar()->moreButtonTapped();
+    shoot("reply_box_tool_panel");
     box->inputPanel()->loadMultiImageView()->addPhoto(landscape());
     box->inputPanel()->showMultiImageView();
     EXPECT_EQ(box->photoCountIconLabel()->text(), "1");
