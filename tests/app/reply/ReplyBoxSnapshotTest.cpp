@@ -9,6 +9,7 @@
 
 #include "peer/AccountCommands.h"
 #include "peer/PostCommands.h"
+#include "peer/SampleForumContent.h"
 #include "peer/ShellCommands.h"
 
 #include "platform/net/Reachability.h"
@@ -100,6 +101,27 @@ TEST_F(ReplyBoxSnapshotTest, TheReplyBoxOverASampleThread) {
     ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
     EXPECT_EQ(ui::AlertView::visibleAlerts()[0]->message(), ZQCPbReplyView::kMutedByStarterText);
     shoot("reply_box_failed_send");
+}
+
+TEST_F(ReplyBoxSnapshotTest, AFloorReplyComesBackWithItsDraft) {
+    logIn();
+    open();
+    letPicturesArrive();
+    screen_->onReplyButtonPressed();
+    auto box = screen_->replayView();
+    ASSERT_TRUE(box && box->inputBar());
+    const auto floor = std::to_string(peer::SampleForumContent::floorPostId(forum_->threadIds().front(), 3));
+    const auto answered = peer::ShellCommands::uidOfTicket(kTicket);
+    box->setReplayStyle(ZQCPbReplyView::kReplyFloor);
+    box->setReplyContent(std::string("回复 北方漫步 ："), answered, floor, std::nullopt, true);
+    box->inputBar()->setContent("我也想去，周末一起？");
+    box->setInputBarSendButtonState();
+    // Closed with the draft kept, then opened again on the same floor.
+    box->cancelKeyBoard(true);
+    time_.advance(1);
+    box->setReplyContent(std::string("回复 北方漫步 ："), answered, floor, std::nullopt, true);
+    EXPECT_EQ(box->inputBar()->contentString(), "我也想去，周末一起？");
+    shoot("reply_box_floor_draft");
 }
 
 } // namespace
