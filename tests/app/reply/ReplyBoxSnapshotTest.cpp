@@ -68,17 +68,22 @@ protected:
         return ui::Image::create(std::move(*bitmap), 1);
     }
 
+    // Logged in, on the sample thread with its pictures, the reply box open.
+    std::shared_ptr<ZQCPbReplyView> openedBox() {
+        logIn();
+        open();
+        letPicturesArrive();
+        screen_->onReplyButtonPressed();
+        return screen_->replayView();
+    }
+
     static void letPicturesArrive() {
         zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(1500));
     }
 };
 
 TEST_F(ReplyBoxSnapshotTest, TheReplyBoxOverASampleThread) {
-    logIn();
-    open();
-    letPicturesArrive();
-    screen_->onReplyButtonPressed();
-    auto box = screen_->replayView();
+    const auto box = openedBox();
     ASSERT_TRUE(box && box->inputBar());
     box->inputBar()->setContent("拍得真好，构图很舒服。");
     box->setInputBarSendButtonState();
@@ -104,11 +109,7 @@ TEST_F(ReplyBoxSnapshotTest, TheReplyBoxOverASampleThread) {
 }
 
 TEST_F(ReplyBoxSnapshotTest, AFloorReplyComesBackWithItsDraft) {
-    logIn();
-    open();
-    letPicturesArrive();
-    screen_->onReplyButtonPressed();
-    auto box = screen_->replayView();
+    const auto box = openedBox();
     ASSERT_TRUE(box && box->inputBar());
     const auto floor = std::to_string(peer::SampleForumContent::floorPostId(forum_->threadIds().front(), 3));
     const auto answered = peer::ShellCommands::uidOfTicket(kTicket);
