@@ -1,9 +1,11 @@
 #include "app/thread/ThreadPageOverPeer.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
+#include "EmoticonTestSupport.h"
 
 #include "app/database/UserAccountData.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/photos/ZQCMultiImageView.h"
+#include "app/reply/ZQCEmoticonPanel.h"
 #include "app/reply/ZQCPbReplyView.h"
 #include "app/reply/ZQCPostInputBar.h"
 
@@ -83,6 +85,9 @@ protected:
 };
 
 TEST_F(ReplyBoxSnapshotTest, TheReplyBoxOverASampleThread) {
+    // A downloaded pack beside the built-in emoticons.
+    std::vector<ZQCEmoticonPackInfo> packs;
+    zqtest::installPack("21", {"#(兔_跳跳)=yz_002", "#(兔_睡睡)=yz_017", "#(兔_抱抱)=yz_032"}, packs, 0xf0a0b0);
     const auto box = openedBox();
     ASSERT_TRUE(box && box->inputBar());
     box->inputBar()->setContent("拍得真好，构图很舒服。");
@@ -91,6 +96,10 @@ TEST_F(ReplyBoxSnapshotTest, TheReplyBoxOverASampleThread) {
 
     box->inputBar()->emoticonButtonTapped();
     shoot("reply_box_emoticons");
+    // The downloaded pack's tab.
+    ASSERT_TRUE(box->emoticonPanel() && box->emoticonPanel()->tabWithTag(1));
+    zqtest::tapControl(box->emoticonPanel()->tabWithTag(1));
+    shoot("reply_box_emoticons_downloaded");
 
     box->inputBar()->moreButtonTapped();
     shoot("reply_box_tool_panel");
