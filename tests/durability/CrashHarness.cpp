@@ -18,8 +18,6 @@
 namespace zqtest::durability {
 namespace {
 
-// The writer's keys; saves go round them.
-constexpr int kKeyCount = 4;
 // Counters of run r start at r * kRunStride, so no run repeats a text.
 constexpr int64_t kRunStride = 1'000'000;
 // The writer stops by itself after this many saves, should no kill come.
@@ -70,7 +68,7 @@ void writeLoop(StoreAdapter& store, const ChildStart& start, int run, int fd) {
     start();
     store.open();
     for (int i = 0; i < kWriterSaveLimit; ++i) {
-        SaveReport report{run * kRunStride + i, i % kKeyCount, 0};
+        SaveReport report{run * kRunStride + i, i % store.keyCount(), 0};
         std::string key = keyName(report.key);
         report.saved = store.save(key, savedText(key, report.counter)) ? 1 : 0;
         sendToTest(fd, &report, sizeof report);
@@ -155,6 +153,7 @@ KillPlan KillPlan::fromEnvironment() {
 void expectSurvivesKills(StoreAdapter& store, const ChildStart& start, const KillPlan& plan) {
     // The latest counter of each key whose save returned.
     std::map<int, int64_t> reported;
+    const int keyCount = store.keyCount();
     for (int run = 0; run < plan.kills; ++run) {
         uint64_t seed = plan.seed + static_cast<uint64_t>(run);
         SCOPED_TRACE(std::string(store.name()) + ", kill " + std::to_string(run + 1) + " of " +
@@ -186,9 +185,9 @@ void expectSurvivesKills(StoreAdapter& store, const ChildStart& start, const Kil
                 ADD_FAILURE() << "save " << saved.counter << " of " << keyName(saved.key) << " failed";
         }
 
-        auto found = readBack(store, start, kKeyCount);
-        ASSERT_EQ(found.size(), static_cast<size_t>(kKeyCount));
-        for (int key = 0; key < kKeyCount; ++key) {
+        auto found = readBack(store, start, keyCount);
+        ASSERT_EQ(found.size(), static_cast<size_t>(keyCount));
+        for (int key = 0; key < keyCount; ++key) {
             const Found& item = found[key];
             std::string name = keyName(key);
             ASSERT_NE(item.kind, Found::Failed) << name << " could not be read: " << item.text;
@@ -204,7 +203,7 @@ void expectSurvivesKills(StoreAdapter& store, const ChildStart& start, const Kil
             if (it != reported.end()) {
                 ASSERT_GE(*counter, it->second) << name << " went back to an earlier save";
             }
-            ASSERT_EQ(*counter % kRunStride % kKeyCount, key) << name << " holds a save of another key";
+            ASSERT_EQ(*counter % kRunStride % keyCount, key) << name << " holds a save of another key";
         }
         if (testing::Test::HasFailure())
             return;
@@ -220,7 +219,7 @@ void expectRecoversFromDamage(StoreAdapter& store, const ChildStart& start, cons
             start();
             store.open();
             bool saved = true;
-            for (int key = 0; key < kKeyCount; ++key)
+            for (int key = 0; key < store.keyCount(); ++key)
                 saved = store.save(keyName(key), savedText(keyName(key), first + key)) && saved;
             sendToTest(fd, &saved, sizeof saved);
         });

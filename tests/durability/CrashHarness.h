@@ -34,6 +34,9 @@ public:
     // The folder of the files a store keeps its values in (each checked on
     // reading), for the damage cases: every file in it is damaged at once.
     virtual std::optional<std::filesystem::path> keptFolder() const { return std::nullopt; }
+    // How many keys the writer goes round: fewer for a store that keeps only
+    // a few values and drops the oldest.
+    virtual int keyCount() const { return 4; }
 };
 
 // Runs in every child before the adapter opens: what a starting process
@@ -49,7 +52,7 @@ struct KillPlan {
     static KillPlan fromEnvironment();
 };
 
-// The generic driver: a writer child saves numbered texts under a few keys
+// The generic driver: a writer child saves numbered texts under the store's keys
 // and reports each save that returned through a pipe; the test kills it with
 // SIGKILL after a random number of reports and a random delay of
 // microseconds, then a reader child opens the store afresh and sends back

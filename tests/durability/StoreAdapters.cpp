@@ -2,6 +2,7 @@
 
 #include "app/database/ZQCDBService.h"
 #include "app/postactions/ZQCGiftStateDBService.h"
+#include "app/reply/ZQCReplyDrafts.h"
 #include "mxp/core/storage/MXPCache.h"
 #include "mxp/core/storage/MXPConfig.h"
 #include "mxp/core/storage/MXPStorage.h"
@@ -214,6 +215,29 @@ public:
     std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
 };
 
+// The reply drafts in the framework configuration: three kept, so the writer
+// goes round three keys (a fourth would evict the first). A key's draft must
+// also hold its place in the age order: the keys were first saved in their
+// order and a refreshed draft keeps its place.
+class ReplyDraftStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "ZQCReplyDrafts reply drafts"; }
+    int keyCount() const override { return 3; }
+    bool save(const std::string& key, const std::string& text) override { return ZQCReplyDrafts::save(key, text); }
+    Loaded load(const std::string& key) override {
+        const auto order = ZQCReplyDrafts::ageOrder();
+        if (!std::is_sorted(order.begin(), order.end()))
+            return base::Error::make(base::Error::kCorrupt, "the age order is out of order");
+        if (std::count(order.begin(), order.end(), key) > 1)
+            return base::Error::make(base::Error::kCorrupt, key + " is in the age order twice");
+        auto text = ZQCReplyDrafts::text(key);
+        if (text.has_value() != (std::find(order.begin(), order.end(), key) != order.end()))
+            return base::Error::make(base::Error::kCorrupt,
+                                     key + ": its draft and its place in the age order disagree");
+        return text;
+    }
+};
+
 // Gift sends in "db.sqlite": each save records a send whose series id is the
 // text (texts start with their key and counter), and a key's value is its
 // newest send; a save counts once its batch is committed.
@@ -398,6 +422,7 @@ std::vector<std::shared_ptr<StoreAdapter>> allStores() {
         std::make_shared<PurchaseTableStore>(),
         std::make_shared<ForumDraftStore>(),
         std::make_shared<GiftStateStore>(),
+        std::make_shared<ReplyDraftStore>(),
         std::make_shared<PassportActionRecordStore>(),
         std::make_shared<PassportPageCacheStore>(),
         std::make_shared<AtomicFileStore>(),

@@ -3,6 +3,7 @@
 #include "app/cells/ZQCTableViewCell.h"
 #include "app/forum/ZQCFrsGameItemView.h"
 
+#include "platform/base/Value.h"
 #include "platform/ui/lists/ScrollViewDelegate.h"
 
 #include <cstdint>

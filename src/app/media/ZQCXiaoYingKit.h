@@ -15,6 +15,8 @@ class ViewController;
 struct XiaoYingVideoShareInfo {
     std::optional<std::string> videoPageURL;
     std::optional<std::string> swfURL;
+    // The clip's cover picture.
+    std::optional<std::string> videoThumbnailURL;
     int32_t videoWidth = 0;
     int32_t videoHeight = 0;
     uint32_t videoDuration = 0;

@@ -9,6 +9,38 @@ std::shared_ptr<ZQCMultiImageView> ZQCMultiImageView::create(const ui::Rect& fra
     return view;
 }
 
+namespace {
+
+ZQCMultiImageView::PicturePicker& installedPicker() {
+    static ZQCMultiImageView::PicturePicker picker;
+    return picker;
+}
+
+} // namespace
+
+void ZQCMultiImageView::setPicturePicker(PicturePicker picker) {
+    installedPicker() = std::move(picker);
+}
+
+void ZQCMultiImageView::selectPhoto() {
+    pick(PhotoSource::Library);
+}
+
+void ZQCMultiImageView::takePhoto() {
+    pick(PhotoSource::Camera);
+}
+
+void ZQCMultiImageView::pick(PhotoSource source) {
+    const auto& picker = installedPicker();
+    if (!picker)
+        return;
+    std::weak_ptr<ZQCMultiImageView> weak = std::static_pointer_cast<ZQCMultiImageView>(sharedView());
+    picker(navigation_.lock(), source, [weak](std::shared_ptr<const ui::Image> picture) {
+        if (auto self = weak.lock())
+            (void)self->addPhoto(std::move(picture));
+    });
+}
+
 std::shared_ptr<const ui::Image> ZQCMultiImageView::photoAtIndex(int32_t index) const {
     if (index < 0 || index >= numOfPhotos())
         return nullptr;

@@ -3,12 +3,14 @@
 #include "platform/ui/view/View.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace ui {
 class Image;
 class ImageView;
+class NavigationController;
 } // namespace ui
 
 class ZQCMultiImageView;
@@ -43,6 +45,22 @@ public:
     bool isEnabled() const { return enabled_; }
 
     void setDelegate(std::weak_ptr<ZQCMultiImageViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setNavigationController(std::weak_ptr<ui::NavigationController> navigation) {
+        navigation_ = std::move(navigation);
+    }
+
+    // Where a picture comes from, and the picker that brings it: the
+    // pickers' screens install theirs; without one nothing opens. The picker
+    // answers with a picture, or nothing for a cancel.
+    enum class PhotoSource { Library, Camera };
+    using PicturePicker =
+        std::function<void(const std::shared_ptr<ui::NavigationController>& navigation, PhotoSource source,
+                           std::function<void(std::shared_ptr<const ui::Image>)> picked)>;
+    static void setPicturePicker(PicturePicker picker);
+    // Opens the picker on the library or the camera; a picked picture joins
+    // the strip.
+    void selectPhoto();
+    void takePhoto();
 
 protected:
     explicit ZQCMultiImageView(const ui::Rect& frame) : ui::View(frame) {}
@@ -54,4 +72,7 @@ private:
     std::vector<std::shared_ptr<ui::ImageView>> thumbnails_;
     bool enabled_ = true;
     std::weak_ptr<ZQCMultiImageViewDelegate> delegate_;
+    std::weak_ptr<ui::NavigationController> navigation_;
+
+    void pick(PhotoSource source);
 };

@@ -1,5 +1,7 @@
 #include "app/photos/ZQCRoravaPicDisplayView.h"
 
+#include "app/account/ZQCAccountSettings.h"
+
 #include "platform/base/Date.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/image/Image.h"
@@ -48,4 +50,8 @@ void ZQCRoravaPicDisplayView::addRoravaSendCount() {
     auto& defaults = base::UserDefaults::standard();
     (void)defaults.setObject(kRoravaDayKey, base::Value(roravaToday()));
     (void)defaults.setObject(kRoravaCountKey, base::Value(count));
+}
+
+bool ZQCRoravaPicDisplayView::canSendRorava() {
+    return ZQCAccountSettings::sharedSettings()->getUserIsMemFromLogin() || roravaSendCount() < kFreeSendsPerDay;
 }

@@ -36,6 +36,10 @@ public:
     // Hug pictures sent today, counted per day on this device.
     static void addRoravaSendCount();
     static int64_t roravaSendCount();
+    // Members always; others while they sent fewer than kFreeSendsPerDay
+    // hug pictures today.
+    static constexpr int64_t kFreeSendsPerDay = 3;
+    static bool canSendRorava();
 
 protected:
     explicit ZQCRoravaPicDisplayView(const ui::Rect& frame) : ui::View(frame) {}

@@ -1,6 +1,6 @@
 #include "app/reply/ZQCMemberPanel.h"
 
-#include "app/reply/ZQCPanelButtons.h"
+#include "app/composer/ZQCPanelButtons.h"
 
 #include "app/themes/ZQCResColor.h"
 

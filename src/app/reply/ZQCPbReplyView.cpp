@@ -62,6 +62,7 @@ ZQCPbReplyView::~ZQCPbReplyView() {
     if (inputPanel_) {
         inputPanel_->setDelegate({});
         inputPanel_->setMultiImageViewDelegate({});
+        inputPanel_->setRoravaImageViewDelegate({});
         inputPanel_->setRoravaImageDisplayViewDelegate({});
         inputPanel_->setEventDelegate({});
     }
@@ -380,9 +381,11 @@ void ZQCPbReplyView::makeInputPanel() {
     auto weak = base::weakFrom(*this);
     inputPanel_->setDelegate(weak);
     inputPanel_->setMultiImageViewDelegate(weak);
+    inputPanel_->setRoravaImageViewDelegate(weak);
     inputPanel_->setRoravaImageDisplayViewDelegate(weak);
     inputPanel_->setEventDelegate(weak);
     inputPanel_->setInputBar(inputBar_);
+    inputPanel_->setScreens(inputPanelScreens());
     inputPanel_->setIsUsingTail(isUsingTail_);
     inputPanel_->setShowXiaoYing(showXiaoYing_);
     inputPanel_->setupUI();

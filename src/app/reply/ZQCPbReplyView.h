@@ -3,6 +3,7 @@
 #include "app/composer/ZQCInputPanel.h"
 #include "app/media/ZQCImageUpload.h"
 #include "app/media/ZQCVoiceUploader.h"
+#include "app/photos/MHPostKitController.h"
 #include "app/photos/ZQCMultiImageView.h"
 #include "app/photos/ZQCRoravaPicDisplayView.h"
 #include "app/reply/ZQCEmoticonPanelDelegate.h"
@@ -52,6 +53,7 @@ class ZQCPbReplyView : public ui::View,
                        public ZQCInputPanelEventDelegate,
                        public ZQCMultiImageViewDelegate,
                        public ZQCRoravaPicDisplayViewDelegate,
+                       public MHPostKitControllerDelegate,
                        public ZQCImageUploadDelegate,
                        public ZQCVoiceUploaderDelegate,
                        public ui::AlertViewDelegate,
@@ -148,6 +150,10 @@ public:
     void onRecordViewEndRecording() override;
     bool zqcInputPanelShouldRespondVoice(ZQCInputPanel& panel) override;
     void needShowLocation(bool show, const std::shared_ptr<ZQCLocationItem>& place) override;
+    void zqcInputPanelLeavesWithInput() override;
+    // The reply area's screens the tool panel opens: the tail list and the
+    // place picker.
+    static ZQCInputPanelScreens inputPanelScreens();
     // The friend picker's answer: with anyone chosen the mentions are
     // written, otherwise as a cancel.
     void selectedPersons(const std::optional<std::vector<ZQCChosenPerson>>& chosen,
@@ -161,6 +167,11 @@ public:
     void deleteEmoticon() override;
     void postKitControllerDidReturn(const std::shared_ptr<const ui::Image>& image, const std::string& content);
     void postKitControllerDidCancel();
+    void postKitControllerDidReturn(MHPostKitController&, const std::shared_ptr<const ui::Image>& image,
+                                    const std::string& content) override {
+        postKitControllerDidReturn(image, content);
+    }
+    void postKitControllerDidCancel(MHPostKitController&) override { postKitControllerDidCancel(); }
     void roravaImageDidChange(bool shown) override;
     bool isShowingRorAvaImage() const;
     static void showPromptWithString(const std::string& text);

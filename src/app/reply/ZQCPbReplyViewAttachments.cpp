@@ -12,6 +12,7 @@
 #include "app/reply/ZQCPostInputBar.h"
 #include "app/richtext/ZQCXiaoYingDisplayView.h"
 #include "app/reply/ZQCReplyText.h"
+#include "app/reply/ZQCTailPanel.h"
 #include "app/media/ZQCGifImageView.h"
 #include "app/services/ZQCRichMediaManager.h"
 #include "app/services/ZQCClassName.h"
@@ -74,30 +75,6 @@ void hideIfShowing(const std::shared_ptr<ui::View>& view) {
         view->setHidden(true);
 }
 
-// The shown name of a chosen row or the plain name; rows without a shown
-// name are skipped.
-std::vector<std::string> chosenNames(const std::vector<ZQCChosenPerson>& chosen) {
-    std::vector<std::string> names;
-    for (const auto& person : chosen) {
-        if (const auto* name = std::get_if<std::string>(&person)) {
-            names.push_back(*name);
-        } else if (const auto& row = std::get<std::shared_ptr<ZQCPeopleListItem>>(person);
-                   row && row->userItem() && row->userItem()->uNameShow) {
-            names.push_back(*row->userItem()->uNameShow);
-        }
-    }
-    return names;
-}
-
-std::vector<std::string> listedNames(const std::vector<std::shared_ptr<ZQCUserItem>>& listed) {
-    std::vector<std::string> names;
-    for (const auto& person : listed) {
-        if (person && person->uNameShow)
-            names.push_back(*person->uNameShow);
-    }
-    return names;
-}
-
 } // namespace
 
 int32_t ZQCPbReplyView::photoCount() const {
@@ -118,11 +95,9 @@ bool ZQCPbReplyView::hasVoiceClip() const {
 }
 
 bool ZQCPbReplyView::isReadyToSend() const {
-    if (inputBar_ && !MXPExtension::trimWhitespace(inputBar_->contentString()).empty())
-        return true;
-    if (photoCount() > 0 || hasHugPicture() || hasVoiceClip())
-        return true;
-    return inputPanel_ && inputPanel_->xiaoYingInfo().has_value();
+    if (inputPanel_)
+        return inputPanel_->isReadyToSend();
+    return inputBar_ && !MXPExtension::trimWhitespace(inputBar_->contentString()).empty();
 }
 
 void ZQCPbReplyView::setInputBarSendButtonState() {
@@ -173,20 +148,38 @@ void ZQCPbReplyView::recordedVoiceFileReady(bool ready) {
 void ZQCPbReplyView::onRecordViewBeginRecording() {
     if (auto owner = delegate())
         owner->hasRecording();
-    if (inputBar_)
-        inputBar_->setInputEnable(false);
 }
 
 void ZQCPbReplyView::onRecordViewEndRecording() {
     if (auto owner = delegate())
         owner->hasRecorded();
-    if (inputBar_)
-        inputBar_->setInputEnable(true);
 }
 
 bool ZQCPbReplyView::zqcInputPanelShouldRespondVoice(ZQCInputPanel&) {
     auto owner = delegate();
     return !owner || owner->zqcPbReplyViewShouldRespondVoice(*this);
+}
+
+void ZQCPbReplyView::zqcInputPanelLeavesWithInput() {
+    if (auto owner = delegate())
+        owner->leaveWithInput();
+}
+
+ZQCInputPanelScreens ZQCPbReplyView::inputPanelScreens() {
+    ZQCInputPanelScreens screens;
+    screens.makeTailPanel = [](const ui::Rect& frame, const std::shared_ptr<ui::ViewController>& father,
+                               std::function<void(bool)> inUse) -> std::shared_ptr<ui::View> {
+        auto tails = ZQCTailPanel::create(frame);
+        tails->setParentViewController(father);
+        tails->setTailPanelBlock(std::move(inUse));
+        return tails;
+    };
+    screens.showTailView = [](ui::View& view) {
+        if (auto* tails = dynamic_cast<ZQCTailPanel*>(&view))
+            tails->showTailView();
+    };
+    screens.pushLocationViewController = &ZQCLocationTableViewController::pushLocationViewController;
+    return screens;
 }
 
 void ZQCPbReplyView::needShowLocation(bool show, const std::shared_ptr<ZQCLocationItem>& place) {
@@ -230,7 +223,7 @@ void ZQCPbReplyView::selectedPersons(const std::optional<std::vector<ZQCChosenPe
         cancelSelectedPersons();
         return;
     }
-    inputBar_->atFriends(chosenNames(*chosen), listedNames(listed));
+    inputBar_->atFriends(ZQCChosenPersonNames(*chosen), ZQCListedPersonNames(listed));
     inputBar_->beginEditting();
     onUpdateReplyCache();
     setInputBarSendButtonState();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/composer/ZQCInputPanelInputBar.h"
+
 #include "platform/base/Utf16.h"
 #include "platform/base/Value.h"
 #include "platform/ui/text/TextViewDelegate.h"
@@ -28,7 +30,7 @@ class ZQCPostInputBarDelegate;
 // backspace), refuses an eleventh emoticon, asks its owner to pick friends
 // when "@" is typed, and reports its height and buttons through
 // ZQCPostInputBarDelegate. Main thread.
-class ZQCPostInputBar : public ui::View, public ui::TextViewDelegate {
+class ZQCPostInputBar : public ui::View, public ui::TextViewDelegate, public ZQCInputPanelInputBar {
 public:
     static constexpr double kTopMargin = 15;
     static constexpr double kTextTop = 22;
@@ -46,22 +48,22 @@ public:
     ~ZQCPostInputBar() override;
 
     void setStyleOptions(uint64_t options, std::optional<std::string> disableSendVoiceTip);
-    void setActive(bool active);
-    void setInputEnable(bool enable);
+    void setActive(bool active) override;
+    void setInputEnable(bool enable) override;
     void setContent(const std::string& text);
     void setContent(const std::string& text, bool beginEditing);
-    void beginEditting();
+    void beginEditting() override;
     void cancelEditting();
-    std::string contentString() const;
+    std::string contentString() const override;
 
     // Inserts an emoticon's markup at the remembered point.
     void addExpressionFlag(const std::optional<std::string>& flag);
     // The friend picker's choice: `chosen` and every listed person, by the
     // names shown. Mentions of listed persons left unchosen go.
-    void atFriends(const std::vector<std::string>& chosen, const std::vector<std::string>& listed);
+    void atFriends(const std::vector<std::string>& chosen, const std::vector<std::string>& listed) override;
     void addAtInfo(const std::optional<std::string>& info);
-    void fitNuvexInput();
-    void cancelAtFriend();
+    void fitNuvexInput() override;
+    void cancelAtFriend() override;
 
     void setMoreButtonSelected(bool selected);
     void setEmoticonButtonSelected(bool selected);
@@ -106,10 +108,10 @@ public:
     const std::shared_ptr<ui::View>& backgroundViewNotIncludeTopMargin() const {
         return backgroundViewNotIncludeTopMargin_;
     }
-    const std::shared_ptr<ui::ImageView>& dotImageForAudio() const { return dotImageForAudio_; }
-    const std::shared_ptr<ui::ImageView>& dotImageForBubble() const { return dotImageForBubble_; }
-    const std::shared_ptr<ui::ImageView>& dotImageForTail() const { return dotImageForTail_; }
-    const std::shared_ptr<ui::ImageView>& dotImageForXiaoYing() const { return dotImageForXiaoYing_; }
+    const std::shared_ptr<ui::ImageView>& dotImageForAudio() const override { return dotImageForAudio_; }
+    const std::shared_ptr<ui::ImageView>& dotImageForBubble() const override { return dotImageForBubble_; }
+    const std::shared_ptr<ui::ImageView>& dotImageForTail() const override { return dotImageForTail_; }
+    const std::shared_ptr<ui::ImageView>& dotImageForXiaoYing() const override { return dotImageForXiaoYing_; }
     const std::shared_ptr<ui::Button>& currentSelectedBtn() const { return currentSelectedBtn_; }
 
     // The growing text input's callbacks.

@@ -1,6 +1,6 @@
 #include "app/reply/ZQCRichMediaPanel.h"
 
-#include "app/reply/ZQCPanelButtons.h"
+#include "app/composer/ZQCPanelButtons.h"
 
 #include "app/media/ZQCXiaoYingManager.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"

@@ -24,3 +24,8 @@ public:
                                  const std::vector<std::shared_ptr<ZQCUserItem>>& /*listed*/) {}
     virtual void cancelSelectedPersons() {}
 };
+
+// The names shown for the chosen people (a row's shown name, or the plain
+// name; rows without one are skipped), and for every person listed.
+std::vector<std::string> ZQCChosenPersonNames(const std::vector<ZQCChosenPerson>& chosen);
+std::vector<std::string> ZQCListedPersonNames(const std::vector<std::shared_ptr<ZQCUserItem>>& listed);

@@ -19,6 +19,11 @@ public:
     bool isSimultaneouslyWithGestureRecognizer() const { return simultaneous_; }
     void setIsSimultaneouslyWithGestureRecognizer(bool simultaneous) { simultaneous_ = simultaneous; }
 
+    // No swipe leaves the screen until reAddSliderGesture() (while a voice
+    // clip is recorded over it).
+    void removeSliderGesture() { setSlideBackEnabled(false); }
+    void reAddSliderGesture() { setSlideBackEnabled(true); }
+
     // Runs just before a swipe pops the screen: dismisses the progress HUD.
     // Screens close their panels, keyboards and menus here.
     virtual void cleanBeforeReturn();

@@ -1,14 +1,17 @@
 #include "app/thread/ThreadPageOverPeer.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
+#include "EmoticonTestSupport.h"
 
 #include "app/database/UserAccountData.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/photos/ZQCMultiImageView.h"
+#include "app/reply/ZQCEmoticonPanel.h"
 #include "app/reply/ZQCPbReplyView.h"
 #include "app/reply/ZQCPostInputBar.h"
 
 #include "peer/AccountCommands.h"
 #include "peer/PostCommands.h"
+#include "peer/SampleForumContent.h"
 #include "peer/ShellCommands.h"
 
 #include "platform/net/Reachability.h"
@@ -67,17 +70,25 @@ protected:
         return ui::Image::create(std::move(*bitmap), 1);
     }
 
+    // Logged in, on the sample thread with its pictures, the reply box open.
+    std::shared_ptr<ZQCPbReplyView> openedBox() {
+        logIn();
+        open();
+        letPicturesArrive();
+        screen_->onReplyButtonPressed();
+        return screen_->replayView();
+    }
+
     static void letPicturesArrive() {
         zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(1500));
     }
 };
 
 TEST_F(ReplyBoxSnapshotTest, TheReplyBoxOverASampleThread) {
-    logIn();
-    open();
-    letPicturesArrive();
-    screen_->onReplyButtonPressed();
-    auto box = screen_->replayView();
+    // A downloaded pack beside the built-in emoticons.
+    std::vector<ZQCEmoticonPackInfo> packs;
+    zqtest::installPack("21", {"#(兔_跳跳)=yz_002", "#(兔_睡睡)=yz_017", "#(兔_抱抱)=yz_032"}, packs, 0xf0a0b0);
+    const auto box = openedBox();
     ASSERT_TRUE(box && box->inputBar());
     box->inputBar()->setContent("拍得真好，构图很舒服。");
     box->setInputBarSendButtonState();
@@ -85,8 +96,13 @@ TEST_F(ReplyBoxSnapshotTest, TheReplyBoxOverASampleThread) {
 
     box->inputBar()->emoticonButtonTapped();
     shoot("reply_box_emoticons");
+    // The downloaded pack's tab.
+    ASSERT_TRUE(box->emoticonPanel() && box->emoticonPanel()->tabWithTag(1));
+    zqtest::tapControl(box->emoticonPanel()->tabWithTag(1));
+    shoot("reply_box_emoticons_downloaded");
 
     box->inputBar()->moreButtonTapped();
+    shoot("reply_box_tool_panel");
     box->inputPanel()->loadMultiImageView()->addPhoto(landscape());
     box->inputPanel()->showMultiImageView();
     EXPECT_EQ(box->photoCountIconLabel()->text(), "1");
@@ -99,6 +115,23 @@ TEST_F(ReplyBoxSnapshotTest, TheReplyBoxOverASampleThread) {
     ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
     EXPECT_EQ(ui::AlertView::visibleAlerts()[0]->message(), ZQCPbReplyView::kMutedByStarterText);
     shoot("reply_box_failed_send");
+}
+
+TEST_F(ReplyBoxSnapshotTest, AFloorReplyComesBackWithItsDraft) {
+    const auto box = openedBox();
+    ASSERT_TRUE(box && box->inputBar());
+    const auto floor = std::to_string(peer::SampleForumContent::floorPostId(forum_->threadIds().front(), 3));
+    const auto answered = peer::ShellCommands::uidOfTicket(kTicket);
+    box->setReplayStyle(ZQCPbReplyView::kReplyFloor);
+    box->setReplyContent(std::string("回复 北方漫步 ："), answered, floor, std::nullopt, true);
+    box->inputBar()->setContent("我也想去，周末一起？");
+    box->setInputBarSendButtonState();
+    // Closed with the draft kept, then opened again on the same floor.
+    box->cancelKeyBoard(true);
+    time_.advance(1);
+    box->setReplyContent(std::string("回复 北方漫步 ："), answered, floor, std::nullopt, true);
+    EXPECT_EQ(box->inputBar()->contentString(), "我也想去，周末一起？");
+    shoot("reply_box_floor_draft");
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include "EmoticonTestSupport.h"
 #include "TailScreensFixture.h"
+
+#include "app/composer/ZQCInputPanel.h"
 
 #include "app/items/ZQCTailItem.h"
 #include "app/media/ZQCXiaoYingManager.h"
@@ -10,6 +13,8 @@
 #include "app/services/ZQCLocationModel.h"
 #include "app/services/ZQCLocator.h"
 #include "app/services/ZQCRichMediaManager.h"
+#include "app/settings/SyncData.h"
+#include "app/settings/ZQCSyncSettings.h"
 #include "mxp/ui/controls/MXPSearchBar.h"
 
 #include "peer/MediaUploads.h"
@@ -134,6 +139,32 @@ TEST_F(ReplyPanelsSnapshotTest, RichMediaAndMemberPanels) {
     auto member = ZQCMemberPanel::create({0, 0, 768, ZQCMemberPanel::kPanelHeight});
     member->dotImageForTail()->setHidden(false);
     shoot(*member, "member-panel");
+}
+
+TEST_F(ReplyPanelsSnapshotTest, ToolPanelInBothForms) {
+    // A phone, where the video entry is offered, with the hug-picture switch on.
+    zqtest::useDevice(zqtest::phoneProfile("iPhone7,2", {375, 667}, 2));
+    ZQCXiaoYingManager::sharedInstance()->setEnableXiaoYingWrite(true);
+    auto& settings = *ZQCSyncSettings::getInstance();
+    if (!settings.syncData)
+        settings.syncData = std::make_shared<SyncData>();
+    settings.syncData->isOpenRorAva = true;
+    for (const bool threadPage : {true, false}) {
+        auto panel = ZQCInputPanel::create({0, 0, 375, ZQCInputPanel::kPanelHeight});
+        panel->setIsFromPB(threadPage);
+        panel->setShowXiaoYing(true);
+        panel->setIsUsingTail(true);
+        panel->setupUI();
+        if (threadPage) {
+            EXPECT_TRUE(panel->xiaoYingButton());
+            panel->recordedVoiceFileReady(true);
+            panel->photoCountIconLabel()->setText("2");
+            panel->photoCountIconView()->setHidden(false);
+        }
+        shoot(*panel, threadPage ? "tool-panel-thread-page" : "tool-panel-short-form");
+    }
+    settings.syncData->isOpenRorAva = false;
+    zqtest::useDevice(zqtest::padProfile());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ReplyBoxTestSupport.h"
 
+#include "app/reply/ZQCReplyDrafts.h"
+
 #include "mxp/core/storage/MXPConfig.h"
 
 #include "support/NotificationRecorder.h"
@@ -98,6 +100,25 @@ TEST_F(ZQCPbReplyViewDraftsTest, TheBackgroundAndTheOwnersNoticeSaveTheDraft) {
     type("floor draft 2");
     base::NotificationCenter::defaultCenter().post(ZQCPbReplyView::kReplyCacheNotification);
     EXPECT_EQ(box_->getCachedContentByUid(std::string("42"), std::string("7001"), std::string("0")), "floor draft 2");
+}
+
+TEST_F(ZQCPbReplyViewDraftsTest, ATextWhoseKeyNeverReachedTheAgeOrderIsNoDraftAndGoesWithTheNextSave) {
+    closeWith("1", "one");
+    // What a kill between the two writes leaves: the new text, the old order.
+    MXPConfig config(ZQCPbReplyView::kCacheNameSpace);
+    auto texts = config.dictionaryForKey(ZQCPbReplyView::kCacheKey)->copy();
+    texts->set(key("9"), "cut");
+    ASSERT_TRUE(config.setObject(base::Value(texts), ZQCPbReplyView::kCacheKey).ok());
+    EXPECT_EQ(box_->getCachedContentByUid(std::string("9"), std::string("0"), std::string("0")), std::nullopt);
+    EXPECT_EQ(ZQCReplyDrafts::ageOrder(), std::vector<std::string>{key("1")});
+
+    closeWith("2", "two");
+    closeWith("3", "three");
+    closeWith("4", "four");
+    EXPECT_EQ(storedKeys(), (std::vector<std::string>{key("2"), key("3"), key("4")}));
+    const auto kept = MXPConfig(ZQCPbReplyView::kCacheNameSpace).dictionaryForKey(ZQCPbReplyView::kCacheKey);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->count(), 3u) << "no fourth text stays behind";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/image/DrawingContext.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/image/ImageEncoder.h"
+#include "platform/ui/text/Keyboard.h"
 #include "platform/ui/view/LayerPresentation.h"
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/view/Window.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ui {
 
@@ -22,6 +24,30 @@ namespace {
 
 double scaleOrScreen(std::optional<double> scale) {
     return scale.value_or(Screen::main().scale());
+}
+
+// The system keyboard is drawn by no window of ours: a plain panel of keys
+// in its frame stands for it, so a picture shows what sits on it.
+void drawKeyboardStandIn(BitmapContext& canvas, const Rect& frame) {
+    canvas.fillRect(frame, Color::hex(0xd2d5db));
+    constexpr double kGap = 6;
+    const double rowHeight = (frame.height() - kGap) / 4;
+    auto keys = [&](int row, double inset, const std::vector<double>& shares) {
+        const double top = frame.y() + kGap + row * rowHeight;
+        const double span = frame.width() - 2 * inset - kGap;
+        double left = frame.x() + inset + kGap;
+        for (double share : shares) {
+            // Letter keys white, the others (the shorter bottom keys) grey.
+            const bool letter = row < 3 || share > 0.5;
+            canvas.fillRoundedRect({left, top, span * share - kGap, rowHeight - kGap}, 5,
+                                   letter ? Color::opaqueWhite() : Color::hex(0xabb0ba));
+            left += span * share;
+        }
+    };
+    keys(0, 0, std::vector<double>(10, 0.1));
+    keys(1, frame.width() / 20, std::vector<double>(9, 1.0 / 9));
+    keys(2, frame.width() / 7, std::vector<double>(7, 1.0 / 7));
+    keys(3, 0, {0.2, 0.6, 0.2});
 }
 
 } // namespace
@@ -137,6 +163,8 @@ std::optional<Bitmap> Renderer::snapshotScreen(std::optional<double> scale) {
     auto windows = WindowList::shared().visibleWindowsFrontToBack();
     for (auto window = windows.rbegin(); window != windows.rend(); ++window)
         draw(**window, context);
+    if (const auto& keyboard = Keyboard::shared(); keyboard.isVisible())
+        drawKeyboardStandIn(*canvas, keyboard.frame());
     return canvas->bitmap();
 }
 

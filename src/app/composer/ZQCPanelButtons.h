@@ -12,7 +12,7 @@ class ImageView;
 class View;
 } // namespace ui
 
-// The large square buttons of the rich-media and member panels, and the dot
+// The large square buttons of the tool, rich-media and member panels, and the dot
 // their owners show on them while the feature is in use.
 namespace ZQCPanelButtons {
 
@@ -25,7 +25,7 @@ struct Look {
     const char* captionColorKey;
 };
 
-// A 65 x 65 button over "bg_pb_add_n"/"bg_pb_add_s" with its icon and
+// A square button over "bg_pb_add_n"/"bg_pb_add_s" with its icon and
 // caption; a tap runs `action`.
 std::shared_ptr<ui::Button> make(const Look& look, std::function<void()> action);
 // "icon_maintab_prompt_new", hidden.

@@ -1,4 +1,4 @@
-#include "app/reply/ZQCPanelButtons.h"
+#include "app/composer/ZQCPanelButtons.h"
 
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
