@@ -144,8 +144,10 @@ void ZQCPBContentAppendViewController::layoutUI() {
     appendTitleLabel_->setTextColor(ZQCResColor::contColorForKey("F"));
     appendTitleLabel_->setBackgroundColor(ui::Color::clear());
     view()->addSubview(appendTitleLabel_);
+    // The line under the title now closes the append state.
+    lineView_->setFrame({0, appendTitleLabel_->frame().maxY() + 8, width, 1});
     auto frame = contentView_->frame();
-    const double top = appendTitleLabel_->frame().maxY() + 8;
+    const double top = lineView_->frame().maxY();
     frame.size.height += frame.origin.y - top;
     frame.origin.y = top;
     contentView_->setFrame(frame);

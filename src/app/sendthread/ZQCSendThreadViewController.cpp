@@ -121,8 +121,12 @@ void ZQCSendThreadViewController::viewDidLoad() {
         loadDraft();
     if (voiceView_) {
         voiceView_->setHidden(!enabledSendVoiceThread_);
-        // Without a forum (or with one whose id is not a number) nothing is recorded.
-        if (const auto name = ZQCSendThreadVoiceCache::clipName(fID_))
+        // Without a forum (or with one whose id is not a number) nothing is
+        // recorded. A screen without drafts records under a name of its own,
+        // so it never overwrites the clip of the forum's draft.
+        if (!isNeedDraft_)
+            voiceView_->setRecordFileName(ZQCSendThreadVoiceCache::kUndraftedClip, ZQCSendThreadVoiceCache::kFolder);
+        else if (const auto name = ZQCSendThreadVoiceCache::clipName(fID_))
             voiceView_->setRecordFileName(*name, ZQCSendThreadVoiceCache::kFolder);
     }
 
@@ -178,9 +182,9 @@ void ZQCSendThreadViewController::setupSubViews() {
     view()->addSubview(titleField_);
     top += kRowHeight;
 
-    auto line = ui::View::create({0, top - 1, width, 1});
-    line->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
-    view()->addSubview(line);
+    lineView_ = ui::View::create({0, top - 1, width, 1});
+    lineView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
+    view()->addSubview(lineView_);
 
     contentView_ =
         ZQCPlaceHolderTextView::create({kComposerSideInset - 5, top, width - 2 * (kComposerSideInset - 5), 160});
@@ -321,11 +325,13 @@ bool ZQCSendThreadViewController::shouldChangeCharacters(ui::TextField&, base::U
 
 bool ZQCSendThreadViewController::shouldBeginEditing(ui::TextField&) {
     hidePrefixPicker();
+    showAudioView(false);
     return true;
 }
 
 bool ZQCSendThreadViewController::shouldBeginEditing(ui::TextView&) {
     hidePrefixPicker();
+    showAudioView(false);
     return true;
 }
 
@@ -367,6 +373,33 @@ void ZQCSendThreadViewController::viewDidDisappear(bool animated) {
     // Popped, not covered by a screen pushed over it.
     if ((isMovingFromParentViewController() || !navigationController()) && isNeedDraft_)
         handleForumDraft();
+}
+
+void ZQCSendThreadViewController::selectAudio() {
+    if (canSendVoiceThreadTips_ && !canSendVoiceThreadTips_->empty()) {
+        ZQCProgressHUD::showAttentionWithStatus(*canSendVoiceThreadTips_);
+        return;
+    }
+    if (multiImageView_)
+        multiImageView_->setHidden(true);
+    if (roravaView_)
+        roravaView_->setHidden(true);
+    hidePrefixPicker();
+    showAudioView(true);
+}
+
+void ZQCSendThreadViewController::showAudioView(bool show) {
+    if (!voiceView_)
+        return;
+    auto frame = voiceView_->frame();
+    frame.origin.y = view()->bounds().height() - (show ? frame.height() : 0);
+    voiceView_->setFrame(frame);
+    voiceView_->setHidden(!show);
+    if (!show)
+        return;
+    titleField_->resignFirstResponder();
+    contentView_->resignFirstResponder();
+    view()->bringSubviewToFront(voiceView_);
 }
 
 bool ZQCSendThreadViewController::isFeedbackForum() const {
@@ -438,6 +471,9 @@ void ZQCSendThreadViewController::handleForumDraft() {
 }
 
 void ZQCSendThreadViewController::deleteDraftData() {
+    // The append page keeps no draft: the forum's thread draft is not its own.
+    if (!isNeedDraft_)
+        return;
     auto& list = *ZQCForumDraftList::loadOnce(*ZQCDBService::sharedInstance());
     ZQCSendThreadDrafts::remove(*ZQCDBService::sharedInstance(), list, fID_);
     if (voiceView_)

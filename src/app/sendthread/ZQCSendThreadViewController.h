@@ -83,6 +83,10 @@ public:
     // Saves or deletes the forum's draft.
     void handleForumDraft();
 
+    // The voice panel: opened in place of the keyboard unless the forum
+    // refuses voice (its reason is shown), closed when an input edits.
+    void selectAudio();
+    void showAudioView(bool show);
     // The location line's tap: the place picker.
     void handleLocationTip();
     // "Zequa客户端反馈" and "ipad客户端意见反馈" take no attachments.
@@ -169,6 +173,8 @@ protected:
     std::optional<std::string> voiceFileDuration_;
 
     std::shared_ptr<ui::TextField> titleField_;
+    // The line under the title.
+    std::shared_ptr<ui::View> lineView_;
     std::shared_ptr<ZQCPlaceHolderTextView> contentView_;
 
 private:

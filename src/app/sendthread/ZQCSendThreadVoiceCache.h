@@ -13,6 +13,8 @@ class ZQCAudioRecordView;
 namespace ZQCSendThreadVoiceCache {
 
 inline constexpr const char* kFolder = "ZQCSendThreadViewController";
+// The clip of a screen that keeps no draft (the append page).
+inline constexpr const char* kUndraftedClip = "ZQCPBContentAppendViewController";
 
 // "ZQCSendThreadViewControllerID=" + the forum id; nothing unless the id is
 // digits only.

@@ -50,7 +50,9 @@ TEST_F(ComposerSnapshotTest, TheComposerWithAPrefixEmoticonsMentionsPhotosAndAVo
     composer->voiceView()->setAmrFileUrl(clip);
     composer->voiceView()->setVoiceDuration(12);
     composer->voiceView()->existDraftAfterLoadDraft();
-    shoot("composer_photos_voice");
+    shoot("composer_photos");
+    composer->selectAudio();
+    shoot("composer_voice_clip");
 }
 
 TEST_F(ComposerSnapshotTest, TheAppendPage) {

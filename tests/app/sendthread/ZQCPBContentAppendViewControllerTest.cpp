@@ -6,6 +6,9 @@
 #include "app/messageconfig/ZQCPbAppendContentMessageDataConfig.h"
 #include "app/reply/ZQCPbReplayModel.h"
 #include "app/sendthread/ZQCPBContentAppendViewController.h"
+#include "app/sendthread/ZQCSendThreadDrafts.h"
+#include "app/database/EditorDraftData.h"
+#include "app/database/ZQCDBService.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
 #include "peer/PostedReplies.h"
@@ -103,6 +106,12 @@ TEST_F(ZQCPBContentAppendViewControllerTest, ThePageShowsTheThreadsAppendState) 
 
 TEST_F(ZQCPBContentAppendViewControllerTest, AnAppendIsPostedAsTheThreadsAdditionAndReportsWhatIsLeft) {
     zqtest::NotificationRecorder notes({Append::kSendThreadSucceedNotification, Append::kSendReplayFinishNotification});
+    // A new thread's draft for the same forum, which the append leaves alone.
+    auto& database = *ZQCDBService::sharedInstance();
+    ZQCSendThreadDraftContents draft;
+    draft.title = "另一个主题";
+    ASSERT_TRUE(ZQCSendThreadDrafts::merge(database, *ZQCForumDraftList::loadOnce(database),
+                                           std::to_string(peer::SampleForum::kForumId), draft));
     auto screen = openAppend(*appendParameters("8", "10"));
     screen->contentView()->setText("补充一点");
     screen->updateSendButtonStatus();
@@ -127,6 +136,10 @@ TEST_F(ZQCPBContentAppendViewControllerTest, AnAppendIsPostedAsTheThreadsAdditio
     ASSERT_TRUE(runUntil([&] { return successes_ == 1 && navigation_->topViewController() == page_; }));
     EXPECT_EQ(notes.count(Append::kSendThreadSucceedNotification), 0u);
     EXPECT_EQ(notes.count(Append::kSendReplayFinishNotification), 1u);
+    const auto kept = ZQCSendThreadDrafts::draftOfForum(*ZQCForumDraftList::loadOnce(database),
+                                                        std::to_string(peer::SampleForum::kForumId));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->title, "另一个主题");
 }
 
 TEST_F(ZQCPBContentAppendViewControllerTest, NothingButBlanksIsRefusedAndAFullThreadSaysSo) {

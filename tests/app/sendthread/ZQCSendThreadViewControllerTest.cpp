@@ -145,6 +145,25 @@ TEST_F(ZQCSendThreadViewControllerTest, RefusedSendsSayWhyAndPostNothing) {
     EXPECT_TRUE(postedThreads().empty());
 }
 
+TEST_F(ZQCSendThreadViewControllerTest, TheVoicePanelOpensOnlyWhereVoiceIsAllowed) {
+    auto refusing = forumParameters();
+    refusing->canSendVoiceThreadTips = "本吧暂不支持语音";
+    open(*refusing);
+    composer_->selectAudio();
+    EXPECT_EQ(toast(), "本吧暂不支持语音");
+    EXPECT_GE(composer_->voiceView()->frame().y(), composer_->view()->bounds().height());
+
+    open(*forumParameters());
+    composer_->selectAudio();
+    const auto& bounds = composer_->view()->bounds();
+    EXPECT_FALSE(composer_->voiceView()->isHidden());
+    EXPECT_EQ(composer_->voiceView()->frame().maxY(), bounds.height());
+    // Typing again puts it away.
+    composer_->contentView()->becomeFirstResponder();
+    EXPECT_TRUE(composer_->voiceView()->isHidden());
+    EXPECT_EQ(composer_->voiceView()->frame().y(), bounds.height());
+}
+
 TEST_F(ZQCSendThreadViewControllerTest, AVoiceClipIsUploadedFirstAndItsIdGoesWithTheThread) {
     open(*forumParameters());
     composer_->contentView()->setText("听听");
