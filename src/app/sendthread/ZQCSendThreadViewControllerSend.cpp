@@ -153,12 +153,8 @@ void ZQCSendThreadViewController::beginSendThread() {
         sendVoice();
         return;
     }
-    if (photoCount() > 0 || hasHugPicture()) {
-        multiImageView_->disable();
-        uploadImage();
-        return;
-    }
-    doSendThread();
+    // Without a clip the send goes on as after one.
+    sendVoiceFinished();
 }
 
 void ZQCSendThreadViewController::sendVoice() {

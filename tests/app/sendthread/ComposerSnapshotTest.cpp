@@ -23,12 +23,7 @@ protected:
     ComposerSnapshotTest() : SnapshotTest("composer") {}
 
     static std::shared_ptr<const ui::Image> landscape(uint32_t sky) {
-        auto bitmap = ui::Bitmap::create(160, 120);
-        for (int y = 0; y < 120; ++y) {
-            for (int x = 0; x < 160; ++x)
-                bitmap->row(y)[x] = y < 60 ? sky : 0xff406080;
-        }
-        return ui::Image::create(std::move(*bitmap), 1);
+        return zqtest::twoTonePicture(sky, 0xff406080, 160, 120);
     }
 };
 

@@ -17,14 +17,13 @@
 #include "peer/ShellCommands.h"
 #include "peer/ThreadCommands.h"
 
+#include "app/support/TestPictures.h"
 #include "support/VirtualTime.h"
 
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/ViewController.h"
 #include "platform/ui/controls/AlertView.h"
-#include "platform/ui/image/Bitmap.h"
-#include "platform/ui/image/Image.h"
 #include "platform/ui/view/Window.h"
 
 #include <memory>
@@ -125,14 +124,7 @@ protected:
         time_.runUntilIdle();
     }
 
-    static std::shared_ptr<const ui::Image> picture(uint32_t rgba, int width = 40, int height = 30) {
-        auto bitmap = ui::Bitmap::create(width, height);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x)
-                bitmap->row(y)[x] = rgba;
-        }
-        return ui::Image::create(std::move(*bitmap), 1);
-    }
+    static std::shared_ptr<const ui::Image> picture(uint32_t rgba) { return zqtest::twoTonePicture(rgba, rgba); }
 
     std::string uid() const { return peer::ShellCommands::uidOfTicket(kTicket); }
 

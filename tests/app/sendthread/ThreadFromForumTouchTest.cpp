@@ -17,8 +17,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/image/Bitmap.h"
-#include "platform/ui/image/Image.h"
+#include "app/support/TestPictures.h"
 #include "platform/ui/text/Keyboard.h"
 #include "platform/ui/text/TextField.h"
 #include "platform/ui/view/TouchInjector.h"
@@ -61,14 +60,7 @@ protected:
         touches_.touchUp(finger);
     }
 
-    static std::shared_ptr<const ui::Image> photo() {
-        auto bitmap = ui::Bitmap::create(80, 60);
-        for (int y = 0; y < 60; ++y) {
-            for (int x = 0; x < 80; ++x)
-                bitmap->row(y)[x] = y < 30 ? 0xffe0a040 : 0xff406080;
-        }
-        return ui::Image::create(std::move(*bitmap), 1);
-    }
+    static std::shared_ptr<const ui::Image> photo() { return zqtest::twoTonePicture(0xffe0a040, 0xff406080, 80, 60); }
 
     static std::optional<std::string> firstThreadTitle(const ZQCBaOrgViewController& page) {
         const auto& list = page.frsModel()->frsList();
