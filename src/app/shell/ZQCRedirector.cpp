@@ -5,6 +5,7 @@
 #include "app/share/FMSocialFactory.h"
 #include "app/share/ZQCDesModel.h"
 #include "app/shell/ZQCLinkText.h"
+#include "app/shell/ZQCShareModel.h"
 #include "app/shell/ZQCTabBarController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 
@@ -225,8 +226,23 @@ std::shared_ptr<base::Dictionary> ZQCRedirector::shareParameters(const std::stri
 }
 
 bool ZQCRedirector::checkShareToForum(const std::string& text) {
-    if (!shareParameters(text))
+    auto parameters = shareParameters(text);
+    if (!parameters)
         return false;
-    MXP_INFO("sharing into a forum: the share page is not built yet; nothing opens");
+    // The main navigation once it holds the tab bar; none during start-up.
+    std::shared_ptr<ui::NavigationController> navigation;
+    if (auto delegate = ZQClientAppDelegate::getAppDelegate()) {
+        const auto& main = delegate->getNavigationController();
+        const auto& tabBar = delegate->getTabBarController();
+        if (main && tabBar && !main->viewControllers().empty() && main->viewControllers().front() == tabBar)
+            navigation = main;
+    }
+    auto& share = *ZQCShareModel::sharedInstance();
+    if (!ZQCAccountSettings::checkLogin())
+        share.pushShareVCManual(navigation, ZQCShareModel::kShareToForum, parameters);
+    else if (navigation)
+        share.pushShareVC(navigation, ZQCShareModel::kShareToForum, parameters);
+    else
+        share.setSchemeDirect(ZQCShareModel::kShareToForum, parameters);
     return true;
 }
