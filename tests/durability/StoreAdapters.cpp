@@ -2,6 +2,7 @@
 
 #include "app/database/ZQCDBService.h"
 #include "app/postactions/ZQCGiftStateDBService.h"
+#include "app/sendthread/ZQCSendThreadDrafts.h"
 #include "mxp/core/storage/MXPCache.h"
 #include "mxp/core/storage/MXPConfig.h"
 #include "mxp/core/storage/MXPStorage.h"
@@ -217,6 +218,29 @@ public:
 // Gift sends in "db.sqlite": each save records a send whose series id is the
 // text (texts start with their key and counter), and a key's value is its
 // newest send; a save counts once its batch is committed.
+// The thread composer's drafts: saved as a composer leaves its forum, over
+// the process's shared list; read back from the store as the next run would.
+class ComposerDraftStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "thread composer forum drafts"; }
+    bool save(const std::string& key, const std::string& text) override {
+        auto& database = *ZQCDBService::sharedInstance();
+        ZQCSendThreadDraftContents contents;
+        contents.title = "draft of " + key;
+        contents.content = text;
+        // The composer commits its drafts itself.
+        return ZQCSendThreadDrafts::merge(database, *ZQCForumDraftList::loadOnce(database), key, contents);
+    }
+    Loaded load(const std::string& key) override {
+        for (const auto& draft : ZQCDBService::sharedInstance()->loadForumDraft()) {
+            if (draft->fid == key)
+                return draft->content;
+        }
+        return std::optional<std::string>();
+    }
+    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
+};
+
 class GiftStateStore final : public StoreAdapter {
 public:
     const char* name() const override { return "ZQCGiftStateDBService db.sqlite gift sends"; }
@@ -397,6 +421,7 @@ std::vector<std::shared_ptr<StoreAdapter>> allStores() {
         std::make_shared<LoginTableStore>(),
         std::make_shared<PurchaseTableStore>(),
         std::make_shared<ForumDraftStore>(),
+        std::make_shared<ComposerDraftStore>(),
         std::make_shared<GiftStateStore>(),
         std::make_shared<PassportActionRecordStore>(),
         std::make_shared<PassportPageCacheStore>(),

@@ -28,32 +28,6 @@ std::optional<int64_t> postIdValue(const std::optional<std::string>& text) {
     return id;
 }
 
-// The pictures a post names get served under the upload folder, list-sized
-// and original alike.
-void servePostedPictures(const std::string& content, const MediaUploads& media, PictureHost& pictures) {
-    const std::string tag = "#(pic,";
-    for (size_t at = content.find(tag); at != std::string::npos; at = content.find(tag, at + 1)) {
-        const size_t start = at + tag.size();
-        const size_t end = content.find(',', start);
-        if (end == std::string::npos)
-            break;
-        const std::string picId = content.substr(start, end - start);
-        if (auto bytes = media.pictureById(picId)) {
-            pictures.add(std::string(PostCommands::kUploadFolder) + picId + "-b.jpg", PictureHost::Picture(*bytes));
-            pictures.add(std::string(PostCommands::kUploadFolder) + picId + ".jpg", PictureHost::Picture(*bytes));
-        }
-    }
-}
-
-Response codeReply(const char* code, const char* message) {
-    return Response::jsonValue(base::Value(base::Dictionary::create({
-        {"error_code", code},
-        {"error_msg", message},
-        {"info", base::Value(base::Dictionary::create(
-                     {{"vcode_md5", PostCommands::kCodeId}, {"vcode_pic_url", "http://img.example.com/vcode.jpg"}}))},
-    })));
-}
-
 } // namespace
 
 std::shared_ptr<PostCommands> PostCommands::install(Server& server, std::string signSuffix,
@@ -114,6 +88,30 @@ std::shared_ptr<PostCommands> PostCommands::install(Server& server, std::string 
             })));
         }));
     return commands;
+}
+
+void PostCommands::servePostedPictures(const std::string& content, const MediaUploads& media, PictureHost& pictures) {
+    const std::string tag = "#(pic,";
+    for (size_t at = content.find(tag); at != std::string::npos; at = content.find(tag, at + 1)) {
+        const size_t start = at + tag.size();
+        const size_t end = content.find(',', start);
+        if (end == std::string::npos)
+            break;
+        const std::string picId = content.substr(start, end - start);
+        if (auto bytes = media.pictureById(picId)) {
+            pictures.add(std::string(kUploadFolder) + picId + "-b.jpg", PictureHost::Picture(*bytes));
+            pictures.add(std::string(kUploadFolder) + picId + ".jpg", PictureHost::Picture(*bytes));
+        }
+    }
+}
+
+Response PostCommands::codeReply(const char* code, const char* message) {
+    return Response::jsonValue(base::Value(base::Dictionary::create({
+        {"error_code", code},
+        {"error_msg", message},
+        {"info", base::Value(base::Dictionary::create(
+                     {{"vcode_md5", kCodeId}, {"vcode_pic_url", "http://img.example.com/vcode.jpg"}}))},
+    })));
 }
 
 void PostCommands::muteUser(const std::string& uid) {

@@ -12,6 +12,7 @@ namespace peer {
 class MediaUploads;
 class PictureHost;
 class PostedReplies;
+struct Response;
 class Server;
 
 // The reply post ("/c/c/post/add") as the service takes it: a signed form
@@ -59,6 +60,12 @@ public:
     void requireCode(const std::string& uid);
     // Drops both.
     void liftRestrictions(const std::string& uid);
+
+    // The pictures `content` names, served under the upload folder in list
+    // and original size.
+    static void servePostedPictures(const std::string& content, const MediaUploads& media, PictureHost& pictures);
+    // A refusal that asks for the sample code (kNeedCodeCode, kWrongCodeCode).
+    static Response codeReply(const char* code, const char* message);
     bool isMuted(const std::string& uid) const;
     bool needsCode(const std::string& uid) const;
 

@@ -1,5 +1,6 @@
 #include "peer/SampleForum.h"
 
+#include "peer/ThreadCommands.h"
 #include "peer/PostedReplies.h"
 
 #include "peer/ForumRights.h"
@@ -126,6 +127,28 @@ void addThreads(Dictionary& data, const SampleForumContent& content, const std::
 
 } // namespace
 
+namespace {
+
+// Threads people posted to this forum, before the sample ones.
+void addPostedThreads(Dictionary& data, const std::vector<ThreadCommands::Thread>& posted) {
+    auto threads = Array::create();
+    const std::string forumId = std::to_string(SampleForum::kForumId);
+    for (const auto& thread : posted) {
+        if (thread.fid != forumId)
+            continue;
+        threads->add(ThreadCommands::record(thread));
+    }
+    if (threads->empty())
+        return;
+    if (const auto sample = data.lookup("thread_list").array()) {
+        for (size_t i = 0; i < sample->count(); ++i)
+            threads->add((*sample)[i]);
+    }
+    data.set("thread_list", threads);
+}
+
+} // namespace
+
 std::shared_ptr<Dictionary> pageRecord(int current, int total, int size) {
     return Dictionary::create({{"page_size", size},
                                {"current_page", current},
@@ -199,6 +222,8 @@ base::Value SampleForum::pageData(int pn, int rnNeed, std::string_view pictureBa
         }
     }
     addThreads(*data, *content_, full, pictureBase);
+    if (pn == 1 && threadCommands_)
+        addPostedThreads(*data, threadCommands_->threads());
     data->set("thread_id_list", ids);
     data->set("page", pageRecord(pn, kPageCount, kPageSize));
     return Value(data);

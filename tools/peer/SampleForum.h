@@ -16,6 +16,7 @@ class PictureHost;
 class PostCommands;
 class PostedReplies;
 class Server;
+class ThreadCommands;
 struct SampleForumContent;
 
 // A forum of generated sample content for the running client: the forum's
@@ -163,6 +164,9 @@ public:
     // the sample floors and replies, and that command's restrictions.
     const std::shared_ptr<PostedReplies>& posted() const { return posted_; }
     const std::shared_ptr<PostCommands>& postCommands() const { return postCommands_; }
+    // Threads posted through "/c/c/thread/add" during the run; the forum's
+    // first page lists them first, newest on top.
+    const std::shared_ptr<ThreadCommands>& threadCommands() const { return threadCommands_; }
 
     // A picture's address: `pictureBase`, the folder and the name.
     // The reasons its managers ban for.
@@ -185,6 +189,7 @@ private:
     std::shared_ptr<ForumRights> rights_;
     std::shared_ptr<PostedReplies> posted_;
     std::shared_ptr<PostCommands> postCommands_;
+    std::shared_ptr<ThreadCommands> threadCommands_;
 };
 
 } // namespace peer

@@ -12,6 +12,7 @@
 #include "peer/SampleForumRecords.h"
 #include "peer/SampleMedia.h"
 #include "peer/Server.h"
+#include "peer/ThreadCommands.h"
 
 #include "platform/base/Json.h"
 
@@ -252,6 +253,7 @@ std::shared_ptr<SampleForum> SampleForum::install(Server& server, std::string si
             return self->pageData(sampleNumber(params, "pn", 1), sampleNumber(params, "rn_need", kPageSize), base);
         }));
     installThreadPages(server, signSuffix, self);
+    forum->threadCommands_ = ThreadCommands::install(server, signSuffix, voices, pictures);
     forum->postCommands_ =
         PostCommands::install(server, signSuffix, forum->posted_, voices, pictures, [self](int64_t thread) {
             const auto ids = self->threadIds();

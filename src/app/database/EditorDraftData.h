@@ -18,8 +18,13 @@ public:
     std::optional<std::string> tid;
     std::optional<std::string> pid;
     int64_t date = 0;
-    // 1 for a thread draft of the thread composer.
+    // 0 read from the store, 1 made in this run, 2 changed in this run,
+    // kDeleted deleted (never loaded or written again).
     int32_t itemType = 0;
+    static constexpr int32_t kRead = 0;
+    static constexpr int32_t kCreated = 1;
+    static constexpr int32_t kChanged = 2;
+    static constexpr int32_t kDeleted = 3;
 
     BASE_OBJECT(EditorDraftData, base::Object, content, roravaContent, title, fid, tid, pid, date, itemType)
 };

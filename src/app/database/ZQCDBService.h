@@ -107,7 +107,8 @@ public:
 
     bool insertForumDraftWithTime(const Text& time, const Text& fid, const Text& content, const Text& title);
     // One draft per forum, overwritten in place; YES when every draft was
-    // written. A draft without a forum id stops the call.
+    // written. A draft without a forum id is skipped (the others are still
+    // written); one marked deleted has its rows removed instead.
     bool saveForumDraft(const std::vector<std::shared_ptr<EditorDraftData>>& drafts);
     // Newest first.
     std::vector<std::shared_ptr<EditorDraftData>> loadForumDraft();

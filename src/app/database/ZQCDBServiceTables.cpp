@@ -134,9 +134,16 @@ bool ZQCDBService::insertForumDraftWithTime(const Text& time, const Text& fid, c
 bool ZQCDBService::saveForumDraft(const std::vector<std::shared_ptr<EditorDraftData>>& drafts) {
     bool allWritten = true;
     for (const auto& draft : drafts) {
+        // One bad record costs only itself: the others are still written.
         if (!draft || !draft->fid) {
             MXP_WARNING(-1, "fid is nil");
-            return false;
+            allWritten = false;
+            continue;
+        }
+        // A draft marked deleted never comes back from the store.
+        if (draft->itemType == EditorDraftData::kDeleted) {
+            allWritten = db()->delRowInForumDraft(draft->fid) && allWritten;
+            continue;
         }
         base::Dictionary condition;
         condition.set("FID", *draft->fid);

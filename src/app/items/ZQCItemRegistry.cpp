@@ -14,6 +14,7 @@
 #include "app/items/ZQCLocationInfoIDL.h"
 #include "app/items/ZQCTailListIDL.h"
 #include "app/items/ZQCPbReplyItem.h"
+#include "app/items/ZQCPostPrefixItem.h"
 #include "app/items/ZQCLocationSuggestionIDL.h"
 #include "app/items/ZQCManagerItem.h"
 #include "app/items/ZQCMyPostAndReplyListItem.h"
@@ -259,8 +260,8 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCHotGroupItem, ZQCHotGroupListIDL, ZQCPrizeItem, ZQCIMQueryPrizeIDL, ZQCGroupActiVitiesDetailItem,
         ZQCIMGroupUpdateRespItem, ZQCIMGroupCreateIDL, ZQCIMGroupUpdateIDL, ZQCAddGActivitiesIDL, ZQCChatroomTopicItem,
         ZQCEnterChatRoomIDL, ZQCQueryChatRoomInfoIDL,
-        // The answer to a reply post.
-        ZQCPbReplyItem>();
+        // The answer to a reply post; a forum's thread prefixes.
+        ZQCPbReplyItem, ZQCPostPrefixItem>();
 }
 
 void registerItemClasses() {

@@ -26,6 +26,8 @@
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/messageconfig/ZQCScreenCommands.h"
 #include "app/photos/ZQCPhotoBrowser.h"
+#include "app/sendthread/ZQCPBContentAppendViewController.h"
+#include "app/sendthread/ZQCSendThreadViewController.h"
 #include "app/services/ZQCIMGroupSendMsgModel.h"
 #include "app/services/ZQCNewStatisticSwitchModel.h"
 #include "app/services/ZQCSendLogModel.h"
@@ -75,6 +77,8 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &FloorViewController::registerTasks,
     &ZQCPBViewController::registerTasks,
     &ZQCManagerViewController::registerTasks,
+    &ZQCSendThreadViewController::registerTasks,
+    &ZQCPBContentAppendViewController::registerTasks,
 };
 
 void registerAreas() {

@@ -2,6 +2,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/database/ZQCDBService.h"
+#include "app/database/ZQCForumDraftList.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/account/LoginData.h"
 #include "app/services/TouchMark.h"
@@ -189,7 +190,7 @@ void ZQClientAppDelegate::appInit() {
         return;
     isInited_ = true;
     auto& database = *ZQCDBService::sharedInstance();
-    forumDraftData_ = database.loadForumDraft();
+    forumDraftData_ = ZQCForumDraftList::loadOnce(database);
     if (const auto& appConfig = ZQCSyncSettings::getInstance()->appConfig) {
         appConfig->useAppCount += 1;
         appConfig->useAppTotalCount += 1;
@@ -198,7 +199,7 @@ void ZQClientAppDelegate::appInit() {
 }
 
 const std::vector<std::shared_ptr<EditorDraftData>>* ZQClientAppDelegate::getDraftCacheData(int kind) const {
-    return kind == 0 && forumDraftData_ ? &*forumDraftData_ : nullptr;
+    return kind == 0 && forumDraftData_ ? forumDraftData_.get() : nullptr;
 }
 
 std::shared_ptr<ui::ViewController> ZQClientAppDelegate::getTopPresentViewController() const {

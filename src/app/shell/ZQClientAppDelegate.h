@@ -181,7 +181,8 @@ private:
     std::shared_ptr<LaunchView> launchView_;
     std::shared_ptr<base::ObserverToken> iconBadgeObserver_;
     std::vector<int> launchSteps_;
-    std::optional<std::vector<std::shared_ptr<EditorDraftData>>> forumDraftData_;
+    // The process's shared draft list (ZQCForumDraftList) once appInit ran.
+    std::shared_ptr<std::vector<std::shared_ptr<EditorDraftData>>> forumDraftData_;
     // Absolute time of the last activation; 0 while not in the foreground.
     double useTimeStart_ = 0;
     ui::BackgroundTasks::Identifier backgroundTask_ = ui::BackgroundTasks::kInvalid;

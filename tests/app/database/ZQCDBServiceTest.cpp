@@ -217,6 +217,26 @@ TEST_F(ZQCDBServiceTest, LoginTableKeepsOrderAndDropsSecretsOfRemovedLogins) {
     EXPECT_FALSE(database_->getUserInLogin("3"));
 }
 
+TEST_F(ZQCDBServiceTest, ABadDraftCostsOnlyItselfAndADeletedOneLeavesTheStore) {
+    auto draft = [](std::optional<std::string> fid, const char* title) {
+        auto d = std::make_shared<EditorDraftData>();
+        d->date = 100;
+        d->fid = std::move(fid);
+        d->title = title;
+        return d;
+    };
+    EXPECT_FALSE(database_->saveForumDraft({draft(std::nullopt, "x"), draft("f1", "one"), draft("f2", "two")}));
+    EXPECT_EQ(database_->loadForumDraft().size(), 2u);
+    // Marked deleted: its rows go, and its old text is never written back.
+    auto gone = draft("f1", "old text");
+    gone->itemType = EditorDraftData::kDeleted;
+    EXPECT_TRUE(database_->saveForumDraft({gone, draft("f2", "two, edited")}));
+    const auto drafts = database_->loadForumDraft();
+    ASSERT_EQ(drafts.size(), 1u);
+    EXPECT_EQ(drafts[0]->fid, "f2");
+    EXPECT_EQ(drafts[0]->title, "two, edited");
+}
+
 TEST_F(ZQCDBServiceTest, DraftsAreKeptPerTimeStampAndDeletedByForum) {
     auto draft = [](int64_t date, std::optional<std::string> fid, const char* content) {
         auto d = std::make_shared<EditorDraftData>();
@@ -226,7 +246,7 @@ TEST_F(ZQCDBServiceTest, DraftsAreKeptPerTimeStampAndDeletedByForum) {
         d->title = "title";
         return d;
     };
-    // A draft without a forum stops the call; those before it stay written.
+    // A draft without a forum fails the call; the others are still written.
     EXPECT_FALSE(database_->saveForumDraft(
         {draft(200, "f2", "second"), draft(100, "f1", "first"), draft(300, std::nullopt, "x")}));
     EXPECT_TRUE(database_->saveForumDraft({draft(150, "f1", "first, edited")}));

@@ -1,0 +1,445 @@
+// The composer's screen: opening, its views, the title and text rules, the
+// prefix row and wheel, and its forum draft.
+#include "app/sendthread/ZQCSendThreadViewController.h"
+
+#include "app/account/ZQCAccountSettings.h"
+#include "app/database/EditorDraftData.h"
+#include "app/database/ZQCDBService.h"
+#include "app/messageconfig/ZQCSendThreadMessageDataConfig.h"
+#include "app/photos/ZQCMultiImageView.h"
+#include "app/photos/ZQCRoravaPicDisplayView.h"
+#include "app/cells/ZQCRichMediaTipView.h"
+#include "app/reply/ZQCLocationTableViewController.h"
+#include "app/reply/ZQCReplyText.h"
+#include "app/sendthread/ZQCSendThreadDrafts.h"
+#include "app/sendthread/ZQCSendThreadText.h"
+#include "app/sendthread/ZQCSendThreadVoiceCache.h"
+#include "app/sendthread/ZQCThreadPrefixWheel.h"
+#include "app/sendthread/ZQCThreadPrefixes.h"
+#include "app/services/ZQCRichMediaManager.h"
+#include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCSkinImage.h"
+#include "app/uifoundation/ZQCNavigationCustomItem.h"
+#include "app/widgets/ZQCAudioRecordView.h"
+#include "app/widgets/ZQCPlaceHolderTextView.h"
+#include "app/widgets/ZQCProgressHUD.h"
+
+#include "mxp/message/MXPCustomMessageTaskConfig.h"
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPRequestMessage.h"
+#include "mxp/mvc/MXPServerAPI.h"
+
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/StringFormat.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/NavigationItem.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/image/ImageView.h"
+#include "platform/ui/text/Font.h"
+#include "platform/ui/text/Label.h"
+#include "platform/ui/text/TextField.h"
+
+namespace {
+
+constexpr double kComposerPanelHeight = 216;
+constexpr double kComposerSideInset = 15;
+
+bool numberIsTrue(const std::optional<base::Number>& number) {
+    return number && number->int64Value() != 0;
+}
+
+} // namespace
+
+std::shared_ptr<ZQCSendThreadViewController> ZQCSendThreadViewController::create() {
+    return std::shared_ptr<ZQCSendThreadViewController>(new ZQCSendThreadViewController());
+}
+
+ZQCSendThreadViewController::ZQCSendThreadViewController() = default;
+
+ZQCSendThreadViewController::~ZQCSendThreadViewController() {
+    if (imageUpload_)
+        imageUpload_->cancel();
+    if (voiceUploader_)
+        voiceUploader_->cancelUploading();
+    // The call outlives nobody: its answer has no one to reach.
+    if (auto api = std::move(sendThreadAPI_))
+        api->cancel();
+    if (sendingView_)
+        sendingView_->removeFromSuperview();
+}
+
+void ZQCSendThreadViewController::registerTasks(MXPMessageManager& bus) {
+    bus.registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(
+        kOpenCommand, [](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            auto config = message->dataConfig.objectAs<ZQCSendThreadMessageDataConfig>();
+            if (!config)
+                return nullptr;
+            auto composer = create();
+            composer->takeParameters(*config);
+            if (auto navigation = config->navigationController.lock())
+                navigation->pushViewController(composer, true);
+            return nullptr;
+        }));
+}
+
+void ZQCSendThreadViewController::takeParameters(const ZQCSendThreadMessageDataConfig& config) {
+    setFid(config.fID, config.fName, config.ZQSStr);
+    setPostPrefix(config.isHasPrefix, config.prefixMode, config.prefixType, config.prefixText);
+    enabledSendVoiceThread_ = config.enabledSendVoiceThread;
+    canSendVoiceThreadTips_ = config.canSendVoiceThreadTips;
+    isUsingTail_ = config.isUsingTail;
+}
+
+void ZQCSendThreadViewController::setFid(std::optional<std::string> fid, std::optional<std::string> fname,
+                                         std::optional<std::string> zqs) {
+    fID_ = std::move(fid);
+    fName_ = std::move(fname);
+    ZQSStr_ = std::move(zqs);
+}
+
+void ZQCSendThreadViewController::setPostPrefix(std::optional<base::Number> hasPrefix, std::optional<base::Number> mode,
+                                                std::optional<std::string> type, std::optional<std::string> text) {
+    isHasPrefix_ = numberIsTrue(hasPrefix);
+    prefixMode_ = numberIsTrue(mode);
+    prefixType_ = std::move(type);
+    prefixText_ = std::move(text);
+}
+
+void ZQCSendThreadViewController::viewDidLoad() {
+    ZQCSlideBackViewController::viewDidLoad();
+    view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("D"));
+    setupSubViews();
+    setupSendingView();
+    layoutTitle();
+    handleUserReq();
+    voiceHasUploaded_ = false;
+    voiceUploadedMD5Backup_.reset();
+    voiceDurationBackup_.reset();
+    if (isNeedDraft_)
+        loadDraft();
+    if (voiceView_) {
+        voiceView_->setHidden(!enabledSendVoiceThread_);
+        // Without a forum (or with one whose id is not a number) nothing is recorded.
+        if (const auto name = ZQCSendThreadVoiceCache::clipName(fID_))
+            voiceView_->setRecordFileName(*name, ZQCSendThreadVoiceCache::kFolder);
+    }
+
+    auto self = std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
+    std::weak_ptr<ZQCSendThreadViewController> weak = self;
+    // The feedback forums take no attachments and no place.
+    if (isFeedbackForum()) {
+        locationTip_->setHidden(true);
+    } else {
+        ZQCRichMediaManager::sharedInstance()->autoLocate();
+    }
+    auto& center = base::NotificationCenter::defaultCenter();
+    locationObservers_.push_back(
+        center.addObserver(ZQCRichMediaManager::kSuccessNotification, nullptr, [weak](const base::Notification&) {
+            if (auto composer = weak.lock())
+                composer->locationTip_->finishLocating();
+        }));
+    locationObservers_.push_back(
+        center.addObserver(ZQCRichMediaManager::kFailNotification, nullptr, [weak](const base::Notification&) {
+            if (auto composer = weak.lock())
+                composer->locationTip_->failLocating();
+        }));
+    vcodeObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        kVcodeShowNotification, nullptr, [weak](const base::Notification&) {
+            if (auto composer = weak.lock())
+                composer->setBackRightButtonEnabled();
+        });
+}
+
+void ZQCSendThreadViewController::layoutTitle() {
+    setTitle("发表主题");
+    ZQCNavigationCustomItem::setItemWithTitle(*navigationItem(), "发表主题", ZQCNavigationItemTypeTitle);
+}
+
+void ZQCSendThreadViewController::setupSubViews() {
+    auto self = std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
+    const double width = view()->bounds().width();
+    double top = 0;
+    if (isHasPrefix_) {
+        prefixArray_ = ZQCThreadPrefixes::prefixList(prefixMode_, prefixType_, prefixText_);
+        if (ZQCThreadPrefixes::offersPrefixes(prefixArray_)) {
+            setupPrefixRow();
+            top += kRowHeight;
+        } else {
+            prefixArray_.clear();
+        }
+    }
+    titleField_ = ui::TextField::create({kComposerSideInset, top, width - 2 * kComposerSideInset, kRowHeight});
+    titleField_->setTag(kTitleFieldTag);
+    titleField_->setPlaceholder("标题（选填）");
+    titleField_->setFont(ui::Font::systemFont(16));
+    titleField_->setDelegate(self);
+    view()->addSubview(titleField_);
+    top += kRowHeight;
+
+    auto line = ui::View::create({0, top - 1, width, 1});
+    line->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
+    view()->addSubview(line);
+
+    contentView_ =
+        ZQCPlaceHolderTextView::create({kComposerSideInset - 5, top, width - 2 * (kComposerSideInset - 5), 160});
+    contentView_->setTag(kTextViewTag);
+    contentView_->setPlaceholder("内容");
+    contentView_->setFont(ui::Font::systemFont(16));
+    contentView_->setBackgroundColor(ui::Color::clear());
+    contentView_->setDelegate(self);
+    view()->addSubview(contentView_);
+
+    locationTip_ = ZQCRichMediaTipView::create(
+        {kComposerSideInset, contentView_->frame().maxY() + 5, width - 2 * kComposerSideInset, 24},
+        ZQCRichMediaTipView::kComposerPill);
+    locationTip_->setLocationBlock([weak = std::weak_ptr(self)] {
+        if (auto composer = weak.lock())
+            composer->handleLocationTip();
+    });
+    view()->addSubview(locationTip_);
+
+    const double panelTop = view()->bounds().height() - kComposerPanelHeight;
+    multiImageView_ = ZQCMultiImageView::create({0, panelTop, width, kComposerPanelHeight});
+    multiImageView_->setHidden(true);
+    view()->addSubview(multiImageView_);
+    voiceView_ = ZQCAudioRecordView::create({0, view()->bounds().height(), width, kComposerPanelHeight});
+    view()->addSubview(voiceView_);
+    roravaView_ = ZQCRoravaPicDisplayView::create({0, panelTop, width, kComposerPanelHeight});
+    roravaView_->setHidden(true);
+    view()->addSubview(roravaView_);
+
+    sendButton_ = ui::BarButtonItem::create("发表");
+    sendButton_->setAction(self, [weak = std::weak_ptr(self)](ui::BarButtonItem&) {
+        if (auto composer = weak.lock())
+            composer->NavigationRightButtHandler();
+    });
+    navigationItem()->setRightBarButtonItem(sendButton_);
+    backButton_ = ui::BarButtonItem::create("返回");
+    backButton_->setAction(self, [weak = std::weak_ptr(self)](ui::BarButtonItem&) {
+        if (auto composer = weak.lock())
+            composer->NavigationLeftButtHandler();
+    });
+    navigationItem()->setLeftBarButtonItem(backButton_);
+}
+
+void ZQCSendThreadViewController::setupPrefixRow() {
+    const double width = view()->bounds().width();
+    prefixView_ = ui::View::create({0, 0, width, kRowHeight});
+    prefixView_->setBackgroundColor(ui::Color::clear());
+    prefixLabel_ = ui::Label::create({10, 0, width - 43, kRowHeight});
+    prefixLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
+    prefixLabel_->setFont(ui::Font::systemFont(16));
+    prefixLabel_->setText(prefixArray_.front());
+    prefixView_->addSubview(prefixLabel_);
+    auto arrow = ui::ImageView::create({width - 23, (kRowHeight - 9) / 2, 13, 9});
+    arrow->setImage(ZQCSkinImage::imageForKey("icon_title_down"));
+    prefixView_->addSubview(arrow);
+    auto line = ui::View::create({0, kRowHeight - 1, width, 1});
+    line->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
+    prefixView_->addSubview(line);
+    auto tap = ui::Button::create(ui::ButtonType::Custom, prefixView_->bounds());
+    auto self = std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
+    tap->addTarget(
+        self,
+        [weak = std::weak_ptr(self)](ui::Control&, const ui::Event&) {
+            if (auto composer = weak.lock())
+                composer->showPrefixPicker();
+        },
+        ui::ControlEvent::TouchUpInside);
+    prefixView_->addSubview(tap);
+    view()->addSubview(prefixView_);
+}
+
+void ZQCSendThreadViewController::showPrefixPicker() {
+    if (prefixArray_.empty())
+        return;
+    titleField_->resignFirstResponder();
+    contentView_->resignFirstResponder();
+    prefixView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("E"));
+    const double width = view()->bounds().width();
+    const double height = view()->bounds().height();
+    if (!prefixPicker_) {
+        auto wheel = std::make_shared<ZQCThreadPrefixWheel>(prefixArray_);
+        prefixPicker_ = ui::PickerView::create({0, height - kComposerPanelHeight, width, kComposerPanelHeight});
+        prefixPicker_->setDataSource(wheel);
+        prefixPicker_->setDelegate(wheel);
+        // The wheel keeps its rows' source alive only weakly.
+        wheelSource_ = wheel;
+    }
+    prefixPicker_->setHidden(false);
+    prefixPicker_->selectRow(static_cast<long>(ZQCThreadPrefixes::wheelStartRow(prefixArray_.size(), prefixIndex_)), 0,
+                             true);
+    prefixPicker_->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
+    if (!prefixPickerBar_) {
+        prefixPickerBar_ = ui::View::create({0, height - kComposerPanelHeight - 38, width, 38});
+        prefixPickerBar_->setBackgroundColor(ZQCResColor::bgLineColorForKey("E"));
+        auto done = ui::Button::create(ui::ButtonType::Custom, {width - 50, 10, 50, 20});
+        done->setTitle(std::string("完成"));
+        done->setTitleColor(ui::Color::hex(0x007aff));
+        auto self = std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
+        done->addTarget(
+            self,
+            [weak = std::weak_ptr(self)](ui::Control&, const ui::Event&) {
+                if (auto composer = weak.lock())
+                    composer->finishPickPrefix();
+            },
+            ui::ControlEvent::TouchUpInside);
+        prefixPickerBar_->addSubview(done);
+    }
+    view()->addSubview(prefixPickerBar_);
+    view()->addSubview(prefixPicker_);
+}
+
+void ZQCSendThreadViewController::finishPickPrefix() {
+    if (!prefixPicker_ || prefixArray_.empty())
+        return;
+    if (const auto entry = ZQCThreadPrefixes::entryOfRow(prefixArray_.size(), prefixPicker_->selectedRowInComponent(0)))
+        prefixIndex_ = *entry;
+    prefixLabel_->setText(prefixArray_[prefixIndex_]);
+    hidePrefixPicker();
+    titleField_->becomeFirstResponder();
+}
+
+void ZQCSendThreadViewController::hidePrefixPicker() {
+    if (prefixView_)
+        prefixView_->setBackgroundColor(ui::Color::clear());
+    if (prefixPicker_)
+        prefixPicker_->setHidden(true);
+    if (prefixPickerBar_)
+        prefixPickerBar_->removeFromSuperview();
+}
+
+bool ZQCSendThreadViewController::shouldChangeCharacters(ui::TextField&, base::Utf16Range,
+                                                         const std::string& replacement) {
+    if (ZQCSendThreadText::titleAccepts(titleField_->text(), replacement))
+        return true;
+    ZQCProgressHUD::showAttentionWithStatus(base::format(kTitleTooLongText, ZQCSendThreadText::kTitleLimit));
+    return false;
+}
+
+bool ZQCSendThreadViewController::shouldBeginEditing(ui::TextField&) {
+    hidePrefixPicker();
+    return true;
+}
+
+bool ZQCSendThreadViewController::shouldBeginEditing(ui::TextView&) {
+    hidePrefixPicker();
+    return true;
+}
+
+bool ZQCSendThreadViewController::shouldChangeText(ui::TextView& view, base::Utf16Range range,
+                                                   const std::string& replacement) {
+    // A backspace on an emoticon's ")" takes the whole emoticon.
+    const auto start = ZQCReplyText::emoticonUnitStart(view.text(), range, replacement);
+    if (!start)
+        return true;
+    view.setText(ZQCReplyText::removeRange(view.text(), *start, range.location + 1));
+    view.setSelectedRange({*start, 0});
+    return false;
+}
+
+void ZQCSendThreadViewController::viewDidAppear(bool animated) {
+    ZQCSlideBackViewController::viewDidAppear(animated);
+    if (vcodeShowedUp_) {
+        vcodeShowedUp_ = false;
+        return;
+    }
+    if (prefixPicker_ && !prefixPicker_->isHidden())
+        return;
+    if (!contentView_->isFirstResponder())
+        titleField_->becomeFirstResponder();
+}
+
+void ZQCSendThreadViewController::viewWillDisappear(bool animated) {
+    ZQCSlideBackViewController::viewWillDisappear(animated);
+    titleField_->resignFirstResponder();
+    contentView_->resignFirstResponder();
+    if (auto call = sendThreadAPI_)
+        call->cancel();
+    if (voiceView_)
+        voiceView_->stopRecordingAndPlaying();
+}
+
+void ZQCSendThreadViewController::viewDidDisappear(bool animated) {
+    ZQCSlideBackViewController::viewDidDisappear(animated);
+    // Popped, not covered by a screen pushed over it.
+    if ((isMovingFromParentViewController() || !navigationController()) && isNeedDraft_)
+        handleForumDraft();
+}
+
+bool ZQCSendThreadViewController::isFeedbackForum() const {
+    return fName_ == "Zequa客户端反馈" || fName_ == "ipad客户端意见反馈";
+}
+
+void ZQCSendThreadViewController::handleLocationTip() {
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    ZQCRichMediaManager::sharedInstance()->checkLocationStatus();
+    std::weak_ptr<ZQCRichMediaTipView> tip = locationTip_;
+    ZQCLocationTableViewController::pushLocationViewController(
+        navigation,
+        [tip](bool show, const std::shared_ptr<ZQCLocationItem>& place) {
+            if (auto line = tip.lock())
+                line->resetTipWithType(show ? ZQCRichMediaTipView::kShown : ZQCRichMediaTipView::kNotShown, place);
+        },
+        nullptr);
+}
+
+void ZQCSendThreadViewController::NavigationLeftButtHandler() {
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void ZQCSendThreadViewController::loadDraft() {
+    const auto& list = ZQCForumDraftList::loadOnce(*ZQCDBService::sharedInstance());
+    const auto draft = ZQCSendThreadDrafts::draftOfForum(*list, fID_);
+    if (!draft)
+        return;
+    contentView_->setText(draft->content.value_or(""));
+    titleField_->setText(draft->title.value_or(""));
+    if (roravaView_)
+        roravaView_->setRoravaString(draft->roravaContent);
+    if (voiceView_ && ZQCSendThreadVoiceCache::load(*voiceView_, fID_) && voiceView_->voiceHasUploaded() &&
+        !voiceView_->voiceUploadedMD5().empty() && voiceView_->voiceDuration() > 0) {
+        // Kept as the upload reports it, whole seconds, so a send that falls
+        // back on it posts the same length.
+        voiceHasUploaded_ = true;
+        voiceUploadedMD5Backup_ = voiceView_->voiceUploadedMD5();
+        voiceDurationBackup_ = std::to_string(static_cast<unsigned long>(voiceView_->voiceDuration()));
+    }
+}
+
+void ZQCSendThreadViewController::handleForumDraft() {
+    if (posted_) {
+        deleteDraftData();
+        return;
+    }
+    ZQCSendThreadDraftContents contents;
+    contents.title = titleField_ ? titleField_->text() : "";
+    contents.content = contentView_ ? contentView_->text() : "";
+    contents.hasPhotos = photoCount() > 0;
+    contents.hasHugPicture = hasHugPicture();
+    contents.hasVoiceClip = voiceView_ && voiceView_->amrFileUrl().has_value();
+    if (contents.hasHugPicture)
+        contents.hugText = roravaView_->roravaString();
+    if (contents.isEmpty()) {
+        deleteDraftData();
+        return;
+    }
+    if (!ZQCAccountSettings::sharedSettings()->isVisitorMode())
+        ZQCProgressHUD::showSuccessWithStatus(kSavedText);
+    auto& list = *ZQCForumDraftList::loadOnce(*ZQCDBService::sharedInstance());
+    ZQCSendThreadDrafts::merge(*ZQCDBService::sharedInstance(), list, fID_, contents);
+    if (voiceView_)
+        ZQCSendThreadVoiceCache::save(*voiceView_, fID_);
+}
+
+void ZQCSendThreadViewController::deleteDraftData() {
+    auto& list = *ZQCForumDraftList::loadOnce(*ZQCDBService::sharedInstance());
+    ZQCSendThreadDrafts::remove(*ZQCDBService::sharedInstance(), list, fID_);
+    if (voiceView_)
+        ZQCSendThreadVoiceCache::remove(*voiceView_, fID_);
+}

@@ -1,0 +1,223 @@
+#pragma once
+
+#include "app/media/ZQCImageUpload.h"
+#include "app/media/ZQCVoiceUploader.h"
+#include "app/uifoundation/ZQCSlideBackViewController.h"
+
+#include "platform/base/Value.h"
+#include "platform/ui/text/TextFieldDelegate.h"
+#include "platform/ui/text/TextViewDelegate.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+class ActivityIndicatorView;
+class BarButtonItem;
+class Button;
+class Label;
+class PickerView;
+class TextField;
+class View;
+} // namespace ui
+
+class MXPMessageManager;
+class MXPServerAPI;
+class ZQCAudioRecordView;
+class ZQCMultiImageView;
+class ZQCPlaceHolderTextView;
+class ZQCRichMediaTipView;
+class ZQCRoravaPicDisplayView;
+class ZQCSendThreadMessageDataConfig;
+
+// The new-thread composer: a title (with the forum's prefix when it offers
+// any), the text and the attachments, sent to "/c/c/thread/add" after the
+// voice clip and the pictures are uploaded. The forum's draft is kept when
+// the screen is left with content. The append screen subclasses it and
+// sends its own request from doSendThread. Main thread.
+class ZQCSendThreadViewController : public ZQCSlideBackViewController,
+                                    public ui::TextFieldDelegate,
+                                    public ui::TextViewDelegate,
+                                    public ZQCVoiceUploaderDelegate,
+                                    public ZQCImageUploadDelegate {
+public:
+    static constexpr int64_t kOpenCommand = 3000035;
+    static constexpr int kTitleFieldTag = 5021;
+    static constexpr int kTextViewTag = 5022;
+    static constexpr double kRowHeight = 43;
+
+    static constexpr const char* kSendThreadSucceedNotification = "kZQCSendThreadSucceedNotification";
+    static constexpr const char* kSendReplayFinishNotification = "kZQCSendReplayFinishNotification";
+    static constexpr const char* kSendMessageNotice = "sendMessageNotice";
+    static constexpr const char* kVcodeShowNotification = "kVcodeShowNotification";
+
+    static constexpr const char* kTitleTooLongText = "标题超过%@个字的限制";
+    static constexpr const char* kNothingToSendText = "写点内容再发送吧";
+    static constexpr const char* kTooManyPicturesText = "添加图片超过10张，请删除一张";
+    static constexpr const char* kNoNetworkText = "你的网络有些问题，请重新再试试!";
+    static constexpr const char* kSendingText = "正在发送中...";
+    static constexpr const char* kSentText = "    发送成功";
+    static constexpr const char* kVoiceFailedText = "语音发送失败，请重试";
+    static constexpr const char* kPictureFailedText = "图片发送失败，请重试";
+    static constexpr const char* kUnknownErrorText = "未知错误";
+    static constexpr const char* kSavedText = "已保存";
+
+    static std::shared_ptr<ZQCSendThreadViewController> create();
+    ~ZQCSendThreadViewController() override;
+
+    // Opens the composer on command 3000035.
+    static void registerTasks(MXPMessageManager& bus);
+
+    // The opening parameters the composer keeps.
+    void takeParameters(const ZQCSendThreadMessageDataConfig& config);
+    void setFid(std::optional<std::string> fid, std::optional<std::string> fname, std::optional<std::string> zqs);
+    void setPostPrefix(std::optional<base::Number> hasPrefix, std::optional<base::Number> mode,
+                       std::optional<std::string> type, std::optional<std::string> text);
+
+    // The send button, the overlay's "取消", leaving the screen.
+    void NavigationRightButtHandler();
+    void cancelButt();
+    void NavigationLeftButtHandler();
+    // Saves or deletes the forum's draft.
+    void handleForumDraft();
+
+    // The location line's tap: the place picker.
+    void handleLocationTip();
+    // "Zequa客户端反馈" and "ipad客户端意见反馈" take no attachments.
+    bool isFeedbackForum() const;
+
+    // The prefix wheel: opens on the current choice, applies the wheel's row.
+    void showPrefixPicker();
+    void finishPickPrefix();
+
+    const std::shared_ptr<ui::TextField>& titleField() const { return titleField_; }
+    const std::shared_ptr<ZQCPlaceHolderTextView>& contentView() const { return contentView_; }
+    const std::shared_ptr<ZQCMultiImageView>& multiImageView() const { return multiImageView_; }
+    const std::shared_ptr<ZQCAudioRecordView>& voiceView() const { return voiceView_; }
+    const std::shared_ptr<ZQCRoravaPicDisplayView>& roravaView() const { return roravaView_; }
+    const std::shared_ptr<ui::View>& sendingView() const { return sendingView_; }
+    const std::shared_ptr<ui::Label>& sendingLabel() const { return sendingLabel_; }
+    const std::shared_ptr<ui::BarButtonItem>& sendButton() const { return sendButton_; }
+    const std::shared_ptr<ZQCRichMediaTipView>& locationTip() const { return locationTip_; }
+    const std::shared_ptr<ui::Label>& prefixLabel() const { return prefixLabel_; }
+    const std::shared_ptr<ui::PickerView>& prefixPicker() const { return prefixPicker_; }
+    const std::vector<std::string>& prefixArray() const { return prefixArray_; }
+    size_t prefixIndex() const { return prefixIndex_; }
+    const std::shared_ptr<MXPServerAPI>& sendThreadAPI() const { return sendThreadAPI_; }
+    const std::optional<std::string>& fID() const { return fID_; }
+    bool posted() const { return posted_; }
+    bool isNeedDraft() const { return isNeedDraft_; }
+    bool vcodeShowedUp() const { return vcodeShowedUp_; }
+
+    // ui::TextFieldDelegate, ui::TextViewDelegate
+    bool shouldChangeCharacters(ui::TextField& field, base::Utf16Range range, const std::string& replacement) override;
+    bool shouldBeginEditing(ui::TextField& field) override;
+    bool shouldChangeText(ui::TextView& view, base::Utf16Range range, const std::string& replacement) override;
+    bool shouldBeginEditing(ui::TextView& view) override;
+
+    // ZQCVoiceUploaderDelegate, ZQCImageUploadDelegate
+    void zqcVoiceUploaderSucceed(ZQCVoiceUploader& uploader, const std::string& voiceMD5,
+                                 const std::string& duration) override;
+    void zqcVoiceUploaderFailed(ZQCVoiceUploader& uploader, const std::optional<base::Error>& error) override;
+    int32_t imageUploadImageNum(ZQCImageUpload& upload) override;
+    std::shared_ptr<const ui::Image> imageAtIndex(ZQCImageUpload& upload, int32_t index) override;
+    void imageDidUploadSuccess(ZQCImageUpload& upload, const ZQCImageUploadResult& result) override;
+    void imageDidUploadFailure(ZQCImageUpload& upload, const std::optional<base::Error>& error) override;
+
+protected:
+    ZQCSendThreadViewController();
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // Hooks of the screens built on this one.
+    virtual std::string sendText();
+    virtual void handleUserReq() {}
+    virtual void layoutTitle();
+    // Builds the form and starts the call.
+    virtual void doSendThread();
+    // Checks what the send button may send; false when it said why not.
+    virtual bool checkBeforeSending();
+
+    // The send sequence the subclasses share.
+    void beginSendThread();
+    void sendSucceed(MXPServerAPI& api, bool ownCall);
+    void failSendThread();
+    void showSendingView();
+    void setBackRightButtonEnabled();
+    // A clip that the send would upload: voice allowed here and one ready.
+    bool voiceClipWillSend() const;
+    bool hasHugPicture() const;
+    int32_t photoCount() const;
+
+    void setNeedDraft(bool need) { isNeedDraft_ = need; }
+    void setDoneSending() { posted_ = true; }
+    void setButtonsEnabled(bool enabled);
+
+    std::optional<std::string> fID_;
+    std::optional<std::string> fName_;
+    std::optional<std::string> ZQSStr_;
+    bool enabledSendVoiceThread_ = true;
+    std::optional<std::string> canSendVoiceThreadTips_;
+    bool isUsingTail_ = false;
+    std::string picParam_;
+    std::optional<std::string> voiceMD5FromServer_;
+    std::optional<std::string> voiceFileDuration_;
+
+    std::shared_ptr<ui::TextField> titleField_;
+    std::shared_ptr<ZQCPlaceHolderTextView> contentView_;
+
+private:
+    void setupSubViews();
+    void setupSendingView();
+    void setupPrefixRow();
+    void loadDraft();
+    void deleteDraftData();
+    void mergeDraftData();
+    void sendVoice();
+    void sendVoiceFinished();
+    void sendVoiceFailed();
+    void uploadImage();
+    void handleServerAPI(MXPServerAPI& api);
+    void hideSendingWinHandler();
+    void hidePrefixPicker();
+
+    bool isHasPrefix_ = false;
+    bool prefixMode_ = false;
+    std::optional<std::string> prefixType_;
+    std::optional<std::string> prefixText_;
+    std::vector<std::string> prefixArray_;
+    size_t prefixIndex_ = 0;
+
+    bool isNeedDraft_ = true;
+    bool posted_ = false;
+    bool vcodeShowedUp_ = false;
+    bool voiceHasUploaded_ = false;
+    std::optional<std::string> voiceUploadedMD5Backup_;
+    std::optional<std::string> voiceDurationBackup_;
+
+    std::shared_ptr<ui::View> prefixView_;
+    std::shared_ptr<ui::Label> prefixLabel_;
+    std::shared_ptr<ui::PickerView> prefixPicker_;
+    std::shared_ptr<void> wheelSource_;
+    std::shared_ptr<ui::View> prefixPickerBar_;
+    std::shared_ptr<ZQCMultiImageView> multiImageView_;
+    std::shared_ptr<ZQCAudioRecordView> voiceView_;
+    std::shared_ptr<ZQCRoravaPicDisplayView> roravaView_;
+    std::shared_ptr<ui::View> sendingView_;
+    std::shared_ptr<ui::Label> sendingLabel_;
+    std::shared_ptr<ui::ActivityIndicatorView> sendingIndicator_;
+    std::shared_ptr<ui::Button> sendingCancelButton_;
+    std::shared_ptr<ui::BarButtonItem> sendButton_;
+    std::shared_ptr<ui::BarButtonItem> backButton_;
+    std::shared_ptr<MXPServerAPI> sendThreadAPI_;
+    std::shared_ptr<ZQCImageUpload> imageUpload_;
+    std::shared_ptr<ZQCVoiceUploader> voiceUploader_;
+    std::shared_ptr<ZQCRichMediaTipView> locationTip_;
+    std::shared_ptr<void> vcodeObserver_;
+    std::vector<std::shared_ptr<void>> locationObservers_;
+};
