@@ -65,7 +65,7 @@ void ZQCShareCardView::layout() {
     subTitleLabel_->setFont(ui::Font::systemFont(12));
     subTitleLabel_->setNumberOfLines(2);
     subTitleLabel_->setTextColor(ZQCResColor::contColorForKey("D"));
-    subTitleLabel_->setLineBreakMode(ui::LineBreakMode::TruncatingTail);
+    subTitleLabel_->setLineBreakMode(ui::LineBreakMode::TruncateTail);
     subTitleLabel_->setBackgroundColor(ui::Color::clear());
     addSubview(subTitleLabel_);
 }

@@ -1,6 +1,6 @@
 #include "app/shareforum/ZQCShareSendView.h"
 
-#include "app/sendthread/ZQCSendThreadPrefixView.h"
+#include "app/shareforum/ZQCSendThreadPrefixView.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
@@ -91,11 +91,10 @@ void ZQCShareSendView::observe() {
         if (auto self = weak.lock())
             self->titleChanged();
     });
-    center.addObserver(observerOwner_, ui::TextView::kTextDidChangeNotification, contentTextView_,
-                       [weak](const auto&) {
-                           if (auto self = weak.lock())
-                               self->contentChanged();
-                       });
+    center.addObserver(observerOwner_, ui::TextView::kTextDidChangeNotification, contentTextView_, [weak](const auto&) {
+        if (auto self = weak.lock())
+            self->contentChanged();
+    });
 }
 
 void ZQCShareSendView::layoutSubviews() {
@@ -107,7 +106,7 @@ void ZQCShareSendView::layoutSubviews() {
 
 void ZQCShareSendView::setDefaultTitle(const std::string& title) {
     titleTextView_->setText(base::utf16Length(title) > kTitleLimit ? base::cutAtComposedBoundary(title, kTitleLimit)
-                                                                    : title);
+                                                                   : title);
 }
 
 void ZQCShareSendView::showPrefix(bool show) {

@@ -3,8 +3,9 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/items/ZQCPostPrefixItem.h"
 #include "app/models/ZQCPostPrefixModel.h"
+#include "app/request/ZQCModelErrors.h"
 #include "app/request/ZQCServerAPI.h"
-#include "app/sendthread/ZQCSendThreadPrefixView.h"
+#include "app/shareforum/ZQCSendThreadPrefixView.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/share/ZQCDesModel.h"
 #include "app/shareforum/ZQCShareCardView.h"
@@ -104,7 +105,7 @@ void ZQCShareToForumEditViewController::layoutUI() {
     view()->addSubview(pullUpScrollView_);
 
     setTitle(kTitle);
-    auto cancel = ZQCNavigationCustomItem::setItemWithTitle(navigationItem(), "取消", ZQCNavigationItemTypeLeft);
+    auto cancel = ZQCNavigationCustomItem::setItemWithTitle(*navigationItem(), "取消", ZQCNavigationItemTypeLeft);
     cancel->contentBarItem()->addTarget(
         weak, [this](ui::Control&, const ui::Event&) { disMissButtonPressed(); }, ui::ControlEvent::TouchUpInside);
     auto send = ZQCNavigationCustomItem::itemWithTitle("发贴", ZQCNavigationItemTypeRight);
@@ -115,7 +116,7 @@ void ZQCShareToForumEditViewController::layoutUI() {
     rightButton_->addTarget(
         weak, [this](ui::Control&, const ui::Event&) { sendButtonPressed(); }, ui::ControlEvent::TouchUpInside);
     rightButton_->setEnabled(false);
-    send->setItemWithNavigationItem(navigationItem());
+    send->setItemWithNavigationItem(*navigationItem());
 
     shareCardView_ = ZQCShareCardView::create({15, kCardTop, width - 30, kCardHeight});
     pullUpScrollView_->addSubview(shareCardView_);
@@ -128,8 +129,7 @@ void ZQCShareToForumEditViewController::layoutUI() {
     forumLabel_->setText("发到：" + paramText("fname").value_or("") + "吧");
     pullUpScrollView_->addSubview(forumLabel_);
 
-    shareSendView_ =
-        ZQCShareSendView::create({15, shareCardView_->frame().maxY() + kSendGap, width - 30, kSendHeight});
+    shareSendView_ = ZQCShareSendView::create({15, shareCardView_->frame().maxY() + kSendGap, width - 30, kSendHeight});
     shareSendView_->setBackgroundColor(ui::Color::clear());
     shareSendView_->setDelegate(weak);
     shareSendView_->setDefaultTitle("转贴：" + paramText("summary_title").value_or(""));
@@ -172,28 +172,26 @@ void ZQCShareToForumEditViewController::observeKeyboard() {
     keyboardObserver_ = std::make_shared<int>(0);
     std::weak_ptr<ZQCShareToForumEditViewController> weak = base::sharedFrom(*this);
     auto& center = base::NotificationCenter::defaultCenter();
-    center.addObserver(keyboardObserver_, ui::Keyboard::kWillShowNotification, nullptr,
-                       [weak](const base::Notification& note) {
-                           auto self = weak.lock();
-                           if (!self)
-                               return;
-                           self->isKeyboardShowing_ = true;
-                           self->prefixSelectionView_->hide();
-                           self->setKeyboardHeight(
-                               ui::Keyboard::frameIn(note, ui::Keyboard::kFrameEndUserInfoKey).size.height);
-                       });
+    center.addObserver(
+        keyboardObserver_, ui::Keyboard::kWillShowNotification, nullptr, [weak](const base::Notification& note) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->isKeyboardShowing_ = true;
+            self->prefixSelectionView_->hide();
+            self->setKeyboardHeight(ui::Keyboard::frameIn(note, ui::Keyboard::kFrameEndUserInfoKey).size.height);
+        });
     center.addObserver(keyboardObserver_, ui::Keyboard::kWillHideNotification, nullptr, [weak](const auto&) {
         if (auto self = weak.lock())
             self->isKeyboardShowing_ = false;
     });
-    center.addObserver(keyboardObserver_, ui::Keyboard::kWillChangeFrameNotification, nullptr,
-                       [weak](const base::Notification& note) {
-                           auto self = weak.lock();
-                           const double height =
-                               ui::Keyboard::frameIn(note, ui::Keyboard::kFrameEndUserInfoKey).size.height;
-                           if (self && height != self->keyboardHeight_)
-                               self->setKeyboardHeight(height);
-                       });
+    center.addObserver(
+        keyboardObserver_, ui::Keyboard::kWillChangeFrameNotification, nullptr, [weak](const base::Notification& note) {
+            auto self = weak.lock();
+            const double height = ui::Keyboard::frameIn(note, ui::Keyboard::kFrameEndUserInfoKey).size.height;
+            if (self && height != self->keyboardHeight_)
+                self->setKeyboardHeight(height);
+        });
 }
 
 void ZQCShareToForumEditViewController::setKeyboardHeight(double height) {
@@ -281,10 +279,10 @@ void ZQCShareToForumEditViewController::loadPostPrefixModel() {
 
 void ZQCShareToForumEditViewController::onPrefixLoaded() {
     const auto& model = *postPrefixModel_;
-    const auto& item = model.postPrefixItem;
+    const auto& item = model.postPrefixItem();
     if (model.procState() != MXPServerAPI::kSucceeded || model.error() || !item)
         return;
-    if (!item->hasPostpre()) {
+    if (base::longLongValue(item->hasPostpre.value_or("0")) == 0) {
         shareSendView_->showPrefix(false);
         return;
     }
@@ -335,7 +333,9 @@ void ZQCShareToForumEditViewController::sendButtonPressed() {
     form.scrKey = ZQCDesModel::scrKey(ZQCServerConfig::string(kShareKeySettingKey).value_or(""), form.scrT);
     form.zqs = ZQCAccountSettings::sharedSettings()->getUserZQS().value_or("");
 
-    auto empty = [](const std::optional<std::string>& text) { return !text || text->empty(); };
+    auto empty = [](const std::optional<std::string>& text) {
+        return !text || text->empty();
+    };
     if (empty(card.shareTitle) && empty(card.shareContent) && empty(card.remoteImageURL))
         return;
 
@@ -400,9 +400,7 @@ void ZQCShareToForumEditViewController::handleServerAPI(MXPServerAPI& api) {
             later("你的网络有些问题，请重新再试试!", nullptr);
             return;
         }
-        const std::string* number = error->userInfo() ? error->userInfo()->lookup(MXPServerAPIError::kErrnoKey).string()
-                                                       : nullptr;
-        const long long errorNumber = number ? base::longLongValue(*number) : 0;
+        const int64_t errorNumber = errorNumberOf(error).value_or(0);
         // A code is asked for over this page, and the same call sent again.
         if (errorNumber == 5 || errorNumber == 6)
             return;
@@ -424,8 +422,9 @@ void ZQCShareToForumEditViewController::showResultAlert(const char* title, const
         return;
     }
     resultWasSuccess_ = std::string(again) == "留在Zequa";
-    auto alert = MXPAlertView::create(title, "", std::static_pointer_cast<ui::AlertViewDelegate>(base::sharedFrom(*this)),
-                                      "返回应用", {base::Value(again)});
+    auto alert =
+        MXPAlertView::create(title, "", std::static_pointer_cast<ui::AlertViewDelegate>(base::sharedFrom(*this)),
+                             "返回应用", {base::Value(again)});
     resultAlert_ = alert;
     alert->show();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/sendthread/ZQCPrefixSelectionView.h"
+#include "app/shareforum/ZQCPrefixSelectionView.h"
 #include "app/shareforum/ZQCShareSendView.h"
 #include "app/uifoundation/ZQCBaseViewController.h"
 

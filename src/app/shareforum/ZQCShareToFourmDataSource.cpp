@@ -21,7 +21,7 @@ void ZQCShareToFourmDataSource::setDataSource(const std::shared_ptr<base::Array>
 }
 
 const ZQCTableViewCellClass& ZQCShareToFourmDataSource::cellClassForObject(ui::TableView& tableView,
-                                                                          const base::Object* object) {
+                                                                           const base::Object* object) {
     if (object && object->isKindOf<ZQCShareToFourmItem>())
         return ZQCShareToFourmCell::cellClass();
     return ZQCTableViewDataSource::cellClassForObject(tableView, object);

@@ -39,7 +39,7 @@ void ZQCShareToFourmViewController::layoutUI() {
     setIsNeedPullDownToRefreshAction(true);
     setIsNeedPullUpToRefreshAction(false);
     ZQCCellLocation::cleanLineWhenNotFullScreen(*tableView());
-    auto cancel = ZQCNavigationCustomItem::setItemWithTitle(navigationItem(), "取消", ZQCNavigationItemTypeLeft);
+    auto cancel = ZQCNavigationCustomItem::setItemWithTitle(*navigationItem(), "取消", ZQCNavigationItemTypeLeft);
     cancel->contentBarItem()->addTarget(
         base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { disMissButtonPressed(); },
         ui::ControlEvent::TouchUpInside);
@@ -79,8 +79,7 @@ void ZQCShareToFourmViewController::onRequestFinished(ZQCPersonFavBarsModel& mod
     setIsNeedPullUpToRefreshAction(model.barListItems->hasMore.value_or("0") == "1");
 }
 
-void ZQCShareToFourmViewController::didSelectObject(const std::shared_ptr<base::Object>& object,
-                                                    const ui::IndexPath&) {
+void ZQCShareToFourmViewController::didSelectObject(const std::shared_ptr<base::Object>& object, const ui::IndexPath&) {
     auto item = std::dynamic_pointer_cast<ZQCShareToFourmItem>(object);
     if (!item || !item->barDataItem)
         return;

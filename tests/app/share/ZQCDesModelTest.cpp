@@ -7,10 +7,10 @@
 namespace {
 
 // The share key of these tests; the cipher takes its first eight bytes.
-const std::string kShareKey = "0123456789abcdef0123456789abcdef";
+const std::string kDesShareKey = "0123456789abcdef0123456789abcdef";
 
-// Vectors made with the openssl command line, e.g.
-//   printf 'app-key-of-sender' | openssl enc -des-ecb -K 3031323334353637 -nosalt \
+// Vectors made with the openssl command line, e.g. (one line)
+//   printf 'app-key-of-sender' | openssl enc -des-ecb -K 3031323334353637 -nosalt
 //       -provider legacy -provider default | base64
 TEST(ZQCDesModelTest, KeysRoundTripAgainstVectorsMadeElsewhere) {
     struct Case {
@@ -34,28 +34,28 @@ TEST(ZQCDesModelTest, KeysRoundTripAgainstVectorsMadeElsewhere) {
 }
 
 TEST(ZQCDesModelTest, BadInputGivesNoTextAndEmptyGivesEmpty) {
-    EXPECT_EQ(ZQCDesModel::textFromBase64String("", kShareKey), "");
-    EXPECT_EQ(ZQCDesModel::base64StringFromText("", kShareKey), "");
+    EXPECT_EQ(ZQCDesModel::textFromBase64String("", kDesShareKey), "");
+    EXPECT_EQ(ZQCDesModel::base64StringFromText("", kDesShareKey), "");
     struct Case {
         const char* why;
         std::string text;
         std::string key;
     } cases[] = {
-        {"one Base64 character", "a", kShareKey},
-        {"a character outside the alphabet", "ROvm*DKdrZ/ugd4WdqcnYhtOTJ0Ag3hc", kShareKey},
-        {"not ASCII", "ROvm\xc3\xa9KdrZ/ugd4WdqcnYhtOTJ0Ag3hc", kShareKey},
+        {"one Base64 character", "a", kDesShareKey},
+        {"a character outside the alphabet", "ROvm*DKdrZ/ugd4WdqcnYhtOTJ0Ag3hc", kDesShareKey},
+        {"not ASCII", "ROvm\xc3\xa9KdrZ/ugd4WdqcnYhtOTJ0Ag3hc", kDesShareKey},
         {"the wrong key (bad padding)", "ROvmBDKdrZ/ugd4WdqcnYhtOTJ0Ag3hc", "76543210"},
-        {"not a whole block", "ROvmBDKd", kShareKey},
-        {"a key text longer than the cipher takes", "ROvmBDKdrZ/ugd4WdqcnYhtOTJ0Ag3hc", kShareKey + "0"},
+        {"not a whole block", "ROvmBDKd", kDesShareKey},
+        {"a key text longer than the cipher takes", "ROvmBDKdrZ/ugd4WdqcnYhtOTJ0Ag3hc", kDesShareKey + "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_FALSE(ZQCDesModel::textFromBase64String(c.text, c.key));
     }
     // Bytes that decrypt but are not UTF-8.
-    auto sealed = ZQCDesModel::DESEncrypt(std::vector<uint8_t>{0xff, 0xfe, 0x41}, kShareKey);
+    auto sealed = ZQCDesModel::DESEncrypt(std::vector<uint8_t>{0xff, 0xfe, 0x41}, kDesShareKey);
     ASSERT_TRUE(sealed);
-    EXPECT_FALSE(ZQCDesModel::textFromBase64String(ZQCDesModel::base64EncodedStringFrom(*sealed), kShareKey));
+    EXPECT_FALSE(ZQCDesModel::textFromBase64String(ZQCDesModel::base64EncodedStringFrom(*sealed), kDesShareKey));
 }
 
 TEST(ZQCDesModelTest, Base64SkipsBlanksAndPaddingWhereverTheyStand) {
@@ -77,8 +77,9 @@ TEST(ZQCDesModelTest, Base64SkipsBlanksAndPaddingWhereverTheyStand) {
         SCOPED_TRACE(c.text);
         auto decoded = ZQCDesModel::dataWithBase64EncodedString(c.text);
         ASSERT_EQ(decoded.has_value(), c.bytes.has_value());
-        if (decoded)
+        if (decoded) {
             EXPECT_EQ(std::string(decoded->begin(), decoded->end()), *c.bytes);
+        }
     }
     EXPECT_EQ(ZQCDesModel::base64EncodedStringFrom(std::vector<uint8_t>{'A', 'B'}), "QUI=");
 }
@@ -86,7 +87,7 @@ TEST(ZQCDesModelTest, Base64SkipsBlanksAndPaddingWhereverTheyStand) {
 TEST(ZQCDesModelTest, RequestCheckIsTheTailOfTheKeyAndTimeDigest) {
     // printf '0123456789abcdef0123456789abcdef1700000000' | md5sum
     //   224dd730e3a37f3a004dbf08aaaef729
-    EXPECT_EQ(ZQCDesModel::scrKey(kShareKey, "1700000000"), "08aaaef729");
+    EXPECT_EQ(ZQCDesModel::scrKey(kDesShareKey, "1700000000"), "08aaaef729");
 }
 
 } // namespace

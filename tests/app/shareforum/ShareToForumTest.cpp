@@ -2,6 +2,8 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/items/ZQCBarDataItem.h"
+#include "app/models/ZQCPersonFavBarsModel.h"
+#include "app/models/ZQCPostPrefixModel.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shareforum/ZQCShareCardView.h"
 #include "app/shareforum/ZQCShareSendView.h"
@@ -14,6 +16,8 @@
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/uifoundation/ZQCTableViewDataSource.h"
 #include "app/widgets/ZQCProgressHUD.h"
+
+#include "support/MainLoopWait.h"
 
 #include "peer/AccountCommands.h"
 #include "peer/ShareCommands.h"
@@ -100,6 +104,8 @@ protected:
         window_->setRootViewController(navigation_);
         page_->view();
         page_->viewWillAppear(false);
+        // The forum's prefixes are asked for as the page opens.
+        EXPECT_TRUE(runUntil([&] { return !page_->postPrefixModel()->isLoading(); }));
         return *page_;
     }
 
@@ -163,7 +169,7 @@ TEST_F(ShareToForumTest, TheEditPagePostsTheShareWithItsCheckAndStaysOnRequest) 
     auto alert = alertTitled("分享成功");
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "返回应用");
     EXPECT_EQ(alert->buttonTitleAtIndex(1), "留在Zequa");
-    alert->dismissWithClickedButtonIndex(1, false);
+    alert->tapButton(1);
     EXPECT_EQ(posted, base::Value(kForum));
 }
 
@@ -182,10 +188,38 @@ TEST_F(ShareToForumTest, ARefusedShareOffersToSendAgainAndBlankWritingSendsNothi
     EXPECT_TRUE(shares_->shares().empty());
     auto alert = alertTitled("分享失败");
     EXPECT_EQ(alert->buttonTitleAtIndex(1), "继续发送");
-    alert->dismissWithClickedButtonIndex(1, false);
+    alert->tapButton(1);
     ASSERT_TRUE(runUntil([&] { return alertTitled("分享成功") != nullptr; }));
     ASSERT_EQ(shares_->shares().size(), 1u);
     EXPECT_EQ(shares_->shares()[0].title, "标题");
+}
+
+TEST_F(ShareToForumTest, ACodeDemandOrALoginFailureShowsNoAlertOfItsOwn) {
+    struct Case {
+        const char* code;
+        ZQCProgressHUD::Kind hud; // what shows once the answer is in
+    } cases[] = {
+        // A code is asked for over the page; the spinner stays for it.
+        {"5", ZQCProgressHUD::Kind::Spinner},
+        {"6", ZQCProgressHUD::Kind::Spinner},
+        // The account layer logs in again.
+        {"1", ZQCProgressHUD::Kind::Hidden},
+    };
+    auto& page = openEditPage(shareOf({{"fname", kForum}, {"summary_title", "t"}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ZQCProgressHUD::resetForTesting();
+        shares_->failNextWith(c.code, "");
+        const size_t calls = server_.requests().size();
+        page.sendButtonPressed();
+        ASSERT_TRUE(runUntil([&] { return page.serverAPI() && page.serverAPI()->state() == MXPServerAPI::kFailed; }));
+        ASSERT_GT(server_.requests().size(), calls);
+        // Past the alerts' delay.
+        zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(700));
+        EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+        EXPECT_EQ(ZQCProgressHUD::current().kind, c.hud);
+    }
+    EXPECT_TRUE(shares_->shares().empty());
 }
 
 TEST_F(ShareToForumTest, ALongTitleIsCutAndAnEmptyTitleDisablesSending) {
@@ -203,7 +237,8 @@ TEST_F(ShareToForumTest, ALongTitleIsCutAndAnEmptyTitleDisablesSending) {
 }
 
 TEST_F(ShareToForumTest, ACardPictureOutsideTheWebFailsAndKeepsSendingOff) {
-    auto& page = openEditPage(shareOf({{"fname", kForum}, {"summary_title", "t"}, {"summary_img", "file:///etc/passwd"}}));
+    auto& page =
+        openEditPage(shareOf({{"fname", kForum}, {"summary_title", "t"}, {"summary_img", "file:///etc/passwd"}}));
     EXPECT_FALSE(page.isCardEffective());
     EXPECT_FALSE(page.rightButton()->isEnabled());
     EXPECT_TRUE(alertTitled("分享图片加载失败！"));
@@ -242,8 +277,8 @@ TEST_F(ShareToForumTest, TheModelBuildsThePageTheShareAsksFor) {
             param->set("fname", base::Value(*c.forum));
         auto page = model.creatShareVC(c.direction, param);
         const std::string kind = std::dynamic_pointer_cast<ZQCShareToForumEditViewController>(page) ? "edit"
-                                 : std::dynamic_pointer_cast<ZQCShareToFourmViewController>(page) ? "chooser"
-                                                                                                   : "none";
+                                 : std::dynamic_pointer_cast<ZQCShareToFourmViewController>(page)   ? "chooser"
+                                                                                                    : "none";
         EXPECT_EQ(kind, c.page) << c.direction << " " << c.forum.value_or("<none>");
     }
 }
@@ -283,8 +318,8 @@ protected:
             pages_.push_back(page);
             auto forums = base::Array::create();
             for (int i = (page - 1) * 50; i < std::min(120, page * 50); ++i)
-                forums->append(base::Value(base::Dictionary::create(
-                    {{"id", std::to_string(1000 + i)}, {"name", "吧" + std::to_string(i)}})));
+                forums->add(base::Value(
+                    base::Dictionary::create({{"id", std::to_string(1000 + i)}, {"name", "吧" + std::to_string(i)}})));
             return peer::Response::jsonValue(base::Value(base::Dictionary::create({
                 {"error_code", "0"},
                 {"has_more", page * 50 < 120 ? "1" : "0"},
