@@ -3,7 +3,9 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/share/FMSocialFactory.h"
+#include "app/share/ZQCDesModel.h"
 #include "app/shell/ZQCLinkText.h"
+#include "app/shell/ZQCShareModel.h"
 #include "app/shell/ZQCTabBarController.h"
 #include "app/shell/ZQClientAppDelegate.h"
 
@@ -11,8 +13,6 @@
 #include "mxp/core/MXPExtensionString.h"
 #include "mxp/core/MXPLog.h"
 
-#include "platform/base/Base64.h"
-#include "platform/base/Cipher.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringUtils.h"
@@ -64,17 +64,14 @@ int tabWhenLoggedIn(int loggedInTab) {
 }
 
 std::optional<std::string> decipherApiKey(const std::string& value) {
+    // Callers encode the value once or twice; Base64 holds no "%", so a
+    // second decoding of a once-encoded value changes nothing.
     auto once = MXPExtension::URLDecoding(value);
     auto twice = once ? MXPExtension::URLDecoding(*once) : std::nullopt;
     const auto key = ZQCServerConfig::string(ZQCRedirector::kShareKeyKey);
-    if (!twice || !key || key->size() < 8)
+    if (!twice || !key)
         return std::nullopt;
-    const base::Data cipherText = base::base64Decode(*twice);
-    const std::span<const uint8_t> keyBytes(reinterpret_cast<const uint8_t*>(key->data()), 8);
-    auto plain = base::Cipher::decrypt(base::Cipher::Algorithm::DesEcb, keyBytes, {}, cipherText);
-    if (!plain.ok())
-        return std::nullopt;
-    return std::string(plain.value().begin(), plain.value().end());
+    return ZQCDesModel::textFromBase64String(*twice, *key);
 }
 
 } // namespace
@@ -229,8 +226,23 @@ std::shared_ptr<base::Dictionary> ZQCRedirector::shareParameters(const std::stri
 }
 
 bool ZQCRedirector::checkShareToForum(const std::string& text) {
-    if (!shareParameters(text))
+    auto parameters = shareParameters(text);
+    if (!parameters)
         return false;
-    MXP_INFO("sharing into a forum: the share page is not built yet; nothing opens");
+    // The main navigation once it holds the tab bar; none during start-up.
+    std::shared_ptr<ui::NavigationController> navigation;
+    if (auto delegate = ZQClientAppDelegate::getAppDelegate()) {
+        const auto& main = delegate->getNavigationController();
+        const auto& tabBar = delegate->getTabBarController();
+        if (main && tabBar && !main->viewControllers().empty() && main->viewControllers().front() == tabBar)
+            navigation = main;
+    }
+    auto& share = *ZQCShareModel::sharedInstance();
+    if (!ZQCAccountSettings::checkLogin())
+        share.pushShareVCManual(navigation, ZQCShareModel::kShareToForum, parameters);
+    else if (navigation)
+        share.pushShareVC(navigation, ZQCShareModel::kShareToForum, parameters);
+    else
+        share.setSchemeDirect(ZQCShareModel::kShareToForum, parameters);
     return true;
 }

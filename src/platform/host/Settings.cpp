@@ -25,7 +25,9 @@ constexpr const char* kSettingKeys[] = {"forumServer", "imServer", "passportServ
                                         // the folder of the pasteboards the maker's applications share
                                         "pasteboardFolder",
                                         // the IM key salt, the hosts the IM address list may name, the ping host
-                                        "imKeySalt", "imHostAllowList", "imPingHost"};
+                                        "imKeySalt", "imHostAllowList", "imPingHost",
+                                        // the key of shares from other applications
+                                        "shareKey"};
 // The passport library's: its hosts per environment, keys and certificates.
 constexpr const char* kPassportSettingKeys[] = {
     "passportDevServer",       "passportQaServer",        "passportPageServer",       "passportDevPageServer",

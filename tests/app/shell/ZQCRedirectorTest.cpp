@@ -190,6 +190,14 @@ TEST_F(RedirectorTest, ShareRequestsDecipherTheirKeyAsDataOnly) {
     EXPECT_EQ(*values->lookup("title").string(), "吧");
     EXPECT_FALSE(values->contains("broken"));
     EXPECT_FALSE(ZQCRedirector::shareParameters("nothing"));
+    // Encoded once, the key reads the same.
+    auto onceEncoded = ZQCRedirector::shareParameters("apiKey=" + once);
+    ASSERT_TRUE(onceEncoded);
+    EXPECT_EQ(*onceEncoded->lookup("apiKey").string(), plain);
+    // A key that is not Base64 of a sealed text is left out; the share goes on.
+    auto bad = ZQCRedirector::shareParameters("apiKey=%25%25%25&fname=x");
+    ASSERT_TRUE(bad);
+    EXPECT_FALSE(bad->contains("apiKey"));
 
     // Without a key in the settings the key stays unread; nothing is built in.
     ZQCServerConfig::setCurrent(base::Value());
