@@ -3,6 +3,8 @@
 #include "app/cells/ZQCCellPhotoBrowsers.h"
 #include "app/cells/ZQCCellWebPages.h"
 #include "app/cells/ZQCChatTextParser.h"
+#include "app/composer/ZQCAccusationViewController.h"
+#include "app/composer/ZQCFontDownloadViewController.h"
 #include "app/database/ZQCDBService.h"
 #include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFrsPageActions.h"
@@ -70,11 +72,10 @@ constexpr const char* kPasteboardFolderKey = "pasteboardFolder";
 // command of ZQCScreenCommands whose screen is missing here opens nothing and
 // says so in the log.
 constexpr MXPMessageManager::Registration kScreenTasks[] = {
-    &ZQCPersonSearchViewController::registerTasks,
-    &ZQCBaOrgViewController::registerTasks,
-    &FloorViewController::registerTasks,
-    &ZQCPBViewController::registerTasks,
-    &ZQCManagerViewController::registerTasks,
+    &ZQCPersonSearchViewController::registerTasks, &ZQCBaOrgViewController::registerTasks,
+    &FloorViewController::registerTasks,           &ZQCPBViewController::registerTasks,
+    &ZQCManagerViewController::registerTasks,      &ZQCAccusationViewController::registerTasks,
+    &ZQCFontDownloadViewController::registerTasks,
 };
 
 void registerAreas() {
