@@ -58,7 +58,10 @@ std::shared_ptr<PostCommands> PostCommands::install(Server& server, std::string 
                 const auto id = request.formValue("vcode_md5");
                 if (!id)
                     return codeReply(kNeedCodeCode, "请输入验证码");
-                const bool signedWell = request.formValue("vcode_sign") == base::md5HexUpper(*id + signSuffix);
+                // The code page signs in lower case, the reply form in upper.
+                const auto sign = request.formValue("vcode_sign");
+                const bool signedWell =
+                    sign == base::md5HexUpper(*id + signSuffix) || sign == base::md5Hex(*id + signSuffix);
                 if (!signedWell || *id != kCodeId || request.formValue("vcode") != kSampleCode)
                     return codeReply(kWrongCodeCode, "验证码输入错误");
             }

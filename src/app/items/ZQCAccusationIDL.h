@@ -9,13 +9,16 @@
 #include <optional>
 #include <string>
 
-// The answer to a post report (303113): the verification code it may ask for.
+// The answer to a post report (303113): the reported post and the
+// verification code it may ask for.
 class ZQCAccusationIDL : public ZQCIMBaseMessageItem {
 public:
+    std::optional<std::string> postId;
     std::shared_ptr<ZQCVCodeItem> vCodeItem;
 
     BASE_MAPPING_RULES({
+        {"postId", "post_id"},
         {"vCodeItem", "info"},
     })
-    BASE_OBJECT(ZQCAccusationIDL, ZQCIMBaseMessageItem, vCodeItem)
+    BASE_OBJECT(ZQCAccusationIDL, ZQCIMBaseMessageItem, postId, vCodeItem)
 };

@@ -3,6 +3,8 @@
 #include "app/cells/ZQCCellPhotoBrowsers.h"
 #include "app/cells/ZQCCellWebPages.h"
 #include "app/cells/ZQCChatTextParser.h"
+#include "app/composer/ZQCAccusationViewController.h"
+#include "app/composer/ZQCFontDownloadViewController.h"
 #include "app/database/ZQCDBService.h"
 #include "app/forum/ZQCBaOrgViewController.h"
 #include "app/forum/ZQCFrsPageActions.h"
@@ -80,6 +82,8 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCManagerViewController::registerTasks,
     &ZQCSendThreadViewController::registerTasks,
     &ZQCPBContentAppendViewController::registerTasks,
+    &ZQCAccusationViewController::registerTasks,
+    &ZQCFontDownloadViewController::registerTasks,
 };
 
 void registerAreas() {

@@ -23,6 +23,7 @@ class NavigationController;
 class ZQCAccountModel;
 class ZQCAccountReqEventBlock;
 class ZQCBarSquareItem;
+class ZQCCodeView;
 class ZQCImageView;
 struct PAQILoginModel;
 namespace ui {
@@ -280,6 +281,8 @@ private:
     bool observing_ = false;
     bool handleAccountCheckFinished_ = false;
     bool showCodeView_ = false;
+    // The grid code panel last shown, kept until the next one.
+    std::shared_ptr<ZQCCodeView> codeView_;
     std::shared_ptr<ZQCAccountModel> accountModel_;
     std::shared_ptr<ZQCAccountReqEventBlock> accountModelEvents_;
     std::shared_ptr<ZQCAccountModel> sharedLoginModel_;

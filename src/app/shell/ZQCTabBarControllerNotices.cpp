@@ -5,6 +5,8 @@
 #include "app/shell/ZQCTabBarController.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/composer/ZQCCodeView.h"
+#include "app/composer/ZQCOldVCodeViewController.h"
 #include "app/models/ZQCMemberInfoReminder.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/settings/ZQCSyncNotifications.h"
@@ -26,6 +28,7 @@
 #include "platform/base/Url.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/view/Window.h"
 
 namespace {
 
@@ -159,8 +162,10 @@ void ZQCTabBarController::serverAPIFailedNotification(const base::Notification& 
     }
     ZQCProgressHUD::dismiss();
     const auto type = base::longLongValue(MXPExtension::stringAtPath(info, "vcode_type", "0"));
+    const auto url = MXPExtension::stringAtPath(info, "vcode_pic_url");
+    const auto md5 = MXPExtension::stringAtPath(info, "vcode_md5");
     if (type != kFullWindowCodeType) {
-        ZQCScreenOpening::logNotBuilt("the verification code page");
+        ZQCOldVCodeViewController::presentForCall(*this, api, url, md5);
         return;
     }
     if (showCodeView_) {
@@ -168,10 +173,19 @@ void ZQCTabBarController::serverAPIFailedNotification(const base::Notification& 
         ZQCProgressHUD::showErrorWithStatus("验证码输入错误");
         return;
     }
-    ZQCScreenOpening::logNotBuilt("the full-window verification code view");
+    auto window = ui::Window::keyWindow();
+    if (!window)
+        return;
+    base::NotificationCenter::defaultCenter().post(kVcodeShowNotification);
+    if (codeView_)
+        codeView_->removeFromSuperview();
+    codeView_ = ZQCCodeView::showForCall(*window, api, url, md5);
+    showCodeView_ = true;
 }
 
 void ZQCTabBarController::dismiss() {
+    if (codeView_)
+        codeView_->removeFromSuperview();
     showCodeView_ = false;
 }
 

@@ -17,6 +17,18 @@
 
 namespace {
 
+// Counts a reference the call holds on itself for as long as it lives.
+class OwnReference {
+public:
+    explicit OwnReference(long& count) : count_(count) { ++count_; }
+    ~OwnReference() { --count_; }
+    OwnReference(const OwnReference&) = delete;
+    OwnReference& operator=(const OwnReference&) = delete;
+
+private:
+    long& count_;
+};
+
 constexpr double kDefaultTimeout = 20;
 
 double now() {
@@ -166,6 +178,8 @@ std::shared_ptr<MXPHttpRequest> MXPServerAPI::send(int32_t requestMethod, const 
 void MXPServerAPI::handleRequest(const std::shared_ptr<MXPHttpRequest>& request) {
     if (!request || request != httpClient_)
         return;
+    // The responder holds the call while it tells it.
+    const OwnReference held(ownReferences_);
     MXPServerAPIHelper::sharedInstance()->resApiName(api_);
     switch (request->state()) {
     case MXPHttpRequest::kSucceeded:
@@ -204,6 +218,7 @@ void MXPServerAPI::handleRequest(const std::shared_ptr<MXPHttpRequest>& request)
 void MXPServerAPI::finish() {
     // The block may drop the caller's last reference or start a new call.
     auto self = base::sharedFrom(*this);
+    const OwnReference held(ownReferences_);
     if (state_ == kFailed)
         base::NotificationCenter::defaultCenter().post(kFailedNotification, self);
     if (auto block = userBlock_)

@@ -74,6 +74,15 @@ public:
     const std::shared_ptr<MXPHttpRequest>& httpClient() const { return httpClient_; }
 
     State state() const { return state_; }
+    // Plain setters: a screen that ends a finished call as cancelled marks it
+    // and calls its block itself; nothing else happens.
+    void setState(State state) { state_ = state; }
+    // The completion block of the call, which a re-send may keep or swap.
+    const Block& userBlock() const { return userBlock_; }
+    void setUserBlock(Block block) { userBlock_ = std::move(block); }
+    // Who owns the call, leaving out the references it takes on itself while
+    // it ends and tells its block.
+    long holderCount() const { return SharedRoot::weak_from_this().use_count() - ownReferences_; }
     const std::optional<base::Error>& error() const { return error_; }
     const base::Value& parsedData() const { return parsedData_; }
     const base::Value& protobufParserData() const { return protobufParserData_; }
@@ -106,7 +115,6 @@ protected:
     // protobuf; may set the state to failed with its own error.
     virtual void parseBodyIsProtobuf(bool isProtobuf);
 
-    void setState(State state) { state_ = state; }
     void setError(std::optional<base::Error> error) { error_ = std::move(error); }
     void setParsedData(base::Value data) { parsedData_ = std::move(data); }
     void setProtobufParserData(base::Value data) { protobufParserData_ = std::move(data); }
@@ -128,6 +136,7 @@ private:
     std::shared_ptr<MXPHttpRequest> httpClient_;
 
     State state_ = kIdle;
+    long ownReferences_ = 0;
     std::optional<base::Error> error_;
     base::Value parsedData_;
     base::Value protobufParserData_;

@@ -1,5 +1,7 @@
 #include "app/shell/ShellTestSupport.h"
 
+#include "app/composer/ZQCCodeView.h"
+#include "app/composer/ZQCOldVCodeViewController.h"
 #include "app/friends/ZQCMessageViewController.h"
 #include "app/messageconfig/ZQCFrsMessageDataConfig.h"
 #include "app/messageconfig/ZQCNewNotifyMessageDataConfig.h"
@@ -215,6 +217,42 @@ TEST_F(TabBarNoticesTest, RefusedRequestsAskForACodeOnlyForErrorsFiveAndSix) {
         EXPECT_EQ(ZQCProgressHUD::current().kind, c.toast);
         EXPECT_EQ(ZQCProgressHUD::current().text, c.text);
     }
+}
+
+TEST_F(TabBarNoticesTest, ACodeRefusalOpensItsVerificationScreenForTheVeryCall) {
+    int gridAnnounced = 0;
+    auto announced = base::NotificationCenter::defaultCenter().addObserver(
+        ZQCTabBarController::kVcodeShowNotification, nullptr, [&](const base::Notification&) { ++gridAnnounced; });
+    auto refuse = [](const char* parsed) {
+        std::shared_ptr<MXPServerAPI> call = std::make_shared<RefusedCall>(5, base::Json::parse(parsed));
+        base::NotificationCenter::defaultCenter().post(MXPServerAPI::kFailedNotification, call);
+        return call;
+    };
+    auto panels = [&] {
+        return std::count_if(window_->subviews().begin(), window_->subviews().end(),
+                             [](const auto& view) { return std::dynamic_pointer_cast<ZQCCodeView>(view) != nullptr; });
+    };
+    auto grid = refuse(R"({"info": {"vcode_type": "4", "vcode_md5": "id-4"}})");
+    time_.runUntilIdle();
+    EXPECT_EQ(gridAnnounced, 1);
+    EXPECT_TRUE(tabBar_->showCodeView());
+    ASSERT_EQ(panels(), 1);
+    // A second grid refusal while the panel is up only says the code was wrong.
+    refuse(R"({"info": {"vcode_type": "4"}})");
+    time_.runUntilIdle();
+    EXPECT_EQ(panels(), 1);
+    EXPECT_EQ(ZQCProgressHUD::current().text, "验证码输入错误");
+    base::NotificationCenter::defaultCenter().post(ZQCTabBarController::kSendReplayFinishNotification);
+    EXPECT_EQ(panels(), 0);
+    EXPECT_FALSE(tabBar_->showCodeView());
+
+    auto picture = refuse(R"({"info": {"vcode_type": "1", "vcode_md5": "id-1", "vcode_pic_url": ""}})");
+    time_.runUntilIdle();
+    auto page = std::dynamic_pointer_cast<ZQCOldVCodeViewController>(tabBar_->presentedViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->api(), picture);
+    EXPECT_EQ(page->vCodeMD5(), "id-1");
+    EXPECT_EQ(gridAnnounced, 1);
 }
 
 TEST_F(TabBarNoticesTest, MembershipAlertShowsOncePerStateAndDay) {
