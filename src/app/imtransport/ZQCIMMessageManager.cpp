@@ -4,6 +4,7 @@
 #include "app/database/NSStringUtilsDevice.h"
 #include "app/imtransport/ZQCIMManager.h"
 #include "app/imtransport/ZQCMessageCenter.h"
+#include "app/imtransport/ZQCSocketConnectionService.h"
 #include "app/imtransport/ZQCSocketService.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
 #include "app/items/ZQCIMOnlineIDL.h"
@@ -121,6 +122,8 @@ void ZQCIMMessageManager::handleMessage(const std::shared_ptr<ZQCMessageData>& m
     if (!message->error && onlineAnswer) {
         setOnline(true);
         base::NotificationCenter::defaultCenter().post(kOnlineNotificationName, message);
+        ZQCSocketConnectionService::sharedInstance()->pullMsgData(message->rspItem,
+                                                                  ZQCSocketConnectionService::kPullAfterOnline);
         return;
     }
     if ((message->error && onlineAnswer) || (!message->error && message->messageType == ZQCIMManager::kOfflineCommand))
@@ -137,6 +140,9 @@ void ZQCIMMessageManager::dataReturnWith(const std::shared_ptr<ZQCIMBaseMessageI
     if (auto notice = std::dynamic_pointer_cast<ZQCIMNewMessageNoticeIDL>(item)) {
         // The notice's pull belongs to the connection keeper.
         if (notice->messageType == ZQCIMManager::kPushCommand) {
+            if (isOnline())
+                ZQCSocketConnectionService::sharedInstance()->pullMsgData(notice,
+                                                                          ZQCSocketConnectionService::kPullAfterPush);
             auto& defaults = base::UserDefaults::standard();
             (void)defaults.setObject(kPushTimesKey, base::Value(defaults.integer(kPushTimesKey) + 1));
         }
@@ -182,6 +188,7 @@ void ZQCIMMessageManager::resignActiveHandle() {
 
 void ZQCIMMessageManager::accountChangeHandle() {
     ZQCIMManager::sharedInstance()->cancelWriteQueue();
+    ZQCSocketConnectionService::sharedInstance()->usersActiveConnection();
     setOnline(false);
 }
 
