@@ -5,6 +5,7 @@
 #include "app/imtransport/ZQCIMManager.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/imtransport/ZQCSocketConnectionService.h"
+#include "app/imtransport/ZQCSocketRetryService.h"
 #include "app/imtransport/ZQCSocketService.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
 #include "app/items/ZQCIMOnlineIDL.h"
@@ -36,6 +37,10 @@ ZQCIMMessageManager::~ZQCIMMessageManager() {
 void ZQCIMMessageManager::install() {
     ZQCIMQueueLinks links;
     links.socket = ZQCSocketService::sharedInstance();
+    // Requests held back while the socket is not open start a retry.
+    links.startRetry = [] {
+        ZQCSocketRetryService::sharedInstance()->start();
+    };
     ZQCIMManager::sharedInstance()->install(std::move(links));
 
     std::weak_ptr<ZQCIMMessageManager> weak = sharedInstance();
