@@ -20,6 +20,7 @@
 #include "app/wire/ZQCMsgCipher.h"
 
 #include "peer/ForumApi.h"
+#include "peer/ProtobufCommands.h"
 #include "peer/im/ImConversations.h"
 #include "peer/im/ImService.h"
 
@@ -48,6 +49,11 @@ namespace {
 
 constexpr const char* kLongConnectionUid = "8001";
 constexpr const char* kLongConnectionTicket = "ticket-8001";
+
+constexpr const char* kThreadPagePath = "/c/f/pb/page";
+constexpr int32_t kThreadPageCommand = 302001;
+constexpr const char* kThreadPageReply =
+    R"({"error": {"errorno": 0}, "data": {"post_list": [{"id": "11", "floor": 1}], "thread": {"id": "99"}}})";
 
 // An object that sends requests and keeps their answers.
 struct LongConnectionAsker {
@@ -186,6 +192,15 @@ protected:
         ZQCMessageCenter::sharedInstance()->sendMessage(cmd, 0, base::Value(zqtest::dict({{"timestamp", "1"}})),
                                                         std::weak_ptr<LongConnectionAsker>(asker_));
     }
+    // A forum request model loaded socket first, then over HTTP.
+    std::shared_ptr<zqtest::RecordingModel> loadThreadPage() {
+        auto model = zqtest::RecordingModel::create();
+        model->setAddress(kThreadPagePath);
+        model->setParams(zqtest::dict({{"kz", "99"}, {"pn", "1"}, {"rn", "20"}, {"r", "0"}}));
+        model->setRequestCMD(kThreadPageCommand);
+        model->loadWithLongConnection(ZQCBaseModel::kLongThenHttp);
+        return model;
+    }
     static int64_t codeOf(const std::shared_ptr<ZQCMessageData>& message) {
         return message && message->error ? message->error->code() : 0;
     }
@@ -314,6 +329,55 @@ TEST_F(ZQCLongConnectionPeerTest, ResigningActiveSaysGoodbyeAndBecomingActiveCom
 
     base::NotificationCenter::defaultCenter().post(ui::kApplicationDidBecomeActiveNotification);
     ASSERT_TRUE(settle([&] { return requestsOf(1001).size() > onlines && session().isOnline(); }));
+}
+
+TEST_F(ZQCLongConnectionPeerTest, AForumRequestGoesOnTheSocketElseOverHttpAndAfterThreeFailuresOverHttpFor300s) {
+    size_t httpCalls = 0;
+    server_.route(kThreadPagePath, kThreadPageCommand,
+                  peer::ProtobufCommands::serve(kSignSuffix, [&httpCalls](const peer::ProtobufCommands::Decoded&) {
+                      ++httpCalls;
+                      return std::string(kThreadPageReply);
+                  }));
+    goOnline();
+    auto onSocket = [&] {
+        return requestsOf(kThreadPageCommand).size();
+    };
+    auto completed = [](const std::shared_ptr<zqtest::RecordingModel>& model) {
+        return [model] {
+            return !model->events.empty() && model->events.back() == "completion";
+        };
+    };
+
+    // Online, it travels on the socket, answered there.
+    im_->relay(kThreadPageCommand, std::string(kThreadPageReply));
+    auto model = loadThreadPage();
+    ASSERT_TRUE(pumpUntil(completed(model)));
+    EXPECT_EQ(onSocket(), 1u);
+    EXPECT_EQ(model->events.front(), "parsed");
+    EXPECT_EQ(httpCalls, 0u);
+
+    // Unanswered on the socket, it times out and goes over HTTP; three times.
+    im_->relay(kThreadPageCommand, std::nullopt);
+    for (size_t failure = 1; failure <= 3; ++failure) {
+        SCOPED_TRACE(failure);
+        model = loadThreadPage();
+        ASSERT_TRUE(pumpUntil(completed(model)));
+        EXPECT_EQ(onSocket(), 1 + failure);
+        EXPECT_EQ(httpCalls, failure);
+    }
+
+    // After the third failure it goes straight over HTTP, for 300 s.
+    im_->relay(kThreadPageCommand, std::string(kThreadPageReply));
+    model = loadThreadPage();
+    ASSERT_TRUE(pumpUntil(completed(model)));
+    EXPECT_EQ(onSocket(), 4u);
+    EXPECT_EQ(httpCalls, 4u);
+    time_.advance(301);
+    ASSERT_TRUE(settle([] { return session().isOnline(); }));
+    model = loadThreadPage();
+    ASSERT_TRUE(pumpUntil(completed(model)));
+    EXPECT_EQ(onSocket(), 5u);
+    EXPECT_EQ(httpCalls, 4u);
 }
 
 } // namespace
