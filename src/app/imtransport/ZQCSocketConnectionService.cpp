@@ -122,9 +122,7 @@ void ZQCSocketConnectionService::usersActiveConnection() {
     if (!observerOwner_)
         return;
     numberOfFailureTimes_ = 0;
-    closeConnection();
-    if (socketState() != ZQCIMSocketLink::kOpen)
-        reconnection();
+    closeAndReconnect();
 }
 
 void ZQCSocketConnectionService::startRetry() {
@@ -170,9 +168,7 @@ void ZQCSocketConnectionService::watchdogTick() {
     if (uptime() - startTimeInterval_ < kAttemptTimeout)
         return;
     startTimeInterval_ = uptime();
-    closeConnection();
-    if (socketState() != ZQCIMSocketLink::kOpen)
-        reconnection();
+    closeAndReconnect();
 }
 
 void ZQCSocketConnectionService::reachabilityChanged(const base::Notification& notification) {
@@ -181,9 +177,7 @@ void ZQCSocketConnectionService::reachabilityChanged(const base::Notification& n
         return;
     canConnection_ = monitor->currentStatus() != net::NetworkStatus::NotReachable && !monitor->connectionRequired();
     numberOfFailureTimes_ = 0;
-    closeConnection();
-    if (socketState() != ZQCIMSocketLink::kOpen)
-        reconnection();
+    closeAndReconnect();
 }
 
 void ZQCSocketConnectionService::ZQCSocketDidOpen(const std::shared_ptr<ZQCSocket>&) {
@@ -247,7 +241,12 @@ void ZQCSocketConnectionService::reconnection() {
 void ZQCSocketConnectionService::hbFinished() {
     destroy(hbtm_);
     destroy(pulltm_);
+    closeAndReconnect();
+}
+
+void ZQCSocketConnectionService::closeAndReconnect() {
     closeConnection();
+    // A socket still open reconnects from its close event.
     if (socketState() != ZQCIMSocketLink::kOpen)
         reconnection();
 }

@@ -110,6 +110,7 @@ private:
     ZQCSocketConnectionService() = default;
 
     void reconnection();
+    void closeAndReconnect();
     void hbFinished();
     void startHB();
     void watchdogTick();
