@@ -6,6 +6,7 @@
 #include "app/imtransport/ZQCAESModel.h"
 #include "app/imtransport/ZQCIMManager.h"
 #include "app/imtransport/ZQCIMMessageManager.h"
+#include "app/imtransport/ZQCIMOnlineModel.h"
 #include "app/imtransport/ZQCIPHelper.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/imtransport/ZQCRSAEncryModel.h"
@@ -13,6 +14,8 @@
 #include "app/imtransport/ZQCSocketConnectionService.h"
 #include "app/imtransport/ZQCSocketRetryService.h"
 #include "app/imtransport/ZQCSocketService.h"
+#include "app/items/ZQCGroupMsgIDL.h"
+#include "app/items/ZQCIMGroupItem.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQCStartup.h"
@@ -209,6 +212,7 @@ protected:
     zqtest::TestLogin login_{kLongConnectionUid, kLongConnectionTicket};
     std::shared_ptr<peer::ImService> im_;
     std::shared_ptr<LongConnectionAsker> asker_ = std::make_shared<LongConnectionAsker>();
+    zqtest::NotificationRecorder pulled_{{ZQCHeartbeatModel::kGetGroupNewMessageNotification}};
 };
 
 TEST_F(ZQCLongConnectionPeerTest, BecomingActiveConnectsGoesOnlineAndPullsTheGroupsBehind) {
@@ -221,13 +225,21 @@ TEST_F(ZQCLongConnectionPeerTest, BecomingActiveConnectsGoesOnlineAndPullsTheGro
     EXPECT_EQ(im_->onlineSessions(), 1u);
 
     // The online answer lists the group further on than the store: a pull of
-    // type 3 from the stored cursor, encrypted, and its answer reads.
-    zqtest::NotificationRecorder received({ZQCIMManager::kReceivedNotification});
+    // type 3 from the stored cursor, encrypted, whose answer the pull
+    // responder announces with the messages after the cursor.
     ASSERT_TRUE(settle([&] { return !requestsOf(202003).empty(); }));
     auto pull = requestsOf(202003).front();
     EXPECT_NE(pull.flags & 0x80, 0);
     EXPECT_EQ(cursorsOf(pull), std::vector<std::string>{"701000:2"});
-    ASSERT_TRUE(settle([&] { return received.count(ZQCIMManager::kReceivedNotification) > 0; }));
+    ASSERT_TRUE(settle([&] { return pulled_.count(ZQCHeartbeatModel::kGetGroupNewMessageNotification) > 0; }));
+    auto envelope = pulled_.posts().front().objectAs<ZQCMessageData>();
+    ASSERT_TRUE(envelope);
+    auto answer = std::dynamic_pointer_cast<ZQCGroupMsgIDL>(envelope->rspItem);
+    ASSERT_TRUE(answer && answer->groupMsg && answer->groupMsg->count() == 1);
+    auto block = (*answer->groupMsg)[0].objectAs<ZQCIMGroupItem>();
+    ASSERT_TRUE(block && block->msgList);
+    EXPECT_EQ(block->msgList->count(),
+              im_->conversations().after(peer::ImConversations::kChatGroupId, 2, kLongConnectionUid).size());
 }
 
 TEST_F(ZQCLongConnectionPeerTest, APushNoticePullsItsGroup) {
@@ -249,6 +261,8 @@ TEST_F(ZQCLongConnectionPeerTest, APushNoticePullsItsGroup) {
     // The noticed group alone, from its stored cursor, which is behind.
     EXPECT_EQ(cursorsOf(pulls[0]), std::vector<std::string>{"703000:" + std::to_string(last)});
     EXPECT_NE(pulls[0].json.find("pushTimes"), std::string::npos);
+
+    ASSERT_TRUE(settle([&] { return pulled_.count(ZQCHeartbeatModel::kGetGroupNewMessageNotification) == 1; }));
 
     // A notice of a group the store lacks pulls from the notice's id.
     message.groupId = peer::ImConversations::kChatGroupId;
