@@ -105,7 +105,9 @@ protected:
                   0);
         ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
         ZQCAESModel::sharedInstance()->resetForTesting();
-        ZQCIDLTransformFactory::registerCommandTransforms();
+        // What earlier tests may have dropped: item classes, transforms, the
+        // chat text parser.
+        ZQCStartup::registerAreas();
         ZQCIMManager::sharedInstance()->resetForTesting();
         ZQCMessageCenter::sharedInstance()->resetForTesting();
         ZQCMessageCenter::install();

@@ -1,6 +1,7 @@
 // A launch installs the online session and the connection keeper; neither
 // may outlive the test that launched, or its timers and observers would
 // reach into the next one.
+#include "app/imtransport/ZQCIMManager.h"
 #include "app/imtransport/ZQCIMMessageManager.h"
 #include "app/imtransport/ZQCSocketConnectionService.h"
 #include "app/imtransport/ZQCSocketRetryService.h"
@@ -17,6 +18,9 @@ public:
         ZQCIMMessageManager::sharedInstance()->resetForTesting();
         ZQCSocketRetryService::sharedInstance()->resetForTesting();
         ZQCSocketService::sharedInstance()->resetForTesting();
+        // The session gave the queue its socket; without one the queue
+        // refuses requests at once, as tests that never launched expect.
+        ZQCIMManager::sharedInstance()->resetForTesting();
     }
 };
 
