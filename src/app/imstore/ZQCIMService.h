@@ -66,6 +66,10 @@ public:
     // The first group-list row matching {"gid": id}, as {"gid", "gtype"};
     // nothing when there is none.
     void getGroupInGroupList(const std::shared_ptr<base::Dictionary>& condition, Delegate delegate, UserInfo userInfo);
+    // Every group-list row as {"gid", "last_msgid"}: the largest record id
+    // of the group's messages (100 times the server's message id), null for
+    // a group without any.
+    void getGroupIdAndLastMsgId(Delegate delegate, UserInfo userInfo);
     // Inserts the message row into the chat's table, or updates the row of
     // its "recordId" with the given columns. The private and forum-account
     // forms refuse an empty or "0" id; all refuse a row without "recordId".

@@ -8,6 +8,7 @@
 #include "app/imtransport/ZQCIMReliabilityMonitorManager.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/imtransport/ZQCSocketConnectionService.h"
+#include "app/imtransport/ZQCSocketRetryService.h"
 #include "app/imtransport/ZQCSocketService.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
 #include "app/items/ZQCIMOnlineIDL.h"
@@ -47,6 +48,10 @@ void ZQCIMMessageManager::install() {
     ZQCIMCommonModel::registerModel();
     ZQCIMQueueLinks links;
     links.socket = ZQCSocketService::sharedInstance();
+    // Requests held back while the socket is not open start a retry.
+    links.startRetry = [] {
+        ZQCSocketRetryService::sharedInstance()->start();
+    };
     ZQCIMManager::sharedInstance()->install(std::move(links));
 
     std::weak_ptr<ZQCIMMessageManager> weak = sharedInstance();

@@ -20,8 +20,8 @@ class ZQCIMBaseMessageItem;
 struct ZQCMessageData;
 
 // What the keeper asks of its neighbours. Each one left empty takes its
-// default: the socket service, the logged-in account, no IM store (pulls
-// send nothing).
+// default: the socket service, the logged-in account, the message centre,
+// no IM store (pulls send nothing).
 struct ZQCSocketConnectionLinks {
     // The socket service's state (ZQCIMSocketLink's, 1 open), its open of a
     // fresh socket and its close; both run later on the main queue.
@@ -32,6 +32,10 @@ struct ZQCSocketConnectionLinks {
     // answers later through handleIMDBResult() with the same user info.
     std::function<void(const std::shared_ptr<base::Dictionary>& userInfo)> getGroupIdAndLastMsgId;
     std::function<bool()> isLogin;
+    // The message centre's send of the heartbeat (1003, model id 0) and the
+    // pull (202003, model id 1003); answers without a responder model come
+    // back to the keeper's handleMessage().
+    std::function<void(int32_t cmd, int32_t modelID, const std::shared_ptr<base::Dictionary>& request)> sendMessage;
 };
 
 // Keeps the IM long connection up while the application runs: attempts cut
@@ -106,6 +110,7 @@ private:
     ZQCSocketConnectionService() = default;
 
     void reconnection();
+    void closeAndReconnect();
     void hbFinished();
     void startHB();
     void watchdogTick();
@@ -119,6 +124,8 @@ private:
     bool connecting_ = false;
     int32_t numberOfFailureTimes_ = 0;
     double startTimeInterval_ = 0;
+    // Names the delayed connections apart.
+    uint64_t scheduled_ = 0;
     std::shared_ptr<base::Timer> totm_;
     std::shared_ptr<base::Timer> hbtm_;
     std::shared_ptr<base::Timer> pulltm_;

@@ -31,6 +31,10 @@ void stampProcessStart();
 // application's delegate, whose launch brings the services up.
 std::shared_ptr<ui::ApplicationDelegate> start(const base::Value& serverSettings);
 
+// The online session and the connection keeper, linked to the IM store;
+// the keeper's first attempt follows the application's did-become-active.
+void installLongConnection();
+
 // One step of the launch: its place, the area whose class it calls, and
 // what it does with the delegate and the launch options.
 struct LaunchStep {

@@ -7,7 +7,6 @@
 #include "app/database/ZQCDBService.h"
 #include "app/imstore/ZQCIMDBListener.h"
 #include "app/imstore/ZQCIMService.h"
-#include "app/imtransport/ZQCIMMessageManager.h"
 #include "app/imtransport/ZQCIMReliabilityMonitorManager.h"
 #include "app/imtransport/ZQCIMSettings.h"
 #include "app/imtransport/ZQCIPHelper.h"
@@ -99,9 +98,9 @@ constexpr LaunchStep kLaunchSteps[] = {
      [](App&, const Options&) {
          ZQCIPHelper::sharedInstance()->addCurrentIPRefCount();
      }},
-    {15, "imtransport",
+    {15, "imtransport, imstore",
      [](App&, const Options&) {
-         ZQCIMMessageManager::sharedInstance();
+         installLongConnection();
      }},
     // Files a report the last run left, uploads what is filed and switches
     // the reporter on.

@@ -64,6 +64,9 @@ struct ImServiceState {
     std::map<int64_t, ImSession> sessions;
     std::map<uint32_t, std::deque<std::pair<int32_t, std::string>>> scriptedErrors;
     std::map<uint32_t, std::chrono::milliseconds> delays;
+    // Other services' commands answered over the socket, as the service
+    // relays them: the reply in protobuf's JSON form.
+    std::map<uint32_t, std::string> relayed;
     bool silent = false;
     std::atomic<size_t> compressAbove{0};
     std::vector<ImService::Received> received;
@@ -314,6 +317,8 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
             return s.send(id, kOnline, clearError(kBadKeyCode));
         }
         answer = std::move(result.answer);
+    } else if (auto relayed = s.relayed.find(packet->cmd); relayed != s.relayed.end()) {
+        answer = relayed->second;
     } else {
         answer = ImCommands::answer(packet->cmd, context);
     }
@@ -365,6 +370,14 @@ void ImService::pushToReaders(const ImConversations::Message& stored, int64_t ex
 void ImService::scriptError(uint32_t cmd, int32_t errorno, std::string usermsg) {
     std::lock_guard lock(state_->mutex);
     state_->scriptedErrors[cmd].emplace_back(errorno, std::move(usermsg));
+}
+
+void ImService::relay(uint32_t cmd, std::optional<std::string> replyJson) {
+    std::lock_guard lock(state_->mutex);
+    if (replyJson)
+        state_->relayed[cmd] = std::move(*replyJson);
+    else
+        state_->relayed.erase(cmd);
 }
 
 void ImService::setDelay(uint32_t cmd, std::chrono::milliseconds delay) {

@@ -86,6 +86,10 @@ public:
     // The next answer to `cmd` carries this error instead (in order, once
     // each).
     void scriptError(uint32_t cmd, int32_t errorno, std::string usermsg = {});
+    // A forum command the service relays: online sessions sending `cmd` get
+    // this reply (protobuf's JSON form); nothing stops relaying it, so the
+    // command goes unanswered again.
+    void relay(uint32_t cmd, std::optional<std::string> replyJson);
     // Answers to `cmd` wait this long (real time) before they go out.
     void setDelay(uint32_t cmd, std::chrono::milliseconds delay);
     // Requests are read and recorded but never answered: an open, silent
