@@ -55,7 +55,12 @@ public:
     const std::set<std::string>& existsTable() const { return existsTable_; }
 
 protected:
-    void setUpFreshDatabase() override { createDefaultTables(); }
+    // A fresh file that took a damaged one's place has none of the message
+    // tables made so far.
+    void setUpFreshDatabase() override {
+        existsTable_.clear();
+        createDefaultTables();
+    }
 
 private:
     enum class Kind { Group, User, Forum };

@@ -80,6 +80,16 @@ void putArchive(base::Dictionary& dict, std::string_view key, const std::shared_
         dict.set(std::string(key), std::move(*data));
 }
 
+// The summary columns every list row takes from the conversation's last
+// message, with the status that shows the row.
+void putSummary(base::Dictionary& dict, const ZQCIMMsgItem& item, const char* status) {
+    rowvalues::put(dict, "gid", item.groupId);
+    rowvalues::put(dict, "last_content", item.content);
+    rowvalues::put(dict, "last_content_time", item.createTime);
+    rowvalues::put(dict, "last_msgtype", item.msgType);
+    dict.set(status, "0");
+}
+
 } // namespace
 
 base::Value ZQCIMDBGroupMsgParser::itemFromDictionary(const base::Dictionary& row) const {
@@ -154,12 +164,8 @@ std::shared_ptr<base::Dictionary> ZQCIMDBGroupListParser::dictionaryFromItem(con
     auto item = value.objectAs<ZQCIMMsgItem>();
     if (!item)
         return dict;
-    rowvalues::put(*dict, "gid", item->groupId);
-    rowvalues::put(*dict, "last_content", item->content);
-    rowvalues::put(*dict, "last_content_time", item->createTime);
+    putSummary(*dict, *item, "gstatus");
     rowvalues::put(*dict, "last_msgid", item->msgId);
-    dict->set("gstatus", "0");
-    rowvalues::put(*dict, "last_msgtype", item->msgType);
     rowvalues::put(*dict, "uid", item->userId);
     if (item->userInfo)
         putArchive(*dict, "user_info", userArchive(*item->userInfo, UserKeys::ListFive));
@@ -171,11 +177,7 @@ std::shared_ptr<base::Dictionary> ZQCIMDBUserListParser::dictionaryFromItem(cons
     auto item = value.objectAs<ZQCIMMsgItem>();
     if (!item)
         return dict;
-    rowvalues::put(*dict, "gid", item->groupId);
-    rowvalues::put(*dict, "last_content", item->content);
-    rowvalues::put(*dict, "last_content_time", item->createTime);
-    dict->set("ustatus", "0");
-    rowvalues::put(*dict, "last_msgtype", item->msgType);
+    putSummary(*dict, *item, "ustatus");
     dict->set("friend_type", int64_t{1});
     dict->set("uid", ZQCIMDBParserUtil::getUserMsgChatCoupleId(item.get()));
     rowvalues::put(*dict, "last_uid", item->userId);

@@ -6,6 +6,7 @@
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/items/ZQCLBSInfoIDL.h"
 #include "app/items/ZQCMyFriendItem.h"
+#include "app/items/ZQCNewFriendItem.h"
 
 #include "platform/base/Json.h"
 
@@ -45,6 +46,39 @@ std::shared_ptr<base::Dictionary> ZQCIMDBGroupNewsParser::dictionaryFromItem(con
             rowvalues::put(*dict, "uid", rowvalues::text(*param, "userId"));
     }
     dict->set("content_state", "0");
+    return dict;
+}
+
+namespace {
+
+// The seven fields of a request and their columns.
+using NewFriendField = std::optional<std::string> ZQCNewFriendItem::*;
+constexpr std::pair<const char*, NewFriendField> kNewFriendColumns[] = {
+    {"uid", &ZQCNewFriendItem::userId},
+    {"uname", &ZQCNewFriendItem::userName},
+    {"uportrait", &ZQCNewFriendItem::userPortrait},
+    {"ustatus", &ZQCNewFriendItem::userStatus},
+    {"umsg", &ZQCNewFriendItem::userMessage},
+    {"utimestamp", &ZQCNewFriendItem::userTimeStmap},
+    {"unread", &ZQCNewFriendItem::unRead},
+};
+
+} // namespace
+
+base::Value ZQCIMDBNewFriendParser::itemFromDictionary(const base::Dictionary& row) const {
+    auto item = std::make_shared<ZQCNewFriendItem>();
+    for (const auto& [column, field] : kNewFriendColumns)
+        (*item).*field = rowvalues::text(row, column);
+    return base::Value(item);
+}
+
+std::shared_ptr<base::Dictionary> ZQCIMDBNewFriendParser::dictionaryFromItem(const base::Value& value) const {
+    auto item = value.objectAs<ZQCNewFriendItem>();
+    if (!item)
+        return nullptr;
+    auto dict = base::Dictionary::create();
+    for (const auto& [column, field] : kNewFriendColumns)
+        rowvalues::put(*dict, column, (*item).*field);
     return dict;
 }
 

@@ -78,6 +78,8 @@ std::shared_ptr<ZQCIMDBBaseParser> ZQCIMDBParserFactory::parserByType(int kind) 
         return std::make_shared<ZQCIMDBForumUserListParser>();
     case StrangerList:
         return std::make_shared<ZQCIMDBStrangerListParser>();
+    case NewFriend:
+        return std::make_shared<ZQCIMDBNewFriendParser>();
     case Contacts:
         return std::make_shared<ZQCIMDBMessageGetContactsParser>();
     default:

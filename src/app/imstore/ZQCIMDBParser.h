@@ -77,6 +77,13 @@ public:
     std::shared_ptr<base::Dictionary> dictionaryFromItem(const base::Value& item) const override;
 };
 
+// Kind 8: new-friend requests.
+class ZQCIMDBNewFriendParser final : public ZQCIMDBBaseParser {
+public:
+    base::Value itemFromDictionary(const base::Dictionary& row) const override;
+    std::shared_ptr<base::Dictionary> dictionaryFromItem(const base::Value& item) const override;
+};
+
 // Kind 9: contact rows; a list of rows reads as ZQCContactsIDL sections.
 class ZQCIMDBMessageGetContactsParser final : public ZQCIMDBBaseParser {
 public:

@@ -244,6 +244,9 @@ private:
     void resetCounters(const Row& record, const std::vector<std::pair<const char*, int64_t>>& counts, Delegate delegate,
                        UserInfo userInfo);
     void getNewMessagesCountWith(Delegate delegate, UserInfo userInfo, Transform inner);
+    // Unread applications or news; with `careSwitch`, 0 at once while the
+    // group reminder is off or the kind is hidden, and 0 for a failed count.
+    void countUnreadNews(bool applications, bool careSwitch, Delegate delegate, UserInfo userInfo);
     void clearHistory(const char* kind, const char* key, const char* listTable,
                       const std::shared_ptr<base::Array>& rows, bool withNews, Delegate delegate, UserInfo userInfo);
 

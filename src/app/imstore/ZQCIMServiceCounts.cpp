@@ -271,26 +271,28 @@ void ZQCIMService::getUnreadForumUserMsgCountInForumUserList(const Id& userId, D
         kPriority, std::move(delegate), std::move(userInfo), sumOf("uid", forumOpen));
 }
 
-void ZQCIMService::getUnreadApplyCount(Delegate delegate, UserInfo userInfo) {
-    if (!imSettings().isReminderOpen(kGlobalReminderId) || imSettings().isApplyHidden())
+void ZQCIMService::countUnreadNews(bool applications, bool careSwitch, Delegate delegate, UserInfo userInfo) {
+    const bool hidden = applications ? imSettings().isApplyHidden() : imSettings().isNewsHidden();
+    if (careSwitch && (!imSettings().isReminderOpen(kGlobalReminderId) || hidden))
         return refuse(delegate, userInfo, nullptr, int64_t{0});
-    run(tasks::count(ZQCIMDB::kGroupNews, unreadApplies()), kPriority, std::move(delegate), std::move(userInfo),
-        numberOrZero);
+    run(tasks::count(ZQCIMDB::kGroupNews, applications ? unreadApplies() : unreadNews()), kPriority,
+        std::move(delegate), std::move(userInfo), careSwitch ? Transform(numberOrZero) : nullptr);
+}
+
+void ZQCIMService::getUnreadApplyCount(Delegate delegate, UserInfo userInfo) {
+    countUnreadNews(true, true, std::move(delegate), std::move(userInfo));
 }
 
 void ZQCIMService::getUnreadApplyCountWhileReminderClose(Delegate delegate, UserInfo userInfo) {
-    run(tasks::count(ZQCIMDB::kGroupNews, unreadApplies()), kPriority, std::move(delegate), std::move(userInfo));
+    countUnreadNews(true, false, std::move(delegate), std::move(userInfo));
 }
 
 void ZQCIMService::getUnreadNewsCount(Delegate delegate, UserInfo userInfo) {
-    if (!imSettings().isReminderOpen(kGlobalReminderId) || imSettings().isNewsHidden())
-        return refuse(delegate, userInfo, nullptr, int64_t{0});
-    run(tasks::count(ZQCIMDB::kGroupNews, unreadNews()), kPriority, std::move(delegate), std::move(userInfo),
-        numberOrZero);
+    countUnreadNews(false, true, std::move(delegate), std::move(userInfo));
 }
 
 void ZQCIMService::getUnreadNewsCountWhileReminderClose(Delegate delegate, UserInfo userInfo) {
-    run(tasks::count(ZQCIMDB::kGroupNews, unreadNews()), kPriority, std::move(delegate), std::move(userInfo));
+    countUnreadNews(false, false, std::move(delegate), std::move(userInfo));
 }
 
 void ZQCIMService::newFriendUnReadCount(Delegate delegate, UserInfo userInfo) {

@@ -5,6 +5,7 @@
 #include "app/items/ZQCIMUserShowInfo.h"
 #include "app/items/ZQCLBSInfoIDL.h"
 #include "app/items/ZQCMyFriendItem.h"
+#include "app/items/ZQCNewFriendItem.h"
 #include "app/support/AppTestHome.h"
 #include "app/support/TestLogin.h"
 
@@ -121,6 +122,18 @@ TEST_F(IMDBParserTest, RecordIdsAndDamagedColumns) {
         EXPECT_EQ(back->sendingStatus, 0);
     }
     EXPECT_FALSE(ZQCIMDBParserFactory::parserByType(10));
+    // A friend request and its row; anything else writes nothing.
+    auto request = std::make_shared<ZQCNewFriendItem>();
+    request->userId = "31";
+    request->userMessage = "hello";
+    request->unRead = "1";
+    auto newFriends = ZQCIMDBParserFactory::parserByType(ZQCIMDBParserFactory::NewFriend);
+    auto requestRow = newFriends->dictionaryFromItem(base::Value(request));
+    EXPECT_EQ(base::Json::write(base::Value(requestRow)), R"({"uid":"31","umsg":"hello","unread":"1"})");
+    auto requests = newFriends->arrayFromItemList(base::Value(base::Array::create({base::Value(requestRow)})));
+    ASSERT_EQ(requests->count(), 1u);
+    EXPECT_EQ((*requests)[0].objectAs<ZQCNewFriendItem>()->userMessage, "hello");
+    EXPECT_FALSE(newFriends->dictionaryFromItem(base::Value(message("5", "7"))));
 }
 
 TEST_F(IMDBParserTest, APrivateListRowNamesTheOtherParty) {

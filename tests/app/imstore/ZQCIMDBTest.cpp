@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -292,6 +294,27 @@ TEST_F(IMDBTest, BatchesMergeTheirResultsAndReachTheFileTogether) {
     db->sync();
     EXPECT_EQ(column("SELECT count(*) FROM zq_group_list"),
               (std::vector<std::string>{std::to_string(3 + ZQCBaseDB::kCommitWrites * 2)}));
+}
+
+TEST_F(IMDBTest, AFileDamagedUnderTheConnectionGetsItsMessageTablesAgain) {
+    auto db = open();
+    auto save = [&](int64_t id) {
+        return run(*db, ZQCDBTaskConfig::insertConfigDynamicTableType("group", "5",
+                                                                      zqtest::dict({{"msgid", id}, {"recordId", id}})))
+            ->dbResult;
+    };
+    ASSERT_EQ(save(1), base::Value(1));
+    db->sync();
+    {
+        std::fstream damaged(file(), std::ios::in | std::ios::out | std::ios::binary);
+        damaged.write("not a database, not at all", 26);
+    }
+    // The write that finds the damage may fail; the fresh file then takes
+    // the conversation's table again.
+    save(2);
+    EXPECT_EQ(save(3), base::Value(1));
+    db->sync();
+    EXPECT_EQ(column("SELECT msgid FROM zq_groupmsg_5 WHERE msgid = 3"), (std::vector<std::string>{"3"}));
 }
 
 TEST_F(IMDBTest, ASyncTaskIsAnsweredOnlyOnceItsRowIsOnDisk) {
