@@ -114,7 +114,7 @@ void BM_StorePull(benchmark::State& state) {
     ZQCIMDBManager::sharedInstance()->setNewDBInstance(nullptr);
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
-BENCHMARK(BM_StorePull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorePull)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same statements the store runs for each row (the existence check, then
 // the update or the insert), prepared once, with one commit per batch.
@@ -217,7 +217,7 @@ void BM_RawPull(benchmark::State& state) {
         sqlite3_finalize(statement);
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
-BENCHMARK(BM_RawPull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawPull)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void fillLongChat(const std::filesystem::path& file) {
     ZQCIMDB db(file);
@@ -252,7 +252,7 @@ void BM_StoreLatest20(benchmark::State& state) {
     }
     ZQCIMDBManager::sharedInstance()->setNewDBInstance(nullptr);
 }
-BENCHMARK(BM_StoreLatest20)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreLatest20)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RawLatest20(benchmark::State& state) {
     const auto file = benchFile("raw-latest.sqlite");
@@ -275,6 +275,6 @@ void BM_RawLatest20(benchmark::State& state) {
     sqlite3_finalize(page);
     sqlite3_close(db);
 }
-BENCHMARK(BM_RawLatest20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawLatest20)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
