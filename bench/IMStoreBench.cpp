@@ -3,7 +3,7 @@
 // chats stored as background saves of 100 messages (each batch committed
 // before its answer, as the store answers a pull), and the newest page of 20
 // of a 10,000-message conversation, read through the facade (scheduler,
-// queue, main-loop answer, row parser) and read raw.
+// queue, main-loop answer, row parser) and read raw, also while a pull waits.
 
 #include "BenchFolder.h"
 #include "app/imstore/ZQCIMDB.h"
@@ -253,6 +253,47 @@ void BM_StoreLatest20(benchmark::State& state) {
     ZQCIMDBManager::sharedInstance()->setNewDBInstance(nullptr);
 }
 BENCHMARK(BM_StoreLatest20)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A page read asked while a whole pull waits as background saves: the read
+// goes first (priority 2 before 4), so it waits only for the batch running.
+void BM_PageReadDuringPull(benchmark::State& state) {
+    const auto file = benchFile("store-during.sqlite");
+    fillLongChat(file);
+    ZQCIMDBManager::sharedInstance()->setNewDBInstance(std::make_shared<ZQCIMDB>(file));
+    auto saved = std::make_shared<Answer>();
+    auto page = std::make_shared<Answer>();
+    int round = 0;
+    using Item = ZQCIMDBMessageGroupMsgCacheItem;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int from = 0; from < kMessages; from += kBatch) {
+            std::vector<std::shared_ptr<Item>> items;
+            for (int i = from; i < from + kBatch; ++i) {
+                const auto message = pulled(round, i);
+                auto row = std::make_shared<Item>();
+                row->tableType = Item::MessageTable;
+                row->cacheType = message.group ? Item::Group : Item::User;
+                row->chatObjId = message.chat;
+                row->param = base::Dictionary::create(
+                    {{"msgid", message.id}, {"recordId", message.id}, {"content", kBody}, {"msg_state", 1}});
+                items.push_back(row);
+            }
+            // Only the last batch answers, as the write cache passes its
+            // delegate with the last.
+            ZQCIMService::sharedInstance()->saveMsgInBackGround(
+                items, from + kBatch >= kMessages ? saved : std::shared_ptr<Answer>(), nullptr);
+        }
+        state.ResumeTiming();
+        ZQCIMService::sharedInstance()->getMsgInUser(std::string("7"), std::string("-1"), 20, page, nullptr);
+        page->wait();
+        state.PauseTiming();
+        saved->wait();
+        ++round;
+        state.ResumeTiming();
+    }
+    ZQCIMDBManager::sharedInstance()->setNewDBInstance(nullptr);
+}
+BENCHMARK(BM_PageReadDuringPull)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RawLatest20(benchmark::State& state) {
     const auto file = benchFile("raw-latest.sqlite");
