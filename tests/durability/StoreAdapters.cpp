@@ -1,6 +1,12 @@
 #include "durability/StoreAdapters.h"
 
 #include "app/database/ZQCDBService.h"
+#include "app/imstore/ZQCIMDB.h"
+#include "app/imstore/ZQCIMDBListener.h"
+#include "app/imstore/ZQCIMDBManager.h"
+#include "app/imstore/ZQCIMDBMessageGroupMsgCacheItem.h"
+#include "app/imstore/ZQCIMService.h"
+#include "app/items/ZQCIMMsgItem.h"
 #include "app/postactions/ZQCGiftStateDBService.h"
 #include "app/reply/ZQCReplyDrafts.h"
 #include "app/sendthread/ZQCSendThreadDrafts.h"
@@ -417,6 +423,108 @@ private:
     std::filesystem::path folder_;
 };
 
+// The IM store of account 42: each key is a group conversation, each save
+// one pulled message stored through the facade's background save together
+// with the conversation's cursor (last_msgid), answered once committed. A
+// reader finds the newest message of each conversation, and refuses a
+// cursor ahead of its messages or a file that had to be repaired.
+class IMStoreStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "ZQCIMService account IM database"; }
+    void open() override {
+        auto path = file();
+        if (path)
+            ZQCIMDBManager::sharedInstance()->setNewDBInstance(std::make_shared<ZQCIMDB>(*path));
+    }
+    bool save(const std::string& key, const std::string& text) override {
+        const auto counter = counterIn(key, text);
+        if (!counter)
+            return false;
+        using Item = ZQCIMDBMessageGroupMsgCacheItem;
+        auto message = std::make_shared<Item>();
+        message->tableType = Item::MessageTable;
+        message->chatObjId = groupOf(key);
+        message->param = base::Dictionary::create(
+            {{"msgid", *counter * 100}, {"recordId", *counter * 100}, {"content", text}, {"msg_state", 1}});
+        auto cursor = std::make_shared<Item>();
+        cursor->tableType = Item::ListTable;
+        cursor->chatObjId = groupOf(key);
+        cursor->param = base::Dictionary::create(
+            {{"gid", groupOf(key)}, {"gtype", 2}, {"last_msgid", *counter * 100}, {"unread_count+", 1}});
+        auto result = ask([&](const ZQCIMService::Delegate& delegate) {
+            ZQCIMService::sharedInstance()->saveMsgInBackGround({message, cursor}, delegate, nullptr);
+        });
+        auto list = result.array();
+        return list && list->count() == 2 && (*list)[0] == base::Value(1) && (*list)[1] == base::Value(1);
+    }
+    Loaded load(const std::string& key) override {
+        auto path = file();
+        if (!path)
+            return base::Error::make(base::Error::kIo, "no IM database path");
+        auto names = base::FileManager::contentsOfDirectory(path->parent_path());
+        if (names.ok() && std::any_of(names.value().begin(), names.value().end(), [](const std::string& name) {
+                return name.find("-damaged-") != std::string::npos;
+            }))
+            return base::Error::make(base::Error::kIo, "the IM database was repaired");
+        auto newest = ask([&](const ZQCIMService::Delegate& delegate) {
+            ZQCIMService::sharedInstance()->getMsgInGroup(groupOf(key), std::string("-1"), 1, delegate, nullptr);
+        });
+        auto row = ask([&](const ZQCIMService::Delegate& delegate) {
+            ZQCIMService::sharedInstance()->getGroupInGroupList(base::Dictionary::create({{"gid", groupOf(key)}}),
+                                                                delegate, nullptr);
+        });
+        auto messages = newest.array();
+        if (!messages)
+            return base::Error::make(base::Error::kIo, "the messages could not be read");
+        const int64_t cursor = row.dictionary() ? row.dictionary()->get("last_msgid").int64Value() : 0;
+        if (messages->empty()) {
+            if (cursor > 0)
+                return base::Error::make(base::Error::kIo, "a cursor without its messages");
+            return std::optional<std::string>();
+        }
+        auto item = (*messages)[0].objectAs<ZQCIMMsgItem>();
+        const int64_t newestId = item && item->msgId ? std::stoll(*item->msgId) : 0;
+        if (cursor > newestId)
+            return base::Error::make(base::Error::kIo, "the cursor is ahead of its messages");
+        if (!item || !item->content)
+            return std::optional<std::string>();
+        return std::optional<std::string>(*item->content);
+    }
+
+private:
+    class Answer final : public ZQCIMServiceDelegate {
+    public:
+        void handleIMDBResult(const base::Value& value, const std::shared_ptr<base::Dictionary>&) override {
+            result = value;
+            answered = true;
+        }
+        base::Value result;
+        bool answered = false;
+    };
+
+    static std::optional<std::filesystem::path> file() {
+        return ZQCIMDBListener::getIMDataBasePathWithUserID(std::string("42"));
+    }
+    static std::string groupOf(const std::string& key) { return std::to_string(100 + std::stoi(key.substr(1))); }
+    // The counter the harness put after the key ("<key>#<counter>#...").
+    static std::optional<int64_t> counterIn(const std::string& key, const std::string& text) {
+        if (!text.starts_with(key + "#"))
+            return std::nullopt;
+        const auto end = text.find('#', key.size() + 1);
+        if (end == std::string::npos)
+            return std::nullopt;
+        return std::stoll(text.substr(key.size() + 1, end - key.size() - 1));
+    }
+    // Asks the store and runs the main loop until it answers.
+    template <class Request> static base::Value ask(Request request) {
+        auto answer = std::make_shared<Answer>();
+        request(answer);
+        while (!answer->answered)
+            base::RunLoop::main().runOnce(0.1);
+        return answer->result;
+    }
+};
+
 } // namespace
 
 std::vector<std::shared_ptr<StoreAdapter>> databaseStores() {
@@ -448,6 +556,7 @@ std::vector<std::shared_ptr<StoreAdapter>> allStores() {
         std::make_shared<ComposerDraftStore>(),
         std::make_shared<GiftStateStore>(),
         std::make_shared<ReplyDraftStore>(),
+        std::make_shared<IMStoreStore>(),
         std::make_shared<PassportActionRecordStore>(),
         std::make_shared<PassportPageCacheStore>(),
         std::make_shared<AtomicFileStore>(),

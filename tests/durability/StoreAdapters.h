@@ -12,7 +12,7 @@ namespace zqtest::durability {
 // defaults (a suite of its own, and the standard defaults through the
 // framework's configuration namespace), MXPStorage on both engines, MXPCache's
 // file level, the application database's login, purchase, forum-draft and
-// gift-send tables, the passport's sealed records in the keychain and its page
+// gift-send tables, the account's IM database, the passport's sealed records in the keychain and its page
 // cache, and the atomic file write.
 std::vector<std::shared_ptr<StoreAdapter>> allStores();
 // The stores kept in one database file (databaseFile()), for the damage cases.

@@ -10,6 +10,7 @@
 #include "app/share/ZQCDesModel.h"
 #include "app/shareforum/ZQCShareCardView.h"
 #include "app/shareforum/ZQCShareSourceApp.h"
+#include "app/themes/ZQCNavigationBarSkin.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/uifoundation/ZQCNavigationCustomItem.h"
 #include "app/utils/ZQCScreenSize.h"
@@ -25,6 +26,7 @@
 #include "platform/base/StringNumbers.h"
 #include "platform/base/StringUtils.h"
 #include "platform/ui/animation/ViewAnimation.h"
+#include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/text/Keyboard.h"
@@ -152,6 +154,11 @@ void ZQCShareToForumEditViewController::layoutUI() {
 
 void ZQCShareToForumEditViewController::viewWillAppear(bool animated) {
     ZQCBaseViewController::viewWillAppear(animated);
+    if (auto navigation = navigationController()) {
+        // Its white title and buttons stand on the skin's top bar.
+        navigation->setNavigationBarHidden(false);
+        ZQCNavigationBarSkin::applyTo(*navigation->navigationBar());
+    }
     const double height = view()->bounds().size.height;
     auto panel = prefixSelectionView_->frame();
     panel.origin.y = height - kPrefixPanelHeight;

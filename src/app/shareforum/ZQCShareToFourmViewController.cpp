@@ -8,6 +8,7 @@
 #include "app/shareforum/ZQCShareToForumEditViewController.h"
 #include "app/shareforum/ZQCShareToFourmDataSource.h"
 #include "app/shareforum/ZQCShareToFourmItem.h"
+#include "app/themes/ZQCNavigationBarSkin.h"
 #include "app/uifoundation/ZQCNavigationCustomItem.h"
 #include "app/uifoundation/ZQCTableView.h"
 
@@ -32,6 +33,14 @@ void ZQCShareToFourmViewController::viewDidLoad() {
     ZQCTableViewController::viewDidLoad();
     layoutUI();
     loadFavBar();
+}
+
+void ZQCShareToFourmViewController::viewWillAppear(bool animated) {
+    ZQCTableViewController::viewWillAppear(animated);
+    if (auto navigation = navigationController()) {
+        navigation->setNavigationBarHidden(false);
+        ZQCNavigationBarSkin::applyTo(*navigation->navigationBar());
+    }
 }
 
 void ZQCShareToFourmViewController::layoutUI() {

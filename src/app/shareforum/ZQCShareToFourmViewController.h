@@ -25,6 +25,7 @@ public:
 
     void createDataSource() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     ZQCTableOperations answeredOperations() const override { return ZQCTableOperationDidSelectObject; }
     void didSelectObject(const std::shared_ptr<base::Object>& object, const ui::IndexPath& indexPath) override;
     void pullDownToRefreshAction() override { loadFirstPage(); }
