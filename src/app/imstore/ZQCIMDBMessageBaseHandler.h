@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/imstore/ZQCIMDBHandlerStore.h"
+#include "app/imstore/ZQCIMServiceDelegate.h"
+
+#include "app/imtransport/ZQCIMDBMsgHandlerInfo.h"
+
+#include "platform/base/SharedRoot.h"
+#include "platform/base/Value.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class ZQCIMBaseMessageItem;
+
+// The base of the IM store's handlers of received commands. A handler that
+// takes an answer over (handleIMDBMessage() true) finishes it exactly once
+// with notifyHandleMessageFinished(), after the last store request it needs
+// has answered; until then the message centre holds the answer back. The
+// state of one run travels in the user info of its store requests. Main
+// thread only.
+class ZQCIMDBMessageBaseHandler : public ZQCIMDBMessageHandler, public ZQCIMServiceDelegate, public base::SharedRoot {
+public:
+    static constexpr const char* kFinishNotification = ZQCIMDBMsgHandlerInfo::kFinishNotification;
+    // User-info keys of the handlers' store requests.
+    static constexpr const char* kMethodKey = "method";
+    static constexpr const char* kParamKey = "param";
+    static constexpr const char* kHandlerInfoKey = "ZQCIMDBMsgHandlerInfo";
+
+    // The base takes nothing over.
+    bool handleIMDBMessage(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info) override;
+
+    // Posts "imDBMsgHandlerFinishNotify" with the info, on this thread.
+    static void notifyHandleMessageFinished(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info);
+
+protected:
+    ZQCIMDBMessageBaseHandler() = default;
+
+    // The store the factory was given, or nullptr before the start-up root
+    // gives one (the handlers then take nothing over).
+    static ZQCIMDBHandlerStore* store();
+    ZQCIMDBHandlerStore::Delegate delegate();
+
+    // The answer's result item; nullptr when the info holds no answer.
+    static std::shared_ptr<ZQCIMBaseMessageItem> rspItem(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info);
+    // {"method": method, "ZQCIMDBMsgHandlerInfo": info} and "param" when given.
+    static std::shared_ptr<base::Dictionary>
+    requestInfo(const char* method, const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info, base::Value param = {});
+    // Sets the column only when there is a value.
+    static void setColumn(base::Dictionary& row, const char* column, const std::optional<std::string>& value);
+    static std::shared_ptr<ZQCIMDBMsgHandlerInfo> handlerInfo(const std::shared_ptr<base::Dictionary>& userInfo);
+};

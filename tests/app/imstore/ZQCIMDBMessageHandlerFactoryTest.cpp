@@ -1,0 +1,61 @@
+// The handlers by command and the finish they post.
+#include "app/imstore/IMHandlerTestFixture.h"
+
+#include "app/imstore/ZQCIMDBGetContactsHandler.h"
+#include "app/imstore/ZQCIMDBMessageGroupMsgHandler.h"
+#include "app/imstore/ZQCIMDBMessageNoticeHandler.h"
+#include "app/imstore/ZQCIMDBMessageSendHandler.h"
+#include "app/imstore/ZQCIMDBMessageSyncHandler.h"
+#include "app/items/ZQCGroupMsgSendIDL.h"
+
+namespace handler_factory_test {
+
+using zqtest::IMHandlerTest;
+
+TEST_F(IMHandlerTest, EachStoredCommandHasItsOneHandler) {
+    struct Case {
+        int32_t command;
+        std::shared_ptr<ZQCIMDBMessageHandler> handler;
+    };
+    const Case cases[] = {
+        {1001, ZQCIMDBMessageSyncHandler::sharedInstance()},
+        {202001, ZQCIMDBMessageSendHandler::sharedInstance()},
+        {205001, ZQCIMDBMessageSendHandler::sharedInstance()},
+        {202003, ZQCIMDBMessageGroupMsgHandler::sharedInstance()},
+        {202006, ZQCIMDBMessageNoticeHandler::sharedInstance()},
+        {304001, ZQCIMDBGetContactsHandler::sharedInstance()},
+        {1002, nullptr},
+        {202002, nullptr},
+        {0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(ZQCIMDBMessageHandlerFactory::handlerWithMessageType(c.command), c.handler);
+    }
+}
+
+TEST_F(IMHandlerTest, WithoutAStoreNoHandlerHoldsAnAnswerBack) {
+    ZQCIMDBMessageHandlerFactory::installStore(nullptr);
+    auto send = std::make_shared<ZQCGroupMsgSendIDL>();
+    send->groupID = "5";
+    EXPECT_FALSE(
+        ZQCIMDBMessageHandlerFactory::handlerWithMessageType(202001)->handleIMDBMessage(answerInfo(202001, send)));
+    // The pull is always taken over, and then finished at once.
+    auto pull = answerInfo(202003, nullptr);
+    EXPECT_TRUE(ZQCIMDBMessageHandlerFactory::handlerWithMessageType(202003)->handleIMDBMessage(pull));
+    EXPECT_EQ(finishesOf(pull), 1u);
+}
+
+TEST_F(IMHandlerTest, AStoreAnswerWithoutAMethodIsIgnored) {
+    auto info = answerInfo(202001, nullptr);
+    for (int32_t command : {1001, 202001, 202003, 202006, 304001}) {
+        auto handler = std::dynamic_pointer_cast<ZQCIMServiceDelegate>(
+            ZQCIMDBMessageHandlerFactory::handlerWithMessageType(command));
+        ASSERT_TRUE(handler);
+        handler->handleIMDBResult(base::Value(1), base::Dictionary::create({{"ZQCIMDBMsgHandlerInfo", info}}));
+        handler->handleIMDBResult(base::Value(1), nullptr);
+    }
+    EXPECT_TRUE(finishes_.posts().empty());
+}
+
+} // namespace handler_factory_test
