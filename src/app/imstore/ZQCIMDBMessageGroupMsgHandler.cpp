@@ -205,20 +205,23 @@ void ZQCIMDBMessageGroupMsgHandler::saveUserOrForumMsg(const std::shared_ptr<ZQC
 void ZQCIMDBMessageGroupMsgHandler::saveToUserMsg(const std::shared_ptr<ZQCIMMsgItem>& message,
                                                   const std::string& userId,
                                                   const std::shared_ptr<base::Dictionary>& userListInfo) {
-    if (!store())
-        return;
-    groupMsgCache_->addData(Item::User, userId, Item::MessageTable, Item::InsertOrUpdate,
-                            store()->dictionaryFromItem(ZQCIMDBHandlerStore::kUserMsgParser, message), message);
-    updateUserListInfoDic(userListInfo, userId, message);
+    queuePeerMessage(Item::User, ZQCIMDBHandlerStore::kUserMsgParser, message, userId, userListInfo);
 }
 
 void ZQCIMDBMessageGroupMsgHandler::saveToForumUserMsg(const std::shared_ptr<ZQCIMMsgItem>& message,
                                                        const std::string& userId,
                                                        const std::shared_ptr<base::Dictionary>& userListInfo) {
+    queuePeerMessage(Item::Forum, ZQCIMDBHandlerStore::kForumUserMsgParser, message, userId, userListInfo);
+}
+
+void ZQCIMDBMessageGroupMsgHandler::queuePeerMessage(uint64_t cacheType, int32_t parserKind,
+                                                     const std::shared_ptr<ZQCIMMsgItem>& message,
+                                                     const std::string& userId,
+                                                     const std::shared_ptr<base::Dictionary>& userListInfo) {
     if (!store())
         return;
-    groupMsgCache_->addData(Item::Forum, userId, Item::MessageTable, Item::InsertOrUpdate,
-                            store()->dictionaryFromItem(ZQCIMDBHandlerStore::kForumUserMsgParser, message), message);
+    groupMsgCache_->addData(cacheType, userId, Item::MessageTable, Item::InsertOrUpdate,
+                            store()->dictionaryFromItem(parserKind, message), message);
     updateUserListInfoDic(userListInfo, userId, message);
 }
 
@@ -243,40 +246,35 @@ void ZQCIMDBMessageGroupMsgHandler::updateUserListInfoDic(const std::shared_ptr<
 }
 
 void ZQCIMDBMessageGroupMsgHandler::saveInfoToUserList(const std::shared_ptr<base::Dictionary>& userListInfo) {
-    if (!userListInfo || !store())
-        return;
-    for (const auto& [userId, value] : *userListInfo) {
-        auto entry = value.dictionary();
-        auto message = entry ? entry->lookup("msgItem").objectAs<ZQCIMMsgItem>() : nullptr;
-        if (!message)
-            continue;
-        const bool stranger = message->isFriend && pullInteger(message->isFriend) == 0;
-        auto parsed = store()->dictionaryFromItem(
-            stranger ? ZQCIMDBHandlerStore::kStrangerListParser : ZQCIMDBHandlerStore::kUserListParser, message);
-        auto row = parsed ? parsed->copy() : base::Dictionary::create();
-        row->set("unread_count+", entry->lookup("unread_count").int64Value());
-        const auto uid = MXPExtension::stringAtPath(row, "uid");
-        if (uid && !uid->empty() && base::longLongValue(*uid) != 0)
-            groupMsgCache_->addData(Item::User, *uid, Item::ListTable, Item::InsertOrUpdate, row, message);
-    }
+    queuePeerListRows(Item::User, userListInfo);
 }
 
 void ZQCIMDBMessageGroupMsgHandler::saveInfoToForumUserList(const std::shared_ptr<base::Dictionary>& userListInfo) {
+    queuePeerListRows(Item::Forum, userListInfo);
+}
+
+void ZQCIMDBMessageGroupMsgHandler::queuePeerListRows(uint64_t cacheType,
+                                                      const std::shared_ptr<base::Dictionary>& userListInfo) {
     if (!userListInfo || !store())
         return;
+    const bool forum = cacheType == Item::Forum;
     for (const auto& [userId, value] : *userListInfo) {
         auto entry = value.dictionary();
         auto message = entry ? entry->lookup("msgItem").objectAs<ZQCIMMsgItem>() : nullptr;
         if (!message)
             continue;
-        auto parsed = store()->dictionaryFromItem(ZQCIMDBHandlerStore::kForumUserListParser, message);
+        const bool stranger = !forum && message->isFriend && pullInteger(message->isFriend) == 0;
+        const int32_t parser = forum      ? ZQCIMDBHandlerStore::kForumUserListParser
+                               : stranger ? ZQCIMDBHandlerStore::kStrangerListParser
+                                          : ZQCIMDBHandlerStore::kUserListParser;
+        auto parsed = store()->dictionaryFromItem(parser, message);
         auto row = parsed ? parsed->copy() : base::Dictionary::create();
         row->set("unread_count+", entry->lookup("unread_count").int64Value());
-        if (auto peer = ZQCIMDBParserUtil::getUserMsgChatCoupleInfo(message.get()); peer && peer->userType)
+        if (auto peer = ZQCIMDBParserUtil::getUserMsgChatCoupleInfo(message.get()); forum && peer && peer->userType)
             row->set("user_type", *peer->userType);
         const auto uid = MXPExtension::stringAtPath(row, "uid");
         if (uid && !uid->empty() && base::longLongValue(*uid) != 0)
-            groupMsgCache_->addData(Item::Forum, *uid, Item::ListTable, Item::InsertOrUpdate, row, message);
+            groupMsgCache_->addData(cacheType, *uid, Item::ListTable, Item::InsertOrUpdate, row, message);
     }
 }
 

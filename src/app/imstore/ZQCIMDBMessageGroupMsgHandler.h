@@ -73,6 +73,9 @@ private:
     friend class MXPSingleton<ZQCIMDBMessageGroupMsgHandler>;
     ZQCIMDBMessageGroupMsgHandler();
 
+    void queuePeerMessage(uint64_t cacheType, int32_t parserKind, const std::shared_ptr<ZQCIMMsgItem>& message,
+                          const std::string& userId, const std::shared_ptr<base::Dictionary>& userListInfo);
+    void queuePeerListRows(uint64_t cacheType, const std::shared_ptr<base::Dictionary>& userListInfo);
     void queueListRow(const std::shared_ptr<ZQCIMGroupItem>& block, int64_t groupType, int64_t counted);
     void saveEvent(const std::shared_ptr<ZQCIMMsgItem>& message, const std::shared_ptr<base::Dictionary>& content);
 
