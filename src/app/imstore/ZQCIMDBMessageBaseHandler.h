@@ -31,8 +31,14 @@ public:
     // The base takes nothing over.
     bool handleIMDBMessage(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info) override;
 
-    // Posts "imDBMsgHandlerFinishNotify" with the info, on this thread.
+    // Posts "imDBMsgHandlerFinishNotify" with the info, on this thread, once:
+    // an info already finished is left alone.
     static void notifyHandleMessageFinished(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info);
+    // Marks the info as waiting for a store answer. The account's database
+    // being replaced ("kIMDBResetDBNotification") settles its waiting
+    // requests without answering them, so every info still waiting then is
+    // finished in the next turn of the main loop.
+    static void waitForStore(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info);
 
 protected:
     ZQCIMDBMessageBaseHandler() = default;
@@ -49,5 +55,7 @@ protected:
     requestInfo(const char* method, const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info, base::Value param = {});
     // Sets the column only when there is a value.
     static void setColumn(base::Dictionary& row, const char* column, const std::optional<std::string>& value);
+    // The info a store answer continues; nullptr when it is already finished
+    // (the answer came after an account switch ended it).
     static std::shared_ptr<ZQCIMDBMsgHandlerInfo> handlerInfo(const std::shared_ptr<base::Dictionary>& userInfo);
 };

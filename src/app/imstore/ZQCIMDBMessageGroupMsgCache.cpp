@@ -122,6 +122,7 @@ void ZQCIMDBMessageGroupMsgCache::saveAllToDB(std::vector<Items>& batches) {
             {ZQCIMDBMessageBaseHandler::kParamKey, true},
         });
         userInfo->set(ZQCIMDBMessageBaseHandler::kHandlerInfoKey, msgHandlerInfo_);
+        ZQCIMDBMessageBaseHandler::waitForStore(msgHandlerInfo_);
         store->saveMsgInBackGround(items, std::weak_ptr<ZQCIMServiceDelegate>(base::sharedFrom(*this)), userInfo);
     }
     clearKeepGroupMsg();

@@ -33,6 +33,8 @@ void ZQCIMDBMessageNoticeHandler::handleIMDBResult(const base::Value& result,
     if (!method)
         return;
     auto info = handlerInfo(userInfo);
+    if (!info)
+        return;
     if (*method == kSaveInfoToGroupList) {
         notifyHandleMessageFinished(info);
         return;

@@ -56,6 +56,8 @@ void ZQCIMDBMessageSendHandler::handleIMDBResult(const base::Value& result,
     if (!method)
         return;
     auto info = handlerInfo(userInfo);
+    if (!info)
+        return;
     if (*method == kSaveInfoToGroupList || *method == kSaveInfoToForumUserList || *method == kSaveInfoToUserList) {
         notifyHandleMessageFinished(info);
         return;

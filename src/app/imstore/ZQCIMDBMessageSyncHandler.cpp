@@ -105,6 +105,8 @@ void ZQCIMDBMessageSyncHandler::handleIMDBResult(const base::Value& result,
     if (!method)
         return;
     auto info = handlerInfo(userInfo);
+    if (!info)
+        return;
     if (*method == kSaveInfoToGroupList) {
         notifyHandleMessageFinished(info);
         return;

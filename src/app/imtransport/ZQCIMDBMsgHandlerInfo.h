@@ -29,6 +29,9 @@ public:
     void (*rsponderUIHandle)(const std::shared_ptr<void>&, const std::shared_ptr<ZQCMessageData>&) = nullptr;
     std::weak_ptr<ZQCIMBaseModel> rsponderModel;
     std::weak_ptr<ZQCBaseModel> customeModel;
+    // Set by the store's handler when it has finished with the answer; a
+    // later store answer for it is not acted on.
+    bool finished = false;
 
     BASE_OBJECT(ZQCIMDBMsgHandlerInfo, base::Object)
 };

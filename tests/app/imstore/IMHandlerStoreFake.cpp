@@ -11,6 +11,7 @@
 #include "platform/base/DispatchQueue.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zqtest {
 
@@ -148,11 +149,20 @@ bool IMHandlerStoreFake::remove(const std::string& table, const std::string& col
 }
 
 void IMHandlerStoreFake::answer(Delegate delegate, base::Value result, UserInfo userInfo) {
-    base::DispatchQueue::main()->async(
-        [delegate = std::move(delegate), result = std::move(result), userInfo = std::move(userInfo)] {
-            if (auto target = delegate.lock())
-                target->handleIMDBResult(result, userInfo);
-        });
+    auto deliver = [delegate = std::move(delegate), result = std::move(result), userInfo = std::move(userInfo)] {
+        if (auto target = delegate.lock())
+            target->handleIMDBResult(result, userInfo);
+    };
+    if (holding)
+        held_.push_back(std::move(deliver));
+    else
+        base::DispatchQueue::main()->async(std::move(deliver));
+}
+
+void IMHandlerStoreFake::releaseHeld() {
+    holding = false;
+    for (auto& deliver : std::exchange(held_, {}))
+        base::DispatchQueue::main()->async(std::move(deliver));
 }
 
 ZQCIMDBHandlerStore::Rows IMHandlerStoreFake::rowsWhere(const std::string& table, const std::string& column,

@@ -3,6 +3,7 @@
 #include "app/imstore/ZQCIMDBHandlerStore.h"
 #include "app/imstore/ZQCIMDBMessageGroupMsgCacheItem.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ public:
     bool failing = false;
     // Only the row queries fail; writes still work.
     bool failingQueries = false;
+    // Answers are kept back (as a database switch settles the requests
+    // waiting for it) until releaseHeld().
+    bool holding = false;
+    void releaseHeld();
     std::map<std::string, Table, std::less<>> tables;
     // Operation names, in the order they were asked.
     std::vector<std::string> calls;
@@ -70,6 +75,7 @@ private:
                 bool updateOnly = false);
     bool remove(const std::string& table, const std::string& column, const std::string& value);
     void answer(Delegate delegate, base::Value result, UserInfo userInfo);
+    std::vector<std::function<void()>> held_;
     Rows rowsWhere(const std::string& table, const std::string& column, const base::Value& wanted) const;
 };
 

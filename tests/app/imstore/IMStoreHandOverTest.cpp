@@ -29,7 +29,9 @@ protected:
         IMHandlerTest::SetUp();
         center().resetForTesting();
         ZQCMessageCenter::SessionLinks links;
-        links.answerReturned = [this](const std::shared_ptr<ZQCMessageData>& m) { handedOver_.push_back(m); };
+        links.answerReturned = [this](const std::shared_ptr<ZQCMessageData>& m) {
+            handedOver_.push_back(m);
+        };
         center().installSessionLinks(links);
         center().installHandlerFactory(&ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
     }
@@ -67,7 +69,9 @@ protected:
 TEST_F(IMStoreHandOverTest, APullReachesItsAskerAfterItsRowsAreWritten) {
     auto asker = std::make_shared<Asker>();
     size_t rowsSeen = 0;
-    asker->onAnswer = [&] { rowsSeen = store_->count("zq_groupmsg_5"); };
+    asker->onAnswer = [&] {
+        rowsSeen = store_->count("zq_groupmsg_5");
+    };
     auto message = receive(202003, pullOfGroup5(), asker);
     EXPECT_EQ(asker->answers, 0);
     EXPECT_TRUE(handedOver_.empty());

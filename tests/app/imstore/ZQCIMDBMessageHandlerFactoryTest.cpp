@@ -6,7 +6,13 @@
 #include "app/imstore/ZQCIMDBMessageNoticeHandler.h"
 #include "app/imstore/ZQCIMDBMessageSendHandler.h"
 #include "app/imstore/ZQCIMDBMessageSyncHandler.h"
+#include "app/items/ZQCGroupMsgIDL.h"
 #include "app/items/ZQCGroupMsgSendIDL.h"
+#include "app/items/ZQCIMOnlineIDL.h"
+
+#include "platform/base/NotificationCenter.h"
+
+#include <algorithm>
 
 namespace handler_factory_test {
 
@@ -56,6 +62,41 @@ TEST_F(IMHandlerTest, AStoreAnswerWithoutAMethodIsIgnored) {
         handler->handleIMDBResult(base::Value(1), nullptr);
     }
     EXPECT_TRUE(finishes_.posts().empty());
+}
+
+TEST_F(IMHandlerTest, AnAccountSwitchFinishesTheAnswersWhoseRequestsItSettled) {
+    store_->holding = true;
+    auto online = std::make_shared<ZQCIMOnlineIDL>();
+    auto group = std::make_shared<ZQCIMGroupInfo>();
+    group->groupId = "5";
+    group->groupType = "3";
+    group->lastMsgId = "9";
+    online->groupInfo = base::Array::create({group});
+    auto waiting = answerInfo(1001, online);
+    ASSERT_TRUE(ZQCIMDBMessageHandlerFactory::handlerWithMessageType(1001)->handleIMDBMessage(waiting));
+    auto pullBlock = std::make_shared<ZQCIMGroupItem>();
+    pullBlock->groupId = "5";
+    pullBlock->groupType = "3";
+    pullBlock->msgList = base::Array::create({message("100", "8")});
+    auto answer = std::make_shared<ZQCGroupMsgIDL>();
+    answer->groupMsg = base::Array::create({pullBlock});
+    auto pulled = answerInfo(202003, answer);
+    ASSERT_TRUE(ZQCIMDBMessageHandlerFactory::handlerWithMessageType(202003)->handleIMDBMessage(pulled));
+    time_.runUntilIdle();
+    EXPECT_EQ(finishesOf(waiting), 0u);
+
+    base::NotificationCenter::defaultCenter().post("kIMDBResetDBNotification");
+    time_.runUntilIdle();
+    EXPECT_EQ(finishesOf(waiting), 1u);
+    EXPECT_EQ(finishesOf(pulled), 1u);
+
+    // An answer that still comes afterwards neither finishes again nor
+    // writes into the next account's store.
+    store_->releaseHeld();
+    time_.runUntilIdle();
+    EXPECT_EQ(finishesOf(waiting), 1u);
+    EXPECT_EQ(finishesOf(pulled), 1u);
+    EXPECT_EQ(std::count(store_->calls.begin(), store_->calls.end(), "batchSaveInfoToGroupList"), 0);
 }
 
 } // namespace handler_factory_test
