@@ -4,6 +4,8 @@
 
 #include "app/items/ZQCIMBaseMessageItem.h"
 
+#include "mxp/core/MXPExtensionKeyPath.h"
+
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 
@@ -95,4 +97,13 @@ void ZQCIMDBMessageBaseHandler::setColumn(base::Dictionary& row, const char* col
                                           const std::optional<std::string>& value) {
     if (value)
         row.set(column, *value);
+}
+
+std::optional<std::string> ZQCIMDBMessageBaseHandler::answeredStep(const std::shared_ptr<base::Dictionary>& userInfo,
+                                                                   std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info) {
+    auto method = MXPExtension::stringAtPath(userInfo, kMethodKey);
+    info = handlerInfo(userInfo);
+    if (!method || !info)
+        return std::nullopt;
+    return method;
 }

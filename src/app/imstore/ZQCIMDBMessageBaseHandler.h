@@ -53,6 +53,10 @@ protected:
     // {"method": method, "ZQCIMDBMsgHandlerInfo": info} and "param" when given.
     static std::shared_ptr<base::Dictionary>
     requestInfo(const char* method, const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info, base::Value param = {});
+    // The step a store answer continues ("method") and its info; nothing for
+    // an answer without a method or whose info is already finished.
+    static std::optional<std::string> answeredStep(const std::shared_ptr<base::Dictionary>& userInfo,
+                                                   std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info);
     // Sets the column only when there is a value.
     static void setColumn(base::Dictionary& row, const char* column, const std::optional<std::string>& value);
     // The info a store answer continues; nullptr when it is already finished

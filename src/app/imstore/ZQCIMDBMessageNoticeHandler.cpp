@@ -29,11 +29,9 @@ bool ZQCIMDBMessageNoticeHandler::handleIMDBMessage(const std::shared_ptr<ZQCIMD
 
 void ZQCIMDBMessageNoticeHandler::handleIMDBResult(const base::Value& result,
                                                    const std::shared_ptr<base::Dictionary>& userInfo) {
-    const auto method = MXPExtension::stringAtPath(userInfo, kMethodKey);
+    std::shared_ptr<ZQCIMDBMsgHandlerInfo> info;
+    const auto method = answeredStep(userInfo, info);
     if (!method)
-        return;
-    auto info = handlerInfo(userInfo);
-    if (!info)
         return;
     if (*method == kSaveInfoToGroupList) {
         notifyHandleMessageFinished(info);

@@ -52,11 +52,9 @@ bool ZQCIMDBMessageSendHandler::handleIMDBMessage(const std::shared_ptr<ZQCIMDBM
 
 void ZQCIMDBMessageSendHandler::handleIMDBResult(const base::Value& result,
                                                  const std::shared_ptr<base::Dictionary>& userInfo) {
-    const auto method = MXPExtension::stringAtPath(userInfo, kMethodKey);
+    std::shared_ptr<ZQCIMDBMsgHandlerInfo> info;
+    const auto method = answeredStep(userInfo, info);
     if (!method)
-        return;
-    auto info = handlerInfo(userInfo);
-    if (!info)
         return;
     if (*method == kSaveInfoToGroupList || *method == kSaveInfoToForumUserList || *method == kSaveInfoToUserList) {
         notifyHandleMessageFinished(info);

@@ -52,132 +52,18 @@ TEST_F(ZQCIMDBMessageSyncHandlerTest, SwitchesTurnTheirRemindersOffAndAnAnswerWi
     struct Case {
         const char* name;
         std::optional<std::string> groupSwitch, allGroups, maskUids, shield, maskFids;
-        // Expected: groups 12 and 34, all groups, private letters of 7 and of
-        // all, official forum 88 and 7 and all, strangers, reply, at, fans,
-        // master, selected pushes.
-        bool g12, g34, gAll, pl7, plAll, ofl88, ofl7, oflAll, stranger, reply, at, fans, master, wonderful;
+        // One digit per reminder, 1 on: groups 12, 34 and all; private
+        // letters of 7 and of all; official forums 88, 7 and all; strangers;
+        // replies, mentions, fans; master; selected pushes.
+        const char* on;
     };
     const Case cases[] = {
-        {"groups 12 and 34 off",
-         "12,34",
-         std::nullopt,
-         std::nullopt,
-         std::nullopt,
-         std::nullopt,
-         false,
-         false,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true},
-        {"letters and forums off by 16",
-         std::nullopt,
-         std::nullopt,
-         std::nullopt,
-         "16",
-         std::nullopt,
-         true,
-         true,
-         true,
-         true,
-         false,
-         true,
-         true,
-         false,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true},
-        {"everything off with all groups off",
-         std::nullopt,
-         "1",
-         std::nullopt,
-         "535",
-         std::nullopt,
-         true,
-         true,
-         false,
-         true,
-         false,
-         true,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         false,
-         true},
-        {"master stays with groups on",
-         std::nullopt,
-         "0",
-         std::nullopt,
-         "535",
-         std::nullopt,
-         true,
-         true,
-         true,
-         true,
-         false,
-         true,
-         true,
-         false,
-         false,
-         false,
-         false,
-         false,
-         true,
-         true},
-        {"selected pushes off by 32",
-         std::nullopt,
-         std::nullopt,
-         std::nullopt,
-         "32",
-         std::nullopt,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         false},
-        {"forum 88 alone, letter masks not on forums",
-         std::nullopt,
-         std::nullopt,
-         "7",
-         std::nullopt,
-         "88,",
-         true,
-         true,
-         true,
-         false,
-         true,
-         false,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true,
-         true},
+        {"groups 12 and 34 off", "12,34", {}, {}, {}, {}, "00111111111111"},
+        {"letters and forums off by 16", {}, {}, {}, "16", {}, "11110110111111"},
+        {"everything off with all groups off", {}, "1", {}, "535", {}, "11010110000001"},
+        {"master stays with groups on", {}, "0", {}, "535", {}, "11110110000011"},
+        {"selected pushes off by 32", {}, {}, {}, "32", {}, "11111111111110"},
+        {"forum 88 alone, letter masks not on forums", {}, {}, "7", {}, "88,", "11101011111111"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,22 +81,24 @@ TEST_F(ZQCIMDBMessageSyncHandlerTest, SwitchesTurnTheirRemindersOffAndAnAnswerWi
         switches->privateLetterMaskUids = c.maskUids;
         switches->shieldStatus = c.shield;
         switches->officalForumSwitch = c.maskFids;
-        auto info = answerInfo(1001, online({}, switches));
-        EXPECT_FALSE(handle(info));
-        EXPECT_EQ(settings().isReminderOpen("12"), c.g12);
-        EXPECT_EQ(settings().isReminderOpen("34"), c.g34);
-        EXPECT_EQ(settings().isReminderOpen("-1000000"), c.gAll);
-        EXPECT_EQ(settings().isPrivateLetterReminderOpen("7"), c.pl7);
-        EXPECT_EQ(settings().isPrivateLetterReminderOpen("-1000000"), c.plAll);
-        EXPECT_EQ(settings().isOfficalForumLetterReminderOpen("88"), c.ofl88);
-        EXPECT_EQ(settings().isOfficalForumLetterReminderOpen("7"), c.ofl7);
-        EXPECT_EQ(settings().isOfficalForumLetterReminderOpen("-1000000"), c.oflAll);
-        EXPECT_EQ(settings().isStrangerMsgReminderOpen("-1000000"), c.stranger);
-        EXPECT_EQ(settings().isReplyMeReminderOpen(), c.reply);
-        EXPECT_EQ(settings().isAtMeReminderOpen(), c.at);
-        EXPECT_EQ(settings().isNewFansReminderOpen(), c.fans);
-        EXPECT_EQ(settings().isMasterReminderOpen(), c.master);
-        EXPECT_EQ(settings().isWonderfulPushReminderOpen(), c.wonderful);
+        EXPECT_FALSE(handle(answerInfo(1001, online({}, switches))));
+        const std::string on = {
+            settings().isReminderOpen("12") ? '1' : '0',
+            settings().isReminderOpen("34") ? '1' : '0',
+            settings().isReminderOpen("-1000000") ? '1' : '0',
+            settings().isPrivateLetterReminderOpen("7") ? '1' : '0',
+            settings().isPrivateLetterReminderOpen("-1000000") ? '1' : '0',
+            settings().isOfficalForumLetterReminderOpen("88") ? '1' : '0',
+            settings().isOfficalForumLetterReminderOpen("7") ? '1' : '0',
+            settings().isOfficalForumLetterReminderOpen("-1000000") ? '1' : '0',
+            settings().isStrangerMsgReminderOpen("-1000000") ? '1' : '0',
+            settings().isReplyMeReminderOpen() ? '1' : '0',
+            settings().isAtMeReminderOpen() ? '1' : '0',
+            settings().isNewFansReminderOpen() ? '1' : '0',
+            settings().isMasterReminderOpen() ? '1' : '0',
+            settings().isWonderfulPushReminderOpen() ? '1' : '0',
+        };
+        EXPECT_EQ(on, c.on);
     }
     time_.runUntilIdle();
     EXPECT_TRUE(store_->calls.empty());
