@@ -147,7 +147,8 @@ void ZQCBaseDB::autoCommitCheck(bool countWrite) {
         (void)database_->exec("BEGIN EXCLUSIVE");
     if (countWrite)
         ++writeTimes_;
-    if (writeTimes_ >= kCommitWrites && base::Clock::current().uptime() - lastSyncTime_ > kCommitSpacing)
+    if (!holdCommits_ && writeTimes_ >= kCommitWrites &&
+        base::Clock::current().uptime() - lastSyncTime_ > kCommitSpacing)
         sync();
     if (!timer_) {
         // The main loop always runs; a serial queue has no loop to fire on.

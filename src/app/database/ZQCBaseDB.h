@@ -101,6 +101,9 @@ protected:
     virtual void setUpFreshDatabase() {}
     // The commit check; `countWrite` for an insert, update or delete.
     void autoCommitCheck(bool countWrite);
+    // While held, the write count commits nothing: rows written as one unit
+    // (a batch) reach the file together or not at all.
+    void holdCommits(bool hold) { holdCommits_ = hold; }
 
 private:
     struct CachedQuery {
@@ -133,6 +136,7 @@ private:
     // Writes of the open batch that failed; the batch is not whole.
     int32_t failedWrites_ = 0;
     bool recovering_ = false;
+    bool holdCommits_ = false;
     double lastSyncTime_ = 0;
     std::shared_ptr<base::Timer> timer_;
     mutable std::mutex queueMutex_;

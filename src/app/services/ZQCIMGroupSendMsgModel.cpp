@@ -97,7 +97,9 @@ void ZQCIMGroupSendMsgModel::handleIMDBResult(const base::Value& result,
     if (method == kGetGroupMethod) {
         const int64_t token = userInfo->get("param3").int64Value();
         const auto* row = result.dictionaryView();
-        const int64_t groupType = row ? base::longLongValue(row->get("gtype").stringOr()) : 0;
+        // The stored type is a number; a row written as text reads the same.
+        const base::Value gtype = row ? row->get("gtype") : base::Value();
+        const int64_t groupType = gtype.isNumber() ? gtype.int64Value() : base::longLongValue(gtype.stringOr());
         // Random chat rooms and the notice record keep no message rows.
         if (groupType == 7 || groupType == 8) {
             passOn(token);

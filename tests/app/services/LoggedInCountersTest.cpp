@@ -26,9 +26,9 @@ TEST_F(LoggedInCountersTest, FullRefreshAsksTheStoreAndTheMasterReminderGatesNot
         {"master on: notices and chats", true, 2 + 3, 4, 1, 5, 1, 2 + 5 + 4},
         {"master off: chats only", false, 0, 0, 0, 0, 0, 2},
     };
-    store().noticeContent = R"([{"replyme":"2","zan":"3","atme":"4","gift":"1","fans":"5","feed":"9"}])";
-    store().userList = {{"11", {.unread_count = 2}}};
-    store().groupNewsUnread = 1;
+    storeCounters(R"([{"replyme":"2","zan":"3","atme":"4","gift":"1","fans":"5","feed":"9"}])");
+    storeChat("11", 2);
+    storeNews(1, false);
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Manager::resetForTesting();
@@ -88,7 +88,7 @@ TEST_F(LoggedInCountersTest, PersonalRedPointShowsGiftsAndFansWhileRemindersAllo
 }
 
 TEST_F(LoggedInCountersTest, NewFriendAndBookmarkRedPointsFollowTheCountsAndTheLogin) {
-    store().newFriendList = {base::Dictionary::create({{"uid", "31"}, {"unread", 1}})};
+    storeNewFriend("31", 1);
     EXPECT_FALSE(Manager::checkNewFriendRedPoint());
     EXPECT_FALSE(Manager::checkBookMarkNumAndShowRedPoint());
 

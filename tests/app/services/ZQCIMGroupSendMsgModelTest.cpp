@@ -3,6 +3,7 @@
 #include "app/imstore/ZQCIMService.h"
 #include "app/imtransport/ZQCIMModelFactory.h"
 #include "app/services/ZQCIMGroupSendMsgModel.h"
+#include "app/support/IMStoreTestDB.h"
 
 #include "support/TestValues.h"
 #include "support/VirtualTime.h"
@@ -20,11 +21,14 @@ class ZQCIMGroupSendMsgModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ZQCIMService::sharedInstance()->resetForTesting();
-        auto& tables = ZQCIMService::sharedInstance()->tables();
-        tables.groupList.push_back({"11", 1});
-        tables.groupList.push_back({"70", 7});
+        store_ = std::make_unique<zqtest::IMStoreTestDB>();
+        store_->insert("zq_group_list", zqtest::dict({{"gid", "11"}, {"gtype", 1}}));
+        store_->insert("zq_group_list", zqtest::dict({{"gid", "70"}, {"gtype", 7}}));
     }
-    void TearDown() override { ZQCIMService::sharedInstance()->resetForTesting(); }
+    void TearDown() override {
+        store_.reset();
+        ZQCIMService::sharedInstance()->resetForTesting();
+    }
 
     // The answer as the request queue hands it over: it lets the asker go
     // once the answer has been announced.
@@ -42,16 +46,13 @@ protected:
         message->rsponderUI.reset();
         time_.runUntilIdle();
     }
-    static std::string stateIn(const std::map<std::string, ZQCIMStoreTables::MessageTable, std::less<>>& tables,
-                               const std::string& chat, const std::string& record) {
-        auto table = tables.find(chat);
-        if (table == tables.end())
-            return "";
-        auto row = table->second.find(record);
-        return row == table->second.end() ? "" : row->second->get("msg_state").stringOr();
+    // The message's state in the chat's own table; "" when it is not there.
+    std::string stateIn(const std::string& table, const std::string& record) {
+        return store_->text(table, zqtest::dict({{"recordId", record}}), "msg_state");
     }
 
     zqtest::VirtualTime time_;
+    std::unique_ptr<zqtest::IMStoreTestDB> store_;
     std::shared_ptr<SendChatScreen> screen_ = std::make_shared<SendChatScreen>();
 };
 
@@ -77,6 +78,7 @@ TEST_F(ZQCIMGroupSendMsgModelTest, FailuresAreMarkedInTheChatsOwnTableThenPassed
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
+        TearDown();
         SetUp();
         screen_->answers.clear();
         auto request = zqtest::dict({{"groupId", c.groupId}, {"recordId", "1201"}});
@@ -85,10 +87,9 @@ TEST_F(ZQCIMGroupSendMsgModelTest, FailuresAreMarkedInTheChatsOwnTableThenPassed
             request->set("toUserType", c.toUserType);
         }
         deliver(c.cmd, request, c.failed);
-        const auto& tables = ZQCIMService::sharedInstance()->tables();
-        EXPECT_EQ(stateIn(tables.groupMessages, c.groupId, "1201"), c.groupMark);
-        EXPECT_EQ(stateIn(tables.userMessages, "88", "1201"), c.userMark);
-        EXPECT_EQ(stateIn(tables.forumUserMessages, "88", "1201"), c.forumMark);
+        EXPECT_EQ(stateIn(std::string("zq_groupmsg_") + c.groupId, "1201"), c.groupMark);
+        EXPECT_EQ(stateIn("zq_usermsg_88", "1201"), c.userMark);
+        EXPECT_EQ(stateIn("zq_forumusermsg_88", "1201"), c.forumMark);
         EXPECT_EQ(screen_->answers.size(), 1u);
     }
     // A failure without a record id is passed on untouched.

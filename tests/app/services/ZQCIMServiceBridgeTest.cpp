@@ -1,5 +1,8 @@
 #include "app/imstore/ZQCIMService.h"
 #include "app/services/ZQCIMServiceBridge.h"
+#include "app/support/IMStoreTestDB.h"
+
+#include "support/TestValues.h"
 
 #include "support/VirtualTime.h"
 
@@ -16,9 +19,11 @@ class IMServiceBridgeTest : public testing::Test {
 protected:
     void SetUp() override {
         ZQCIMService::sharedInstance()->resetForTesting();
-        store().userList = {{"7", {.unread_count = 3}}};
-        store().forumUserList = {{"9", {.unread_count = 2, .messageCount = 5}}};
-        store().newFriendList = {base::Dictionary::create({{"uid", "8"}, {"ustatus", "1"}})};
+        store_.insert("zq_user_list", zqtest::dict({{"uid", "7"}, {"unread_count", 3}}));
+        store_.insert("zq_forumuser_list", zqtest::dict({{"uid", "9"}, {"unread_count", 2}}));
+        for (const char* record : {"1", "2", "3", "4", "5"})
+            store_.insertMessage("forum", "9", zqtest::dict({{"msgid", record}, {"recordId", record}}));
+        store_.insert("zq_newfriend_list", zqtest::dict({{"uid", "8"}, {"ustatus", "1"}}));
         bridge_ = ZQCIMServiceBridge::create();
         bridge_->setUpdateNewFriendInfoBlock([this](const std::shared_ptr<base::Dictionary>& param) {
             calls_.push_back("newFriend:" + param->get("uid").stringOr());
@@ -30,9 +35,12 @@ protected:
     static std::shared_ptr<base::Dictionary> info(const char* method) {
         return base::Dictionary::create({{"method", method}});
     }
-    ZQCIMStoreTables& store() { return ZQCIMService::sharedInstance()->tables(); }
+    std::string userColumn(const char* column) {
+        return store_.text("zq_user_list", zqtest::dict({{"uid", "7"}}), column);
+    }
 
     zqtest::VirtualTime time_;
+    zqtest::IMStoreTestDB store_;
     std::shared_ptr<ZQCIMServiceBridge> bridge_;
     std::vector<std::string> calls_;
 };
@@ -49,12 +57,12 @@ TEST_F(IMServiceBridgeTest, WritesAnswerThroughTheirBlockOnTheMainLoop) {
     time_.runUntilIdle();
 
     EXPECT_EQ(calls_, (std::vector<std::string>{"newFriend:8", "resetUnread", "delForumUser"}));
-    EXPECT_EQ(store().newFriendList[0]->get("ustatus").stringOr(), "2");
-    EXPECT_EQ(store().userList["7"].unread_count, 0);
-    const auto& forumUser = store().forumUserList["9"];
-    EXPECT_EQ(forumUser.messageCount, 0);
-    EXPECT_EQ(forumUser.ustatus, 1);
-    EXPECT_EQ(forumUser.unread_count, 0);
+    EXPECT_EQ(store_.text("zq_newfriend_list", zqtest::dict({{"uid", "8"}}), "ustatus"), "2");
+    EXPECT_EQ(userColumn("unread_count"), "0");
+    EXPECT_TRUE(store_.rows("zq_forumusermsg_9").empty());
+    auto forumUser = zqtest::dict({{"uid", "9"}});
+    EXPECT_EQ(store_.text("zq_forumuser_list", forumUser, "ustatus"), "1");
+    EXPECT_EQ(store_.text("zq_forumuser_list", forumUser, "unread_count"), "0");
 }
 
 TEST_F(IMServiceBridgeTest, OnlyTheUserInfoChoosesTheBlock) {
@@ -89,7 +97,7 @@ TEST_F(IMServiceBridgeTest, HidingAUserNeverAnswers) {
     bridge_->hideUserItemInUserList(std::string("7"), info("kResetUnreadCountInUserList"));
     time_.runUntilIdle();
     EXPECT_TRUE(calls_.empty());
-    EXPECT_EQ(store().userList["7"].ustatus, 1);
+    EXPECT_EQ(userColumn("ustatus"), "1");
 }
 
 TEST_F(IMServiceBridgeTest, FailedWritesStillEndThroughTheBlock) {
@@ -98,7 +106,7 @@ TEST_F(IMServiceBridgeTest, FailedWritesStillEndThroughTheBlock) {
     bridge_->updateNewFriendInfo(base::Value("not a row"), info("kResetUnreadCountInUserList"));
     time_.runUntilIdle();
     EXPECT_EQ(calls_, (std::vector<std::string>{"resetUnread", "delForumUser", "resetUnread"}));
-    EXPECT_EQ(store().userList["7"].unread_count, 3);
+    EXPECT_EQ(userColumn("unread_count"), "3");
 }
 
 TEST_F(IMServiceBridgeTest, AnswerAfterTheBridgeIsGoneCallsNothing) {
@@ -106,7 +114,7 @@ TEST_F(IMServiceBridgeTest, AnswerAfterTheBridgeIsGoneCallsNothing) {
     bridge_.reset();
     time_.runUntilIdle();
     EXPECT_TRUE(calls_.empty());
-    EXPECT_EQ(store().userList["7"].unread_count, 0);
+    EXPECT_EQ(userColumn("unread_count"), "0");
 }
 
 } // namespace

@@ -57,16 +57,23 @@ TEST_F(NewMessageManagerTest, NoticeRecordCountsFollowTheReminders) {
 }
 
 TEST_F(NewMessageManagerTest, ChatCountsComeFromTheStoreWithoutOfficialForums) {
-    store().userList = {{"11", {.unread_count = 2}},
-                        {"12", {.unread_count = 1, .isStranger = true}},
-                        {"13", {.unread_count = 7, .ustatus = 1}}};
-    store().forumUserList = {{"21", {.unread_count = 4, .isOfficial = true}}, {"22", {.unread_count = 3}}};
-    store().groupMessageUnread = 5;
-    store().groupNewsUnread = 2;
-    store().applyUnread = 1;
-    store().newFriendList = {base::Dictionary::create({{"uid", "31"}, {"unread", 1}}),
-                             base::Dictionary::create({{"uid", "32"}, {"unread", 1}}),
-                             base::Dictionary::create({{"uid", "33"}, {"unread", 0}})};
+    storeChat("11", 2);
+    storeChat("12", 1, true);
+    // A stranger's chat the user hid counts nothing.
+    storeChat("13", 7, true, 1);
+    // An official forum, grouped under the official-forum entry, and an
+    // account listed on its own (type 2).
+    store().insert("zq_forumuser_list", zqtest::dict({{"uid", "21"}, {"unread_count", 4}, {"user_type", 1}}));
+    store().insert("zq_forumuser_list", zqtest::dict({{"uid", "22"}, {"unread_count", 3}, {"user_type", 2}}));
+    store().insert("zq_group_list", zqtest::dict({{"gid", "41"}, {"gtype", 2}, {"unread_count", 5}}));
+    // The private-chat aggregate's count is no group's.
+    store().insert("zq_group_list", zqtest::dict({{"gid", "42"}, {"gtype", 6}, {"unread_count", 9}}));
+    storeNews(1, false);
+    storeNews(2, false);
+    storeNews(3, true);
+    storeNewFriend("31", 1);
+    storeNewFriend("32", 1);
+    storeNewFriend("33", 0);
     NotificationRecorder log(
         {Manager::kNewAppMsgNotification, Manager::kNewFriendNotification, Manager::kNewMessageNotification});
 
@@ -97,7 +104,7 @@ TEST_F(NewMessageManagerTest, ChatCountsComeFromTheStoreWithoutOfficialForums) {
 TEST_F(NewMessageManagerTest, FullRefreshWithoutAnAccountPublishesZerosWithoutAskingTheStore) {
     ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->userLoginList().empty());
     manager().updateChatNumNotice(6, 1, 2, 1, 1, 1);
-    store().userList = {{"11", {.unread_count = 9}}};
+    storeChat("11", 9);
     NotificationRecorder log({Manager::kNewMessageNotification});
 
     manager().getIMUnreadCount();
@@ -203,7 +210,11 @@ TEST_F(NewMessageManagerTest, ClearingWritesTheNoticeRecordBackThenPublishes) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         Manager::resetForTesting();
-        store().noticeContent = record;
+        store().onQueue([](ZQCIMDB& db) {
+            db.delRowInTable("zq_group_list", base::Dictionary());
+            db.sync();
+        });
+        storeCounters(record);
         manager().setMessageCounts(base::Json::parse(record));
         deliverAnswers();
         NotificationRecorder log({Manager::kNewMessageNotification});
@@ -213,7 +224,7 @@ TEST_F(NewMessageManagerTest, ClearingWritesTheNoticeRecordBackThenPublishes) {
         EXPECT_TRUE(log.names().empty());
         deliverAnswers();
 
-        auto stored = zqtest::jsonDictionary(store().noticeContent.value_or(""));
+        auto stored = zqtest::jsonDictionary(storedCounters());
         ASSERT_TRUE(stored);
         EXPECT_EQ(MXPExtension::stringAtPath(stored, c.storedKey), "0");
         // Likes are kept in the record.
@@ -223,7 +234,7 @@ TEST_F(NewMessageManagerTest, ClearingWritesTheNoticeRecordBackThenPublishes) {
 }
 
 TEST_F(NewMessageManagerTest, ClearingNewFriendsClearsTheListAndAnnouncesIt) {
-    store().newFriendList = {base::Dictionary::create({{"uid", "31"}, {"unread", 1}})};
+    storeNewFriend("31", 1);
     manager().countUnreadMessages();
     deliverAnswers();
     ASSERT_EQ(manager().myNewFriendNum(), 1);
@@ -233,7 +244,7 @@ TEST_F(NewMessageManagerTest, ClearingNewFriendsClearsTheListAndAnnouncesIt) {
     EXPECT_EQ(manager().myNewFriendNum(), 0);
     deliverAnswers();
 
-    EXPECT_FALSE(MXPExtension::boolAtPath(store().newFriendList[0], "unread"));
+    EXPECT_EQ(store().text("zq_newfriend_list", zqtest::dict({{"uid", "31"}}), "unread"), "0");
     EXPECT_EQ(log.names(),
               (std::vector<std::string>{Manager::kNewFriendNotification, Manager::kNewMessageNotification}));
 }
@@ -304,7 +315,7 @@ TEST_F(NewMessageManagerTest, RefreshesOnGroupMessagePullsAndAccountChanges) {
 }
 
 TEST_F(NewMessageManagerTest, VisitorModeZeroesOnceAndStopsChatCounting) {
-    store().userList = {{"11", {.unread_count = 2}}};
+    storeChat("11", 2);
     manager().setMessageCounts(base::Json::parse(R"({"atme":"3","fans":"1"})"));
     deliverAnswers();
     manager().updateChatNumNotice(4, 1, 2, 1, 1, 0);

@@ -5,6 +5,9 @@
 #include "app/account/LoginData.h"
 #include "app/database/ZQCDB.h"
 #include "app/database/ZQCDBService.h"
+#include "app/imstore/ZQCIMDB.h"
+#include "app/imstore/ZQCIMDBListener.h"
+#include "app/imstore/ZQCIMDBManager.h"
 #include "app/imtransport/ZQCIPHelper.h"
 #include "app/likedforums/ZQCFavoriteForumViewController.h"
 #include "app/postactions/ZQCGiftStateDBService.h"
@@ -12,6 +15,7 @@
 #include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCTabBarController.h"
 #include "app/signin/ZQCLocalReminder.h"
+#include "app/support/IMStoreTestDB.h"
 #include "app/support/TestLogin.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -64,7 +68,17 @@ TEST_F(LaunchStepsTest, TheLaunchBringsUpTheServicesOfTheOtherAreas) {
     // Left by the last run: a random chat room and a group, a good IM
     // address counted three starts, an interrupted gift send, a hot-patch
     // package the settings no longer name.
-    auto& tables = ZQCIMService::sharedInstance()->tables();
+    {
+        // The account's IM store as the last run left it.
+        auto path = ZQCIMDBListener::getIMDataBasePathWithUserID(std::string("8001"));
+        ASSERT_TRUE(path);
+        ZQCIMDB lastRun(*path);
+        lastRun.createDefaultTables();
+        for (auto [gid, gtype] : {std::pair{"1", 7}, std::pair{"2", 1}})
+            ASSERT_TRUE(lastRun.insertNewRowInTable("zq_group_list",
+                                                    *base::Dictionary::create({{"gid", gid}, {"gtype", gtype}})));
+        ASSERT_TRUE(lastRun.sync());
+    }
     auto& defaults = base::UserDefaults::standard();
     ASSERT_TRUE(defaults.setObject(ZQCIPHelper::kAvailableIPKey, base::Value("10.0.0.8:443")).ok());
     ASSERT_TRUE(defaults.setObject(ZQCIPHelper::kAvailableIPRefKey, base::Value(3)).ok());
@@ -80,11 +94,12 @@ TEST_F(LaunchStepsTest, TheLaunchBringsUpTheServicesOfTheOtherAreas) {
     // The login stored before the start is still the current one.
     EXPECT_EQ(ZQCAccountSettings::sharedSettings()->getUserUID(), "8001");
     // The logged-in account's store is open, without the last run's rooms.
-    EXPECT_EQ(ZQCIMService::sharedInstance()->openAccount(), "8001");
-    tables.groupList = {{"g1", 7}, {"g2", 1}};
-    ZQCIMService::sharedInstance()->delRowInGroupListByGroupType("7", {}, nullptr);
-    ASSERT_EQ(tables.groupList.size(), 1u);
-    EXPECT_EQ(tables.groupList.front().groupId, "g2");
+    EXPECT_EQ(ZQCIMDBManager::sharedInstance()->asynDB().dbInstanceBasePath(),
+              base::AppHome::current()->documents() / "contents" / "8001" / "db.sqlite");
+    time_.runUntilIdle();
+    zqtest::IMStoreTestDB store;
+    EXPECT_TRUE(store.rows("zq_group_list", base::Dictionary::create({{"gtype", 7}})).empty());
+    EXPECT_EQ(store.text("zq_group_list", nullptr, "gid"), "2");
     EXPECT_EQ(defaults.integer(ZQCIPHelper::kAvailableIPRefKey), 4);
     EXPECT_EQ(giftState("1500000000"), ZQCGiftStateDBService::kFailed);
     EXPECT_EQ(giftState("1500000001"), ZQCGiftStateDBService::kFailed);

@@ -7,6 +7,7 @@
 #include "app/cells/ZQCMedalBannerView.h"
 #include "app/cells/ZQCZShowIcon.h"
 #include "app/imstore/ZQCIMService.h"
+#include "app/support/IMStoreTestDB.h"
 #include "app/items/ZQCIconInfo.h"
 #include "app/items/ZQCMemberInfo.h"
 #include "app/items/ZQCUserProfileItem.h"
@@ -281,8 +282,8 @@ TEST_F(SideMenuScreenTest, BadgesFollowTheCountersAndGoWhenSeen) {
     // The friends dot: a new friend request, cleared by the tap on the row.
     sideMenu_->presentLeftMenuViewController();
     time_.advance(1);
-    ZQCIMService::sharedInstance()->tables().newFriendList.push_back(
-        base::Dictionary::create({{"uid", "3003"}, {"unread", 1}}));
+    zqtest::IMStoreTestDB store;
+    store.insert("zq_newfriend_list", base::Dictionary::create({{"uid", "3003"}, {"unread", 1}}));
     ZQCNewMessageManager::getInstance()->updateTotalMessageCount();
     time_.advance(1);
     ASSERT_TRUE(row("我的好友"));

@@ -4,6 +4,7 @@
 #include "app/friends/ZQCContactsManager.h"
 #include "app/games/ZQCGameCenterDoorCacheManager.h"
 #include "app/imstore/ZQCIMService.h"
+#include "app/support/IMStoreTestDB.h"
 #include "app/items/ZQCMyFriendItem.h"
 #include "app/services/ZQCUserReportService.h"
 #include "app/shell/ZQCTabBarController.h"
@@ -68,11 +69,13 @@ TEST_F(TabBarStartTest, LoadingTheViewSyncsStartsTheServicesAndLogsTheLaunchOnce
     friendItem->userName = "小明";
     friendItem->namePinYin = "xiaoming";
     friendItem->sectionTitle = "X";
+    zqtest::IMStoreTestDB store;
     base::NotificationCenter::defaultCenter().post(ZQCContactsManager::kAgreeNewFriendNotification, friendItem);
-    ASSERT_EQ(ZQCIMService::sharedInstance()->tables().contactsList.size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return store.rows("zq_contacts_list").size() == 1; }));
+    EXPECT_EQ(store.text("zq_contacts_list", nullptr, "ufirstletter"), "X");
     base::NotificationCenter::defaultCenter().post(ZQCContactsManager::kDeleteFriendNotification,
                                                    std::make_shared<std::string>("2002"));
-    EXPECT_TRUE(ZQCIMService::sharedInstance()->tables().contactsList.empty());
+    EXPECT_TRUE(runUntil([&] { return store.rows("zq_contacts_list").empty(); }));
     // A second tab bar (or view) does not log the launch again.
     auto again = ZQCTabBarController::create();
     again->view();

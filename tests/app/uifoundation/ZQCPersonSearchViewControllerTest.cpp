@@ -2,6 +2,7 @@
 
 #include "app/cells/ZQCPersonRelationCell.h"
 #include "app/imstore/ZQCIMService.h"
+#include "app/support/IMStoreTestDB.h"
 #include "app/items/ZQCMyFriendItem.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/uifoundation/ScreenTestSupport.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/text/Label.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 #include <string>
 #include <vector>
@@ -33,14 +36,18 @@ protected:
     PersonSearchTest() { ZQCIMService::sharedInstance()->resetForTesting(); }
     ~PersonSearchTest() override { ZQCIMService::sharedInstance()->resetForTesting(); }
 
-    static void storeContact(const std::string& name, const std::string& pinyin, const std::string& type = "") {
-        auto contact = std::make_shared<ZQCMyFriendItem>();
-        contact->userName = name;
-        contact->userID = name + "-id";
-        contact->namePinYin = pinyin;
-        contact->type = type;
-        ZQCIMService::sharedInstance()->tables().contactsList.push_back(contact);
+    // A contact row as the contacts answer stores it, filed under the first
+    // letter of its pinyin.
+    void storeContact(const std::string& name, const std::string& pinyin, const std::string& type = "") {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(pinyin.at(0))));
+        store_.insert("zq_contacts_list", base::Dictionary::create({{"uid", name + "-id"},
+                                                                    {"uname", name},
+                                                                    {"upinyin", pinyin},
+                                                                    {"ufirstletter", std::string(1, letter)},
+                                                                    {"type", type}}));
     }
+
+    zqtest::IMStoreTestDB store_;
 
     std::shared_ptr<ZQCPersonSearchViewController> openScreen() {
         auto screen = ZQCPersonSearchViewController::create(1);
