@@ -14,8 +14,8 @@ class ZQCIMDBMessageGroupMsgCacheItem;
 
 // What the received-command handlers use of the IM store: the facade's
 // requests they issue, named and argued as the facade has them, and the row
-// parsers' column dictionaries. The facade implements it; the handler
-// factory is given the one to use.
+// parsers' column dictionaries, as ZQCIMServiceHandlerStore passes them to
+// the facade.
 //
 // Each request answers its delegate exactly once on the main queue, with
 // nothing when it was refused, failed, found no task to run, or was settled

@@ -43,8 +43,8 @@ public:
 protected:
     ZQCIMDBMessageBaseHandler() = default;
 
-    // The store the factory was given, or nullptr before the start-up root
-    // gives one (the handlers then take nothing over).
+    // The store the factory was given: the facade unless a test gave
+    // another; without one the handlers take nothing over.
     static ZQCIMDBHandlerStore* store();
     ZQCIMDBHandlerStore::Delegate delegate();
 

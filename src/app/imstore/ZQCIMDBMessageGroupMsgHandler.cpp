@@ -1,6 +1,6 @@
 #include "app/imstore/ZQCIMDBMessageGroupMsgHandler.h"
 
-#include "app/imstore/ZQCIMDBParserUtil.h"
+#include "app/imstore/ZQCIMDBParser.h"
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/imtransport/ZQCIMSettings.h"

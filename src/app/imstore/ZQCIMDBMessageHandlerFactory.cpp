@@ -5,11 +5,12 @@
 #include "app/imstore/ZQCIMDBMessageNoticeHandler.h"
 #include "app/imstore/ZQCIMDBMessageSendHandler.h"
 #include "app/imstore/ZQCIMDBMessageSyncHandler.h"
+#include "app/imstore/ZQCIMServiceHandlerStore.h"
 
 namespace {
 
 std::shared_ptr<ZQCIMDBHandlerStore>& handlerStoreSlot() {
-    static std::shared_ptr<ZQCIMDBHandlerStore> store;
+    static std::shared_ptr<ZQCIMDBHandlerStore> store = std::make_shared<ZQCIMServiceHandlerStore>();
     return store;
 }
 
@@ -34,7 +35,7 @@ std::shared_ptr<ZQCIMDBMessageHandler> ZQCIMDBMessageHandlerFactory::handlerWith
 }
 
 void ZQCIMDBMessageHandlerFactory::installStore(std::shared_ptr<ZQCIMDBHandlerStore> store) {
-    handlerStoreSlot() = std::move(store);
+    handlerStoreSlot() = store ? std::move(store) : std::make_shared<ZQCIMServiceHandlerStore>();
 }
 
 const std::shared_ptr<ZQCIMDBHandlerStore>& ZQCIMDBMessageHandlerFactory::store() {

@@ -1,4 +1,5 @@
 #include "app/imstore/ZQCIMDBParser.h"
+#include "app/imstore/ZQCIMDBNewFriendParser.h"
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/items/ZQCIMMsgItem.h"
@@ -78,6 +79,8 @@ std::shared_ptr<ZQCIMDBBaseParser> ZQCIMDBParserFactory::parserByType(int kind) 
         return std::make_shared<ZQCIMDBForumUserListParser>();
     case StrangerList:
         return std::make_shared<ZQCIMDBStrangerListParser>();
+    case NewFriend:
+        return std::make_shared<ZQCIMDBNewFriendParser>();
     case Contacts:
         return std::make_shared<ZQCIMDBMessageGetContactsParser>();
     default:

@@ -1,6 +1,6 @@
 #include "app/imstore/IMHandlerStoreFake.h"
 
-#include "app/imstore/ZQCIMDBParserUtil.h"
+#include "app/imstore/ZQCIMDBParser.h"
 
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/items/ZQCMyFriendItem.h"

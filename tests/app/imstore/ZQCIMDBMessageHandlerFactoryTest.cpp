@@ -40,18 +40,6 @@ TEST_F(IMHandlerTest, EachStoredCommandHasItsOneHandler) {
     }
 }
 
-TEST_F(IMHandlerTest, WithoutAStoreNoHandlerHoldsAnAnswerBack) {
-    ZQCIMDBMessageHandlerFactory::installStore(nullptr);
-    auto send = std::make_shared<ZQCGroupMsgSendIDL>();
-    send->groupID = "5";
-    EXPECT_FALSE(
-        ZQCIMDBMessageHandlerFactory::handlerWithMessageType(202001)->handleIMDBMessage(answerInfo(202001, send)));
-    // The pull is always taken over, and then finished at once.
-    auto pull = answerInfo(202003, nullptr);
-    EXPECT_TRUE(ZQCIMDBMessageHandlerFactory::handlerWithMessageType(202003)->handleIMDBMessage(pull));
-    EXPECT_EQ(finishesOf(pull), 1u);
-}
-
 TEST_F(IMHandlerTest, AStoreAnswerWithoutAMethodIsIgnored) {
     auto info = answerInfo(202001, nullptr);
     for (int32_t command : {1001, 202001, 202003, 202006, 304001}) {
