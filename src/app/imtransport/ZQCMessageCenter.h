@@ -45,7 +45,7 @@ public:
     // key's cipher the packet codec's.
     static void install();
     void installSessionLinks(SessionLinks links) { session_ = std::move(links); }
-    void installHandlerFactory(ZQCIMDBMessageHandlerFactory factory) { handlers_ = std::move(factory); }
+    void installHandlerFactory(ZQCIMDBMessageHandlerLookup factory) { handlers_ = std::move(factory); }
 
     // The transport choice of a forum request model: true when queued for
     // the socket, false when the model was sent over HTTP.
@@ -95,6 +95,6 @@ private:
     static void callResponder(const std::shared_ptr<ZQCMessageData>& message);
 
     SessionLinks session_;
-    ZQCIMDBMessageHandlerFactory handlers_;
+    ZQCIMDBMessageHandlerLookup handlers_;
     std::shared_ptr<void> observerOwner_;
 };

@@ -18,6 +18,7 @@
 #include "app/photos/ZQCPhotoBrowserViewController.h"
 #include "app/reply/ZQCTailRichText.h"
 #include "app/shell/ZQCNavigationController.h"
+#include "app/imstore/ZQCIMDBMessageHandlerFactory.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCItemRegistry.h"
@@ -104,6 +105,8 @@ void registerAreas() {
     ZQCTailRichText::install();
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
+    // The IM store keeps what an answer carries before its asker hears it.
+    ZQCMessageCenter::sharedInstance()->installHandlerFactory(&ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
     ZQCIMGroupSendMsgModel::registerModel();
     ZQCIMSessionLinks::install();
     // Pulled chat texts become post-content elements of the rich-text layer.

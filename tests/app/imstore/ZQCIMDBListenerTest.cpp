@@ -8,6 +8,7 @@
 #include "app/support/TestLogin.h"
 
 #include "platform/base/AppHome.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/SqliteDatabase.h"
 #include "platform/ui/application/ApplicationNotifications.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-class Answers : public ZQCIMServiceDelegate {
+class ListenerAnswers : public ZQCIMServiceDelegate {
 public:
     void handleIMDBResult(const base::Value& result, const std::shared_ptr<base::Dictionary>&) override {
         results.push_back(result);
@@ -58,7 +59,7 @@ protected:
 
     zqtest::AppTestHome home_;
     zqtest::VirtualTime time_;
-    std::shared_ptr<Answers> answers_ = std::make_shared<Answers>();
+    std::shared_ptr<ListenerAnswers> answers_ = std::make_shared<ListenerAnswers>();
 };
 
 TEST_F(IMDBListenerTest, OnlyALoggedInDecimalAccountHasAFile) {

@@ -13,6 +13,7 @@
 #include "mxp/message/MXPCustomMessageTaskConfig.h"
 #include "mxp/message/MXPMessageManager.h"
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/controls/Button.h"
 
 #include <gtest/gtest.h>

@@ -18,6 +18,7 @@
 #include "platform/ui/controls/AlertView.h"
 #include "platform/ui/image/Bitmap.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/text/Label.h"
 
 #include <gtest/gtest.h>
 
