@@ -3,6 +3,7 @@
 #include "IMPeerSupport.h"
 
 #include "app/imstore/ZQCIMService.h"
+#include "app/support/IMStoreTestDB.h"
 #include "app/imtransport/ZQCAESModel.h"
 #include "app/imtransport/ZQCIMManager.h"
 #include "app/imtransport/ZQCIMMessageManager.h"
@@ -186,12 +187,11 @@ protected:
         return cursors;
     }
     // A stored group whose newest message has the server id `lastMsgId`.
-    static void storeGroup(int32_t groupId, int64_t lastMsgId) {
-        auto& tables = ZQCIMService::sharedInstance()->tables();
-        const std::string gid = std::to_string(groupId);
-        tables.groupList.push_back({gid, 1});
-        const std::string recordId = std::to_string(lastMsgId * 100);
-        tables.groupMessages[gid][recordId] = base::Dictionary::create({{"recordId", recordId}});
+    void storeGroup(int32_t groupId, int64_t lastMsgId) {
+        // The store keeps a group's cursor as 100 times the server's id.
+        ASSERT_TRUE(storeDb_.insert("zq_group_list", zqtest::dict({{"gid", std::to_string(groupId)},
+                                                                   {"gtype", 1},
+                                                                   {"last_msgid", lastMsgId * 100}})));
     }
     void ask(int32_t cmd) {
         ZQCMessageCenter::sharedInstance()->sendMessage(cmd, 0, base::Value(zqtest::dict({{"timestamp", "1"}})),
@@ -212,6 +212,7 @@ protected:
 
     zqtest::VirtualTime time_;
     zqtest::TestLogin login_{kLongConnectionUid, kLongConnectionTicket};
+    zqtest::IMStoreTestDB storeDb_;
     std::shared_ptr<peer::ImService> im_;
     std::shared_ptr<LongConnectionAsker> asker_ = std::make_shared<LongConnectionAsker>();
     zqtest::NotificationRecorder pulled_{{ZQCHeartbeatModel::kGetGroupNewMessageNotification}};
