@@ -16,6 +16,7 @@
 #include "app/photos/ZQCPhotoBrowserViewController.h"
 #include "app/reply/ZQCTailRichText.h"
 #include "app/shell/ZQCNavigationController.h"
+#include "app/imtransport/ZQCIMGroupCommandModels.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCItemRegistry.h"
@@ -70,10 +71,8 @@ constexpr const char* kPasteboardFolderKey = "pasteboardFolder";
 // command of ZQCScreenCommands whose screen is missing here opens nothing and
 // says so in the log.
 constexpr MXPMessageManager::Registration kScreenTasks[] = {
-    &ZQCPersonSearchViewController::registerTasks,
-    &ZQCBaOrgViewController::registerTasks,
-    &FloorViewController::registerTasks,
-    &ZQCPBViewController::registerTasks,
+    &ZQCPersonSearchViewController::registerTasks, &ZQCBaOrgViewController::registerTasks,
+    &FloorViewController::registerTasks,           &ZQCPBViewController::registerTasks,
     &ZQCManagerViewController::registerTasks,
 };
 
@@ -96,6 +95,7 @@ void registerAreas() {
     ZQCSyncSettingsServices::registerObservers();
     ZQCMessageCenter::install();
     ZQCIMGroupSendMsgModel::registerModel();
+    ZQCIMGroupCommandModels::registerModels();
     // Pulled chat texts become post-content elements of the rich-text layer.
     ZQCChatTextParser::install();
     ZQCHUDToastPresenter::install();

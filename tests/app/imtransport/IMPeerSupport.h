@@ -8,7 +8,9 @@
 #include "platform/base/FileManager.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace imtest {
@@ -20,8 +22,9 @@ inline std::string peerFixturePath(const char* name) {
     return peer::ForumApi::bundledFixtureFolder() + "/" + name;
 }
 
-inline std::shared_ptr<peer::ImService> installPeerIm(peer::Server& server, uint32_t firstSequence = 1,
-                                                      std::string signSuffix = {}) {
+inline std::shared_ptr<peer::ImService>
+installPeerIm(peer::Server& server, uint32_t firstSequence = 1, std::string signSuffix = {},
+              std::function<std::optional<std::string>(const std::string&)> accountOfTicket = {}) {
     peer::ImService::Options options;
     auto key = base::FileManager::readFile(peerFixturePath(peer::ImService::kPrivateKeyFixture));
     if (!key.ok())
@@ -30,6 +33,7 @@ inline std::shared_ptr<peer::ImService> installPeerIm(peer::Server& server, uint
     options.salt = "zqtest01";
     options.firstSequence = firstSequence;
     options.signSuffix = std::move(signSuffix);
+    options.accountOfTicket = std::move(accountOfTicket);
     return peer::ImService::install(server, options);
 }
 

@@ -11,6 +11,7 @@
 #include "mxp/mvc/MXPServerAPIHelper.h"
 #include "peer/ForumApi.h"
 #include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/services/LocationManager.h"
 #include "support/TestValues.h"
 
