@@ -23,6 +23,7 @@
 #include "peer/im/ImGroups.h"
 #include "peer/im/ImService.h"
 
+#include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 
 #include "../request/ModelTestSupport.h"
@@ -43,13 +44,19 @@ using peer::ImGroups;
 using zqtest::runUntil;
 
 struct Asker {
-    void handleMessage(const std::shared_ptr<ZQCMessageData>& message) { answers.push_back(message); }
+    void handleMessage(const std::shared_ptr<ZQCMessageData>& message) {
+        EXPECT_TRUE(base::RunLoop::isMainThread());
+        answers.push_back(message);
+    }
     std::vector<std::shared_ptr<ZQCMessageData>> answers;
 };
 
 class MemberListener : public ZQCIMGroupUserListModelDelegate {
 public:
-    void handleRefreshSuccess(int32_t command) override { heard.push_back("refresh " + std::to_string(command)); }
+    void handleRefreshSuccess(int32_t command) override {
+        EXPECT_TRUE(base::RunLoop::isMainThread());
+        heard.push_back("refresh " + std::to_string(command));
+    }
     void handleLoadMoreSuccess(int32_t command) override { heard.push_back("more " + std::to_string(command)); }
     void handleFailed(const std::optional<std::string>& text, int32_t command) override {
         heard.push_back("failed " + std::to_string(command) + " " + text.value_or("(none)"));
