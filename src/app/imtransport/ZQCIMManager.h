@@ -2,6 +2,7 @@
 
 #include "app/imtransport/ZQCIMMessage.h"
 #include "app/imtransport/ZQCIMSocketLink.h"
+#include "app/imtransport/ZQCIMTrafficCounters.h"
 
 #include "mxp/core/MXPSingleton.h"
 
@@ -43,8 +44,9 @@ public:
     static constexpr const char* kRetryFailureNotification = "ZQCSocketRetryFailure";
     static constexpr const char* kRetrySuccessNotification = "ZQCSocketRetrySuccess";
 
-    static constexpr const char* kUploadBytesKey = "IMUploadBytes";
-    static constexpr const char* kDownloadBytesKey = "IMDownloadBytes";
+    // Raised through ZQCIMTrafficCounters for every packet written and read.
+    static constexpr const char* kUploadBytesKey = ZQCIMTrafficCounters::kUploadBytesKey;
+    static constexpr const char* kDownloadBytesKey = ZQCIMTrafficCounters::kDownloadBytesKey;
 
     static constexpr int32_t kOnlineCommand = 1001;
     static constexpr int32_t kOfflineCommand = 1002;

@@ -2,6 +2,8 @@
 // check and the reports. IM queue only.
 #include "app/imtransport/ZQCIMManager.h"
 
+#include "app/imtransport/ZQCIMTrafficCounters.h"
+
 #include "app/database/NSStringUtilsDevice.h"
 #include "app/items/ZQCIMErrorItem.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
@@ -16,7 +18,6 @@
 #include "platform/base/StringFormat.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/base/Url.h"
-#include "platform/base/UserDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +30,6 @@ constexpr int32_t kIMErrorStatisticsType = 4;
 
 double imUnixNow() {
     return base::Clock::current().unixTime();
-}
-
-void addIMTrafficBytes(const char* key, size_t count) {
-    auto& defaults = base::UserDefaults::standard();
-    (void)defaults.setObject(key, base::Value(defaults.integer(key) + static_cast<int64_t>(count)));
 }
 
 base::Error imQueueError(int64_t code, const std::string& userMessage, const std::string& errorMessage) {
@@ -126,7 +122,7 @@ void ZQCIMManager::sendHead(const std::shared_ptr<ZQCIMMessage>& head, const ZQC
         MXP_WARNING(2, "[IMWARNING]Encode failure");
         return;
     }
-    addIMTrafficBytes(kUploadBytesKey, packet->size());
+    ZQCIMTrafficCounters::add(ZQCIMTrafficCounters::Counter::UploadBytes, static_cast<int64_t>(packet->size()));
     item.sendStartTime = base::Clock::current().absoluteTime();
     links.socket->sendContent(*packet);
     head->requestTime = imUnixNow();
@@ -142,7 +138,7 @@ void ZQCIMManager::readStep() {
 
 void ZQCIMManager::readPacket(const base::Data& packet) {
     const double arrival = base::Clock::current().absoluteTime();
-    addIMTrafficBytes(kDownloadBytesKey, packet.size());
+    ZQCIMTrafficCounters::add(ZQCIMTrafficCounters::Counter::DownloadBytes, static_cast<int64_t>(packet.size()));
     const auto decoded = ZQCMsgDecodeAndEncode::decodeMsg(packet);
     if (!decoded)
         return;

@@ -1,12 +1,14 @@
 #include "app/imtransport/ZQCIMSettings.h"
 
 #include "app/account/ZQCAccountSettings.h"
+#include "app/settings/ZQCSyncSettings.h"
 
 #include "platform/base/AppHome.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/StringNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +64,23 @@ base::Dictionary& ZQCIMSettings::settings() const {
         loadedUid_ = uid;
     }
     return *settings_;
+}
+
+void ZQCIMSettings::copyReminderSwitches() {
+    const auto& sync = *ZQCSyncSettings::getInstance();
+    auto copy = [this](const std::optional<std::string>& source, void (ZQCIMSettings::*setter)(bool)) {
+        if (source)
+            (this->*setter)(base::boolValue(*source));
+    };
+    if (const auto& app = sync.appConfig) {
+        copy(app->replyMeStatus, &ZQCIMSettings::setReplyMeReminder);
+        copy(app->atMeStatus, &ZQCIMSettings::setAtMeReminder);
+        copy(app->fansStatus, &ZQCIMSettings::setNewFansReminder);
+    }
+    if (const auto& notice = sync.noticeConfig) {
+        copy(notice->allNotice, &ZQCIMSettings::setMasterReminder);
+        copy(notice->wonderfulNotice, &ZQCIMSettings::setWonderfulPushReminder);
+    }
 }
 
 void ZQCIMSettings::reloadSettings() {

@@ -94,6 +94,11 @@ public:
 
     // Reads the current account's file again (the account changed).
     void reloadSettings();
+    // Takes the reminder switches the synchronised application and notice
+    // settings hold (reply, mention, fans, forum owner, featured pushes),
+    // each only when given; once, after those settings are loaded at
+    // start-up.
+    void copyReminderSwitches();
     // Documents/contents/<uid>/config for the current account, its folder
     // made; nothing without a decimal user id or when the folder cannot be
     // made.

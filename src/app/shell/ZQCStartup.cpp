@@ -33,6 +33,7 @@
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQCGlobalMsgController.h"
+#include "app/shell/ZQCIMSessionLinks.h"
 #include "app/shell/ZQCPBNromalController.h"
 #include "app/shell/ZQCRedirector.h"
 #include "app/shell/ZQCTabBarController.h"
@@ -96,6 +97,7 @@ void registerAreas() {
     ZQCMessageCenter::install();
     ZQCIMGroupSendMsgModel::registerModel();
     ZQCIMGroupCommandModels::registerModels();
+    ZQCIMSessionLinks::install();
     // Pulled chat texts become post-content elements of the rich-text layer.
     ZQCChatTextParser::install();
     ZQCHUDToastPresenter::install();

@@ -59,13 +59,15 @@ constexpr LaunchStep kLaunchSteps[] = {
      [](App&, const Options&) {
          ZQCDBService::sharedInstance()->dataTransfer();
      }},
-    {7, "settings, account, services",
+    {7, "settings, account, imtransport, services",
      [](App&, const Options&) {
          ZQCSyncSettings::getInstance();
          // Asked for earlier (the IM settings read the user id), the account
          // settings would keep the login list from before the transfer moved
          // and tidied the logins.
          ZQCAccountSettings::sharedSettings()->reGetLoginUserData();
+         // The reminder switches the settings just loaded hold.
+         ZQCIMSettings::sharedInstance()->copyReminderSwitches();
          ZQCStatiLogSenger::sharedInstance();
      }},
     {8, "imtransport",

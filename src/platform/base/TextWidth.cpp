@@ -14,12 +14,12 @@ size_t halfWidthUnitsOf(char32_t c) {
     return c > 0xFFFF ? 4 : 2;
 }
 
-bool isWide(char32_t c) {
-    int width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+} // namespace
+
+bool isWideCharacter(char32_t base) {
+    int width = u_getIntPropertyValue(static_cast<UChar32>(base), UCHAR_EAST_ASIAN_WIDTH);
     return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
 }
-
-} // namespace
 
 size_t displayWidth(std::string_view text) {
     std::u16string units = toUtf16(text);
@@ -28,7 +28,7 @@ size_t displayWidth(std::string_view text) {
     for (size_t i = 0; i + 1 < boundaries.size(); ++i) {
         UChar32 base = 0;
         U16_GET(units.data(), 0, boundaries[i], units.size(), base);
-        width += isWide(static_cast<char32_t>(base)) ? 2 : 1;
+        width += isWideCharacter(static_cast<char32_t>(base)) ? 2 : 1;
     }
     return width;
 }

@@ -12,6 +12,8 @@ namespace base {
 // cells when its base is East Asian wide or fullwidth (CJK, kana, Hangul,
 // most emoji), and one otherwise.
 size_t displayWidth(std::string_view text);
+// Whether a composed character with this base takes two cells.
+bool isWideCharacter(char32_t base);
 
 // The system's own width count: each UTF-16 unit below 128 counts 1 and
 // every other unit 2, so a CJK character counts 2 and a character outside

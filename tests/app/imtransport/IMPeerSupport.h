@@ -9,8 +9,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
+#include <memory>
 #include <string>
 
 namespace imtest {
@@ -22,6 +22,8 @@ inline std::string peerFixturePath(const char* name) {
     return peer::ForumApi::bundledFixtureFolder() + "/" + name;
 }
 
+// `accountOfTicket` names the signed-in account of a ticket; without it
+// every ticket is refused.
 inline std::shared_ptr<peer::ImService>
 installPeerIm(peer::Server& server, uint32_t firstSequence = 1, std::string signSuffix = {},
               std::function<std::optional<std::string>(const std::string&)> accountOfTicket = {}) {

@@ -2,6 +2,7 @@
 // when, account changes and ids that must not name a folder.
 #include "app/account/ZQCAccountSettings.h"
 #include "app/imtransport/ZQCIMSettings.h"
+#include "app/settings/ZQCSyncSettings.h"
 
 #include "platform/base/Archive.h"
 #include "platform/base/FileManager.h"
@@ -169,6 +170,42 @@ TEST_F(ZQCIMSettingsTest, OnlyADecimalUserIdNamesAFolder) {
     }
     EXPECT_FALSE(fs::exists(home_.home().documents() / "contents"));
     EXPECT_FALSE(fs::exists(home_.home().root() / "escape"));
+}
+
+TEST_F(ZQCIMSettingsTest, TheSynchronisedReminderSwitchesAreTakenOnlyWhereGiven) {
+    login("1001");
+    settings().setAtMeReminder(true);
+    settings().setNewFansReminder(true);
+    settings().setWonderfulPushReminder(true);
+    auto& sync = *ZQCSyncSettings::getInstance();
+    sync.appConfig = std::make_shared<AppConfigData>();
+    sync.appConfig->replyMeStatus = "1";
+    sync.appConfig->atMeStatus = "0";
+    sync.noticeConfig = std::make_shared<NoticeConfig>();
+    sync.noticeConfig->allNotice = "YES";
+    settings().copyReminderSwitches();
+
+    struct Expected {
+        const char* name;
+        bool on;
+        bool actual;
+    };
+    settings().reloadSettings();
+    const Expected expected[] = {
+        {"reply", true, settings().isReplyMeReminderOpen()},
+        {"mention", false, settings().isAtMeReminderOpen()},
+        // Not given: left as they were.
+        {"fans", true, settings().isNewFansReminderOpen()},
+        {"owner", true, settings().isMasterReminderOpen()},
+        {"featured", true, settings().isWonderfulPushReminderOpen()},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(e.actual, e.on) << e.name;
+
+    // Values equal to the stored ones write nothing.
+    fs::remove(fileOf("1001"));
+    settings().copyReminderSwitches();
+    EXPECT_FALSE(fs::exists(fileOf("1001")));
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 #include "IMPeerSupport.h"
+#include "IMSessionSupport.h"
 
 #include "app/imtransport/ZQCAESModel.h"
+#include "app/imtransport/ZQCIMCommonModel.h"
 #include "app/imtransport/ZQCIMManager.h"
 #include "app/imtransport/ZQCIMMessageManager.h"
+#include "app/imtransport/ZQCIMModelFactory.h"
 #include "app/imtransport/ZQCIPHelper.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/imtransport/ZQCRSAEncryModel.h"
 #include "app/imtransport/ZQCRandomChainGenerate.h"
 #include "app/imtransport/ZQCSocketService.h"
+#include "app/items/ZQCContactsListIDL.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "app/wire/ZQCMsgCipher.h"
@@ -16,6 +20,7 @@
 #include "peer/im/ImService.h"
 
 #include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/application/ApplicationNotifications.h"
@@ -44,10 +49,15 @@ struct Asker {
 class ZQCOnlineSessionTest : public zqtest::ForumPeerFixture {
 protected:
     static constexpr uint32_t kFirstSequence = 4242;
+    static constexpr const char* kUid = "1001";
+    // The ticket imtest::login() gives the account.
+    static constexpr const char* kTicket = "ticket-1001";
 
     void SetUp() override {
         ForumPeerFixture::SetUp();
-        im_ = imtest::installPeerIm(server_, kFirstSequence);
+        im_ = imtest::installPeerIm(server_, kFirstSequence, {}, [](const std::string& ticket) {
+            return ticket == kTicket ? std::optional<std::string>(kUid) : std::nullopt;
+        });
         ASSERT_TRUE(im_);
 
         auto settings = base::Dictionary::create(
@@ -76,6 +86,7 @@ protected:
     }
     void TearDown() override {
         session().resetForTesting();
+        ZQCIMModelFactory::resetForTesting();
         ZQCSocketService::sharedInstance()->resetForTesting();
         ZQCIMManager::sharedInstance()->resetForTesting();
         ZQCMessageCenter::sharedInstance()->resetForTesting();
@@ -159,6 +170,38 @@ TEST_F(ZQCOnlineSessionTest, ResigningActiveFailsWhatIsPendingAndSaysGoodbye) {
     ASSERT_TRUE(runUntil([&] { return !asker_->answers.empty(); }));
     EXPECT_EQ(codeOf(asker_->answers[0]), -1);
     ASSERT_TRUE(runUntil([&] { return !requestsOf(1002).empty() && !session().isOnline(); }));
+}
+
+TEST_F(ZQCOnlineSessionTest, ALoggedInUsersOnlineAnswerFetchesTheContactsOverTheSocket) {
+    imtest::login(kUid);
+    zqtest::NotificationRecorder recorder({ZQCIMCommonModel::kGetContactsSuccessNotification});
+    goOnline();
+    ASSERT_TRUE(runUntil([&] { return recorder.count(ZQCIMCommonModel::kGetContactsSuccessNotification) == 1; }));
+
+    auto online = requestsOf(1001);
+    ASSERT_EQ(online.size(), 1u);
+    EXPECT_NE(online[0].json.find(kTicket), std::string::npos);
+    auto contacts = requestsOf(ZQCIMCommonModel::kContactsCommand);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_NE(contacts[0].flags & 0x80, 0);
+    const base::Value request = base::Json::parse(contacts[0].json);
+    auto fields = request.dictionary();
+    ASSERT_TRUE(fields) << contacts[0].json;
+    auto data = fields->lookup("data").dictionary();
+    ASSERT_TRUE(data) << contacts[0].json;
+    ASSERT_TRUE(data->find("timestamp")) << contacts[0].json;
+    EXPECT_EQ(data->lookup("timestamp").int64Value(), 0);
+
+    auto message = recorder.posts()[0].objectAs<ZQCMessageData>();
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->error);
+    auto list = std::dynamic_pointer_cast<ZQCContactsListIDL>(message->rspItem);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->addContactsGroupList);
+    EXPECT_EQ(list->addContactsGroupList->count(), 3u);
+    ASSERT_TRUE(list->officialAccountList);
+    EXPECT_EQ(list->officialAccountList->count(), 1u);
+    EXPECT_EQ(list->contactsTime, "1418000000");
 }
 
 } // namespace

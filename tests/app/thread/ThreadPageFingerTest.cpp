@@ -9,6 +9,7 @@
 #include "app/thread/FloorViewController.h"
 #include "app/thread/ZQCFloorContentView.h"
 #include "app/thread/ZQCPBCell.h"
+#include "app/thread/ZQCPBTopView.h"
 #include "app/thread/ZQCToLoadMoreCell.h"
 #include "app/widgets/ZQNetImageView.h"
 

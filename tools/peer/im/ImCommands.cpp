@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace peer {
 
 namespace {
 
 constexpr int32_t kHeartbeatSeconds = 180;
+// The contact list's time: asking with it or later finds nothing changed.
+constexpr int64_t kContactsTime = 1418000000;
 constexpr size_t kHistoryPageSize = 20;
 
 using Conversation = ImConversations;
@@ -117,6 +121,36 @@ std::optional<std::string> commit(const ImCommands::Context& context, bool perso
     return dataAnswer(answer);
 }
 
+base::Value contactGroup(const std::string& key, const std::vector<std::pair<int64_t, std::string>>& people) {
+    auto list = base::Array::create();
+    for (const auto& [uid, name] : people)
+        list->add(base::Value(base::Dictionary::create({{"user_id", uid},
+                                                        {"user_name", name},
+                                                        {"portrait", "portrait" + std::to_string(uid)},
+                                                        {"quanpin", name}})));
+    return base::Value(base::Dictionary::create({{"key", key}, {"friend_list", base::Value(list)}}));
+}
+
+// 304001: every signed-in account's contacts are the sample writers and the
+// official account (a robot); a time at or after the list's changes nothing.
+std::string contacts(const ImCommands::Context& context) {
+    if (context.session.uid.empty())
+        return errorAnswer(ImService::kTicketRefusedCode, "用户未登录或登录失败");
+    const auto data = requestData(context);
+    auto added = base::Array::create();
+    auto robots = base::Array::create();
+    if (numberOf(data->lookup("timestamp")) < kContactsTime) {
+        added->add(contactGroup("G", {{Conversation::kWriterUid, "光影行者"}}));
+        added->add(contactGroup("P", {{Conversation::kFriendUid, "拍拍"}}));
+        added->add(contactGroup("#", {{Conversation::kOfficialAccountUid, "官方吧"}}));
+        robots->add(contactGroup("#", {{Conversation::kOfficialAccountUid, "官方吧"}}));
+    }
+    return dataAnswer(base::Dictionary::create({{"address_list", base::Value(added)},
+                                                {"deleted_list", base::Value(base::Array::create())},
+                                                {"timestamp", kContactsTime},
+                                                {"robots_list", base::Value(robots)}}));
+}
+
 std::string history(const ImCommands::Context& context) {
     const auto data = requestData(context);
     const int64_t before = numberOf(data->lookup("id"));
@@ -200,6 +234,8 @@ std::optional<std::string> ImCommands::answer(uint32_t cmd, const Context& conte
     }
     case 208002:
         return history(context);
+    case 304001:
+        return contacts(context);
     default:
         return context.groups ? context.groups->answer(cmd, context.session.uid, context.requestJson) : std::nullopt;
     }

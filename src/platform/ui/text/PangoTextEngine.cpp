@@ -32,6 +32,8 @@ FontMetrics PangoTextEngine::metrics(const Font& font) const {
         return {};
     auto lock = context_->lock();
     PangoContext* context = context_->context();
+    if (const FontMetrics* known = context_->knownMetrics(font))
+        return *known;
     auto description = context_->description(font);
     GObjectPtr<PangoFont> loaded(pango_context_load_font(context, description.get()));
     if (!loaded)
@@ -41,6 +43,7 @@ FontMetrics PangoTextEngine::metrics(const Font& font) const {
                         points(pango_font_metrics_get_descent(fontMetrics)), 0};
     metrics.leading = std::max(0.0, points(pango_font_metrics_get_height(fontMetrics)) - metrics.lineHeight());
     pango_font_metrics_unref(fontMetrics);
+    context_->keepMetrics(font, metrics);
     return metrics;
 }
 

@@ -34,8 +34,21 @@ PangoContext* PangoTextEngineContext::context() {
         pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_.get()));
         pango_context_changed(context_.get());
         families_.clear();
+        metrics_.clear();
     }
     return context_.get();
+}
+
+const FontMetrics* PangoTextEngineContext::knownMetrics(const Font& font) const {
+    for (const auto& [known, metrics] : metrics_) {
+        if (known == font)
+            return &metrics;
+    }
+    return nullptr;
+}
+
+void PangoTextEngineContext::keepMetrics(const Font& font, const FontMetrics& metrics) {
+    metrics_.emplace_back(font, metrics);
 }
 
 GObjectPtr<PangoContext> PangoTextEngineContext::drawingContext(cairo_t* cairo) {

@@ -48,6 +48,10 @@ public:
     FontDescriptionPtr description(const Font& font);
     // One line of `text` (valid UTF-8) in `font`.
     GObjectPtr<PangoLayout> layout(PangoContext* context, std::string_view text, const Font& font);
+    // Metrics measured since the fonts last changed; call context() first,
+    // which forgets them when they did.
+    const FontMetrics* knownMetrics(const Font& font) const;
+    void keepMetrics(const Font& font, const FontMetrics& metrics);
 
 private:
     void configure(PangoContext* context) const;
@@ -58,6 +62,7 @@ private:
     uint64_t fontGeneration_ = 0;
     // Names already resolved to the family Pango should ask for.
     std::vector<std::pair<std::string, std::string>> families_;
+    std::vector<std::pair<Font, FontMetrics>> metrics_;
 };
 
 } // namespace ui

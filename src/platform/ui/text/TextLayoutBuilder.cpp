@@ -42,14 +42,22 @@ const Font& TextLayoutBuilder::fontOfRun(size_t run) const {
     return font ? *font : defaultFont;
 }
 
-const TextLayoutBuilder::FontInfo& TextLayoutBuilder::infoOf(const Font& font) {
-    for (const auto& info : fonts_) {
+TextLayoutBuilder::FontInfo& TextLayoutBuilder::infoOf(const Font& font) {
+    for (auto& info : fonts_) {
         if (info.font == font)
             return info;
     }
-    auto ellipsis = engine_.characterAdvances("\u2026", font);
-    fonts_.push_back({font, engine_.metrics(font), ellipsis.empty() ? 0 : ellipsis.front()});
+    fonts_.push_back({font, engine_.metrics(font), std::nullopt});
     return fonts_.back();
+}
+
+double TextLayoutBuilder::ellipsisWidthOf(const Font& font) {
+    FontInfo& info = infoOf(font);
+    if (!info.ellipsisWidth) {
+        auto ellipsis = engine_.characterAdvances("\u2026", font);
+        info.ellipsisWidth = ellipsis.empty() ? 0 : ellipsis.front();
+    }
+    return *info.ellipsisWidth;
 }
 
 std::vector<TextLayoutBuilder::Paragraph> TextLayoutBuilder::splitParagraphs() const {
@@ -115,7 +123,10 @@ void TextLayoutBuilder::measure(Paragraph& paragraph) {
             advances = engine_.characterAdvances(segment, fontOfRun(run));
             metrics = infoOf(fontOfRun(run)).metrics;
         }
-        auto own = composedCharacters(segment);
+        // A segment that is the whole paragraph has the paragraph's characters.
+        const bool whole = i == 0 && j == characters.size();
+        decltype(characters) split;
+        const auto& own = whole ? characters : (split = composedCharacters(segment));
         for (size_t k = 0; k < own.size(); ++k) {
             Character c;
             c.start = paragraph.start + characters[i].start + own[k].start;
@@ -129,7 +140,7 @@ void TextLayoutBuilder::measure(Paragraph& paragraph) {
             size_t offset = 0;
             char32_t leader = base::decodeUtf8(characterText, offset);
             c.whitespace = isWhitespace(leader);
-            c.wide = base::displayWidth(characterText) >= 2;
+            c.wide = base::isWideCharacter(leader);
             c.closing = kClosing.find(leader) != std::u32string_view::npos;
             c.opening = kOpening.find(leader) != std::u32string_view::npos;
             paragraph.characters.push_back(c);

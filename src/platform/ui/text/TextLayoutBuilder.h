@@ -3,6 +3,7 @@
 #include "platform/ui/text/AttributedString.h"
 #include "platform/ui/text/TextLayout.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -81,9 +82,12 @@ private:
     struct FontInfo {
         Font font;
         FontMetrics metrics;
-        double ellipsisWidth = 0;
+        // Measured the first time a line of this font is cut: most texts
+        // never are.
+        std::optional<double> ellipsisWidth;
     };
-    const FontInfo& infoOf(const Font& font);
+    FontInfo& infoOf(const Font& font);
+    double ellipsisWidthOf(const Font& font);
 
     const TextEngine& engine_;
     const AttributedString& text_;

@@ -16,8 +16,9 @@ TextLayoutBuilder::Item TextLayoutBuilder::characterItem(const Character& charac
 }
 
 TextLayoutBuilder::Item TextLayoutBuilder::ellipsisItem(const Character& like, size_t cut, size_t cutEnd) {
-    const FontInfo& info = infoOf(fontOfRun(like.run));
-    return {nullptr, cut, cutEnd, like.run, info.ellipsisWidth, info.metrics};
+    const Font& font = fontOfRun(like.run);
+    const double width = ellipsisWidthOf(font);
+    return {nullptr, cut, cutEnd, like.run, width, infoOf(font).metrics};
 }
 
 double TextLayoutBuilder::visibleWidth(const LinePlan& plan) const {
@@ -51,7 +52,7 @@ std::vector<TextLayoutBuilder::Item> TextLayoutBuilder::endLine(const Paragraph&
     case Ending::Tail: {
         double x = 0;
         size_t kept = first;
-        while (kept < last && fits(x + cs[kept].advance + infoOf(fontOfRun(cs[kept].run)).ellipsisWidth))
+        while (kept < last && fits(x + cs[kept].advance + ellipsisWidthOf(fontOfRun(cs[kept].run))))
             x += cs[kept++].advance;
         while (kept > first && cs[kept - 1].whitespace)
             --kept;
