@@ -360,6 +360,56 @@ seed("fuzz_protobuf_reply", "tails", reply(37, "getTails/getTailsRes.proto", "zq
 seed("fuzz_protobuf_reply", "tail-added", reply(38, "addTail/addTailRes.proto", "zqclient.AddTail.AddTailResIdl", """
     data { tailId: 18446744073709551615 } error { errorno: 3100044 usermsg: "操作失败" }"""))
 
+# The groups, their activities and the random chat rooms.
+seed("fuzz_protobuf_reply", "im-user-groups", reply(42, "queryGroupsByUid/queryGroupsByUidRes.proto",
+                                         "protobuf.QueryGroupsByUid.QueryGroupsByUidResIdl", """data { groups { groupId: 810001 authorId: 4294967296 } commonGroups { groupId: 810002 } groupPerm { isForumManager: 1 } groupnum: 2 commongroupnum: 1 }"""))
+seed("fuzz_protobuf_reply", "im-group-detail", reply(43, "queryGroupDetail/queryGroupDetailRes.proto",
+                                         "protobuf.QueryGroupDetail.QueryGroupDetailResIdl", """data { group { groupId: 810001 lat: 39.99 lng: 116.47 } photo { smallurl: "s" bigurl: "b" picId: "p" } member { userId: 40001 permission { isGroupManager: 1 } zshowIcon { icon: "i" } } isJoin: 1 activity { activityId: 5001 activityTitle: "t" } }"""))
+seed("fuzz_protobuf_reply", "im-group-members", reply(44, "queryGroupUserList/queryGroupUserListRes.proto",
+                                         "protobuf.QueryGroupUserList.QueryGroupUserListResIdl", """data { memberNum: 160 userList { userId: 30001 loginTime: 1419000000 permission { isGroupOwner: 1 } zshowIcon { icon: "i" name: "n" url: "u" } } userList { userName: "no id" } permission { isGroupOwner: 1 } }"""))
+seed("fuzz_protobuf_reply", "im-group-grade", reply(45, "queryGroupGrade/queryGroupGradeRes.proto",
+                                         "protobuf.QueryGroupGrade.QueryGroupGradeResIdl", """data { groupInfo { groupId: 7 activeDay: 40 } gradeInfos { grade: 1 intro: "i" } memberPerm { isAuthor: 1 } memberGradeInfos { grade: 2 } }"""))
+seed("fuzz_protobuf_reply", "im-group-found", reply(46, "searchGroup/searchGroupRes.proto",
+                                         "protobuf.SearchGroup.SearchGroupResIdl", """data { group { groupId: 2147483647 name: "n" } }"""))
+seed("fuzz_protobuf_reply", "im-groups-nearby", reply(47, "queryGroupsByLocation/queryGroupsByLocationRes.proto",
+                                         "protobuf.QueryGroupsByLocation.QueryGroupsByLocationResIdl", """data { groups { business: "b" groups { groupId: 810001 lat: 39.99 lng: 116.47 distance: 120 lastMsgId: 9000000000 } } geo: 1 offset: 0 hasMore: 1 }"""))
+seed("fuzz_protobuf_reply", "im-group-place", reply(48, "queryGroupLocation/queryGroupLocationRes.proto",
+                                         "protobuf.QueryGroupLocation.QueryGroupLocationResIdl", """data { position: "p" business: "a" business: "b" } error { errorno: 0 }"""))
+seed("fuzz_protobuf_reply", "im-group-counts", reply(49, "queryGroupCount/queryGroupCountRes.proto",
+                                         "protobuf.QueryGroupCount.QueryGroupCountResIdl", """data { userGroupCount: 2 localGroupCount: 500 banner { link: "https://www.example.com/b" picUrl: "p" } position: "x" }"""))
+seed("fuzz_protobuf_reply", "im-hot-groups", reply(50, "queryHotGroups/queryHotGroupsRes.proto",
+                                         "protobuf.QueryHotGroups.QueryHotGroupsResIdl", """data { groups { groupId: 3 forumShowName: "f" } hasMore: 1 }"""))
+seed("fuzz_protobuf_reply", "im-prize", reply(51, "queryPrize/queryPrizeRes.proto",
+                                         "protobuf.QueryPrize.QueryPrizeResIdl", """data { msgInOneDay: 1 noSendMsgTip: "t" prize { name: "n" type: 1 link: "https://www.example.com/p" picList: "a" picList: "b" prizeId: 31 opTime: 1419000000 } }"""))
+seed("fuzz_protobuf_reply", "im-activity", reply(52, "queryGroupActivity/queryGroupActivityRes.proto",
+                                         "protobuf.QueryGroupActivity.QueryGroupActivityResIdl", """data { activityId: 5001 groupId: 810001 userId: 9000000000 gActivityTitle: "t" gActivityTime: 4102444800 isEnd: 0 }"""))
+seed("fuzz_protobuf_reply", "im-group-created", reply(53, "addGroup/addGroupRes.proto",
+                                         "protobuf.AddGroup.AddGroupResIdl", """data { group { groupId: 820001 name: "ab" groupType: 2 } }"""))
+seed("fuzz_protobuf_reply", "im-group-updated", reply(54, "updateGroup/updateGroupRes.proto",
+                                         "protobuf.UpdateGroup.UpdateGroupResIdl", """data { group { groupId: 7 album: "11,12" } } error { errorno: 2230004 usermsg: "no" }"""))
+seed("fuzz_protobuf_reply", "im-group-reported", reply(55, "reportGroup/reportGroupRes.proto",
+                                         "protobuf.ReportGroup.ReportGroupResIdl", """error { errorno: 0 }"""))
+seed("fuzz_protobuf_reply", "im-group-dissolved", reply(56, "delGroup/delGroupRes.proto",
+                                         "protobuf.DelGroup.DelGroupResIdl", """data { groupId: 7 }"""))
+seed("fuzz_protobuf_reply", "im-group-applied", reply(57, "applyJoinGroup/applyJoinGroupRes.proto",
+                                         "protobuf.ApplyJoinGroup.ApplyJoinGroupResIdl", """error { errorno: 2230007 usermsg: "m" } data { groupId: 810001 }"""))
+seed("fuzz_protobuf_reply", "im-group-accepted", reply(58, "addGroupUsers/addGroupUsersRes.proto",
+                                         "protobuf.AddGroupUsers.AddGroupUsersResIdl", """data { groupId: 810001 }"""))
+seed("fuzz_protobuf_reply", "im-members-removed", reply(59, "delGroupUsers/delGroupUsersRes.proto",
+                                         "protobuf.DelGroupUsers.DelGroupUsersResIdl", """error { errorno: 2230006 usermsg: "m" }"""))
+seed("fuzz_protobuf_reply", "im-activity-added", reply(60, "addGroupActivity/addGroupActivityRes.proto",
+                                         "protobuf.AddGroupActivity.AddGroupActivityResIdl", """data { groupId: 810001 activityId: 9000000000 gActivityTitle: "t" gActivityTime: 1419300000 }"""))
+seed("fuzz_protobuf_reply", "im-activity-deleted", reply(61, "delGroupActivity/delGroupActivityRes.proto",
+                                         "protobuf.DelGroupActivity.DelGroupActivityResIdl", """data { groupId: 810001 activityId: 5002 isEnd: 1 }"""))
+seed("fuzz_protobuf_reply", "im-room", reply(62, "queryChatroomInfo/queryChatroomInfoRes.proto",
+                                         "protobuf.QueryChatroomInfo.QueryChatroomInfoResIdl", """data { userNum: 2 userList { userId: 40010 } maxUserNum: 8 status: 1 leftTime: 30 lastMsgId: 7 }"""))
+seed("fuzz_protobuf_reply", "im-room-entered", reply(63, "enterChatroom/enterChatroomRes.proto",
+                                         "protobuf.EnterChatroom.EnterChatroomResIdl", """data { groupId: 960001 userNum: 3 userList { userId: 40010 } durationTime: 1800 topicList { title: "t" content: "c" } lastMsgId: 9000000000 }"""))
+seed("fuzz_protobuf_reply", "im-room-left", reply(64, "quitChatroom/quitChatroomRes.proto",
+                                         "protobuf.QuitChatroom.QuitChatroomResIdl", """error { errorno: 0 }"""))
+seed("fuzz_protobuf_reply", "im-room-topic", reply(65, "updateChatroomTopic/updateChatroomTopicRes.proto",
+                                         "protobuf.UpdateChatroomTopic.UpdateChatroomTopicResIdl", """error { errorno: 2230004 usermsg: "no" }"""))
+
 # fuzz_peer_request: a command call, its request message in the part "data".
 request = subprocess.run(["protoc", f"-I{proto_root}", "--encode=zqclient.PbPage.PbPageReqIdl", "pbPage/pbPageReq.proto"],
                          input=b'data { kz: 7001 pn: 2 common { _client_type: 1 sign: "0123456789ABCDEF0123456789ABCDEF" } }',

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/items/ZQCAbsenceKeeping.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
 #include "app/items/ZQCIMGroupUserListItem.h"
 #include "app/items/ZQCIMGroupUserPermission.h"
@@ -507,7 +508,7 @@ public:
 };
 
 // A random chat room's state (106001).
-class ZQCQueryChatRoomInfoIDL : public ZQCIMBaseMessageItem {
+class ZQCQueryChatRoomInfoIDL : public ZQCIMBaseMessageItem, public ZQCAbsenceKeeping {
 public:
     std::optional<std::string> userNum;
     std::optional<std::string> maxUserNum;
@@ -528,6 +529,12 @@ public:
         {"lastMsgId", "lastMsgId"},
         {"userList", "userList", &ZQCIMMsgUserItem::staticClassInfo},
     })
+    // The room reads a missing status as "open" and a missing time as "no
+    // change", so neither may turn into "0".
+    bool keepsAbsence(std::string_view property) const override {
+        return property == "status" || property == "leftTime";
+    }
+
     BASE_OBJECT(ZQCQueryChatRoomInfoIDL, ZQCIMBaseMessageItem, userNum, maxUserNum, status, leftTime, title, content,
                 lastMsgId, userList)
 };

@@ -184,6 +184,8 @@
 #include "app/items/ZQCIMGroupResultItems.h"
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/items/ZQCIMOnlineIDL.h"
+#include "app/items/ZQCNearbyGroupItems.h"
+#include "app/items/ZQCQueryGroupCountItemIDL.h"
 #include "app/items/ZQCQueryHistoryMsgIDL.h"
 
 #include "platform/base/ClassInfo.h"
@@ -260,6 +262,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCHotGroupItem, ZQCHotGroupListIDL, ZQCPrizeItem, ZQCIMQueryPrizeIDL, ZQCGroupActiVitiesDetailItem,
         ZQCIMGroupUpdateRespItem, ZQCIMGroupCreateIDL, ZQCIMGroupUpdateIDL, ZQCAddGActivitiesIDL, ZQCChatroomTopicItem,
         ZQCEnterChatRoomIDL, ZQCQueryChatRoomInfoIDL,
+        // Nearby groups and the groups entry's counts.
+        ZQCNearbyGroupItem, ZQCBusinessItem, ZQCNearbyGroupListIDL, ZQCNearbyAllGroupsItem, ZQCQueryGroupEntryBanner,
+        ZQCQueryGroupCountItemIDL,
         // The answer to a reply post; a forum's thread prefixes.
         ZQCPbReplyItem, ZQCPostPrefixItem>();
 }

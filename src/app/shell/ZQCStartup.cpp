@@ -19,6 +19,7 @@
 #include "app/reply/ZQCTailRichText.h"
 #include "app/shell/ZQCNavigationController.h"
 #include "app/imstore/ZQCIMDBMessageHandlerFactory.h"
+#include "app/imtransport/ZQCIMGroupCommandModels.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCItemRegistry.h"
@@ -76,10 +77,8 @@ constexpr const char* kPasteboardFolderKey = "pasteboardFolder";
 // command of ZQCScreenCommands whose screen is missing here opens nothing and
 // says so in the log.
 constexpr MXPMessageManager::Registration kScreenTasks[] = {
-    &ZQCPersonSearchViewController::registerTasks,
-    &ZQCBaOrgViewController::registerTasks,
-    &FloorViewController::registerTasks,
-    &ZQCPBViewController::registerTasks,
+    &ZQCPersonSearchViewController::registerTasks, &ZQCBaOrgViewController::registerTasks,
+    &FloorViewController::registerTasks,           &ZQCPBViewController::registerTasks,
     &ZQCManagerViewController::registerTasks,
     &ZQCSendThreadViewController::registerTasks,
     &ZQCPBContentAppendViewController::registerTasks,
@@ -108,6 +107,7 @@ void registerAreas() {
     // The IM store keeps what an answer carries before its asker hears it.
     ZQCMessageCenter::sharedInstance()->installHandlerFactory(&ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
     ZQCIMGroupSendMsgModel::registerModel();
+    ZQCIMGroupCommandModels::registerModels();
     ZQCIMSessionLinks::install();
     // Pulled chat texts become post-content elements of the rich-text layer.
     ZQCChatTextParser::install();

@@ -1,5 +1,6 @@
 #include "app/wire/ZQCIDLReplyMapping.h"
 
+#include "app/items/ZQCAbsenceKeeping.h"
 #include "app/items/ZQCBaseItem.h"
 #include "app/items/ZQCIMErrorItem.h"
 #include "app/items/ZQCNewItem.h"
@@ -227,6 +228,11 @@ void setFiledValueWithMessage(const Message& message, const FieldDescriptor& fie
             value = base::Value(getDicWithMessage(message.GetReflection()->GetMessage(message, &field)));
         }
     } else {
+        if (!message.GetReflection()->HasField(message, &field)) {
+            const auto* keeper = dynamic_cast<const ZQCAbsenceKeeping*>(&item);
+            if (keeper && keeper->keepsAbsence(property.info->name))
+                return;
+        }
         const Target target = targetOfProperty(property);
         if (target == Target::Text && field.cpp_type() == FieldDescriptor::CPPTYPE_STRING &&
             field.type() != FieldDescriptor::TYPE_BYTES) {

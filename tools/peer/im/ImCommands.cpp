@@ -1,5 +1,8 @@
 #include "peer/im/ImCommands.h"
 
+#include "peer/im/ImAnswers.h"
+#include "peer/im/ImGroups.h"
+
 #include "platform/base/Base64.h"
 #include "platform/base/Json.h"
 
@@ -19,25 +22,10 @@ constexpr size_t kHistoryPageSize = 20;
 
 using Conversation = ImConversations;
 
-std::string write(const base::Value& value) {
-    return base::Json::write(value).value_or("{}");
-}
-
-std::string errorAnswer(int32_t code, const std::string& message) {
-    return write(base::Value(base::Dictionary::create(
-        {{"error", base::Value(base::Dictionary::create({{"errorno", code}, {"usermsg", message}}))}})));
-}
-
-std::string dataAnswer(std::shared_ptr<base::Dictionary> data) {
-    return write(base::Value(base::Dictionary::create({{"data", base::Value(std::move(data))}})));
-}
-
-// A number of the request's JSON form: int64 fields arrive as texts.
-int64_t numberOf(const base::Value& value) {
-    if (auto text = value.string())
-        return std::strtoll(text->c_str(), nullptr, 10);
-    return value.int64Value();
-}
+using ImAnswers::dataAnswer;
+using ImAnswers::errorAnswer;
+using ImAnswers::numberOf;
+using ImAnswers::write;
 
 std::string withPictures(std::string content, const std::string& base) {
     const std::string token = Conversation::kPictureToken;
@@ -249,7 +237,7 @@ std::optional<std::string> ImCommands::answer(uint32_t cmd, const Context& conte
     case 304001:
         return contacts(context);
     default:
-        return std::nullopt;
+        return context.groups ? context.groups->answer(cmd, context.session.uid, context.requestJson) : std::nullopt;
     }
 }
 

@@ -10,6 +10,8 @@
 
 namespace peer {
 
+class ImGroups;
+
 // The answers of the IM commands, in protobuf's JSON form, from the
 // request's JSON form and the session it arrived on.
 class ImCommands {
@@ -29,6 +31,8 @@ public:
         std::string pictureBase;
         // Where a send puts the message it added to the log; may be null.
         std::optional<ImConversations::Message>* written = nullptr;
+        // The groups and chat rooms; may be null.
+        ImGroups* groups = nullptr;
     };
     struct OnlineResult {
         // False when the session key does not unwrap: nothing can be

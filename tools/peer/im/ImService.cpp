@@ -6,6 +6,7 @@
 #include "peer/Server.h"
 #include "peer/im/ImCommands.h"
 #include "peer/im/ImCrypto.h"
+#include "peer/im/ImGroups.h"
 #include "peer/im/ImPacket.h"
 
 #include "platform/base/Base64.h"
@@ -58,11 +59,13 @@ struct ImServiceState {
     std::shared_ptr<ImCrypto> crypto;
     Server* server = nullptr;
     ImConversations conversations;
+    ImGroups groups;
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::map<int64_t, ImSession> sessions;
     std::map<uint32_t, std::deque<std::pair<int32_t, std::string>>> scriptedErrors;
+    std::map<uint32_t, std::deque<std::string>> scriptedBodies;
     std::map<uint32_t, std::chrono::milliseconds> delays;
     // Other services' commands answered over the socket, as the service
     // relays them: the reply in protobuf's JSON form.
@@ -232,6 +235,10 @@ ImConversations& ImService::conversations() {
     return state_->conversations;
 }
 
+ImGroups& ImService::groups() {
+    return state_->groups;
+}
+
 void ImService::onMessage(WebSocketConnection& connection, const std::string& bytes) {
     auto& s = *state_;
     const int64_t id = connection.id();
@@ -300,6 +307,7 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
                                 s.conversations, {session.key, session.uid, session.online},
                                 record.json,     s.server->baseUrl() + PictureHost::kPrefix,
                                 &written};
+    context.groups = &s.groups;
     std::optional<std::pair<int32_t, std::string>> scripted;
     if (auto& queued = s.scriptedErrors[packet->cmd]; !queued.empty()) {
         scripted = queued.front();
@@ -333,6 +341,10 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
     if (packet->cmd == kOffline)
         session.online = false;
     auto reply = ProtobufCommands::replyBytes(packet->cmd, *answer);
+    if (auto& bodies = s.scriptedBodies[packet->cmd]; !bodies.empty()) {
+        reply = bodies.front();
+        bodies.pop_front();
+    }
     const ImSession current = session;
     lock.unlock();
     if (reply)
@@ -378,6 +390,11 @@ void ImService::relay(uint32_t cmd, std::optional<std::string> replyJson) {
         state_->relayed[cmd] = std::move(*replyJson);
     else
         state_->relayed.erase(cmd);
+}
+
+void ImService::scriptBody(uint32_t cmd, std::string body) {
+    std::lock_guard lock(state_->mutex);
+    state_->scriptedBodies[cmd].push_back(std::move(body));
 }
 
 void ImService::setDelay(uint32_t cmd, std::chrono::milliseconds delay) {

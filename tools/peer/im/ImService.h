@@ -13,6 +13,7 @@
 
 namespace peer {
 
+class ImGroups;
 class Server;
 class WebSocketConnection;
 struct ImServiceState;
@@ -78,6 +79,8 @@ public:
     ~ImService();
 
     ImConversations& conversations();
+    // The groups, their activities and the random chat rooms.
+    ImGroups& groups();
 
     // A sample user writes: the message joins the log and every online
     // session that may read it gets a push notice. The message's id.
@@ -90,6 +93,9 @@ public:
     // this reply (protobuf's JSON form); nothing stops relaying it, so the
     // command goes unanswered again.
     void relay(uint32_t cmd, std::optional<std::string> replyJson);
+    // The next answer to `cmd` goes out with these body bytes instead, the
+    // command having run as usual (in order, once each).
+    void scriptBody(uint32_t cmd, std::string body);
     // Answers to `cmd` wait this long (real time) before they go out.
     void setDelay(uint32_t cmd, std::chrono::milliseconds delay);
     // Requests are read and recorded but never answered: an open, silent

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace peer {
+
+// The IM service's groups, group activities and random chat rooms, with
+// the rights the service checks itself: only a group's owner and managers
+// change or dissolve it, remove members or accept applications; only an
+// activity's creator edits or deletes it; owners and managers cannot be
+// removed; a room left with a freeze cannot be entered again for 900 s.
+// A refusal carries an error number and "usermsg". Rooms run on a clock the
+// tests set. Thread-safe.
+class ImGroups {
+public:
+    static constexpr int32_t kLoginNeededCode = 110000;
+    static constexpr int32_t kNoGroupCode = 2230001;
+    static constexpr int32_t kNotManagerCode = 2230004;
+    static constexpr int32_t kNotCreatorCode = 2230005;
+    static constexpr int32_t kProtectedMemberCode = 2230006;
+    static constexpr int32_t kAlreadyMemberCode = 2230007;
+    static constexpr int32_t kBadRequestCode = 2230008;
+    static constexpr int32_t kFrozenCode = 2230010;
+    static constexpr const char* kNotManagerText = "只有群主和管理员才能这样做";
+    static constexpr const char* kNotCreatorText = "只有活动的创建者才能修改它";
+
+    // The sample forum's groups: kBigGroupId has 160 members, owned by the
+    // sample account (30001) with kManagerUid as manager; in kOtherGroupId
+    // the sample account is a plain member.
+    static constexpr int32_t kForumId = 2000000017;
+    static constexpr int32_t kBigGroupId = 810001;
+    static constexpr int32_t kOtherGroupId = 810002;
+    static constexpr int64_t kOwnerUid = 30001;
+    static constexpr int64_t kManagerUid = 40001;
+    static constexpr int32_t kBigGroupMembers = 160;
+    // Activities of the big group: one by the owner, one by the manager.
+    static constexpr int32_t kOwnerActivityId = 5001;
+    static constexpr int32_t kManagerActivityId = 5002;
+    static constexpr int32_t kFreezeSeconds = 900;
+    // A room of the random chat that runs without a time limit: its answers
+    // carry neither "leftTime" nor "status".
+    static constexpr int32_t kOpenRoomId = 960003;
+
+    ImGroups();
+    ~ImGroups();
+
+    // The answer (protobuf's JSON form) of a group or room command from
+    // `uid` ("" for a visitor); nothing for another command.
+    std::optional<std::string> answer(uint32_t cmd, const std::string& uid, const std::string& requestJson);
+
+    // The rooms' clock, in seconds since 1970.
+    void setNow(int64_t seconds);
+    // A new member joins the group, the most recent by every order.
+    void join(int32_t groupId, int64_t uid);
+    // The group's member ids in joining order; empty for none.
+    std::vector<int64_t> membersOf(int32_t groupId) const;
+    // Whether the group still exists.
+    bool hasGroup(int32_t groupId) const;
+    // The system-message ids a deletion (202004) named, per group.
+    std::vector<std::string> deletedSystemMessages(int32_t groupId) const;
+
+    // What the service holds; its command files read it (ImGroupsState.h).
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+    mutable std::mutex mutex_;
+};
+
+} // namespace peer
