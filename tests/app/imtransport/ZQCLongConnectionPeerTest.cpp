@@ -281,7 +281,8 @@ TEST_F(ZQCLongConnectionPeerTest, AnOpenButSilentSocketFailsTheParkedRequestAndI
     const size_t onlines = requestsOf(1001).size();
     im_->setSilent(true);
     ask(205005);
-    ASSERT_TRUE(settle([&] { return !requestsOf(205005).empty(); }));
+    // The queue writes it on its next pump.
+    ASSERT_TRUE(pumpUntil([&] { return !requestsOf(205005).empty(); }));
     // The request times out with tries left and waits for the retry, whose
     // heartbeat probe gets no answer either.
     time_.advance(46);
@@ -306,7 +307,8 @@ TEST_F(ZQCLongConnectionPeerTest, AClosedConnectionFailsWhatIsPendingThenReconne
     goOnline();
     im_->setSilent(true);
     ask(205005);
-    ASSERT_TRUE(settle([&] { return !requestsOf(205005).empty(); }));
+    // The queue writes it on its next pump.
+    ASSERT_TRUE(pumpUntil([&] { return !requestsOf(205005).empty(); }));
     const size_t sockets = server_.webSockets().size();
     const size_t onlines = requestsOf(1001).size();
     im_->setSilent(false);
