@@ -50,6 +50,12 @@ bool holdsElementsOfItsClass(const base::PropertyInfo& property, const base::Val
     return true;
 }
 
+// Writes a property of the item's own class table, which the item is of by
+// construction, so the class check PropertyInfo::set makes is left out.
+void assignOwn(const base::PropertyInfo& property, base::Object& item, const base::Value& value) {
+    property.write(property.address(item), value);
+}
+
 bool isEmptyTextOrArray(const base::Value& value) {
     if (const std::string* text = value.string())
         return text->empty();
@@ -168,7 +174,7 @@ void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::V
         if (!item)
             return;
         item->parseData(value);
-        property.set(*this, base::Value(item));
+        assignOwn(property, *this, base::Value(std::move(item)));
         return;
     }
 
@@ -177,16 +183,16 @@ void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::V
             fillArrayOfItems(property, rules, *value.array());
             return;
         }
-        property.set(*this, value);
+        assignOwn(property, *this, value);
         return;
     }
 
     if (value.isString() && property.kind == base::PropertyKind::Number) {
-        property.set(*this, base::Value(base::Number(base::longLongValue(*value.string()))));
+        assignOwn(property, *this, base::Value(base::Number(base::longLongValue(*value.string()))));
         return;
     }
     if (value.isNumber() && property.kind == base::PropertyKind::Text) {
-        property.set(*this, base::Value(value.number()->stringValue()));
+        assignOwn(property, *this, base::Value(value.number()->stringValue()));
         return;
     }
     MXP_WARNING(-1, "json at %@ is dismatch field %@ type", rules.path.value_or(""), property.name);
@@ -209,6 +215,7 @@ void ZQCBaseItem::fillArrayOfItems(const base::PropertyInfo& property, const App
         return;
     }
     auto items = base::Array::create();
+    items->reserve(elements.count());
     for (size_t i = 0; i < elements.count(); ++i) {
         if (!elements[i].isDictionary()) {
             MXP_WARNING(-1, "json at %@ class dict in Array is dict type field %@ type", path, property.name);
@@ -216,9 +223,9 @@ void ZQCBaseItem::fillArrayOfItems(const base::PropertyInfo& property, const App
         }
         auto item = newItemOfClass(*cls);
         item->parseData(elements[i]);
-        items->add(base::Value(item));
+        items->add(base::Value(std::move(item)));
     }
-    property.set(*this, base::Value(items));
+    assignOwn(property, *this, base::Value(std::move(items)));
 }
 
 ZQCBaseItem::RenderCache& ZQCBaseItem::renderCache() {

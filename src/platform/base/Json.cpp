@@ -59,7 +59,10 @@ bool holdsEncodedSurrogate(const char* text, size_t length) {
 // Keys stay views into the parsed buffer until then.
 class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder> {
 public:
-    explicit ValueBuilder(bool checkSurrogates) : checkSurrogates_(checkSurrogates) {
+    // The stacks are the caller's, empty, so that their room can outlive
+    // one parse.
+    ValueBuilder(bool checkSurrogates, std::vector<Value>& values, std::vector<std::string_view>& keys)
+        : values_(values), keys_(keys), checkSurrogates_(checkSurrogates) {
         values_.reserve(64);
         keys_.reserve(64);
     }
@@ -160,8 +163,8 @@ private:
         return true;
     }
 
-    std::vector<Value> values_;
-    std::vector<std::string_view> keys_;
+    std::vector<Value>& values_;
+    std::vector<std::string_view>& keys_;
     int depth_ = 0;
     bool checkSurrogates_;
     const char* refusal_ = nullptr;
@@ -252,6 +255,72 @@ std::string readerReason(rapidjson::ParseErrorCode code) {
     return reason;
 }
 
+// What a parse needs beside its result: the copy of the text the reader
+// decodes strings in, and the builder's stacks. Each thread keeps them from
+// parse to parse: besides the allocations, a new block the size of the text
+// made malloc first merge every small block freed since the last one (a
+// page's tree frees thousands). Room beyond kKeptBytes is given back.
+class ParseScratch {
+public:
+    static constexpr size_t kKeptBytes = 256 * 1024;
+
+    // The thread's scratch, or, for a parse already using it, a new one.
+    static ParseScratch* take(std::unique_ptr<ParseScratch>& fallback) {
+        thread_local ParseScratch kept;
+        if (!kept.inUse_) {
+            kept.inUse_ = true;
+            return &kept;
+        }
+        fallback = std::make_unique<ParseScratch>();
+        fallback->inUse_ = true;
+        return fallback.get();
+    }
+
+    char* copyOf(std::string_view text) {
+        text_.resize(text.size() + 1);
+        std::memcpy(text_.data(), text.data(), text.size());
+        text_[text.size()] = '\0';
+        return text_.data();
+    }
+    std::vector<Value>& values() { return values_; }
+    std::vector<std::string_view>& keys() { return keys_; }
+
+    // Empties the stacks (a refused parse leaves values on them) and gives
+    // back outsized room.
+    void release() {
+        values_.clear();
+        keys_.clear();
+        if (text_.capacity() > kKeptBytes)
+            std::vector<char>().swap(text_);
+        if (values_.capacity() * sizeof(Value) > kKeptBytes)
+            std::vector<Value>().swap(values_);
+        if (keys_.capacity() * sizeof(std::string_view) > kKeptBytes)
+            std::vector<std::string_view>().swap(keys_);
+        inUse_ = false;
+    }
+
+private:
+    std::vector<char> text_;
+    std::vector<Value> values_;
+    std::vector<std::string_view> keys_;
+    bool inUse_ = false;
+};
+
+// Hands the scratch back however the parse ends.
+class ScratchLease {
+public:
+    ScratchLease() : scratch_(ParseScratch::take(fallback_)) {}
+    ~ScratchLease() { scratch_->release(); }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    ParseScratch& operator*() { return *scratch_; }
+    ParseScratch* operator->() { return scratch_; }
+
+private:
+    std::unique_ptr<ParseScratch> fallback_;
+    ParseScratch* scratch_;
+};
+
 // The parse; on failure, when `why` is given, it says why and where.
 Value parseText(std::string_view text, std::string* why) {
     // Encoding checked once above, strings decoded in place in a copy of
@@ -270,11 +339,9 @@ Value parseText(std::string_view text, std::string* why) {
             return {};
         return refuse(firstMalformedUtf8(text.data(), text.size()), "bytes that are not UTF-8");
     }
-    std::unique_ptr<char[]> buffer(new char[text.size() + 1]);
-    std::memcpy(buffer.get(), text.data(), text.size());
-    buffer[text.size()] = '\0';
-    rapidjson::InsituStringStream stream(buffer.get());
-    ValueBuilder builder(mayHoldSurrogateEscape(text.data(), text.size()));
+    ScratchLease scratch;
+    rapidjson::InsituStringStream stream(scratch->copyOf(text));
+    ValueBuilder builder(mayHoldSurrogateEscape(text.data(), text.size()), scratch->values(), scratch->keys());
     rapidjson::Reader reader;
     if (auto parsed = reader.Parse<kFlags>(stream, builder); parsed.IsError()) {
         if (!why)

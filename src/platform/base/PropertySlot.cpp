@@ -25,12 +25,22 @@ using Text = std::optional<std::string>;
 Value PropertySlot<Text>::read(const void* member) {
     return Value(*static_cast<const Text*>(member));
 }
+// Copied once, straight into the member (reusing its room when it holds a
+// text), not into a temporary first.
 bool PropertySlot<Text>::write(void* member, const Value& value) {
-    return writeOptional<Text>(member, value, [](const Value& v) -> Text {
-        if (const std::string* text = v.string())
-            return *text;
-        return std::nullopt;
-    });
+    auto& slot = *static_cast<Text*>(member);
+    if (value.isNothing()) {
+        slot.reset();
+        return true;
+    }
+    const std::string* text = value.string();
+    if (text == nullptr)
+        return false;
+    if (slot)
+        slot->assign(*text);
+    else
+        slot.emplace(*text);
+    return true;
 }
 
 using OptionalNumber = std::optional<Number>;

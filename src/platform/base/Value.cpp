@@ -154,7 +154,9 @@ namespace {
 
 void appendDescription(const Value& value, std::string& out, int depth);
 
-void appendIndent(std::string& out, int depth) { out.append(static_cast<size_t>(depth) * 4, ' '); }
+void appendIndent(std::string& out, int depth) {
+    out.append(static_cast<size_t>(depth) * 4, ' ');
+}
 
 void appendQuotedIfNeeded(const std::string& text, std::string& out) {
     bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
@@ -255,13 +257,17 @@ std::string Value::description() const {
     return {};
 }
 
-std::shared_ptr<Array> Array::create(bool isMutable) { return std::make_shared<Array>(std::vector<Value>{}, isMutable); }
+std::shared_ptr<Array> Array::create(bool isMutable) {
+    return std::make_shared<Array>(std::vector<Value>{}, isMutable);
+}
 
 std::shared_ptr<Array> Array::create(std::vector<Value> items, bool isMutable) {
     return std::make_shared<Array>(std::move(items), isMutable);
 }
 
-std::shared_ptr<Dictionary> Dictionary::create(bool isMutable) { return std::make_shared<Dictionary>(isMutable); }
+std::shared_ptr<Dictionary> Dictionary::create(bool isMutable) {
+    return std::make_shared<Dictionary>(isMutable);
+}
 
 std::shared_ptr<Dictionary> Dictionary::create(std::initializer_list<Entry> entries, bool isMutable) {
     auto dictionary = std::make_shared<Dictionary>(isMutable);
@@ -286,7 +292,17 @@ std::shared_ptr<Dictionary> Dictionary::fromEntries(std::vector<Entry> entries, 
 
 namespace {
 
-constexpr size_t kLinearSearchLimit = 8;
+// Up to this many entries a dictionary is searched in order and carries no
+// index: replies' objects mostly hold a dozen keys or fewer, and a block per
+// dictionary for its index cost more than the scan it saves.
+constexpr size_t kLinearSearchLimit = 16;
+
+// Keys differ mostly in length or first byte; both are checked before the
+// bytes are compared.
+inline bool sameKey(const std::string& stored, std::string_view key) {
+    return stored.size() == key.size() &&
+           (key.empty() || (stored[0] == key[0] && std::memcmp(stored.data(), key.data(), key.size()) == 0));
+}
 
 // A quick hash for short keys (FNV-1a over eight bytes at a time).
 inline size_t hashKey(std::string_view key) {
@@ -316,7 +332,7 @@ bool Dictionary::hasDuplicateKeys() const {
     if (count <= kLinearSearchLimit) {
         for (size_t i = 1; i < count; ++i) {
             for (size_t j = 0; j < i; ++j) {
-                if (entries_[i].first == entries_[j].first)
+                if (sameKey(entries_[i].first, entries_[j].first))
                     return true;
             }
         }
@@ -340,7 +356,7 @@ bool Dictionary::buildIndex() const {
         const std::string& key = entries_[position].first;
         size_t slot = hashKey(key) & mask;
         while (index_[slot] != 0) {
-            if (entries_[index_[slot] - 1].first == key)
+            if (sameKey(entries_[index_[slot] - 1].first, key))
                 return false;
             slot = (slot + 1) & mask;
         }
@@ -364,7 +380,7 @@ void Dictionary::indexEntry(size_t position) const {
 ptrdiff_t Dictionary::indexOf(std::string_view key) const {
     if (entries_.size() <= kLinearSearchLimit) {
         for (size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].first == key)
+            if (sameKey(entries_[i].first, key))
                 return static_cast<ptrdiff_t>(i);
         }
         return -1;
@@ -376,7 +392,7 @@ ptrdiff_t Dictionary::indexOf(std::string_view key) const {
         const uint32_t position = index_[slot];
         if (position == 0)
             return -1;
-        if (entries_[position - 1].first == key)
+        if (sameKey(entries_[position - 1].first, key))
             return static_cast<ptrdiff_t>(position - 1);
     }
 }

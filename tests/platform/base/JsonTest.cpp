@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <limits>
+#include <string>
+#include <vector>
 
 using base::Array;
 using base::Dictionary;
@@ -221,4 +224,36 @@ TEST(Json, WriteRefusesWhatJsonCannotCarry) {
         EXPECT_EQ(Json::write(c.value, true), std::nullopt);
     }
     selfHolding->clear(); // break the cycle so the array is freed
+}
+
+// Each parse starts clean whatever the last one on the thread left: a text
+// refused halfway, a larger text before a smaller one, other threads parsing
+// at the same time.
+TEST(Json, ParsesAlikeAfterRefusalsAndOnSeveralThreads) {
+    const std::string large = "[" + std::string(300 * 1024, ' ') + "\"tail\"]";
+    const std::vector<std::string> refused = {R"({"a": [1, 2, {"b": "unfinished)", R"([1, 2, 3,])", large + "x"};
+    for (const std::string& bad : refused) {
+        SCOPED_TRACE(bad.substr(0, 40));
+        EXPECT_TRUE(Json::parse(bad).isNothing());
+        EXPECT_EQ(Json::parse(R"({"k": ["v", 1]})"), Value(Dictionary::create({{"k", Array::create({"v", 1})}})));
+    }
+    EXPECT_EQ(Json::parse(large), Value(Array::create({"tail"})));
+    EXPECT_EQ(Json::parse("[7]"), Value(Array::create({7})));
+
+    auto parseMany = [](int seed) {
+        for (int i = 0; i < 200; ++i) {
+            const std::string text =
+                R"({"n": )" + std::to_string(seed * 1000 + i) + R"(, "s": "a text longer than sixteen bytes"})";
+            const Value parsed = Json::parse(text);
+            if (parsed.dictionaryView() == nullptr ||
+                parsed.dictionaryView()->lookup("n").int64Value() != seed * 1000 + i)
+                return false;
+        }
+        return true;
+    };
+    std::vector<std::future<bool>> runs;
+    for (int seed = 1; seed <= 4; ++seed)
+        runs.push_back(std::async(std::launch::async, parseMany, seed));
+    for (auto& run : runs)
+        EXPECT_TRUE(run.get());
 }

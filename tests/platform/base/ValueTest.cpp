@@ -125,22 +125,22 @@ TEST(Dictionary, LookupReadsTheStoredValueWithoutACopy) {
 
 TEST(Dictionary, CopiedDictionaryLooksUpItsOwnKeys) {
     Dictionary original;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 24; ++i)
         original.set("key" + std::to_string(i), i);
     ASSERT_EQ(original.get("key9"), Value(9)); // builds the look-up index
     Dictionary copy = original;
     original.clear();
     EXPECT_EQ(copy.get("key9"), Value(9));
-    EXPECT_EQ(copy.count(), 16u);
+    EXPECT_EQ(copy.count(), 24u);
 }
 
 TEST(Dictionary, LookUpIndexFollowsAppendsRemovalsAndCopies) {
     auto d = Dictionary::create();
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 20; ++i)
         d->set("key" + std::to_string(i), i);
     ASSERT_EQ(d->get("key11"), Value(11)); // builds the index
     // Appends after the index exists, past the point where it must grow.
-    for (int i = 12; i < 40; ++i)
+    for (int i = 20; i < 40; ++i)
         d->set("key" + std::to_string(i), i);
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(d->get("key" + std::to_string(i)), Value(i)) << i;
@@ -159,7 +159,7 @@ TEST(Dictionary, LookUpIndexFollowsAppendsRemovalsAndCopies) {
 }
 
 TEST(Dictionary, FromEntriesFoldsDuplicateKeysAsSettingWould) {
-    for (int count : {3, 8, 9, 30}) {
+    for (int count : {3, 8, 9, 16, 17, 30}) {
         SCOPED_TRACE(count);
         std::vector<Dictionary::Entry> entries;
         for (int i = 0; i < count; ++i)
@@ -175,12 +175,40 @@ TEST(Dictionary, FromEntriesFoldsDuplicateKeysAsSettingWould) {
     }
 }
 
+// Keys that share a length or a first byte, and the empty key, in
+// dictionaries searched in order and through their index.
+TEST(Dictionary, FindsOnlyTheExactKeyAmongNearMatches) {
+    for (int filler : {0, 12, 40}) {
+        SCOPED_TRACE(filler);
+        auto d = Dictionary::create();
+        for (int i = 0; i < filler; ++i)
+            d->set("f" + std::to_string(i), i);
+        d->set("", "empty");
+        d->set("ab", "ab");
+        d->set("ac", "ac");
+        d->set("ba", "ba");
+        d->set("abc", "abc");
+        EXPECT_EQ(d->get(""), Value("empty"));
+        EXPECT_EQ(d->get("ab"), Value("ab"));
+        EXPECT_EQ(d->get("ac"), Value("ac"));
+        EXPECT_EQ(d->get("ba"), Value("ba"));
+        EXPECT_EQ(d->get("abc"), Value("abc"));
+        for (const char* absent : {"a", "aa", "bb", "abd", "abcd", "b"})
+            EXPECT_TRUE(d->get(absent).isNothing()) << absent;
+    }
+    auto folded = Dictionary::fromEntries({{"ab", 1}, {"ac", 2}, {"ab", 3}, {"", 4}, {"", 5}});
+    EXPECT_EQ(folded->count(), 3u);
+    EXPECT_EQ(folded->get("ab"), Value(3));
+    EXPECT_EQ(folded->get(""), Value(5));
+}
+
 TEST(Value, DeepEqualityAndDescription) {
     auto make = [] {
         return Value(Dictionary::create({{"a", Array::create({1, "x y", Value::null()})}, {"b", 2.5}}));
     };
     EXPECT_EQ(make(), make());
-    EXPECT_EQ(make().description(), "{\n    a = (\n        1,\n        \"x y\",\n        <null>\n    );\n    b = 2.5;\n}");
+    EXPECT_EQ(make().description(),
+              "{\n    a = (\n        1,\n        \"x y\",\n        <null>\n    );\n    b = 2.5;\n}");
 }
 
 TEST(Array, BracedListsMakeElementsNotFlags) {
