@@ -10,11 +10,17 @@
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/Label.h"
+#include "platform/ui/text/TextEngine.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 // The width of a title button before the bar centres it.
 constexpr double kBarTitleWidth = 70;
+// What a title leaves on each side for the bar's buttons.
+constexpr double kBarSideRoom = 70;
 
 std::shared_ptr<ui::Button> makeBarButton(const ui::Rect& frame) {
     return ui::Button::create(ui::ButtonType::Custom, frame);
@@ -55,6 +61,15 @@ std::shared_ptr<ZQCNavigationCustomItem> ZQCNavigationCustomItem::itemWithTitle(
         return item;
     }
     button->setTitle(title);
+    if (itemType == ZQCNavigationItemTypeTitle || itemType == ZQCNavigationItemTypePlainTitle) {
+        // A longer title widens the button to its text, within the room the
+        // bar's side buttons leave, instead of being cut to a few characters.
+        const double textWidth = ui::TextEngine::current()->sizeOfText(title, button->titleLabel()->font()).width;
+        const double room = static_cast<double>(ZQCScreenWidth()) - 2 * kBarSideRoom;
+        auto frame = button->frame();
+        frame.size.width = std::max(kBarTitleWidth, std::min(std::ceil(textWidth), room));
+        button->setFrame(frame);
+    }
     item->contentBarItem_ = std::move(button);
     return item;
 }

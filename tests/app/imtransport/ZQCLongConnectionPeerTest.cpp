@@ -189,9 +189,9 @@ protected:
     // A stored group whose newest message has the server id `lastMsgId`.
     void storeGroup(int32_t groupId, int64_t lastMsgId) {
         // The store keeps a group's cursor as 100 times the server's id.
-        ASSERT_TRUE(storeDb_.insert("zq_group_list", zqtest::dict({{"gid", std::to_string(groupId)},
-                                                                   {"gtype", 1},
-                                                                   {"last_msgid", lastMsgId * 100}})));
+        ASSERT_TRUE(storeDb_.insert(
+            "zq_group_list",
+            zqtest::dict({{"gid", std::to_string(groupId)}, {"gtype", 1}, {"last_msgid", lastMsgId * 100}})));
     }
     void ask(int32_t cmd) {
         ZQCMessageCenter::sharedInstance()->sendMessage(cmd, 0, base::Value(zqtest::dict({{"timestamp", "1"}})),

@@ -123,6 +123,8 @@ TEST_F(NavigationGuardTest, BackSwipeFollowsTheTopScreen) {
 #include "platform/ui/application/NavigationItem.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Label.h"
+#include "platform/ui/text/TextEngine.h"
 
 namespace {
 
@@ -169,6 +171,28 @@ TEST_F(ShellTest, ACustomViewBecomesABarItemInItsButton) {
     EXPECT_EQ(installed->contentBarItem()->frame(), ui::Rect(0, 0, 44, 44));
     installed->setItemContentWithType(ZQCNavigationItemTypeRight);
     EXPECT_EQ(installed->contentBarItem()->contentEdgeInsets().right, 5);
+}
+
+TEST_F(ShellTest, ABarTitleWidensToItsTextWithinTheBar) {
+    struct Case {
+        std::string title;
+        bool whole; // the text fits the button
+    } cases[] = {
+        {"主题", true},
+        {"分享到Zequa", true},
+        {"选择分享的吧", true},
+        {std::string(200, 'W'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.substr(0, 12));
+        auto item = ZQCNavigationCustomItem::itemWithTitle(c.title, ZQCNavigationItemTypeTitle);
+        const auto& button = item->contentBarItem();
+        const double text = ui::TextEngine::current()->sizeOfText(c.title, button->titleLabel()->font()).width;
+        const double width = button->frame().width();
+        EXPECT_GE(width, 70);
+        EXPECT_LE(width, static_cast<double>(ZQCScreenWidth()) - 140);
+        EXPECT_EQ(text <= width, c.whole) << text << " in " << width;
+    }
 }
 
 } // namespace
