@@ -15,17 +15,7 @@
 
 namespace {
 
-class CursorAnswers : public ZQCIMServiceDelegate {
-public:
-    void handleIMDBResult(const base::Value& result, const std::shared_ptr<base::Dictionary>& userInfo) override {
-        last = result;
-        lastUserInfo = userInfo;
-        ++count;
-    }
-    base::Value last;
-    std::shared_ptr<base::Dictionary> lastUserInfo;
-    int count = 0;
-};
+using CursorAnswers = zqtest::IMAnswers;
 
 // The connection keeper's pull reads every conversation's stored cursor.
 class ZQCIMServiceCursors : public testing::Test {

@@ -25,17 +25,7 @@
 
 namespace {
 
-class Answers : public ZQCIMServiceDelegate {
-public:
-    void handleIMDBResult(const base::Value& result, const std::shared_ptr<base::Dictionary>& userInfo) override {
-        last = result;
-        lastUserInfo = userInfo;
-        ++count;
-    }
-    base::Value last;
-    std::shared_ptr<base::Dictionary> lastUserInfo;
-    int count = 0;
-};
+using Answers = zqtest::IMAnswers;
 
 class IMServiceTest : public testing::Test {
 protected:

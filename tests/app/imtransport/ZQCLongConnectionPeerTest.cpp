@@ -234,7 +234,7 @@ TEST_F(ZQCLongConnectionPeerTest, BecomingActiveConnectsGoesOnlineAndPullsTheGro
     auto pull = requestsOf(202003).front();
     EXPECT_NE(pull.flags & 0x80, 0);
     EXPECT_EQ(cursorsOf(pull), std::vector<std::string>{"701000:2"});
-    ASSERT_TRUE(settle([&] { return pulled_.count(ZQCHeartbeatModel::kGetGroupNewMessageNotification) > 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return pulled_.count(ZQCHeartbeatModel::kGetGroupNewMessageNotification) > 0; }));
     auto envelope = pulled_.posts().front().objectAs<ZQCMessageData>();
     ASSERT_TRUE(envelope);
     auto answer = std::dynamic_pointer_cast<ZQCGroupMsgIDL>(envelope->rspItem);
@@ -265,7 +265,7 @@ TEST_F(ZQCLongConnectionPeerTest, APushNoticePullsItsGroup) {
     EXPECT_EQ(cursorsOf(pulls[0]), std::vector<std::string>{"703000:" + std::to_string(last)});
     EXPECT_NE(pulls[0].json.find("pushTimes"), std::string::npos);
 
-    ASSERT_TRUE(settle([&] { return pulled_.count(ZQCHeartbeatModel::kGetGroupNewMessageNotification) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return pulled_.count(ZQCHeartbeatModel::kGetGroupNewMessageNotification) == 1; }));
 
     // A notice of a group the store lacks pulls from the notice's id.
     message.groupId = peer::ImConversations::kChatGroupId;

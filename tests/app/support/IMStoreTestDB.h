@@ -14,6 +14,19 @@
 
 namespace zqtest {
 
+// The store's answers to a test: the last one and how many came.
+class IMAnswers : public ZQCIMServiceDelegate {
+public:
+    void handleIMDBResult(const base::Value& result, const std::shared_ptr<base::Dictionary>& userInfo) override {
+        last = result;
+        lastUserInfo = userInfo;
+        ++count;
+    }
+    base::Value last;
+    std::shared_ptr<base::Dictionary> lastUserInfo;
+    int count = 0;
+};
+
 // An IM database for one test, made current at the IM scheduler (or the one
 // already open, when a login opened it), with rows written and read straight
 // on the scheduler's queue.
