@@ -107,3 +107,15 @@ std::optional<std::string> ZQCIMDBMessageBaseHandler::answeredStep(const std::sh
         return std::nullopt;
     return method;
 }
+
+bool ZQCIMDBMessageBaseHandler::groupRowsAnswered(const std::shared_ptr<base::Dictionary>& userInfo,
+                                                  std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info) {
+    const auto method = answeredStep(userInfo, info);
+    if (!method)
+        return false;
+    if (*method == kSaveInfoToGroupList) {
+        notifyHandleMessageFinished(info);
+        return false;
+    }
+    return *method == kGetGroupInGroupList;
+}

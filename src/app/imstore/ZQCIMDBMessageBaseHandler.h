@@ -27,6 +27,9 @@ public:
     static constexpr const char* kMethodKey = "method";
     static constexpr const char* kParamKey = "param";
     static constexpr const char* kHandlerInfoKey = "ZQCIMDBMsgHandlerInfo";
+    // The steps of a handler that reads group-list rows, then saves rows.
+    static constexpr const char* kGetGroupInGroupList = "kGetGroupInGroupList";
+    static constexpr const char* kSaveInfoToGroupList = "kSaveInfoToGroupList";
 
     // The base takes nothing over.
     bool handleIMDBMessage(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info) override;
@@ -57,6 +60,11 @@ protected:
     // an answer without a method or whose info is already finished.
     static std::optional<std::string> answeredStep(const std::shared_ptr<base::Dictionary>& userInfo,
                                                    std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info);
+    // For a handler that reads group-list rows and then saves: true when the
+    // answer is the rows' (the handler goes on with them); the save's answer
+    // finishes the handling.
+    static bool groupRowsAnswered(const std::shared_ptr<base::Dictionary>& userInfo,
+                                  std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info);
     // Sets the column only when there is a value.
     static void setColumn(base::Dictionary& row, const char* column, const std::optional<std::string>& value);
     // The info a store answer continues; nullptr when it is already finished

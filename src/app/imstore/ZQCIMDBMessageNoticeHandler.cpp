@@ -30,14 +30,7 @@ bool ZQCIMDBMessageNoticeHandler::handleIMDBMessage(const std::shared_ptr<ZQCIMD
 void ZQCIMDBMessageNoticeHandler::handleIMDBResult(const base::Value& result,
                                                    const std::shared_ptr<base::Dictionary>& userInfo) {
     std::shared_ptr<ZQCIMDBMsgHandlerInfo> info;
-    const auto method = answeredStep(userInfo, info);
-    if (!method)
-        return;
-    if (*method == kSaveInfoToGroupList) {
-        notifyHandleMessageFinished(info);
-        return;
-    }
-    if (*method != kGetGroupInGroupList)
+    if (!groupRowsAnswered(userInfo, info))
         return;
     auto rows = result.array();
     auto notice = userInfo->lookup(kParamKey).objectAs<ZQCIMNewMessageNoticeIDL>();

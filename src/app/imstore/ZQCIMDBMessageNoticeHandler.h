@@ -9,9 +9,6 @@
 // below the noticed message, before the pull that follows starts.
 class ZQCIMDBMessageNoticeHandler : public ZQCIMDBMessageBaseHandler, public MXPSingleton<ZQCIMDBMessageNoticeHandler> {
 public:
-    static constexpr const char* kGetGroupInGroupList = "kGetGroupInGroupList";
-    static constexpr const char* kSaveInfoToGroupList = "kSaveInfoToGroupList";
-
     using MXPSingleton<ZQCIMDBMessageNoticeHandler>::sharedInstance;
 
     bool handleIMDBMessage(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info) override;

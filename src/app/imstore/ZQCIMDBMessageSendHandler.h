@@ -10,8 +10,6 @@
 // before the chat screen hears the answer.
 class ZQCIMDBMessageSendHandler : public ZQCIMDBMessageBaseHandler, public MXPSingleton<ZQCIMDBMessageSendHandler> {
 public:
-    static constexpr const char* kGetGroupInGroupList = "kGetGroupInGroupList";
-    static constexpr const char* kSaveInfoToGroupList = "kSaveInfoToGroupList";
     static constexpr const char* kSaveInfoToUserList = "kSaveInfoToUserList";
     static constexpr const char* kSaveInfoToForumUserList = "kSaveInfoToForumUserList";
 

@@ -102,14 +102,7 @@ bool ZQCIMDBMessageSyncHandler::handleIMDBMessage(const std::shared_ptr<ZQCIMDBM
 void ZQCIMDBMessageSyncHandler::handleIMDBResult(const base::Value& result,
                                                  const std::shared_ptr<base::Dictionary>& userInfo) {
     std::shared_ptr<ZQCIMDBMsgHandlerInfo> info;
-    const auto method = answeredStep(userInfo, info);
-    if (!method)
-        return;
-    if (*method == kSaveInfoToGroupList) {
-        notifyHandleMessageFinished(info);
-        return;
-    }
-    if (*method != kGetGroupInGroupList)
+    if (!groupRowsAnswered(userInfo, info))
         return;
     auto rows = result.array();
     auto groups = MXPExtension::dictAtPath(userInfo, kParamKey);

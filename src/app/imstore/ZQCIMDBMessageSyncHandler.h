@@ -11,9 +11,6 @@ class ZQCIMGroupInfo;
 // stored cursor of a group the pull already follows.
 class ZQCIMDBMessageSyncHandler : public ZQCIMDBMessageBaseHandler, public MXPSingleton<ZQCIMDBMessageSyncHandler> {
 public:
-    static constexpr const char* kGetGroupInGroupList = "kGetGroupInGroupList";
-    static constexpr const char* kSaveInfoToGroupList = "kSaveInfoToGroupList";
-
     using MXPSingleton<ZQCIMDBMessageSyncHandler>::sharedInstance;
 
     bool handleIMDBMessage(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info) override;
