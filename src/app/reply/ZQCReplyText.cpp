@@ -100,13 +100,18 @@ std::optional<std::string> limitedFloorText(std::string_view text, size_t limit)
 std::optional<std::string> deleteLastUnit(std::string_view text) {
     if (text.empty())
         return std::nullopt;
-    if (text.back() == ')') {
-        const auto start = text.rfind("#(");
-        if (start == std::string_view::npos)
-            return std::nullopt;
-        return std::string(text.substr(0, start));
-    }
     auto units = base::toUtf16(text);
+    // A well-formed emoticon at the end goes whole. A ")" with no "#("
+    // anywhere before it changes nothing; one that closes no well-formed
+    // emoticon is one character, so the text after an earlier "#(" is never
+    // lost with it.
+    const size_t last = units.size() - 1;
+    if (units[last] == u')') {
+        if (const auto start = emoticonUnitStart(text, {last, 1}, ""))
+            return base::fromUtf16(units.substr(0, *start));
+        if (text.find("#(") == std::string_view::npos)
+            return std::nullopt;
+    }
     units.erase(codePointStart(units, units.size() - 1));
     return base::fromUtf16(units);
 }

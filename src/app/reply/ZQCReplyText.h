@@ -45,8 +45,9 @@ std::vector<std::string> imagePieces(std::string_view text);
 std::optional<std::string> limitedFloorText(std::string_view text, size_t limit = kFloorReplyLimit);
 
 // The emoticon keyboard's delete key: the text without its last emoticon
-// unit (when it ends in ")" after a "#(") or its last character. Nothing
-// when nothing changes.
+// unit (when it ends in one that is well formed, as a backspace sees it) or
+// its last character. Nothing when nothing changes: an empty text, or one
+// ending in ")" with no "#(" before it.
 std::optional<std::string> deleteLastUnit(std::string_view text);
 
 // Whether the last character is an ASCII letter or digit (then a typed "@"

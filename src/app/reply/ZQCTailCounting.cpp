@@ -1,5 +1,6 @@
 #include "app/reply/ZQCTailCounting.h"
 
+#include "app/reply/ZQCReplyText.h"
 #include "app/reply/ZQCTailRichText.h"
 #include "app/reply/ZQCTailUtility.h"
 
@@ -45,10 +46,10 @@ std::string dropLast(std::string_view text) {
 std::string deleteBackwards(std::string_view text) {
     if (text.empty())
         return {};
-    if (text.back() == ')') {
-        const size_t open = text.rfind("#(");
-        return open == std::string_view::npos ? std::string(text) : std::string(text.substr(0, open));
-    }
+    // A closing bracket as the reply box's delete key takes it; the text
+    // stays when nothing changes.
+    if (text.back() == ')')
+        return ZQCReplyText::deleteLastUnit(text).value_or(std::string(text));
     return withoutLastCharacter(text);
 }
 

@@ -46,6 +46,7 @@ TEST(ZQCTailCounting, CutsTakeWholeCharactersAndWholeMarkups) {
     EXPECT_EQ(ZQCTailCounting::dropLast("ab#(哈哈)"), "ab");
     EXPECT_EQ(ZQCTailCounting::deleteBackwards("x#(哈哈)"), "x");
     EXPECT_EQ(ZQCTailCounting::deleteBackwards("x)"), "x)") << "no markup: the text stays";
+    EXPECT_EQ(ZQCTailCounting::deleteBackwards("#(哈哈) ok)"), "#(哈哈) ok") << "a stray bracket goes alone";
     EXPECT_EQ(ZQCTailCounting::deleteBackwards("x😀"), "x");
     EXPECT_EQ(ZQCTailCounting::markupPieces("a#(1)#(2)"), 3u);
 }

@@ -62,6 +62,10 @@ TEST(ZQCReplyTextTest, FloorRepliesAreCutAt140UnitsWithoutBreakingMarkupOrCharac
 TEST(ZQCReplyTextTest, TheDeleteKeyRemovesTheLastEmoticonOrCharacter) {
     EXPECT_EQ(deleteLastUnit("ab#(smile)"), "ab");
     EXPECT_EQ(deleteLastUnit("ab)"), std::nullopt);
+    // A ")" that closes no emoticon goes alone: the text after an earlier
+    // emoticon stays.
+    EXPECT_EQ(deleteLastUnit("#(a) and so on)"), "#(a) and so on");
+    EXPECT_EQ(deleteLastUnit("#(abcdefghij)"), "#(abcdefghij");
     EXPECT_EQ(deleteLastUnit("abc"), "ab");
     EXPECT_EQ(deleteLastUnit("#(a)x#(b)"), "#(a)x");
     EXPECT_EQ(deleteLastUnit(""), std::nullopt);
