@@ -1,8 +1,8 @@
 // The IM packet codec: a server packet's header, decryption (AES-256-ECB
 // under the session key) and inflate (gzip) on bodies of 50 B, 2 KB and
 // 64 KB, beside the same work done with raw OpenSSL and zlib calls on the
-// same bytes; the client's encryption of a request body beside raw OpenSSL;
-// and a pull answer of 10 groups × 50 messages from packet bytes to result
+// same bytes; the same packets read whole into the answer dictionary; the
+// client's encryption of a request body beside raw OpenSSL; and a pull answer of 10 groups × 50 messages from packet bytes to result
 // items.
 #include "app/imtransport/ZQCAESModel.h"
 #include "app/imtransport/ZQCRandomChainGenerate.h"
@@ -115,7 +115,20 @@ void decodeArgs(benchmark::internal::Benchmark* bench) {
         bench->Arg(size);
 }
 
+// The codec's own work on a packet: framing, cipher and compression.
 void BM_CodecDecryptInflate(benchmark::State& state) {
+    keys();
+    const auto packet = packetOf(kBareCommand, body(static_cast<size_t>(state.range(0))), true);
+    for (auto _ : state) {
+        auto opened = ZQCMsgDecodeAndEncode::openPacket(packet);
+        benchmark::DoNotOptimize(opened);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_CodecDecryptInflate)->Apply(decodeArgs);
+
+// The same and the answer dictionary the request queue reads.
+void BM_DecodeMsgDecryptInflate(benchmark::State& state) {
     keys();
     const auto packet = packetOf(kBareCommand, body(static_cast<size_t>(state.range(0))), true);
     for (auto _ : state) {
@@ -124,7 +137,7 @@ void BM_CodecDecryptInflate(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_CodecDecryptInflate)->Apply(decodeArgs);
+BENCHMARK(BM_DecodeMsgDecryptInflate)->Apply(decodeArgs);
 
 void BM_RawDecryptInflate(benchmark::State& state) {
     keys();
@@ -144,12 +157,23 @@ void BM_CodecDecrypt(benchmark::State& state) {
     keys();
     const auto packet = packetOf(kBareCommand, body(static_cast<size_t>(state.range(0))), false);
     for (auto _ : state) {
+        auto opened = ZQCMsgDecodeAndEncode::openPacket(packet);
+        benchmark::DoNotOptimize(opened);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_CodecDecrypt)->Apply(decodeArgs);
+
+void BM_DecodeMsgDecrypt(benchmark::State& state) {
+    keys();
+    const auto packet = packetOf(kBareCommand, body(static_cast<size_t>(state.range(0))), false);
+    for (auto _ : state) {
         auto decoded = ZQCMsgDecodeAndEncode::decodeMsg(packet);
         benchmark::DoNotOptimize(decoded);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_CodecDecrypt)->Apply(decodeArgs);
+BENCHMARK(BM_DecodeMsgDecrypt)->Apply(decodeArgs);
 
 void BM_RawDecrypt(benchmark::State& state) {
     keys();
@@ -166,11 +190,9 @@ BENCHMARK(BM_RawDecrypt)->Apply(decodeArgs);
 // The request side: the header and the body's encryption.
 void BM_CodecFrameEncrypt(benchmark::State& state) {
     keys();
-    const auto plain = body(static_cast<size_t>(state.range(0)));
+    const std::optional<base::Data> plain = body(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
-        base::Data packet = ZQCMsgDecodeAndEncode::createHeaderDataWithCMD(205001, 7, true);
-        auto sealed = ZQCMsgCipher::current()->encryptPacketBody(plain);
-        packet.insert(packet.end(), sealed->begin(), sealed->end());
+        auto packet = ZQCMsgDecodeAndEncode::framePacket(205001, 7, plain);
         benchmark::DoNotOptimize(packet);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));

@@ -69,6 +69,11 @@ std::optional<base::Data> ZQCAESModel::AESCryptoEncryptWithPlain(std::span<const
     return std::move(out.value());
 }
 
+bool ZQCAESModel::encryptPacketBody(std::span<const uint8_t> plain, base::Data& packet) {
+    std::lock_guard lock(mutex_);
+    return encrypt_ && encrypt_->runAppending(plain, packet).ok();
+}
+
 std::optional<base::Data> ZQCAESModel::AESCryptoDecryptWithCipher(std::span<const uint8_t> cipher) {
     std::lock_guard lock(mutex_);
     if (!decrypt_)

@@ -34,9 +34,7 @@ public:
     std::optional<base::Data> AESCryptoEncryptWithPlain(std::span<const uint8_t> plain);
     std::optional<base::Data> AESCryptoDecryptWithCipher(std::span<const uint8_t> cipher);
 
-    std::optional<base::Data> encryptPacketBody(std::span<const uint8_t> plain) override {
-        return AESCryptoEncryptWithPlain(plain);
-    }
+    bool encryptPacketBody(std::span<const uint8_t> plain, base::Data& packet) override;
     std::optional<base::Data> decryptPacketBody(std::span<const uint8_t> cipher) override {
         return AESCryptoDecryptWithCipher(cipher);
     }

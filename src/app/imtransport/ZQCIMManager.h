@@ -78,6 +78,10 @@ public:
     void cancelByHandler(const void* handler);
     bool isExsitSendChatMessageWithObjID(const std::string& objID, const std::string& recordID, int32_t cmd);
 
+    // Whether any request waits to be written, answered or retried; read
+    // from any thread.
+    bool holdsRequests() const { return held_.load() > 0; }
+
     // The IM network is considered broken; read from any thread.
     bool networkProblem() const { return networkProblem_.load(); }
     void setNetworkProblem(bool problem) { networkProblem_.store(problem); }

@@ -14,8 +14,10 @@ class ZQCMsgCipher {
 public:
     virtual ~ZQCMsgCipher() = default;
 
+    // Appends the cipher text of `plain` to `packet`; false (and `packet` as
+    // it was) when there is no key yet.
+    virtual bool encryptPacketBody(std::span<const uint8_t> plain, base::Data& packet) = 0;
     // Nothing on failure (no key yet, a wrong length or padding).
-    virtual std::optional<base::Data> encryptPacketBody(std::span<const uint8_t> plain) = 0;
     virtual std::optional<base::Data> decryptPacketBody(std::span<const uint8_t> cipher) = 0;
 
     static void install(std::shared_ptr<ZQCMsgCipher> cipher);

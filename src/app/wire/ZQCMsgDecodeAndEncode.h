@@ -43,6 +43,11 @@ public:
     // Nothing for a short packet or one that does not decrypt or inflate.
     static std::shared_ptr<base::Dictionary> decodeMsg(std::span<const uint8_t> packet);
 
+    // The header and the body, encrypted unless the command travels in the
+    // clear; the bare header without a body; nothing when the cipher fails.
+    static std::optional<base::Data> framePacket(int32_t cmd, int32_t squenceID,
+                                                 const std::optional<base::Data>& body);
+
     static base::Data createHeaderDataWithCMD(int32_t cmd, int32_t squenceID, bool isEncry);
     struct Header {
         bool compressed = false;
@@ -56,6 +61,17 @@ public:
     // The inflated body when `compressed`, else the body itself; nothing
     // when it does not inflate within the bound.
     static std::optional<base::Data> decompressZipWithData(std::span<const uint8_t> body, bool compressed);
+
+    // A packet's framing, cipher and compression undone: its header and the
+    // plain body, which points into the packet or into `storage`.
+    struct OpenedPacket {
+        Header header;
+        std::span<const uint8_t> body;
+        std::optional<base::Data> storage;
+        double decompressSeconds = 0;
+    };
+    // Nothing for a short packet or one that does not decrypt or inflate.
+    static std::optional<OpenedPacket> openPacket(std::span<const uint8_t> packet);
 
     ZQCMsgDecodeAndEncode() = delete;
 };

@@ -11,6 +11,7 @@
 #include "platform/base/StringNumbers.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -21,6 +22,12 @@ void putPacketBigEndian(base::Data& out, uint32_t value) {
 
 uint32_t readPacketBigEndian(std::span<const uint8_t> bytes) {
     return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+void putPacketHeader(base::Data& out, int32_t cmd, int32_t sequence, bool encrypted) {
+    out.push_back(encrypted ? ZQCMsgDecodeAndEncode::kEncryptedFlag : 0);
+    putPacketBigEndian(out, static_cast<uint32_t>(cmd));
+    putPacketBigEndian(out, static_cast<uint32_t>(sequence));
 }
 
 // A header text read as the 32 bits the field holds: sequence numbers run
@@ -34,9 +41,26 @@ uint32_t packetHeaderField(const std::shared_ptr<base::Dictionary>& header, std:
     return static_cast<uint32_t>(value.int64Value());
 }
 
-// "%lf" text of seconds: fixed, six decimals.
+// "%lf" text of seconds: fixed, six decimals. Elapsed times are small, so
+// whole microseconds in integer arithmetic serve; the rest goes to to_chars.
 std::string packetSeconds(double value) {
     char text[64];
+    if (std::isfinite(value) && std::fabs(value) < 1e12) {
+        const long long micros = std::llround(std::fabs(value) * 1e6);
+        char* end = text + sizeof text;
+        char* at = end;
+        long long rest = micros;
+        for (int digit = 0; digit < 6; ++digit, rest /= 10)
+            *--at = static_cast<char>('0' + rest % 10);
+        *--at = '.';
+        do {
+            *--at = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        if (std::signbit(value))
+            *--at = '-';
+        return std::string(at, end);
+    }
     const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
     return written.ec == std::errc() ? std::string(text, written.ptr) : std::string("0.000000");
 }
@@ -46,9 +70,7 @@ std::string packetSeconds(double value) {
 base::Data ZQCMsgDecodeAndEncode::createHeaderDataWithCMD(int32_t cmd, int32_t squenceID, bool isEncry) {
     base::Data header;
     header.reserve(kHeaderLength);
-    header.push_back(isEncry ? kEncryptedFlag : 0);
-    putPacketBigEndian(header, static_cast<uint32_t>(cmd));
-    putPacketBigEndian(header, static_cast<uint32_t>(squenceID));
+    putPacketHeader(header, cmd, squenceID, isEncry);
     return header;
 }
 
@@ -78,72 +100,90 @@ std::optional<base::Data> ZQCMsgDecodeAndEncode::decompressZipWithData(std::span
     return std::move(inflated.value());
 }
 
+std::optional<base::Data> ZQCMsgDecodeAndEncode::framePacket(int32_t cmd, int32_t squenceID,
+                                                              const std::optional<base::Data>& body) {
+    const bool encrypt = ZQCMsgSecretManager::sharedInstance()->needEncrypt(static_cast<uint32_t>(cmd));
+    base::Data packet;
+    // Room for the body and a block of padding, so the cipher writes in place.
+    packet.reserve(kHeaderLength + (body ? body->size() + 16 : 0));
+    putPacketHeader(packet, cmd, squenceID, encrypt);
+    if (!body)
+        return packet;
+    if (!encrypt) {
+        packet.insert(packet.end(), body->begin(), body->end());
+        return packet;
+    }
+    auto cipher = ZQCMsgCipher::current();
+    if (!cipher || !cipher->encryptPacketBody(*body, packet))
+        return std::nullopt;
+    return packet;
+}
+
 std::optional<base::Data> ZQCMsgDecodeAndEncode::encodeMsg(const std::shared_ptr<base::Dictionary>& dic,
                                                            const std::shared_ptr<base::Dictionary>& headerDic) {
     if (!dic)
         return std::nullopt;
     const uint32_t cmd = packetHeaderField(headerDic, "cmd");
     const uint32_t sequence = packetHeaderField(headerDic, "sequence");
-    const bool encrypt = ZQCMsgSecretManager::sharedInstance()->needEncrypt(cmd);
-    base::Data packet = createHeaderDataWithCMD(static_cast<int32_t>(cmd), static_cast<int32_t>(sequence), encrypt);
-    auto body = encodeMsg(dic, static_cast<int32_t>(cmd));
-    if (!body)
-        return packet;
-    if (encrypt) {
+    return framePacket(static_cast<int32_t>(cmd), static_cast<int32_t>(sequence),
+                       encodeMsg(dic, static_cast<int32_t>(cmd)));
+}
+
+std::optional<ZQCMsgDecodeAndEncode::OpenedPacket>
+ZQCMsgDecodeAndEncode::openPacket(std::span<const uint8_t> packet) {
+    const auto header = readHeader(packet);
+    if (!header)
+        return std::nullopt;
+    OpenedPacket opened{*header, getTaskDataNOHeaderWithData(packet), std::nullopt, 0};
+    if (opened.body.empty())
+        return opened;
+    if (header->encrypted) {
         auto cipher = ZQCMsgCipher::current();
-        auto sealed = cipher ? cipher->encryptPacketBody(*body) : std::nullopt;
-        if (!sealed)
+        opened.storage = cipher ? cipher->decryptPacketBody(opened.body) : std::nullopt;
+        if (!opened.storage)
             return std::nullopt;
-        body = std::move(sealed);
+        opened.body = *opened.storage;
     }
-    packet.insert(packet.end(), body->begin(), body->end());
-    return packet;
+    // The clock is read only around work that happens: an uncompressed body
+    // takes no time to decompress.
+    if (header->compressed) {
+        auto& clock = base::Clock::current();
+        const double inflateStart = clock.absoluteTime();
+        auto inflated = decompressZipWithData(opened.body, true);
+        if (!inflated)
+            return std::nullopt;
+        opened.storage = std::move(inflated);
+        opened.body = *opened.storage;
+        opened.decompressSeconds = clock.absoluteTime() - inflateStart;
+    }
+    return opened;
 }
 
 std::shared_ptr<base::Dictionary> ZQCMsgDecodeAndEncode::decodeMsg(std::span<const uint8_t> packet) {
-    const auto header = readHeader(packet);
-    if (!header)
+    const auto opened = openPacket(packet);
+    if (!opened)
         return nullptr;
-    const auto cmdText = std::to_string(static_cast<int32_t>(header->cmd));
-    const auto sequenceText = std::to_string(static_cast<int32_t>(header->sequence));
-    auto body = getTaskDataNOHeaderWithData(packet);
-    if (body.empty())
-        return base::Dictionary::create({{"cmd", cmdText}, {"sequencdID", sequenceText}});
+    const Header& header = opened->header;
+    auto cmdText = std::to_string(static_cast<int32_t>(header.cmd));
+    auto sequenceText = std::to_string(static_cast<int32_t>(header.sequence));
+    if (opened->body.empty())
+        return base::Dictionary::create({{"cmd", std::move(cmdText)}, {"sequencdID", std::move(sequenceText)}});
 
-    std::optional<base::Data> opened;
-    if (header->encrypted) {
-        auto cipher = ZQCMsgCipher::current();
-        opened = cipher ? cipher->decryptPacketBody(body) : std::nullopt;
-        if (!opened)
-            return nullptr;
-        body = *opened;
-    }
     auto& clock = base::Clock::current();
-    const double inflateStart = clock.absoluteTime();
-    std::optional<base::Data> inflated;
-    if (header->compressed) {
-        inflated = decompressZipWithData(body, true);
-        if (!inflated)
-            return nullptr;
-        body = *inflated;
+    const double parseStart = clock.absoluteTime();
+    // The transform's dictionary is made for this packet alone, so it is
+    // the mutable copy the answer is built in.
+    auto result = decodeDataWith(opened->body, static_cast<int32_t>(header.cmd));
+    if (!result || !result->isMutable())
+        result = result ? result->copy() : base::Dictionary::create();
+    result->reserve(result->count() + 4);
+    if (auto item = result->lookup("data").objectAs<ZQCIMBaseMessageItem>()) {
+        item->messageType = static_cast<int32_t>(header.cmd);
+        item->sequence = static_cast<int32_t>(header.sequence);
     }
-    const double inflateEnd = clock.absoluteTime();
-
-    auto decoded = decodeDataWith(body, static_cast<int32_t>(header->cmd));
-    auto result = base::Dictionary::create();
-    result->reserve((decoded ? decoded->count() : 0) + 4);
-    if (decoded) {
-        for (const auto& [key, value] : *decoded)
-            result->set(key, value);
-    }
-    const base::Value data = result->get("data");
-    if (auto item = data.objectAs<ZQCIMBaseMessageItem>()) {
-        item->messageType = static_cast<int32_t>(header->cmd);
-        item->sequence = static_cast<int32_t>(header->sequence);
-    }
-    result->set("cmd", cmdText);
-    result->set("sequencdID", sequenceText);
-    result->set("decompressTime", packetSeconds(inflateEnd - inflateStart));
-    result->set("parserTime", packetSeconds(clock.absoluteTime() - inflateEnd));
+    result->set("cmd", std::move(cmdText));
+    result->set("sequencdID", std::move(sequenceText));
+    result->set("decompressTime", packetSeconds(opened->decompressSeconds));
+    result->set("parserTime", packetSeconds(clock.absoluteTime() - parseStart));
     return result;
 }

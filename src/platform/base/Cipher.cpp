@@ -116,7 +116,7 @@ Cipher::Cipher(Cipher&&) noexcept = default;
 Cipher& Cipher::operator=(Cipher&&) noexcept = default;
 Cipher::~Cipher() = default;
 
-Result<Data> Cipher::run(std::span<const uint8_t> input) {
+Result<size_t> Cipher::runAppending(std::span<const uint8_t> input, Data& out) {
     if (padding_ == Padding::None && input.size() % blockLength_ != 0)
         return Error::make(Error::kInvalidArgument, "unpadded cipher input of " + std::to_string(input.size()) +
                                                         " bytes is not a whole number of blocks");
@@ -126,27 +126,39 @@ Result<Data> Cipher::run(std::span<const uint8_t> input) {
     Context& c = *context_;
     // Every message starts afresh, the IV set again (a CBC chain must not
     // run on from the previous one); the key schedule made by the first
-    // message is kept.
+    // message is kept, and so is the padding set with it.
     const unsigned char* iv = c.iv.empty() ? nullptr : c.iv.data();
     const bool ready = c.keyed ? EVP_CipherInit_ex2(c.state, nullptr, nullptr, iv, c.encrypt, nullptr) == 1
-                               : EVP_CipherInit_ex2(c.state, c.cipher, c.key.data(), iv, c.encrypt, nullptr) == 1;
-    if (!ready || EVP_CIPHER_CTX_set_padding(c.state, padding_ == Padding::Pkcs7 ? 1 : 0) != 1) {
+                               : EVP_CipherInit_ex2(c.state, c.cipher, c.key.data(), iv, c.encrypt, nullptr) == 1 &&
+                                     EVP_CIPHER_CTX_set_padding(c.state, padding_ == Padding::Pkcs7 ? 1 : 0) == 1;
+    if (!ready) {
         c.keyed = false;
         return openSslError(Error::kUnsupported, "cipher set-up failed");
     }
     c.keyed = true;
 
-    Data out(input.size() + blockLength_);
+    const size_t start = out.size();
+    out.resize(start + input.size() + blockLength_);
     int written = 0;
     int last = 0;
-    if (EVP_CipherUpdate(c.state, out.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
+    if (EVP_CipherUpdate(c.state, out.data() + start, &written, input.data(), static_cast<int>(input.size())) != 1) {
+        out.resize(start);
         return openSslError(Error::kInvalidArgument, "cipher failed");
-    if (EVP_CipherFinal_ex(c.state, out.data() + written, &last) != 1) {
+    }
+    if (EVP_CipherFinal_ex(c.state, out.data() + start + written, &last) != 1) {
+        out.resize(start);
         if (c.encrypt)
             return openSslError(Error::kInvalidArgument, "cipher failed");
         return openSslError(Error::kCorrupt, "cipher text has a wrong length or padding");
     }
-    out.resize(static_cast<size_t>(written + last));
+    const auto appended = static_cast<size_t>(written + last);
+    out.resize(start + appended);
+    return appended;
+}
+
+Result<Data> Cipher::run(std::span<const uint8_t> input) {
+    Data out;
+    BASE_TRY(runAppending(input, out));
     return out;
 }
 

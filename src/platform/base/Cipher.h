@@ -29,6 +29,9 @@ public:
 
     // One message with a fresh state. Decrypting fails on a wrong padding.
     Result<Data> run(std::span<const uint8_t> input);
+    // The same, its output appended to `out`: the number of bytes appended;
+    // on failure `out` is as it was.
+    Result<size_t> runAppending(std::span<const uint8_t> input, Data& out);
 
     static Result<Data> encrypt(Algorithm algorithm, std::span<const uint8_t> key, std::span<const uint8_t> iv,
                                 std::span<const uint8_t> plain, Padding padding = Padding::Pkcs7);

@@ -70,7 +70,21 @@ Result<Data> deflateAll(std::span<const uint8_t> bytes, int windowBits) {
     return out;
 }
 
-Result<Data> inflateAll(std::span<const uint8_t> bytes, int windowBits, size_t maxSize) {
+// Deflate turns one input byte into at most about 1,032 output bytes, so a
+// size a stream claims for itself is believed only that far.
+constexpr size_t kMaxInflateRatio = 1032;
+
+// The first output buffer: the size the stream announces when it has one
+// (one byte over, so the stream can end without a second buffer), else a
+// modest chunk; never past the bound.
+size_t firstOutputSize(std::span<const uint8_t> bytes, size_t sizeHint, size_t capacity) {
+    if (sizeHint == 0)
+        return std::min(capacity, kFirstOutputChunk);
+    const size_t believable = bytes.size() > SIZE_MAX / kMaxInflateRatio ? SIZE_MAX : bytes.size() * kMaxInflateRatio;
+    return std::min(capacity, std::min(sizeHint, believable) + 1);
+}
+
+Result<Data> inflateAll(std::span<const uint8_t> bytes, int windowBits, size_t maxSize, size_t sizeHint = 0) {
     if (bytes.empty())
         return Error::make(Error::kInvalidArgument, "no compressed data");
     z_stream stream{};
@@ -79,7 +93,7 @@ Result<Data> inflateAll(std::span<const uint8_t> bytes, int windowBits, size_t m
     // One byte of room past the bound tells a stream of exactly maxSize bytes
     // from one that goes on.
     const size_t capacity = maxSize == SIZE_MAX ? maxSize : maxSize + 1;
-    Data out;
+    Data out(firstOutputSize(bytes, sizeHint, capacity));
     size_t consumed = 0;
     size_t produced = 0;
     auto fail = [&](Error::Code code, std::string what) {
@@ -124,7 +138,13 @@ Result<Data> zlibCompress(std::span<const uint8_t> bytes) {
 }
 
 Result<Data> gzipDecompress(std::span<const uint8_t> bytes, size_t maxSize) {
-    return inflateAll(bytes, kGzipWindowBits, maxSize);
+    // A gzip stream ends with its plain size modulo 2^32 (little-endian).
+    size_t announced = 0;
+    if (bytes.size() >= 18) {
+        const auto tail = bytes.last(4);
+        announced = uint32_t{tail[0]} | uint32_t{tail[1]} << 8 | uint32_t{tail[2]} << 16 | uint32_t{tail[3]} << 24;
+    }
+    return inflateAll(bytes, kGzipWindowBits, maxSize, announced);
 }
 
 Result<Data> inflateZlib(std::span<const uint8_t> bytes, size_t maxSize) {
@@ -139,7 +159,7 @@ Result<Data> inflateLengthPrefixed(std::span<const uint8_t> bytes, size_t maxSiz
         return Error::make(Error::kCorrupt, "length prefix of 2^30 bytes or more");
     if (length > maxSize)
         return Error::make(Error::kCorrupt, "length prefix exceeds " + std::to_string(maxSize) + " bytes");
-    return inflateAll(bytes.subspan(4), kZlibWindowBits, length);
+    return inflateAll(bytes.subspan(4), kZlibWindowBits, length, length);
 }
 
 Result<Data> compressLengthPrefixed(std::span<const uint8_t> bytes) {

@@ -391,7 +391,13 @@ TEST_F(ZQCLongConnectionPeerTest, AForumRequestGoesOnTheSocketElseOverHttpAndAft
     ASSERT_TRUE(pumpUntil(completed(model)));
     EXPECT_EQ(onSocket(), 4u);
     EXPECT_EQ(httpCalls, 4u);
-    time_.advance(301);
+    // The hold runs out second by second, so what falls due on the way (the
+    // heartbeat) is answered before the clock passes its time-out, as it
+    // would be in real time, however slow the machine.
+    for (int second = 0; second < 301; ++second) {
+        time_.advance(1);
+        settle([] { return !ZQCIMManager::sharedInstance()->holdsRequests(); }, std::chrono::seconds(2));
+    }
     ASSERT_TRUE(settle([] { return session().isOnline(); }));
     model = loadThreadPage();
     ASSERT_TRUE(pumpUntil(completed(model)));

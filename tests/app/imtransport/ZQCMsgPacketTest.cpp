@@ -6,6 +6,7 @@
 #include "app/items/ZQCIMErrorItem.h"
 #include "app/wire/ZQCMsgSecretManager.h"
 
+#include "platform/base/Clock.h"
 #include "platform/base/Digest.h"
 
 #include "support/TestValues.h"
@@ -56,6 +57,14 @@ TEST_F(ZQCMsgPacketTest, RequestsCarryTheHeaderAndAreEncryptedUnlessSentInTheCle
     EXPECT_EQ(hex(*packet), "80000003eb00000007");
     EXPECT_FALSE(ZQCMsgDecodeAndEncode::encodeMsg(nullptr, zqtest::dict({{"cmd", "1003"}})));
 
+    // An empty body is still a body: encrypted, it is one block of padding.
+    packet = ZQCMsgDecodeAndEncode::framePacket(205001, 3, base::Data{});
+    ASSERT_TRUE(packet);
+    ASSERT_EQ(packet->size(), 9u + 16u);
+    const auto empty = ZQCAESModel::sharedInstance()->AESCryptoDecryptWithCipher(std::span(*packet).subspan(9));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+
     EXPECT_FALSE(ZQCMsgSecretManager::sharedInstance()->needEncrypt(302002));
     EXPECT_TRUE(ZQCMsgSecretManager::sharedInstance()->needEncrypt(205001));
 }
@@ -90,6 +99,38 @@ TEST_F(ZQCMsgPacketTest, AnswersDecodeUnderEachFlag) {
         EXPECT_EQ(item->sequence, 77);
         EXPECT_TRUE(decoded->lookup("decompressTime").string());
         EXPECT_TRUE(decoded->lookup("parserTime").string());
+    }
+}
+
+// A clock that moves by a fixed step at every reading.
+class SteppingClock final : public base::Clock {
+public:
+    explicit SteppingClock(double step) : step_(step) {}
+    double absoluteTime() const override { return now_ += step_; }
+    double uptime() const override { return now_; }
+
+private:
+    double step_;
+    mutable double now_ = 1000;
+};
+
+TEST_F(ZQCMsgPacketTest, TimingsAreSecondsInSixDecimalsAndNoneForAnUncompressedBody) {
+    struct Case {
+        double step;
+        bool compress;
+        const char* decompress;
+        const char* parse;
+    };
+    for (const Case& c : {Case{1.25, true, "1.250000", "1.250000"}, Case{0.000042, true, "0.000042", "0.000042"},
+                          Case{3600.5, false, "0.000000", "3600.500000"}}) {
+        SCOPED_TRACE(c.parse);
+        base::Clock::setCurrent(std::make_shared<SteppingClock>(c.step));
+        const auto decoded =
+            ZQCMsgDecodeAndEncode::decodeMsg(imtest::serverPacket(205004, 5, kPeerAnswer, true, c.compress));
+        base::Clock::setCurrent(nullptr);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->get("decompressTime").stringOr(), c.decompress);
+        EXPECT_EQ(decoded->get("parserTime").stringOr(), c.parse);
     }
 }
 

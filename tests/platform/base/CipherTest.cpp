@@ -130,6 +130,43 @@ TEST(Cipher, ReusedCipherStartsEveryMessageAfresh) {
     EXPECT_EQ(base::hexText(std::span(first.value()).first(16)), "7649abac8119b246cee98e9b12e9197d");
 }
 
+TEST(Cipher, ReusedCipherKeepsItsPaddingForEveryMessage) {
+    for (Padding padding : {Padding::None, Padding::Pkcs7}) {
+        SCOPED_TRACE(padding == Padding::None ? "unpadded" : "PKCS #7");
+        auto encrypt = Cipher::create(Algorithm::Aes256Ecb, Cipher::Direction::Encrypt, hex(kAes256Key), {}, padding);
+        auto decrypt = Cipher::create(Algorithm::Aes256Ecb, Cipher::Direction::Decrypt, hex(kAes256Key), {}, padding);
+        ASSERT_TRUE(encrypt.ok());
+        ASSERT_TRUE(decrypt.ok());
+        const Data plain = hex(kNistPlain);
+        for (int message = 0; message < 3; ++message) {
+            auto sealed = encrypt.value().run(plain);
+            ASSERT_TRUE(sealed.ok());
+            EXPECT_EQ(sealed.value().size(), plain.size() + (padding == Padding::None ? 0 : 16));
+            auto opened = decrypt.value().run(sealed.value());
+            ASSERT_TRUE(opened.ok());
+            EXPECT_EQ(opened.value(), plain);
+        }
+    }
+}
+
+TEST(Cipher, AppendingKeepsWhatWasThereAndAFailureAddsNothing) {
+    auto encrypt = Cipher::create(Algorithm::Aes256Ecb, Cipher::Direction::Encrypt, hex(kAes256Key));
+    auto decrypt = Cipher::create(Algorithm::Aes256Ecb, Cipher::Direction::Decrypt, hex(kAes256Key));
+    ASSERT_TRUE(encrypt.ok());
+    ASSERT_TRUE(decrypt.ok());
+    const Data plain = hex(kNistPlain);
+    Data packet{0x80, 1, 2};
+    auto appended = encrypt.value().runAppending(plain, packet);
+    ASSERT_TRUE(appended.ok());
+    EXPECT_EQ(appended.value(), plain.size() + 16);
+    EXPECT_EQ(Data(packet.begin(), packet.begin() + 3), (Data{0x80, 1, 2}));
+    EXPECT_EQ(Data(packet.begin() + 3, packet.end()), encrypt.value().run(plain).value());
+
+    Data opened{9};
+    EXPECT_FALSE(decrypt.value().runAppending(std::span(packet).subspan(3, 17), opened).ok());
+    EXPECT_EQ(opened, Data{9});
+}
+
 TEST(Cipher, RefusesWrongArguments) {
     struct Case {
         const char* name;

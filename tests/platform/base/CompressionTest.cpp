@@ -108,6 +108,19 @@ TEST(Compression, InflatingStopsAtTheSizeBound) {
     EXPECT_FALSE(base::inflateZlib(base::zlibCompress(plain).ensureOk(), 1000).ok());
 }
 
+TEST(Compression, AGzipTrailerThatMisstatesTheSizeIsDamage) {
+    const Data plain = repeated(5000);
+    for (uint32_t claimed : {0u, 4999u, 5001u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(claimed);
+        Data gzip = base::gzipCompress(plain).ensureOk();
+        for (int i = 0; i < 4; ++i)
+            gzip[gzip.size() - 4 + i] = static_cast<uint8_t>(claimed >> (8 * i));
+        auto unpacked = base::gzipDecompress(gzip);
+        ASSERT_FALSE(unpacked.ok());
+        EXPECT_EQ(unpacked.error().code(), base::Error::kCorrupt);
+    }
+}
+
 TEST(Compression, LengthPrefixedForm) {
     const Data stream = base::zlibCompress(bytes("hello")).ensureOk();
     auto prefixed = [&](std::initializer_list<uint8_t> prefix) {
