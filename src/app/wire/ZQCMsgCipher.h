@@ -20,7 +20,8 @@ public:
     // Nothing on failure (no key yet, a wrong length or padding).
     virtual std::optional<base::Data> decryptPacketBody(std::span<const uint8_t> cipher) = 0;
 
+    // A cipher once installed lives as long as the process.
     static void install(std::shared_ptr<ZQCMsgCipher> cipher);
-    // The installed cipher, or nullptr.
-    static std::shared_ptr<ZQCMsgCipher> current();
+    // The installed cipher, or nullptr; read without a lock on every packet.
+    static ZQCMsgCipher* current();
 };
