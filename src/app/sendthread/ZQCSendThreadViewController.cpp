@@ -90,6 +90,7 @@ void ZQCSendThreadViewController::takeParameters(const ZQCSendThreadMessageDataC
     enabledSendVoiceThread_ = config.enabledSendVoiceThread;
     canSendVoiceThreadTips_ = config.canSendVoiceThreadTips;
     isUsingTail_ = config.isUsingTail;
+    takeBubbleParameters(config);
 }
 
 void ZQCSendThreadViewController::setFid(std::optional<std::string> fid, std::optional<std::string> fname,
@@ -110,6 +111,7 @@ void ZQCSendThreadViewController::setPostPrefix(std::optional<base::Number> hasP
 void ZQCSendThreadViewController::viewDidLoad() {
     ZQCSlideBackViewController::viewDidLoad();
     view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("D"));
+    setupToolbar();
     setupSubViews();
     setupSendingView();
     layoutTitle();
@@ -154,6 +156,7 @@ void ZQCSendThreadViewController::viewDidLoad() {
             if (auto composer = weak.lock())
                 composer->setBackRightButtonEnabled();
         });
+    finishToolBarSetup();
 }
 
 void ZQCSendThreadViewController::layoutTitle() {
@@ -176,7 +179,7 @@ void ZQCSendThreadViewController::setupSubViews() {
     }
     titleField_ = ui::TextField::create({kComposerSideInset, top, width - 2 * kComposerSideInset, kRowHeight});
     titleField_->setTag(kTitleFieldTag);
-    titleField_->setPlaceholder("标题（选填）");
+    titleField_->setPlaceholder("标题（可选）");
     titleField_->setFont(ui::Font::systemFont(16));
     titleField_->setDelegate(self);
     view()->addSubview(titleField_);
@@ -214,13 +217,13 @@ void ZQCSendThreadViewController::setupSubViews() {
     roravaView_->setHidden(true);
     view()->addSubview(roravaView_);
 
-    sendButton_ = ui::BarButtonItem::create("发表");
+    sendButton_ = ui::BarButtonItem::create("发贴");
     sendButton_->setAction(self, [weak = std::weak_ptr(self)](ui::BarButtonItem&) {
         if (auto composer = weak.lock())
             composer->NavigationRightButtHandler();
     });
     navigationItem()->setRightBarButtonItem(sendButton_);
-    backButton_ = ui::BarButtonItem::create("返回");
+    backButton_ = ui::BarButtonItem::createWithImage(ZQCSkinImage::imageForKey("icon_back_bar"));
     backButton_->setAction(self, [weak = std::weak_ptr(self)](ui::BarButtonItem&) {
         if (auto composer = weak.lock())
             composer->NavigationLeftButtHandler();
@@ -326,17 +329,20 @@ bool ZQCSendThreadViewController::shouldChangeCharacters(ui::TextField&, base::U
 bool ZQCSendThreadViewController::shouldBeginEditing(ui::TextField&) {
     hidePrefixPicker();
     showAudioView(false);
+    switchToKeyboard(false);
     return true;
 }
 
 bool ZQCSendThreadViewController::shouldBeginEditing(ui::TextView&) {
     hidePrefixPicker();
     showAudioView(false);
+    switchToKeyboard(true);
     return true;
 }
 
 bool ZQCSendThreadViewController::shouldChangeText(ui::TextView& view, base::Utf16Range range,
                                                    const std::string& replacement) {
+    currentRange_ = range;
     // A backspace on an emoticon's ")" takes the whole emoticon.
     const auto start = ZQCReplyText::emoticonUnitStart(view.text(), range, replacement);
     if (!start)
@@ -348,6 +354,7 @@ bool ZQCSendThreadViewController::shouldChangeText(ui::TextView& view, base::Utf
 
 void ZQCSendThreadViewController::viewDidAppear(bool animated) {
     ZQCSlideBackViewController::viewDidAppear(animated);
+    observeKeyboard(true);
     if (vcodeShowedUp_) {
         vcodeShowedUp_ = false;
         return;
@@ -360,6 +367,7 @@ void ZQCSendThreadViewController::viewDidAppear(bool animated) {
 
 void ZQCSendThreadViewController::viewWillDisappear(bool animated) {
     ZQCSlideBackViewController::viewWillDisappear(animated);
+    observeKeyboard(false);
     titleField_->resignFirstResponder();
     contentView_->resignFirstResponder();
     if (auto call = sendThreadAPI_)

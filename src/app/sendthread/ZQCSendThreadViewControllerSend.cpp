@@ -103,6 +103,7 @@ bool ZQCSendThreadViewController::checkBeforeSending() {
 }
 
 void ZQCSendThreadViewController::NavigationRightButtHandler() {
+    removeEmojiPanel();
     titleField_->resignFirstResponder();
     contentView_->resignFirstResponder();
     titleField_->setText(ZQCSendThreadText::trimmedTitle(titleField_->text()));
@@ -418,6 +419,7 @@ void ZQCSendThreadViewController::cancelButt() {
 
 void ZQCSendThreadViewController::setBackRightButtonEnabled() {
     vcodeShowedUp_ = true;
+    removeEmojiPanel();
     titleField_->resignFirstResponder();
     contentView_->resignFirstResponder();
     sendingView_->setHidden(true);
