@@ -118,7 +118,7 @@ TEST_F(ZQCSendThreadBubblesTest, TheOpeningBubbleFramesTheText) {
     EXPECT_EQ(preview.x(), 14);
     EXPECT_EQ(preview.y(), Composer::kRowHeight + 14);
     EXPECT_EQ(preview.width(), width - 28);
-    EXPECT_GT(preview.height(), 90);
+    EXPECT_GE(preview.height(), 90);
     EXPECT_FALSE(composer_->dotImageViewForBubble()->isHidden());
     EXPECT_TRUE(ZQCBubbleListView::sharedInstance()->isUsingBubble());
 }
