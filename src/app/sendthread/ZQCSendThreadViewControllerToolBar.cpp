@@ -89,6 +89,8 @@ void ZQCSendThreadViewController::setupToolbar() {
     toolbar_ = ui::View::create({0, bounds.height() - kToolBarHeight, bounds.width(), kToolBarHeight});
     toolbar_->setBackgroundColor(ui::Color::clear());
     toolbar_->setClipsToBounds(true);
+    // Kept at its distance from the bottom when the view's height changes.
+    toolbar_->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleWidth);
     auto line = ui::View::create({0, kToolBarHeight - 1, bounds.width(), 1});
     line->setBackgroundColor(ZQCResColor::bgLineColorForKey("A"));
     toolbar_->addSubview(line);
@@ -172,6 +174,7 @@ void ZQCSendThreadViewController::setupRichMediaPanel() {
     const double width = view()->bounds().width();
     richMediaPanel_ = ZQCRichMediaPanel::create({0, toolbar_->frame().maxY(), width, kAttachmentPanelHeight});
     richMediaPanel_->setHidden(true);
+    richMediaPanel_->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
     std::weak_ptr<ZQCSendThreadViewController> weak =
         std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
     richMediaPanel_->setSelectAudioBlock([weak] {
@@ -184,6 +187,8 @@ void ZQCSendThreadViewController::setupRichMediaPanel() {
 void ZQCSendThreadViewController::adjustToolBarPositionWithKeyboardHeight(double height, bool animated) {
     if (!toolbar_)
         return;
+    if (locationTip_)
+        locationTip_->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
     toolBarBottom_ = -height;
     auto place = [this] {
         const double bottom = view()->bounds().height() + toolBarBottom_;

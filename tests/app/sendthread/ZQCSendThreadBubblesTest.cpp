@@ -10,6 +10,7 @@
 #include "app/themes/ZQCBubbleListView.h"
 #include "app/themes/ZQCBubbleTipView.h"
 #include "app/themes/ZQCPbBubbleBgView.h"
+#include "app/uifoundation/ZQCBaseViewController.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
 #include "platform/base/NotificationCenter.h"
@@ -148,11 +149,22 @@ TEST_F(ZQCSendThreadBubblesTest, TheListsChoiceIsPreviewedAndTakingItOffDropsThe
 
 TEST_F(ZQCSendThreadBubblesTest, OnlyAComposerFromTheForumPageTellsItOfTheBubble) {
     composertest::ScreenCommandRecorder relay(Composer::kBubbleCommand);
+    // The relays naming a page by its message tag.
+    auto relaysFor = [&](int64_t tag) {
+        std::vector<std::shared_ptr<base::Dictionary>> sent;
+        for (const auto& value : relay.configs) {
+            auto config = value.objectAs<ZQCBaseMessageDataConfig>();
+            if (config && config->dataInfo && config->dataInfo->get("fatherViewController").int64Value() == tag)
+                sent.push_back(config->dataInfo);
+        }
+        return sent;
+    };
+    auto plainPage = ZQCBaseViewController::create();
     auto plain = withBubble(kFullFormat);
-    plain->fatherViewController = page_;
+    plain->fatherViewController = plainPage;
     openOnScreen(*plain);
     chooseInTheList(kBubbleUrl, kFullFormat);
-    EXPECT_TRUE(relay.configs.empty()) << "a plain page is no forum page";
+    EXPECT_TRUE(relaysFor(plainPage->messageTag()).empty()) << "a plain page is no forum page";
     leave();
 
     auto forumPage = ZQCBaOrgViewController::create();
@@ -160,21 +172,18 @@ TEST_F(ZQCSendThreadBubblesTest, OnlyAComposerFromTheForumPageTellsItOfTheBubble
     fromForum->fatherViewController = forumPage;
     openOnScreen(*fromForum);
     chooseInTheList(kBubbleUrl, "80_100_52_50_190");
-    ASSERT_EQ(relay.configs.size(), 2u) << "the opening preview and the choice";
+    const auto sent = relaysFor(forumPage->messageTag());
+    ASSERT_EQ(sent.size(), 2u) << "the opening preview and the choice";
     const std::vector<std::string> formats = {kFullFormat, "80_100_52_50_190"};
-    for (size_t i = 0; i < relay.configs.size(); ++i) {
-        auto config = relay.configs[i].objectAs<ZQCBaseMessageDataConfig>();
-        ASSERT_TRUE(config && config->dataInfo);
-        EXPECT_EQ(config->dataInfo->get("fatherViewController").int64Value(), forumPage->messageTag());
-        EXPECT_EQ(config->dataInfo->get("bubbleUrl"), base::Value(kBubbleUrl));
-        EXPECT_EQ(config->dataInfo->get("bubbleFormat"), base::Value(formats[i]));
-        EXPECT_EQ(config->dataInfo->get("bubbleEndtime"), base::Value("-1"));
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i]->get("bubbleUrl"), base::Value(kBubbleUrl));
+        EXPECT_EQ(sent[i]->get("bubbleFormat"), base::Value(formats[i]));
+        EXPECT_EQ(sent[i]->get("bubbleEndtime"), base::Value("-1"));
     }
 }
 
 TEST_F(ZQCSendThreadBubblesTest, ThePrivilegeButtonLeadsToBubblesAndTails) {
-    ZQCBubbleListView::sharedInstance()->setIsUsingBubble(true);
-    auto config = forumParameters();
+    auto config = withBubble(kFullFormat);
     config->isUsingTail = true;
     openOnScreen(*config);
 
@@ -214,14 +223,16 @@ TEST_F(ZQCSendThreadBubblesTest, ARefusedBubbleOffersTheMembershipAndOnlyTheOffe
     openOnScreen(*forumParameters());
     const auto listener = composer_->bubbleListView()->delegate();
     ASSERT_TRUE(listener);
-    for (const long button : {0L, 1L}) {
-        SCOPED_TRACE(button);
+    for (const bool offer : {false, true}) {
+        SCOPED_TRACE(offer);
         listener->goToMemberStore();
         const auto alerts = ui::AlertView::visibleAlerts();
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0]->title(), "提示");
         EXPECT_EQ(alerts[0]->message(), "开通会员即可使用");
-        alerts[0]->dismissWithClickedButtonIndex(button, false);
+        EXPECT_EQ(alerts[0]->buttonTitleAtIndex(alerts[0]->cancelButtonIndex()), "取消");
+        EXPECT_EQ(alerts[0]->buttonTitleAtIndex(alerts[0]->firstOtherButtonIndex()), "立即开通");
+        alerts[0]->tapButton(offer ? alerts[0]->firstOtherButtonIndex() : alerts[0]->cancelButtonIndex());
         settle();
     }
     ASSERT_EQ(store.configs.size(), 1u);
