@@ -41,8 +41,6 @@ constexpr double kToolBarBadgeSize = 18;
 constexpr double kComposerTipDelay = 1;
 constexpr double kComposerTipFade = 0.5;
 constexpr double kComposerTipRise = 10;
-// The status and navigation bars above the composer's view.
-constexpr double kComposerBarsHeight = 64;
 
 struct ToolButtonLook {
     const char* normal;
@@ -328,12 +326,17 @@ void ZQCSendThreadViewController::setupBubbleTip() {
     bubbleEndTime_ = base::UserDefaults::standard().string(ZQCBubbleTipView::kExpireDateKey);
     if (!bubbleTipView_->showTipViewWithType(ZQCBubbleTipView::kThreadComposer, bubbleEndTime_))
         return;
+    // Over the privilege button as it stands above an open panel; the view is
+    // the window less the bars, and the tip keeps to the bottom as it resizes.
     auto& triangle = *bubbleTipView_->tipViewTriangle();
-    FMExtension::setBottom(triangle, window.height() - kAttachmentPanelHeight - kToolBarHeight - kComposerBarsHeight);
+    FMExtension::setBottom(triangle, window.height() - kAttachmentPanelHeight - kToolBarHeight);
     FMExtension::setLeft(triangle, privilegeButton_->frame().x() + 7);
     auto& body = *bubbleTipView_->tipViewBubble();
     FMExtension::setLeft(body, 15);
     FMExtension::setBottom(body, triangle.frame().y());
+    bubbleTipView_->setAutoresizingMask(ui::Autoresizing::FlexibleHeight | ui::Autoresizing::FlexibleWidth);
+    triangle.setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
+    body.setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
     bubbleTipView_->setAlpha(0);
     FMExtension::setTop(*bubbleTipView_, bubbleTipView_->frame().y() + kComposerTipRise);
     view()->addSubview(bubbleTipView_);

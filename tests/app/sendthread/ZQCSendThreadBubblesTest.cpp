@@ -13,6 +13,7 @@
 #include "app/uifoundation/ZQCBaseViewController.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
+#include "platform/base/Date.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 
@@ -179,6 +180,50 @@ TEST_F(ZQCSendThreadBubblesTest, OnlyAComposerFromTheForumPageTellsItOfTheBubble
         EXPECT_EQ(sent[i]->get("bubbleUrl"), base::Value(kBubbleUrl));
         EXPECT_EQ(sent[i]->get("bubbleFormat"), base::Value(formats[i]));
         EXPECT_EQ(sent[i]->get("bubbleEndtime"), base::Value("-1"));
+    }
+}
+
+TEST_F(ZQCSendThreadBubblesTest, TheBubblesEndTimeDecidesTheTipAndAnExpiredBubbleIsNotPreviewed) {
+    const auto now = static_cast<int64_t>(base::Date::now().unixSeconds());
+    struct Case {
+        const char* name;
+        std::optional<int64_t> end;
+        bool tip;
+        bool preview;
+    } const cases[] = {
+        {"no end time", std::nullopt, false, true},
+        {"ends tomorrow", now + 86400, true, true},
+        {"ends in five days", now + 5 * 86400, false, true},
+        {"already ended", now - 100, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& defaults = base::UserDefaults::standard();
+        defaults.removeObject(std::string(ZQCBubbleTipView::kTipDateKeyPrefix) + uid());
+        if (c.end)
+            ASSERT_TRUE(defaults.setObject(ZQCBubbleTipView::kExpireDateKey, base::Value(std::to_string(*c.end))).ok());
+        else
+            defaults.removeObject(ZQCBubbleTipView::kExpireDateKey);
+        open(*withBubble(kFullFormat));
+        const auto& tip = composer_->bubbleTipView();
+        ASSERT_TRUE(tip);
+        const bool placed = tip->superview() == composer_->view();
+        EXPECT_EQ(placed, c.tip);
+        if (placed) {
+            EXPECT_EQ(tip->alpha(), 0) << "it waits a second";
+        }
+        settle();
+        settle();
+        if (c.tip) {
+            EXPECT_EQ(tip->alpha(), 1);
+            EXPECT_EQ(tip->tipViewTriangle()->frame().maxY(), viewHeight() - 216 - Composer::kToolBarHeight);
+            EXPECT_EQ(tip->tipViewTriangle()->frame().x(), composer_->privilegeButton()->frame().x() + 7);
+        }
+        EXPECT_EQ(composer_->previewBubbleBgView() != nullptr, c.preview);
+        EXPECT_EQ(alertMessages().size(), c.preview ? 0u : 1u) << "the expiry alert";
+        for (const auto& alert : ui::AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+        leave();
     }
 }
 
