@@ -133,6 +133,20 @@ TEST_F(ZQCSendThreadToolBarTest, EditingTheTitleKeepsTheEmoticonsEditingTheTextT
     EXPECT_NE(composer_->emojiPanel(), panel);
 }
 
+TEST_F(ZQCSendThreadToolBarTest, TheSendingOverlayDimsTheScreenOverABarWithItsCancel) {
+    openOnScreen(*forumParameters());
+    composer_->contentView()->setText("发出去");
+    composer_->NavigationRightButtHandler();
+    const auto& overlay = composer_->sendingView();
+    ASSERT_FALSE(overlay->isHidden());
+    EXPECT_EQ(overlay->superview()->subviews().back(), overlay) << "in front of every panel";
+    const double height = overlay->bounds().height();
+    const auto label = composer_->sendingLabel()->convertRectToView(composer_->sendingLabel()->bounds(), overlay.get());
+    EXPECT_EQ(label, (ui::Rect{(overlay->bounds().width() - 88) / 2, height - 33, 88, 22}));
+    EXPECT_EQ(composer_->sendingLabel()->text(), Composer::kSendingText);
+    ASSERT_TRUE(runUntil([&] { return overlay->isHidden(); }));
+}
+
 TEST_F(ZQCSendThreadToolBarTest, TheFeedbackForumsOfferNoPrivilegesOrAttachments) {
     auto config = forumParameters();
     config->setFid(std::string("7"), std::string("ipad客户端意见反馈"), std::nullopt);
