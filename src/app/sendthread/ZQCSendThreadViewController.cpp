@@ -167,6 +167,7 @@ void ZQCSendThreadViewController::layoutTitle() {
 void ZQCSendThreadViewController::setupSubViews() {
     auto self = std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
     const double width = view()->bounds().width();
+    setupContentArea();
     double top = 0;
     if (isHasPrefix_) {
         prefixArray_ = ZQCThreadPrefixes::prefixList(prefixMode_, prefixType_, prefixText_);
@@ -182,12 +183,12 @@ void ZQCSendThreadViewController::setupSubViews() {
     titleField_->setPlaceholder("标题（可选）");
     titleField_->setFont(ui::Font::systemFont(16));
     titleField_->setDelegate(self);
-    view()->addSubview(titleField_);
+    contentArea().addSubview(titleField_);
     top += kRowHeight;
 
     lineView_ = ui::View::create({0, top - 1, width, 1});
     lineView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
-    view()->addSubview(lineView_);
+    contentArea().addSubview(lineView_);
 
     contentView_ =
         ZQCPlaceHolderTextView::create({kComposerSideInset - 5, top, width - 2 * (kComposerSideInset - 5), 160});
@@ -196,7 +197,7 @@ void ZQCSendThreadViewController::setupSubViews() {
     contentView_->setFont(ui::Font::systemFont(16));
     contentView_->setBackgroundColor(ui::Color::clear());
     contentView_->setDelegate(self);
-    view()->addSubview(contentView_);
+    contentArea().addSubview(contentView_);
 
     locationTip_ = ZQCRichMediaTipView::create(
         {kComposerSideInset, contentView_->frame().maxY() + 5, width - 2 * kComposerSideInset, 24},
@@ -256,7 +257,7 @@ void ZQCSendThreadViewController::setupPrefixRow() {
         },
         ui::ControlEvent::TouchUpInside);
     prefixView_->addSubview(tap);
-    view()->addSubview(prefixView_);
+    contentArea().addSubview(prefixView_);
 }
 
 void ZQCSendThreadViewController::showPrefixPicker() {

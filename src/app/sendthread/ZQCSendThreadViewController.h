@@ -42,6 +42,7 @@ class ZQCMemberPanel;
 class ZQCPbBubbleBgView;
 class ZQCRichMediaPanel;
 class ZQCSendThreadListeners;
+class ZQCAutoLayoutScrollView;
 class ZQCTailPanel;
 class ZQCUserItem;
 namespace base {
@@ -208,6 +209,8 @@ public:
     ui::EdgeInsets getBubbleEdgeInsets() const;
     int64_t getBubbleImgMinHeight() const;
 
+    // The scroll area that holds the prefix row, the title and the text.
+    const std::shared_ptr<ZQCAutoLayoutScrollView>& contentBgScrollView() const { return contentBgScrollView_; }
     const std::shared_ptr<ui::View>& toolbar() const { return toolbar_; }
     const std::shared_ptr<ui::Button>& photoButton() const { return photoButton_; }
     const std::shared_ptr<ui::Button>& emojiButton() const { return emojiButton_; }
@@ -336,6 +339,9 @@ private:
     // --- Tool bar and keyboard, emoticons and mentions, bubbles and tails ---
     void takeBubbleParameters(const ZQCSendThreadMessageDataConfig& config);
     void setupToolbar();
+    void setupContentArea();
+    // Where the rows above the text and the text itself go.
+    ui::View& contentArea();
     // The rich-media panel, badges and dots, the bubble list, tip and preview.
     void finishToolBarSetup();
     void setUPOrangeView();
@@ -364,6 +370,7 @@ private:
     std::shared_ptr<ZQCSendThreadListeners> listeners();
 
     std::weak_ptr<ui::ViewController> fatherViewController_;
+    std::shared_ptr<ZQCAutoLayoutScrollView> contentBgScrollView_;
     std::shared_ptr<ui::View> toolbar_;
     std::shared_ptr<ui::Button> photoButton_;
     std::shared_ptr<ui::Button> emojiButton_;

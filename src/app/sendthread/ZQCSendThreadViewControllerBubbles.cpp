@@ -17,6 +17,7 @@
 #include "app/themes/ZQCBubbleTipView.h"
 #include "app/themes/ZQCPbBubbleBgView.h"
 #include "app/uifoundation/ZQCBaseViewController.h"
+#include "app/widgets/ZQCAutoLayoutScrollView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
 #include "mxp/message/MXPMessageManager.h"
@@ -110,10 +111,21 @@ void ZQCSendThreadViewController::layoutScrollViewShouldSetContentOffset(bool) {
         contentView_->sizeThatFits({contentView_->frame().width(), std::numeric_limits<double>::max()}).height;
     textPlacement_.height = std::max(fitting, kComposerLeastTextHeight);
     ui::ViewAnimation::animate(kTextLayoutAnimation, [this] { applyTextPlacement(); });
-    if (!isUsingBubble() || !previewBubbleBgView_)
-        return;
+    const bool framed = isUsingBubble() && previewBubbleBgView_;
     const auto insets = getBubbleEdgeInsets();
-    FMExtension::setHeight(*previewBubbleBgView_, fitting + insets.top + insets.bottom);
+    if (framed)
+        FMExtension::setHeight(*previewBubbleBgView_, fitting + insets.top + insets.bottom);
+    if (contentBgScrollView_) {
+        const double prefix = prefixView_ ? prefixView_->frame().height() : 0;
+        const double content = framed ? previewBubbleBgView_->frame().height() : contentView_->frame().height();
+        // The area's content view takes this size, and touches reach only what
+        // lies inside it: it never ends above the text.
+        const double rows = prefix + titleField_->frame().height() + lineView_->frame().height() + content;
+        contentBgScrollView_->setContentSize(
+            {contentBgScrollView_->frame().width(), std::max(rows, contentView_->frame().maxY())});
+    }
+    if (!framed)
+        return;
     const auto stretch = ZQCPBCellItem::getBubbleImgLeftAndBottomInset(bubbleFormat_, true);
     previewBubbleBgView_->loadBubbleBgImage(bubbleUrl_.value_or(""),
                                             static_cast<int64_t>(view()->bounds().width() - 30),
@@ -254,7 +266,7 @@ void ZQCSendThreadViewController::doPreviewBubble(const std::optional<std::strin
     previewBubbleBgView_->loadBubbleBgImage(*u, static_cast<int64_t>(width - 30), static_cast<int64_t>(stretch.bottom),
                                             static_cast<int64_t>(stretch.left));
     layoutScrollViewShouldSetContentOffset(scrollToCaret);
-    view()->insertSubviewBelow(previewBubbleBgView_, contentView_);
+    contentArea().insertSubviewBelow(previewBubbleBgView_, contentView_);
 }
 
 void ZQCSendThreadViewController::adjustTextViewForBubble(const ui::EdgeInsets& insets) {

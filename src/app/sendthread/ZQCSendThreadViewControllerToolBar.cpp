@@ -15,6 +15,7 @@
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/widgets/ZQCAudioRecordView.h"
+#include "app/widgets/ZQCAutoLayoutScrollView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
 #include "mxp/ui/FMExtensionGeometry.h"
@@ -123,6 +124,24 @@ void ZQCSendThreadViewController::setupToolbar() {
     view()->addSubview(toolbar_);
 }
 
+void ZQCSendThreadViewController::setupContentArea() {
+    const auto bounds = view()->bounds();
+    contentBgScrollView_ = ZQCAutoLayoutScrollView::create({0, 0, bounds.width(), bounds.height() - 63});
+    contentBgScrollView_->setContentSize({bounds.width(), contentBgScrollView_->frame().height() + 12});
+    contentBgScrollView_->setAlwaysBounceVertical(true);
+    contentBgScrollView_->setAlwaysBounceHorizontal(false);
+    contentBgScrollView_->setShowsHorizontalScrollIndicator(false);
+    contentBgScrollView_->setBackgroundColor(ui::Color::clear());
+    contentBgScrollView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    view()->addSubview(contentBgScrollView_);
+}
+
+ui::View& ZQCSendThreadViewController::contentArea() {
+    if (!contentBgScrollView_)
+        return *view();
+    return *contentBgScrollView_->customContentView();
+}
+
 void ZQCSendThreadViewController::setUPOrangeView() {
     photoCountIconView_ = ui::ImageView::create({33, 3, kToolBarBadgeSize, kToolBarBadgeSize});
     photoCountIconView_->setImage(ZQCSkinImage::imageForKey("news_remind_orange"));
@@ -201,6 +220,10 @@ void ZQCSendThreadViewController::adjustToolBarPositionWithKeyboardHeight(double
         ui::ViewAnimation::animate(kToolBarAnimation, place);
     else
         place();
+    // The scroll area ends on the location line at once: an animated area
+    // would refuse the touches meant for the text while it moves.
+    if (contentBgScrollView_ && locationTip_)
+        FMExtension::setHeight(*contentBgScrollView_, locationTip_->frame().y());
 }
 
 void ZQCSendThreadViewController::observeKeyboard(bool observe) {

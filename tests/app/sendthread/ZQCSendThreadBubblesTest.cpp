@@ -93,9 +93,10 @@ protected:
 
     bool previewBehindTheText() const {
         const auto& preview = composer_->previewBubbleBgView();
-        if (!preview || preview->superview() != composer_->view())
+        const auto area = composer_->contentView()->superview();
+        if (!preview || preview->superview() != area)
             return false;
-        const auto subviews = composer_->view()->subviews();
+        const auto subviews = area->subviews();
         const auto at = [&](const std::shared_ptr<ui::View>& view) {
             return std::find(subviews.begin(), subviews.end(), view) - subviews.begin();
         };

@@ -4,6 +4,7 @@
 #include "app/reply/ZQCEmoticonPanel.h"
 #include "app/reply/ZQCMemberPanel.h"
 #include "app/reply/ZQCRichMediaPanel.h"
+#include "app/widgets/ZQCAutoLayoutScrollView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
 #include "platform/ui/controls/BarButtonItem.h"
@@ -58,6 +59,8 @@ TEST_F(ZQCSendThreadToolBarTest, TheBarAndTheLocationLineRideOnTheKeyboard) {
     EXPECT_EQ(composer_->toolbar()->frame().maxY(), viewHeight() - keyboard);
     EXPECT_EQ(composer_->locationTip()->frame().maxY(), composer_->toolbar()->frame().y());
     EXPECT_EQ(composer_->toolPanelType(), Composer::kKeyboardPanel);
+    // The scroll area with the title and text ends on the location line.
+    EXPECT_EQ(composer_->contentBgScrollView()->frame().maxY(), composer_->locationTip()->frame().y());
 
     composer_->titleField()->resignFirstResponder();
     settle();
