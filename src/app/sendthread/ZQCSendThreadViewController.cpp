@@ -321,6 +321,7 @@ void ZQCSendThreadViewController::hidePrefixPicker() {
 
 bool ZQCSendThreadViewController::shouldChangeCharacters(ui::TextField&, base::Utf16Range,
                                                          const std::string& replacement) {
+    fadeOutBubbleTip();
     if (ZQCSendThreadText::titleAccepts(titleField_->text(), replacement))
         return true;
     ZQCProgressHUD::showAttentionWithStatus(base::format(kTitleTooLongText, ZQCSendThreadText::kTitleLimit));

@@ -348,6 +348,8 @@ private:
     void setupRichMediaPanel();
     void setupBubbleTip();
     void popupTipView();
+    // Typing in the title takes the tip away.
+    void fadeOutBubbleTip();
     void observeKeyboard(bool observe);
     void keyboardWillShow(const base::Notification& notification);
     void keyboardWillHide(const base::Notification& notification);

@@ -380,3 +380,11 @@ void ZQCSendThreadViewController::popupTipView() {
         FMExtension::setTop(*tip, tip->frame().y() - kComposerTipRise);
     });
 }
+
+void ZQCSendThreadViewController::fadeOutBubbleTip() {
+    auto tip = bubbleTipView_;
+    if (!tip || !tip->superview() || tip->isHidden())
+        return;
+    ui::ViewAnimation::animate(
+        kComposerTipFade, [tip] { tip->setAlpha(0); }, [tip](bool) { tip->removeFromSuperview(); });
+}

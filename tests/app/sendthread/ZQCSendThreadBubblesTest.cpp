@@ -16,6 +16,8 @@
 #include "platform/base/Date.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/ui/text/Keyboard.h"
+#include "platform/ui/text/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,11 @@ TEST_F(ZQCSendThreadBubblesTest, TheBubblesEndTimeDecidesTheTipAndAnExpiredBubbl
             EXPECT_EQ(tip->alpha(), 1);
             EXPECT_EQ(tip->tipViewTriangle()->frame().maxY(), viewHeight() - 216 - Composer::kToolBarHeight);
             EXPECT_EQ(tip->tipViewTriangle()->frame().x(), composer_->privilegeButton()->frame().x() + 7);
+            // Typing a title takes it away.
+            ASSERT_TRUE(composer_->titleField()->isFirstResponder());
+            ASSERT_TRUE(ui::Keyboard::shared().type("湖"));
+            settle();
+            EXPECT_FALSE(tip->superview());
         }
         EXPECT_EQ(composer_->previewBubbleBgView() != nullptr, c.preview);
         EXPECT_EQ(alertMessages().size(), c.preview ? 0u : 1u) << "the expiry alert";
