@@ -90,6 +90,7 @@ void ZQCSendThreadViewController::takeParameters(const ZQCSendThreadMessageDataC
     enabledSendVoiceThread_ = config.enabledSendVoiceThread;
     canSendVoiceThreadTips_ = config.canSendVoiceThreadTips;
     isUsingTail_ = config.isUsingTail;
+    takeBubbleParameters(config);
 }
 
 void ZQCSendThreadViewController::setFid(std::optional<std::string> fid, std::optional<std::string> fname,
@@ -110,6 +111,7 @@ void ZQCSendThreadViewController::setPostPrefix(std::optional<base::Number> hasP
 void ZQCSendThreadViewController::viewDidLoad() {
     ZQCSlideBackViewController::viewDidLoad();
     view()->setBackgroundColor(ZQCResColor::bgLineColorForKey("D"));
+    setupToolbar();
     setupSubViews();
     setupSendingView();
     layoutTitle();
@@ -154,6 +156,7 @@ void ZQCSendThreadViewController::viewDidLoad() {
             if (auto composer = weak.lock())
                 composer->setBackRightButtonEnabled();
         });
+    finishToolBarSetup();
 }
 
 void ZQCSendThreadViewController::layoutTitle() {
@@ -164,6 +167,7 @@ void ZQCSendThreadViewController::layoutTitle() {
 void ZQCSendThreadViewController::setupSubViews() {
     auto self = std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
     const double width = view()->bounds().width();
+    setupContentArea();
     double top = 0;
     if (isHasPrefix_) {
         prefixArray_ = ZQCThreadPrefixes::prefixList(prefixMode_, prefixType_, prefixText_);
@@ -176,15 +180,15 @@ void ZQCSendThreadViewController::setupSubViews() {
     }
     titleField_ = ui::TextField::create({kComposerSideInset, top, width - 2 * kComposerSideInset, kRowHeight});
     titleField_->setTag(kTitleFieldTag);
-    titleField_->setPlaceholder("标题（选填）");
+    titleField_->setPlaceholder("标题（可选）");
     titleField_->setFont(ui::Font::systemFont(16));
     titleField_->setDelegate(self);
-    view()->addSubview(titleField_);
+    contentArea().addSubview(titleField_);
     top += kRowHeight;
 
     lineView_ = ui::View::create({0, top - 1, width, 1});
     lineView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
-    view()->addSubview(lineView_);
+    contentArea().addSubview(lineView_);
 
     contentView_ =
         ZQCPlaceHolderTextView::create({kComposerSideInset - 5, top, width - 2 * (kComposerSideInset - 5), 160});
@@ -193,7 +197,7 @@ void ZQCSendThreadViewController::setupSubViews() {
     contentView_->setFont(ui::Font::systemFont(16));
     contentView_->setBackgroundColor(ui::Color::clear());
     contentView_->setDelegate(self);
-    view()->addSubview(contentView_);
+    contentArea().addSubview(contentView_);
 
     locationTip_ = ZQCRichMediaTipView::create(
         {kComposerSideInset, contentView_->frame().maxY() + 5, width - 2 * kComposerSideInset, 24},
@@ -214,13 +218,13 @@ void ZQCSendThreadViewController::setupSubViews() {
     roravaView_->setHidden(true);
     view()->addSubview(roravaView_);
 
-    sendButton_ = ui::BarButtonItem::create("发表");
+    sendButton_ = ui::BarButtonItem::create("发贴");
     sendButton_->setAction(self, [weak = std::weak_ptr(self)](ui::BarButtonItem&) {
         if (auto composer = weak.lock())
             composer->NavigationRightButtHandler();
     });
     navigationItem()->setRightBarButtonItem(sendButton_);
-    backButton_ = ui::BarButtonItem::create("返回");
+    backButton_ = ui::BarButtonItem::createWithImage(ZQCSkinImage::imageForKey("icon_back_bar"));
     backButton_->setAction(self, [weak = std::weak_ptr(self)](ui::BarButtonItem&) {
         if (auto composer = weak.lock())
             composer->NavigationLeftButtHandler();
@@ -253,7 +257,7 @@ void ZQCSendThreadViewController::setupPrefixRow() {
         },
         ui::ControlEvent::TouchUpInside);
     prefixView_->addSubview(tap);
-    view()->addSubview(prefixView_);
+    contentArea().addSubview(prefixView_);
 }
 
 void ZQCSendThreadViewController::showPrefixPicker() {
@@ -317,6 +321,7 @@ void ZQCSendThreadViewController::hidePrefixPicker() {
 
 bool ZQCSendThreadViewController::shouldChangeCharacters(ui::TextField&, base::Utf16Range,
                                                          const std::string& replacement) {
+    fadeOutBubbleTip();
     if (ZQCSendThreadText::titleAccepts(titleField_->text(), replacement))
         return true;
     ZQCProgressHUD::showAttentionWithStatus(base::format(kTitleTooLongText, ZQCSendThreadText::kTitleLimit));
@@ -326,17 +331,20 @@ bool ZQCSendThreadViewController::shouldChangeCharacters(ui::TextField&, base::U
 bool ZQCSendThreadViewController::shouldBeginEditing(ui::TextField&) {
     hidePrefixPicker();
     showAudioView(false);
+    switchToKeyboard(false);
     return true;
 }
 
 bool ZQCSendThreadViewController::shouldBeginEditing(ui::TextView&) {
     hidePrefixPicker();
     showAudioView(false);
+    switchToKeyboard(true);
     return true;
 }
 
 bool ZQCSendThreadViewController::shouldChangeText(ui::TextView& view, base::Utf16Range range,
                                                    const std::string& replacement) {
+    currentRange_ = range;
     // A backspace on an emoticon's ")" takes the whole emoticon.
     const auto start = ZQCReplyText::emoticonUnitStart(view.text(), range, replacement);
     if (!start)
@@ -348,6 +356,7 @@ bool ZQCSendThreadViewController::shouldChangeText(ui::TextView& view, base::Utf
 
 void ZQCSendThreadViewController::viewDidAppear(bool animated) {
     ZQCSlideBackViewController::viewDidAppear(animated);
+    observeKeyboard(true);
     if (vcodeShowedUp_) {
         vcodeShowedUp_ = false;
         return;
@@ -360,6 +369,7 @@ void ZQCSendThreadViewController::viewDidAppear(bool animated) {
 
 void ZQCSendThreadViewController::viewWillDisappear(bool animated) {
     ZQCSlideBackViewController::viewWillDisappear(animated);
+    observeKeyboard(false);
     titleField_->resignFirstResponder();
     contentView_->resignFirstResponder();
     if (auto call = sendThreadAPI_)

@@ -2,6 +2,7 @@
 
 #include "app/media/ZQCImageUpload.h"
 #include "app/media/ZQCVoiceUploader.h"
+#include "app/uifoundation/ZQCPersonSearchViewControllerDelegate.h"
 #include "app/uifoundation/ZQCSlideBackViewController.h"
 
 #include "platform/base/Value.h"
@@ -17,6 +18,7 @@ namespace ui {
 class ActivityIndicatorView;
 class BarButtonItem;
 class Button;
+class ImageView;
 class Label;
 class PickerView;
 class TextField;
@@ -31,6 +33,21 @@ class ZQCPlaceHolderTextView;
 class ZQCRichMediaTipView;
 class ZQCRoravaPicDisplayView;
 class ZQCSendThreadMessageDataConfig;
+// Tool bar, emoticons, mentions, bubbles and tails.
+class ZQCBubbleListView;
+class ZQCBubbleTipView;
+class ZQCEmoticonInfo;
+class ZQCEmoticonPanel;
+class ZQCMemberPanel;
+class ZQCPbBubbleBgView;
+class ZQCRichMediaPanel;
+class ZQCSendThreadListeners;
+class ZQCAutoLayoutScrollView;
+class ZQCTailPanel;
+class ZQCUserItem;
+namespace base {
+class Notification;
+}
 
 // The new-thread composer: a title (with the forum's prefix when it offers
 // any), the text and the attachments, sent to "/c/c/thread/add" after the
@@ -130,6 +147,98 @@ public:
     void imageDidUploadSuccess(ZQCImageUpload& upload, const ZQCImageUploadResult& result) override;
     void imageDidUploadFailure(ZQCImageUpload& upload, const std::optional<base::Error>& error) override;
 
+    // --- Tool bar and keyboard, emoticons and mentions, bubbles and tails ---
+    static constexpr double kToolBarHeight = 47;
+    static constexpr double kToolButtonSize = 42;
+    static constexpr double kAttachmentPanelHeight = 216;
+    static constexpr int64_t kBubbleCommand = 3001001;
+    static constexpr const char* kTooManyEmoticonsText = "一次最多发送10个表情哦~";
+    static constexpr const char* kMemberAlertTitle = "提示";
+    static constexpr const char* kMemberAlertText = "开通会员即可使用";
+    // What last took the keyboard's place.
+    enum ToolPanel : int32_t {
+        kKeyboardPanel = 0,
+        kEmojiPanel = 1,
+        kPhotoPanel = 3,
+        kRoravaPanel = 5,
+        kVideoPanel = 6
+    };
+    // Where the text sits under the title line: the offsets its
+    // "contentTextView.top/left/right/height" placements name.
+    struct TextPlacement {
+        double top = 0;
+        double left = 10;
+        double right = -10;
+        double height = 200;
+    };
+
+    // The tool bar follows the keyboard: "toolBar.bottom" is minus its height.
+    void adjustToolBarPositionWithKeyboardHeight(double height, bool animated);
+    // Keeps the caret in contCurrRange and takes the focus from both inputs.
+    void resetToolbarFrame();
+    // Hides every attachment panel and deselects its button; the tool bar stays.
+    void removeAllViews();
+    void showRichMediaPanel(bool show);
+    void selectRichMedia();
+
+    void selectEmoji();
+    void insertContentWithString(const std::optional<std::string>& text);
+    void selectAt();
+    void selectedPersons(const std::optional<std::vector<ZQCChosenPerson>>& chosen,
+                         const std::vector<std::shared_ptr<ZQCUserItem>>& listed);
+    void selectedPerson(const std::shared_ptr<ZQCUserItem>& person);
+    void cancelSelectedPersons();
+    void addAtInfo(const std::string& mentions);
+    // The emoticon keyboard's answers.
+    void selectEmoticonWithSymbol(const std::string& symbol);
+    void selectEmoticonWithEmoticonInfo(const std::shared_ptr<ZQCEmoticonInfo>& info);
+    void deleteEmoticon();
+    void showBubbleViewAtPoint(ui::Point point, const std::string& imagePath);
+    void onRemoveBubbleImageView();
+    void goToEmojiStore();
+    void goToEmoticonDetail(const std::string& packageId);
+
+    void selectPrivilege();
+    void selectBubble();
+    void selectTail();
+    void showTailPanel(bool show);
+    void doPreviewBubble(const std::optional<std::string>& url, const std::optional<std::string>& format,
+                         bool scrollToCaret);
+    void goToMemberStore();
+    bool isUsingBubble() const;
+    ui::EdgeInsets getBubbleEdgeInsets() const;
+    int64_t getBubbleImgMinHeight() const;
+
+    // The scroll area that holds the prefix row, the title and the text.
+    const std::shared_ptr<ZQCAutoLayoutScrollView>& contentBgScrollView() const { return contentBgScrollView_; }
+    const std::shared_ptr<ui::View>& toolbar() const { return toolbar_; }
+    const std::shared_ptr<ui::Button>& photoButton() const { return photoButton_; }
+    const std::shared_ptr<ui::Button>& emojiButton() const { return emojiButton_; }
+    const std::shared_ptr<ui::Button>& aitaButton() const { return aitaButton_; }
+    const std::shared_ptr<ui::Button>& privilegeButton() const { return privilegeButton_; }
+    const std::shared_ptr<ui::Button>& attButton() const { return attButton_; }
+    const std::shared_ptr<ui::ImageView>& photoCountIconView() const { return photoCountIconView_; }
+    const std::shared_ptr<ui::ImageView>& roravaCountIconView() const { return roravaCountIconView_; }
+    const std::shared_ptr<ui::ImageView>& dotImageViewForAudio() const { return dotImageViewForAudio_; }
+    const std::shared_ptr<ui::ImageView>& xiaoYingDotImageView() const { return xiaoYingDotImageView_; }
+    const std::shared_ptr<ui::ImageView>& dotImageViewForBubble() const { return dotImageViewForBubble_; }
+    const std::shared_ptr<ui::ImageView>& dotImageViewForTail() const { return dotImageViewForTail_; }
+    const std::shared_ptr<ZQCRichMediaPanel>& richMediaPanel() const { return richMediaPanel_; }
+    const std::shared_ptr<ZQCEmoticonPanel>& emojiPanel() const { return emojiPanel_; }
+    const std::shared_ptr<ZQCMemberPanel>& memberPanel() const { return memberPanel_; }
+    const std::shared_ptr<ZQCBubbleListView>& bubbleListView() const { return bubbleListView_; }
+    const std::shared_ptr<ZQCTailPanel>& tailPanel() const { return tailPanel_; }
+    const std::shared_ptr<ZQCPbBubbleBgView>& previewBubbleBgView() const { return previewBubbleBgView_; }
+    const std::shared_ptr<ZQCBubbleTipView>& bubbleTipView() const { return bubbleTipView_; }
+    double toolBarBottomConstant() const { return toolBarBottom_; }
+    const TextPlacement& textPlacement() const { return textPlacement_; }
+    double keyboardHeight() const { return keyboardHeight_; }
+    int32_t toolPanelType() const { return toolPanelType_; }
+    base::Utf16Range contCurrRange() const { return contCurrRange_; }
+    const std::optional<std::string>& bubbleUrl() const { return bubbleUrl_; }
+    const std::optional<std::string>& bubbleFormat() const { return bubbleFormat_; }
+    // --- end of the tool bar block ---
+
 protected:
     ZQCSendThreadViewController();
 
@@ -226,4 +335,79 @@ private:
     std::shared_ptr<ZQCRichMediaTipView> locationTip_;
     std::shared_ptr<void> vcodeObserver_;
     std::vector<std::shared_ptr<void>> locationObservers_;
+
+    // --- Tool bar and keyboard, emoticons and mentions, bubbles and tails ---
+    void takeBubbleParameters(const ZQCSendThreadMessageDataConfig& config);
+    void setupToolbar();
+    void setupContentArea();
+    // Where the rows above the text and the text itself go.
+    ui::View& contentArea();
+    // The rich-media panel, badges and dots, the bubble list, tip and preview.
+    void finishToolBarSetup();
+    void setUPOrangeView();
+    void setupRichMediaPanel();
+    void setupBubbleTip();
+    void popupTipView();
+    // Typing in the title takes the tip away.
+    void fadeOutBubbleTip();
+    void observeKeyboard(bool observe);
+    void keyboardWillShow(const base::Notification& notification);
+    void keyboardWillHide(const base::Notification& notification);
+    // An input begins editing: its buttons come back and the panels go.
+    void switchToKeyboard(bool forText);
+    void setToolButtonsEnabled(bool enabled);
+    void applyTextPlacement();
+    // Throws the emoticon panel away; the next press makes a new one.
+    bool removeEmojiPanel();
+    void showPanelInKeyboardPlace(const std::shared_ptr<ui::View>& panel);
+    void resetBubbleListView();
+    void bubbleHasBeenSet(const base::Notification& notification);
+    void adjustTextViewForBubble(const ui::EdgeInsets& insets);
+    void adjustBubblePreview(const ui::EdgeInsets& insets);
+    void setBubbleDotsShown(bool shown);
+    void setTailDotsShown(bool shown);
+    // The text's height and the bubble behind it follow the text.
+    void layoutScrollViewShouldSetContentOffset(bool scrollToCaret);
+    base::Utf16Range caret() const;
+    std::shared_ptr<ZQCSendThreadListeners> listeners();
+
+    std::weak_ptr<ui::ViewController> fatherViewController_;
+    std::shared_ptr<ZQCAutoLayoutScrollView> contentBgScrollView_;
+    std::shared_ptr<ui::View> toolbar_;
+    std::shared_ptr<ui::Button> photoButton_;
+    std::shared_ptr<ui::Button> emojiButton_;
+    std::shared_ptr<ui::Button> aitaButton_;
+    std::shared_ptr<ui::Button> privilegeButton_;
+    std::shared_ptr<ui::Button> attButton_;
+    std::shared_ptr<ui::ImageView> photoCountIconView_;
+    std::shared_ptr<ui::Label> photoCountIconLabel_;
+    std::shared_ptr<ui::ImageView> roravaCountIconView_;
+    std::shared_ptr<ui::Label> roravaCountIconLabel_;
+    std::shared_ptr<ui::ImageView> dotImageViewForAudio_;
+    std::shared_ptr<ui::ImageView> xiaoYingDotImageView_;
+    std::shared_ptr<ui::ImageView> dotImageViewForBubble_;
+    std::shared_ptr<ui::ImageView> dotImageViewForTail_;
+    std::shared_ptr<ZQCRichMediaPanel> richMediaPanel_;
+    std::shared_ptr<ZQCEmoticonPanel> emojiPanel_;
+    std::shared_ptr<ZQCMemberPanel> memberPanel_;
+    std::shared_ptr<ZQCBubbleListView> bubbleListView_;
+    std::shared_ptr<ZQCTailPanel> tailPanel_;
+    std::shared_ptr<ZQCPbBubbleBgView> previewBubbleBgView_;
+    std::shared_ptr<ZQCBubbleTipView> bubbleTipView_;
+    std::shared_ptr<ZQCSendThreadListeners> listeners_;
+    std::vector<std::shared_ptr<void>> keyboardObservers_;
+    std::shared_ptr<void> bubbleObserver_;
+    std::shared_ptr<void> tailObserver_;
+    double toolBarBottom_ = 0;
+    double keyboardHeight_ = 0;
+    int32_t toolPanelType_ = kKeyboardPanel;
+    TextPlacement textPlacement_;
+    base::Utf16Range currentRange_;
+    base::Utf16Range contCurrRange_;
+    uint64_t emojiCount_ = 0;
+    std::optional<std::string> bubbleUrl_;
+    std::optional<std::string> bubbleFormat_;
+    std::optional<std::string> bubbleEndTime_;
+    double heightForBubbleView_ = 0;
+    // --- end of the tool bar block ---
 };

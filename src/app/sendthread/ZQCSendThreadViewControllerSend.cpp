@@ -29,6 +29,7 @@
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Font.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/text/TextField.h"
 
@@ -103,6 +104,7 @@ bool ZQCSendThreadViewController::checkBeforeSending() {
 }
 
 void ZQCSendThreadViewController::NavigationRightButtHandler() {
+    removeEmojiPanel();
     titleField_->resignFirstResponder();
     contentView_->resignFirstResponder();
     titleField_->setText(ZQCSendThreadText::trimmedTitle(titleField_->text()));
@@ -115,25 +117,35 @@ void ZQCSendThreadViewController::NavigationRightButtHandler() {
 void ZQCSendThreadViewController::showSendingView() {
     sendingLabel_->setText(kSendingText);
     sendingView_->setHidden(false);
+    if (auto parent = sendingView_->superview())
+        parent->bringSubviewToFront(sendingView_);
     sendingCancelButton_->setEnabled(true);
     setButtonsEnabled(false);
     sendingIndicator_->startAnimating();
 }
 
 void ZQCSendThreadViewController::setupSendingView() {
+    // A dimmed screen over a bar along the bottom with the status and "取消".
+    constexpr double kBarHeight = 43;
     const auto bounds = view()->bounds();
+    const double width = bounds.width();
+    const double height = bounds.height();
     sendingView_ = ui::View::create(bounds);
-    sendingView_->setBackgroundColor(ui::Color::hex(0x000000, 0.4));
-    auto box = ui::View::create({(bounds.width() - 200) / 2, (bounds.height() - 120) / 2, 200, 120});
-    box->setBackgroundColor(ui::Color::hex(0x222222, 0.9));
-    sendingIndicator_ = ui::ActivityIndicatorView::create({85, 16, 30, 30});
-    box->addSubview(sendingIndicator_);
-    sendingLabel_ = ui::Label::create({10, 50, 180, 24});
-    sendingLabel_->setTextAlignment(ui::TextAlignment::Center);
-    sendingLabel_->setTextColor(ui::Color::hex(0xffffff));
-    box->addSubview(sendingLabel_);
-    sendingCancelButton_ = ui::Button::create(ui::ButtonType::Custom, {60, 80, 80, 30});
+    sendingView_->setBackgroundColor(ui::Color::clear());
+    sendingView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    auto dim = ui::View::create({0, 0, width, height - kBarHeight});
+    dim->setBackgroundColor(ui::Color::hex(0x000000, 0.6));
+    dim->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    sendingView_->addSubview(dim);
+    auto bar = ui::View::create({0, height - kBarHeight, width, kBarHeight});
+    bar->setBackgroundColor(ui::Color::hex(0x222222, 0.9));
+    bar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
+    sendingView_->addSubview(bar);
+    sendingCancelButton_ = ui::Button::create(ui::ButtonType::Custom, {8, 1.5, 80, 40});
+    sendingCancelButton_->setBackgroundColor(ui::Color::clear());
     sendingCancelButton_->setTitle(std::string("取消"));
+    sendingCancelButton_->setTitle(std::string("取消"), ui::ControlState::Highlighted);
+    sendingCancelButton_->setTitleColor(ui::Color::hex(0xffffff));
     auto self = std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
     sendingCancelButton_->addTarget(
         self,
@@ -142,8 +154,17 @@ void ZQCSendThreadViewController::setupSendingView() {
                 composer->cancelButt();
         },
         ui::ControlEvent::TouchUpInside);
-    box->addSubview(sendingCancelButton_);
-    sendingView_->addSubview(box);
+    bar->addSubview(sendingCancelButton_);
+    sendingLabel_ = ui::Label::create({(width - 88) / 2, height - 33 - bar->frame().y(), 88, 22});
+    sendingLabel_->setFont(ui::Font::systemFont(14));
+    sendingLabel_->setBackgroundColor(ui::Color::clear());
+    sendingLabel_->setTextColor(ui::Color::hex(0xffffff));
+    sendingLabel_->setText(kSendingText);
+    bar->addSubview(sendingLabel_);
+    sendingIndicator_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::White);
+    sendingIndicator_->setFrame({280, height - 31 - bar->frame().y(), 20, 20});
+    sendingIndicator_->setHidesWhenStopped(true);
+    bar->addSubview(sendingIndicator_);
     sendingView_->setHidden(true);
     view()->addSubview(sendingView_);
 }
@@ -418,6 +439,7 @@ void ZQCSendThreadViewController::cancelButt() {
 
 void ZQCSendThreadViewController::setBackRightButtonEnabled() {
     vcodeShowedUp_ = true;
+    removeEmojiPanel();
     titleField_->resignFirstResponder();
     contentView_->resignFirstResponder();
     sendingView_->setHidden(true);

@@ -1,0 +1,102 @@
+#include "ComposerToolBarTestSupport.h"
+
+#include "app/uifoundation/SnapshotTestSupport.h"
+
+#include "app/items/ZQCUserItem.h"
+#include "app/reply/ZQCMemberPanel.h"
+#include "app/themes/ZQCBubbleListView.h"
+#include "app/themes/ZQCBubbleTipView.h"
+#include "app/themes/ZQCPbBubbleBgView.h"
+#include "app/widgets/ZQCPlaceHolderTextView.h"
+
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/image/Bitmap.h"
+#include "platform/ui/image/ImageEncoder.h"
+#include "platform/ui/text/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// A pale bubble with a rose rim and rounded corners, as a bubble pack draws one.
+std::string bubblePng() {
+    constexpr int kWidth = 306;
+    constexpr int kHeight = 200;
+    constexpr int kRadius = 24;
+    constexpr int kRim = 4;
+    auto bitmap = ui::Bitmap::create(kWidth, kHeight);
+    if (!bitmap)
+        return {};
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int dx = std::max({kRadius - x, x - (kWidth - 1 - kRadius), 0});
+            const int dy = std::max({kRadius - y, y - (kHeight - 1 - kRadius), 0});
+            const int distance = dx * dx + dy * dy;
+            if (distance > kRadius * kRadius)
+                continue;
+            const bool rim = x < kRim || y < kRim || x >= kWidth - kRim || y >= kHeight - kRim ||
+                             distance > (kRadius - kRim) * (kRadius - kRim);
+            bitmap->setArgb(x, y, rim ? 0xffe8789a : 0xfffdeef2);
+        }
+    }
+    auto png = ui::ImageEncoder::png(*bitmap);
+    return png.ok() ? std::string(png.value().begin(), png.value().end()) : std::string();
+}
+
+// The composer's tool bar and the panels behind it as a person sees them.
+class ComposerToolBarSnapshotTest : public zqtest::SnapshotTest<composertest::ComposerToolBarFixture> {
+protected:
+    ComposerToolBarSnapshotTest() : SnapshotTest("composer") {}
+
+    void SetUp() override {
+        SnapshotTest::SetUp();
+        ZQCBubbleListView::sharedInstance()->setIsUsingBubble(false);
+        base::UserDefaults::standard().removeObject(ZQCBubbleTipView::kExpireDateKey);
+    }
+    void TearDown() override {
+        ZQCBubbleListView::sharedInstance()->setIsUsingBubble(false);
+        SnapshotTest::TearDown();
+    }
+};
+
+TEST_F(ComposerToolBarSnapshotTest, TheToolBarOverTheKeyboardAndEachPanel) {
+    auto config = forumParameters();
+    config->isUsingTail = true;
+    openOnScreen(*config);
+    composer_->titleField()->setText("周末去湖边");
+    composer_->contentView()->setText("天气真好#(太开心) 一起去吗");
+    shoot("composer_toolbar_keyboard");
+
+    tap(composer_->emojiButton());
+    shoot("composer_emoticon_panel");
+
+    composer_->contentView()->setSelectedRange({base::utf16Length(composer_->contentView()->text()), 0});
+    auto anna = std::make_shared<ZQCUserItem>();
+    anna->uNameShow = "摄影小王";
+    composer_->selectedPersons(std::vector<ZQCChosenPerson>{std::string("摄影小王"), std::string("阿青")}, {anna});
+    tap(composer_->privilegeButton());
+    shoot("composer_member_panel");
+
+    tap(composer_->memberPanel()->bubbleButton());
+    shoot("composer_bubble_list");
+
+    tap(composer_->privilegeButton());
+    tap(composer_->memberPanel()->tailButton());
+    shoot("composer_tail_panel");
+}
+
+TEST_F(ComposerToolBarSnapshotTest, ABubbleBehindTheText) {
+    pictures_->add("bubble.png", peer::PictureHost::Picture(bubblePng(), "image/png"));
+    auto config = forumParameters();
+    config->setBubbleUrl(peer::PictureHost::urlOf(server_, "bubble.png"), std::string("80_100_52_50_190"),
+                         std::string("0"));
+    openOnScreen(*config);
+    composer_->contentView()->setText("带着气泡发的贴 @阿青 ");
+    tap(composer_->attButton());
+    ASSERT_TRUE(runUntil([&] { return composer_->previewBubbleBgView()->image() != nullptr; }));
+    shoot("composer_bubble_preview");
+}
+
+} // namespace
