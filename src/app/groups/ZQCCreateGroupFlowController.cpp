@@ -6,6 +6,7 @@
 #include "app/groups/ZQCGroupLocationSetViewController.h"
 #include "app/groups/ZQCGroupNameSetViewController.h"
 #include "app/groups/ZQCGroupTypeSelectViewController.h"
+#include "app/groups/ZQCGroupUploadHeaderViewController.h"
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/items/ZQCCreateGroupFlowStartItem.h"
@@ -133,6 +134,8 @@ ZQCCreateGroupFlowController::createGroupFlowViewController(int step) {
     case kStepIntroduce:
         log("create_g_intro");
         return ZQCGroupIntroduceViewController::create();
+    case kStepUploadHeader:
+        return ZQCGroupUploadHeaderViewController::create();
     default:
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "app/groups/ZQCGroupNameSetViewController.h"
 #include "app/groups/ZQCGroupPlaceEditViewController.h"
 #include "app/groups/ZQCGroupTypeSelectViewController.h"
+#include "app/groups/ZQCGroupUploadHeaderViewController.h"
 
 #include "app/items/ZQCQueryGroupPlaceItem.h"
 #include "app/request/ZQCMessageData.h"
@@ -96,6 +97,10 @@ TEST_F(CreateGroupSnapshotTest, EveryStep) {
     ui::Keyboard::shared().type(text);
     settle();
     shoot("step3-introduce-counter");
+
+    tapRightButton();
+    ASSERT_TRUE(top<ZQCGroupUploadHeaderViewController>());
+    shoot("step4-upload-header");
 }
 
 TEST_F(CreateGroupSnapshotTest, PlaceEditorEditMode) {
