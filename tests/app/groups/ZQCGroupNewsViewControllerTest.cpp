@@ -1,4 +1,5 @@
 #include "app/groups/ZQCGroupNewsCell.h"
+#include "app/groups/ZQCGroupApplyManageViewController.h"
 #include "app/groups/ZQCGroupNewsViewController.h"
 
 #include "app/imstore/ZQCIMService.h"
@@ -158,6 +159,27 @@ TEST_F(GroupNewsSnapshotTest, News) {
     storeNews("10500", 107, "810002", "夜拍群");
     openScreen();
     shoot("group-news");
+}
+
+TEST_F(GroupNewsSnapshotTest, Applications) {
+    const char* states[] = {"0", "1", "2"};
+    const char* names[] = {"小林", "阿杰", "Mia"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string body =
+            std::string(R"({"eventId":1,"eventParam":{"userId":"4030)") + std::to_string(i) + R"(","userName":")" +
+            names[i] +
+            R"(","groupId":"810001","groupName":"风光交流群"},"userMsg":"周末常去郊外拍风景，想和大家一起交流构图和后期。"})";
+        ASSERT_TRUE(
+            store_.insert("zq_group_news", base::Dictionary::create({{"notice_id", std::to_string(12300 + i * 100)},
+                                                                     {"content", body},
+                                                                     {"time", "1419300000"},
+                                                                     {"msg_type", "1"},
+                                                                     {"content_state", states[i]},
+                                                                     {"sys_gid", "9000"}})));
+    }
+    push(ZQCGroupApplyManageViewController::create());
+    time_.runUntilIdle();
+    shoot("group-applications");
 }
 
 } // namespace

@@ -1,8 +1,12 @@
-// The header step's create command over the long connection to the peer's
-// IM service, with the new group's conversation row read back from the
-// store.
+// The group screens' commands over the long connection to the peer's IM
+// service, which checks every right itself, with the store read back.
 #include "app/groups/ZQCCreateGroupFlowParams.h"
+#include "app/groups/ZQCGroupApplyAcceptModel.h"
+#include "app/groups/ZQCGroupApplyManageCell.h"
+#include "app/groups/ZQCGroupApplyManageViewController.h"
 #include "app/groups/ZQCGroupUploadHeaderViewController.h"
+#include "app/items/ZQCIMMsgItem.h"
+#include "app/uifoundation/ZQCTableView.h"
 
 #include "app/database/ZQCDBService.h"
 #include "app/imstore/ZQCIMService.h"
@@ -54,7 +58,7 @@ public:
     std::vector<base::Value> results;
 };
 
-class GroupUploadHeaderPeerTest : public zqtest::ForumPeerFixture {
+class GroupScreensPeerTest : public zqtest::ForumPeerFixture {
 protected:
     void SetUp() override {
         ForumPeerFixture::SetUp();
@@ -148,7 +152,7 @@ protected:
     std::shared_ptr<ui::NavigationController> navigation_;
 };
 
-TEST_F(GroupUploadHeaderPeerTest, DoneSendsOnlyTheRequestFieldsOnceAndStoresTheNewGroup) {
+TEST_F(GroupScreensPeerTest, DoneSendsOnlyTheRequestFieldsOnceAndStoresTheNewGroup) {
     auto params = ZQCCreateGroupFlowParams::create();
     params->imGroupPermItem = std::make_shared<ZQCIMGroupPermItem>();
     auto& fields = *params->fields;
@@ -217,7 +221,7 @@ TEST_F(GroupUploadHeaderPeerTest, DoneSendsOnlyTheRequestFieldsOnceAndStoresTheN
     ASSERT_TRUE(runUntil([&] { return navigation_->viewControllers().size() == 1; }));
 }
 
-TEST_F(GroupUploadHeaderPeerTest, ARefusedCreateShowsItsFailureAndMayBeTriedAgain) {
+TEST_F(GroupScreensPeerTest, ARefusedCreateShowsItsFailureAndMayBeTriedAgain) {
     auto params = ZQCCreateGroupFlowParams::create();
     params->fields->set("groupType", 2);
     auto screen = openStep(params);
@@ -230,6 +234,88 @@ TEST_F(GroupUploadHeaderPeerTest, ARefusedCreateShowsItsFailureAndMayBeTriedAgai
     screen->navRightItemButtonClick(*screen->rightItemButton());
     ASSERT_TRUE(runUntil([&] { return screen->alert() != nullptr; }));
     EXPECT_EQ(createRequests().size(), 2u);
+}
+
+// An application stored under notice 12300 from user 40300 to the sample
+// group 810001, which 30001 manages.
+void storeApplication(zqtest::IMStoreTestDB& store, const std::string& noticeId = "12300") {
+    const std::string body = R"({"eventId":1,"eventParam":{"userId":"40300","userName":"小林","portrait":"p40300",)"
+                             R"("groupId":"810001","groupName":"风光交流群","joinType":"0","inviteUserId":"30002"},)"
+                             R"("userMsg":"我也喜欢拍风景"})";
+    ASSERT_TRUE(store.insert("zq_group_news", base::Dictionary::create({{"notice_id", noticeId},
+                                                                        {"content", body},
+                                                                        {"time", "1419300000"},
+                                                                        {"msg_type", "1"},
+                                                                        {"content_state", "0"},
+                                                                        {"sys_gid", "9000"}})));
+}
+
+std::string storedState(const std::shared_ptr<ZQCGroupApplyManageViewController>& screen) {
+    auto message = screen->applyDataSource()->messageAt({0, 0});
+    return message ? message->state.value_or("") : "(no row)";
+}
+
+TEST_F(GroupScreensPeerTest, AcceptingSendsTheServersIdAndStaysAccepted) {
+    ZQCGroupApplyAcceptModel::sharedInstance()->resetForTesting();
+    storeApplication(store_);
+    auto screen = ZQCGroupApplyManageViewController::create();
+    navigation_->pushViewController(screen, false);
+    ASSERT_TRUE(runUntil([&] { return screen->applyDataSource()->messageAt({0, 0}) != nullptr; }));
+    EXPECT_EQ(storedState(screen), "0");
+    auto cell = std::dynamic_pointer_cast<ZQCGroupApplyManageCell>(screen->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->groupLabel()->text(), "申请加入：风光交流群");
+    EXPECT_EQ(cell->contentLabel()->text(), "理由：我也喜欢拍风景");
+    // Two quick taps send one command.
+    cell->confirm();
+    cell->confirm();
+    ASSERT_TRUE(runUntil([&] { return !ZQCGroupApplyAcceptModel::sharedInstance()->isAccepting("12300"); }));
+    std::vector<peer::ImService::Received> accepts;
+    for (const auto& request : im_->received())
+        if (request.cmd == ZQCGroupApplyAcceptModel::kAcceptCommand)
+            accepts.push_back(request);
+    ASSERT_EQ(accepts.size(), 1u);
+    auto request = zqtest::jsonDictionary(accepts[0].json);
+    ASSERT_TRUE(request) << accepts[0].json;
+    const auto data = request->lookup("data").dictionary();
+    ASSERT_TRUE(data) << accepts[0].json;
+    std::set<std::string> keys;
+    for (const auto& entry : *data)
+        keys.insert(entry.first);
+    EXPECT_EQ(keys, (std::set<std::string>{"inviteUserId", "joinType", "groupId", "userIds", "sysMsgId", "sysGroupId",
+                                           "decision"}));
+    EXPECT_EQ(data->lookup("sysMsgId").description(), "123");
+    EXPECT_EQ(data->lookup("decision").description(), "1");
+    EXPECT_EQ(data->lookup("userIds").description(), "40300");
+
+    // The row shows it at once, and the store keeps it.
+    EXPECT_EQ(storedState(screen), "2");
+    cell = std::dynamic_pointer_cast<ZQCGroupApplyManageCell>(screen->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->confirmButton()->isEnabled());
+    navigation_->popViewController(false);
+    screen.reset();
+    auto again = ZQCGroupApplyManageViewController::create();
+    navigation_->pushViewController(again, false);
+    ASSERT_TRUE(runUntil([&] { return again->applyDataSource()->messageAt({0, 0}) != nullptr; }));
+    EXPECT_EQ(storedState(again), "2");
+}
+
+TEST_F(GroupScreensPeerTest, AnAcceptAnsweredAfterTheScreenWentIsStillStored) {
+    ZQCGroupApplyAcceptModel::sharedInstance()->resetForTesting();
+    storeApplication(store_, "45600");
+    auto screen = ZQCGroupApplyManageViewController::create();
+    navigation_->pushViewController(screen, false);
+    ASSERT_TRUE(runUntil([&] { return screen->applyDataSource()->messageAt({0, 0}) != nullptr; }));
+    ASSERT_TRUE(ZQCGroupApplyAcceptModel::sharedInstance()->accept(screen->applyDataSource()->messageAt({0, 0})));
+    // The screen and its cells go before the answer comes.
+    navigation_->popViewController(false);
+    screen.reset();
+    ASSERT_TRUE(runUntil([&] { return !ZQCGroupApplyAcceptModel::sharedInstance()->isAccepting("45600"); }));
+    auto again = ZQCGroupApplyManageViewController::create();
+    navigation_->pushViewController(again, false);
+    ASSERT_TRUE(runUntil([&] { return again->applyDataSource()->messageAt({0, 0}) != nullptr; }));
+    EXPECT_EQ(storedState(again), "2");
 }
 
 } // namespace
