@@ -1,9 +1,9 @@
 #include "app/groups/ZQCGroupApplyManageViewController.h"
 
 #include "app/groups/ZQCGroupApplyManagerTableViewItem.h"
+#include "app/groups/ZQCGroupSystemMessageDeletion.h"
 
 #include "app/imstore/ZQCIMService.h"
-#include "app/imtransport/ZQCIMGroupReqData.h"
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"
@@ -22,7 +22,6 @@ namespace {
 constexpr const char* kApplyMethod = "systemMsg";
 constexpr const char* kUnreadMethod = "setUnreadApplyCount";
 constexpr const char* kDeleteMethod = "delSystemMsg";
-constexpr uint64_t kBlockingMask = 3;
 
 std::shared_ptr<base::Dictionary> method(const char* name) {
     return base::Dictionary::create({{"method", name}});
@@ -97,18 +96,10 @@ void ZQCGroupApplyManageViewController::initData() {
 void ZQCGroupApplyManageViewController::handleIMDBResult(const base::Value& result,
                                                          const std::shared_ptr<base::Dictionary>& userInfo) {
     const std::string name = userInfo ? userInfo->lookup("method").stringOr("") : std::string();
-    if (name == kApplyMethod) {
-        std::vector<std::shared_ptr<ZQCIMMsgItem>> messages;
-        if (const auto rows = result.array()) {
-            for (const auto& row : *rows)
-                if (auto message = row.objectAs<ZQCIMMsgItem>())
-                    messages.push_back(std::move(message));
-        }
-        applyDataSource()->setDataSourceArrayAndClean(messages);
+    if (name == kApplyMethod)
+        applyDataSource()->setDataSourceArrayAndClean(ZQCGroupSystemMessageDeletion::messagesOf(result));
+    if (name == kApplyMethod || name == kUnreadMethod || name == kDeleteMethod)
         tableView()->reloadData();
-    } else if (name == kUnreadMethod || name == kDeleteMethod) {
-        tableView()->reloadData();
-    }
 }
 
 void ZQCGroupApplyManageViewController::applicationAccepted(const std::string&, const std::string&,
@@ -122,46 +113,22 @@ void ZQCGroupApplyManageViewController::applicationAccepted(const std::string&, 
 }
 
 bool ZQCGroupApplyManageViewController::deleteItemWithMsgId(const std::string& msgId) {
-    auto items = applyDataSource()->firstSectionItems();
-    if (msgId.empty() || !items)
-        return false;
-    for (auto it = items->begin(); it != items->end(); ++it) {
-        auto row = std::dynamic_pointer_cast<ZQCGroupApplyManagerTableViewItem>(*it);
-        if (row && row->groupApplyManagerItem && row->groupApplyManagerItem->msgId == msgId) {
-            items->erase(it);
-            return true;
-        }
-    }
-    return false;
+    return applyDataSource()->deleteItemWithMsgId(msgId);
 }
 
 void ZQCGroupApplyManageViewController::requestDel(const ui::IndexPath& indexPath) {
-    ZQCProgressHUD::dismiss();
-    auto message = applyDataSource()->messageAt(indexPath);
-    auto model = sysGroupMsgManageModel_.lock();
-    if (!message || !model || message->sys_gid.value_or("").empty() || message->msgId.value_or("").empty())
-        return;
-    auto request = std::make_shared<ZQCIMSysGroupMsgDelReqData>();
-    request->clear();
-    request->groupId = message->sys_gid;
-    request->msgIds = message->msgId;
-    if (model->requestDelMsg(request))
-        ZQCProgressHUD::showWithMaskType(kBlockingMask);
+    if (auto model = sysGroupMsgManageModel_.lock())
+        ZQCGroupSystemMessageDeletion::requestDelete(applyDataSource()->messageAt(indexPath), *model);
 }
 
 void ZQCGroupApplyManageViewController::handleDelSuccess() {
     ZQCProgressHUD::dismiss();
-    auto model = sysGroupMsgManageModel_.lock();
-    const auto& request = model ? model->delReqData() : nullptr;
-    if (!request || !request->msgIds)
-        return;
-    const std::string& ids = *request->msgIds;
-    deleteItem({ids.substr(0, ids.find(','))});
+    if (auto model = sysGroupMsgManageModel_.lock())
+        deleteItem(ZQCGroupSystemMessageDeletion::deletedIds(*model));
 }
 
 void ZQCGroupApplyManageViewController::handleDelFailed(const std::optional<std::string>& text) {
-    ZQCProgressHUD::dismiss();
-    ZQCProgressHUD::showErrorWithStatus(text && !text->empty() ? *text : kDeleteFailedText);
+    ZQCGroupSystemMessageDeletion::showDeleteFailure(text);
 }
 
 void ZQCGroupApplyManageViewController::deleteItem(const std::vector<std::string>& msgIds) {

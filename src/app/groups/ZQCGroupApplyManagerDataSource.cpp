@@ -3,36 +3,16 @@
 #include "app/groups/ZQCGroupApplyManageCell.h"
 #include "app/groups/ZQCGroupApplyManagerTableViewItem.h"
 
-#include "app/uifoundation/ZQCTableViewSectionObject.h"
-
 #include <cstdlib>
 
-void ZQCGroupApplyManagerDataSource::setDataSourceArray(const std::vector<std::shared_ptr<ZQCIMMsgItem>>& messages) {
-    auto items = firstSectionItems();
-    if (!items) {
-        items = std::make_shared<ZQCTableItems>();
-        setFirstSectionItems(items);
-    }
-    for (size_t i = 0; i < messages.size(); ++i) {
-        if (auto item = ZQCGroupApplyManagerTableViewItem::bindWithGroupNewsItem(messages[i], i + 1 == messages.size()))
-            items->push_back(item);
-    }
+std::shared_ptr<base::Object>
+ZQCGroupApplyManagerDataSource::itemForMessage(const std::shared_ptr<ZQCIMMsgItem>& message, size_t index,
+                                               size_t count) const {
+    return ZQCGroupApplyManagerTableViewItem::bindWithGroupNewsItem(message, index + 1 == count);
 }
 
-void ZQCGroupApplyManagerDataSource::setDataSourceArrayAndClean(
-    const std::vector<std::shared_ptr<ZQCIMMsgItem>>& messages) {
-    if (auto items = firstSectionItems())
-        items->clear();
-    setDataSourceArray(messages);
-}
-
-std::shared_ptr<ZQCIMMsgItem> ZQCGroupApplyManagerDataSource::messageAt(const ui::IndexPath& indexPath) const {
-    auto items = firstSectionItems();
-    if (!items || indexPath.section() != 0 || indexPath.row() < 0 ||
-        static_cast<size_t>(indexPath.row()) >= items->size())
-        return nullptr;
-    auto row =
-        std::dynamic_pointer_cast<ZQCGroupApplyManagerTableViewItem>((*items)[static_cast<size_t>(indexPath.row())]);
+std::shared_ptr<ZQCIMMsgItem> ZQCGroupApplyManagerDataSource::messageOfItem(const base::Object& item) const {
+    const auto* row = dynamic_cast<const ZQCGroupApplyManagerTableViewItem*>(&item);
     return row ? row->groupApplyManagerItem : nullptr;
 }
 
@@ -47,11 +27,7 @@ std::optional<long> ZQCGroupApplyManagerDataSource::rowOfMsgId(const std::string
     }
 }
 
-void ZQCGroupApplyManagerDataSource::commitEditingStyleForObject(ui::TableView&, ui::TableViewCellEditingStyle style,
-                                                                 const std::shared_ptr<base::Object>&,
-                                                                 const ui::IndexPath& indexPath) {
-    if (style != ui::TableViewCellEditingStyle::Delete)
-        return;
+void ZQCGroupApplyManagerDataSource::requestDel(const ui::IndexPath& indexPath) {
     if (auto delegate = delegate_.lock())
         delegate->requestDel(indexPath);
 }

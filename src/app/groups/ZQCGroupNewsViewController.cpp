@@ -1,9 +1,9 @@
 #include "app/groups/ZQCGroupNewsViewController.h"
 
 #include "app/groups/ZQCGroupNewsViewTableViewItem.h"
+#include "app/groups/ZQCGroupSystemMessageDeletion.h"
 
 #include "app/imstore/ZQCIMService.h"
-#include "app/imtransport/ZQCIMGroupReqData.h"
 #include "app/messageconfig/ZQCGroupDetailMessageDataConfig.h"
 #include "app/uifoundation/ZQCNavigationCustomItem.h"
 #include "app/uifoundation/ZQCTableView.h"
@@ -25,20 +25,9 @@ namespace {
 constexpr const char* kNewsMethod = "newsMsg";
 constexpr const char* kUnreadMethod = "setUnreadNewsCount";
 constexpr const char* kDeleteMethod = "delSystemMsg";
-// The HUD blocks touches until it is dismissed.
-constexpr uint64_t kBlockingMask = 3;
 constexpr long kEditTag = 1;
 // The group page opened for a rename or another group event.
 constexpr int32_t kGroupPageType = 3;
-
-std::vector<std::string> splitAtCommas(const std::string& text) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-        pieces.push_back(text.substr(start, comma - start));
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
 
 std::shared_ptr<base::Dictionary> method(const char* name) {
     return base::Dictionary::create({{"method", name}});
@@ -102,18 +91,10 @@ void ZQCGroupNewsViewController::initData() {
 void ZQCGroupNewsViewController::handleIMDBResult(const base::Value& result,
                                                   const std::shared_ptr<base::Dictionary>& userInfo) {
     const std::string name = userInfo ? userInfo->lookup("method").stringOr("") : std::string();
-    if (name == kNewsMethod) {
-        std::vector<std::shared_ptr<ZQCIMMsgItem>> messages;
-        if (const auto rows = result.array()) {
-            for (const auto& row : *rows)
-                if (auto message = row.objectAs<ZQCIMMsgItem>())
-                    messages.push_back(std::move(message));
-        }
-        newsDataSource()->setDataSourceArrayAndClean(messages);
+    if (name == kNewsMethod)
+        newsDataSource()->setDataSourceArrayAndClean(ZQCGroupSystemMessageDeletion::messagesOf(result));
+    if (name == kNewsMethod || name == kUnreadMethod || name == kDeleteMethod)
         tableView()->reloadData();
-    } else if (name == kUnreadMethod || name == kDeleteMethod) {
-        tableView()->reloadData();
-    }
 }
 
 void ZQCGroupNewsViewController::onEdit() {
@@ -129,30 +110,18 @@ void ZQCGroupNewsViewController::onEdit() {
 }
 
 void ZQCGroupNewsViewController::requestDel(const ui::IndexPath& indexPath) {
-    ZQCProgressHUD::dismiss();
-    auto message = newsDataSource()->messageAt(indexPath);
-    auto model = sysGroupMsgManageModel_.lock();
-    if (!message || !model || message->sys_gid.value_or("").empty() || message->msgId.value_or("").empty())
-        return;
-    auto request = std::make_shared<ZQCIMSysGroupMsgDelReqData>();
-    request->clear();
-    request->groupId = message->sys_gid;
-    request->msgIds = message->msgId;
-    if (model->requestDelMsg(request))
-        ZQCProgressHUD::showWithMaskType(kBlockingMask);
+    if (auto model = sysGroupMsgManageModel_.lock())
+        ZQCGroupSystemMessageDeletion::requestDelete(newsDataSource()->messageAt(indexPath), *model);
 }
 
 void ZQCGroupNewsViewController::handleDelSuccess() {
     ZQCProgressHUD::dismiss();
-    auto model = sysGroupMsgManageModel_.lock();
-    const auto& request = model ? model->delReqData() : nullptr;
-    if (request && request->msgIds)
-        deleteItem(splitAtCommas(*request->msgIds));
+    if (auto model = sysGroupMsgManageModel_.lock())
+        deleteItem(ZQCGroupSystemMessageDeletion::deletedIds(*model));
 }
 
 void ZQCGroupNewsViewController::handleDelFailed(const std::optional<std::string>& text) {
-    ZQCProgressHUD::dismiss();
-    ZQCProgressHUD::showErrorWithStatus(text && !text->empty() ? *text : kDeleteFailedText);
+    ZQCGroupSystemMessageDeletion::showDeleteFailure(text);
 }
 
 void ZQCGroupNewsViewController::deleteItem(const std::vector<std::string>& msgIds) {
