@@ -331,6 +331,23 @@ TEST_F(PeerIm, AMessageSentOrWrittenAtTheSandboxReachesTheOtherReaders) {
     EXPECT_EQ(service_->conversations().lastMsgId(ImConversations::kOutingGroupId, kUid), 2);
 }
 
+TEST_F(PeerIm, AClientsSystemEventOrInvitationCardIsRefused) {
+    ImTestClient client;
+    goOnline(client);
+    const auto before = service_->conversations().lastMsgId(ImConversations::kChatGroupId, kUid);
+    uint32_t sequence = 1;
+    for (uint64_t type : {11u, 5u}) {
+        SCOPED_TRACE(type);
+        client.send(202001, sequence++,
+                    Proto::field(1, Proto::field(1, ImConversations::kChatGroupId) + Proto::field(2, type) +
+                                        Proto::field(3, R"({"eventId":203})") + Proto::field(5, 7800)));
+        auto refused = client.read();
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(errorOf(refused->body), static_cast<uint64_t>(ImService::kBadRequestCode));
+    }
+    EXPECT_EQ(service_->conversations().lastMsgId(ImConversations::kChatGroupId, kUid), before);
+}
+
 TEST_F(PeerIm, ScriptedErrorsDelaysSilenceAndCloses) {
     ImTestClient client;
     goOnline(client);

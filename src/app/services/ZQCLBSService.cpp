@@ -97,7 +97,10 @@ void ZQCLBSService::beginQueryingPlaceInfo() {
 void ZQCLBSService::handleMessage(const std::shared_ptr<ZQCMessageData>& message) {
     if (!message || message->messageType != kQueryPlaceCommand)
         return;
-    if (auto place = std::dynamic_pointer_cast<ZQCQueryGroupPlaceItem>(message->rspItem)) {
+    // A refused query may still carry an empty item: it is a failure to
+    // retry, never a place without a name.
+    auto place = message->error ? nullptr : std::dynamic_pointer_cast<ZQCQueryGroupPlaceItem>(message->rspItem);
+    if (place) {
         placeInfo_ = std::move(place);
         setState(kPlaceReady);
     } else {

@@ -13,6 +13,7 @@
 #include "app/forum/ZQCFrsGoodAreaModelAdapter.h"
 #include "app/forumheader/ZQCFrsSpacerCells.h"
 #include "app/forumheader/ZQCSideViewController.h"
+#include "app/groups/ZQCCreateGroupFlowController.h"
 #include "app/thread/FloorViewController.h"
 #include "app/thread/ZQCManagerViewController.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
@@ -85,6 +86,7 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCPBContentAppendViewController::registerTasks,
     &ZQCAccusationViewController::registerTasks,
     &ZQCFontDownloadViewController::registerTasks,
+    &ZQCCreateGroupFlowController::registerTasks,
 };
 
 void registerAreas() {

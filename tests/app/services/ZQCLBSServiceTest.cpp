@@ -179,4 +179,17 @@ TEST_F(ZQCLBSServiceTest, AGoneDelegateIsNotCalled) {
     EXPECT_EQ(service_->delegate(), nullptr);
 }
 
+// An answer that carries an error is a failed query even with an item in
+// it: the step offers a retry instead of an empty place.
+TEST_F(ZQCLBSServiceTest, AnErrorAnswerIsAFailedQueryWhateverItCarries) {
+    reachFailedQuery();
+    auto refused = answer(ZQCLBSService::kQueryPlaceCommand, std::make_shared<ZQCQueryGroupPlaceItem>());
+    refused->error = base::Error("ZQCIMErrorDomain", 110003);
+    service_->handleMessage(refused);
+    EXPECT_EQ(service_->state(), ZQCLBSService::kPlaceQueryFailed);
+    EXPECT_TRUE(recorder_->states.empty());
+    EXPECT_FALSE(service_->placeInfoReady());
+    EXPECT_EQ(service_->placeInfo(), nullptr);
+}
+
 } // namespace

@@ -90,6 +90,9 @@ std::string pull(const ImCommands::Context& context) {
     return dataAnswer(base::Dictionary::create({{"groupMsg", base::Value(blocks)}, {"allowEggs", 0}}));
 }
 
+constexpr int32_t kInviteCardType = 5;
+constexpr int32_t kSystemEventType = 11;
+
 std::optional<std::string> commit(const ImCommands::Context& context, bool personal) {
     const auto data = requestData(context);
     const auto& uid = context.session.uid;
@@ -103,6 +106,10 @@ std::optional<std::string> commit(const ImCommands::Context& context, bool perso
                      [&](const Conversation::Group& g) { return g.groupId == message.groupId; }))
         return errorAnswer(ImService::kBadRequestCode, "参数错误");
     message.msgType = static_cast<int32_t>(numberOf(data->lookup("msgType")));
+    // System events and group invitation cards are the service's own: a
+    // client that sends one is refused, as the service refuses it.
+    if (message.msgType == kSystemEventType || message.msgType == kInviteCardType)
+        return errorAnswer(ImService::kBadRequestCode, "参数错误");
     message.userId = std::strtoll(uid.c_str(), nullptr, 10);
     message.content = data->lookup("content").stringOr();
     message.duration = static_cast<int32_t>(numberOf(data->lookup("duration")));
