@@ -2,9 +2,15 @@
 
 #include "app/media/ZQCImageUpload.h"
 #include "app/media/ZQCVoiceUploader.h"
+#include "app/media/ZQCXiaoYingKit.h"
+#include "app/photos/MHPostKitController.h"
+#include "app/photos/ZQCMultiImageView.h"
+#include "app/photos/ZQCRoravaPicDisplayView.h"
+#include "app/richtext/ZQCXiaoYingDisplayView.h"
 #include "app/uifoundation/ZQCSlideBackViewController.h"
 
 #include "platform/base/Value.h"
+#include "platform/ui/controls/AlertView.h"
 #include "platform/ui/text/TextFieldDelegate.h"
 #include "platform/ui/text/TextViewDelegate.h"
 
@@ -26,11 +32,12 @@ class View;
 class MXPMessageManager;
 class MXPServerAPI;
 class ZQCAudioRecordView;
-class ZQCMultiImageView;
+class ZQCPictureModel;
 class ZQCPlaceHolderTextView;
+class ZQCRichMediaPanel;
 class ZQCRichMediaTipView;
-class ZQCRoravaPicDisplayView;
 class ZQCSendThreadMessageDataConfig;
+class ZQCXiaoYingItem;
 
 // The new-thread composer: a title (with the forum's prefix when it offers
 // any), the text and the attachments, sent to "/c/c/thread/add" after the
@@ -41,7 +48,13 @@ class ZQCSendThreadViewController : public ZQCSlideBackViewController,
                                     public ui::TextFieldDelegate,
                                     public ui::TextViewDelegate,
                                     public ZQCVoiceUploaderDelegate,
-                                    public ZQCImageUploadDelegate {
+                                    public ZQCImageUploadDelegate,
+                                    public ZQCMultiImageViewDelegate,
+                                    public ZQCRoravaPicDisplayViewDelegate,
+                                    public MHPostKitControllerDelegate,
+                                    public XiaoYingShareDelegate,
+                                    public TZQCXiaoYingDisplayViewDelegate,
+                                    public ui::AlertViewDelegate {
 public:
     static constexpr int64_t kOpenCommand = 3000035;
     static constexpr int kTitleFieldTag = 5021;
@@ -129,6 +142,67 @@ public:
     std::shared_ptr<const ui::Image> imageAtIndex(ZQCImageUpload& upload, int32_t index) override;
     void imageDidUploadSuccess(ZQCImageUpload& upload, const ZQCImageUploadResult& result) override;
     void imageDidUploadFailure(ZQCImageUpload& upload, const std::optional<base::Error>& error) override;
+
+    // --- Attachments, their panels and their draft slots ---
+    // What last took the keyboard's place.
+    enum ToolPanelType : int32_t {
+        kToolPanelKeyboard = 0,
+        kToolPanelEmoji = 1,
+        kToolPanelPhoto = 3,
+        kToolPanelRorava = 5,
+        kToolPanelXiaoYing = 6
+    };
+    static constexpr double kPanelHeight = 216;
+    static constexpr const char* kRoravaLimitTitle = "非会员每天只能使用3次抱抱配图";
+    static constexpr const char* kRoravaLimitMessage = "开通Zequa会员使用无限制";
+    static constexpr const char* kVideoRecordedText = "录制视频成功";
+    static constexpr const char* kVideoFailedText = "上传视频失败，请重新再试";
+
+    // Photos: the strip in place of the keyboard, the picker at once when empty.
+    void selectPhoto();
+    // The hug picture: the held one in its view, else the picture-post kit.
+    void showRorAvaViewController();
+    // The video: the attached one's preview, else the kit's camera.
+    void selectXiaoYingVideo();
+    void createXiaoYingDisplayView();
+    void showXiaoYingDisplayView();
+    void handleXingYingDot();
+    void clearXiaoYing();
+
+    // Panels: at most one is shown; each opening hides the others first.
+    void removeAllViews();
+    bool removeRichMediaPanel();
+    bool removeAudioView();
+    bool removeRorAvaImageView();
+    bool removePhotoView();
+    void selectRichMedia();
+    void showRichMediaPanel(bool show);
+
+    int32_t toolPanelType() const { return toolPanelType_; }
+    const std::shared_ptr<ZQCXiaoYingItem>& xiaoYingItem() const { return xiaoYingItem_; }
+    const std::shared_ptr<ZQCXiaoYingDisplayView>& xiaoYingDisplayView() const { return xiaoYingDisplayView_; }
+    const std::shared_ptr<ZQCRichMediaPanel>& richMediaPanel() const { return richMediaPanel_; }
+
+    // ZQCMultiImageViewDelegate, ZQCRoravaPicDisplayViewDelegate,
+    // MHPostKitControllerDelegate, XiaoYingShareDelegate,
+    // TZQCXiaoYingDisplayViewDelegate
+    void multiImageViewDataDidChange(ZQCMultiImageView& view) override;
+    void roravaImageDidChange(bool shown) override;
+    void postKitControllerDidReturn(MHPostKitController& kit, const std::shared_ptr<const ui::Image>& image,
+                                    const std::string& content) override;
+    void postKitControllerDidCancel(MHPostKitController& kit) override;
+    void videoShareResult(int32_t result, const XiaoYingVideoShareInfo& info) override;
+    void zqcXiaoYingDisplayViewDidClickDelete(ZQCXiaoYingDisplayView& view) override;
+    // Gives the focus back to the input that had it, unless a panel or a
+    // verification-code view has the keyboard's place.
+    void restoreTheKeyboardState();
+
+    // The restriction alerts shown with this screen as their listener:
+    // button 1 opens the account page.
+    static constexpr const char* kAccountPagePath = "/mo/q/account_page";
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
+    void pushAccountPage();
+    // --- end of attachments ---
 
 protected:
     ZQCSendThreadViewController();
@@ -226,4 +300,30 @@ private:
     std::shared_ptr<ZQCRichMediaTipView> locationTip_;
     std::shared_ptr<void> vcodeObserver_;
     std::vector<std::shared_ptr<void>> locationObservers_;
+
+    // --- Attachments, their panels and their draft slots ---
+    void setupRichMediaPanel();
+    void setupVoiceCallbacks();
+    void beforeRecordVoice();
+    void finishedRecordVoice();
+    void setRecordingLock(bool locked);
+    void setupAttachmentViews();
+    void loadAttachmentDrafts(bool hasRecord);
+    void saveAttachmentDrafts();
+    void deleteAttachmentDrafts();
+    void loadXiaoYingDraft();
+    void onXiaoYingVideoSuccess();
+    void onXiaoYingVideoFail();
+    void onXiaoYinSendSuccess(MXPServerAPI& api);
+    void showPanel(const std::shared_ptr<ui::View>& panel);
+
+    std::weak_ptr<ui::ViewController> fatherViewController_;
+    // The input that last began editing.
+    std::weak_ptr<ui::View> firstResponder_;
+    int32_t toolPanelType_ = kToolPanelKeyboard;
+    std::shared_ptr<ZQCXiaoYingItem> xiaoYingItem_;
+    std::shared_ptr<ZQCXiaoYingDisplayView> xiaoYingDisplayView_;
+    std::shared_ptr<ZQCPictureModel> pictureModel_;
+    std::shared_ptr<ZQCRichMediaPanel> richMediaPanel_;
+    // --- end of attachments ---
 };
