@@ -11,6 +11,7 @@
 #include "app/cells/ZQCRichMediaTipView.h"
 #include "app/reply/ZQCLocationTableViewController.h"
 #include "app/reply/ZQCReplyText.h"
+#include "app/reply/ZQCRichMediaPanel.h"
 #include "app/sendthread/ZQCSendThreadDrafts.h"
 #include "app/sendthread/ZQCSendThreadText.h"
 #include "app/sendthread/ZQCSendThreadVoiceCache.h"
@@ -430,6 +431,8 @@ void ZQCSendThreadViewController::showAudioView(bool show) {
     frame.origin.y = view()->bounds().height() - (show ? frame.height() : 0);
     voiceView_->setFrame(frame);
     voiceView_->setHidden(!show);
+    if (richMediaPanel_ && richMediaPanel_->audioButton())
+        richMediaPanel_->audioButton()->setSelected(show);
     if (!show)
         return;
     titleField_->resignFirstResponder();

@@ -23,6 +23,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/TextField.h"
+#include "platform/ui/view/TouchInjector.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,14 @@ protected:
         return open(*config);
     }
 
+    // A finger on one of the rich-media panel's entries.
+    void tapEntry(const std::shared_ptr<ui::Button>& entry) {
+        ASSERT_TRUE(entry);
+        ASSERT_FALSE(composer_->richMediaPanel()->isHidden());
+        touches_.tap(entry->convertPointToView({entry->bounds().width() / 2, entry->bounds().height() / 2}, nullptr));
+        time_.advance(0.1);
+    }
+
     // A new process: the draft list and the database read again.
     void restart() {
         ZQCForumDraftList::resetForTesting();
@@ -75,7 +84,7 @@ protected:
     void recordVideo(int32_t width, int32_t height, bool withCover = true) {
         const int before = kit_->cameras;
         composer_->selectRichMedia();
-        composer_->richMediaPanel()->selectXiaoYing();
+        tapEntry(composer_->richMediaPanel()->xiaoYingButton());
         ASSERT_TRUE(runUntil([&] { return kit_->cameras > before; }));
         XiaoYingVideoShareInfo info;
         info.videoPageURL = "http://video.example.com/page/1";
@@ -111,6 +120,7 @@ protected:
     }
 
     std::shared_ptr<peer::AccountCommands> accounts_;
+    ui::TouchInjector touches_;
     std::shared_ptr<zqtest::RecordingVideoKit> kit_ = std::make_shared<zqtest::RecordingVideoKit>();
 };
 
@@ -300,7 +310,8 @@ TEST_F(ZQCSendThreadAttachmentsTest, PhotosAndTheHugPictureEachTakeThePanelsPlac
                    ? nullptr
                    : std::dynamic_pointer_cast<MHPostKitController>(navigation_->topViewController());
     };
-    composer_->richMediaPanel()->selectRorava();
+    composer_->selectRichMedia();
+    tapEntry(composer_->richMediaPanel()->roravaButton());
     ASSERT_TRUE(runUntil([&] { return kitScreen() != nullptr; }));
     EXPECT_EQ(composer_->toolPanelType(), Composer::kToolPanelRorava);
     kitScreen()->returnImage(picture(0xff22ee88), "");
@@ -308,7 +319,8 @@ TEST_F(ZQCSendThreadAttachmentsTest, PhotosAndTheHugPictureEachTakeThePanelsPlac
         runUntil([&] { return !navigation_->isTransitioning() && navigation_->topViewController() == composer_; }));
     EXPECT_FALSE(composer_->roravaView()->roravaImage());
 
-    composer_->richMediaPanel()->selectRorava();
+    composer_->selectRichMedia();
+    tapEntry(composer_->richMediaPanel()->roravaButton());
     ASSERT_TRUE(runUntil([&] { return kitScreen() != nullptr; }));
     kitScreen()->returnImage(picture(0xff22ee88), "抱抱你");
     ASSERT_TRUE(
@@ -328,7 +340,8 @@ TEST_F(ZQCSendThreadAttachmentsTest, PhotosAndTheHugPictureEachTakeThePanelsPlac
     // A non-member's fourth hug picture of the day is refused.
     for (int i = 0; i < ZQCRoravaPicDisplayView::kFreeSendsPerDay; ++i)
         ZQCRoravaPicDisplayView::addRoravaSendCount();
-    composer_->richMediaPanel()->selectRorava();
+    composer_->selectRichMedia();
+    tapEntry(composer_->richMediaPanel()->roravaButton());
     time_.runUntilIdle();
     EXPECT_EQ(navigation_->topViewController(), composer_);
     EXPECT_EQ(alertMessages(), std::vector<std::string>{Composer::kRoravaLimitMessage});
@@ -431,7 +444,10 @@ TEST_F(ZQCSendThreadAttachmentsTest, TheFocusComesBackOnlyWhileNoPanelHasTheKeyb
          }},
         {"voice",
          [&] {
-             composer_->selectAudio();
+             composer_->selectRichMedia();
+             tapEntry(composer_->richMediaPanel()->audioButton());
+             EXPECT_FALSE(composer_->voiceView()->isHidden());
+             EXPECT_TRUE(composer_->richMediaPanel()->audioButton()->isSelected());
          }},
         {"hug picture",
          [&] {
