@@ -2,8 +2,11 @@
 
 #include "app/account/ZQCAccountSettings.h"
 
+#include "mxp/core/MXPExtensionDateFormatter.h"
+#include "mxp/core/MXPExtensionKeyPath.h"
+#include "mxp/core/storage/MXPConfig.h"
+
 #include "platform/base/Date.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/image/ImageView.h"
 
@@ -11,11 +14,23 @@
 
 namespace {
 
-constexpr const char* kRoravaCountKey = "ZQCRoravaSendCount";
-constexpr const char* kRoravaDayKey = "ZQCRoravaSendDay";
+constexpr const char* kUseCountNameSpace = "RoravaUseCount";
+constexpr const char* kUseCountKey = "ZqRoravaUseCount";
+constexpr const char* kUseDateKey = "ZqRoravaUseDate";
 
-int64_t roravaToday() {
-    return static_cast<int64_t>(base::Date::now().unixSeconds() / 86400);
+// Today in local time as "yyyyMMdd": every day its own text (a day written
+// without its leading zeros could read as another one).
+std::string roravaToday() {
+    return MXPExtension::stringWithDateFormat(base::Date::now(), "yyyyMMdd");
+}
+
+// The users' uses, each under the user id.
+MXPConfig useCounts() {
+    return MXPConfig(kUseCountNameSpace);
+}
+
+std::string currentUser() {
+    return ZQCAccountSettings::sharedSettings()->getUserUID().value_or("");
 }
 
 } // namespace
@@ -62,17 +77,16 @@ void ZQCRoravaPicDisplayView::removePhotos() {
 }
 
 int64_t ZQCRoravaPicDisplayView::roravaSendCount() {
-    auto& defaults = base::UserDefaults::standard();
-    if (defaults.integer(kRoravaDayKey) != roravaToday())
+    const auto record = useCounts().dictionaryForKey(currentUser());
+    if (!record || MXPExtension::stringAtPath(record, kUseDateKey) != roravaToday())
         return 0;
-    return defaults.integer(kRoravaCountKey);
+    return MXPExtension::numberAtPath(record, kUseCountKey, base::Number(0)).int64Value();
 }
 
 void ZQCRoravaPicDisplayView::addRoravaSendCount() {
-    const int64_t count = roravaSendCount() + 1;
-    auto& defaults = base::UserDefaults::standard();
-    (void)defaults.setObject(kRoravaDayKey, base::Value(roravaToday()));
-    (void)defaults.setObject(kRoravaCountKey, base::Value(count));
+    auto record = base::Dictionary::create(
+        {{kUseCountKey, base::Value(roravaSendCount() + 1)}, {kUseDateKey, base::Value(roravaToday())}});
+    (void)useCounts().setObject(base::Value(record), currentUser());
 }
 
 bool ZQCRoravaPicDisplayView::canSendRorava() {

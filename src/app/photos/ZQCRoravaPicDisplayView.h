@@ -46,7 +46,8 @@ public:
 
     void setDelegate(std::weak_ptr<ZQCRoravaPicDisplayViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // Hug pictures sent today, counted per day on this device.
+    // Hug pictures the current user sent today (local days), kept per user
+    // in the configuration namespace "RoravaUseCount".
     static void addRoravaSendCount();
     static int64_t roravaSendCount();
     // Members always; others while they sent fewer than kFreeSendsPerDay

@@ -13,6 +13,7 @@
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
 #include "mxp/core/storage/MXPCache.h"
+#include "mxp/core/storage/MXPConfig.h"
 
 #include "support/MainLoopWait.h"
 
@@ -464,6 +465,29 @@ TEST_F(ZQCSendThreadAttachmentsTest, TheFocusComesBackOnlyWhileNoPanelHasTheKeyb
         EXPECT_FALSE(composer_->contentView()->isFirstResponder());
         EXPECT_FALSE(composer_->titleField()->isFirstResponder());
     }
+}
+
+TEST_F(ZQCSendThreadAttachmentsTest, TheDailyHugPictureLimitCountsEachUserAndEachDay) {
+    for (int i = 0; i < ZQCRoravaPicDisplayView::kFreeSendsPerDay; ++i)
+        ZQCRoravaPicDisplayView::addRoravaSendCount();
+    EXPECT_FALSE(ZQCRoravaPicDisplayView::canSendRorava());
+    const auto record = MXPConfig("RoravaUseCount").dictionaryForKey(uid());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->get("ZqRoravaUseCount"), base::Value(int64_t{3}));
+    // The day as year, month and day with their leading zeros.
+    const base::Value day = record->get("ZqRoravaUseDate");
+    ASSERT_TRUE(day.string());
+    EXPECT_EQ(day.string()->size(), 8u);
+
+    // Another account has its own count; the next day starts again.
+    logIn("ticket-composer-other");
+    EXPECT_TRUE(ZQCRoravaPicDisplayView::canSendRorava());
+    logIn(kTicket);
+    EXPECT_FALSE(ZQCRoravaPicDisplayView::canSendRorava());
+    time_.advance(86400);
+    EXPECT_TRUE(ZQCRoravaPicDisplayView::canSendRorava());
+    ZQCRoravaPicDisplayView::addRoravaSendCount();
+    EXPECT_EQ(ZQCRoravaPicDisplayView::roravaSendCount(), 1);
 }
 
 } // namespace
