@@ -7,9 +7,15 @@
 #include "app/imstore/ZQCIMDBMessageGroupMsgCacheItem.h"
 #include "app/imstore/ZQCIMService.h"
 #include "app/items/ZQCIMMsgItem.h"
+#include "app/items/ZQCItemRegistry.h"
+#include "app/items/ZQCXiaoYingItem.h"
+#include "app/media/ZQCVoiceFiles.h"
+#include "app/media/ZQCXiaoYingManager.h"
 #include "app/postactions/ZQCGiftStateDBService.h"
 #include "app/reply/ZQCReplyDrafts.h"
 #include "app/sendthread/ZQCSendThreadDrafts.h"
+#include "app/sendthread/ZQCSendThreadVoiceCache.h"
+#include "app/widgets/ZQCAudioRecordView.h"
 #include "mxp/core/storage/MXPCache.h"
 #include "mxp/core/storage/MXPConfig.h"
 #include "mxp/core/storage/MXPStorage.h"
@@ -269,6 +275,60 @@ public:
         return std::optional<std::string>();
     }
     std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
+};
+
+// A forum id of digits for a harness key ("k3" -> "9003"): the composer's
+// draft parts are named only from such ids.
+std::string composerForum(const std::string& key) {
+    return "900" + key.substr(1);
+}
+
+// The composer's forum video drafts: the video kit manager's draft of a
+// forum, the text as the clip's page address.
+class ComposerVideoDraftStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "thread composer video drafts"; }
+    // Start-up enters the item classes, so that archives restore them.
+    void open() override { registerItemClasses(); }
+    bool save(const std::string& key, const std::string& text) override {
+        auto item = std::make_shared<ZQCXiaoYingItem>();
+        item->videoPageURLString = text;
+        item->videoWidth = 1280;
+        item->videoHeight = 720;
+        return ZQCXiaoYingManager::sharedInstance()->saveDraft(base::Value(item), composerForum(key));
+    }
+    Loaded load(const std::string& key) override {
+        const base::Value stored = ZQCXiaoYingManager::sharedInstance()->loadDraftWithForumId(composerForum(key));
+        if (!stored.hasValue())
+            return std::optional<std::string>();
+        auto item = stored.objectAs<ZQCXiaoYingItem>();
+        if (!item || !item->videoPageURLString)
+            return base::Error::make(base::Error::kCorrupt, key + ": a video draft that is no clip");
+        return item->videoPageURLString;
+    }
+};
+
+// The composer's forum voice clips: the record view's kept entry of a
+// forum's clip, the text as the clip's uploaded checksum.
+class ComposerVoiceDraftStore final : public StoreAdapter {
+public:
+    const char* name() const override { return "thread composer voice clip drafts"; }
+    bool save(const std::string& key, const std::string& text) override {
+        auto view = ZQCAudioRecordView::create({0, 0, 320, 216});
+        const auto clip = ZQCSendThreadVoiceCache::clipName(composerForum(key));
+        if (!clip)
+            return false;
+        view->setAmrFileUrl(ZQCVoiceFiles::amrFileUrlByName(*clip, ZQCSendThreadVoiceCache::kFolder));
+        view->setVoiceDuration(3);
+        view->setVoiceUploadedMD5(text);
+        return ZQCSendThreadVoiceCache::save(*view, composerForum(key));
+    }
+    Loaded load(const std::string& key) override {
+        auto view = ZQCAudioRecordView::create({0, 0, 320, 216});
+        if (!ZQCSendThreadVoiceCache::load(*view, composerForum(key)))
+            return std::optional<std::string>();
+        return std::optional<std::string>(view->voiceUploadedMD5());
+    }
 };
 
 class GiftStateStore final : public StoreAdapter {
@@ -554,6 +614,8 @@ std::vector<std::shared_ptr<StoreAdapter>> allStores() {
         std::make_shared<PurchaseTableStore>(),
         std::make_shared<ForumDraftStore>(),
         std::make_shared<ComposerDraftStore>(),
+        std::make_shared<ComposerVideoDraftStore>(),
+        std::make_shared<ComposerVoiceDraftStore>(),
         std::make_shared<GiftStateStore>(),
         std::make_shared<ReplyDraftStore>(),
         std::make_shared<IMStoreStore>(),

@@ -50,7 +50,8 @@ const char* CommandLine::usage() {
            "  --settings FILE    a JSON object whose \"signSuffix\" is the key the client signs\n"
            "                     its calls with, and whose passport keys (\"passportAppKey\",\n"
            "                     \"passportDeviceIdKey\", \"passportPackageSign\", \"passportVoiceKey\")\n"
-           "                     are the passport's (the client's settings file must give the same)\n"
+           "                     are the passport's, and whose \"shareKey\" checks what other applications\n"
+           "                     share into a forum (the client's settings file must give the same)\n"
            "  --help, -h         print this and exit\n";
 }
 

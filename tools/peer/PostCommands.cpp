@@ -77,6 +77,10 @@ std::shared_ptr<PostCommands> PostCommands::install(Server& server, std::string 
                     .count();
             servePostedPictures(post.content, *media, *pictures);
             const int64_t id = posted->add(post);
+            const auto standing = self->standingOf(uid);
+            const auto flag = [](bool set, const char* on) {
+                return std::string(set ? on : "0");
+            };
             return Response::jsonValue(base::Value(base::Dictionary::create({
                 {"error_code", "0"},
                 {"error_msg", ""},
@@ -85,9 +89,10 @@ std::shared_ptr<PostCommands> PostCommands::install(Server& server, std::string 
                 {"msg", ""},
                 {"pre_msg", ""},
                 {"color_msg", ""},
-                {"anti_stat",
-                 base::Value(base::Dictionary::create(
-                     {{"block_stat", "0"}, {"hide_stat", "0"}, {"vcode_stat", "0"}, {"has_chance", "0"}}))},
+                {"anti_stat", base::Value(base::Dictionary::create({{"block_stat", flag(standing.blocked, "2")},
+                                                                    {"hide_stat", flag(standing.hidden, "1")},
+                                                                    {"vcode_stat", flag(standing.coded, "1")},
+                                                                    {"has_chance", flag(standing.chance, "1")}}))},
             })));
         }));
     return commands;
@@ -131,6 +136,18 @@ void PostCommands::liftRestrictions(const std::string& uid) {
     std::lock_guard lock(mutex_);
     muted_.erase(uid);
     coded_.erase(uid);
+    standings_.erase(uid);
+}
+
+void PostCommands::setStanding(const std::string& uid, Standing standing) {
+    std::lock_guard lock(mutex_);
+    standings_[uid] = standing;
+}
+
+PostCommands::Standing PostCommands::standingOf(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    const auto found = standings_.find(uid);
+    return found == standings_.end() ? Standing{} : found->second;
 }
 
 bool PostCommands::isMuted(const std::string& uid) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -58,8 +59,20 @@ public:
     void muteUser(const std::string& uid);
     // From now on, `uid` must type the verification code with each post.
     void requireCode(const std::string& uid);
-    // Drops both.
+    // Drops both, and any standing below.
     void liftRestrictions(const std::string& uid);
+
+    // The account's standing the service reports with each accepted post
+    // ("anti_stat"): blocked by the system (block_stat 2), its posts hidden or
+    // needing codes, and whether it may ask to be restored.
+    struct Standing {
+        bool blocked = false;
+        bool hidden = false;
+        bool coded = false;
+        bool chance = false;
+    };
+    void setStanding(const std::string& uid, Standing standing);
+    Standing standingOf(const std::string& uid) const;
 
     // The pictures `content` names, served under the upload folder in list
     // and original size.
@@ -73,6 +86,7 @@ private:
     mutable std::mutex mutex_;
     std::set<std::string> muted_;
     std::set<std::string> coded_;
+    std::map<std::string, Standing> standings_;
 };
 
 } // namespace peer

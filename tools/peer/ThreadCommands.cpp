@@ -3,6 +3,7 @@
 #include "peer/AccountCommands.h"
 #include "peer/ForumApi.h"
 #include "peer/ForumRights.h"
+#include "peer/PictureHost.h"
 #include "peer/PostCommands.h"
 #include "peer/Response.h"
 #include "peer/Server.h"
@@ -10,6 +11,7 @@
 #include "platform/base/Digest.h"
 #include "platform/base/Value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 
@@ -99,6 +101,31 @@ std::shared_ptr<ThreadCommands> ThreadCommands::install(Server& server, std::str
                      }
                      return ForumApi::errorReply(PostCommands::kPostMissingCode, "该贴已被删除");
                  }));
+    server.route(
+        kTransferPath, ForumApi::requireSign(signSuffix, [weak, server = &server](const Request& request) {
+            auto self = weak.lock();
+            const auto urls = request.formValue("urls[]");
+            const auto forum = request.formValue("kw");
+            if (!self || !urls || urls->empty() || !forum || forum->empty())
+                return ForumApi::errorReply(PostCommands::kPostMissingCode, "参数错误");
+            auto pictures = base::Array::create();
+            size_t start = 0;
+            while (start <= urls->size()) {
+                const size_t end = std::min(urls->find('&', start), urls->size());
+                if (end > start) {
+                    int64_t pid = 0;
+                    {
+                        std::lock_guard lock(self->mutex_);
+                        pid = self->nextCoverPid_++;
+                    }
+                    pictures->add(base::Value(base::Dictionary::create(
+                        {{"url", PictureHost::urlOf(*server, coverName(pid))}, {"pid", std::to_string(pid)}})));
+                }
+                start = end + 1;
+            }
+            return Response::jsonValue(
+                base::Value(base::Dictionary::create({{"error_code", "0"}, {"pics", base::Value(pictures)}})));
+        }));
     server.route(
         kPrefixPath, ForumApi::requireSign(signSuffix, [](const Request&) {
             return Response::jsonValue(base::Value(base::Dictionary::create({

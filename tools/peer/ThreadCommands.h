@@ -36,6 +36,13 @@ public:
     static constexpr const char* kPrefixText = "【#type#】";
     static constexpr const char* kPrefixTypes = "风光 人像 街拍 器材";
     static constexpr const char* kSucceededText = "发贴成功";
+    // A video's cover made a picture of the forum ("/c/c/img/transferUrl2Pid":
+    // "urls[]", addresses joined by "&", and the forum "kw"): each address
+    // gets a new id from kFirstCoverPid on and the address coverUrl() of that
+    // id, where a test may serve the picture.
+    static constexpr const char* kTransferPath = "/c/c/img/transferUrl2Pid";
+    static constexpr int64_t kFirstCoverPid = 700000001;
+    static std::string coverName(int64_t pid) { return "forum/" + std::to_string(pid); }
 
     struct Thread {
         int64_t id = 0;
@@ -68,6 +75,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Thread> threads_;
     std::set<std::string> coded_;
+    int64_t nextCoverPid_ = kFirstCoverPid;
 };
 
 } // namespace peer

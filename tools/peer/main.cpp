@@ -9,6 +9,7 @@
 #include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
 #include "peer/SampleInterestTags.h"
+#include "peer/ShareCommands.h"
 #include "peer/StoreCommands.h"
 #include "peer/Server.h"
 #include "peer/TailCommands.h"
@@ -28,7 +29,8 @@
 
 namespace {
 
-// A secret of the JSON settings file ("signSuffix", the passport's keys),
+// A secret of the JSON settings file ("signSuffix", the passport's keys,
+// "shareKey"),
 // kept off the command line; empty when the file does not name it.
 std::string readSetting(const char* path, const char* key) {
     auto bytes = base::FileManager::readFile(path);
@@ -98,6 +100,12 @@ int main(int argc, char** argv) {
     peer::TailCommands::install(server, signSuffix);
     auto passportService = peer::PassportService::install(server, passport, options.fixtureFolder);
     auto accounts = peer::AccountCommands::install(server, signSuffix);
+    // Shares from other applications carry a check made with the
+    // deployment's share key; without one the share command stays off.
+    if (auto shareKey = readSetting(line.value().settingsFile.c_str(), "shareKey"); !shareKey.empty()) {
+        peer::ShareCommands::install(server, signSuffix, std::move(shareKey),
+                                     [](const std::string& forum) { return forum == peer::SampleForum::kForumName; });
+    }
     // The IM side needs the deployment's salt; without one it stays off.
     std::shared_ptr<peer::ImService> im;
     if (auto salt = peer::ImService::saltFromHex(

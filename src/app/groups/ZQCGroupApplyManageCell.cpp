@@ -25,7 +25,7 @@ namespace {
 
 constexpr uint64_t kPortraitType = 1;
 constexpr double kNameLeft = 80;
-constexpr ui::EdgeInsets kButtonCaps{10, 10, 10, 10};
+constexpr ui::EdgeInsets kApplyButtonCaps{10, 10, 10, 10};
 
 double windowWidth() {
     return static_cast<double>(getZQCWindowWidth());
@@ -79,7 +79,7 @@ void ZQCGroupApplyManageCell::setupUI() {
     for (const auto& [key, state] : {std::pair{"btn_new_test_n", ui::ControlState::Normal},
                                      std::pair{"btn_new_test_s", ui::ControlState::Highlighted}}) {
         auto image = ZQCSkinImage::imageForKey(key);
-        confirmButton_->setBackgroundImage(image ? image->resizableImage(kButtonCaps) : nullptr, state);
+        confirmButton_->setBackgroundImage(image ? image->resizableImage(kApplyButtonCaps) : nullptr, state);
     }
     confirmButton_->addTarget(
         base::weakFrom(*this), [this](ui::Control&, const ui::Event&) { confirm(); }, ui::ControlEvent::TouchUpInside);

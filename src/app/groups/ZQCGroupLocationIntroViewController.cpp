@@ -21,7 +21,7 @@ constexpr double kPictureTop = 63;
 constexpr ui::Size kPictureSize{288, 218};
 constexpr double kButtonTop = 313;
 constexpr ui::Size kButtonSize{284, 40};
-constexpr ui::EdgeInsets kButtonCaps{17, 7, 18, 8};
+constexpr ui::EdgeInsets kIntroButtonCaps{17, 7, 18, 8};
 
 const char* const kForumSlogan[] = {"吧友群,是与", "本吧吧友", "交流的不二之选"};
 const char* const kPlaceSlogan[] = {"地点群，是与", "周边好友", "聊天玩乐的利器"};
@@ -106,7 +106,7 @@ void ZQCGroupLocationIntroViewController::layoutPage() {
     for (const auto& [key, state] :
          {std::pair{"btn_jq_n", ui::ControlState::Normal}, std::pair{"btn_jq_s", ui::ControlState::Highlighted}}) {
         auto image = ZQCSkinImage::imageForKey(key);
-        createButton_->setBackgroundImage(image ? image->resizableImage(kButtonCaps) : nullptr, state);
+        createButton_->setBackgroundImage(image ? image->resizableImage(kIntroButtonCaps) : nullptr, state);
     }
     createButton_->setTitle(base::format("当前可创建%ld个群组", static_cast<long>(canCreateCount())));
     createButton_->setTitleColor(ui::Color::opaqueWhite());

@@ -24,7 +24,7 @@ constexpr double kFirstButtonGap = 32;
 constexpr double kSecondButtonGap = 20;
 constexpr double kTipGap = 8;
 constexpr double kTipHeight = 14;
-constexpr ui::EdgeInsets kButtonCaps{17, 7, 18, 8};
+constexpr ui::EdgeInsets kTypeButtonCaps{17, 7, 18, 8};
 
 struct TypeChoice {
     long tag;
@@ -42,7 +42,7 @@ constexpr TypeChoice kChoices[] = {
 
 std::shared_ptr<const ui::Image> stretched(const char* key) {
     auto image = ZQCSkinImage::imageForKey(key);
-    return image ? image->resizableImage(kButtonCaps) : nullptr;
+    return image ? image->resizableImage(kTypeButtonCaps) : nullptr;
 }
 
 } // namespace

@@ -31,7 +31,7 @@ constexpr double kPictureTop = 20;
 constexpr ui::Rect kHeaderInPicture{85, 43, 70, 70};
 constexpr double kButtonGap = 18;
 constexpr ui::Size kButtonSize{292, 44};
-constexpr ui::EdgeInsets kButtonCaps{20, 5, 20, 5};
+constexpr ui::EdgeInsets kHeaderButtonCaps{20, 5, 20, 5};
 
 } // namespace
 
@@ -117,7 +117,7 @@ void ZQCGroupUploadHeaderViewController::layoutPage() {
     for (const auto& [key, state] : {std::pair{"button_jq_n", ui::ControlState::Normal},
                                      std::pair{"button_jq_s", ui::ControlState::Highlighted}}) {
         auto image = ZQCSkinImage::imageForKey(key);
-        uploadCameraButton_->setBackgroundImage(image ? image->resizableImage(kButtonCaps) : nullptr, state);
+        uploadCameraButton_->setBackgroundImage(image ? image->resizableImage(kHeaderButtonCaps) : nullptr, state);
     }
     uploadCameraButton_->setTitle(std::string("上传头像"));
     uploadCameraButton_->setTitleColor(ui::Color::opaqueWhite());

@@ -12,6 +12,7 @@
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/storage/MXPCache.h"
+#include "mxp/core/storage/MXPStorage.h"
 #include "mxp/ui/Hardware.h"
 #include "mxp/ui/controls/MXPAlertView.h"
 
@@ -247,8 +248,10 @@ MXPCache& ZQCXiaoYingManager::loadCache() {
 bool ZQCXiaoYingManager::saveDraft(const base::Value& draft, const std::string& forumId) {
     if (!draft.hasValue() || forumId.empty())
         return false;
-    loadCache().setObj(draft, forumId);
-    return true;
+    // A draft is on disk once this returns, so it outlives a killed process
+    // (the cache's own writes wait their turn on a background queue).
+    (void)loadCache();
+    return MXPStorage(kDraftNameSpace, kMXPStorageTypeFile).saveCodingObject(draft, forumId).ok();
 }
 
 base::Value ZQCXiaoYingManager::loadDraftWithForumId(const std::string& forumId) {
@@ -260,8 +263,10 @@ base::Value ZQCXiaoYingManager::loadDraftWithForumId(const std::string& forumId)
 bool ZQCXiaoYingManager::deleteDraftWithForumId(const std::string& forumId) {
     if (forumId.empty())
         return false;
-    loadCache().removeObjcetForKey(forumId);
-    return true;
+    (void)loadCache();
+    // Gone before this returns, so a deleted draft never comes back.
+    const MXPStorage storage(kDraftNameSpace, kMXPStorageTypeFile);
+    return storage.removeDataForKey(forumId).ok() || !storage.isObjectForKeyExist(forumId);
 }
 
 bool ZQCXiaoYingManager::canSendXiaoYing() const {

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+class MXPCache;
 
 namespace ui {
 class Image;
@@ -62,6 +65,16 @@ public:
     void selectPhoto();
     void takePhoto();
 
+    // The strip kept across runs in the namespace "MultiImageTemp" under a
+    // slot (kSlot, or one per owner such as a forum's draft): each photo
+    // written before the call returns. Loading replaces the strip's photos;
+    // removing empties the strip and forgets only that slot.
+    static constexpr const char* kCacheNameSpace = "MultiImageTemp";
+    static constexpr const char* kSlot = "photos";
+    void saveToCache(const std::string& slot = kSlot);
+    void loadFromCache(const std::string& slot = kSlot);
+    void removeCache(const std::string& slot = kSlot);
+
 protected:
     explicit ZQCMultiImageView(const ui::Rect& frame) : ui::View(frame) {}
 
@@ -73,6 +86,9 @@ private:
     bool enabled_ = true;
     std::weak_ptr<ZQCMultiImageViewDelegate> delegate_;
     std::weak_ptr<ui::NavigationController> navigation_;
+    // Made on first use, in the namespace of the view's kept pictures.
+    std::shared_ptr<MXPCache> pictureCache_;
+    MXPCache& pictureCache();
 
     void pick(PhotoSource source);
 };

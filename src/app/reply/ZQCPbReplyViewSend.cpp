@@ -330,13 +330,7 @@ void ZQCPbReplyView::onCompletion(ZQCPbReplayModel& model) {
         ZQCNewStatisticLogService::sharedInstance()->logStat("bb_post", kReplyStatType);
         ZQCRoravaPicDisplayView::addRoravaSendCount();
     }
-    if (anti.isVcoded() || anti.isHidden()) {
-        if (!anti.hasNoVCodeAlertState())
-            anti.invokeAlertViewWithViewController(self, anti.hasChance() ? ZQCAntiStat::kVCodeWithChance
-                                                                          : ZQCAntiStat::kVCodeWithoutChance);
-    } else if (anti.hasNoVCodeAlertState()) {
-        anti.removeNoVCodeAlertState();
-    }
+    anti.invokeVCodeAlertAfterPost(self);
 
     const std::string sentText = inputBar_->contentString();
     if (inputPanel_) {

@@ -4,11 +4,13 @@
 #include "app/items/ZQCPBAddPostItem.h"
 #include "app/items/ZQCPBCellItem.h"
 #include "app/items/ZQCPBListItem.h"
+#include "app/items/ZQCPbReplyItem.h"
 #include "app/messageconfig/ZQCPbAppendContentMessageDataConfig.h"
 #include "app/network/ZQCReachabilityService.h"
 #include "app/photos/ZQCMultiImageView.h"
 #include "app/reply/ZQCPbReplayModel.h"
 #include "app/request/ZQCModelErrors.h"
+#include "app/services/ZQCAntiStat.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/widgets/ZQCAudioRecordView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
@@ -221,10 +223,43 @@ void ZQCPBContentAppendViewController::doSendThread() {
     pbReplyModel_->postPBContentAndFloorIsAddition(content);
 }
 
+ZQCAntiStat& ZQCPBContentAppendViewController::antiStat() {
+    if (!antiStat_)
+        antiStat_ = std::make_shared<ZQCAntiStat>();
+    return *antiStat_;
+}
+
+void ZQCPBContentAppendViewController::showRestrictionAlerts(bool succeeded) {
+    auto& anti = antiStat();
+    const auto& item = pbReplyModel_->pbReplyItem();
+    anti.antiStatItem = item ? item->antiStat : nullptr;
+    auto self = std::static_pointer_cast<ui::AlertViewDelegate>(
+        std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this)));
+    if (anti.isSystemBlocked())
+        anti.invokeAlertViewWithViewController(self, anti.hasChance() ? ZQCAntiStat::kBlockedWithChance
+                                                                      : ZQCAntiStat::kBlockedWithoutChance);
+    if (!succeeded)
+        return;
+    anti.invokeVCodeAlertAfterPost(self);
+}
+
+void ZQCPBContentAppendViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {
+    // The block alert is tag 0; the verification-code alerts are 1 (with a
+    // way back) and 2 (without).
+    const long tag = alert.tag();
+    if ((tag == 0 || tag == 1) && buttonIndex == 1) {
+        pushAccountPage();
+        return;
+    }
+    if ((tag == 1 || tag == 2) && buttonIndex == 0)
+        antiStat().saveNoVCodeAlertState();
+}
+
 void ZQCPBContentAppendViewController::handleModel() {
     const auto& api = pbReplyModel_->serverApi();
     if (!api)
         return;
+    showRestrictionAlerts(api->state() == MXPServerAPI::kSucceeded && !api->error());
     switch (api->state()) {
     case MXPServerAPI::kSucceeded: {
         const int64_t already = appendNumber(addPostItem_ ? addPostItem_->alreadyCount : std::nullopt).value_or(0);

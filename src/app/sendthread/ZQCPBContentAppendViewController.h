@@ -11,6 +11,7 @@ class MXPMessageManager;
 class ZQCPBAddPostItem;
 class ZQCPBListItem;
 class ZQCPbAppendContentMessageDataConfig;
+class ZQCAntiStat;
 class ZQCPbReplayModel;
 
 // Appends content to one's own thread: the composer without title or draft,
@@ -44,6 +45,10 @@ public:
 
     // ui::TextViewDelegate
     void didChange(ui::TextView& view) override;
+    // The restriction alerts: "申请一键恢复" opens the account page, "不再提醒"
+    // keeps the user from the verification-code alerts.
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
+    ZQCAntiStat& antiStat();
 
 protected:
     ZQCPBContentAppendViewController();
@@ -56,11 +61,13 @@ private:
     void layoutUI();
     void layoutData();
     void handleModel();
+    void showRestrictionAlerts(bool succeeded);
 
     std::shared_ptr<ZQCPBListItem> pbListItem_;
     std::shared_ptr<ZQCPBAddPostItem> addPostItem_;
     std::function<void(const base::Value&)> onSendThreadSuccess_;
     std::shared_ptr<ZQCPbReplayModel> pbReplyModel_;
+    std::shared_ptr<ZQCAntiStat> antiStat_;
     std::shared_ptr<ui::Label> appendTimeLabel_;
     std::shared_ptr<ui::Label> appendTitleLabel_;
 };

@@ -2,9 +2,13 @@
 
 #include "app/database/EditorDraftData.h"
 #include "app/database/ZQCDBService.h"
+#include "app/photos/ZQCMultiImageView.h"
+#include "app/photos/ZQCRoravaPicDisplayView.h"
 #include "app/utils/NSStringUtils.h"
 
 #include "mxp/core/MXPLog.h"
+
+#include "platform/base/StringUtils.h"
 
 #include <algorithm>
 
@@ -36,6 +40,22 @@ bool writeThrough(ZQCDBService& database, const ZQCForumDraftList::List& list) {
 }
 
 } // namespace
+
+std::optional<std::string> forumKey(const std::optional<std::string>& fid) {
+    if (!fid || fid->empty() || !std::all_of(fid->begin(), fid->end(), base::isAsciiDigit))
+        return std::nullopt;
+    return fid;
+}
+
+std::optional<std::string> photoSlot(const std::optional<std::string>& fid) {
+    const auto key = forumKey(fid);
+    return key ? std::optional<std::string>(std::string(ZQCMultiImageView::kSlot) + "_" + *key) : std::nullopt;
+}
+
+std::optional<std::string> hugSlot(const std::optional<std::string>& fid) {
+    const auto key = forumKey(fid);
+    return key ? std::optional<std::string>(std::string(ZQCRoravaPicDisplayView::kSlot) + "_" + *key) : std::nullopt;
+}
 
 std::shared_ptr<EditorDraftData> draftOfForum(const ZQCForumDraftList::List& list,
                                               const std::optional<std::string>& fid) {

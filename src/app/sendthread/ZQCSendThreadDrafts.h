@@ -30,6 +30,14 @@ struct ZQCSendThreadDraftContents {
 // whose save returned is there after the process is killed.
 namespace ZQCSendThreadDrafts {
 
+// The forum id as a key of the draft's other parts: only an id of digits
+// names a slot or a file.
+std::optional<std::string> forumKey(const std::optional<std::string>& fid);
+// The photo strip's and the hug picture's slots of the forum's draft: each
+// forum keeps its own, so one forum's pictures never go out in another.
+std::optional<std::string> photoSlot(const std::optional<std::string>& fid);
+std::optional<std::string> hugSlot(const std::optional<std::string>& fid);
+
 // The forum's draft to show: the first record of `fid` not marked deleted.
 std::shared_ptr<EditorDraftData> draftOfForum(const ZQCForumDraftList::List& list,
                                               const std::optional<std::string>& fid);

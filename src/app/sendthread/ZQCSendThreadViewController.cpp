@@ -11,15 +11,19 @@
 #include "app/cells/ZQCRichMediaTipView.h"
 #include "app/reply/ZQCLocationTableViewController.h"
 #include "app/reply/ZQCReplyText.h"
+#include "app/reply/ZQCRichMediaPanel.h"
 #include "app/sendthread/ZQCSendThreadDrafts.h"
 #include "app/sendthread/ZQCSendThreadText.h"
 #include "app/sendthread/ZQCSendThreadVoiceCache.h"
 #include "app/sendthread/ZQCThreadPrefixWheel.h"
 #include "app/sendthread/ZQCThreadPrefixes.h"
 #include "app/services/ZQCRichMediaManager.h"
+#include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
+#include "app/settings/ZQCWebConfig.h"
 #include "app/uifoundation/ZQCNavigationCustomItem.h"
+#include "app/uifoundation/ZQCWebViewController.h"
 #include "app/widgets/ZQCAudioRecordView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -30,6 +34,7 @@
 #include "mxp/mvc/MXPServerAPI.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/StringFormat.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/NavigationItem.h"
@@ -40,6 +45,7 @@
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/text/TextField.h"
+#include "platform/ui/view/Window.h"
 
 namespace {
 
@@ -78,6 +84,7 @@ void ZQCSendThreadViewController::registerTasks(MXPMessageManager& bus) {
                 return nullptr;
             auto composer = create();
             composer->takeParameters(*config);
+            ZQCNewStatisticLogService::sharedInstance()->logStat("frs_send_text", 2);
             if (auto navigation = config->navigationController.lock())
                 navigation->pushViewController(composer, true);
             return nullptr;
@@ -85,6 +92,7 @@ void ZQCSendThreadViewController::registerTasks(MXPMessageManager& bus) {
 }
 
 void ZQCSendThreadViewController::takeParameters(const ZQCSendThreadMessageDataConfig& config) {
+    fatherViewController_ = config.fatherViewController;
     setFid(config.fID, config.fName, config.ZQSStr);
     setPostPrefix(config.isHasPrefix, config.prefixMode, config.prefixType, config.prefixText);
     enabledSendVoiceThread_ = config.enabledSendVoiceThread;
@@ -214,9 +222,12 @@ void ZQCSendThreadViewController::setupSubViews() {
     view()->addSubview(multiImageView_);
     voiceView_ = ZQCAudioRecordView::create({0, view()->bounds().height(), width, kComposerPanelHeight});
     view()->addSubview(voiceView_);
+    setupVoiceCallbacks();
     roravaView_ = ZQCRoravaPicDisplayView::create({0, panelTop, width, kComposerPanelHeight});
     roravaView_->setHidden(true);
     view()->addSubview(roravaView_);
+    setupAttachmentViews();
+    setupRichMediaPanel();
 
     sendButton_ = ui::BarButtonItem::create("发贴");
     sendButton_->setAction(self, [weak = std::weak_ptr(self)](ui::BarButtonItem&) {
@@ -329,6 +340,7 @@ bool ZQCSendThreadViewController::shouldChangeCharacters(ui::TextField&, base::U
 }
 
 bool ZQCSendThreadViewController::shouldBeginEditing(ui::TextField&) {
+    firstResponder_ = titleField_;
     hidePrefixPicker();
     showAudioView(false);
     switchToKeyboard(false);
@@ -336,6 +348,7 @@ bool ZQCSendThreadViewController::shouldBeginEditing(ui::TextField&) {
 }
 
 bool ZQCSendThreadViewController::shouldBeginEditing(ui::TextView&) {
+    firstResponder_ = contentView_;
     hidePrefixPicker();
     showAudioView(false);
     switchToKeyboard(true);
@@ -357,14 +370,39 @@ bool ZQCSendThreadViewController::shouldChangeText(ui::TextView& view, base::Utf
 void ZQCSendThreadViewController::viewDidAppear(bool animated) {
     ZQCSlideBackViewController::viewDidAppear(animated);
     observeKeyboard(true);
-    if (vcodeShowedUp_) {
-        vcodeShowedUp_ = false;
-        return;
+    restoreTheKeyboardState();
+}
+
+void ZQCSendThreadViewController::restoreTheKeyboardState() {
+    if (!firstResponder_.lock())
+        firstResponder_ = titleField_;
+    // A panel or another screen has the keyboard's place.
+    bool voicePanelShown = false;
+    if (auto window = view()->window(); window && voiceView_ && !voiceView_->isHidden()) {
+        const double top = voiceView_->convertPointToView({0, 0}, nullptr).y;
+        voicePanelShown = window->bounds().height() - top >= voiceView_->frame().height();
     }
-    if (prefixPicker_ && !prefixPicker_->isHidden())
+    if (voicePanelShown || (prefixPicker_ && !prefixPicker_->isHidden()))
         return;
-    if (!contentView_->isFirstResponder())
-        titleField_->becomeFirstResponder();
+    if (toolPanelType_ == kToolPanelEmoji || toolPanelType_ == kToolPanelPhoto || toolPanelType_ == kToolPanelRorava ||
+        toolPanelType_ == kToolPanelXiaoYing)
+        return;
+    if (!vcodeShowedUp_) {
+        // After the current event, to the input that had the focus.
+        std::weak_ptr<ZQCSendThreadViewController> weak =
+            std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
+        base::RunLoop::main().dispatch([weak] {
+            auto composer = weak.lock();
+            if (!composer)
+                return;
+            auto input = composer->firstResponder_.lock();
+            if (input == composer->titleField_)
+                composer->titleField_->becomeFirstResponder();
+            else if (input == composer->contentView_)
+                composer->contentView_->becomeFirstResponder();
+        });
+    }
+    vcodeShowedUp_ = false;
 }
 
 void ZQCSendThreadViewController::viewWillDisappear(bool animated) {
@@ -390,11 +428,9 @@ void ZQCSendThreadViewController::selectAudio() {
         ZQCProgressHUD::showAttentionWithStatus(*canSendVoiceThreadTips_);
         return;
     }
-    if (multiImageView_)
-        multiImageView_->setHidden(true);
-    if (roravaView_)
-        roravaView_->setHidden(true);
+    removeAllViews();
     hidePrefixPicker();
+    view()->endEditing(true);
     showAudioView(true);
 }
 
@@ -405,6 +441,8 @@ void ZQCSendThreadViewController::showAudioView(bool show) {
     frame.origin.y = view()->bounds().height() - (show ? frame.height() : 0);
     voiceView_->setFrame(frame);
     voiceView_->setHidden(!show);
+    if (richMediaPanel_ && richMediaPanel_->audioButton())
+        richMediaPanel_->audioButton()->setSelected(show);
     if (!show)
         return;
     titleField_->resignFirstResponder();
@@ -431,6 +469,17 @@ void ZQCSendThreadViewController::handleLocationTip() {
         nullptr);
 }
 
+void ZQCSendThreadViewController::alertViewClickedButtonAtIndex(ui::AlertView&, long buttonIndex) {
+    if (buttonIndex == 1)
+        pushAccountPage();
+}
+
+void ZQCSendThreadViewController::pushAccountPage() {
+    if (auto navigation = navigationController())
+        ZQCWebViewController::pushWebViewController(navigation, "https://" + ZQCWebConfig::webHost() + kAccountPagePath,
+                                                    false);
+}
+
 void ZQCSendThreadViewController::NavigationLeftButtHandler() {
     if (auto navigation = navigationController())
         navigation->popViewController(true);
@@ -439,6 +488,7 @@ void ZQCSendThreadViewController::NavigationLeftButtHandler() {
 void ZQCSendThreadViewController::loadDraft() {
     const auto& list = ZQCForumDraftList::loadOnce(*ZQCDBService::sharedInstance());
     const auto draft = ZQCSendThreadDrafts::draftOfForum(*list, fID_);
+    loadAttachmentDrafts(draft != nullptr);
     if (!draft)
         return;
     contentView_->setText(draft->content.value_or(""));
@@ -466,6 +516,7 @@ void ZQCSendThreadViewController::handleForumDraft() {
     contents.hasPhotos = photoCount() > 0;
     contents.hasHugPicture = hasHugPicture();
     contents.hasVoiceClip = voiceView_ && voiceView_->amrFileUrl().has_value();
+    contents.hasVideo = xiaoYingItem_ != nullptr;
     if (contents.hasHugPicture)
         contents.hugText = roravaView_->roravaString();
     if (contents.isEmpty()) {
@@ -478,6 +529,7 @@ void ZQCSendThreadViewController::handleForumDraft() {
     ZQCSendThreadDrafts::merge(*ZQCDBService::sharedInstance(), list, fID_, contents);
     if (voiceView_)
         ZQCSendThreadVoiceCache::save(*voiceView_, fID_);
+    saveAttachmentDrafts();
 }
 
 void ZQCSendThreadViewController::deleteDraftData() {
@@ -488,4 +540,5 @@ void ZQCSendThreadViewController::deleteDraftData() {
     ZQCSendThreadDrafts::remove(*ZQCDBService::sharedInstance(), list, fID_);
     if (voiceView_)
         ZQCSendThreadVoiceCache::remove(*voiceView_, fID_);
+    deleteAttachmentDrafts();
 }

@@ -2,10 +2,16 @@
 
 #include "app/media/ZQCImageUpload.h"
 #include "app/media/ZQCVoiceUploader.h"
+#include "app/media/ZQCXiaoYingKit.h"
+#include "app/photos/MHPostKitController.h"
+#include "app/photos/ZQCMultiImageView.h"
+#include "app/photos/ZQCRoravaPicDisplayView.h"
+#include "app/richtext/ZQCXiaoYingDisplayView.h"
 #include "app/uifoundation/ZQCPersonSearchViewControllerDelegate.h"
 #include "app/uifoundation/ZQCSlideBackViewController.h"
 
 #include "platform/base/Value.h"
+#include "platform/ui/controls/AlertView.h"
 #include "platform/ui/text/TextFieldDelegate.h"
 #include "platform/ui/text/TextViewDelegate.h"
 
@@ -28,10 +34,10 @@ class View;
 class MXPMessageManager;
 class MXPServerAPI;
 class ZQCAudioRecordView;
-class ZQCMultiImageView;
+class ZQCPictureModel;
 class ZQCPlaceHolderTextView;
+class ZQCRichMediaPanel;
 class ZQCRichMediaTipView;
-class ZQCRoravaPicDisplayView;
 class ZQCSendThreadMessageDataConfig;
 // Tool bar, emoticons, mentions, bubbles and tails.
 class ZQCBubbleListView;
@@ -48,6 +54,7 @@ class ZQCUserItem;
 namespace base {
 class Notification;
 }
+class ZQCXiaoYingItem;
 
 // The new-thread composer: a title (with the forum's prefix when it offers
 // any), the text and the attachments, sent to "/c/c/thread/add" after the
@@ -58,7 +65,13 @@ class ZQCSendThreadViewController : public ZQCSlideBackViewController,
                                     public ui::TextFieldDelegate,
                                     public ui::TextViewDelegate,
                                     public ZQCVoiceUploaderDelegate,
-                                    public ZQCImageUploadDelegate {
+                                    public ZQCImageUploadDelegate,
+                                    public ZQCMultiImageViewDelegate,
+                                    public ZQCRoravaPicDisplayViewDelegate,
+                                    public MHPostKitControllerDelegate,
+                                    public XiaoYingShareDelegate,
+                                    public TZQCXiaoYingDisplayViewDelegate,
+                                    public ui::AlertViewDelegate {
 public:
     static constexpr int64_t kOpenCommand = 3000035;
     static constexpr int kTitleFieldTag = 5021;
@@ -150,19 +163,10 @@ public:
     // --- Tool bar and keyboard, emoticons and mentions, bubbles and tails ---
     static constexpr double kToolBarHeight = 47;
     static constexpr double kToolButtonSize = 42;
-    static constexpr double kAttachmentPanelHeight = 216;
     static constexpr int64_t kBubbleCommand = 3001001;
     static constexpr const char* kTooManyEmoticonsText = "一次最多发送10个表情哦~";
     static constexpr const char* kMemberAlertTitle = "提示";
     static constexpr const char* kMemberAlertText = "开通会员即可使用";
-    // What last took the keyboard's place.
-    enum ToolPanel : int32_t {
-        kKeyboardPanel = 0,
-        kEmojiPanel = 1,
-        kPhotoPanel = 3,
-        kRoravaPanel = 5,
-        kVideoPanel = 6
-    };
     // Where the text sits under the title line: the offsets its
     // "contentTextView.top/left/right/height" placements name.
     struct TextPlacement {
@@ -176,10 +180,6 @@ public:
     void adjustToolBarPositionWithKeyboardHeight(double height, bool animated);
     // Keeps the caret in contCurrRange and takes the focus from both inputs.
     void resetToolbarFrame();
-    // Hides every attachment panel and deselects its button; the tool bar stays.
-    void removeAllViews();
-    void showRichMediaPanel(bool show);
-    void selectRichMedia();
 
     void selectEmoji();
     void insertContentWithString(const std::optional<std::string>& text);
@@ -223,7 +223,6 @@ public:
     const std::shared_ptr<ui::ImageView>& xiaoYingDotImageView() const { return xiaoYingDotImageView_; }
     const std::shared_ptr<ui::ImageView>& dotImageViewForBubble() const { return dotImageViewForBubble_; }
     const std::shared_ptr<ui::ImageView>& dotImageViewForTail() const { return dotImageViewForTail_; }
-    const std::shared_ptr<ZQCRichMediaPanel>& richMediaPanel() const { return richMediaPanel_; }
     const std::shared_ptr<ZQCEmoticonPanel>& emojiPanel() const { return emojiPanel_; }
     const std::shared_ptr<ZQCMemberPanel>& memberPanel() const { return memberPanel_; }
     const std::shared_ptr<ZQCBubbleListView>& bubbleListView() const { return bubbleListView_; }
@@ -233,11 +232,70 @@ public:
     double toolBarBottomConstant() const { return toolBarBottom_; }
     const TextPlacement& textPlacement() const { return textPlacement_; }
     double keyboardHeight() const { return keyboardHeight_; }
-    int32_t toolPanelType() const { return toolPanelType_; }
     base::Utf16Range contCurrRange() const { return contCurrRange_; }
     const std::optional<std::string>& bubbleUrl() const { return bubbleUrl_; }
     const std::optional<std::string>& bubbleFormat() const { return bubbleFormat_; }
     // --- end of the tool bar block ---
+    // --- Attachments, their panels and their draft slots ---
+    // What last took the keyboard's place.
+    enum ToolPanelType : int32_t {
+        kToolPanelKeyboard = 0,
+        kToolPanelEmoji = 1,
+        kToolPanelPhoto = 3,
+        kToolPanelRorava = 5,
+        kToolPanelXiaoYing = 6
+    };
+    static constexpr double kPanelHeight = 216;
+    static constexpr const char* kRoravaLimitTitle = "非会员每天只能使用3次抱抱配图";
+    static constexpr const char* kRoravaLimitMessage = "开通Zequa会员使用无限制";
+    static constexpr const char* kVideoRecordedText = "录制视频成功";
+    static constexpr const char* kVideoFailedText = "上传视频失败，请重新再试";
+
+    // Photos: the strip in place of the keyboard, the picker at once when empty.
+    void selectPhoto();
+    // The hug picture: the held one in its view, else the picture-post kit.
+    void showRorAvaViewController();
+    // The video: the attached one's preview, else the kit's camera.
+    void selectXiaoYingVideo();
+    void createXiaoYingDisplayView();
+    void showXiaoYingDisplayView();
+    void handleXingYingDot();
+    void clearXiaoYing();
+
+    // Panels: at most one is shown; each opening hides the others first.
+    void removeAllViews();
+    bool removeRichMediaPanel();
+    bool removeAudioView();
+    bool removeRorAvaImageView();
+    bool removePhotoView();
+    void selectRichMedia();
+    void showRichMediaPanel(bool show);
+
+    int32_t toolPanelType() const { return toolPanelType_; }
+    const std::shared_ptr<ZQCXiaoYingItem>& xiaoYingItem() const { return xiaoYingItem_; }
+    const std::shared_ptr<ZQCXiaoYingDisplayView>& xiaoYingDisplayView() const { return xiaoYingDisplayView_; }
+    const std::shared_ptr<ZQCRichMediaPanel>& richMediaPanel() const { return richMediaPanel_; }
+
+    // ZQCMultiImageViewDelegate, ZQCRoravaPicDisplayViewDelegate,
+    // MHPostKitControllerDelegate, XiaoYingShareDelegate,
+    // TZQCXiaoYingDisplayViewDelegate
+    void multiImageViewDataDidChange(ZQCMultiImageView& view) override;
+    void roravaImageDidChange(bool shown) override;
+    void postKitControllerDidReturn(MHPostKitController& kit, const std::shared_ptr<const ui::Image>& image,
+                                    const std::string& content) override;
+    void postKitControllerDidCancel(MHPostKitController& kit) override;
+    void videoShareResult(int32_t result, const XiaoYingVideoShareInfo& info) override;
+    void zqcXiaoYingDisplayViewDidClickDelete(ZQCXiaoYingDisplayView& view) override;
+    // Gives the focus back to the input that had it, unless a panel or a
+    // verification-code view has the keyboard's place.
+    void restoreTheKeyboardState();
+
+    // The restriction alerts shown with this screen as their listener:
+    // button 1 opens the account page.
+    static constexpr const char* kAccountPagePath = "/mo/q/account_page";
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) override;
+    void pushAccountPage();
+    // --- end of attachments ---
 
 protected:
     ZQCSendThreadViewController();
@@ -345,7 +403,6 @@ private:
     // The rich-media panel, badges and dots, the bubble list, tip and preview.
     void finishToolBarSetup();
     void setUPOrangeView();
-    void setupRichMediaPanel();
     void setupBubbleTip();
     void popupTipView();
     // Typing in the title takes the tip away.
@@ -371,7 +428,6 @@ private:
     base::Utf16Range caret() const;
     std::shared_ptr<ZQCSendThreadListeners> listeners();
 
-    std::weak_ptr<ui::ViewController> fatherViewController_;
     std::shared_ptr<ZQCAutoLayoutScrollView> contentBgScrollView_;
     std::shared_ptr<ui::View> toolbar_;
     std::shared_ptr<ui::Button> photoButton_;
@@ -387,7 +443,6 @@ private:
     std::shared_ptr<ui::ImageView> xiaoYingDotImageView_;
     std::shared_ptr<ui::ImageView> dotImageViewForBubble_;
     std::shared_ptr<ui::ImageView> dotImageViewForTail_;
-    std::shared_ptr<ZQCRichMediaPanel> richMediaPanel_;
     std::shared_ptr<ZQCEmoticonPanel> emojiPanel_;
     std::shared_ptr<ZQCMemberPanel> memberPanel_;
     std::shared_ptr<ZQCBubbleListView> bubbleListView_;
@@ -400,7 +455,6 @@ private:
     std::shared_ptr<void> tailObserver_;
     double toolBarBottom_ = 0;
     double keyboardHeight_ = 0;
-    int32_t toolPanelType_ = kKeyboardPanel;
     TextPlacement textPlacement_;
     base::Utf16Range currentRange_;
     base::Utf16Range contCurrRange_;
@@ -410,4 +464,29 @@ private:
     std::optional<std::string> bubbleEndTime_;
     double heightForBubbleView_ = 0;
     // --- end of the tool bar block ---
+    // --- Attachments, their panels and their draft slots ---
+    void setupRichMediaPanel();
+    void setupVoiceCallbacks();
+    void beforeRecordVoice();
+    void finishedRecordVoice();
+    void setRecordingLock(bool locked);
+    void setupAttachmentViews();
+    void loadAttachmentDrafts(bool hasRecord);
+    void saveAttachmentDrafts();
+    void deleteAttachmentDrafts();
+    void loadXiaoYingDraft();
+    void onXiaoYingVideoSuccess();
+    void onXiaoYingVideoFail();
+    void onXiaoYinSendSuccess(MXPServerAPI& api);
+    void showPanel(const std::shared_ptr<ui::View>& panel);
+
+    std::weak_ptr<ui::ViewController> fatherViewController_;
+    // The input that last began editing.
+    std::weak_ptr<ui::View> firstResponder_;
+    int32_t toolPanelType_ = kToolPanelKeyboard;
+    std::shared_ptr<ZQCXiaoYingItem> xiaoYingItem_;
+    std::shared_ptr<ZQCXiaoYingDisplayView> xiaoYingDisplayView_;
+    std::shared_ptr<ZQCPictureModel> pictureModel_;
+    std::shared_ptr<ZQCRichMediaPanel> richMediaPanel_;
+    // --- end of attachments ---
 };

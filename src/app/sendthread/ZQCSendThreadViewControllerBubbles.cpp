@@ -70,7 +70,6 @@ void ZQCSendThreadViewController::takeBubbleParameters(const ZQCSendThreadMessag
 }
 
 void ZQCSendThreadViewController::finishToolBarSetup() {
-    setupRichMediaPanel();
     setUPOrangeView();
     heightForBubbleView_ = kRowHeight + (prefixView_ ? kRowHeight : 0);
     applyTextPlacement();
@@ -153,7 +152,7 @@ void ZQCSendThreadViewController::selectPrivilege() {
         setDotShown(memberPanel_->dotImageForTail(), isUsingTail_);
     }
     resetToolbarFrame();
-    adjustToolBarPositionWithKeyboardHeight(kAttachmentPanelHeight, false);
+    adjustToolBarPositionWithKeyboardHeight(kPanelHeight, false);
     privilegeButton_->setSelected(true);
     showPanelInKeyboardPlace(memberPanel_);
 }
@@ -161,7 +160,7 @@ void ZQCSendThreadViewController::selectPrivilege() {
 void ZQCSendThreadViewController::resetBubbleListView() {
     const auto bounds = view()->bounds();
     bubbleListView_ = ZQCBubbleListView::sharedInstance();
-    bubbleListView_->setFrame({0, bounds.height() - kAttachmentPanelHeight, bounds.width(), kAttachmentPanelHeight});
+    bubbleListView_->setFrame({0, bounds.height() - kPanelHeight, bounds.width(), kPanelHeight});
     bubbleListView_->setDelegate(listeners());
     bubbleListView_->setHidden(true);
     bubbleListView_->setFatherController(std::static_pointer_cast<ui::ViewController>(base::sharedFrom(*this)));
@@ -179,7 +178,7 @@ void ZQCSendThreadViewController::selectBubble() {
     }
     view()->endEditing(true);
     const auto bounds = view()->bounds();
-    bubbleListView_->setFrame({0, bounds.height() - kAttachmentPanelHeight, bounds.width(), kAttachmentPanelHeight});
+    bubbleListView_->setFrame({0, bounds.height() - kPanelHeight, bounds.width(), kPanelHeight});
     resetToolbarFrame();
     privilegeButton_->setSelected(true);
     bubbleListView_->setHidden(false);

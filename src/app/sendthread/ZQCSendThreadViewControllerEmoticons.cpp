@@ -76,10 +76,10 @@ void ZQCSendThreadViewController::selectEmoji() {
         view()->bringSubviewToFront(emojiPanel_);
     }
     resetToolbarFrame();
-    adjustToolBarPositionWithKeyboardHeight(kAttachmentPanelHeight, false);
+    adjustToolBarPositionWithKeyboardHeight(kPanelHeight, false);
     emojiButton_->setSelected(true);
     showPanelInKeyboardPlace(emojiPanel_);
-    toolPanelType_ = kEmojiPanel;
+    toolPanelType_ = kToolPanelEmoji;
 }
 
 bool ZQCSendThreadViewController::removeEmojiPanel() {

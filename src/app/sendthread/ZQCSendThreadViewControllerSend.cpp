@@ -5,6 +5,7 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/media/ZQCUploadErrors.h"
 #include "app/network/ZQCReachabilityService.h"
+#include "app/media/ZQCXiaoYingManager.h"
 #include "app/photos/ZQCMultiImageView.h"
 #include "app/photos/ZQCRoravaPicDisplayView.h"
 #include "app/reply/ZQCPbReplayModel.h"
@@ -86,7 +87,7 @@ bool ZQCSendThreadViewController::checkBeforeSending() {
     }
     // A clip the forum would refuse is no content: it would not be sent.
     const bool nothing = titleField_->text().empty() && !ZQCSendThreadText::bodyHasText(contentView_->text()) &&
-                         !voiceClipWillSend() && !hasHugPicture() && photoCount() == 0;
+                         !voiceClipWillSend() && !hasHugPicture() && photoCount() == 0 && !xiaoYingItem_;
     if (nothing) {
         std::weak_ptr<ui::TextField> title = titleField_;
         MXPDelegateFree::showWithTitle("", kNothingToSendText, [title] {
@@ -283,7 +284,12 @@ void ZQCSendThreadViewController::doSendThread() {
     sendThreadAPI_ = ZQCServerAPI::create();
 
     ZQCSendThreadContent content;
-    content.content = sendText() + picParam_;
+    content.content = sendText();
+    if (xiaoYingItem_) {
+        ZQCNewStatisticLogService::sharedInstance()->logStat("c10063", kThreadStatType);
+        content.content += ZQCXiaoYingManager::contentWithItem(xiaoYingItem_).value_or("");
+    }
+    content.content += picParam_;
     content.title = titleField_->text();
     if (isHasPrefix_ && !prefixArray_.empty())
         content.title = ZQCThreadPrefixes::joinedTitle(prefixArray_, prefixIndex_, content.title);
@@ -384,9 +390,11 @@ void ZQCSendThreadViewController::sendSucceed(MXPServerAPI& api, bool ownCall) {
         posted->set("fid", fID_.value_or(""));
         base::NotificationCenter::defaultCenter().post(kSendThreadSucceedNotification, posted);
     }
+    onXiaoYinSendSuccess(api);
     voiceHasUploaded_ = false;
     voiceUploadedMD5Backup_.reset();
     voiceDurationBackup_.reset();
+    clearXiaoYing();
 }
 
 void ZQCSendThreadViewController::hideSendingWinHandler() {

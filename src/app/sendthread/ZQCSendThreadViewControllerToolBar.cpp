@@ -75,11 +75,6 @@ std::shared_ptr<ui::Label> makeToolBarBadgeLabel(const ui::Rect& bounds) {
     return label;
 }
 
-void deselectToolButton(const std::shared_ptr<ui::Button>& button) {
-    if (button)
-        button->setSelected(false);
-}
-
 } // namespace
 
 void ZQCSendThreadViewController::setupToolbar() {
@@ -187,20 +182,6 @@ void ZQCSendThreadViewController::setUPOrangeView() {
     }
 }
 
-void ZQCSendThreadViewController::setupRichMediaPanel() {
-    const double width = view()->bounds().width();
-    richMediaPanel_ = ZQCRichMediaPanel::create({0, toolbar_->frame().maxY(), width, kAttachmentPanelHeight});
-    richMediaPanel_->setHidden(true);
-    richMediaPanel_->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin);
-    std::weak_ptr<ZQCSendThreadViewController> weak =
-        std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
-    richMediaPanel_->setSelectAudioBlock([weak] {
-        if (auto composer = weak.lock())
-            composer->selectAudio();
-    });
-    view()->addSubview(richMediaPanel_);
-}
-
 void ZQCSendThreadViewController::adjustToolBarPositionWithKeyboardHeight(double height, bool animated) {
     if (!toolbar_)
         return;
@@ -210,8 +191,11 @@ void ZQCSendThreadViewController::adjustToolBarPositionWithKeyboardHeight(double
     auto place = [this] {
         const double bottom = view()->bounds().height() + toolBarBottom_;
         FMExtension::setBottom(*toolbar_, bottom);
-        // The rich-media panel hangs under the bar, the location line sits on it.
-        if (richMediaPanel_)
+        // The rich-media panel hangs under the bar while it shows (a hidden
+        // one is placed as it opens: moved with the bar it would still be
+        // animating, and refusing touches, when it opens); the location line
+        // sits on the bar.
+        if (richMediaPanel_ && !richMediaPanel_->isHidden())
             FMExtension::setTop(*richMediaPanel_, bottom);
         if (locationTip_)
             FMExtension::setBottom(*locationTip_, toolbar_->frame().y());
@@ -252,7 +236,7 @@ void ZQCSendThreadViewController::keyboardWillShow(const base::Notification& not
     hidePrefixPicker();
     if (prefixView_)
         prefixView_->setBackgroundColor(ui::Color::clear());
-    toolPanelType_ = kKeyboardPanel;
+    toolPanelType_ = kToolPanelKeyboard;
 }
 
 void ZQCSendThreadViewController::keyboardWillHide(const base::Notification&) {
@@ -296,46 +280,6 @@ void ZQCSendThreadViewController::switchToKeyboard(bool forText) {
         layoutScrollViewShouldSetContentOffset(true);
 }
 
-void ZQCSendThreadViewController::removeAllViews() {
-    auto hide = [](const std::shared_ptr<ui::View>& panel, const std::shared_ptr<ui::Button>& button) {
-        if (!panel || panel->isHidden())
-            return;
-        panel->setHidden(true);
-        deselectToolButton(button);
-    };
-    hide(richMediaPanel_, attButton_);
-    hide(memberPanel_, privilegeButton_);
-    hide(multiImageView_, photoButton_);
-    hide(emojiPanel_, emojiButton_);
-    hide(voiceView_, attButton_);
-    hide(roravaView_, attButton_);
-    hide(bubbleListView_, privilegeButton_);
-    hide(tailPanel_, privilegeButton_);
-    // The voice view also slides below the screen, as showAudioView(false) leaves it.
-    if (voiceView_)
-        FMExtension::setTop(*voiceView_, view()->bounds().height());
-}
-
-void ZQCSendThreadViewController::showRichMediaPanel(bool show) {
-    if (!richMediaPanel_)
-        return;
-    attButton_->setSelected(show);
-    richMediaPanel_->setHidden(!show);
-    if (!show)
-        return;
-    if (contentView_->isFirstResponder())
-        contentView_->resignFirstResponder();
-    if (titleField_->isFirstResponder())
-        titleField_->resignFirstResponder();
-    adjustToolBarPositionWithKeyboardHeight(kAttachmentPanelHeight, false);
-}
-
-void ZQCSendThreadViewController::selectRichMedia() {
-    removeAllViews();
-    resetToolbarFrame();
-    showRichMediaPanel(true);
-}
-
 void ZQCSendThreadViewController::showPanelInKeyboardPlace(const std::shared_ptr<ui::View>& panel) {
     panel->setHidden(false);
     FMExtension::setTop(*panel, view()->bounds().height() - panel->frame().height());
@@ -352,7 +296,7 @@ void ZQCSendThreadViewController::setupBubbleTip() {
     // Over the privilege button as it stands above an open panel; the view is
     // the window less the bars, and the tip keeps to the bottom as it resizes.
     auto& triangle = *bubbleTipView_->tipViewTriangle();
-    FMExtension::setBottom(triangle, window.height() - kAttachmentPanelHeight - kToolBarHeight);
+    FMExtension::setBottom(triangle, window.height() - kPanelHeight - kToolBarHeight);
     FMExtension::setLeft(triangle, privilegeButton_->frame().x() + 7);
     auto& body = *bubbleTipView_->tipViewBubble();
     FMExtension::setLeft(body, 15);

@@ -1,11 +1,14 @@
 #include "app/sendthread/ZQCSendThreadVoiceCache.h"
 
 #include "app/media/ZQCVoiceFiles.h"
+#include "app/sendthread/ZQCSendThreadDrafts.h"
 #include "app/widgets/ZQCAudioRecordView.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/storage/MXPCache.h"
+#include "mxp/core/storage/MXPStorage.h"
 
+#include "platform/base/StringFormat.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/base/StringUtils.h"
 
@@ -32,25 +35,32 @@ std::optional<std::filesystem::path> keptClip(const std::string& kept) {
     return ZQCVoiceFiles::amrFileUrlByName(file, std::string(kFolder));
 }
 
+// The record view's cache file level, written through.
+MXPStorage clipStore() {
+    return MXPStorage(ZQCAudioRecordView::kCacheNameSpace, kMXPStorageTypeFile);
+}
+
 } // namespace
 
 std::optional<std::string> clipName(const std::optional<std::string>& fid) {
-    if (!fid || fid->empty() || !std::all_of(fid->begin(), fid->end(), base::isAsciiDigit))
-        return std::nullopt;
-    return kPrefix + *fid;
+    const auto key = ZQCSendThreadDrafts::forumKey(fid);
+    return key ? std::optional<std::string>(kPrefix + *key) : std::nullopt;
 }
 
-void save(ZQCAudioRecordView& view, const std::optional<std::string>& fid) {
+bool save(ZQCAudioRecordView& view, const std::optional<std::string>& fid) {
     const auto key = clipName(fid);
     const auto& file = view.amrFileUrl();
     if (!key || !file)
-        return;
+        return false;
     auto entry = base::Dictionary::create();
     entry->set(kFileKey, file->filename().string());
-    entry->set(kDurationKey, view.voiceDuration());
+    entry->set(kDurationKey, base::format("%f", view.voiceDuration()));
     if (!view.voiceUploadedMD5().empty())
         entry->set(kMD5Key, view.voiceUploadedMD5());
-    view.cache().setObj(base::Value(entry), *key);
+    // On disk once this returns (the cache's own writes wait on a background
+    // queue), so the clip of a saved draft outlives a killed process.
+    (void)view.cache();
+    return clipStore().saveDictionary(entry, *key).ok();
 }
 
 bool load(ZQCAudioRecordView& view, const std::optional<std::string>& fid) {
@@ -74,7 +84,9 @@ bool load(ZQCAudioRecordView& view, const std::optional<std::string>& fid) {
     if (!clip)
         return false;
     view.setAmrFileUrl(*clip);
-    view.setVoiceDuration(duration.doubleValue());
+    // Kept as text ("%f"); an older entry kept the number.
+    const auto* text = duration.string();
+    view.setVoiceDuration(text ? base::doubleValue(*text) : duration.doubleValue());
     const auto md5 = MXPExtension::stringAtPath(entry, kMD5Key).value_or("");
     view.setVoiceUploadedMD5(md5);
     if (!md5.empty())
@@ -87,7 +99,8 @@ void remove(ZQCAudioRecordView& view, const std::optional<std::string>& fid) {
     const auto key = clipName(fid);
     if (!key)
         return;
-    view.cache().removeObjcetForKey(*key);
+    (void)view.cache();
+    (void)clipStore().removeDataForKey(*key);
     ZQCVoiceFiles::removeAmrFileByName(*key, std::string(kFolder));
 }
 

@@ -20,8 +20,9 @@ inline constexpr const char* kUndraftedClip = "ZQCPBContentAppendViewController"
 // digits only.
 std::optional<std::string> clipName(const std::optional<std::string>& fid);
 
-// Keeps the recorder's clip for the forum; nothing without a clip.
-void save(ZQCAudioRecordView& view, const std::optional<std::string>& fid);
+// Keeps the recorder's clip for the forum, on disk once it returns; false
+// without a clip or when it could not be written.
+bool save(ZQCAudioRecordView& view, const std::optional<std::string>& fid);
 // Puts the forum's kept clip back into the recorder; false when none is kept.
 bool load(ZQCAudioRecordView& view, const std::optional<std::string>& fid);
 // Forgets the forum's clip and deletes its file.

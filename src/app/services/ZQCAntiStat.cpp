@@ -84,6 +84,15 @@ const std::shared_ptr<MXPAlertView>& ZQCAntiStat::uegSignAlert() {
     return made(uegSignAlert_, 3);
 }
 
+void ZQCAntiStat::invokeVCodeAlertAfterPost(const std::shared_ptr<ui::AlertViewDelegate>& delegate) {
+    if (isVcoded() || isHidden()) {
+        if (!hasNoVCodeAlertState())
+            invokeAlertViewWithViewController(delegate, hasChance() ? kVCodeWithChance : kVCodeWithoutChance);
+    } else if (hasNoVCodeAlertState()) {
+        removeNoVCodeAlertState();
+    }
+}
+
 void ZQCAntiStat::invokeAlertViewWithViewController(const std::shared_ptr<ui::AlertViewDelegate>& delegate, int type) {
     std::shared_ptr<MXPAlertView> alerts[] = {uegBlockAlert(), uegVCodeAlert1(), uegVCodeAlert2(), uegSignAlert()};
     for (const auto& alert : alerts)

@@ -43,6 +43,12 @@ public:
     // the first of them shown fixes its text for this object's life.
     void invokeAlertViewWithViewController(const std::shared_ptr<ui::AlertViewDelegate>& delegate, int type);
 
+    // After a post went through: the verification-code alert of the
+    // account's state (with or without a way back) unless the user chose
+    // not to be reminded; a state without codes or hidden posts forgets
+    // that choice.
+    void invokeVCodeAlertAfterPost(const std::shared_ptr<ui::AlertViewDelegate>& delegate);
+
     // The remembered choices of the current user.
     void saveNoVCodeAlertState();
     bool hasNoVCodeAlertState() const;

@@ -179,6 +179,9 @@ public:
 
     // Whether the intro, and the first launch, of this version are still due.
     static bool isFirstShowIntro();
+    // A share page waits for a login to be presented (the intro pages are
+    // not shown meanwhile).
+    static bool shareWaits();
     static bool isFirstLaunch();
 
     // Notices (ZQCTabBarControllerNotices.cpp, ...Pushes.cpp).

@@ -13,6 +13,7 @@
 #include "app/login/ZQCAccountModel.h"
 #include "app/login/ZQCForceLoginViewController.h"
 #include "app/login/ZQCIntroViewController.h"
+#include "app/shell/ZQCShareModel.h"
 #include "app/login/ZQCAccountReqEventBlock.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/shell/ZQCLoginScreens.h"
@@ -98,7 +99,7 @@ void ZQCTabBarController::accountCheck() {
     if (!settings->userLoginList().empty()) {
         if (handleAccountCheckFinished_)
             return;
-        if (isFirstShowIntro())
+        if (isFirstShowIntro() && !shareWaits())
             ZQCScreenOpening::logNotBuilt("the intro pages");
         else
             validateCurrentLoginUserNXUSS();
@@ -109,6 +110,10 @@ void ZQCTabBarController::accountCheck() {
     if (auto shared = ZQCSharedLoginStore::currentLoginModel()) {
         // An incomplete shared login has nothing this application can adopt.
         if (ZQCPassportLogin::isComplete(*shared)) {
+            if (shareWaits()) {
+                validateSharedLogin(*shared);
+                return;
+            }
             // The shared login is adopted under the intro pages, which end
             // without the login page.
             settings->setNxussForceLogin(false);
@@ -217,7 +222,17 @@ void ZQCTabBarController::onShowLoginRequest(const base::Notification& notificat
 }
 
 void ZQCTabBarController::showIntroAndLogin() {
+    // A share from another application waits for this login: the intro
+    // pages would only stand between the user and it, and stay due.
+    if (shareWaits()) {
+        showForceLogin();
+        return;
+    }
     ZQCIntroViewController::showIntroLoginNavigationController(navigationController(), false);
+}
+
+bool ZQCTabBarController::shareWaits() {
+    return ZQCShareModel::sharedInstance()->canPushShare();
 }
 
 bool ZQCTabBarController::checkVisitorModeAndShowForceLogin() {

@@ -46,6 +46,7 @@ public:
     void setRecordFileName(std::string name, std::string nameSpace);
     void setFileReadyCallBack(std::function<void(bool)> callback) { fileReadyCallBack_ = std::move(callback); }
     void setStateChangedCallBack(std::function<void(int32_t)> callback) { stateChangedCallBack_ = std::move(callback); }
+    const std::function<void(int32_t)>& stateChangedCallBack() const { return stateChangedCallBack_; }
     void setEnable(bool enabled);
     void stopRecordingAndPlaying();
     void removeRecordInfo();

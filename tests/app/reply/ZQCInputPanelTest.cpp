@@ -5,6 +5,7 @@
 #include "app/forumheader/ZQCSideViewController.h"
 #include "app/items/ZQCPictureItem.h"
 #include "app/media/ZQCXiaoYingManager.h"
+#include "app/support/TestVideoKit.h"
 #include "app/messageconfig/ZQCBaseMessageDataConfig.h"
 #include "app/messageconfig/ZQCMemberStoreMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonMultiAtMessageDataConfig.h"
@@ -53,23 +54,6 @@ public:
 
 private:
     std::shared_ptr<MXPCustomMessageTaskConfig> task_;
-};
-
-// A video kit whose camera is opened on demand and whose result the test
-// gives.
-class CameraKit final : public ZQCXiaoYingKit {
-public:
-    void start(const std::string&, std::function<void(bool)> done) override { done(true); }
-    void loginXiaoYingUser(int32_t, const std::string&, const std::string&, const std::string&,
-                           const std::optional<std::string>&, int32_t, std::function<void(int32_t)> done) override {
-        done(0);
-    }
-    void setShareDelegate(std::weak_ptr<XiaoYingShareDelegate> delegate) override { listener = std::move(delegate); }
-    void loadCamera(const std::shared_ptr<ui::ViewController>&, int32_t) override { ++cameras; }
-    void requestVideoSourceURLFromPageURL(const std::string&, std::weak_ptr<XiaoYingSourceURLDelegate>) override {}
-
-    std::weak_ptr<XiaoYingShareDelegate> listener;
-    int cameras = 0;
 };
 
 std::string caption(const ui::Button& button) {
@@ -135,7 +119,7 @@ protected:
         return *box_->inputPanel();
     }
 
-    std::shared_ptr<CameraKit> kit_ = std::make_shared<CameraKit>();
+    std::shared_ptr<zqtest::RecordingVideoKit> kit_ = std::make_shared<zqtest::RecordingVideoKit>();
 };
 
 TEST_F(ZQCInputPanelTest, EntriesSitInTheGridOfTheDeviceAndTheForm) {

@@ -15,6 +15,8 @@
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/text/Label.h"
 
+#include "support/VirtualTime.h"
+
 namespace {
 
 class TailListPageTest : public zqtest::TailScreensFixture {

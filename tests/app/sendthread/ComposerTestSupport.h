@@ -18,6 +18,7 @@
 #include "peer/ThreadCommands.h"
 
 #include "app/support/TestPictures.h"
+#include "app/support/TestVideoKit.h"
 #include "support/VirtualTime.h"
 
 #include "platform/net/Reachability.h"
@@ -26,8 +27,12 @@
 #include "platform/ui/controls/AlertView.h"
 #include "platform/ui/view/Window.h"
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace composertest {

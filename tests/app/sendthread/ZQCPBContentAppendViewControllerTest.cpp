@@ -9,11 +9,14 @@
 #include "app/sendthread/ZQCSendThreadDrafts.h"
 #include "app/database/EditorDraftData.h"
 #include "app/database/ZQCDBService.h"
+#include "app/uifoundation/ZQCWebViewController.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
+#include "peer/PostCommands.h"
 #include "peer/PostedReplies.h"
 
 #include "platform/base/Date.h"
+#include "platform/ui/controls/AlertView.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/text/TextField.h"
@@ -153,6 +156,61 @@ TEST_F(ZQCPBContentAppendViewControllerTest, NothingButBlanksIsRefusedAndAFullTh
     screen->NavigationRightButtHandler();
     ASSERT_TRUE(runUntil([&] { return screen->sendingLabel()->text() == Append::kSentText; }));
     EXPECT_EQ(toast(), Append::kAppendLimitText);
+}
+
+// The account's standing comes with each accepted append: a blocked account
+// is told (and may ask to be restored), an account whose posts need codes
+// is told until it asks not to be, and the append still succeeds.
+TEST_F(ZQCPBContentAppendViewControllerTest, TheAccountsRestrictionsAreToldWithASuccessfulAppend) {
+    auto& post = *forum_->postCommands();
+    const auto appendOnce = [&](const char* text) -> std::vector<long> {
+        auto screen = openAppend(*appendParameters("1", "10"));
+        screen->contentView()->setText(text);
+        screen->NavigationRightButtHandler();
+        EXPECT_TRUE(runUntil([&] { return screen->sendingLabel()->text() == Append::kSentText; })) << text;
+        std::vector<long> tags;
+        for (const auto& alert : ui::AlertView::visibleAlerts())
+            tags.push_back(alert->tag());
+        return tags;
+    };
+    const auto press = [](long index) {
+        const auto alerts = ui::AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        alerts.front()->tapButton(index);
+    };
+    const auto closeScreen = [&] {
+        time_.advance(1.5);
+        ASSERT_TRUE(
+            runUntil([&] { return !navigation_->isTransitioning() && navigation_->topViewController() == page_; }));
+    };
+
+    post.setStanding(uid(), {.blocked = true, .chance = true});
+    EXPECT_EQ(appendOnce("被封也能追加"), std::vector<long>{0});
+    press(1);
+    EXPECT_TRUE(runUntil([&] {
+        return !navigation_->isTransitioning() &&
+               std::dynamic_pointer_cast<ZQCWebViewController>(navigation_->topViewController()) != nullptr;
+    })) << "申请一键恢复 opens the account page";
+    navigation_->popToViewController(page_, false);
+    ASSERT_TRUE(runUntil([&] { return !navigation_->isTransitioning() && navigation_->topViewController() == page_; }));
+
+    post.setStanding(uid(), {.coded = true});
+    EXPECT_EQ(appendOnce("需要验证码"), std::vector<long>{2});
+    press(0);
+    closeScreen();
+    EXPECT_EQ(appendOnce("不再提醒之后"), std::vector<long>{});
+    closeScreen();
+    // A reply without the state forgets the choice: the next one is told.
+    post.setStanding(uid(), {});
+    EXPECT_EQ(appendOnce("恢复了"), std::vector<long>{});
+    closeScreen();
+    post.setStanding(uid(), {.coded = true});
+    EXPECT_EQ(appendOnce("又要验证码"), std::vector<long>{2});
+    press(1);
+    EXPECT_TRUE(runUntil([] { return ui::AlertView::visibleAlerts().empty(); }, true));
+    EXPECT_FALSE(std::dynamic_pointer_cast<ZQCWebViewController>(navigation_->topViewController()))
+        << "确定 only closes the alert";
+    EXPECT_EQ(forum_->posted()->repliesOf(threadId(), 7001).size(), 5u);
 }
 
 } // namespace

@@ -58,7 +58,7 @@ TEST_F(ZQCSendThreadToolBarTest, TheBarAndTheLocationLineRideOnTheKeyboard) {
     EXPECT_EQ(composer_->toolBarBottomConstant(), -keyboard);
     EXPECT_EQ(composer_->toolbar()->frame().maxY(), viewHeight() - keyboard);
     EXPECT_EQ(composer_->locationTip()->frame().maxY(), composer_->toolbar()->frame().y());
-    EXPECT_EQ(composer_->toolPanelType(), Composer::kKeyboardPanel);
+    EXPECT_EQ(composer_->toolPanelType(), Composer::kToolPanelKeyboard);
     // The scroll area with the title and text ends on the location line.
     EXPECT_EQ(composer_->contentBgScrollView()->frame().maxY(), composer_->locationTip()->frame().y());
 
@@ -95,8 +95,8 @@ TEST_F(ZQCSendThreadToolBarTest, EachButtonPutsItsPanelInTheKeyboardsPlace) {
         const auto panel = panelOf(*composer_);
         ASSERT_TRUE(shown(panel));
         EXPECT_EQ(panel->frame().maxY(), viewHeight());
-        EXPECT_EQ(panel->frame().height(), Composer::kAttachmentPanelHeight);
-        EXPECT_EQ(composer_->toolBarBottomConstant(), -Composer::kAttachmentPanelHeight);
+        EXPECT_EQ(panel->frame().height(), Composer::kPanelHeight);
+        EXPECT_EQ(composer_->toolBarBottomConstant(), -Composer::kPanelHeight);
         EXPECT_EQ(composer_->toolbar()->frame().maxY(), panel->frame().y());
         for (const auto& other : buttons()) {
             EXPECT_EQ(other->isSelected(), other == button);
@@ -108,7 +108,7 @@ TEST_F(ZQCSendThreadToolBarTest, EachButtonPutsItsPanelInTheKeyboardsPlace) {
         }
         previous = panel;
     }
-    EXPECT_EQ(composer_->toolPanelType(), Composer::kEmojiPanel);
+    EXPECT_EQ(composer_->toolPanelType(), Composer::kToolPanelEmoji);
 }
 
 TEST_F(ZQCSendThreadToolBarTest, EditingTheTitleKeepsTheEmoticonsEditingTheTextThrowsThemAway) {

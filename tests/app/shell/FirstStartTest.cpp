@@ -5,6 +5,7 @@
 #include "app/forum/ZQCBaOrgViewController.h"
 #include "app/login/ZQCForceLoginViewController.h"
 #include "app/login/ZQCIntroViewController.h"
+#include "app/shell/ZQCShareModel.h"
 
 #include "mxp/message/MXPMessageManager.h"
 
@@ -12,6 +13,7 @@
 #include "platform/base/Url.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/ViewController.h"
 #include "platform/ui/lists/ScrollView.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,40 @@ TEST_F(FirstStartTest, ALoginLeavesTheIntroPagesForTheTabBar) {
     base::NotificationCenter::defaultCenter().post(ZQCAccountSettings::kAccountInfoUpdateNotification);
     time_.advance(ZQCIntroViewController::kPopAfterLoginDelay + 1);
     EXPECT_EQ(shellNavigation_->topViewController(), tabBar_);
+}
+
+// The first start without a login while a share from another application
+// waits for that login with the main navigation controller known.
+struct WaitingShare {
+    WaitingShare() {
+        ZQCShareModel::sharedInstance()->resetForTesting();
+        ZQCShareModel::sharedInstance()->pushShareVCManual(
+            shareOver_, ZQCShareModel::kShareToForum,
+            base::Dictionary::create({{"fname", "摄影"}, {"summary_title", "日落"}}));
+    }
+    ~WaitingShare() { ZQCShareModel::sharedInstance()->resetForTesting(); }
+
+    std::shared_ptr<ui::NavigationController> shareOver_ =
+        ui::NavigationController::create(ui::ViewController::create());
+};
+
+class FirstStartWithShareTest : public WaitingShare, public zqtest::ShellTest {
+protected:
+    FirstStartWithShareTest() : ShellTest(Start::kFirst) {}
+};
+
+TEST_F(FirstStartWithShareTest, TheIntroPagesStayAwayWhileAShareWaitsAndAreStillDueAfter) {
+    EXPECT_FALSE(std::dynamic_pointer_cast<ZQCIntroViewController>(shellNavigation_->topViewController()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZQCForceLoginViewController>(shellNavigation_->topViewController()))
+        << "the login the share waits for";
+    // The account check's notice lets the share page come a second later.
+    time_.advance(ZQCShareModel::kPushDelay + 0.1);
+    EXPECT_FALSE(ZQCShareModel::sharedInstance()->canPushShare());
+    EXPECT_TRUE(ZQCShareModel::sharedInstance()->currentNav());
+
+    tabBar_->showIntroAndLogin();
+    time_.runUntilIdle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZQCIntroViewController>(shellNavigation_->topViewController()));
 }
 
 // A link another application hands over at launch, while the first start's
