@@ -9,6 +9,7 @@
 #include "platform/base/Utf16.h"
 #include "platform/base/Value.h"
 
+#include <algorithm>
 #include <system_error>
 
 std::filesystem::path ZQCEmoticonManager::emoticonPacksPath() {
@@ -17,9 +18,14 @@ std::filesystem::path ZQCEmoticonManager::emoticonPacksPath() {
 
 std::optional<std::filesystem::path>
 ZQCEmoticonManager::emoticonPackPathWithPackId(const std::optional<std::string>& packId) {
-    if (!packId)
+    if (!isPackId(packId))
         return std::nullopt;
     return ZQCPathComponents::childOf(emoticonPacksPath(), *packId);
+}
+
+bool ZQCEmoticonManager::isPackId(const std::optional<std::string>& packId) {
+    return packId && !packId->empty() && packId->size() <= 19 &&
+           std::all_of(packId->begin(), packId->end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool ZQCEmoticonManager::hasEmoticonPackWithId(const std::optional<std::string>& packId) {
