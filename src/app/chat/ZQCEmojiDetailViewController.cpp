@@ -60,7 +60,6 @@ void ZQCEmojiDetailViewController::registerTasks(MXPMessageManager& bus) {
 
 std::shared_ptr<ZQCEmojiDetailViewController> ZQCEmojiDetailViewController::create() {
     auto page = ZQCTableViewController::create<ZQCEmojiDetailViewController>(ui::TableViewStyle::Plain);
-    page->setIsNeedPullDownToRefreshAction(false);
     page->detailModel_ = ZQCEmojiDetailModel::create();
     return page;
 }
@@ -91,6 +90,7 @@ void ZQCEmojiDetailViewController::createDataSource() {
 
 void ZQCEmojiDetailViewController::viewDidLoad() {
     ZQCTableViewController::viewDidLoad();
+    setIsNeedPullDownToRefreshAction(false);
     auto press = ui::LongPressGestureRecognizer::create(
         base::weakFrom(*this), [this](ui::LongPressGestureRecognizer& recognizer) { handleLongPress(recognizer); });
     press->setMinimumPressDuration(kEmojiDetailPressSeconds);

@@ -178,12 +178,12 @@ void ZQCIMChatAssistViewController::setupVoiceToText() {
 
 void ZQCIMChatAssistViewController::viewDidAppear(bool animated) {
     ZQCBaseViewController::viewDidAppear(animated);
-    if (type_ != 0 && voiceURL_ && !cachedResult() && !converting_)
+    if (type_ != 0 && voiceURL_ && !cachedResult() && !recognitionStarted_)
         beginRecognizeVoice();
 }
 
 void ZQCIMChatAssistViewController::beginRecognizeVoice() {
-    converting_ = true;
+    recognitionStarted_ = true;
     auto& player = *ZQCVoicePlayer::sharedInstance();
     const base::Value clip = player.cache().objectForKey(*voiceURL_);
     if (const base::Data* data = clip.data()) {

@@ -102,5 +102,7 @@ private:
     std::unique_ptr<MXPCache> voiceToTextResultStorage_;
     // Owns the menu's and the voice player's registrations.
     std::shared_ptr<int> observers_ = std::make_shared<int>(0);
+    // The progress text shows and the spinner turns.
     bool converting_ = false;
+    bool recognitionStarted_ = false;
 };

@@ -17,7 +17,9 @@ constexpr double kRefreshSpinnerBottomGap = 30;
 } // namespace
 
 std::shared_ptr<ZQCIMRefreshTableHeaderView> ZQCIMRefreshTableHeaderView::create(const ui::Rect& frame) {
-    return std::shared_ptr<ZQCIMRefreshTableHeaderView>(new ZQCIMRefreshTableHeaderView(frame));
+    auto header = std::shared_ptr<ZQCIMRefreshTableHeaderView>(new ZQCIMRefreshTableHeaderView(frame));
+    header->addSubview(header->activityView_);
+    return header;
 }
 
 ZQCIMRefreshTableHeaderView::ZQCIMRefreshTableHeaderView(const ui::Rect& frame) : ui::View(frame) {
@@ -26,7 +28,6 @@ ZQCIMRefreshTableHeaderView::ZQCIMRefreshTableHeaderView(const ui::Rect& frame) 
     activityView_ = ui::ActivityIndicatorView::create(ui::ActivityIndicatorViewStyle::Gray);
     activityView_->setFrame({(static_cast<double>(ZQCScreenWidth()) - kRefreshSpinnerSide) * 0.5,
                              frame.size.height - kRefreshSpinnerBottomGap, kRefreshSpinnerSide, kRefreshSpinnerSide});
-    addSubview(activityView_);
     setState(kNormal);
 }
 

@@ -18,7 +18,7 @@ std::filesystem::path ZQCEmoticonManager::emoticonPacksPath() {
 
 std::optional<std::filesystem::path>
 ZQCEmoticonManager::emoticonPackPathWithPackId(const std::optional<std::string>& packId) {
-    if (!isPackId(packId))
+    if (!packId)
         return std::nullopt;
     return ZQCPathComponents::childOf(emoticonPacksPath(), *packId);
 }

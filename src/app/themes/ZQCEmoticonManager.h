@@ -21,9 +21,11 @@ inline constexpr const char* kZQCEmoticonManagerNotification = "kZQCEmoticonMana
 
 // The installed emoticon packs: one folder per pack, named by its pack id,
 // in "ZQCEmoticonRoot/ZQCEmoticonPacks" under the Library folder. Pack ids
-// come from emoticon addresses and messages in content, so only a decimal
-// id names a pack folder; any other id names no pack. The folder look-ups
-// serve any thread; downloads and removals run from the main thread.
+// come from emoticon addresses and messages in content, so an id is one
+// plain path component whose folder stays inside the packs folder; any other
+// id names no pack, and downloads and removals take only decimal ids. The
+// folder look-ups serve any thread; downloads and removals run from the main
+// thread.
 class ZQCEmoticonManager : public base::Singleton<ZQCEmoticonManager> {
 public:
     // Whether `packId` can name a pack: 1 to 19 decimal digits.

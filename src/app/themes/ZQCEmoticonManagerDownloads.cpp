@@ -51,7 +51,7 @@ double ZQCEmoticonManager::downloadProgressWithPackId(const std::optional<std::s
 }
 
 void ZQCEmoticonManager::removeEmoticonWithPackIdAsync(const std::optional<std::string>& packId) {
-    if (!hasEmoticonPackWithId(packId))
+    if (!isPackId(packId) || !hasEmoticonPackWithId(packId))
         return;
     const std::string id = *packId;
     const auto folder = *emoticonPackPathWithPackId(packId);

@@ -1,7 +1,6 @@
 #include "app/themes/ZQCEmoticonPackDownloader.h"
 
-#include "mxp/core/network/MXPHttpRequest.h"
-#include "mxp/core/network/MXPRequestResponder.h"
+#include "app/themes/ZQCPackFetch.h"
 
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
@@ -49,25 +48,24 @@ std::shared_ptr<ZQCEmoticonPackDownloader> ZQCEmoticonPackDownloader::download(c
     downloader->packId_ = std::move(packId);
     downloader->folder_ = std::move(folder);
     downloader->ended_ = std::move(ended);
-    downloader->responder_ =
-        MXPRequestResponder::create(base::bindWeak(*downloader, &ZQCEmoticonPackDownloader::handleRequest));
     downloader->status_ = kStarted;
     downloader->post();
-    if (!downloader->responder_->GET(url, nullptr, {}))
-        downloader->end(false, 0);
+    downloader->fetch_ =
+        ZQCPackFetch::start(url, base::bindWeak(*downloader, &ZQCEmoticonPackDownloader::handleProgress),
+                            base::bindWeak(*downloader, &ZQCEmoticonPackDownloader::handleBody));
     return downloader;
 }
 
 ZQCEmoticonPackDownloader::~ZQCEmoticonPackDownloader() {
-    if (responder_)
-        responder_->cancelRequests();
+    if (fetch_)
+        fetch_->cancel();
 }
 
 void ZQCEmoticonPackDownloader::cancel() {
     cancelled_ = true;
     ended_ = nullptr;
-    if (responder_)
-        responder_->cancelRequests();
+    if (fetch_)
+        fetch_->cancel();
 }
 
 void ZQCEmoticonPackDownloader::post() {
@@ -80,27 +78,14 @@ void ZQCEmoticonPackDownloader::post() {
                                   {"progress", static_cast<double>(currentProgress_)}}));
 }
 
-void ZQCEmoticonPackDownloader::handleRequest(const std::shared_ptr<MXPHttpRequest>& request) {
-    if (!request || cancelled_)
-        return;
-    if (!request->hasEnded()) {
-        const auto total = request->downloadTotalBytes();
-        if (total > 0) {
-            currentProgress_ =
-                static_cast<float>(static_cast<double>(request->downloadBytes()) / static_cast<double>(total));
-            status_ = kProgress;
-            post();
-        }
-        return;
-    }
-    if (request->state() == MXPHttpRequest::kCancelled)
-        return;
-    const auto& response = request->response();
-    if (request->state() != MXPHttpRequest::kSucceeded || !response || response->head.statusCode >= 400) {
-        end(false, 0);
-        return;
-    }
-    const int32_t entries = unpack(response->body);
+void ZQCEmoticonPackDownloader::handleProgress(float progress) {
+    currentProgress_ = progress;
+    status_ = kProgress;
+    post();
+}
+
+void ZQCEmoticonPackDownloader::handleBody(const base::Data* body) {
+    const int32_t entries = body ? unpack(*body) : 0;
     currentProgress_ = entries > 0 ? 1 : 0;
     end(entries > 0, entries);
 }
@@ -110,6 +95,8 @@ int32_t ZQCEmoticonPackDownloader::unpack(std::span<const uint8_t> body) {
     const auto archive = parent / (packId_ + ".zip");
     const auto unpacking = parent / (packId_ + ".unpacking");
     removePackPath(unpacking);
+    std::error_code made;
+    std::filesystem::create_directories(parent, made);
     if (!base::FileManager::writeFileAtomically(archive, body).ok())
         return 0;
     // The unpacker refuses any entry that would land outside the folder.

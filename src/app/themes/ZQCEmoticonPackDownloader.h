@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/SharedRoot.h"
+#include "platform/base/Value.h"
 
 #include <filesystem>
 #include <functional>
@@ -8,8 +9,7 @@
 #include <span>
 #include <string>
 
-class MXPHttpRequest;
-class MXPRequestResponder;
+class ZQCPackFetch;
 
 // Fetches one emoticon pack (a zip archive) and unpacks it into the pack's
 // folder, posting "ZQCEmoticonDownloadNotification_<pack id>" on the main
@@ -39,7 +39,8 @@ public:
 
 private:
     ZQCEmoticonPackDownloader() = default;
-    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request);
+    void handleProgress(float progress);
+    void handleBody(const base::Data* body);
     int32_t unpack(std::span<const uint8_t> body);
     void post();
     void end(bool success, int32_t entries);
@@ -47,7 +48,7 @@ private:
     std::string packId_;
     std::filesystem::path folder_;
     Ended ended_;
-    std::shared_ptr<MXPRequestResponder> responder_;
+    std::shared_ptr<ZQCPackFetch> fetch_;
     int64_t status_ = 0;
     float currentProgress_ = 0;
     bool cancelled_ = false;

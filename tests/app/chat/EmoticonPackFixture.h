@@ -16,6 +16,8 @@
 
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/NavigationItem.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/view/TouchInjector.h"
 #include "platform/ui/view/Window.h"
@@ -68,6 +70,12 @@ protected:
         ASSERT_TRUE(runUntil([&] { return !page_->detailModel()->isLoading(); }));
         base::RunLoop::main().runUntilIdle();
         window_->layoutIfNeeded();
+    }
+
+    // The title a screen shows in its navigation bar.
+    static std::string titleOf(ui::ViewController& screen) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(screen.navigationItem()->titleView());
+        return button ? button->titleForState(ui::ControlState::Normal).value_or("") : std::string();
     }
 
     VirtualTime time_;

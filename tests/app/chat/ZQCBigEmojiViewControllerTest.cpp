@@ -52,7 +52,7 @@ TEST_F(ZQCBigEmojiViewControllerTest, TheDetailStatisticFollowsTheSource) {
 
 TEST_F(ZQCBigEmojiViewControllerTest, AnAddressPlaysFromTheNetworkAndDetailsOpenThePack) {
     auto page = show(server_.baseUrl() + "/faces/1001/d_hop.gif", "1001");
-    EXPECT_EQ(page->title(), "表情播放");
+    EXPECT_EQ(titleOf(*page), "表情播放");
     ASSERT_TRUE(page->bigEmojiDisPlayImageView());
     EXPECT_EQ(page->bigEmojiDisPlayImageView()->frame(), ui::Rect(324, (1024 - 114) / 2.0 - 60, 120, 120));
     EXPECT_TRUE(runUntil([&] { return server_.requestsTo("/faces/1001/d_hop.gif").size() == 1; }));

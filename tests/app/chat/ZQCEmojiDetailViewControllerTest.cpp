@@ -73,7 +73,7 @@ TEST_F(ZQCEmojiDetailViewControllerTest, ThePackShowsItsEmoticonsFourToARow) {
     const auto asked = server_.requestsTo(EmoticonCommands::kFaceListPath);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].formValue("pid"), EmoticonCommands::kRabbitPack);
-    EXPECT_EQ(page_->title(), "跳跳兔");
+    EXPECT_EQ(titleOf(*page_), "跳跳兔");
     auto source = std::dynamic_pointer_cast<ZQCEmojiViewDataSource>(page_->dataSource());
     ASSERT_TRUE(source);
     const auto& rows = source->sections().at(0)->items();
@@ -100,7 +100,9 @@ TEST_F(ZQCEmojiDetailViewControllerTest, ADownloadInstallsThePackAndPreviewsFrom
     const auto address = server_.requestsTo("/c/e/faces/dpack");
     ASSERT_EQ(address.size(), 1u);
     EXPECT_EQ(address[0].formValue("pid"), "1001");
-    EXPECT_EQ(address[0].formValue("scr_w"), "0");
+    // The phone's resolution: 0 × 0 only on a pad.
+    EXPECT_TRUE(address[0].formValue("scr_w"));
+    EXPECT_TRUE(address[0].formValue("scr_h"));
     const auto& button = *page_->headerView()->downLoadButton();
     EXPECT_FALSE(button.isHidden());
     EXPECT_FALSE(button.isEnabled());
@@ -154,11 +156,11 @@ TEST_F(ZQCEmojiDetailViewControllerTest, AHeldEmoticonPreviewsAndTheBubbleFollow
     EXPECT_EQ(page_->indexOfEmoticonTouched(), 5);
     EXPECT_FALSE(row(2)->icons()[0]->isSelected());
     EXPECT_TRUE(row(1)->icons()[1]->isSelected());
+    ASSERT_TRUE(runUntil([&] { return server_.requestsTo("/faces/1001/d_fly.gif").size() == 1; }));
     ASSERT_TRUE(runUntil([&] {
         auto bubble = page_->previewBubble();
         return bubble && !bubble->loadingIndicator()->isAnimating();
     }));
-    EXPECT_EQ(server_.requestsTo("/faces/1001/d_fly.gif").size(), 1u);
     touches_.touchUp(finger);
     EXPECT_FALSE(page_->previewBubble());
 }

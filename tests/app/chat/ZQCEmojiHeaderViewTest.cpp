@@ -20,6 +20,14 @@
 
 namespace {
 
+// Text heights come out of the engine's line metrics with rounding noise.
+void expectNear(const ui::Rect& actual, const ui::Rect& expected) {
+    EXPECT_NEAR(actual.x(), expected.x(), 1e-6);
+    EXPECT_NEAR(actual.y(), expected.y(), 1e-6);
+    EXPECT_NEAR(actual.width(), expected.width(), 1e-6);
+    EXPECT_NEAR(actual.height(), expected.height(), 1e-6);
+}
+
 std::string repeated(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i)
@@ -105,12 +113,12 @@ TEST_F(ZQCEmojiHeaderViewTest, TheHeightFollowsTheDescription) {
         auto item = pack("1");
         item->pdesc = repeated("兔", c.characters);
         header_->setEmojiDescription(item);
-        EXPECT_EQ(header_->descriptionLabel()->frame(), c.description);
+        expectNear(header_->descriptionLabel()->frame(), c.description);
         const double height = c.description.height() + 207;
-        EXPECT_EQ(header_->frame().height(), height);
-        EXPECT_EQ(header_->backgroundView()->frame(), ui::Rect(10, 10, 748, height - 32));
-        EXPECT_EQ(header_->separateLineLabel()->frame(), ui::Rect(10, height - 12, 748, 1));
-        EXPECT_EQ(header_->previewTipLabel()->frame(), ui::Rect(324, height - 17, 120, 12));
+        EXPECT_NEAR(header_->frame().height(), height, 1e-6);
+        expectNear(header_->backgroundView()->frame(), {10, 10, 748, height - 32});
+        expectNear(header_->separateLineLabel()->frame(), {10, height - 12, 748, 1});
+        expectNear(header_->previewTipLabel()->frame(), {324, height - 17, 120, 12});
         EXPECT_EQ(header_->previewTipLabel()->text(), "长按表情可以预览");
     }
 }
@@ -135,10 +143,10 @@ TEST_F(ZQCEmojiHeaderViewTest, TheNameTakesTheRoomTheTagLeaves) {
         item->tagUrl = c.tagUrl;
         item->pname = repeated("兔", c.characters);
         header_->setEmojiDescription(item);
-        EXPECT_EQ(header_->coverTitleLabel()->frame(), c.nameFrame);
+        expectNear(header_->coverTitleLabel()->frame(), c.nameFrame);
         EXPECT_EQ(header_->tagIcon()->isHidden(), !c.tagShown);
-        EXPECT_EQ(header_->tagIcon()->frame().x(), c.nameFrame.maxX() + 4);
-        EXPECT_EQ(header_->priceLabel()->frame().y(), c.nameFrame.maxY() + 4);
+        EXPECT_NEAR(header_->tagIcon()->frame().x(), c.nameFrame.maxX() + 4, 1e-6);
+        EXPECT_NEAR(header_->priceLabel()->frame().y(), c.nameFrame.maxY() + 4, 1e-6);
     }
 }
 

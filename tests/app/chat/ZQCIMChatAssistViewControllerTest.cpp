@@ -63,9 +63,16 @@ protected:
         return page;
     }
 
+    // Puts a clip into the voice player's file cache and waits for the write.
+    // The waits for the network hold the clock: the recogniser's exchanges
+    // time out on it.
     static void cacheClip(const std::string& md5) {
-        ZQCVoicePlayer::sharedInstance()->cache().setObj(
-            base::Value(base::Data{'#', '!', 'A', 'M', 'R', '\n', 1, 2, 3}), md5);
+        auto& cache = ZQCVoicePlayer::sharedInstance()->cache();
+        cache.setObj(base::Value(base::Data{'#', '!', 'A', 'M', 'R', '\n', 1, 2, 3}), md5);
+        ASSERT_TRUE(runUntil([&] {
+            const base::Value stored = cache.objectForKey(md5);
+            return stored.data() != nullptr;
+        }));
     }
 
     std::shared_ptr<peer::SpeechService> speech_;
@@ -108,7 +115,8 @@ TEST_F(ZQCIMChatAssistViewControllerTest, AClipInTheVoiceCacheIsRecognisedOnceAn
     EXPECT_EQ(page_->tintLabel()->text(), "正在为你转换...");
     EXPECT_TRUE(page_->indicatorView()->isAnimating());
     ASSERT_TRUE(
-        runUntil([&] { return page_->voiceToTextResultLabel()->text() == peer::SpeechService::kRecognisedText; }));
+        runUntil([&] { return page_->voiceToTextResultLabel()->text() == peer::SpeechService::kRecognisedText; }, true))
+        << page_->tintLabel()->text();
     EXPECT_FALSE(page_->indicatorView()->isAnimating());
     EXPECT_TRUE(page_->tintLabel()->isHidden());
     EXPECT_TRUE(server_.requestsTo("/c/p/voice").empty()) << "no download";
@@ -137,8 +145,8 @@ TEST_F(ZQCIMChatAssistViewControllerTest, AFailedDownloadStopsTheSpinnerWithTheE
 TEST_F(ZQCIMChatAssistViewControllerTest, TheRecognisedTextCopiesFromItsMenuAndATapCloses) {
     cacheClip(kClip);
     page_ = present(1, kClip);
-    ASSERT_TRUE(
-        runUntil([&] { return page_->voiceToTextResultLabel()->text() == peer::SpeechService::kRecognisedText; }));
+    ASSERT_TRUE(runUntil(
+        [&] { return page_->voiceToTextResultLabel()->text() == peer::SpeechService::kRecognisedText; }, true));
     window_->layoutIfNeeded();
     const auto label = page_->voiceToTextResultLabel();
     const auto frame = label->convertRectToView(label->bounds(), nullptr);

@@ -57,7 +57,7 @@ protected:
 TEST_F(ZQCIMRefreshTableHeaderViewTest, StartsNormalWithAStillSpinnerAboveTheFirstRow) {
     EXPECT_EQ(header_->state(), ZQCIMRefreshTableHeaderView::kNormal);
     EXPECT_FALSE(header_->activityView()->isAnimating());
-    EXPECT_EQ(header_->activityView()->frame(), ui::Rect(150, 30, 20, 20));
+    EXPECT_EQ(header_->activityView()->frame(), ui::Rect((768 - 20) / 2.0, 30, 20, 20));
 }
 
 TEST_F(ZQCIMRefreshTableHeaderViewTest, PullingPastSixtyArmsAndPushingBackDisarms) {

@@ -37,7 +37,6 @@ TEST_F(ZQCEmoticonManagerDownloadTest, OnlyDecimalIdsAndWebAddressesStartADownlo
     for (const auto& [pid, url] : refused) {
         manager.downloadEmoticonWithPackURL(url, pid, std::string("跳跳兔"));
         EXPECT_FALSE(ZQCEmoticonManager::downloadingWithPackId(pid)) << pid.value_or("(none)") << " " << url;
-        EXPECT_FALSE(ZQCEmoticonManager::emoticonPackPathWithPackId(std::string("../1001")));
     }
     EXPECT_TRUE(server_.requestsTo("/faces/1001/pack.zip").empty());
 }

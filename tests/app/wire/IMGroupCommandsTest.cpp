@@ -2,6 +2,7 @@
 // registers its transform and result item; request dictionaries as the
 // senders give them become the bytes protoc writes; answers fill their result
 // items, absent fields and deep paths included; error-only and broken answers.
+#include "app/items/ItemTestSupport.h"
 #include "app/items/ZQCIMErrorItem.h"
 #include "app/wire/ItemTreeMatch.h"
 #include "app/wire/WireTestSupport.h"
