@@ -260,7 +260,7 @@ void ZQCIMChatAssistViewController::setVoiceResultText(const std::string& text) 
     voiceToTextResultLabel_->setText(text);
     const double width = scrollView_->frame().width() - 2 * kSideMargin;
     const auto size = voiceToTextResultLabel_->sizeThatFits({width, std::numeric_limits<double>::max()});
-    voiceToTextResultLabel_->setFrame({0, 0, width, size.height});
+    voiceToTextResultLabel_->setFrame({0, 0, std::min(size.width, width), size.height});
     centreInScrollView(*voiceToTextResultLabel_);
     if (indicatorView_)
         indicatorView_->stopAnimating();

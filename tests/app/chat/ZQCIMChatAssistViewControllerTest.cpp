@@ -109,6 +109,14 @@ TEST_F(ZQCIMChatAssistViewControllerTest, TextModeLaysTheMessageOutLarge) {
     }
 }
 
+TEST_F(ZQCIMChatAssistViewControllerTest, TextModeShowsLinksAndEmoticonsOfTheText) {
+    auto page = present(0, R"x(["周末一起去爬山吧，路线在这里 http://www.example.com/route #(呵呵)"])x");
+    ASSERT_TRUE(page->richTextView());
+    EXPECT_GT(page->richTextVO()->richTextHight, 24);
+    window_->layoutIfNeeded();
+    zqtest::writeScreenPicture("chat", "assist-text");
+}
+
 TEST_F(ZQCIMChatAssistViewControllerTest, AClipInTheVoiceCacheIsRecognisedOnceAndKept) {
     cacheClip(kClip);
     page_ = present(1, kClip);
@@ -119,6 +127,7 @@ TEST_F(ZQCIMChatAssistViewControllerTest, AClipInTheVoiceCacheIsRecognisedOnceAn
         << page_->tintLabel()->text();
     EXPECT_FALSE(page_->indicatorView()->isAnimating());
     EXPECT_TRUE(page_->tintLabel()->isHidden());
+    EXPECT_NEAR(page_->voiceToTextResultLabel()->center().x, page_->scrollView()->frame().width() / 2, 0.5);
     EXPECT_TRUE(server_.requestsTo("/c/p/voice").empty()) << "no download";
     const size_t recognised = server_.requestsTo(peer::SpeechService::kRecognitionPath).size();
     zqtest::writeScreenPicture("chat", "assist-voice-text");
