@@ -65,7 +65,8 @@ Response emoticonDetailReply(const Server& server, const EmoticonCommands::Pack&
           pack.pid == EmoticonCommands::kRabbitPack ? emoticonFileUrl(server, pack.pid, "tag.png") : std::string(" ")},
          {"pack_url", emoticonFileUrl(server, pack.pid, "pack.zip")}});
     list->set("face_list", base::Value(statics));
-    list->set("face_dynamic_list", base::Value(animated));
+    if (pack.pid != EmoticonCommands::kStillPack)
+        list->set("face_dynamic_list", base::Value(animated));
     return Response::jsonValue(base::Value(base::Dictionary::create(
         {{"error_code", "0"}, {"faces_list", base::Value(list)}, {"face_name_list", base::Value(names)}})));
 }
@@ -118,6 +119,7 @@ const std::vector<EmoticonCommands::Pack>& EmoticonCommands::packs() {
         {kDamagedPack, "破损包", "下载下来的不是压缩包。", "免费", true, "1", {{"#(破_一)", "broken"}}},
         {kWithdrawnPack, "旧表情", "已经下架的表情包。", "2元", false, "2", {{"#(旧_一)", "old"}}},
         {kComingPack, "新表情", "马上就来。", "3元", false, "0", {{"#(新_一)", "soon"}}},
+        {kStillPack, "静态兔", "不会动的兔子。", "免费", true, "1", {{"#(静_坐)", "still"}, {"#(静_躺)", "lie"}}},
     };
     return kPacks;
 }

@@ -15,7 +15,8 @@ class Server;
 // lines), "s_<name>.png" and "d_<name>.gif" per emoticon. Both calls are
 // signed; an unknown pack gets the service's error. Among the packs are a
 // hostile archive (an entry that climbs out of its folder), a damaged one
-// (no zip at all), a withdrawn pack and one not yet offered.
+// (no zip at all), a withdrawn pack, one not yet offered and one of still
+// pictures only.
 class EmoticonCommands {
 public:
     static constexpr const char* kFaceListPath = "/c/e/faces/getfacelist";
@@ -28,6 +29,8 @@ public:
     static constexpr const char* kDamagedPack = "1003";
     static constexpr const char* kWithdrawnPack = "1004";
     static constexpr const char* kComingPack = "1005";
+    // Still pictures only: its detail lists no animated ones.
+    static constexpr const char* kStillPack = "1006";
 
     struct Pack {
         std::string pid;

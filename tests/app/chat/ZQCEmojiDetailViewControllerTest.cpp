@@ -18,6 +18,7 @@
 
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/PangoTextEngine.h"
 
 #include <filesystem>
@@ -161,6 +162,19 @@ TEST_F(ZQCEmojiDetailViewControllerTest, AHeldEmoticonPreviewsAndTheBubbleFollow
         auto bubble = page_->previewBubble();
         return bubble && !bubble->loadingIndicator()->isAnimating();
     }));
+    touches_.touchUp(finger);
+    EXPECT_FALSE(page_->previewBubble());
+}
+
+TEST_F(ZQCEmojiDetailViewControllerTest, AStillOnlyPreviewNeverLeavesItsSpinnerTurning) {
+    open(EmoticonCommands::kStillPack);
+    ASSERT_TRUE(runUntil([&] { return row(0) && row(0)->icons()[1]->imageView()->image(); }));
+    auto finger = touches_.touchDown(iconCentre(1));
+    ui::TouchInjector::wait(0.4);
+    auto bubble = page_->previewBubble();
+    ASSERT_TRUE(bubble);
+    ASSERT_TRUE(runUntil([&] { return !bubble->loadingIndicator()->isAnimating(); }));
+    EXPECT_TRUE(bubble->previewImageView()->image()) << "the still picture shows";
     touches_.touchUp(finger);
     EXPECT_FALSE(page_->previewBubble());
 }
