@@ -2,6 +2,7 @@
 
 #include "peer/AccountCommands.h"
 #include "peer/CommandLine.h"
+#include "peer/EmoticonCommands.h"
 #include "peer/ForumApi.h"
 #include "peer/ManagerCommands.h"
 #include "peer/UserMuteCommands.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     peer::UserMuteCommands::install(server, signSuffix);
     peer::StoreCommands::install(server, signSuffix);
     peer::TailCommands::install(server, signSuffix);
+    peer::EmoticonCommands::install(server, signSuffix);
     auto passportService = peer::PassportService::install(server, passport, options.fixtureFolder);
     auto accounts = peer::AccountCommands::install(server, signSuffix);
     // Shares from other applications carry a check made with the

@@ -4,6 +4,7 @@
 #include "app/groups/ZQCGroupApplyManagerTableViewItem.h"
 
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/groups/ZQCGroupCellParts.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCWindowSize.h"
@@ -27,18 +28,6 @@ constexpr uint64_t kPortraitType = 1;
 constexpr double kNameLeft = 80;
 constexpr ui::EdgeInsets kApplyButtonCaps{10, 10, 10, 10};
 
-double windowWidth() {
-    return static_cast<double>(getZQCWindowWidth());
-}
-
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, const char* colourKey, double size) {
-    auto view = ui::Label::create(frame);
-    view->setFont(ui::Font::systemFont(size));
-    view->setTextColor(ZQCResColor::contColorForKey(colourKey));
-    view->setBackgroundColor(ui::Color::clear());
-    return view;
-}
-
 std::shared_ptr<base::Dictionary> bodyOf(const ZQCIMMsgItem& message, base::Value& holder) {
     holder = base::Json::parse(message.content.value_or(""));
     return holder.dictionary();
@@ -49,6 +38,9 @@ std::string reasonOf(const std::shared_ptr<base::Dictionary>& body) {
 }
 
 } // namespace
+
+using ZQCGroupCellParts::label;
+using ZQCGroupCellParts::windowWidth;
 
 double ZQCGroupApplyManageCell::tableViewRowHeightForObject(ui::TableView*, const base::Object* object) {
     const auto* row = dynamic_cast<const ZQCGroupApplyManagerTableViewItem*>(object);

@@ -20,10 +20,10 @@
 namespace {
 
 constexpr const char* kApplyMethod = "systemMsg";
-constexpr const char* kUnreadMethod = "setUnreadApplyCount";
-constexpr const char* kDeleteMethod = "delSystemMsg";
+constexpr const char* kApplyUnreadMethod = "setUnreadApplyCount";
+constexpr const char* kApplyDeleteMethod = "delSystemMsg";
 
-std::shared_ptr<base::Dictionary> method(const char* name) {
+std::shared_ptr<base::Dictionary> applyStoreMethod(const char* name) {
     return base::Dictionary::create({{"method", name}});
 }
 
@@ -89,8 +89,8 @@ void ZQCGroupApplyManageViewController::viewWillDisappear(bool animated) {
 
 void ZQCGroupApplyManageViewController::initData() {
     const auto& store = ZQCIMService::sharedInstance();
-    store->getApplySystemMsg(0, base::weakFrom(*this), method(kApplyMethod));
-    store->setUnreadApplyCountToRead(base::weakFrom(*this), method(kUnreadMethod));
+    store->getApplySystemMsg(0, base::weakFrom(*this), applyStoreMethod(kApplyMethod));
+    store->setUnreadApplyCountToRead(base::weakFrom(*this), applyStoreMethod(kApplyUnreadMethod));
 }
 
 void ZQCGroupApplyManageViewController::handleIMDBResult(const base::Value& result,
@@ -98,7 +98,7 @@ void ZQCGroupApplyManageViewController::handleIMDBResult(const base::Value& resu
     const std::string name = userInfo ? userInfo->lookup("method").stringOr("") : std::string();
     if (name == kApplyMethod)
         applyDataSource()->setDataSourceArrayAndClean(ZQCGroupSystemMessageDeletion::messagesOf(result));
-    if (name == kApplyMethod || name == kUnreadMethod || name == kDeleteMethod)
+    if (name == kApplyMethod || name == kApplyUnreadMethod || name == kApplyDeleteMethod)
         tableView()->reloadData();
 }
 
@@ -135,7 +135,7 @@ void ZQCGroupApplyManageViewController::deleteItem(const std::vector<std::string
     if (msgIds.empty() || msgIds.front().empty())
         return;
     if (deleteItemWithMsgId(msgIds.front()))
-        ZQCIMService::sharedInstance()->delSystemMsg(msgIds.front(), base::weakFrom(*this), method(kDeleteMethod));
+        ZQCIMService::sharedInstance()->delSystemMsg(msgIds.front(), base::weakFrom(*this), applyStoreMethod(kApplyDeleteMethod));
 }
 
 void ZQCGroupApplyManageViewController::didSelectObject(const std::shared_ptr<base::Object>& object,

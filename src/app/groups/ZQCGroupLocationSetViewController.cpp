@@ -29,11 +29,6 @@ namespace {
 constexpr double kSloganHeight = 16;
 constexpr double kStripGap = 18;
 
-bool canRetry(int32_t state) {
-    return state == ZQCLBSService::kPlaceQueryFailed || state == ZQCLBSService::kLocationFailed ||
-           state == ZQCLBSService::kLocationRefused;
-}
-
 } // namespace
 
 std::shared_ptr<ZQCGroupLocationSetViewController> ZQCGroupLocationSetViewController::create() {
@@ -121,7 +116,7 @@ void ZQCGroupLocationSetViewController::showState() {
     if (locationView_)
         locationView_->layoutSubViewsWithLBSState(state_);
     if (btnEditPlace_)
-        btnEditPlace_->setHidden(!(state_ == ZQCLBSService::kPlaceReady || canRetry(state_)));
+        btnEditPlace_->setHidden(!(state_ == ZQCLBSService::kPlaceReady || ZQCLBSService::canRetry(state_)));
     if (auto button = rightItemButton())
         button->setSelected(state_ == ZQCLBSService::kPlaceReady);
 }
@@ -161,7 +156,7 @@ void ZQCGroupLocationSetViewController::locationViewTapped() {
 }
 
 void ZQCGroupLocationSetViewController::willEnterForeground() {
-    if (lbsService_ && canRetry(lbsService_->state()))
+    if (lbsService_ && ZQCLBSService::canRetry(lbsService_->state()))
         lbsService_->retryPlaceInfoQuery();
 }
 

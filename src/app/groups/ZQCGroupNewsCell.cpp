@@ -2,6 +2,7 @@
 
 #include "app/groups/ZQCGroupNewsViewTableViewItem.h"
 
+#include "app/groups/ZQCGroupCellParts.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/utils/ZQCWindowSize.h"
@@ -21,18 +22,6 @@ namespace {
 constexpr uint64_t kGroupImageType = 7;
 constexpr ui::EdgeInsets kCardCaps{10, 10, 10, 10};
 
-double windowWidth() {
-    return static_cast<double>(getZQCWindowWidth());
-}
-
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, const char* colourKey, double size) {
-    auto view = ui::Label::create(frame);
-    view->setFont(ui::Font::systemFont(size));
-    view->setTextColor(ZQCResColor::contColorForKey(colourKey));
-    view->setBackgroundColor(ui::Color::clear());
-    return view;
-}
-
 std::shared_ptr<ui::ImageView> card(const char* key, const ui::Rect& frame) {
     auto image = ZQCSkinImage::imageForKey(key);
     auto view = ui::ImageView::create(image ? image->resizableImage(kCardCaps) : nullptr);
@@ -41,6 +30,9 @@ std::shared_ptr<ui::ImageView> card(const char* key, const ui::Rect& frame) {
 }
 
 } // namespace
+
+using ZQCGroupCellParts::label;
+using ZQCGroupCellParts::windowWidth;
 
 void ZQCGroupNewsCell::setupUI() {
     const double w = windowWidth();

@@ -23,13 +23,13 @@
 namespace {
 
 constexpr const char* kNewsMethod = "newsMsg";
-constexpr const char* kUnreadMethod = "setUnreadNewsCount";
-constexpr const char* kDeleteMethod = "delSystemMsg";
+constexpr const char* kNewsUnreadMethod = "setUnreadNewsCount";
+constexpr const char* kNewsDeleteMethod = "delSystemMsg";
 constexpr long kEditTag = 1;
 // The group page opened for a rename or another group event.
 constexpr int32_t kGroupPageType = 3;
 
-std::shared_ptr<base::Dictionary> method(const char* name) {
+std::shared_ptr<base::Dictionary> newsStoreMethod(const char* name) {
     return base::Dictionary::create({{"method", name}});
 }
 
@@ -83,9 +83,9 @@ void ZQCGroupNewsViewController::viewDidLoad() {
 
 void ZQCGroupNewsViewController::initData() {
     const auto& store = ZQCIMService::sharedInstance();
-    store->getNewsSystemMsg(0, base::weakFrom(*this), method(kNewsMethod));
+    store->getNewsSystemMsg(0, base::weakFrom(*this), newsStoreMethod(kNewsMethod));
     // Opening the screen is what reads every group news message.
-    store->setUnreadNewsCountToRead(base::weakFrom(*this), method(kUnreadMethod));
+    store->setUnreadNewsCountToRead(base::weakFrom(*this), newsStoreMethod(kNewsUnreadMethod));
 }
 
 void ZQCGroupNewsViewController::handleIMDBResult(const base::Value& result,
@@ -93,7 +93,7 @@ void ZQCGroupNewsViewController::handleIMDBResult(const base::Value& result,
     const std::string name = userInfo ? userInfo->lookup("method").stringOr("") : std::string();
     if (name == kNewsMethod)
         newsDataSource()->setDataSourceArrayAndClean(ZQCGroupSystemMessageDeletion::messagesOf(result));
-    if (name == kNewsMethod || name == kUnreadMethod || name == kDeleteMethod)
+    if (name == kNewsMethod || name == kNewsUnreadMethod || name == kNewsDeleteMethod)
         tableView()->reloadData();
 }
 
@@ -129,7 +129,7 @@ void ZQCGroupNewsViewController::deleteItem(const std::vector<std::string>& msgI
         return;
     const std::string& id = msgIds.front();
     if (newsDataSource()->deleteItemWithMsgId(id))
-        ZQCIMService::sharedInstance()->delSystemMsg(id, base::weakFrom(*this), method(kDeleteMethod));
+        ZQCIMService::sharedInstance()->delSystemMsg(id, base::weakFrom(*this), newsStoreMethod(kNewsDeleteMethod));
 }
 
 std::shared_ptr<ui::View>

@@ -41,11 +41,6 @@ constexpr double kHideFooterHeight = 42;
 constexpr double kTickSize = 23;
 constexpr long kCancelIndex = 0;
 
-bool canRetry(int32_t state) {
-    return state == ZQCLBSService::kPlaceQueryFailed || state == ZQCLBSService::kLocationFailed ||
-           state == ZQCLBSService::kLocationRefused;
-}
-
 std::shared_ptr<ui::Label> sectionLabel(const ui::Rect& frame, const char* text, ui::TextAlignment alignment) {
     auto label = ui::Label::create(frame);
     label->setFont(ui::Font::systemFont(12));
@@ -129,7 +124,7 @@ void ZQCGroupPlaceEditViewController::viewDidLoad() {
     base::NotificationCenter::defaultCenter().addObserverSafely(base::weakFrom(*this),
                                                                 ui::kApplicationWillEnterForegroundNotification,
                                                                 nullptr, [this](const base::Notification&) {
-                                                                    if (lbsService_ && canRetry(lbsService_->state()))
+                                                                    if (lbsService_ && ZQCLBSService::canRetry(lbsService_->state()))
                                                                         lbsService_->retryPlaceInfoQuery();
                                                                 });
     tableView_->reloadData();

@@ -1,6 +1,8 @@
 #include "app/items/ZQCItemRegistry.h"
 
 #include "app/items/ZQCAccusationIDL.h"
+#include "app/items/ZQCEmojiDetailItem.h"
+#include "app/items/ZQCEmoticonUrlItem.h"
 #include "app/items/ZQCChoicenessAuthorIDL.h"
 #include "app/items/ZQCChoicenessBannerIDL.h"
 #include "app/items/ZQCChoicenessDetailIDL.h"
@@ -266,7 +268,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         ZQCNearbyGroupItem, ZQCBusinessItem, ZQCNearbyGroupListIDL, ZQCNearbyAllGroupsItem, ZQCQueryGroupEntryBanner,
         ZQCQueryGroupCountItemIDL,
         // The answer to a reply post; a forum's thread prefixes.
-        ZQCPbReplyItem, ZQCPostPrefixItem>();
+        ZQCPbReplyItem, ZQCPostPrefixItem,
+        // An emoticon pack's detail and the address of its archive.
+        ZQCEmojiDetailItem, ZQCEmoticonUrlItem>();
 }
 
 void registerItemClasses() {

@@ -26,9 +26,13 @@ ZQCEmojiTable::Entries readEmojiTable(std::string_view name) {
     auto dict = parsed.dictionary();
     if (!dict)
         return table;
-    for (const auto& [key, value] : *dict)
+    // Values read as key-path texts do: a number as its whole-number text.
+    for (const auto& [key, value] : *dict) {
         if (const std::string* text = value.string())
             table.emplace(key, *text);
+        else if (value.isNumber())
+            table.emplace(key, std::to_string(value.int64Value()));
+    }
     return table;
 }
 
@@ -43,6 +47,10 @@ void ZQCEmojiTable::loadOnce() {
 }
 
 std::optional<std::string> ZQCEmojiTable::find(std::string_view key) {
+    // Names are read as "/"-separated key paths, which a flat table never
+    // holds.
+    if (key.find('/') != std::string_view::npos)
+        return std::nullopt;
     loadOnce();
     std::lock_guard lock(mutex_);
     auto found = entries_.find(key);

@@ -30,6 +30,10 @@ public:
         kPlaceQueryFailed = 6,
     };
     static constexpr int64_t kQueryPlaceCommand = 103010;
+    // A state a "retry" can leave: the location or the place query failed.
+    static constexpr bool canRetry(int32_t state) {
+        return state == kPlaceQueryFailed || state == kLocationFailed || state == kLocationRefused;
+    }
 
     // The locator is not kept alive by the service.
     static std::shared_ptr<ZQCLBSService> create(const std::shared_ptr<ZQCLocator>& locator);

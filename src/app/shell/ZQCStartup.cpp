@@ -3,6 +3,8 @@
 #include "app/cells/ZQCCellPhotoBrowsers.h"
 #include "app/cells/ZQCCellWebPages.h"
 #include "app/cells/ZQCChatTextParser.h"
+#include "app/chat/ZQCBigEmojiViewController.h"
+#include "app/chat/ZQCEmojiDetailViewController.h"
 #include "app/composer/ZQCAccusationViewController.h"
 #include "app/composer/ZQCFontDownloadViewController.h"
 #include "app/database/ZQCDBService.h"
@@ -87,6 +89,8 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCAccusationViewController::registerTasks,
     &ZQCFontDownloadViewController::registerTasks,
     &ZQCCreateGroupFlowController::registerTasks,
+    &ZQCEmojiDetailViewController::registerTasks,
+    &ZQCBigEmojiViewController::registerTasks,
 };
 
 void registerAreas() {

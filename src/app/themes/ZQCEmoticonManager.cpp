@@ -9,6 +9,7 @@
 #include "platform/base/Utf16.h"
 #include "platform/base/Value.h"
 
+#include <algorithm>
 #include <system_error>
 
 std::filesystem::path ZQCEmoticonManager::emoticonPacksPath() {
@@ -20,6 +21,11 @@ ZQCEmoticonManager::emoticonPackPathWithPackId(const std::optional<std::string>&
     if (!packId)
         return std::nullopt;
     return ZQCPathComponents::childOf(emoticonPacksPath(), *packId);
+}
+
+bool ZQCEmoticonManager::isPackId(const std::optional<std::string>& packId) {
+    return packId && !packId->empty() && packId->size() <= 19 &&
+           std::all_of(packId->begin(), packId->end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool ZQCEmoticonManager::hasEmoticonPackWithId(const std::optional<std::string>& packId) {

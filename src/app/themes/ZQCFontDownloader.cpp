@@ -1,7 +1,6 @@
 #include "app/themes/ZQCFontDownloader.h"
 
-#include "mxp/core/network/MXPHttpRequest.h"
-#include "mxp/core/network/MXPRequestResponder.h"
+#include "app/themes/ZQCPackFetch.h"
 
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
@@ -19,24 +18,22 @@ std::shared_ptr<ZQCFontDownloader> ZQCFontDownloader::download(const std::string
     downloader->fontID_ = std::move(fontID);
     downloader->folder_ = std::move(folder);
     downloader->ended_ = std::move(ended);
-    downloader->responder_ =
-        MXPRequestResponder::create(base::bindWeak(*downloader, &ZQCFontDownloader::handleRequest));
     downloader->status_ = kStarted;
     downloader->post();
-    if (!downloader->responder_->GET(url, nullptr, {}))
-        downloader->end(false);
+    downloader->fetch_ = ZQCPackFetch::start(url, base::bindWeak(*downloader, &ZQCFontDownloader::handleProgress),
+                                             base::bindWeak(*downloader, &ZQCFontDownloader::handleBody));
     return downloader;
 }
 
 ZQCFontDownloader::~ZQCFontDownloader() {
-    if (responder_)
-        responder_->cancelRequests();
+    if (fetch_)
+        fetch_->cancel();
 }
 
 void ZQCFontDownloader::cancel() {
     ended_ = nullptr;
-    if (responder_)
-        responder_->cancelRequests();
+    if (fetch_)
+        fetch_->cancel();
 }
 
 void ZQCFontDownloader::post() {
@@ -47,31 +44,21 @@ void ZQCFontDownloader::post() {
                                   {"progress", static_cast<double>(currentProgress_)}}));
 }
 
-void ZQCFontDownloader::handleRequest(const std::shared_ptr<MXPHttpRequest>& request) {
-    if (!request)
-        return;
-    if (!request->hasEnded()) {
-        const auto total = request->downloadTotalBytes();
-        if (total > 0) {
-            currentProgress_ =
-                static_cast<float>(static_cast<double>(request->downloadBytes()) / static_cast<double>(total));
-            status_ = kProgress;
-            post();
-        }
-        return;
-    }
-    if (request->state() == MXPHttpRequest::kCancelled)
-        return;
-    const auto& response = request->response();
-    if (request->state() != MXPHttpRequest::kSucceeded || !response || response->head.statusCode >= 400) {
+void ZQCFontDownloader::handleProgress(float progress) {
+    currentProgress_ = progress;
+    status_ = kProgress;
+    post();
+}
+
+void ZQCFontDownloader::handleBody(const base::Data* body) {
+    if (!body) {
         end(false);
         return;
     }
     const auto pack = folder_ / (fontID_ + ".zip");
     {
         std::ofstream out(pack, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(response->body.data()),
-                  static_cast<std::streamsize>(response->body.size()));
+        out.write(reinterpret_cast<const char*>(body->data()), static_cast<std::streamsize>(body->size()));
         if (!out) {
             end(false);
             return;

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/base/SharedRoot.h"
+#include "platform/base/Value.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-class MXPHttpRequest;
-class MXPRequestResponder;
+class ZQCPackFetch;
 
 // Fetches one font's pack (a zip archive) and unpacks it into the font's
 // folder, posting "kZQCFontDownloadNotification_<id>" at every status change
@@ -33,14 +33,15 @@ public:
 
 private:
     ZQCFontDownloader() = default;
-    void handleRequest(const std::shared_ptr<MXPHttpRequest>& request);
+    void handleProgress(float progress);
+    void handleBody(const base::Data* body);
     void post();
     void end(bool success);
 
     std::string fontID_;
     std::filesystem::path folder_;
     Ended ended_;
-    std::shared_ptr<MXPRequestResponder> responder_;
+    std::shared_ptr<ZQCPackFetch> fetch_;
     int64_t status_ = 0;
     float currentProgress_ = 0;
 };

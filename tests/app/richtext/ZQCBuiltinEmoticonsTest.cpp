@@ -1,4 +1,8 @@
 #include "app/richtext/ZQCBuiltinEmoticons.h"
+#include "app/richtext/ZQCEmojiTable.h"
+#include "app/support/AppTestHome.h"
+#include "app/utils/ZQCMainBundle.h"
+#include "platform/base/FileManager.h"
 #include "app/richtext/ZQCEmojiInfo.h"
 #include "app/richtext/ZQCZQCEmojiChange.h"
 
@@ -7,6 +11,7 @@
 #include "platform/ui/image/ImageLibrary.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <set>
 
@@ -78,3 +83,19 @@ TEST(ZQCBuiltinEmoticons, EveryEmoticonHasItsOwnPicture) {
 }
 
 } // namespace
+
+TEST(ZQCEmojiTable, BundleValuesReadAsKeyPathTexts) {
+    zqtest::AppTestHome home;
+    const auto folder = home.home().tmp() / "bundle";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(base::FileManager::writeFileAtomically(folder / "TestFaceList.json",
+                                                       std::string(R"({"兔":"face_rabbit","七":7,"a/b":"slashed"})"))
+                    .ok());
+    ZQCMainBundle::setFolder(folder);
+    ZQCEmojiTable table("TestFaceList");
+    EXPECT_EQ(table.find("兔"), "face_rabbit");
+    EXPECT_EQ(table.find("七"), "7") << "a number answers as its decimal text";
+    EXPECT_FALSE(table.find("a/b")) << "a name with \"/\" is a key path, which the flat table never holds";
+    EXPECT_FALSE(table.find("无"));
+    ZQCMainBundle::resetForTesting();
+}
