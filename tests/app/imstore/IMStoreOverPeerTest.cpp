@@ -41,7 +41,13 @@ protected:
         ZQCIMSettings::sharedInstance()->resetForTesting();
     }
 
-    std::string sql(const std::string& query) const { return storeDb_.committed(query); }
+    // The file as the sqlite3 tool reads it. Writes that came later (other
+    // observers of a pull) may hold the file's transaction open: they are
+    // committed first.
+    std::string sql(const std::string& query) {
+        storeDb_.onQueue([](ZQCIMDB& db) { db.sync(); });
+        return storeDb_.committed(query);
+    }
     // Online with the groups stored from their first message on; true once
     // the pull that follows is stored and announced.
     bool pullFromTheStart(const std::vector<std::pair<int32_t, int32_t>>& groups) {
