@@ -18,7 +18,6 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,9 @@ constexpr int kBatch = 100;
 constexpr int kGroups = 50;
 constexpr int kPeers = 20;
 constexpr int kLongChat = 10000;
+// Each round adds its messages to the same tables, whose scans grow with
+// them: both sides run as many rounds, so they compare at the same sizes.
+constexpr int kPullRounds = 10;
 constexpr const char* kBody = R"([{"type":0,"text":"a message body of some ordinary length"}])";
 
 std::filesystem::path benchFile(const std::string& name) {
@@ -114,19 +116,25 @@ void BM_StorePull(benchmark::State& state) {
     ZQCIMDBManager::sharedInstance()->setNewDBInstance(nullptr);
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
-BENCHMARK(BM_StorePull)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StorePull)->Iterations(kPullRounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same statements the store runs for each row (the existence check, then
 // the update or the insert), prepared once, with one commit per batch.
 struct RawStore {
     explicit RawStore(const std::string& name) {
-        sqlite3_open(benchFile(name).c_str(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE IF NOT EXISTS zq_group_list (gid BIGINT PRIMARY KEY,last_content TEXT DEFAULT "
-                     "'',last_msgid BIGINT DEFAULT -1,unread_count INTEGER DEFAULT 0);"
-                     "CREATE TABLE IF NOT EXISTS zq_user_list (uid BIGINT PRIMARY KEY,last_content TEXT DEFAULT "
-                     "'',unread_count INTEGER DEFAULT 0)",
-                     nullptr, nullptr, nullptr);
+        const auto file = benchFile(name);
+        {
+            // The store's own tables, so both sides read and write rows of
+            // the same width.
+            ZQCIMDB schema(file);
+            schema.createDefaultTables();
+            for (int i = 0; i < kGroups; ++i)
+                schema.createGroupMsgTable(std::to_string(1000 + i));
+            for (int i = 0; i < kPeers; ++i)
+                schema.createUserMsgTable(std::to_string(2000 + i));
+            schema.sync();
+        }
+        sqlite3_open(file.c_str(), &db);
     }
     ~RawStore() { sqlite3_close(db); }
     void exec(const std::string& sql) { sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
@@ -135,12 +143,6 @@ struct RawStore {
         if (!statement)
             sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
         return statement;
-    }
-    void ensureTable(const std::string& table) {
-        if (made.insert(table).second)
-            exec("CREATE TABLE IF NOT EXISTS \"" + table +
-                 "\" (msgid BIGINT PRIMARY KEY,recordId BIGINT DEFAULT 0, content TEXT DEFAULT '',uid BIGINT "
-                 "DEFAULT -1,msg_state INTEGER DEFAULT -1)");
     }
     bool exists(const std::string& table, const char* key, int64_t value) {
         auto* check = prepared("SELECT * FROM \"" + table + "\" WHERE (" + key + "=:1) LIMIT 1");
@@ -155,7 +157,6 @@ struct RawStore {
     }
     sqlite3* db = nullptr;
     std::map<std::string, sqlite3_stmt*> statements;
-    std::set<std::string> made;
 };
 
 void BM_RawPull(benchmark::State& state) {
@@ -167,7 +168,6 @@ void BM_RawPull(benchmark::State& state) {
             for (int i = from; i < from + kBatch; ++i) {
                 const auto message = pulled(round, i);
                 const std::string table = (message.group ? "zq_groupmsg_" : "zq_usermsg_") + message.chat;
-                raw.ensureTable(table);
                 if (raw.exists(table, "recordId", message.id)) {
                     auto* update = raw.prepared("UPDATE \"" + table +
                                                 "\" SET msgid=:c1,recordId=:c2,content=:c3,uid=:c4,msg_state=:c5 "
@@ -217,7 +217,7 @@ void BM_RawPull(benchmark::State& state) {
         sqlite3_finalize(statement);
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
-BENCHMARK(BM_RawPull)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawPull)->Iterations(kPullRounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void fillLongChat(const std::filesystem::path& file) {
     ZQCIMDB db(file);

@@ -48,6 +48,23 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     return out;
 }
 
+// A condition's id text as the number it names: compared with an integer
+// column, a text operand is converted for every row a scan visits. Only a
+// canonical decimal (what a number prints as) changes, so a comparison with
+// a text column, which turns the number back into that text, finds the same
+// rows.
+base::Value conditionOperand(base::Value value) {
+    const std::string* text = value.string();
+    if (!text || text->empty() || text->size() > 20)
+        return value;
+    int64_t number = 0;
+    const char* end = text->data() + text->size();
+    auto [at, error] = std::from_chars(text->data(), end, number);
+    if (error != std::errc() || at != end || std::to_string(number) != *text)
+        return value;
+    return base::Value(number);
+}
+
 // Names placeholders and keeps every name of one statement distinct.
 class Parameters {
 public:
@@ -93,7 +110,8 @@ base::Result<std::string> whereText(const base::Dictionary& condition, int64_t s
                     symbol = compare->symbol;
                     bound = compare->value;
                 }
-                alternatives.push_back(std::string(key) + symbol + parameters.bind(std::to_string(element++), bound));
+                alternatives.push_back(std::string(key) + symbol +
+                                       parameters.bind(std::to_string(element++), conditionOperand(bound)));
             }
             term = "(" + joined(alternatives, " OR ") + ")";
         } else if (auto nested = value.dictionary()) {
@@ -104,7 +122,7 @@ base::Result<std::string> whereText(const base::Dictionary& condition, int64_t s
             if (!isIdentifier(column))
                 return refused("condition key", column);
             term = std::string(column) + (symbol.empty() ? "=" : std::string(symbol)) +
-                   parameters.bind(std::to_string(number), value);
+                   parameters.bind(std::to_string(number), conditionOperand(value));
         }
         (inOr ? orTerms : andTerms).push_back(std::move(term));
         ++number;

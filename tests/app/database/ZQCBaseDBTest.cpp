@@ -75,6 +75,29 @@ TEST_F(ZQCBaseDBTest, RowOperationsThroughTheBuilder) {
     EXPECT_EQ(db_->getCountInTable("t", base::Dictionary()), 2);
 }
 
+TEST_F(ZQCBaseDBTest, IdTextsInConditionsFindWhatTheyFoundAsText) {
+    // Ids are kept as texts; a canonical one is bound as the number it names
+    // (no conversion per row scanned), which must find the same rows in
+    // integer and text columns alike (a text sorts after every number).
+    ASSERT_TRUE(db_->exec("CREATE TABLE k (tag TEXT, n BIGINT)").ok());
+    for (const char* tag : {"123", "0123", "-7", "12a", "99999999999999999999"})
+        ASSERT_TRUE(db_->insertNewRowInTable("k", *dict({{"tag", tag}, {"n", tag}})));
+    struct Case {
+        const char* condition;
+        const char* value;
+        int64_t rows;
+    };
+    const Case kCases[] = {
+        {"tag", "123", 1}, {"tag", "0123", 1}, {"tag", "-7", 1}, {"tag", "12a", 1}, {"tag", "99999999999999999999", 1},
+        {"n", "123", 2},   {"n", "-7", 1},     {"n", "12a", 1},  {"n>", "100", 4},  {"tag", "7", 0},
+        {"n", "+123", 2},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.condition) + " " + c.value);
+        EXPECT_EQ(db_->getCountInTable("k", *dict({{c.condition, c.value}})), c.rows);
+    }
+}
+
 TEST_F(ZQCBaseDBTest, ReadsAreCachedUntilTheNextWriteAndFailuresNeverAre) {
     ASSERT_TRUE(insert(1, "a"));
     ZQCBaseDB::Rows rows;

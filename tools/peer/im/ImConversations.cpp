@@ -1,5 +1,7 @@
 #include "peer/im/ImConversations.h"
 
+#include "peer/im/ImSamples.h"
+
 #include <algorithm>
 
 namespace peer {
@@ -16,13 +18,17 @@ bool isPrivate(int32_t groupId) {
 
 ImConversations::ImConversations() {
     groups_ = {
-        {kChatGroupId, 1, "摄影交流群", "im/group-chat.jpg"},
-        {kOutingGroupId, 1, "周末外拍群", "im/group-outing.jpg"},
-        {kOfficialForumGroupId, 3, "摄影吧官方群", "im/group-official.jpg"},
+        // Forum groups are of type 3, official ones 4; type 1 carries
+        // system events only.
+        {kChatGroupId, 3, "摄影交流群", "im/group-chat.jpg"},
+        {kOutingGroupId, 3, "周末外拍群", "im/group-outing.jpg"},
+        {kOfficialForumGroupId, 4, "摄影吧官方群", "im/group-official.jpg"},
         {kPrivateGroupId, kPrivateGroupType, "", ""},
         {kOfficialAccountGroupId, kOfficialAccountGroupType, "摄影吧", "im/official.jpg"},
     };
     seed();
+    ImSamples::addStoreSamples(*this);
+    ImSamples::addChatSamples(*this);
 }
 
 void ImConversations::seed() {
@@ -31,7 +37,7 @@ void ImConversations::seed() {
     auto group = [&](int32_t groupId, int32_t type, std::string content, int32_t duration = 0) {
         appendLocked({groupId, 0, type, kWriterUid, "光影行者", 0, std::move(content), duration, time += 60});
     };
-    group(kChatGroupId, 1, R"([{"type":"0","text":"大家好，周末去拍日落吗？"},{"type":"2","c":"image_emoticon2"}])");
+    group(kChatGroupId, 1, "大家好，周末去拍日落吗？#(image_emoticon2)");
     group(kChatGroupId, 2,
           R"([{"type":"3","src":")" + pictures + R"(im/sunset-small.jpg","big_src":")" + pictures +
               R"(im/sunset.jpg","bsize":"200,150","big_size":"800,600"}])");
@@ -48,10 +54,9 @@ void ImConversations::seed() {
             pictures + R"(im/share.jpg"}])");
     group(kChatGroupId, 11, R"({"eventId":"101","userMsg":"欢迎新成员加入","eventParam":{}})");
     group(kChatGroupId, 21, R"([{"title":"今日话题","content":"分享你最喜欢的镜头"}])");
-    group(kOutingGroupId, 1, R"([{"type":"0","text":"集合地点在北门"}])");
-    group(kOfficialForumGroupId, 1, R"([{"type":"0","text":"本周摄影比赛开始报名"}])");
-    appendLocked({kPrivateGroupId, 0, 1, kFriendUid, "拍拍", 0, R"([{"type":"0","text":"你好，照片能发我原图吗？"}])",
-                  0, time += 60, 0});
+    group(kOutingGroupId, 1, "集合地点在北门");
+    group(kOfficialForumGroupId, 1, "本周摄影比赛开始报名");
+    appendLocked({kPrivateGroupId, 0, 1, kFriendUid, "拍拍", 0, "你好，照片能发我原图吗？", 0, time += 60, 0});
     appendLocked({kOfficialAccountGroupId, 0, 7, kOfficialAccountUid, "摄影吧", 1,
                   R"([{"title":"本周精选","content":"十张最佳作品","url":"http://forum.example.com/p/3002","src":")" +
                       pictures + R"(im/card.jpg"}])",
@@ -65,6 +70,50 @@ std::vector<ImConversations::Group> ImConversations::groupsOf(const std::string&
     return groups_;
 }
 
+void ImConversations::addGroup(Group group) {
+    std::lock_guard lock(mutex_);
+    auto known =
+        std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.groupId == group.groupId; });
+    if (known != groups_.end())
+        *known = std::move(group);
+    else
+        groups_.push_back(std::move(group));
+}
+
+void ImConversations::setListed(int32_t groupId, bool listed) {
+    std::lock_guard lock(mutex_);
+    for (auto& group : groups_) {
+        if (group.groupId == groupId)
+            group.listed = listed;
+    }
+}
+
+int32_t ImConversations::groupTypeOf(int32_t groupId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& group : groups_) {
+        if (group.groupId == groupId)
+            return group.groupType;
+    }
+    return 0;
+}
+
+void ImConversations::schedule(int64_t at, Message message) {
+    std::lock_guard lock(mutex_);
+    scheduled_.emplace(at, std::move(message));
+}
+
+std::vector<ImConversations::Message> ImConversations::due(int64_t now) {
+    std::lock_guard lock(mutex_);
+    std::vector<Message> found;
+    auto end = scheduled_.upper_bound(now);
+    for (auto it = scheduled_.begin(); it != end; ++it) {
+        found.push_back(it->second);
+        found.back().createTime = it->first;
+    }
+    scheduled_.erase(scheduled_.begin(), end);
+    return found;
+}
+
 ImConversations::Message ImConversations::append(Message message) {
     std::lock_guard lock(mutex_);
     return appendLocked(std::move(message));
@@ -72,7 +121,16 @@ ImConversations::Message ImConversations::append(Message message) {
 
 ImConversations::Message ImConversations::appendLocked(Message message) {
     auto& messages = log_[message.groupId];
-    message.msgId = messages.empty() ? 1 : messages.back().msgId + 1;
+    int64_t first = 1;
+    for (const auto& group : groups_) {
+        if (group.groupId == message.groupId)
+            first = group.firstMsgId;
+    }
+    message.msgId = messages.empty() ? first : messages.back().msgId + 1;
+    // The account's own messages carry the record id their device gave
+    // them: the newest id it had seen (in the stored form) plus one.
+    if (message.userId == kReaderUid && message.recordId == 0)
+        message.recordId = (message.msgId - 1) * 100 + 1;
     messages.push_back(message);
     return message;
 }
@@ -82,9 +140,11 @@ bool ImConversations::mayRead(const Message& message, const std::string& uid) co
         return false;
     if (!isPrivate(message.groupId))
         return true;
-    // A private message is its two users' alone; toUid 0 is "to whoever reads".
-    const std::string from = std::to_string(message.userId);
-    return from == uid || message.toUid == 0 || std::to_string(message.toUid) == uid;
+    // A private message is its two users' alone; toUid 0 is "to whoever
+    // reads", and the reader's own messages are every account's.
+    if (message.userId == kReaderUid || message.toUid == kReaderUid || message.toUid == 0)
+        return true;
+    return std::to_string(message.userId) == uid || std::to_string(message.toUid) == uid;
 }
 
 std::vector<ImConversations::Message> ImConversations::after(int32_t groupId, int64_t lastMsgId,
@@ -94,10 +154,15 @@ std::vector<ImConversations::Message> ImConversations::after(int32_t groupId, in
     auto it = log_.find(groupId);
     if (it == log_.end())
         return found;
+    size_t limit = kMaxPulledMessages;
+    for (const auto& group : groups_) {
+        if (group.groupId == groupId)
+            limit = group.pullLimit;
+    }
     for (const auto& message : it->second) {
         if (message.msgId > lastMsgId && mayRead(message, uid)) {
             found.push_back(message);
-            if (found.size() == kMaxPulledMessages)
+            if (found.size() == limit)
                 break;
         }
     }
