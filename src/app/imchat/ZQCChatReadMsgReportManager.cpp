@@ -23,7 +23,8 @@ ZQCChatReadMsgReportManager::initWithChatInfo(std::shared_ptr<ZQCIMChatInfo> cha
 }
 
 ZQCChatReadMsgReportManager::ZQCChatReadMsgReportManager(std::shared_ptr<ZQCIMChatInfo> chatInfo)
-    : chatInfo_(std::move(chatInfo)) {}
+    : chatInfo_(std::move(chatInfo)) {
+}
 
 ZQCChatReadMsgReportManager::~ZQCChatReadMsgReportManager() {
     ZQCMessageCenter::sharedInstance()->cancelMessages(this);
@@ -86,7 +87,7 @@ void ZQCChatReadMsgReportManager::reportMsgID(const std::optional<std::string>& 
 void ZQCChatReadMsgReportManager::handleMessage(const std::shared_ptr<ZQCMessageData>& message) {
     if (!message || message->error || !std::dynamic_pointer_cast<ZQCCommitReceivedMsgIDL>(message->rspItem))
         return;
-    const auto* request = message->reqParm.dictionary();
+    const auto* request = message->reqParm.dictionaryView();
     if (!request)
         return;
     const int64_t confirmed = base::longLongValue(request->lookup("msgId").stringOr()) * 100;

@@ -6,7 +6,8 @@ void ZQCIMChatInfoManager::setCurrentChatInfo(const std::shared_ptr<ZQCIMChatInf
     if (chatInfo_ && chatInfo_->isEqualToChatInfo(chatInfo))
         return;
     const auto key = getChatInfoDicKey(chatInfo->chatType);
-    if (auto stored = chatInfoDic_.find(key); stored != chatInfoDic_.end() && !stored->second->isEqualToChatInfo(chatInfo))
+    if (auto stored = chatInfoDic_.find(key);
+        stored != chatInfoDic_.end() && !stored->second->isEqualToChatInfo(chatInfo))
         dropChatInfo(stored->second);
     chatInfoDic_[key] = chatInfo;
     chatInfo_ = chatInfo;

@@ -22,8 +22,7 @@ std::shared_ptr<ZQCIMChatMsgBaseStorage> ZQCIMChatMsgBaseStorage::chatMsgStorage
     }
 }
 
-void ZQCIMChatMsgBaseStorage::answerNow(const Delegate& delegate, const UserInfo& userInfo,
-                                        const base::Value& result) {
+void ZQCIMChatMsgBaseStorage::answerNow(const Delegate& delegate, const UserInfo& userInfo, const base::Value& result) {
     if (auto listener = delegate.lock())
         listener->handleIMDBResult(result, userInfo);
 }
@@ -49,21 +48,27 @@ void ZQCIMChatMsgBaseStorage::getChatMsgs(const Id&, int32_t, Delegate delegate,
     answerNow(delegate, userInfo);
 }
 
-void ZQCIMChatMsgBaseStorage::deleteChatMsg(const Id&, const Id&) {}
+void ZQCIMChatMsgBaseStorage::deleteChatMsg(const Id&, const Id&) {
+}
 
-void ZQCIMChatMsgBaseStorage::hideChatObjInInfoList(const Id&) {}
+void ZQCIMChatMsgBaseStorage::hideChatObjInInfoList(const Id&) {
+}
 
-void ZQCIMChatMsgBaseStorage::saveMsg(const Id&, const Item&) {}
+void ZQCIMChatMsgBaseStorage::saveMsg(const Id&, const Item&) {
+}
 
-void ZQCIMChatMsgBaseStorage::saveMsgWithDic(const Id&, const UserInfo&) {}
+void ZQCIMChatMsgBaseStorage::saveMsgWithDic(const Id&, const UserInfo&) {
+}
 
-void ZQCIMChatMsgBaseStorage::saveToInfoList(const Id&, const Item&) {}
+void ZQCIMChatMsgBaseStorage::saveToInfoList(const Id&, const Item&) {
+}
 
 void ZQCIMChatMsgBaseStorage::getUnreadCount(const Id&, Delegate delegate, UserInfo userInfo) {
     answerNow(delegate, userInfo, base::Value(0));
 }
 
-void ZQCIMChatMsgBaseStorage::resetUnreadCount(const Id&) {}
+void ZQCIMChatMsgBaseStorage::resetUnreadCount(const Id&) {
+}
 
 void ZQCIMChatMsgBaseStorage::getPrivateUserMsgGroupId(Delegate delegate, UserInfo userInfo) {
     answerNow(delegate, userInfo);

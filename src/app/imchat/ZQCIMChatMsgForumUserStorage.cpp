@@ -11,14 +11,14 @@ ZQCIMService& store() {
 
 } // namespace
 
-void ZQCIMChatMsgForumUserStorage::getChatMsgs(const Id& chatObjId, const Id& recordId, int32_t limit, Delegate delegate,
-                                          UserInfo userInfo) {
+void ZQCIMChatMsgForumUserStorage::getChatMsgs(const Id& chatObjId, const Id& recordId, int32_t limit,
+                                               Delegate delegate, UserInfo userInfo) {
     if (readable(chatObjId, delegate, userInfo) && readable(recordId, delegate, userInfo))
         store().getMsgInForumUser(chatObjId, recordId, limit, std::move(delegate), std::move(userInfo));
 }
 
 void ZQCIMChatMsgForumUserStorage::getChatMsgs(const Id& chatObjId, int32_t msgType, Delegate delegate,
-                                          UserInfo userInfo) {
+                                               UserInfo userInfo) {
     if (readable(chatObjId, delegate, userInfo))
         store().getMsgInForumUser(chatObjId, msgType, std::move(delegate), std::move(userInfo));
 }

@@ -18,8 +18,7 @@ void ZQCIMChatMsgGroupStorage::getChatMsgs(const Id& chatObjId, const Id& record
         store().getMsgInGroup(chatObjId, recordId, limit, std::move(delegate), std::move(userInfo));
 }
 
-void ZQCIMChatMsgGroupStorage::getChatMsgs(const Id& chatObjId, int32_t msgType, Delegate delegate,
-                                           UserInfo userInfo) {
+void ZQCIMChatMsgGroupStorage::getChatMsgs(const Id& chatObjId, int32_t msgType, Delegate delegate, UserInfo userInfo) {
     if (readable(chatObjId, delegate, userInfo))
         store().getMsgInGroup(chatObjId, msgType, std::move(delegate), std::move(userInfo));
 }

@@ -88,7 +88,6 @@ void ZQCIMChatMsgStorageAdapter::getPrivateUserMsgGroupId(const ChatInfo& chatIn
     storageOf(chatInfo).getPrivateUserMsgGroupId(std::move(delegate), std::move(userInfo));
 }
 
-void ZQCIMChatMsgStorageAdapter::getChatObjInInfoList(const ChatInfo& chatInfo, Delegate delegate,
-                                                      UserInfo userInfo) {
+void ZQCIMChatMsgStorageAdapter::getChatObjInInfoList(const ChatInfo& chatInfo, Delegate delegate, UserInfo userInfo) {
     storageOf(chatInfo).getChatObjInInfoList(objIdOf(chatInfo), std::move(delegate), std::move(userInfo));
 }

@@ -31,8 +31,7 @@ public:
     // The newest page.
     void getChatMsgs(const ChatInfo& chatInfo, Delegate delegate, UserInfo userInfo);
     // A missing or empty record id reads the newest page.
-    void getChatMsgs(const ChatInfo& chatInfo, const Id& recordId, int32_t limit, Delegate delegate,
-                     UserInfo userInfo);
+    void getChatMsgs(const ChatInfo& chatInfo, const Id& recordId, int32_t limit, Delegate delegate, UserInfo userInfo);
     void getChatMsgs(const ChatInfo& chatInfo, int32_t msgType, Delegate delegate, UserInfo userInfo);
     void deleteChatMsg(const ChatInfo& chatInfo, const Id& recordId);
     void hideChatObjInInfoList(const ChatInfo& chatInfo);

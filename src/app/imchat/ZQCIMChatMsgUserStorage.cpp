@@ -17,8 +17,7 @@ void ZQCIMChatMsgUserStorage::getChatMsgs(const Id& chatObjId, const Id& recordI
         store().getMsgInUserWithReadMsgLastID(chatObjId, recordId, limit, std::move(delegate), std::move(userInfo));
 }
 
-void ZQCIMChatMsgUserStorage::getChatMsgs(const Id& chatObjId, int32_t msgType, Delegate delegate,
-                                          UserInfo userInfo) {
+void ZQCIMChatMsgUserStorage::getChatMsgs(const Id& chatObjId, int32_t msgType, Delegate delegate, UserInfo userInfo) {
     if (readable(chatObjId, delegate, userInfo))
         store().getMsgInUser(chatObjId, msgType, std::move(delegate), std::move(userInfo));
 }
