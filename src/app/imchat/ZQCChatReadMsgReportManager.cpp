@@ -9,7 +9,7 @@
 
 namespace {
 
-int64_t idValue(const std::optional<std::string>& id) {
+int64_t readIdValue(const std::optional<std::string>& id) {
     return id ? base::longLongValue(*id) : 0;
 }
 
@@ -50,14 +50,14 @@ void ZQCChatReadMsgReportManager::handleIMDBResult(const base::Value& result,
     const auto* stored = result.string();
     if (!stored)
         return;
-    if (base::longLongValue(*stored) >= idValue(lastReadMsgID_))
+    if (base::longLongValue(*stored) >= readIdValue(lastReadMsgID_))
         lastReadMsgID_ = *stored;
     else
         reportMsgID(lastReadMsgID_);
 }
 
 void ZQCChatReadMsgReportManager::reportLastReadMsgID(const std::optional<std::string>& msgId) {
-    if (!msgId || msgId->empty() || base::longLongValue(*msgId) <= idValue(lastReadMsgID_))
+    if (!msgId || msgId->empty() || base::longLongValue(*msgId) <= readIdValue(lastReadMsgID_))
         return;
     if (hasQueryFromDB_)
         reportMsgID(msgId);
@@ -69,7 +69,7 @@ void ZQCChatReadMsgReportManager::reportMsgID(const std::optional<std::string>& 
     if (!msgId || msgId->empty())
         return;
     if (!groupIdKnown()) {
-        if (idValue(msgId) > idValue(waitingReport_))
+        if (readIdValue(msgId) > readIdValue(waitingReport_))
             waitingReport_ = msgId;
         return;
     }
@@ -91,7 +91,7 @@ void ZQCChatReadMsgReportManager::handleMessage(const std::shared_ptr<ZQCMessage
     if (!request)
         return;
     const int64_t confirmed = base::longLongValue(request->lookup("msgId").stringOr()) * 100;
-    if (confirmed > idValue(lastReadMsgID_))
+    if (confirmed > readIdValue(lastReadMsgID_))
         lastReadMsgID_ = std::to_string(confirmed);
 }
 

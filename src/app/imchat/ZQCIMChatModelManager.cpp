@@ -9,13 +9,9 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringNumbers.h"
 
-namespace {
-
-ZQCIMGroupMsgModel& model() {
+ZQCIMGroupMsgModel& ZQCIMChatModelManager::model() {
     return *ZQCIMGroupMsgModel::sharedInstance();
 }
-
-} // namespace
 
 const std::shared_ptr<ZQCIMChatModelManager>& ZQCIMChatModelManager::sharedInstance() {
     // Never destroyed: answers and queued preparations may outlive any scope.
@@ -73,7 +69,7 @@ void ZQCIMChatModelManager::loadChatMsgs(const std::shared_ptr<ZQCIMChatInfo>& c
 
 namespace {
 
-int32_t limitOf(int32_t step) {
+int32_t pageLimitOfStep(int32_t step) {
     return step < 0 ? ZQCIMChatModelManager::kMessagePageNum : step;
 }
 
@@ -82,13 +78,13 @@ int32_t limitOf(int32_t step) {
 void ZQCIMChatModelManager::formatChatMessage(int32_t step) {
     const auto& current = chatInfoManager_.currentChatInfo();
     auto userInfo = getNotificationDictionary(current, base::Dictionary::create({{"method", "kFormatChatMessage"}}));
-    chatMsgStorageAdapter_.getChatMsgs(current, std::string("-1"), limitOf(step), weak_from_this(), userInfo);
+    chatMsgStorageAdapter_.getChatMsgs(current, std::string("-1"), pageLimitOfStep(step), weak_from_this(), userInfo);
 }
 
 void ZQCIMChatModelManager::loadMoreChatMsgs(const std::optional<std::string>& recordId, int32_t step) {
     const auto& current = chatInfoManager_.currentChatInfo();
     auto userInfo = getNotificationDictionary(current, base::Dictionary::create({{"method", "kLoadMoreChatMsgs"}}));
-    chatMsgStorageAdapter_.getChatMsgs(current, recordId, limitOf(step), weak_from_this(), userInfo);
+    chatMsgStorageAdapter_.getChatMsgs(current, recordId, pageLimitOfStep(step), weak_from_this(), userInfo);
 }
 
 // Pass-throughs.

@@ -107,6 +107,7 @@ public:
 private:
     ZQCIMChatModelManager();
     void observe();
+    static ZQCIMGroupMsgModel& model();
 
     // Notification handlers.
     void onNewMessages(const base::Notification& notification);

@@ -17,11 +17,7 @@
 
 namespace {
 
-ZQCIMGroupMsgModel& model() {
-    return *ZQCIMGroupMsgModel::sharedInstance();
-}
-
-std::shared_ptr<base::Array> arrayOf(const ZQCIMMsgList& items) {
+std::shared_ptr<base::Array> arrayOfMsgItems(const ZQCIMMsgList& items) {
     auto array = base::Array::create();
     for (const auto& item : items)
         array->add(item);
@@ -132,5 +128,5 @@ void ZQCIMChatModelManager::postNewMessages(bool needRefresh, size_t saveStartIn
                                    {"saveStartIndex", static_cast<int64_t>(saveStartIndex)}}));
     if (!interest.empty())
         post(kInterestSystemMsgNotification, current,
-             base::Dictionary::create({{ZQCIMGroupMsgModel::kInterestSysEventKey.data(), arrayOf(interest)}}));
+             base::Dictionary::create({{ZQCIMGroupMsgModel::kInterestSysEventKey.data(), arrayOfMsgItems(interest)}}));
 }

@@ -12,18 +12,14 @@
 
 namespace {
 
-ZQCIMGroupMsgModel& model() {
-    return *ZQCIMGroupMsgModel::sharedInstance();
-}
+constexpr const char* kStoredSystemEventType = "11";
+constexpr int32_t kStoredPictureType = 2;
 
-constexpr const char* kSystemEventType = "11";
-constexpr int32_t kPictureType = 2;
-
-bool hasText(const std::optional<std::string>& text) {
+bool hasChatText(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
 
-std::optional<std::string> bigImageUrlOf(const ZQCIMMsgItem& item) {
+std::optional<std::string> firstBigImageUrl(const ZQCIMMsgItem& item) {
     if (!item.iRichTextVO || item.iRichTextVO->iImageArray.empty() || !item.iRichTextVO->iImageArray.front())
         return std::nullopt;
     const auto* url = item.iRichTextVO->iImageArray.front()->lookup("bigImageUrl").string();
@@ -68,7 +64,7 @@ void ZQCIMChatModelManager::onHistory(const base::Value& result, bool firstTime,
         if (!item)
             continue;
         formatItem(item, next, *list);
-        if (hasText(item->content) && hasText(item->msgId) && base::longLongValue(*item->msgId) > largest) {
+        if (hasChatText(item->content) && hasChatText(item->msgId) && base::longLongValue(*item->msgId) > largest) {
             largest = base::longLongValue(*item->msgId);
             largestId = item->msgId;
         }
@@ -94,14 +90,14 @@ void ZQCIMChatModelManager::formatItem(const std::shared_ptr<ZQCIMMsgItem>& item
     const auto& current = chatInfoManager_.currentChatInfo();
     if (!currentIsValid())
         return;
-    const bool systemEvent = item->msgType == kSystemEventType;
-    if (!systemEvent && !hasText(item->content)) {
+    const bool systemEvent = item->msgType == kStoredSystemEventType;
+    if (!systemEvent && !hasChatText(item->content)) {
         item->content = std::string(ZQCIMChatMsgUtility::kTolerantContent);
         item->msgType = "1";
     }
     if (systemEvent) {
         ZQCIMChatMsgUtility::setItemData(item, ZQCIMChatMsgUtility::kFromDB, current->chatType, false);
-        if (!hasText(item->content))
+        if (!hasChatText(item->content))
             return;
     } else {
         const auto parsed = base::Json::parse(*item->content);
@@ -165,7 +161,7 @@ void ZQCIMChatModelManager::onCreateAnswer(const base::Value& result,
 
 void ZQCIMChatModelManager::deleteItem(const std::shared_ptr<ZQCIMMsgItem>& item,
                                        const std::shared_ptr<ZQCIMChatInfo>& chatInfo) {
-    if (!item || !hasText(item->recordId) || !hasText(item->msgId) || !ZQCIMChatInfo::isValidChatInfo(chatInfo))
+    if (!item || !hasChatText(item->recordId) || !hasChatText(item->msgId) || !ZQCIMChatInfo::isValidChatInfo(chatInfo))
         return;
     chatMsgStorageAdapter_.getChatMsgs(
         chatInfo, std::string("-1"), 2, weak_from_this(),
@@ -204,14 +200,14 @@ void ZQCIMChatModelManager::onDeleteAnswer(const base::Value& result,
 
 void ZQCIMChatModelManager::findBigImgList(const std::shared_ptr<ZQCIMMsgItem>& item,
                                            const std::shared_ptr<ZQCIMChatInfo>& chatInfo, bool fromCache) {
-    if (!item || !hasText(item->recordId) || !bigImageUrlOf(*item))
+    if (!item || !hasChatText(item->recordId) || !firstBigImageUrl(*item))
         return;
     if (!fromCache) {
         auto identity = chatInfo ? chatInfo->formatToDictionary() : nullptr;
         auto userInfo = base::Dictionary::create({{"method", "kFindBigImgList"}, {"param", item}});
         if (identity)
             userInfo->set("param2", identity);
-        chatMsgStorageAdapter_.getChatMsgs(chatInfo, kPictureType, weak_from_this(), userInfo);
+        chatMsgStorageAdapter_.getChatMsgs(chatInfo, kStoredPictureType, weak_from_this(), userInfo);
         return;
     }
     auto list = ZQCIMChatInfo::isValidChatInfo(chatInfo) ? model().getChatMessages(chatInfo) : nullptr;
@@ -219,7 +215,7 @@ void ZQCIMChatModelManager::findBigImgList(const std::shared_ptr<ZQCIMMsgItem>& 
         return;
     auto rows = base::Array::create();
     for (const auto& shown : *list) {
-        if (shown && shown->msgType == std::to_string(kPictureType) && hasText(shown->content))
+        if (shown && shown->msgType == std::to_string(kStoredPictureType) && hasChatText(shown->content))
             rows->add(base::Dictionary::create({{"content", *shown->content}}));
     }
     showBigImage(item, chatInfo, base::Value(rows));
@@ -244,7 +240,7 @@ void ZQCIMChatModelManager::showBigImage(const std::shared_ptr<ZQCIMMsgItem>& it
         pictures->add(
             base::Dictionary::create({{"big_src", content->get("big_src")}, {"big_size", content->get("big_size")}}));
     }
-    auto url = bigImageUrlOf(*item);
+    auto url = firstBigImageUrl(*item);
     if (!url)
         return;
     post(kMsgChangedNotification, chatInfo,

@@ -5,6 +5,7 @@
 #include "app/imchat/ZQCIMChatMsgGroupStorage.h"
 #include "app/imchat/ZQCIMChatMsgUserStorage.h"
 #include "app/imstore/ZQCIMDBParser.h"
+#include "app/imstore/ZQCIMService.h"
 #include "app/items/ZQCIMMsgItem.h"
 
 std::shared_ptr<ZQCIMChatMsgBaseStorage> ZQCIMChatMsgBaseStorage::chatMsgStorageWithType(int32_t type) {
@@ -25,6 +26,10 @@ std::shared_ptr<ZQCIMChatMsgBaseStorage> ZQCIMChatMsgBaseStorage::chatMsgStorage
 void ZQCIMChatMsgBaseStorage::answerNow(const Delegate& delegate, const UserInfo& userInfo, const base::Value& result) {
     if (auto listener = delegate.lock())
         listener->handleIMDBResult(result, userInfo);
+}
+
+ZQCIMService& ZQCIMChatMsgBaseStorage::store() {
+    return *ZQCIMService::sharedInstance();
 }
 
 bool ZQCIMChatMsgBaseStorage::readable(const Id& chatObjId, const Delegate& delegate, const UserInfo& userInfo,

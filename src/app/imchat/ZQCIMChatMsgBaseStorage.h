@@ -10,6 +10,7 @@
 #include <string>
 
 class ZQCIMMsgItem;
+class ZQCIMService;
 
 // One chat type's messages and conversation row in the IM store. The base
 // keeps nothing: its reads answer at once with nothing (an unread count with
@@ -56,6 +57,7 @@ public:
 protected:
     explicit ZQCIMChatMsgBaseStorage(int32_t type) : storageType_(type) {}
 
+    static ZQCIMService& store();
     static bool present(const Id& id) { return id && !id->empty(); }
     // False, having answered nothing at once (or `refused`), when an id is
     // missing or empty.

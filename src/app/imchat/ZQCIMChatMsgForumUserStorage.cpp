@@ -3,14 +3,6 @@
 #include "app/imstore/ZQCIMDBParser.h"
 #include "app/imstore/ZQCIMService.h"
 
-namespace {
-
-ZQCIMService& store() {
-    return *ZQCIMService::sharedInstance();
-}
-
-} // namespace
-
 void ZQCIMChatMsgForumUserStorage::getChatMsgs(const Id& chatObjId, const Id& recordId, int32_t limit,
                                                Delegate delegate, UserInfo userInfo) {
     if (readable(chatObjId, delegate, userInfo) && readable(recordId, delegate, userInfo))

@@ -4,14 +4,6 @@
 #include "app/imstore/ZQCIMService.h"
 #include "app/items/ZQCIMMsgItem.h"
 
-namespace {
-
-ZQCIMService& store() {
-    return *ZQCIMService::sharedInstance();
-}
-
-} // namespace
-
 void ZQCIMChatMsgGroupStorage::getChatMsgs(const Id& chatObjId, const Id& recordId, int32_t limit, Delegate delegate,
                                            UserInfo userInfo) {
     if (readable(chatObjId, delegate, userInfo) && readable(recordId, delegate, userInfo))

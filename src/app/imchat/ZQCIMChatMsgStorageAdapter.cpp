@@ -4,7 +4,7 @@
 
 namespace {
 
-const ZQCIMChatMsgStorageAdapter::Id kNewest = std::string("-1");
+const ZQCIMChatMsgStorageAdapter::Id kNewestPage = std::string("-1");
 
 } // namespace
 
@@ -38,12 +38,12 @@ ZQCIMChatMsgStorageAdapter::Id ZQCIMChatMsgStorageAdapter::objIdOf(const ChatInf
 }
 
 void ZQCIMChatMsgStorageAdapter::getChatMsgs(const ChatInfo& chatInfo, Delegate delegate, UserInfo userInfo) {
-    getChatMsgs(chatInfo, kNewest, kPageLimit, std::move(delegate), std::move(userInfo));
+    getChatMsgs(chatInfo, kNewestPage, kPageLimit, std::move(delegate), std::move(userInfo));
 }
 
 void ZQCIMChatMsgStorageAdapter::getChatMsgs(const ChatInfo& chatInfo, const Id& recordId, int32_t limit,
                                              Delegate delegate, UserInfo userInfo) {
-    storageOf(chatInfo).getChatMsgs(objIdOf(chatInfo), recordId && !recordId->empty() ? recordId : kNewest, limit,
+    storageOf(chatInfo).getChatMsgs(objIdOf(chatInfo), recordId && !recordId->empty() ? recordId : kNewestPage, limit,
                                     std::move(delegate), std::move(userInfo));
 }
 

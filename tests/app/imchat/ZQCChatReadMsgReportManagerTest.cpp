@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace readreporttest {
 
 class ZQCChatReadMsgReportManagerTest : public imtest::IMQueueFixture {
 protected:
@@ -157,4 +157,4 @@ TEST_F(ZQCChatReadMsgReportManagerTest, OnlyASuccessfulAnswerRaisesThePositionWh
     EXPECT_EQ(db_.text("zq_user_list", zqtest::dict({{"uid", kPeer}}), "read_last_id_out"), "1200");
 }
 
-} // namespace
+} // namespace readreporttest

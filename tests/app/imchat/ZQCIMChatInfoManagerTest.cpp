@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace chatinfomanagertest {
 
 class DroppedChats : public ZQCIMChatInfoDelegate {
 public:
@@ -85,4 +85,4 @@ TEST(ZQCIMChatInfoManager, SafeCopiesAreFreshAndADroppedDelegateIsNotCalled) {
     EXPECT_EQ(currentOf(manager), "810002/1");
 }
 
-} // namespace
+} // namespace chatinfomanagertest

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace chatmodelmanagertest {
 
 using Manager = ZQCIMChatModelManager;
 
@@ -319,4 +319,4 @@ TEST_F(ZQCIMChatModelManagerTest, ARoomEndMessageIsNumberedAfterTheRoomsLastMess
     }
 }
 
-} // namespace
+} // namespace chatmodelmanagertest

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace chatstoragetest {
 
 using imchattest::IMChatStoreFixture;
 
@@ -219,4 +219,4 @@ TEST_F(ZQCIMChatMsgStorageTest, TheGroupStorageHasNoPrivateMessageGroup) {
     EXPECT_FALSE(answers_->last.hasValue());
 }
 
-} // namespace
+} // namespace chatstoragetest
