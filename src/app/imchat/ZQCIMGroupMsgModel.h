@@ -120,6 +120,8 @@ private:
                                                          const std::optional<std::string>& myUserId);
     static std::string getPrivateRealToUidInAsync(const std::shared_ptr<ZQCIMMsgItem>& item,
                                                   const std::optional<std::string>& myUserId);
+    // The chat type of a private peer's user type.
+    static int32_t chatTypeOfPeerUserType(const std::string& userType);
     static bool isNeedBlockMsg(const std::shared_ptr<ZQCIMMsgItem>& item, int32_t chatMsgType);
     int32_t getChatObjMsgTypeByMsg(const std::optional<std::string>& msgId, const std::optional<std::string>& recordId,
                                    const std::string& chatObjId, int32_t sendMessageType,

@@ -18,6 +18,7 @@
 #include "app/photos/ZQCPhotoBrowserViewController.h"
 #include "app/reply/ZQCTailRichText.h"
 #include "app/shell/ZQCNavigationController.h"
+#include "app/imchat/ZQCIMGroupMsgModel.h"
 #include "app/imstore/ZQCIMDBMessageHandlerFactory.h"
 #include "app/imtransport/ZQCIMGroupCommandModels.h"
 #include "app/imtransport/ZQCMessageCenter.h"
@@ -107,6 +108,7 @@ void registerAreas() {
     // The IM store keeps what an answer carries before its asker hears it.
     ZQCMessageCenter::sharedInstance()->installHandlerFactory(&ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
     ZQCIMGroupSendMsgModel::registerModel();
+    ZQCIMGroupMsgModel::registerModel();
     ZQCIMGroupCommandModels::registerModels();
     ZQCIMSessionLinks::install();
     // Pulled chat texts become post-content elements of the rich-text layer.
