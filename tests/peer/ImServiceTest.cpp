@@ -4,6 +4,7 @@
 #include "peer/ForumApi.h"
 #include "peer/Server.h"
 #include "peer/im/ImConversations.h"
+#include "peer/im/ImSamples.h"
 #include "peer/im/ImService.h"
 
 #include "platform/base/FileManager.h"
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,9 +85,11 @@ TEST_F(PeerIm, OnlineInTheClearThenEncryptedAnswersUnderTheNewKey) {
     auto answer = Proto::parse(online.body);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->message(1).number(1), 0u);
-    // data.groupInfo: every conversation with its newest message id.
+    // data.groupInfo: every listed conversation with its newest message id
+    // (the five basic ones and seven samples; the group the system events
+    // join is left out).
     const auto groups = answer->message(2).messages(1);
-    ASSERT_EQ(groups.size(), 5u);
+    ASSERT_EQ(groups.size(), 12u);
     EXPECT_EQ(groups[0].number(1), static_cast<uint64_t>(ImConversations::kChatGroupId));
     EXPECT_EQ(groups[0].number(21), 9u);
     EXPECT_EQ(groups[3].number(20), static_cast<uint64_t>(ImConversations::kPrivateGroupType));
@@ -206,7 +210,9 @@ TEST_F(PeerIm, PullsByCursorFromTheLogCompressedWhenLarge) {
     // Picture addresses point at the peer's picture host.
     EXPECT_NE(blocks[0].messages(2)[0].text(5).find(server_.baseUrl() + "/pic/im/"), std::string::npos);
     EXPECT_EQ(blocks[1].message(1).number(20), static_cast<uint64_t>(ImConversations::kPrivateGroupType));
-    EXPECT_EQ(blocks[1].messages(2).size(), 1u);
+    // The friend's messages, the account's own from another device with the
+    // friend's read notice, and a stranger's.
+    EXPECT_EQ(blocks[1].messages(2).size(), 5u);
 }
 
 TEST_F(PeerIm, ASampleUserWritingPushesToOnlineMembersOnly) {
@@ -257,12 +263,20 @@ TEST_F(PeerIm, SendsJoinTheLogAndTheOfflineRequestEndsTheSession) {
                                     Proto::field(4, "[]") + Proto::field(6, 7701)));
     auto personal = client.read();
     ASSERT_TRUE(personal);
-    EXPECT_EQ(Proto::parse(personal->body)->message(2).number(2),
-              static_cast<uint64_t>(ImConversations::kPrivateGroupId));
-    const auto mine = service_->conversations().after(ImConversations::kPrivateGroupId, 1, kUid);
-    ASSERT_EQ(mine.size(), 1u);
+    const auto sentData = Proto::parse(personal->body)->message(2);
+    EXPECT_EQ(sentData.number(2), static_cast<uint64_t>(ImConversations::kPrivateGroupId));
+    const auto mine = service_->conversations().after(ImConversations::kPrivateGroupId, sentData.number(1) - 1, kUid);
+    ASSERT_EQ(mine.size(), 2u);
     EXPECT_EQ(mine[0].userId, 30001);
     EXPECT_EQ(mine[0].toUid, ImConversations::kFriendUid);
+    // The friend reads it at once: a read notice naming it, pushed.
+    EXPECT_EQ(mine[1].msgType, 22);
+    EXPECT_EQ(mine[1].toUid, 30001);
+    EXPECT_NE(mine[1].content.find(R"("readMsgId":")" + std::to_string(mine[0].msgId) + R"(")"), std::string::npos);
+    auto read = client.read();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->cmd, 202006u);
+    EXPECT_EQ(Proto::parse(read->body)->message(2).message(2).number(2), static_cast<uint64_t>(mine[1].msgId));
 
     // The official account's history, newest first.
     client.send(208002, 3, Proto::field(1, Proto::field(1, 2000000017)));
@@ -329,6 +343,49 @@ TEST_F(PeerIm, AMessageSentOrWrittenAtTheSandboxReachesTheOtherReaders) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(errorOf(refused->body), 3160008u);
     EXPECT_EQ(service_->conversations().lastMsgId(ImConversations::kOutingGroupId, kUid), 2);
+}
+
+TEST_F(PeerIm, TheSampleUsersWriteOnThePeersClockAndTheReadersOwnMessagesAreItsOwn) {
+    ImTestClient client;
+    goOnline(client);
+    const int64_t chatBefore = service_->conversations().lastMsgId(ImConversations::kChatGroupId, kUid);
+    // Nothing is due before the clock reaches a write.
+    service_->setNow(peer::ImSamples::kClockStart + 9);
+    EXPECT_EQ(service_->conversations().lastMsgId(ImConversations::kChatGroupId, kUid), chatBefore);
+    // By +20: the group writer twice and the friend once, each pushed.
+    service_->setNow(peer::ImSamples::kClockStart + 20);
+    std::vector<uint64_t> noticed;
+    for (int i = 0; i < 3; ++i) {
+        auto push = client.read();
+        ASSERT_TRUE(push);
+        EXPECT_EQ(push->cmd, 202006u);
+        noticed.push_back(Proto::parse(push->body)->message(2).message(2).number(1));
+    }
+    EXPECT_EQ(noticed, (std::vector<uint64_t>{ImConversations::kChatGroupId, ImConversations::kPrivateGroupId,
+                                              ImConversations::kChatGroupId}));
+    EXPECT_EQ(service_->conversations().lastMsgId(ImConversations::kChatGroupId, kUid), chatBefore + 2);
+    const auto written = service_->conversations().after(ImConversations::kChatGroupId, chatBefore, kUid);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].createTime, peer::ImSamples::kClockStart + 10);
+
+    // Pulled, a message of the reading account names the account on both
+    // ends it is on; a stranger's says it is no friend's.
+    const std::string cursors = Proto::field(6, Proto::field(1, ImConversations::kPrivateGroupId) + Proto::field(2, 1));
+    client.send(202003, 9, Proto::field(1, "cuid") + Proto::field(2, cursors));
+    auto answer = client.read();
+    ASSERT_TRUE(answer);
+    const auto messages = Proto::parse(answer->body)->message(2).messages(1).at(0).messages(2);
+    ASSERT_GE(messages.size(), 4u);
+    // Own answer: from the account to the friend, with both users' infos.
+    EXPECT_EQ(messages[0].number(4), 30001u);
+    EXPECT_EQ(messages[0].number(11), static_cast<uint64_t>(ImConversations::kFriendUid));
+    EXPECT_EQ(messages[0].message(12).number(1), static_cast<uint64_t>(ImConversations::kFriendUid));
+    // The friend's read notice of it, to the account.
+    EXPECT_EQ(messages[1].number(3), 22u);
+    EXPECT_EQ(messages[1].number(11), 30001u);
+    EXPECT_EQ(messages[3].number(4), static_cast<uint64_t>(peer::ImSamples::kStrangerUid));
+    EXPECT_EQ(messages[3].numbers.count(16), 1u);
+    EXPECT_EQ(messages[3].number(16), 0u);
 }
 
 TEST_F(PeerIm, ScriptedErrorsDelaysSilenceAndCloses) {

@@ -34,22 +34,34 @@ std::string withPictures(std::string content, const std::string& base) {
     return content;
 }
 
-base::Value messageInfo(const Conversation::Message& message, const std::string& pictureBase) {
+// The reader placeholder becomes the reading account.
+int64_t asSeenBy(int64_t uid, const std::string& reader) {
+    return uid == Conversation::kReaderUid ? std::strtoll(reader.c_str(), nullptr, 10) : uid;
+}
+
+base::Value messageInfo(const Conversation::Message& message, const std::string& pictureBase,
+                        const std::string& reader) {
+    const int64_t from = asSeenBy(message.userId, reader);
     auto info = base::Dictionary::create({
         {"msgId", message.msgId},
         {"groupId", message.groupId},
         {"msgType", message.msgType},
-        {"userId", message.userId},
+        {"userId", from},
         {"content", withPictures(message.content, pictureBase)},
         {"duration", message.duration},
         {"createTime", message.createTime},
         {"recordId", message.recordId},
-        {"userInfo",
-         base::Value(base::Dictionary::create(
-             {{"userId", message.userId}, {"userName", message.userName}, {"userType", message.userType}}))},
+        {"userInfo", base::Value(base::Dictionary::create(
+                         {{"userId", from}, {"userName", message.userName}, {"userType", message.userType}}))},
     });
-    if (message.toUid != 0)
-        info->set("toUid", message.toUid);
+    if (message.toUid != 0) {
+        const int64_t to = asSeenBy(message.toUid, reader);
+        info->set("toUid", to);
+        info->set("toUserInfo",
+                  base::Value(base::Dictionary::create({{"userId", to}, {"userName", message.toUserName}})));
+    }
+    if (message.isFriend >= 0)
+        info->set("isFriend", message.isFriend);
     return base::Value(info);
 }
 
@@ -80,7 +92,7 @@ std::string pull(const ImCommands::Context& context) {
             continue;
         auto list = base::Array::create();
         for (const auto& message : messages)
-            list->add(messageInfo(message, context.pictureBase));
+            list->add(messageInfo(message, context.pictureBase, uid));
         blocks->add(base::Value(base::Dictionary::create({
             {"groupInfo", base::Value(base::Dictionary::create(
                               {{"groupId", groupId}, {"groupType", group->groupType}, {"name", group->name}}))},
@@ -192,6 +204,8 @@ ImCommands::OnlineResult ImCommands::online(const Context& context) {
     context.session.online = true;
     auto groups = base::Array::create();
     for (const auto& group : context.conversations.groupsOf(context.session.uid)) {
+        if (!group.listed)
+            continue;
         groups->add(base::Value(base::Dictionary::create({
             {"groupId", group.groupId},
             {"groupType", group.groupType},
@@ -241,11 +255,7 @@ std::optional<std::string> ImCommands::answer(uint32_t cmd, const Context& conte
     }
 }
 
-std::string ImCommands::pushJson(const ImConversations::Message& message, int64_t pushTime) {
-    const int32_t groupType = message.groupId == Conversation::kPrivateGroupId ? Conversation::kPrivateGroupType
-                              : message.groupId == Conversation::kOfficialAccountGroupId
-                                  ? Conversation::kOfficialAccountGroupType
-                                  : 1;
+std::string ImCommands::pushJson(const ImConversations::Message& message, int32_t groupType, int64_t pushTime) {
     auto notice = base::Dictionary::create({{"groupId", message.groupId},
                                             {"msgId", message.msgId},
                                             {"pushTime", pushTime},

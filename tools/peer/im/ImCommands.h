@@ -46,8 +46,8 @@ public:
     static OnlineResult online(const Context& context);
     // The other commands; nothing for one the service does not serve.
     static std::optional<std::string> answer(uint32_t cmd, const Context& context);
-    // The push notice (202006) of a new message.
-    static std::string pushJson(const ImConversations::Message& message, int64_t pushTime);
+    // The push notice (202006) of a new message of a group of `groupType`.
+    static std::string pushJson(const ImConversations::Message& message, int32_t groupType, int64_t pushTime);
 };
 
 } // namespace peer

@@ -1,5 +1,7 @@
 #include "peer/im/ImConversations.h"
 
+#include "peer/im/ImSamples.h"
+
 #include <algorithm>
 
 namespace peer {
@@ -16,13 +18,17 @@ bool isPrivate(int32_t groupId) {
 
 ImConversations::ImConversations() {
     groups_ = {
-        {kChatGroupId, 1, "摄影交流群", "im/group-chat.jpg"},
-        {kOutingGroupId, 1, "周末外拍群", "im/group-outing.jpg"},
-        {kOfficialForumGroupId, 3, "摄影吧官方群", "im/group-official.jpg"},
+        // Forum groups are of type 3, official ones 4; type 1 carries
+        // system events only.
+        {kChatGroupId, 3, "摄影交流群", "im/group-chat.jpg"},
+        {kOutingGroupId, 3, "周末外拍群", "im/group-outing.jpg"},
+        {kOfficialForumGroupId, 4, "摄影吧官方群", "im/group-official.jpg"},
         {kPrivateGroupId, kPrivateGroupType, "", ""},
         {kOfficialAccountGroupId, kOfficialAccountGroupType, "摄影吧", "im/official.jpg"},
     };
     seed();
+    ImSamples::addStoreSamples(*this);
+    ImSamples::addChatSamples(*this);
 }
 
 void ImConversations::seed() {
@@ -65,6 +71,50 @@ std::vector<ImConversations::Group> ImConversations::groupsOf(const std::string&
     return groups_;
 }
 
+void ImConversations::addGroup(Group group) {
+    std::lock_guard lock(mutex_);
+    auto known =
+        std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.groupId == group.groupId; });
+    if (known != groups_.end())
+        *known = std::move(group);
+    else
+        groups_.push_back(std::move(group));
+}
+
+void ImConversations::setListed(int32_t groupId, bool listed) {
+    std::lock_guard lock(mutex_);
+    for (auto& group : groups_) {
+        if (group.groupId == groupId)
+            group.listed = listed;
+    }
+}
+
+int32_t ImConversations::groupTypeOf(int32_t groupId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& group : groups_) {
+        if (group.groupId == groupId)
+            return group.groupType;
+    }
+    return 0;
+}
+
+void ImConversations::schedule(int64_t at, Message message) {
+    std::lock_guard lock(mutex_);
+    scheduled_.emplace(at, std::move(message));
+}
+
+std::vector<ImConversations::Message> ImConversations::due(int64_t now) {
+    std::lock_guard lock(mutex_);
+    std::vector<Message> found;
+    auto end = scheduled_.upper_bound(now);
+    for (auto it = scheduled_.begin(); it != end; ++it) {
+        found.push_back(it->second);
+        found.back().createTime = it->first;
+    }
+    scheduled_.erase(scheduled_.begin(), end);
+    return found;
+}
+
 ImConversations::Message ImConversations::append(Message message) {
     std::lock_guard lock(mutex_);
     return appendLocked(std::move(message));
@@ -82,9 +132,11 @@ bool ImConversations::mayRead(const Message& message, const std::string& uid) co
         return false;
     if (!isPrivate(message.groupId))
         return true;
-    // A private message is its two users' alone; toUid 0 is "to whoever reads".
-    const std::string from = std::to_string(message.userId);
-    return from == uid || message.toUid == 0 || std::to_string(message.toUid) == uid;
+    // A private message is its two users' alone; toUid 0 is "to whoever
+    // reads", and the reader's own messages are every account's.
+    if (message.userId == kReaderUid || message.toUid == kReaderUid || message.toUid == 0)
+        return true;
+    return std::to_string(message.userId) == uid || std::to_string(message.toUid) == uid;
 }
 
 std::vector<ImConversations::Message> ImConversations::after(int32_t groupId, int64_t lastMsgId,
@@ -94,10 +146,15 @@ std::vector<ImConversations::Message> ImConversations::after(int32_t groupId, in
     auto it = log_.find(groupId);
     if (it == log_.end())
         return found;
+    size_t limit = kMaxPulledMessages;
+    for (const auto& group : groups_) {
+        if (group.groupId == groupId)
+            limit = group.pullLimit;
+    }
     for (const auto& message : it->second) {
         if (message.msgId > lastMsgId && mayRead(message, uid)) {
             found.push_back(message);
-            if (found.size() == kMaxPulledMessages)
+            if (found.size() == limit)
                 break;
         }
     }

@@ -8,6 +8,7 @@
 #include "peer/im/ImCrypto.h"
 #include "peer/im/ImGroups.h"
 #include "peer/im/ImPacket.h"
+#include "peer/im/ImSamples.h"
 
 #include "platform/base/Base64.h"
 #include "platform/base/Json.h"
@@ -349,15 +350,25 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
     lock.unlock();
     if (reply)
         s.send(id, packet->cmd, s.packet(current, packet->cmd, packet->sequence, std::move(*reply)));
-    // The other readers of a message the account sent hear of it.
-    if (written)
+    // The other readers of a message the account sent hear of it; the
+    // friend who reads answers with a read notice.
+    if (written) {
         pushToReaders(*written, id);
+        if (auto notice = ImSamples::readNoticeFor(*written))
+            userWrites(*notice);
+    }
 }
 
 int64_t ImService::userWrites(const ImConversations::Message& message) {
     const auto stored = state_->conversations.append(message);
     pushToReaders(stored, 0);
     return stored.msgId;
+}
+
+void ImService::setNow(int64_t seconds) {
+    state_->groups.setNow(seconds);
+    for (const auto& message : state_->conversations.due(seconds))
+        userWrites(message);
 }
 
 void ImService::pushToReaders(const ImConversations::Message& stored, int64_t except) {
@@ -371,7 +382,7 @@ void ImService::pushToReaders(const ImConversations::Message& stored, int64_t ex
         }
     }
     const auto now = static_cast<int64_t>(std::time(nullptr));
-    const std::string json = ImCommands::pushJson(stored, now);
+    const std::string json = ImCommands::pushJson(stored, s.conversations.groupTypeOf(stored.groupId), now);
     auto body = ProtobufCommands::replyBytes(kPush, json);
     if (!body)
         return;

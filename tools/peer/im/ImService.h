@@ -85,6 +85,10 @@ public:
     // A sample user writes: the message joins the log and every online
     // session that may read it gets a push notice. The message's id.
     int64_t userWrites(const ImConversations::Message& message);
+    // The peer's clock, in seconds since 1970 (ImSamples::kClockStart until
+    // a test sets it): the sample users write what is due by then, each
+    // write pushed, and the chat rooms move on.
+    void setNow(int64_t seconds);
 
     // The next answer to `cmd` carries this error instead (in order, once
     // each).

@@ -1,0 +1,108 @@
+// The chat samples: a group of every message type for paging, a friend who
+// reads, and users who write on the peer's clock.
+#include "peer/im/ImSamples.h"
+
+#include <iterator>
+#include <string>
+#include <utility>
+
+namespace peer {
+
+namespace {
+
+using Message = ImConversations::Message;
+
+constexpr int64_t kPagingStart = 1418500000;
+
+// The content of a message of `type`, numbered `n`.
+std::string contentOf(int32_t type, size_t n) {
+    const std::string pictures = ImConversations::kPictureToken;
+    const std::string number = std::to_string(n);
+    switch (type) {
+    case 2:
+        return R"([{"type":"3","src":")" + pictures + R"(im/sunset-small.jpg","big_src":")" + pictures +
+               R"(im/sunset.jpg","bsize":"200,150","big_size":"800,600"}])";
+    case 3:
+        return R"([{"type":"10","during_time":"3","voice_md5":"5f1a3c0e9b7d2a4c6e8f0a1b3c5d7e9f"}])";
+    case 4:
+        return R"([{"type":"11","url_s":")" + pictures + R"(im/face-s.gif","url_d":")" + pictures +
+               R"(im/face.gif","packet_name":"sample","pid":"1","face_name":"ok","size_width":"120","size_height":"120"}])";
+    case 5:
+        return R"({"type":1,"groupId":701001})";
+    case 6:
+        return R"({"eventParam":{"groupId":"701300","activityId":")" + number +
+               R"(","activityTitle":"器材交流会","activityTime":"1418600000","activityArea":"北门"}})";
+    case 9:
+        return R"([[{"type":"0","text":"推荐一篇评测"}],"1",{"title":"新镜头评测","link":"http://forum.example.com/p/3005","pic":")" +
+               pictures + R"(im/share.jpg"}])";
+    case 11:
+        return R"({"eventId":"101","userMsg":"群名称已修改","eventParam":{"groupId":"701300","groupName":"器材讨论群"}})";
+    case 21:
+        return R"([{"title":"器材小助手","content":"第)" + number + R"(期推荐"}])";
+    case 23:
+        return R"({"title":"聊天提示","content":"请文明交流"})";
+    default:
+        return R"([{"type":"0","text":"第)" + number + R"(条：镜头怎么选？"}])";
+    }
+}
+
+void addPagingGroup(ImConversations& c) {
+    c.addGroup({ImSamples::kPagingGroupId, 3, "器材讨论群", "im/group-gear.jpg", ImSamples::kPagingGroupMessages});
+    const size_t kinds = std::size(ImSamples::kPagingTypes);
+    int64_t time = kPagingStart;
+    for (size_t n = 1; n <= ImSamples::kPagingGroupMessages; ++n) {
+        const int32_t type = ImSamples::kPagingTypes[(n - 1) % kinds];
+        // Three writers in turn, the account itself among them; every fifth
+        // message comes after a pause long enough for a time label.
+        const int64_t sender = n % 3 == 0   ? ImConversations::kReaderUid
+                               : n % 3 == 1 ? ImConversations::kWriterUid
+                                            : ImConversations::kFriendUid;
+        const char* name = n % 3 == 0 ? "" : n % 3 == 1 ? "光影行者" : "拍拍";
+        time += n % 5 == 0 ? 600 : 20;
+        c.append({ImSamples::kPagingGroupId, 0, type, sender, name, 0, contentOf(type, n), type == 3 ? 3 : 0, time});
+    }
+}
+
+// Writes on the peer's clock: the group writer and the friend, a few
+// seconds apart, while a chat is open.
+void addClockWrites(ImConversations& c) {
+    const int64_t start = ImSamples::kClockStart;
+    auto text = [](const std::string& words) {
+        return R"([{"type":"0","text":")" + words + R"("}])";
+    };
+    c.schedule(start + 10, {ImConversations::kChatGroupId, 0, 1, ImConversations::kWriterUid, "光影行者", 0,
+                            text("日落前半小时到湖边集合"), 0, 0});
+    c.schedule(start + 15, {ImConversations::kPrivateGroupId, 0, 1, ImConversations::kFriendUid, "拍拍", 0,
+                            text("在吗？"), 0, 0, ImConversations::kReaderUid, 0, 1});
+    c.schedule(start + 20, {ImConversations::kChatGroupId, 0, 2, ImConversations::kWriterUid, "光影行者", 0,
+                            contentOf(2, 0), 0, 0});
+    c.schedule(start + 25, {ImConversations::kPrivateGroupId, 0, 1, ImConversations::kFriendUid, "拍拍", 0,
+                            text("周末一起去拍吧"), 0, 0, ImConversations::kReaderUid, 0, 1});
+    c.schedule(start + 30, {ImConversations::kChatGroupId, 0, 1, ImConversations::kWriterUid, "光影行者", 0,
+                            text("别忘了带三脚架"), 0, 0});
+}
+
+} // namespace
+
+void ImSamples::addChatSamples(ImConversations& conversations) {
+    addPagingGroup(conversations);
+    addClockWrites(conversations);
+}
+
+std::optional<ImConversations::Message> ImSamples::readNoticeFor(const ImConversations::Message& sent) {
+    if (sent.groupId != ImConversations::kPrivateGroupId || sent.toUid != ImConversations::kFriendUid ||
+        sent.msgType == 22)
+        return std::nullopt;
+    Message notice;
+    notice.groupId = sent.groupId;
+    notice.msgType = 22;
+    notice.userId = ImConversations::kFriendUid;
+    notice.userName = "拍拍";
+    notice.toUid = sent.userId;
+    notice.isFriend = 1;
+    notice.content = R"({"eventId":22001,"eventParam":{"readMsgId":")" + std::to_string(sent.msgId) + R"("}})";
+    notice.createTime = sent.createTime;
+    return notice;
+}
+
+} // namespace peer

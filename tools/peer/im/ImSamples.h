@@ -1,0 +1,56 @@
+#pragma once
+
+#include "peer/im/ImConversations.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace peer {
+
+// The sample conversations beyond the basic ones, so that what a client
+// pulls covers what its store and its chats handle:
+// - store samples: a block of every group type (system events of every
+//   kind, a chat room, reply and mention counters, operation pushes), the
+//   reading account's own messages sent from another device, a stranger, an
+//   unlisted private chat that only notices reveal and a group of 1,501
+//   messages that one pull brings whole;
+// - chat samples: a group of 300 messages of every type, a friend who reads
+//   what the account sends (read notices with "readMsgId"), and users who
+//   write on the peer's clock (ImService::setNow), each write pushed.
+struct ImSamples {
+    // Group type 1: the account's system events.
+    static constexpr int32_t kSystemGroupId = 930001;
+    // A random chat room (type 7), reply and mention counters (type 8) and
+    // two operation pushes (types 14 and 15).
+    static constexpr int32_t kRoomGroupId = 960007;
+    static constexpr int32_t kNoticeGroupId = 930008;
+    static constexpr int32_t kOperationGroupId = 930014;
+    static constexpr int32_t kPromotionGroupId = 930015;
+    // The groups the system events name: joined (2, 101, 108), left with a
+    // text for its chat (3) and dismissed (107).
+    static constexpr int32_t kJoinedGroupId = 701002;
+    static constexpr int32_t kLeftGroupId = 701003;
+    static constexpr int32_t kDismissedGroupId = 701004;
+    // One pull brings its 1,501 messages whole: longer than the store keeps.
+    static constexpr int32_t kLongGroupId = 701501;
+    static constexpr size_t kLongGroupMessages = 1501;
+    // 300 messages of every message type, for paging.
+    static constexpr int32_t kPagingGroupId = 701300;
+    static constexpr size_t kPagingGroupMessages = 300;
+    // A user who writes without being a friend (isFriend 0).
+    static constexpr int64_t kStrangerUid = 40003;
+    // The peer's clock starts here; ImService::setNow moves it.
+    static constexpr int64_t kClockStart = 1419000000;
+
+    // The message types of the paging group, in turn.
+    static constexpr int32_t kPagingTypes[] = {1, 2, 3, 4, 5, 6, 9, 11, 21, 23, 1, 1};
+
+    static void addStoreSamples(ImConversations& conversations);
+    static void addChatSamples(ImConversations& conversations);
+
+    // The read notice (type 22) the reading friend sends once `sent`, a
+    // private message to them, arrived; nothing for other messages.
+    static std::optional<ImConversations::Message> readNoticeFor(const ImConversations::Message& sent);
+};
+
+} // namespace peer
