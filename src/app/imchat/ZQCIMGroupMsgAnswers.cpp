@@ -19,8 +19,8 @@ namespace imchat = ZQCIMChatMsgSupport;
 
 namespace {
 
-constexpr int32_t kGroupSendCommand = 202001;
-constexpr int32_t kPrivateSendCommand = 205001;
+constexpr int32_t kAnsweredGroupSendCommand = 202001;
+constexpr int32_t kAnsweredPrivateSendCommand = 205001;
 
 std::string largestMsgId(const ZQCIMMsgList& list) {
     int64_t largest = 0;
@@ -50,7 +50,7 @@ int32_t ZQCIMGroupMsgModel::getChatObjMsgTypeByMsg(const std::optional<std::stri
                                                    const std::optional<std::string>& recordId,
                                                    const std::string& chatObjId, int32_t sendMessageType,
                                                    const std::optional<std::string>& userType) {
-    if (sendMessageType == kPrivateSendCommand)
+    if (sendMessageType == kAnsweredPrivateSendCommand)
         return imchat::hasText(userType) ? chatTypeOfPeerUserType(*userType) : 0;
     const auto& key = imchat::hasText(recordId) ? recordId : msgId;
     if (!imchat::hasText(key))
@@ -65,7 +65,8 @@ int32_t ZQCIMGroupMsgModel::getChatObjMsgTypeByMsg(const std::optional<std::stri
 }
 
 void ZQCIMGroupMsgModel::handleMessage(const std::shared_ptr<ZQCMessageData>& message) {
-    if (!message || (message->messageType != kGroupSendCommand && message->messageType != kPrivateSendCommand))
+    if (!message ||
+        (message->messageType != kAnsweredGroupSendCommand && message->messageType != kAnsweredPrivateSendCommand))
         return;
     const auto* params = message->reqParm.dictionaryView();
     auto param = [&](std::string_view key) {
@@ -90,7 +91,7 @@ void ZQCIMGroupMsgModel::handleMessage(const std::shared_ptr<ZQCMessageData>& me
         groupId = param("groupId");
         msgId = sent->msgId;
     }
-    const auto& chatObjId = message->messageType == kPrivateSendCommand ? toUid : groupId;
+    const auto& chatObjId = message->messageType == kAnsweredPrivateSendCommand ? toUid : groupId;
     if (!imchat::hasText(chatObjId))
         return;
     const int32_t chatType = getChatObjMsgTypeByMsg(msgId, recordId, *chatObjId, message->messageType, toUserType);
