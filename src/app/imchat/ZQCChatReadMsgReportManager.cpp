@@ -47,8 +47,9 @@ void ZQCChatReadMsgReportManager::handleIMDBResult(const base::Value& result,
     if (!userInfo || userInfo->lookup("method").stringOr() != kLoadMethod)
         return;
     hasQueryFromDB_ = true;
+    // An empty column is no stored position.
     const auto* stored = result.string();
-    if (!stored)
+    if (!stored || stored->empty())
         return;
     if (base::longLongValue(*stored) >= readIdValue(lastReadMsgID_))
         lastReadMsgID_ = *stored;

@@ -43,7 +43,9 @@ void ZQCIMChatMsgForumUserStorage::saveToInfoList(const Id& chatObjId, const Ite
         return;
     for (const char* column : {"last_msgid", "ustatus", "gid"})
         row->remove(column);
-    if (!row->contains("uid") && chatObjId)
+    // Without an account the partner is unknown; the row is the chat's own.
+    const auto* partner = row->lookup("uid").string();
+    if ((!partner || partner->empty()) && chatObjId)
         row->set("uid", *chatObjId);
     store().saveInfoToForumUserList(row, {}, nullptr);
 }

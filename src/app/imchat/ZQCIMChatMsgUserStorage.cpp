@@ -42,7 +42,9 @@ void ZQCIMChatMsgUserStorage::saveToInfoList(const Id& chatObjId, const Item& it
         return;
     for (const char* column : {"friend_type", "last_msgid", "ustatus", "gid"})
         row->remove(column);
-    if (!row->contains("uid") && chatObjId)
+    // Without an account the partner is unknown; the row is the chat's own.
+    const auto* partner = row->lookup("uid").string();
+    if ((!partner || partner->empty()) && chatObjId)
         row->set("uid", *chatObjId);
     store().saveInfoToUserList(row, {}, nullptr);
 }

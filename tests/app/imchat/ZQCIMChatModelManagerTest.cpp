@@ -73,7 +73,8 @@ protected:
     static void pull(const std::string& groupId, std::vector<int64_t> ids, int64_t createTime = 1418001000) {
         auto block = std::make_shared<ZQCIMGroupItem>();
         block->groupId = groupId;
-        block->groupType = "1";
+        // Chat groups are of type 3 in pulls; type 1 carries system events.
+        block->groupType = "3";
         block->msgList = base::Array::create();
         for (int64_t id : ids) {
             auto item = std::make_shared<ZQCIMMsgItem>();
@@ -227,7 +228,8 @@ TEST_F(ZQCIMChatModelManagerTest, DeletingAMessageMovesItsTimeLabelAndKeepsTheLi
     const Case kCases[] = {
         {"the first: its label moves to the next", 0, {"200", "300", "400"}, {true, false, true}, "0"},
         {"the newest: the row is rewritten from the next newest", 2, {"200", "300"}, {true, false}, "0"},
-        {"down to one: the chat is hidden", 1, {"200"}, {true}, "1"},
+        {"the newest of two: the row is rewritten from the other", 1, {"200"}, {true}, "0"},
+        {"the only one: the chat is hidden", 0, {}, {}, "1"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
