@@ -75,24 +75,25 @@ bool chatReadCards(ZQCIMMsgItem& item) {
     return true;
 }
 
+// Forum abstracts and robot cards differ in their display kind and in the
+// field that keeps their message type.
+void chatCardItem(ZQCIMMsgItem& item, bool syncCalcHeight, int32_t mediaType, int32_t ZQCIMMsgItem::*typeField) {
+    item.mediaType = mediaType;
+    chatStyleBySender(item, syncCalcHeight);
+    if (chatReadCards(item))
+        item.*typeField = static_cast<int32_t>(base::longLongValue(item.msgType.value_or("")));
+}
+
 } // namespace
 
 void ZQCIMChatMsgUtility::setItemForumAbstractData(const std::shared_ptr<ZQCIMMsgItem>& item, bool syncCalcHeight) {
-    if (!item)
-        return;
-    item->mediaType = ZQCIMMsgItem::kMediaOfficialForumCard;
-    chatStyleBySender(*item, syncCalcHeight);
-    if (chatReadCards(*item))
-        item->officialForumMsgType = static_cast<int32_t>(base::longLongValue(item->msgType.value_or("")));
+    if (item)
+        chatCardItem(*item, syncCalcHeight, ZQCIMMsgItem::kMediaOfficialForumCard, &ZQCIMMsgItem::officialForumMsgType);
 }
 
 void ZQCIMChatMsgUtility::setItemRobotData(const std::shared_ptr<ZQCIMMsgItem>& item, bool syncCalcHeight) {
-    if (!item)
-        return;
-    item->mediaType = ZQCIMMsgItem::kMediaRobotCard;
-    chatStyleBySender(*item, syncCalcHeight);
-    if (chatReadCards(*item))
-        item->robotMsgType = static_cast<int32_t>(base::longLongValue(item->msgType.value_or("")));
+    if (item)
+        chatCardItem(*item, syncCalcHeight, ZQCIMMsgItem::kMediaRobotCard, &ZQCIMMsgItem::robotMsgType);
 }
 
 void ZQCIMChatMsgUtility::setItemDataExtra(const std::shared_ptr<ZQCIMMsgItem>& item, bool syncCalcHeight) {

@@ -17,7 +17,7 @@ namespace imchat = ZQCIMChatMsgSupport;
 
 namespace {
 
-constexpr int64_t kTimeLabelGap = 180;
+constexpr int64_t kRuleTimeLabelGap = 180;
 
 } // namespace
 
@@ -72,11 +72,11 @@ void ZQCIMChatMsgUtility::canDisplayTimeLabel(const std::shared_ptr<ZQCIMMsgItem
     }
     const double gap =
         base::doubleValue(item->createTime.value_or("")) - base::doubleValue(aheadItem->createTime.value_or(""));
-    item->canDisplayTime = static_cast<int32_t>(gap) >= kTimeLabelGap;
+    item->canDisplayTime = static_cast<int32_t>(gap) >= kRuleTimeLabelGap;
 }
 
 int32_t ZQCIMChatMsgUtility::getSendMessageCmdType(int32_t chatType) {
-    return chatType == 2 || chatType == 4 || chatType == 5 ? 205001 : 202001;
+    return chatType == 2 || chatType == 4 || chatType == 5 ? kPrivateSendCommand : kGroupSendCommand;
 }
 
 void ZQCIMChatMsgUtility::changeMsgItemRecorId(const std::shared_ptr<ZQCIMMsgItem>& item) {
@@ -90,7 +90,7 @@ void ZQCIMChatMsgUtility::changeMsgItemRecorId(const std::shared_ptr<ZQCIMMsgIte
 namespace {
 
 // Elements without a record id never count as smaller.
-bool recordIdBelow(const std::shared_ptr<ZQCIMMsgItem>& element, int64_t recordId) {
+bool ruleRecordIdBelow(const std::shared_ptr<ZQCIMMsgItem>& element, int64_t recordId) {
     return element && element->recordId && imchat::idValue(element->recordId) < recordId;
 }
 
@@ -108,7 +108,7 @@ void ZQCIMChatMsgUtility::insertMsgItemOrderAsc(const std::shared_ptr<ZQCIMMsgIt
         return;
     const int64_t recordId = imchat::idValue(item->recordId);
     for (size_t index = list->size(); index-- > 0;) {
-        if (recordIdBelow((*list)[index], recordId)) {
+        if (ruleRecordIdBelow((*list)[index], recordId)) {
             list->insert(list->begin() + static_cast<ptrdiff_t>(index) + 1, item);
             return;
         }
@@ -120,8 +120,8 @@ void ZQCIMChatMsgUtility::insertMsgItemOrderDesc(const std::shared_ptr<ZQCIMMsgI
     if (!item || !list || !item->recordId)
         return;
     const int64_t recordId = imchat::idValue(item->recordId);
-    auto found =
-        std::find_if(list->begin(), list->end(), [&](const auto& element) { return recordIdBelow(element, recordId); });
+    auto found = std::find_if(list->begin(), list->end(),
+                              [&](const auto& element) { return ruleRecordIdBelow(element, recordId); });
     list->insert(found, item);
 }
 

@@ -21,14 +21,12 @@ namespace imchat = ZQCIMChatMsgSupport;
 
 namespace {
 
-constexpr int32_t kGroupSendCommand = 202001;
-constexpr int32_t kPrivateSendCommand = 205001;
-constexpr double kBubbleWidthShare = 0.6;
-constexpr double kVoiceRowHeight = 36;
-constexpr double kChatFontSize = 16;
+constexpr double kFillBubbleWidthShare = 0.6;
+constexpr double kFillVoiceRowHeight = 36;
+constexpr double kFillChatFontSize = 16;
 
 // The mapped user type (1 or 2 → 1, 3 → 3, 4 → 4); other values keep `field`.
-void applyUserType(const std::shared_ptr<ZQCIMMsgUserItem>& user, int32_t& field) {
+void fillUserType(const std::shared_ptr<ZQCIMMsgUserItem>& user, int32_t& field) {
     if (!user || !imchat::hasText(user->userType))
         return;
     const int64_t type = base::longLongValue(*user->userType);
@@ -97,8 +95,8 @@ void ZQCIMChatMsgUtility::setItemData(const std::shared_ptr<ZQCIMMsgItem>& item,
         setItemNormalData(item, syncCalcHeight);
     }
 
-    applyUserType(item->userInfo, item->msgUserType);
-    applyUserType(item->toUserInfo, item->msgToUserType);
+    fillUserType(item->userInfo, item->msgUserType);
+    fillUserType(item->toUserInfo, item->msgToUserType);
     item->toUserType = item->toUserInfo ? item->toUserInfo->userType : std::nullopt;
     if (!item->recordId)
         item->recordId = item->msgId;
@@ -109,10 +107,10 @@ void ZQCIMChatMsgUtility::setItemData(const std::shared_ptr<ZQCIMMsgItem>& item,
     int32_t command = 0;
     if (chatType == 2 || chatType == 4 || chatType == 5) {
         address = item->toUid;
-        command = kPrivateSendCommand;
+        command = ZQCIMChatMsgUtility::kPrivateSendCommand;
     } else if (chatType == 1 || chatType == 3) {
         address = item->groupId;
-        command = kGroupSendCommand;
+        command = ZQCIMChatMsgUtility::kGroupSendCommand;
     }
     if (from == kFromServer) {
         item->sendingStatus = ZQCIMMsgItem::kStatusDelivered;
@@ -150,13 +148,13 @@ void ZQCIMChatMsgUtility::setItemNormalData(const std::shared_ptr<ZQCIMMsgItem>&
         return;
     }
     const auto& parser = ZQCIMRichTextDataParser::sharedZQRichTextDataParser();
-    const double maxWidth = ui::Screen::main().bounds().width() * kBubbleWidthShare;
+    const double maxWidth = ui::Screen::main().bounds().width() * kFillBubbleWidthShare;
     item->iRichTextVO =
-        parser->richTextVOWithArray(*elements, maxWidth, std::numeric_limits<double>::max(), kVoiceRowHeight, true);
+        parser->richTextVOWithArray(*elements, maxWidth, std::numeric_limits<double>::max(), kFillVoiceRowHeight, true);
     if (item->iRichTextVO) {
         auto vo = item->iRichTextVO;
         auto measure = [&] {
-            parser->richTextHightForIMWithVO(*vo, ui::Font::systemFont(kChatFontSize));
+            parser->richTextHightForIMWithVO(*vo, ui::Font::systemFont(kFillChatFontSize));
         };
         if (syncCalcHeight)
             ZQCIMMainHop::runSync(measure);

@@ -23,6 +23,9 @@ using ZQCIMMsgList = std::vector<std::shared_ptr<ZQCIMMsgItem>>;
 // runs on the calling thread, which for the plain fills is the main thread.
 class ZQCIMChatMsgUtility {
 public:
+    // The send commands of group and room messages, and of private ones.
+    static constexpr int32_t kGroupSendCommand = 202001;
+    static constexpr int32_t kPrivateSendCommand = 205001;
     // Fill sources: only "server" changes the behaviour.
     static constexpr std::string_view kFromServer = "server";
     static constexpr std::string_view kFromDB = "db";

@@ -19,10 +19,7 @@ namespace imchat = ZQCIMChatMsgSupport;
 
 namespace {
 
-constexpr int32_t kAnsweredGroupSendCommand = 202001;
-constexpr int32_t kAnsweredPrivateSendCommand = 205001;
-
-std::string largestMsgId(const ZQCIMMsgList& list) {
+std::string answerLargestMsgId(const ZQCIMMsgList& list) {
     int64_t largest = 0;
     std::string text = "0";
     for (const auto& item : list) {
@@ -50,7 +47,7 @@ int32_t ZQCIMGroupMsgModel::getChatObjMsgTypeByMsg(const std::optional<std::stri
                                                    const std::optional<std::string>& recordId,
                                                    const std::string& chatObjId, int32_t sendMessageType,
                                                    const std::optional<std::string>& userType) {
-    if (sendMessageType == kAnsweredPrivateSendCommand)
+    if (sendMessageType == ZQCIMChatMsgUtility::kPrivateSendCommand)
         return imchat::hasText(userType) ? chatTypeOfPeerUserType(*userType) : 0;
     const auto& key = imchat::hasText(recordId) ? recordId : msgId;
     if (!imchat::hasText(key))
@@ -65,8 +62,8 @@ int32_t ZQCIMGroupMsgModel::getChatObjMsgTypeByMsg(const std::optional<std::stri
 }
 
 void ZQCIMGroupMsgModel::handleMessage(const std::shared_ptr<ZQCMessageData>& message) {
-    if (!message ||
-        (message->messageType != kAnsweredGroupSendCommand && message->messageType != kAnsweredPrivateSendCommand))
+    if (!message || (message->messageType != ZQCIMChatMsgUtility::kGroupSendCommand &&
+                     message->messageType != ZQCIMChatMsgUtility::kPrivateSendCommand))
         return;
     const auto* params = message->reqParm.dictionaryView();
     auto param = [&](std::string_view key) {
@@ -91,7 +88,7 @@ void ZQCIMGroupMsgModel::handleMessage(const std::shared_ptr<ZQCMessageData>& me
         groupId = param("groupId");
         msgId = sent->msgId;
     }
-    const auto& chatObjId = message->messageType == kAnsweredPrivateSendCommand ? toUid : groupId;
+    const auto& chatObjId = message->messageType == ZQCIMChatMsgUtility::kPrivateSendCommand ? toUid : groupId;
     if (!imchat::hasText(chatObjId))
         return;
     const int32_t chatType = getChatObjMsgTypeByMsg(msgId, recordId, *chatObjId, message->messageType, toUserType);
@@ -155,7 +152,7 @@ void ZQCIMGroupMsgModel::handleMessage(const std::shared_ptr<ZQCMessageData>& me
     auto response = chatInfo->formatToDictionary();
     if (groupId)
         response->set("groupId", *groupId);
-    response->set("lastMsgId", largestMsgId(list));
+    response->set("lastMsgId", answerLargestMsgId(list));
     if (message->error)
         response->set("error", std::make_shared<ZQCIMChatMsgError>(*message->error));
     response->set("needReload", needReload);

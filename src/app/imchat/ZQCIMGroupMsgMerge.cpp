@@ -14,11 +14,11 @@ namespace imchat = ZQCIMChatMsgSupport;
 
 namespace {
 
-void labelAt(ZQCIMMsgList& list, size_t index) {
+void mergeLabelAt(ZQCIMMsgList& list, size_t index) {
     ZQCIMChatMsgUtility::canDisplayTimeLabel(list[index], index > 0 ? list[index - 1] : nullptr);
 }
 
-void noteMergedId(ZQCIMChatMsgDataSource& source, const ZQCIMMsgItem& item) {
+void mergeNoteId(ZQCIMChatMsgDataSource& source, const ZQCIMMsgItem& item) {
     if (imchat::hasText(item.groupId) && imchat::hasText(item.msgId))
         source.ids[*item.msgId] = *item.groupId;
 }
@@ -41,8 +41,8 @@ bool ZQCIMGroupMsgModel::mergeNewNotifyChatMessagesItem(const ZQCIMMsgList& item
             return imchat::idValue(left->recordId) < imchat::idValue(right->recordId);
         });
         for (size_t index = 0; index < list.size(); ++index) {
-            noteMergedId(*source, *list[index]);
-            labelAt(list, index);
+            mergeNoteId(*source, *list[index]);
+            mergeLabelAt(list, index);
         }
         return true;
     }
@@ -74,10 +74,10 @@ bool ZQCIMGroupMsgModel::mergeNewNotifyChatMessagesItem(const ZQCIMMsgList& item
             }
         }
         ZQCIMChatMsgUtility::insertMsgItemOrderAsc(item, &list);
-        noteMergedId(*source, *item);
+        mergeNoteId(*source, *item);
         auto placed = std::find(list.rbegin(), list.rend(), item);
         if (placed != list.rend())
-            labelAt(list, static_cast<size_t>(list.rend() - placed) - 1);
+            mergeLabelAt(list, static_cast<size_t>(list.rend() - placed) - 1);
     }
     return changed;
 }

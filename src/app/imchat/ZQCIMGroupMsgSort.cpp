@@ -15,21 +15,21 @@ namespace imchat = ZQCIMChatMsgSupport;
 
 namespace {
 
-constexpr int64_t kReadReceiptType = 22;
-constexpr int64_t kReadReceiptEvent = 22001;
-constexpr int64_t kRemovedFromGroupEvent = 3;
+constexpr int64_t kSortReadReceiptType = 22;
+constexpr int64_t kSortReadReceiptEvent = 22001;
+constexpr int64_t kSortRemovedFromGroupEvent = 3;
 
-int64_t msgTypeOf(const ZQCIMMsgItem& item) {
+int64_t sortMsgType(const ZQCIMMsgItem& item) {
     return base::longLongValue(item.msgType.value_or(""));
 }
 
-bool isOwn(const ZQCIMMsgItem& item, const std::optional<std::string>& myUserId) {
+bool sortIsOwn(const ZQCIMMsgItem& item, const std::optional<std::string>& myUserId) {
     return imchat::hasText(item.userId) && imchat::hasText(myUserId) && item.userId == myUserId;
 }
 
 // After the last element whose record id is not greater, so a message
 // follows the equal ones already sorted.
-void insertAfterEqual(const std::shared_ptr<ZQCIMMsgItem>& item, ZQCIMMsgList& list) {
+void sortInsertAfterEqual(const std::shared_ptr<ZQCIMMsgItem>& item, ZQCIMMsgList& list) {
     const int64_t recordId = imchat::idValue(item->recordId);
     for (size_t index = list.size(); index-- > 0;) {
         if (list[index]->recordId && imchat::idValue(list[index]->recordId) <= recordId) {
@@ -40,7 +40,7 @@ void insertAfterEqual(const std::shared_ptr<ZQCIMMsgItem>& item, ZQCIMMsgList& l
     list.insert(list.begin(), item);
 }
 
-std::vector<std::shared_ptr<ZQCIMMsgItem>> messagesOf(const ZQCIMGroupItem& block) {
+std::vector<std::shared_ptr<ZQCIMMsgItem>> sortMessagesOf(const ZQCIMGroupItem& block) {
     std::vector<std::shared_ptr<ZQCIMMsgItem>> messages;
     if (!block.msgList)
         return messages;
@@ -57,16 +57,16 @@ std::optional<std::string> ZQCIMGroupMsgModel::getRecordIdInAsync(const std::sha
                                                                   const std::optional<std::string>& myUserId) {
     if (!item)
         return std::nullopt;
-    if (msgTypeOf(*item) == 11)
+    if (sortMsgType(*item) == 11)
         return item->msgId;
-    return isOwn(*item, myUserId) ? item->recordId : item->msgId;
+    return sortIsOwn(*item, myUserId) ? item->recordId : item->msgId;
 }
 
 std::string ZQCIMGroupMsgModel::getPrivateRealToUidInAsync(const std::shared_ptr<ZQCIMMsgItem>& item,
                                                            const std::optional<std::string>& myUserId) {
     if (!item)
         return "";
-    if (!isOwn(*item, myUserId))
+    if (!sortIsOwn(*item, myUserId))
         return item->userId.value_or("");
     // A message to oneself has no peer.
     return item->toUid == myUserId ? "" : item->toUid.value_or("");
@@ -84,17 +84,17 @@ bool ZQCIMGroupMsgModel::isNeedBlockMsg(const std::shared_ptr<ZQCIMMsgItem>& ite
 void ZQCIMGroupMsgModel::handleAsyncNewNotifySysChatMessages(
     const ZQCIMGroupItem& block, const std::vector<std::shared_ptr<ZQCIMChatInfo>>& chatInfos, ZQCIMPullResult& result,
     const std::optional<std::string>& myUserId) {
-    for (const auto& item : messagesOf(block)) {
-        if (msgTypeOf(*item) != 11)
+    for (const auto& item : sortMessagesOf(block)) {
+        if (sortMsgType(*item) != 11)
             continue;
         const auto content = ZQCIMChatMsgUtility::convertContent2Dic(item->content);
         const auto groupId = content ? imchat::textOf(content->lookup("groupId")) : std::nullopt;
         if (!ZQCIMChatInfo::isChatInfoInArray(groupId, ZQCIMChatInfo::kChatGroup, chatInfos) ||
-            imchat::integerOf(content->lookup("eventId")) != kRemovedFromGroupEvent)
+            imchat::integerOf(content->lookup("eventId")) != kSortRemovedFromGroupEvent)
             continue;
         item->recordId = getRecordIdInAsync(item, myUserId);
         item->groupId = groupId;
-        insertAfterEqual(item, getArray(groupId, ZQCIMChatInfo::kChatGroup, result));
+        sortInsertAfterEqual(item, getArray(groupId, ZQCIMChatInfo::kChatGroup, result));
     }
 }
 
@@ -102,7 +102,7 @@ void ZQCIMGroupMsgModel::handleAsyncNewNotifyPrivateChatMessages(
     const ZQCIMGroupItem& block, const std::vector<std::shared_ptr<ZQCIMChatInfo>>& chatInfos, ZQCIMPullResult& result,
     const std::optional<std::string>& myUserId) {
     std::map<std::string, std::string> msgRead;
-    for (const auto& item : messagesOf(block)) {
+    for (const auto& item : sortMessagesOf(block)) {
         if (!imchat::hasText(item->content))
             continue;
         const std::string peer = getPrivateRealToUidInAsync(item, myUserId);
@@ -110,10 +110,10 @@ void ZQCIMGroupMsgModel::handleAsyncNewNotifyPrivateChatMessages(
             !ZQCIMChatInfo::isChatInfoInArray(peer, ZQCIMChatInfo::kChatOfficialAccount, chatInfos) &&
             !ZQCIMChatInfo::isChatInfoInArray(peer, ZQCIMChatInfo::kChatOfficialBroadcast, chatInfos))
             continue;
-        if (msgTypeOf(*item) == kReadReceiptType) {
+        if (sortMsgType(*item) == kSortReadReceiptType) {
             const base::Value parsed = base::Json::parse(*item->content);
             const auto* receipt = parsed.dictionaryView();
-            if (receipt && imchat::integerOf(receipt->lookup("eventId")) == kReadReceiptEvent) {
+            if (receipt && imchat::integerOf(receipt->lookup("eventId")) == kSortReadReceiptEvent) {
                 auto& known = msgRead[peer];
                 if (imchat::idValue(item->lastReadMsgId) > imchat::idValue(known))
                     known = *item->lastReadMsgId;
@@ -132,7 +132,7 @@ void ZQCIMGroupMsgModel::handleAsyncNewNotifyPrivateChatMessages(
         const int32_t chatType = chatTypeOfPeerUserType(*user->userType);
         item->recordId = getRecordIdInAsync(item, myUserId);
         item->groupId = block.groupId;
-        insertAfterEqual(item, getArray(peer, chatType, result));
+        sortInsertAfterEqual(item, getArray(peer, chatType, result));
     }
     // One private block comes per pull; a later one's receipts replace these.
     if (!msgRead.empty())
@@ -144,12 +144,12 @@ void ZQCIMGroupMsgModel::handleAsyncNewNotifyNormalChatMessages(
     int32_t chatObjMsgType, const std::optional<std::string>& myUserId) {
     if (!ZQCIMChatInfo::isChatInfoInArray(block.groupId, chatObjMsgType, chatInfos))
         return;
-    for (const auto& item : messagesOf(block)) {
+    for (const auto& item : sortMessagesOf(block)) {
         if (!imchat::hasText(item->content) || isNeedBlockMsg(item, chatObjMsgType))
             continue;
         item->recordId = getRecordIdInAsync(item, myUserId);
         item->groupId = block.groupId;
-        insertAfterEqual(item, getArray(block.groupId, chatObjMsgType, result));
+        sortInsertAfterEqual(item, getArray(block.groupId, chatObjMsgType, result));
     }
 }
 

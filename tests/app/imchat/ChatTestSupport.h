@@ -51,8 +51,8 @@ protected:
 
     ZQCIMGroupMsgModel& model() { return *ZQCIMGroupMsgModel::sharedInstance(); }
 
-    VirtualTime time_;
     AppTestHome home_;
+    VirtualTime time_;
     TestLogin login_{kChatMe};
 };
 

@@ -90,7 +90,7 @@ TEST_F(ZQCIMChatMsgUtilityTest, ActivityAndTopicFieldsComeFromTheContent) {
 TEST_F(ZQCIMChatMsgUtilityTest, SystemEventTexts) {
     struct Case {
         const char* name;
-        const char* content;
+        std::string content;
         std::optional<std::string> text;
         std::optional<std::string> groupId;
     };
@@ -100,11 +100,11 @@ TEST_F(ZQCIMChatMsgUtilityTest, SystemEventTexts) {
         {"empty event id", R"({"eventId":"","userMsg":"x"})", std::nullopt, std::nullopt},
         {"2: no text, the group", R"({"eventId":2,"eventParam":{"groupId":"11"},"userMsg":"x"})", std::nullopt, "11"},
         {"3: removed", R"({"eventId":3,"eventParam":{"groupId":"12"},"userMsg":"x"})", "你已被管理员移出本群", "12"},
-        {"105 about me", (R"({"eventId":105,"eventParam":{)" + me + R"(},"userMsg":"A joined"})").c_str(),
-         "你已加入本群", std::nullopt},
+        {"105 about me", R"({"eventId":105,"eventParam":{)" + me + R"(},"userMsg":"A joined"})", "你已加入本群",
+         std::nullopt},
         {"105 about another", R"({"eventId":105,"eventParam":{"userId":"7"},"userMsg":"A joined"})", "A joined",
          std::nullopt},
-        {"106 about me", (R"({"eventId":106,"eventParam":{)" + me + R"(},"userMsg":"A left"})").c_str(), "你已退出本群",
+        {"106 about me", R"({"eventId":106,"eventParam":{)" + me + R"(},"userMsg":"A left"})", "你已退出本群",
          std::nullopt},
         {"106 about another", R"({"eventId":"106","eventParam":{"userId":"7"},"userMsg":"A left"})", "A left",
          std::nullopt},

@@ -15,16 +15,16 @@ namespace {
 using zqtest::chatMsg;
 using zqtest::kChatMe;
 
-constexpr const char* kResponse = "ZQCIMGroupChatMsgResponseNotification";
+constexpr const char* kGroupChatResponse = "ZQCIMGroupChatMsgResponseNotification";
 
-enum class Answer { Delivered, Failed };
+enum class SendAnswer { Delivered, Failed };
 
-std::shared_ptr<ZQCMessageData> answer(int32_t cmd, std::shared_ptr<base::Dictionary> request, Answer kind,
-                                       std::optional<std::string> serverMsgId) {
+std::shared_ptr<ZQCMessageData> sendAnswer(int32_t cmd, std::shared_ptr<base::Dictionary> request, SendAnswer kind,
+                                           std::optional<std::string> serverMsgId) {
     auto message = std::make_shared<ZQCMessageData>();
     message->messageType = cmd;
     message->reqParm = std::move(request);
-    if (kind == Answer::Failed) {
+    if (kind == SendAnswer::Failed) {
         message->error =
             base::Error("com.nuvex.zequa", 3160001, zqtest::dict({{"usermsg", "refused"}, {"errmsg", "refused"}}));
         return message;
@@ -39,7 +39,7 @@ std::shared_ptr<ZQCMessageData> answer(int32_t cmd, std::shared_ptr<base::Dictio
     return message;
 }
 
-std::shared_ptr<base::Dictionary> groupRequest(const char* groupId, const char* recordId) {
+std::shared_ptr<base::Dictionary> groupSendRequest(const char* groupId, const char* recordId) {
     return zqtest::dict({{"groupId", groupId}, {"recordId", recordId}, {"msgId", recordId}});
 }
 
@@ -58,7 +58,7 @@ protected:
     const base::Dictionary& lastResponse() { return *recorder_.posts().back().objectAs<base::Dictionary>(); }
 
     std::shared_ptr<ZQCIMChatInfo> group_ = ZQCIMChatInfo::chatInfo(std::string("11"), 1);
-    zqtest::NotificationRecorder recorder_{{kResponse}};
+    zqtest::NotificationRecorder recorder_{{kGroupChatResponse}};
 };
 
 TEST_F(ZQCIMGroupMsgAnswersTest, AnswersByKind) {
@@ -67,7 +67,7 @@ TEST_F(ZQCIMGroupMsgAnswersTest, AnswersByKind) {
         int32_t chatType;
         int32_t cmd;
         std::shared_ptr<base::Dictionary> request;
-        Answer kind;
+        SendAnswer kind;
         int32_t state;
         const char* msgId;
         size_t posts;
@@ -76,18 +76,19 @@ TEST_F(ZQCIMGroupMsgAnswersTest, AnswersByKind) {
         return zqtest::dict({{"groupId", "6001"}, {"toUid", "55"}, {"recordId", "10501"}, {"toUserType", userType}});
     };
     const Case kCases[] = {
-        {"group delivered", 1, 202001, groupRequest("55", "10501"), Answer::Delivered, 1, "20000", 1},
-        {"room delivered", 3, 202001, groupRequest("55", "10501"), Answer::Delivered, 1, "20000", 1},
-        {"group refused", 1, 202001, groupRequest("55", "10501"), Answer::Failed, 2, "10501", 1},
-        {"private delivered", 2, 205001, privateRequest("0"), Answer::Delivered, 1, "20000", 1},
-        {"official account delivered", 4, 205001, privateRequest("2"), Answer::Delivered, 1, "20000", 1},
-        {"broadcast refused", 5, 205001, privateRequest("3"), Answer::Failed, 2, "10501", 1},
+        {"group delivered", 1, 202001, groupSendRequest("55", "10501"), SendAnswer::Delivered, 1, "20000", 1},
+        {"room delivered", 3, 202001, groupSendRequest("55", "10501"), SendAnswer::Delivered, 1, "20000", 1},
+        {"group refused", 1, 202001, groupSendRequest("55", "10501"), SendAnswer::Failed, 2, "10501", 1},
+        {"private delivered", 2, 205001, privateRequest("0"), SendAnswer::Delivered, 1, "20000", 1},
+        {"official account delivered", 4, 205001, privateRequest("2"), SendAnswer::Delivered, 1, "20000", 1},
+        {"broadcast refused", 5, 205001, privateRequest("3"), SendAnswer::Failed, 2, "10501", 1},
         {"private without a user type", 2, 205001, zqtest::dict({{"toUid", "55"}, {"recordId", "10501"}}),
-         Answer::Delivered, 3, "10501", 0},
-        {"private answer for another chat type", 2, 205001, privateRequest("2"), Answer::Delivered, 3, "10501", 0},
-        {"another record id", 1, 202001, groupRequest("55", "10599"), Answer::Delivered, 3, "10501", 0},
-        {"another group", 1, 202001, groupRequest("56", "10501"), Answer::Delivered, 3, "10501", 0},
-        {"another command", 1, 202003, groupRequest("55", "10501"), Answer::Delivered, 3, "10501", 0},
+         SendAnswer::Delivered, 3, "10501", 0},
+        {"private sendAnswer for another chat type", 2, 205001, privateRequest("2"), SendAnswer::Delivered, 3, "10501",
+         0},
+        {"another record id", 1, 202001, groupSendRequest("55", "10599"), SendAnswer::Delivered, 3, "10501", 0},
+        {"another group", 1, 202001, groupSendRequest("56", "10501"), SendAnswer::Delivered, 3, "10501", 0},
+        {"another command", 1, 202003, groupSendRequest("55", "10501"), SendAnswer::Delivered, 3, "10501", 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -95,10 +96,10 @@ TEST_F(ZQCIMGroupMsgAnswersTest, AnswersByKind) {
         recorder_.clear();
         const auto chat = ZQCIMChatInfo::chatInfo(std::string("55"), c.chatType);
         auto item = send(chat, "10501");
-        model().handleMessage(answer(c.cmd, c.request, c.kind, std::string("20000")));
+        model().handleMessage(sendAnswer(c.cmd, c.request, c.kind, std::string("20000")));
         EXPECT_EQ(item->sendingStatus, c.state);
         EXPECT_EQ(item->msgId, c.msgId);
-        ASSERT_EQ(recorder_.count(kResponse), c.posts);
+        ASSERT_EQ(recorder_.count(kGroupChatResponse), c.posts);
         if (!c.posts)
             continue;
         const auto& response = lastResponse();
@@ -109,11 +110,11 @@ TEST_F(ZQCIMGroupMsgAnswersTest, AnswersByKind) {
         EXPECT_EQ(response.get("lastMsgId").stringOr(), c.msgId);
         EXPECT_EQ(response.get("groupId").stringOr(), c.cmd == 205001 ? "6001" : "55");
         const auto error = response.lookup("error").objectAs<ZQCIMChatMsgError>();
-        EXPECT_EQ(error != nullptr, c.kind == Answer::Failed);
+        EXPECT_EQ(error != nullptr, c.kind == SendAnswer::Failed);
         if (error) {
             EXPECT_EQ(error->error->userInfoValue("usermsg").stringOr(), "refused");
         }
-        if (c.kind == Answer::Delivered) {
+        if (c.kind == SendAnswer::Delivered) {
             EXPECT_EQ(item->createTime, "1700000000");
             EXPECT_EQ(model().getDataSource(chat)->ids.at("20000"), "55");
             EXPECT_FALSE(model().getDataSource(chat)->ids.contains("10501"));
@@ -123,10 +124,11 @@ TEST_F(ZQCIMGroupMsgAnswersTest, AnswersByKind) {
 
 TEST_F(ZQCIMGroupMsgAnswersTest, TheSameAnswerTwicePostsOnce) {
     auto item = send(group_, "10501");
-    const auto delivered = answer(202001, groupRequest("11", "10501"), Answer::Delivered, std::string("20000"));
+    const auto delivered =
+        sendAnswer(202001, groupSendRequest("11", "10501"), SendAnswer::Delivered, std::string("20000"));
     model().handleMessage(delivered);
     model().handleMessage(delivered);
-    EXPECT_EQ(recorder_.count(kResponse), 1u);
+    EXPECT_EQ(recorder_.count(kGroupChatResponse), 1u);
     EXPECT_EQ(item->msgId, "20000");
 }
 
@@ -137,8 +139,9 @@ TEST_F(ZQCIMGroupMsgAnswersTest, APulledCopyBeforeItsAnswerLeavesNothingToAnswer
     pulled->groupId = "11";
     pulled->sendingStatus = ZQCIMMsgItem::kStatusDelivered;
     ASSERT_TRUE(model().mergeNewNotifyChatMessagesItem({pulled}, std::string("11"), 1));
-    model().handleMessage(answer(202001, groupRequest("11", "10501"), Answer::Delivered, std::string("20000")));
-    EXPECT_EQ(recorder_.count(kResponse), 0u);
+    model().handleMessage(
+        sendAnswer(202001, groupSendRequest("11", "10501"), SendAnswer::Delivered, std::string("20000")));
+    EXPECT_EQ(recorder_.count(kGroupChatResponse), 0u);
 
     // Private chats: the message found is already delivered.
     const auto peer = ZQCIMChatInfo::chatInfo(std::string("55"), 2);
@@ -147,10 +150,10 @@ TEST_F(ZQCIMGroupMsgAnswersTest, APulledCopyBeforeItsAnswerLeavesNothingToAnswer
     pulledPrivate->groupId = "6001";
     pulledPrivate->sendingStatus = ZQCIMMsgItem::kStatusDelivered;
     ASSERT_TRUE(model().mergeNewNotifyChatMessagesItem({pulledPrivate}, std::string("55"), 2));
-    model().handleMessage(
-        answer(205001, zqtest::dict({{"groupId", "6001"}, {"toUid", "55"}, {"recordId", "10601"}, {"toUserType", "0"}}),
-               Answer::Delivered, std::string("20100")));
-    EXPECT_EQ(recorder_.count(kResponse), 0u);
+    model().handleMessage(sendAnswer(
+        205001, zqtest::dict({{"groupId", "6001"}, {"toUid", "55"}, {"recordId", "10601"}, {"toUserType", "0"}}),
+        SendAnswer::Delivered, std::string("20100")));
+    EXPECT_EQ(recorder_.count(kGroupChatResponse), 0u);
     EXPECT_EQ(pulledPrivate->msgId, "20100");
 }
 
@@ -163,7 +166,8 @@ TEST_F(ZQCIMGroupMsgAnswersTest, ADeliveredMessagePastASmallerRecordIdMovesAndAs
     model().getChatMessages(group_)->push_back(earlier);
     time_.clock().setAbsoluteTime(1700002000 - base::Date::kUnixOffset);
 
-    model().handleMessage(answer(202001, groupRequest("11", "10502"), Answer::Delivered, std::string("20002")));
+    model().handleMessage(
+        sendAnswer(202001, groupSendRequest("11", "10502"), SendAnswer::Delivered, std::string("20002")));
     EXPECT_EQ(zqtest::recordIds(*model().getChatMessages(group_)),
               (std::vector<std::string>{"10501", "10400", "10502"}));
     EXPECT_EQ(lastResponse().get("needReload"), base::Value(true));
@@ -172,16 +176,17 @@ TEST_F(ZQCIMGroupMsgAnswersTest, ADeliveredMessagePastASmallerRecordIdMovesAndAs
     EXPECT_TRUE(earlier->canDisplayTime) << "relabelled against its new predecessor";
 
     first->messageType = 0;
-    model().handleMessage(answer(202001, groupRequest("11", "10501"), Answer::Delivered, std::string("20001")));
+    model().handleMessage(
+        sendAnswer(202001, groupSendRequest("11", "10501"), SendAnswer::Delivered, std::string("20001")));
     EXPECT_EQ(zqtest::recordIds(*model().getChatMessages(group_)),
               (std::vector<std::string>{"10400", "10501", "10502"}));
-    EXPECT_EQ(first->messageType, 202001) << "a moved picture takes the answer's command";
+    EXPECT_EQ(first->messageType, 202001) << "a moved picture takes the sendAnswer's command";
     EXPECT_EQ(lastResponse().get("needReload"), base::Value(true));
 
     // A failure is not moved.
     auto failing = send(group_, "10503");
     model().getChatMessages(group_)->push_back(chatMsg("10450", "10450"));
-    model().handleMessage(answer(202001, groupRequest("11", "10503"), Answer::Failed, std::nullopt));
+    model().handleMessage(sendAnswer(202001, groupSendRequest("11", "10503"), SendAnswer::Failed, std::nullopt));
     EXPECT_EQ(failing->sendingStatus, ZQCIMMsgItem::kStatusFailed);
     EXPECT_EQ(lastResponse().get("needReload"), base::Value(false));
     EXPECT_EQ(zqtest::recordIds(*model().getChatMessages(group_)).back(), "10450");
@@ -190,8 +195,9 @@ TEST_F(ZQCIMGroupMsgAnswersTest, ADeliveredMessagePastASmallerRecordIdMovesAndAs
 TEST_F(ZQCIMGroupMsgAnswersTest, AnAnswerForAClearedChatGoesNowhere) {
     auto item = send(group_, "10501");
     model().clearChatMsgEx(group_);
-    model().handleMessage(answer(202001, groupRequest("11", "10501"), Answer::Delivered, std::string("20000")));
-    EXPECT_EQ(recorder_.count(kResponse), 0u);
+    model().handleMessage(
+        sendAnswer(202001, groupSendRequest("11", "10501"), SendAnswer::Delivered, std::string("20000")));
+    EXPECT_EQ(recorder_.count(kGroupChatResponse), 0u);
     EXPECT_EQ(item->sendingStatus, ZQCIMMsgItem::kStatusSending);
     model().handleMessage(nullptr);
 }

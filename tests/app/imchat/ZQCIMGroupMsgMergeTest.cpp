@@ -19,7 +19,7 @@ using zqtest::kChatMe;
 using zqtest::kChatPeer;
 
 // One message of a table: a label naming the copy, and its fields.
-struct Msg {
+struct MergeMsg {
     const char* label;
     const char* msgId;
     const char* recordId;
@@ -28,7 +28,7 @@ struct Msg {
     const char* msgType = "1";
 };
 
-std::shared_ptr<ZQCIMMsgItem> make(const Msg& m) {
+std::shared_ptr<ZQCIMMsgItem> makeMergeMsg(const MergeMsg& m) {
     auto item = chatMsg(m.msgId ? std::optional<std::string>(m.msgId) : std::nullopt,
                         m.recordId ? std::optional<std::string>(m.recordId) : std::nullopt, std::string(m.sender),
                         R"([{"type":"0","text":"hi"}])", m.msgType);
@@ -38,22 +38,22 @@ std::shared_ptr<ZQCIMMsgItem> make(const Msg& m) {
     return item;
 }
 
-std::vector<std::string> labels(const ZQCIMMsgList& list) {
+std::vector<std::string> mergeLabels(const ZQCIMMsgList& list) {
     std::vector<std::string> seen;
     for (const auto& item : list)
         seen.push_back(item->sendText.value_or("?"));
     return seen;
 }
 
-std::shared_ptr<base::Array> blocksOf(std::initializer_list<std::shared_ptr<ZQCIMGroupItem>> blocks) {
+std::shared_ptr<base::Array> pullBlocks(std::initializer_list<std::shared_ptr<ZQCIMGroupItem>> blocks) {
     auto array = base::Array::create();
-    for (const auto& block : blocks)
-        array->add(block);
+    for (const auto& pullBlock : blocks)
+        array->add(pullBlock);
     return array;
 }
 
-std::shared_ptr<ZQCIMGroupItem> block(std::optional<std::string> groupId, std::optional<std::string> groupType,
-                                      const std::vector<std::shared_ptr<ZQCIMMsgItem>>& messages) {
+std::shared_ptr<ZQCIMGroupItem> pullBlock(std::optional<std::string> groupId, std::optional<std::string> groupType,
+                                          const std::vector<std::shared_ptr<ZQCIMMsgItem>>& messages) {
     auto item = std::make_shared<ZQCIMGroupItem>();
     item->groupId = std::move(groupId);
     item->groupType = std::move(groupType);
@@ -63,9 +63,10 @@ std::shared_ptr<ZQCIMGroupItem> block(std::optional<std::string> groupId, std::o
     return item;
 }
 
-std::string systemEvent(int eventId, const char* groupId = "11") {
-    return std::string(R"({"eventId":)") + std::to_string(eventId) + R"(,"eventParam":{"groupId":")" + groupId +
-           R"("},"userMsg":"event )" + std::to_string(eventId) + "\"}";
+// The system block names the group at the top of the content as well.
+std::string pullSystemEvent(int eventId, const char* groupId = "11") {
+    return std::string(R"({"eventId":)") + std::to_string(eventId) + R"(,"groupId":")" + groupId +
+           R"(","eventParam":{"groupId":")" + groupId + R"("},"userMsg":"event )" + std::to_string(eventId) + "\"}";
 }
 
 class ZQCIMGroupMsgMergeTest : public zqtest::ChatTest {
@@ -76,8 +77,8 @@ protected:
 TEST_F(ZQCIMGroupMsgMergeTest, MergeIntoTheShownList) {
     struct Case {
         const char* name;
-        std::vector<Msg> before;
-        std::vector<Msg> pulled;
+        std::vector<MergeMsg> before;
+        std::vector<MergeMsg> pulled;
         std::vector<std::string> after;
         bool changed;
     };
@@ -125,24 +126,24 @@ TEST_F(ZQCIMGroupMsgMergeTest, MergeIntoTheShownList) {
         SCOPED_TRACE(c.name);
         model().clearChatMsg(group_);
         auto list = model().getChatMessages(group_);
-        for (const Msg& m : c.before) {
-            list->push_back(make(m));
+        for (const MergeMsg& m : c.before) {
+            list->push_back(makeMergeMsg(m));
             model().saveId(list->back(), group_);
         }
         ZQCIMMsgList pulled;
-        for (const Msg& m : c.pulled)
-            pulled.push_back(make(m));
+        for (const MergeMsg& m : c.pulled)
+            pulled.push_back(makeMergeMsg(m));
         EXPECT_EQ(model().mergeNewNotifyChatMessagesItem(pulled, std::string("11"), 1), c.changed);
-        EXPECT_EQ(labels(*model().getChatMessages(group_)), c.after);
+        EXPECT_EQ(mergeLabels(*model().getChatMessages(group_)), c.after);
     }
 }
 
 TEST_F(ZQCIMGroupMsgMergeTest, MergeKeepsIdsAndTimeLabels) {
     auto list = model().getChatMessages(group_);
-    auto sending = make({"sending", "105", "105", kChatMe, ZQCIMMsgItem::kStatusSending});
+    auto sending = makeMergeMsg({"sending", "105", "105", kChatMe, ZQCIMMsgItem::kStatusSending});
     list->push_back(sending);
     model().saveId(sending, group_);
-    auto pulled = make({"pulled", "20000", "105", kChatMe});
+    auto pulled = makeMergeMsg({"pulled", "20000", "105", kChatMe});
     pulled->createTime = "1700000500";
     ASSERT_TRUE(model().mergeNewNotifyChatMessagesItem({pulled}, std::string("11"), 1));
     const auto& ids = model().getDataSourceByTye(1)->ids;
@@ -151,7 +152,7 @@ TEST_F(ZQCIMGroupMsgMergeTest, MergeKeepsIdsAndTimeLabels) {
     EXPECT_EQ(ids.at("20000"), "11");
     EXPECT_TRUE(pulled->canDisplayTime);
 
-    auto close = make({"close", "20100", "20100"});
+    auto close = makeMergeMsg({"close", "20100", "20100"});
     close->createTime = "1700000600";
     model().mergeNewNotifyChatMessagesItem({close}, std::string("11"), 1);
     EXPECT_FALSE(close->canDisplayTime) << "100 s after the one before";
@@ -182,23 +183,23 @@ TEST_F(ZQCIMGroupMsgMergeTest, SortPulledBlocksIntoWatchedChats) {
     auto receiptNew = chatMsg("850", "850", std::string(kChatPeer), R"({"eventId":22001})", "22");
     receiptNew->lastReadMsgId = "700";
 
-    const auto blocks = blocksOf({
-        block("11", "3",
-              {chatMsg("300", "300"), chatMsg("301", "777", std::string(kChatMe)),
-               chatMsg("302", "302", std::string(kChatPeer), systemEvent(201), "11"),
-               chatMsg("303", "303", std::string(kChatPeer), "")}),
-        block("70", "7",
-              {chatMsg("400", "400"), chatMsg("401", "401", std::string(kChatPeer), systemEvent(201), "11"),
-               chatMsg("402", "402", std::string(kChatPeer), systemEvent(203), "11"),
-               chatMsg("403", "403", std::string(kChatPeer), systemEvent(205), "11"),
-               chatMsg("404", "404", std::string(kChatPeer), systemEvent(105), "11")}),
-        block("1", "1",
-              {chatMsg("500", "1", std::string(kChatPeer), systemEvent(3), "11"),
-               chatMsg("501", "1", std::string(kChatPeer), systemEvent(2), "11"),
-               chatMsg("502", "1", std::string(kChatPeer), systemEvent(3, "12"), "11")}),
-        block("6001", "6", {fromForum, fromPeer, peerWithoutType, toMyself, receiptNew, receiptOld}),
-        block("12", "3", {chatMsg("600", "600")}),
-        block("11", std::nullopt, {chatMsg("610", "610")}),
+    const auto blocks = pullBlocks({
+        pullBlock("11", "3",
+                  {chatMsg("300", "300"), chatMsg("301", "777", std::string(kChatMe)),
+                   chatMsg("302", "302", std::string(kChatPeer), pullSystemEvent(201), "11"),
+                   chatMsg("303", "303", std::string(kChatPeer), "")}),
+        pullBlock("70", "7",
+                  {chatMsg("400", "400"), chatMsg("401", "401", std::string(kChatPeer), pullSystemEvent(201), "11"),
+                   chatMsg("402", "402", std::string(kChatPeer), pullSystemEvent(203), "11"),
+                   chatMsg("403", "403", std::string(kChatPeer), pullSystemEvent(205), "11"),
+                   chatMsg("404", "404", std::string(kChatPeer), pullSystemEvent(105), "11")}),
+        pullBlock("1", "1",
+                  {chatMsg("500", "1", std::string(kChatPeer), pullSystemEvent(3), "11"),
+                   chatMsg("501", "1", std::string(kChatPeer), pullSystemEvent(2), "11"),
+                   chatMsg("502", "1", std::string(kChatPeer), pullSystemEvent(3, "12"), "11")}),
+        pullBlock("6001", "6", {fromForum, fromPeer, peerWithoutType, toMyself, receiptNew, receiptOld}),
+        pullBlock("12", "3", {chatMsg("600", "600")}),
+        pullBlock("11", std::nullopt, {chatMsg("610", "610")}),
     });
     const ZQCIMPullResult result = model().handleAsyncNewNotifyChatMessages(*blocks, watched);
 
@@ -225,7 +226,7 @@ TEST_F(ZQCIMGroupMsgMergeTest, SortPulledBlocksIntoWatchedChats) {
 TEST_F(ZQCIMGroupMsgMergeTest, EqualRecordIdsFollowInTheSort) {
     auto first = chatMsg("300", "300");
     auto own = chatMsg("310", "300", std::string(kChatMe));
-    const auto blocks = blocksOf({block("11", "3", {first, own})});
+    const auto blocks = pullBlocks({pullBlock("11", "3", {first, own})});
     const auto result = model().handleAsyncNewNotifyChatMessages(*blocks, {group_});
     ASSERT_EQ(result.chats.at("11_1").size(), 2u);
     // Newest first: the later of the equal ones leads.
@@ -237,15 +238,15 @@ TEST_F(ZQCIMGroupMsgMergeTest, ReadReceiptsMarkOnlyOwnDeliveredMessagesOfTheCurr
     const auto peer = ZQCIMChatInfo::chatInfo(std::string(kChatPeer), 2);
     const auto other = ZQCIMChatInfo::chatInfo(std::string("3004"), 2);
     auto list = model().getChatMessages(peer);
-    for (const Msg& m : std::vector<Msg>{{"mine", "100", "100", kChatMe},
-                                         {"failed", "200", "200", kChatMe, ZQCIMMsgItem::kStatusFailed},
-                                         {"theirs", "250", "250"},
-                                         {"later", "500", "500", kChatMe}}) {
-        list->push_back(make(m));
+    for (const MergeMsg& m : std::vector<MergeMsg>{{"mine", "100", "100", kChatMe},
+                                                   {"failed", "200", "200", kChatMe, ZQCIMMsgItem::kStatusFailed},
+                                                   {"theirs", "250", "250"},
+                                                   {"later", "500", "500", kChatMe}}) {
+        list->push_back(makeMergeMsg(m));
         list->back()->style = std::string(m.sender) == kChatMe ? 1 : 0;
     }
     auto otherList = model().getChatMessages(other);
-    otherList->push_back(make({"elsewhere", "100", "100", kChatMe}));
+    otherList->push_back(makeMergeMsg({"elsewhere", "100", "100", kChatMe}));
     otherList->back()->style = 1;
 
     ZQCIMPullResult result;
@@ -263,12 +264,13 @@ TEST_F(ZQCIMGroupMsgMergeTest, ReadReceiptsMarkOnlyOwnDeliveredMessagesOfTheCurr
 
 TEST_F(ZQCIMGroupMsgMergeTest, MergeReportsTheCurrentChatAndCollectsRoomInterestEvents) {
     const auto room = ZQCIMChatInfo::chatInfo(std::string("70"), 3);
-    model().getChatMessages(group_)->push_back(make({"a", "300", "300"}));
+    model().getChatMessages(group_)->push_back(makeMergeMsg({"a", "300", "300"}));
     model().saveId(model().getChatMessages(group_)->back(), group_);
     model().getChatMessages(room);
     auto interestEvent = chatMsg("410", "410", std::string(kChatPeer),
                                  R"({"eventId":202,"eventParam":{"userId":"7"},"userMsg":"likes"})", "11");
-    const auto blocks = blocksOf({block("11", "3", {chatMsg("300", "300")}), block("70", "7", {interestEvent})});
+    const auto blocks =
+        pullBlocks({pullBlock("11", "3", {chatMsg("300", "300")}), pullBlock("70", "7", {interestEvent})});
     const auto result = model().handleAsyncNewNotifyChatMessages(*blocks, {group_, room});
 
     ZQCIMMsgList interest;
@@ -285,7 +287,7 @@ TEST_F(ZQCIMGroupMsgMergeTest, SortOnTheSerialQueueDrainedOnTheMainThread) {
     // The sort's hops to the main queue run directly while the main thread
     // drains the queue's work.
     auto queue = base::DispatchQueue::createSerial("modelQuene");
-    const auto blocks = blocksOf({block("11", "3", {chatMsg("300", "300")})});
+    const auto blocks = pullBlocks({pullBlock("11", "3", {chatMsg("300", "300")})});
     std::optional<ZQCIMPullResult> result;
     queue->async([&] { result = model().handleAsyncNewNotifyChatMessages(*blocks, {group_}); });
     time_.runUntilIdle();
@@ -297,7 +299,7 @@ TEST_F(ZQCIMGroupMsgMergeTest, SortOnTheSerialQueueDrainedOnTheMainThread) {
 TEST_F(ZQCIMGroupMsgMergeTest, FormatMergeDictionaryKeepsWhatHasContent) {
     const auto room = ZQCIMChatInfo::chatInfo(std::string("70"), 3);
     const auto result = model().formatMergeDictionary(
-        {chatMsg("1", "1"), chatMsg("2", "2", std::string(kChatPeer), systemEvent(2), "11")}, room);
+        {chatMsg("1", "1"), chatMsg("2", "2", std::string(kChatPeer), pullSystemEvent(2), "11")}, room);
     ASSERT_TRUE(result);
     EXPECT_EQ(zqtest::recordIds(result->chats.at("70_3")), std::vector<std::string>{"1"});
     EXPECT_FALSE(model().formatMergeDictionary({chatMsg("1", "1")}, nullptr));
@@ -309,7 +311,7 @@ TEST(ZQCIMGroupMsgThreadsTest, SortOnAWorkerHopsToTheRunningMainLoop) {
     zqtest::AppTestHome home;
     zqtest::TestLogin login{kChatMe};
     const auto group = ZQCIMChatInfo::chatInfo(std::string("11"), 1);
-    const auto blocks = blocksOf({block("11", "3", {chatMsg("300", "300", std::string(kChatMe))})});
+    const auto blocks = pullBlocks({pullBlock("11", "3", {chatMsg("300", "300", std::string(kChatMe))})});
     auto queue = base::DispatchQueue::createSerial("modelQuene");
     std::atomic<bool> done = false;
     std::optional<ZQCIMPullResult> result;
