@@ -54,13 +54,9 @@ protected:
         }
         return ids;
     }
-    static bool quietListener() {
-        ZQCIMDBListener::sharedInstance()->resetForTesting();
-        return true;
-    }
 
     zqtest::AppTestHome home_;
-    bool quiet_ = quietListener();
+    bool quiet_ = zqtest::quietIMDBListener();
     zqtest::VirtualTime time_;
     zqtest::IMStoreTestDB db_;
     std::shared_ptr<zqtest::IMAnswers> answers_ = std::make_shared<zqtest::IMAnswers>();

@@ -53,14 +53,10 @@ protected:
             row->set("read_last_id_out", *position);
         ASSERT_TRUE(db_.insert("zq_user_list", row));
     }
-    static bool quietListener() {
-        ZQCIMDBListener::sharedInstance()->resetForTesting();
-        return true;
-    }
 
     static constexpr const char* kPeer = "5001";
     zqtest::AppTestHome appHome_;
-    bool quiet_ = quietListener();
+    bool quiet_ = zqtest::quietIMDBListener();
     zqtest::IMStoreTestDB db_;
 };
 

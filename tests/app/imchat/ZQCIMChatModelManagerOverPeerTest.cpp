@@ -1,36 +1,25 @@
 // The chat model manager with the long connection to the peer: a message
 // the screen sends gets the server's id and state 1, a refused one state 2
 // with the server's text, each told to the screen of its chat as "ackInfo".
-#include "../imtransport/IMPeerSupport.h"
+#include "../imtransport/IMPeerConnection.h"
 #include "../request/ModelTestSupport.h"
 
-#include "app/database/ZQCDBService.h"
 #include "app/imchat/ZQCIMChatInfo.h"
 #include "app/imchat/ZQCIMChatModelManager.h"
 #include "app/imchat/ZQCIMChatMsgError.h"
 #include "app/imchat/ZQCIMGroupMsgModel.h"
 #include "app/imstore/ZQCIMDBListener.h"
 #include "app/imstore/ZQCIMService.h"
-#include "app/imtransport/ZQCAESModel.h"
-#include "app/imtransport/ZQCIMManager.h"
 #include "app/imtransport/ZQCIMMessageManager.h"
 #include "app/imtransport/ZQCIMModelFactory.h"
-#include "app/imtransport/ZQCIPHelper.h"
 #include "app/imtransport/ZQCMessageCenter.h"
-#include "app/imtransport/ZQCRSAEncryModel.h"
-#include "app/imtransport/ZQCRandomChainGenerate.h"
 #include "app/imtransport/ZQCSocketService.h"
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/services/ZQCIMGroupSendMsgModel.h"
-#include "app/settings/ZQCServerConfig.h"
 #include "app/support/IMStoreTestDB.h"
-#include "app/wire/ZQCIDLTransformFactory.h"
-#include "app/wire/ZQCMsgCipher.h"
 
 #include "peer/im/ImConversations.h"
 #include "peer/im/ImService.h"
-
-#include "platform/base/UserDefaults.h"
 
 #include "support/MainLoopWait.h"
 #include "support/NotificationRecorder.h"
@@ -59,35 +48,11 @@ protected:
         ForumPeerFixture::SetUp();
         ZQCIMDBListener::sharedInstance()->resetForTesting();
         db_ = std::make_unique<zqtest::IMStoreTestDB>();
-        im_ = imtest::installPeerIm(server_, 1, {}, [](const std::string& ticket) -> std::optional<std::string> {
-            if (ticket.rfind("ticket-", 0) != 0)
-                return std::nullopt;
-            return ticket.substr(7);
-        });
+        im_ = imtest::installPeerIm(server_, 1, {}, imtest::accountOfPrefixedTicket);
         ASSERT_TRUE(im_);
-        auto settings = base::Dictionary::create(
-            {{ZQCServerConfig::kForumServerKey, server_.baseUrl()},
-             {ZQCServerConfig::kSignSuffixKey, kSignSuffix},
-             {ZQCServerConfig::kImServerKey, "ws://127.0.0.1:" + std::to_string(server_.port()) + "/ws"},
-             {ZQCAESModel::kSaltSettingKey, imtest::kPeerSaltHex}});
-        ZQCServerConfig::setCurrent(base::Value(settings));
-        auto& defaults = base::UserDefaults::standard();
-        for (const char* key : {ZQCIPHelper::kAvailableIPKey, ZQCIPHelper::kAvailableIPRefKey, ZQCIPHelper::kIPListKey})
-            defaults.removeObject(key);
-        ZQCIPHelper::sharedInstance()->resetForTesting();
-        ZQCRSAEncryModel::sharedInstance()->resetForTesting();
-        ASSERT_EQ(ZQCRSAEncryModel::sharedInstance()->RSACryptoInitWithFile(
-                      imtest::peerFixturePath(peer::ImService::kPublicKeyFixture)),
-                  0);
-        ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
-        ZQCAESModel::sharedInstance()->resetForTesting();
-        ZQCIDLTransformFactory::registerCommandTransforms();
-        ZQCIMManager::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::install();
+        ASSERT_TRUE(imtest::connectToPeer(server_, kSignSuffix));
         ZQCIMModelFactory::resetForTesting();
         ZQCIMGroupSendMsgModel::registerModel();
-        ZQCSocketService::sharedInstance()->resetForTesting();
         ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
         Manager::sharedInstance()->resetForTesting();
         session().resetForTesting();
@@ -98,34 +63,13 @@ protected:
         ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
         ZQCIMModelFactory::resetForTesting();
         session().resetForTesting();
-        ZQCSocketService::sharedInstance()->resetForTesting();
-        ZQCIMManager::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::sharedInstance()->resetForTesting();
-        ZQCMsgCipher::install(nullptr);
-        ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
-        ZQCAESModel::sharedInstance()->resetForTesting();
-        ZQCRSAEncryModel::sharedInstance()->resetForTesting();
-        ZQCIPHelper::sharedInstance()->resetForTesting();
+        imtest::disconnectFromPeer();
         db_.reset();
         ForumPeerFixture::TearDown();
     }
 
     static ZQCIMMessageManager& session() { return *ZQCIMMessageManager::sharedInstance(); }
 
-    static void signIn(const std::string& uid) {
-        const auto& db = ZQCDBService::sharedInstance();
-        auto login = std::make_shared<UserAccountData>();
-        login->uID = uid;
-        login->uName = "user" + uid;
-        login->NXUSS = "ticket-" + uid;
-        ASSERT_TRUE(db->saveUserLoginData({login}).ok());
-        db->clearCurrentUserInfo();
-        base::Dictionary values;
-        values.set("CURRENT", 1);
-        base::Dictionary condition;
-        condition.set("UID", uid);
-        db->db()->updateRowInLogin(values, condition);
-    }
     void goOnline() {
         ZQCSocketService::sharedInstance()->openConnect();
         ASSERT_TRUE(runUntil([] { return session().isOnline(); }));
@@ -187,7 +131,7 @@ protected:
 };
 
 TEST_F(ZQCIMChatModelManagerOverPeerTest, ASentMessageGetsTheServersIdAndStateOne) {
-    signIn("30001");
+    ASSERT_TRUE(imtest::signInAsCurrent("30001"));
     goOnline();
     auto chat = ZQCIMChatInfo::chatInfo(std::to_string(peer::ImConversations::kChatGroupId), 1);
     auto item = send(chat, "100001");
@@ -204,7 +148,7 @@ TEST_F(ZQCIMChatModelManagerOverPeerTest, ASentMessageGetsTheServersIdAndStateOn
 }
 
 TEST_F(ZQCIMChatModelManagerOverPeerTest, ARefusedMessageGetsStateTwoWithTheServersText) {
-    signIn("30001");
+    ASSERT_TRUE(imtest::signInAsCurrent("30001"));
     goOnline();
     // No group of the account has this id: the peer refuses the message.
     auto chat = ZQCIMChatInfo::chatInfo(std::string("799999"), 1);
