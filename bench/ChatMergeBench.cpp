@@ -55,7 +55,8 @@ std::shared_ptr<ZQCIMMsgItem> message(int64_t id) {
 std::shared_ptr<base::Array> pulledBlocks() {
     auto block = std::make_shared<ZQCIMGroupItem>();
     block->groupId = kGroup;
-    block->groupType = "1";
+    // Chat groups are of type 3 in pulls (type 1 carries system events).
+    block->groupType = "3";
     block->msgList = base::Array::create();
     for (int i = kPulled; i >= 1; --i)
         block->msgList->add(message(kShown + i));
@@ -86,8 +87,10 @@ void BM_SortPulledOnModelQueue(benchmark::State& state) {
     auto queue = base::DispatchQueue::createSerial("modelQuene");
     auto blocks = pulledBlocks();
     const std::vector<std::shared_ptr<ZQCIMChatInfo>> chats{openGroup()};
+    size_t sorted = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(sortOnQueue(queue, *blocks, chats));
+        sorted = sortOnQueue(queue, *blocks, chats).chats.begin()->second.size();
+    state.counters["sorted"] = static_cast<double>(sorted);
     state.SetItemsProcessed(state.iterations() * kPulled);
 }
 BENCHMARK(BM_SortPulledOnModelQueue)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -110,6 +113,8 @@ void BM_MergePulledIntoOpenChat(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(model.mergeNewNotifyChatMessages(result, chat, interest));
     }
+    // What the last merge left shown: the 5,000 and the 200.
+    state.counters["shown"] = static_cast<double>(model.getChatMessages(chat)->size());
     model.resetForTesting();
     state.SetItemsProcessed(state.iterations() * kPulled);
 }
@@ -128,11 +133,11 @@ void BM_FirstFillOfAThousand(benchmark::State& state) {
         for (int i = 1; i <= kFirstFill; ++i) {
             auto item = message(i);
             db->insertNewRowInTable(*table, *base::Dictionary::create({{"msgid", *item->msgId},
-                                                                     {"recordId", *item->recordId},
-                                                                     {"content", kBody},
-                                                                     {"uid", *item->userId},
-                                                                     {"msgtype", "1"},
-                                                                     {"create_time", *item->createTime}}));
+                                                                       {"recordId", *item->recordId},
+                                                                       {"content", kBody},
+                                                                       {"uid", *item->userId},
+                                                                       {"msgtype", "1"},
+                                                                       {"create_time", *item->createTime}}));
         }
         db->sync();
     });
