@@ -283,8 +283,10 @@ TEST_F(PeerIm, SendsJoinTheLogAndTheOfflineRequestEndsTheSession) {
     auto history = client.read();
     ASSERT_TRUE(history);
     auto page = Proto::parse(history->body)->message(2);
-    EXPECT_EQ(page.number(1), 1u);
-    EXPECT_EQ(page.messages(2).at(0).number(2), 7u);
+    EXPECT_EQ(page.number(1), 2u);
+    ASSERT_EQ(page.messages(2).size(), 2u);
+    EXPECT_EQ(page.messages(2).at(0).number(2), 1u);
+    EXPECT_EQ(page.messages(2).at(1).number(2), 7u);
 
     // Small answers compress too once the service says so: a clear refusal
     // is then flagged 0x40 alone.

@@ -10,6 +10,18 @@
 
 ZQCIMService::ZQCIMService() = default;
 
+std::shared_ptr<ZQCIMService> ZQCIMService::makeSharedInstance() {
+    std::shared_ptr<ZQCIMService> service(new ZQCIMService());
+    service->observe();
+    service->lookUpAggregateGroupIds();
+    return service;
+}
+
+void ZQCIMService::lookUpAggregateGroupIds() {
+    getPrivateUserMsgGroupId({}, nullptr);
+    getForumMsgGroupId({}, nullptr);
+}
+
 void ZQCIMService::observe() {
     if (observing_)
         return;
@@ -67,8 +79,7 @@ void ZQCIMService::runBatch(std::vector<std::shared_ptr<ZQCDBTaskConfig>> config
 
 void ZQCIMService::accountChanged() {
     ZQCIMDBManager::sharedInstance()->resetDB();
-    getPrivateUserMsgGroupId({}, nullptr);
-    getForumMsgGroupId({}, nullptr);
+    lookUpAggregateGroupIds();
 }
 
 void ZQCIMService::deleteDbForUid(const Id& uid) {
@@ -77,4 +88,5 @@ void ZQCIMService::deleteDbForUid(const Id& uid) {
 
 void ZQCIMService::resetForTesting() {
     dbHandlerManager_ = std::make_unique<ZQCIMServiceDBHandlerManager>();
+    lookUpAggregateGroupIds();
 }

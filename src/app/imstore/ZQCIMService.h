@@ -218,11 +218,17 @@ public:
     // The finish notification of the IM scheduler: relays the result.
     void taskDidFinished(const ZQCDBTaskResultContext& context);
 
+    // As made anew: an empty id cache, then the lookups of creation.
     void resetForTesting();
 
 private:
+    friend class base::Singleton<ZQCIMService>;
     friend class MXPSingleton<ZQCIMService>;
     ZQCIMService();
+    // Made on first use, the facade looks the aggregate group ids up at once.
+    static std::shared_ptr<ZQCIMService> makeSharedInstance();
+    // Fills the id cache for the current account (no delegate).
+    void lookUpAggregateGroupIds();
 
     void observe();
     void run(std::shared_ptr<ZQCDBTaskConfig> config, uint64_t priority, Delegate delegate, UserInfo userInfo,

@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -40,23 +39,7 @@ protected:
         ZQCIMDBListener::sharedInstance()->resetForTesting();
         return true;
     }
-    // What the sqlite3 tool prints for the query on the file, lines joined
-    // by "|" rows by ";": only what is committed.
-    std::string sqlite(const std::string& query) {
-        const std::string command = "sqlite3 -batch '" + db_.path().string() + "' \"" + query + "\" 2>&1";
-        std::string out;
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[512];
-            while (fgets(buffer, sizeof buffer, pipe))
-                out += buffer;
-            pclose(pipe);
-        }
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        for (auto& c : out)
-            c = c == '\n' ? ';' : c;
-        return out;
-    }
+    std::string sqlite(const std::string& query) const { return db_.committed(query); }
     static std::shared_ptr<ZQCIMMsgItem> message(int64_t index, const char* sender, const char* to = nullptr) {
         auto item = std::make_shared<ZQCIMMsgItem>();
         item->msgId = std::to_string(index * 100);

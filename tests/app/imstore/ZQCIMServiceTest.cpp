@@ -416,4 +416,31 @@ TEST_F(IMServiceTest, TheAggregateIdIsLookedUpOnceAndThenCached) {
     EXPECT_FALSE(answers_->last);
 }
 
+TEST_F(IMServiceTest, AFacadeLooksTheAggregateIdsUpWhenMadeAndAtAnAccountChange) {
+    zqtest::TestLogin login("5");
+    db_.insert("zq_group_list", zqtest::dict({{"gid", "930006"}, {"gtype", 6}}));
+    db_.insert("zq_group_list", zqtest::dict({{"gid", "930030"}, {"gtype", 30}}));
+    // Made anew, the facade asks for both ids itself.
+    store().resetForTesting();
+    time_.runUntilIdle();
+    db_.onQueue([](ZQCIMDB& db) { db.delRowInTable("zq_group_list", base::Dictionary()); });
+    // So a caller hears them from the cache, at once, though the rows went.
+    store().getPrivateUserMsgGroupId(answers_, nullptr);
+    EXPECT_EQ(answers_->count, 1);
+    EXPECT_EQ(answers_->last, base::Value("930006"));
+    store().getForumMsgGroupId(answers_, nullptr);
+    EXPECT_EQ(answers_->count, 2);
+    EXPECT_EQ(answers_->last, base::Value("930030"));
+
+    // Another account's ids are looked up when it comes.
+    login.logInAs("6");
+    db_.insert("zq_group_list", zqtest::dict({{"gid", "940006"}, {"gtype", 6}}));
+    store().accountChanged();
+    time_.runUntilIdle();
+    db_.onQueue([](ZQCIMDB& db) { db.delRowInTable("zq_group_list", base::Dictionary()); });
+    store().getPrivateUserMsgGroupId(answers_, nullptr);
+    EXPECT_EQ(answers_->count, 3);
+    EXPECT_EQ(answers_->last, base::Value("940006"));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/login/ZQCNewUserGuidenceView.h"
 #include "app/models/ZQCFollowModel.h"
 #include "app/uifoundation/ZQCTableView.h"
+#include "app/widgets/ZQCImageView.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "mxp/mvc/MXPExtensionJSON.h"

@@ -9,6 +9,7 @@
 
 #include "support/TestFiles.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -103,6 +104,24 @@ public:
         if (found.empty())
             return "";
         return ZQCDBStatement::textOf(*found.front(), column).value_or("");
+    }
+
+    // What the sqlite3 tool prints for `query` on the file, columns joined by
+    // "|" and rows by ";": only what is committed.
+    std::string committed(const std::string& query) const {
+        const std::string command = "sqlite3 -batch '" + path().string() + "' \"" + query + "\" 2>&1";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (fgets(buffer, sizeof buffer, pipe))
+                out += buffer;
+            pclose(pipe);
+        }
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        for (auto& c : out)
+            c = c == '\n' ? ';' : c;
+        return out;
     }
 
 private:

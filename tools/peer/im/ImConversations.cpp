@@ -37,7 +37,7 @@ void ImConversations::seed() {
     auto group = [&](int32_t groupId, int32_t type, std::string content, int32_t duration = 0) {
         appendLocked({groupId, 0, type, kWriterUid, "光影行者", 0, std::move(content), duration, time += 60});
     };
-    group(kChatGroupId, 1, R"([{"type":"0","text":"大家好，周末去拍日落吗？"},{"type":"2","c":"image_emoticon2"}])");
+    group(kChatGroupId, 1, "大家好，周末去拍日落吗？#(image_emoticon2)");
     group(kChatGroupId, 2,
           R"([{"type":"3","src":")" + pictures + R"(im/sunset-small.jpg","big_src":")" + pictures +
               R"(im/sunset.jpg","bsize":"200,150","big_size":"800,600"}])");
@@ -54,10 +54,9 @@ void ImConversations::seed() {
             pictures + R"(im/share.jpg"}])");
     group(kChatGroupId, 11, R"({"eventId":"101","userMsg":"欢迎新成员加入","eventParam":{}})");
     group(kChatGroupId, 21, R"([{"title":"今日话题","content":"分享你最喜欢的镜头"}])");
-    group(kOutingGroupId, 1, R"([{"type":"0","text":"集合地点在北门"}])");
-    group(kOfficialForumGroupId, 1, R"([{"type":"0","text":"本周摄影比赛开始报名"}])");
-    appendLocked({kPrivateGroupId, 0, 1, kFriendUid, "拍拍", 0, R"([{"type":"0","text":"你好，照片能发我原图吗？"}])",
-                  0, time += 60, 0});
+    group(kOutingGroupId, 1, "集合地点在北门");
+    group(kOfficialForumGroupId, 1, "本周摄影比赛开始报名");
+    appendLocked({kPrivateGroupId, 0, 1, kFriendUid, "拍拍", 0, "你好，照片能发我原图吗？", 0, time += 60, 0});
     appendLocked({kOfficialAccountGroupId, 0, 7, kOfficialAccountUid, "摄影吧", 1,
                   R"([{"title":"本周精选","content":"十张最佳作品","url":"http://forum.example.com/p/3002","src":")" +
                       pictures + R"(im/card.jpg"}])",
@@ -122,7 +121,16 @@ ImConversations::Message ImConversations::append(Message message) {
 
 ImConversations::Message ImConversations::appendLocked(Message message) {
     auto& messages = log_[message.groupId];
-    message.msgId = messages.empty() ? 1 : messages.back().msgId + 1;
+    int64_t first = 1;
+    for (const auto& group : groups_) {
+        if (group.groupId == message.groupId)
+            first = group.firstMsgId;
+    }
+    message.msgId = messages.empty() ? first : messages.back().msgId + 1;
+    // The account's own messages carry the record id their device gave
+    // them: the newest id it had seen (in the stored form) plus one.
+    if (message.userId == kReaderUid && message.recordId == 0)
+        message.recordId = (message.msgId - 1) * 100 + 1;
     messages.push_back(message);
     return message;
 }

@@ -47,6 +47,8 @@ public:
         // Whether the online answer lists the group; a group it leaves out
         // has no row in a client's store until a notice or event brings one.
         bool listed = true;
+        // The id of the group's first message.
+        int64_t firstMsgId = 1;
     };
 
     struct Message {

@@ -42,12 +42,14 @@ std::string contentOf(int32_t type, size_t n) {
     case 23:
         return R"({"title":"聊天提示","content":"请文明交流"})";
     default:
-        return R"([{"type":"0","text":"第)" + number + R"(条：镜头怎么选？"}])";
+        // Text as typed.
+        return "第" + number + "条：镜头怎么选？";
     }
 }
 
 void addPagingGroup(ImConversations& c) {
-    c.addGroup({ImSamples::kPagingGroupId, 3, "器材讨论群", "im/group-gear.jpg", ImSamples::kPagingGroupMessages});
+    c.addGroup(ImSamples::group(ImSamples::kPagingGroupId, 3, "器材讨论群", "im/group-gear.jpg",
+                                ImSamples::kPagingGroupMessages));
     const size_t kinds = std::size(ImSamples::kPagingTypes);
     int64_t time = kPagingStart;
     for (size_t n = 1; n <= ImSamples::kPagingGroupMessages; ++n) {
@@ -68,7 +70,7 @@ void addPagingGroup(ImConversations& c) {
 void addClockWrites(ImConversations& c) {
     const int64_t start = ImSamples::kClockStart;
     auto text = [](const std::string& words) {
-        return R"([{"type":"0","text":")" + words + R"("}])";
+        return words;
     };
     c.schedule(start + 10, {ImConversations::kChatGroupId, 0, 1, ImConversations::kWriterUid, "光影行者", 0,
                             text("日落前半小时到湖边集合"), 0, 0});

@@ -13,8 +13,9 @@ using Message = ImConversations::Message;
 
 constexpr int64_t kStoreStart = 1418100000;
 
+// A text message carries the text as typed.
 std::string textContent(const std::string& text) {
-    return R"([{"type":"0","text":")" + text + R"("}])";
+    return text;
 }
 
 std::string event(const std::string& eventId, const std::string& params, const std::string& userMsg = {}) {
@@ -80,31 +81,39 @@ void addPrivateSamples(ImConversations& c, int64_t& time) {
 }
 
 void addOtherBlocks(ImConversations& c, int64_t& time) {
-    c.addGroup({ImSamples::kRoomGroupId, 7, "随机聊天室", "im/room.jpg"});
-    c.addGroup({ImSamples::kNoticeGroupId, 8, "", ""});
-    c.addGroup({ImSamples::kOperationGroupId, 14, "活动推送", "im/operation.jpg"});
-    c.addGroup({ImSamples::kPromotionGroupId, 15, "精选推送", "im/promotion.jpg"});
+    // The official account writes again: its first message is one a client
+    // asking from 1 never sees.
+    c.append({ImConversations::kOfficialAccountGroupId, 0, 1, ImConversations::kOfficialAccountUid, "摄影吧", 1,
+              textContent("欢迎关注摄影吧"), 0, time += 60});
+    c.addGroup(ImSamples::group(ImSamples::kRoomGroupId, 7, "随机聊天室", "im/room.jpg"));
+    c.addGroup(ImSamples::group(ImSamples::kNoticeGroupId, 8, "", ""));
+    c.addGroup(ImSamples::group(ImSamples::kOperationGroupId, 14, "活动推送", "im/operation.jpg"));
+    c.addGroup(ImSamples::group(ImSamples::kPromotionGroupId, 15, "精选推送", "im/promotion.jpg"));
     c.append({ImSamples::kRoomGroupId, 0, 1, ImConversations::kWriterUid, "光影行者", 0, textContent("有人聊摄影吗？"),
               0, time += 60});
-    c.append({ImSamples::kNoticeGroupId, 0, 1, 0, "", 0,
+    // Counters and pushes keep their JSON: a text message's content would
+    // be read as typed text.
+    c.append({ImSamples::kNoticeGroupId, 0, 11, 0, "", 0,
               R"({"replyme":"2","atme":"1","fans":"3","zan":"5","feed":"0","gift":"0"})", 0, time += 60});
-    c.append({ImSamples::kOperationGroupId, 0, 1, 0, "", 0,
+    c.append({ImSamples::kOperationGroupId, 0, 7, 0, "", 0,
               R"([{"title":"摄影节开幕","content":"本周末线下展览","url":"http://forum.example.com/p/3003"}])", 0,
               time += 60});
-    c.append({ImSamples::kPromotionGroupId, 0, 1, 0, "", 0,
+    c.append({ImSamples::kPromotionGroupId, 0, 7, 0, "", 0,
               R"([{"title":"本月精选","content":"十佳作品出炉","url":"http://forum.example.com/p/3004"}])", 0,
               time += 60});
 }
 
 void addGroupsTheEventsName(ImConversations& c, int64_t& time) {
-    c.addGroup(
-        {ImSamples::kJoinedGroupId, 3, "夜景摄影群", "im/group-night.jpg", ImConversations::kMaxPulledMessages, false});
+    auto joined = ImSamples::group(ImSamples::kJoinedGroupId, 3, "夜景摄影群", "im/group-night.jpg");
+    joined.listed = false;
+    c.addGroup(joined);
     c.append({ImSamples::kJoinedGroupId, 0, 1, ImConversations::kWriterUid, "光影行者", 0, textContent("欢迎新朋友"), 0,
               time += 60});
 }
 
 void addLongGroup(ImConversations& c, int64_t& time) {
-    c.addGroup({ImSamples::kLongGroupId, 3, "老照片群", "im/group-old.jpg", ImSamples::kLongGroupMessages});
+    c.addGroup(
+        ImSamples::group(ImSamples::kLongGroupId, 3, "老照片群", "im/group-old.jpg", ImSamples::kLongGroupMessages));
     for (size_t i = 1; i <= ImSamples::kLongGroupMessages; ++i) {
         const bool writer = i % 2 == 1;
         c.append({ImSamples::kLongGroupId, 0, 1, writer ? ImConversations::kWriterUid : ImConversations::kFriendUid,
@@ -114,9 +123,16 @@ void addLongGroup(ImConversations& c, int64_t& time) {
 
 } // namespace
 
+ImConversations::Group ImSamples::group(int32_t groupId, int32_t groupType, std::string name, std::string portrait,
+                                        size_t pullLimit) {
+    ImConversations::Group made{groupId, groupType, std::move(name), std::move(portrait), pullLimit};
+    made.firstMsgId = kFirstMsgId;
+    return made;
+}
+
 void ImSamples::addStoreSamples(ImConversations& conversations) {
     int64_t time = kStoreStart;
-    conversations.addGroup({kSystemGroupId, 1, "系统消息", ""});
+    conversations.addGroup(group(kSystemGroupId, 1, "系统消息", ""));
     addSystemEvents(conversations, time);
     addPrivateSamples(conversations, time);
     addOtherBlocks(conversations, time);

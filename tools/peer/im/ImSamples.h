@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace peer {
 
@@ -39,11 +40,18 @@ struct ImSamples {
     static constexpr size_t kPagingGroupMessages = 300;
     // A user who writes without being a friend (isFriend 0).
     static constexpr int64_t kStrangerUid = 40003;
+    // The sample groups' messages are numbered from here, as on a server
+    // that numbered others before: a client asks from 1 at the least.
+    static constexpr int64_t kFirstMsgId = 101;
     // The peer's clock starts here; ImService::setNow moves it.
     static constexpr int64_t kClockStart = 1419000000;
 
     // The message types of the paging group, in turn.
     static constexpr int32_t kPagingTypes[] = {1, 2, 3, 4, 5, 6, 9, 11, 21, 23, 1, 1};
+
+    // A sample conversation, its messages numbered from kFirstMsgId.
+    static ImConversations::Group group(int32_t groupId, int32_t groupType, std::string name, std::string portrait,
+                                        size_t pullLimit = ImConversations::kMaxPulledMessages);
 
     static void addStoreSamples(ImConversations& conversations);
     static void addChatSamples(ImConversations& conversations);

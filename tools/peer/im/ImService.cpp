@@ -193,15 +193,14 @@ std::shared_ptr<ImService> ImService::install(Server& server, Options options) {
         const auto text = request.formValue("text");
         if (!self || !group || !text)
             return Response::text("groupId and text, please", 400);
-        auto content = base::Array::create();
-        content->add(base::Value(base::Dictionary::create({{"type", "0"}, {"text", *text}})));
         ImConversations::Message message;
         message.groupId = static_cast<int32_t>(std::strtol(group->c_str(), nullptr, 10));
         message.userId = std::strtoll(request.formValue("userId").value_or("").c_str(), nullptr, 10);
         if (message.userId == 0)
             message.userId = ImConversations::kWriterUid;
         message.toUid = std::strtoll(request.formValue("toUid").value_or("").c_str(), nullptr, 10);
-        message.content = base::Json::write(base::Value(content)).value_or("[]");
+        // A text message carries the text as typed.
+        message.content = *text;
         message.createTime = static_cast<int64_t>(std::time(nullptr));
         const int64_t id = self->userWrites(message);
         return Response::jsonValue(base::Value(base::Dictionary::create({{"msgId", id}})));
