@@ -1,5 +1,6 @@
 // The group, activity and chat-room commands over the long connection to the
 // peer's IM service, which checks every right itself.
+#include "IMPeerConnection.h"
 #include "IMPeerSupport.h"
 
 #include "app/database/ZQCDBService.h"
@@ -77,38 +78,13 @@ class ZQCIMGroupsOverPeerTest : public zqtest::ForumPeerFixture {
 protected:
     void SetUp() override {
         ForumPeerFixture::SetUp();
-        // Tickets "ticket-<uid>" belong to that user.
-        im_ = imtest::installPeerIm(server_, 1, {}, [](const std::string& ticket) -> std::optional<std::string> {
-            if (ticket.rfind("ticket-", 0) != 0)
-                return std::nullopt;
-            return ticket.substr(7);
-        });
+        im_ = imtest::installPeerIm(server_, 1, {}, imtest::accountOfPrefixedTicket);
         ASSERT_TRUE(im_);
-        auto settings = base::Dictionary::create(
-            {{ZQCServerConfig::kForumServerKey, server_.baseUrl()},
-             {ZQCServerConfig::kSignSuffixKey, kSignSuffix},
-             {ZQCServerConfig::kImServerKey, "ws://127.0.0.1:" + std::to_string(server_.port()) + "/ws"},
-             {ZQCAESModel::kSaltSettingKey, imtest::kPeerSaltHex}});
-        ZQCServerConfig::setCurrent(base::Value(settings));
-        auto& defaults = base::UserDefaults::standard();
-        for (const char* key : {ZQCIPHelper::kAvailableIPKey, ZQCIPHelper::kAvailableIPRefKey, ZQCIPHelper::kIPListKey})
-            defaults.removeObject(key);
-        ZQCIPHelper::sharedInstance()->resetForTesting();
-        ZQCRSAEncryModel::sharedInstance()->resetForTesting();
-        ASSERT_EQ(ZQCRSAEncryModel::sharedInstance()->RSACryptoInitWithFile(
-                      imtest::peerFixturePath(peer::ImService::kPublicKeyFixture)),
-                  0);
-        ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
-        ZQCAESModel::sharedInstance()->resetForTesting();
-        ZQCIDLTransformFactory::registerCommandTransforms();
-        ZQCIMManager::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::install();
+        ASSERT_TRUE(imtest::connectToPeer(server_, kSignSuffix));
         ZQCIMModelFactory::resetForTesting();
         ZQCIMGroupCommandModels::registerModels();
         ZQCIMGroupUserListModel::sharedInstance()->resetForTesting();
         ZQCIMSysGroupMsgManageModel::sharedInstance()->resetForTesting();
-        ZQCSocketService::sharedInstance()->resetForTesting();
         session().resetForTesting();
         session().install();
     }
@@ -117,34 +93,14 @@ protected:
         ZQCIMSysGroupMsgManageModel::sharedInstance()->resetForTesting();
         ZQCIMModelFactory::resetForTesting();
         session().resetForTesting();
-        ZQCSocketService::sharedInstance()->resetForTesting();
-        ZQCIMManager::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::sharedInstance()->resetForTesting();
-        ZQCMsgCipher::install(nullptr);
-        ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
-        ZQCAESModel::sharedInstance()->resetForTesting();
-        ZQCRSAEncryModel::sharedInstance()->resetForTesting();
-        ZQCIPHelper::sharedInstance()->resetForTesting();
+        imtest::disconnectFromPeer();
         ForumPeerFixture::TearDown();
     }
 
     static ZQCIMMessageManager& session() { return *ZQCIMMessageManager::sharedInstance(); }
 
     // The account `uid` signed in, with the ticket the peer knows.
-    static void signIn(const std::string& uid) {
-        const auto& db = ZQCDBService::sharedInstance();
-        auto login = std::make_shared<UserAccountData>();
-        login->uID = uid;
-        login->uName = "user" + uid;
-        login->NXUSS = "ticket-" + uid;
-        ASSERT_TRUE(db->saveUserLoginData({login}).ok());
-        db->clearCurrentUserInfo();
-        base::Dictionary values;
-        values.set("CURRENT", 1);
-        base::Dictionary condition;
-        condition.set("UID", uid);
-        db->db()->updateRowInLogin(values, condition);
-    }
+    static void signIn(const std::string& uid) { ASSERT_TRUE(imtest::signInAsCurrent(uid)); }
     void goOnline() {
         ZQCSocketService::sharedInstance()->openConnect();
         ASSERT_TRUE(runUntil([] { return session().isOnline(); }));

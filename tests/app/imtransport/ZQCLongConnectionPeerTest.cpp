@@ -2,6 +2,11 @@
 // start-up installs them, against the peer's IM service, on virtual time.
 #include "IMLongConnectionFixture.h"
 
+#include "app/imchat/ZQCIMChatInfo.h"
+#include "app/imchat/ZQCIMChatModelManager.h"
+#include "app/imchat/ZQCIMGroupMsgModel.h"
+#include "app/items/ZQCIMMsgItem.h"
+
 #include "peer/ProtobufCommands.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +234,46 @@ TEST_F(ZQCLongConnectionPeerTest, AForumRequestGoesOnTheSocketElseOverHttpAndAft
     ASSERT_TRUE(pumpUntil(completed(model)));
     EXPECT_EQ(onSocket(), 5u);
     EXPECT_EQ(httpCalls, 4u);
+}
+
+// The whole way of a message a sample user writes while its chat is open:
+// the notice, the pull, the store, the merge on the main thread, and the
+// open chat's screen told, the messages in order.
+TEST_F(ZQCLongConnectionPeerTest, WhatAUserWritesWhileTheChatIsOpenJoinsItInOrder) {
+    const auto group = peer::ImConversations::kChatGroupId;
+    storeGroup(group, im_->conversations().lastMsgId(group, kLongConnectionUid));
+    goOnline();
+    auto& manager = *ZQCIMChatModelManager::sharedInstance();
+    ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
+    manager.resetForTesting();
+    zqtest::NotificationRecorder changes{{ZQCIMChatModelManager::kMsgChangedNotification}};
+    auto chat = ZQCIMChatInfo::chatInfo(std::to_string(group), ZQCIMChatInfo::kChatGroup);
+    manager.loadChatMsgs(chat, -1);
+    ASSERT_TRUE(settle([] { return true; }));
+
+    peer::ImConversations::Message message;
+    message.groupId = group;
+    message.userId = peer::ImConversations::kWriterUid;
+    message.content = R"([{"type":"0","text":"first"}])";
+    const int64_t first = im_->userWrites(message);
+    message.content = R"([{"type":"0","text":"second"}])";
+    const int64_t second = im_->userWrites(message);
+    auto shownIds = [&] {
+        std::vector<std::string> ids;
+        if (auto list = manager.messageDataSource()) {
+            for (const auto& item : *list)
+                ids.push_back(item->msgId.value_or("?"));
+        }
+        return ids;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return shownIds().size() >= 2; }));
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{std::to_string(first * 100), std::to_string(second * 100)}));
+    ASSERT_GE(changes.count(ZQCIMChatModelManager::kMsgChangedNotification), 1u);
+    auto last = changes.posts().back().objectAs<base::Dictionary>();
+    EXPECT_EQ(last->lookup(ZQCIMChatModelManager::kInfoKey).stringOr(), "newMsgNotifyInfo");
+    EXPECT_EQ(last->lookup(ZQCIMChatInfo::kChatObjIdKey).stringOr(), std::to_string(group));
+    manager.resetForTesting();
+    ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
 }
 
 } // namespace

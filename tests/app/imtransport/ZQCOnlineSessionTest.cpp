@@ -1,3 +1,4 @@
+#include "IMPeerConnection.h"
 #include "IMPeerSupport.h"
 #include "IMSessionSupport.h"
 
@@ -60,41 +61,14 @@ protected:
         });
         ASSERT_TRUE(im_);
 
-        auto settings = base::Dictionary::create(
-            {{ZQCServerConfig::kForumServerKey, server_.baseUrl()},
-             {ZQCServerConfig::kSignSuffixKey, kSignSuffix},
-             {ZQCServerConfig::kImServerKey, "ws://127.0.0.1:" + std::to_string(server_.port()) + "/ws"},
-             {ZQCAESModel::kSaltSettingKey, imtest::kPeerSaltHex}});
-        ZQCServerConfig::setCurrent(base::Value(settings));
-        auto& defaults = base::UserDefaults::standard();
-        for (const char* key : {ZQCIPHelper::kAvailableIPKey, ZQCIPHelper::kAvailableIPRefKey, ZQCIPHelper::kIPListKey})
-            defaults.removeObject(key);
-        ZQCIPHelper::sharedInstance()->resetForTesting();
-        ZQCRSAEncryModel::sharedInstance()->resetForTesting();
-        ASSERT_EQ(ZQCRSAEncryModel::sharedInstance()->RSACryptoInitWithFile(
-                      imtest::peerFixturePath(peer::ImService::kPublicKeyFixture)),
-                  0);
-        ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
-        ZQCAESModel::sharedInstance()->resetForTesting();
-        ZQCIDLTransformFactory::registerCommandTransforms();
-        ZQCIMManager::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::install();
-        ZQCSocketService::sharedInstance()->resetForTesting();
+        ASSERT_TRUE(imtest::connectToPeer(server_, kSignSuffix));
         session().resetForTesting();
         session().install();
     }
     void TearDown() override {
         session().resetForTesting();
         ZQCIMModelFactory::resetForTesting();
-        ZQCSocketService::sharedInstance()->resetForTesting();
-        ZQCIMManager::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::sharedInstance()->resetForTesting();
-        ZQCMsgCipher::install(nullptr);
-        ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
-        ZQCAESModel::sharedInstance()->resetForTesting();
-        ZQCRSAEncryModel::sharedInstance()->resetForTesting();
-        ZQCIPHelper::sharedInstance()->resetForTesting();
+        imtest::disconnectFromPeer();
         ForumPeerFixture::TearDown();
     }
 

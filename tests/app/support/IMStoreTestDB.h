@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/imstore/ZQCIMDB.h"
+#include "app/imstore/ZQCIMDBListener.h"
 #include "app/imstore/ZQCIMDBManager.h"
 #include "app/imstore/ZQCIMService.h"
 
@@ -27,6 +28,13 @@ public:
     std::shared_ptr<base::Dictionary> lastUserInfo;
     int count = 0;
 };
+
+// Keeps a test's logins from switching the store away from its file; true,
+// so that a fixture can call it in a member's initialiser.
+inline bool quietIMDBListener() {
+    ZQCIMDBListener::sharedInstance()->resetForTesting();
+    return true;
+}
 
 // An IM database for one test, made current at the IM scheduler (or the one
 // already open, when a login opened it), with rows written and read straight
