@@ -13,6 +13,7 @@
 #include "app/forum/ZQCFrsGoodAreaModelAdapter.h"
 #include "app/forumheader/ZQCFrsSpacerCells.h"
 #include "app/forumheader/ZQCSideViewController.h"
+#include "app/groups/ZQCGroupDetailViewController.h"
 #include "app/thread/FloorViewController.h"
 #include "app/thread/ZQCManagerViewController.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
@@ -84,6 +85,7 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCPBContentAppendViewController::registerTasks,
     &ZQCAccusationViewController::registerTasks,
     &ZQCFontDownloadViewController::registerTasks,
+    &ZQCGroupDetailViewController::registerTasks,
 };
 
 void registerAreas() {

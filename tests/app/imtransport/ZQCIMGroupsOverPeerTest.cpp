@@ -1,6 +1,6 @@
 // The group, activity and chat-room commands over the long connection to the
 // peer's IM service, which checks every right itself.
-#include "IMPeerSupport.h"
+#include "IMGroupsPeerFixture.h"
 
 #include "app/database/ZQCDBService.h"
 #include "app/imtransport/ZQCAESModel.h"
@@ -73,82 +73,8 @@ public:
     std::vector<std::string> heard;
 };
 
-class ZQCIMGroupsOverPeerTest : public zqtest::ForumPeerFixture {
+class ZQCIMGroupsOverPeerTest : public imtest::GroupsPeerFixture {
 protected:
-    void SetUp() override {
-        ForumPeerFixture::SetUp();
-        // Tickets "ticket-<uid>" belong to that user.
-        im_ = imtest::installPeerIm(server_, 1, {}, [](const std::string& ticket) -> std::optional<std::string> {
-            if (ticket.rfind("ticket-", 0) != 0)
-                return std::nullopt;
-            return ticket.substr(7);
-        });
-        ASSERT_TRUE(im_);
-        auto settings = base::Dictionary::create(
-            {{ZQCServerConfig::kForumServerKey, server_.baseUrl()},
-             {ZQCServerConfig::kSignSuffixKey, kSignSuffix},
-             {ZQCServerConfig::kImServerKey, "ws://127.0.0.1:" + std::to_string(server_.port()) + "/ws"},
-             {ZQCAESModel::kSaltSettingKey, imtest::kPeerSaltHex}});
-        ZQCServerConfig::setCurrent(base::Value(settings));
-        auto& defaults = base::UserDefaults::standard();
-        for (const char* key : {ZQCIPHelper::kAvailableIPKey, ZQCIPHelper::kAvailableIPRefKey, ZQCIPHelper::kIPListKey})
-            defaults.removeObject(key);
-        ZQCIPHelper::sharedInstance()->resetForTesting();
-        ZQCRSAEncryModel::sharedInstance()->resetForTesting();
-        ASSERT_EQ(ZQCRSAEncryModel::sharedInstance()->RSACryptoInitWithFile(
-                      imtest::peerFixturePath(peer::ImService::kPublicKeyFixture)),
-                  0);
-        ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
-        ZQCAESModel::sharedInstance()->resetForTesting();
-        ZQCIDLTransformFactory::registerCommandTransforms();
-        ZQCIMManager::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::install();
-        ZQCIMModelFactory::resetForTesting();
-        ZQCIMGroupCommandModels::registerModels();
-        ZQCIMGroupUserListModel::sharedInstance()->resetForTesting();
-        ZQCIMSysGroupMsgManageModel::sharedInstance()->resetForTesting();
-        ZQCSocketService::sharedInstance()->resetForTesting();
-        session().resetForTesting();
-        session().install();
-    }
-    void TearDown() override {
-        ZQCIMGroupUserListModel::sharedInstance()->resetForTesting();
-        ZQCIMSysGroupMsgManageModel::sharedInstance()->resetForTesting();
-        ZQCIMModelFactory::resetForTesting();
-        session().resetForTesting();
-        ZQCSocketService::sharedInstance()->resetForTesting();
-        ZQCIMManager::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::sharedInstance()->resetForTesting();
-        ZQCMsgCipher::install(nullptr);
-        ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
-        ZQCAESModel::sharedInstance()->resetForTesting();
-        ZQCRSAEncryModel::sharedInstance()->resetForTesting();
-        ZQCIPHelper::sharedInstance()->resetForTesting();
-        ForumPeerFixture::TearDown();
-    }
-
-    static ZQCIMMessageManager& session() { return *ZQCIMMessageManager::sharedInstance(); }
-
-    // The account `uid` signed in, with the ticket the peer knows.
-    static void signIn(const std::string& uid) {
-        const auto& db = ZQCDBService::sharedInstance();
-        auto login = std::make_shared<UserAccountData>();
-        login->uID = uid;
-        login->uName = "user" + uid;
-        login->NXUSS = "ticket-" + uid;
-        ASSERT_TRUE(db->saveUserLoginData({login}).ok());
-        db->clearCurrentUserInfo();
-        base::Dictionary values;
-        values.set("CURRENT", 1);
-        base::Dictionary condition;
-        condition.set("UID", uid);
-        db->db()->updateRowInLogin(values, condition);
-    }
-    void goOnline() {
-        ZQCSocketService::sharedInstance()->openConnect();
-        ASSERT_TRUE(runUntil([] { return session().isOnline(); }));
-    }
     // `cmd` with the asker, model id `modelID`; its answer or failure.
     std::shared_ptr<ZQCMessageData> ask(int64_t cmd, const std::shared_ptr<base::Dictionary>& input,
                                         int64_t modelID = 0) {
@@ -160,12 +86,6 @@ protected:
             return nullptr;
         return asker_->answers.back();
     }
-    size_t requestsOf(uint32_t cmd) const {
-        size_t count = 0;
-        for (const auto& request : im_->received())
-            count += request.cmd == cmd ? 1 : 0;
-        return count;
-    }
     static int64_t codeOf(const std::shared_ptr<ZQCMessageData>& message) {
         return message && message->error ? message->error->code() : 0;
     }
@@ -175,7 +95,6 @@ protected:
         return message->error->userInfoValue("usermsg").stringOr("(none)");
     }
 
-    std::shared_ptr<peer::ImService> im_;
     std::shared_ptr<Asker> asker_ = std::make_shared<Asker>();
 };
 

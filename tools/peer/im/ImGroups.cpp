@@ -148,6 +148,8 @@ base::Value ImGroups::State::groupInfo(const Group& group, bool full) {
         info->set("lat", group.lat);
         info->set("lng", group.lng);
         info->set("notice", group.notice);
+        if (group.forumId == kForumId)
+            info->set("forumName", "摄影");
         std::string album;
         for (const auto& id : group.photoIds)
             album += (album.empty() ? "" : ",") + id;
@@ -244,8 +246,18 @@ void ImGroups::State::fill() {
             member.manager = sample.id == kBigGroupId && uid == kManagerUid;
             group.members.push_back(member);
         }
+        // The sample account owns the big group (a personal one), is a
+        // plain member of kOtherGroupId, manages kManagedGroupId and only
+        // visits the rest.
+        if (sample.id == kBigGroupId)
+            group.groupType = kPersonalGroupType;
         if (sample.id == kOtherGroupId)
             group.members.push_back(makeMember(kOwnerUid, 99));
+        if (sample.id == kManagedGroupId) {
+            Member manager = makeMember(kOwnerUid, 98);
+            manager.manager = true;
+            group.members.push_back(manager);
+        }
         groups[group.groupId] = group;
         ++index;
     }
