@@ -2,6 +2,7 @@
 
 std::shared_ptr<ZQCGroupDetailBottomButton> ZQCGroupDetailBottomButton::create(const ui::Rect& frame) {
     auto button = std::shared_ptr<ZQCGroupDetailBottomButton>(new ZQCGroupDetailBottomButton(frame));
+    button->build();
     std::weak_ptr<ZQCGroupDetailBottomButton> weak = button;
     // The overlay lightens while the button is held.
     button->addTarget(

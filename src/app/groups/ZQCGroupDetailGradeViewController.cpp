@@ -133,6 +133,10 @@ void ZQCGroupDetailGradeViewController::viewDidLoad() {
 }
 
 void ZQCGroupDetailGradeViewController::requestGradeData() {
+    if (!ZQCGroupSafeValues::fitsInt32(reqData_->groupId.value_or(""))) {
+        doCommitResult(nullptr);
+        return;
+    }
     auto input = base::Dictionary::create({{"groupId", reqData_->groupId.value_or("")}});
     auto self = std::static_pointer_cast<ZQCGroupDetailGradeViewController>(
         base::sharedFrom(static_cast<ui::ViewController&>(*this)));

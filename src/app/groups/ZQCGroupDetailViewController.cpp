@@ -92,8 +92,8 @@ void ZQCGroupDetailViewController::pushNavigationController(const std::shared_pt
         return;
     // Ids come from links, the scanner and messages: only a decimal one
     // names a group.
-    if (!groupId || !ZQCGroupSafeValues::isGroupId(*groupId)) {
-        MXP_INFO("a group page for a group id that is not decimal opens nothing");
+    if (!groupId || !ZQCGroupSafeValues::fitsInt32(*groupId)) {
+        MXP_INFO("a group page for a group id that is not a decimal of 32 bits opens nothing");
         return;
     }
     auto screens = navigation->viewControllers();
@@ -256,7 +256,7 @@ void ZQCGroupDetailViewController::loadData() {
 }
 
 void ZQCGroupDetailViewController::sendDetailRequest(bool withFrom) {
-    if (groupId_.empty())
+    if (!ZQCGroupSafeValues::fitsInt32(groupId_))
         return;
     ZQCProgressHUD::show();
     auto input = base::Dictionary::create({{"groupId", groupId_},

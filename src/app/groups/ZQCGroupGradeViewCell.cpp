@@ -12,12 +12,15 @@
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kLevelYellowStar = "icon_grade_middle_star_s";
 constexpr const char* kLevelGreyStar = "icon_midstar_grey";
 constexpr const char* kLevelLine = "bg_grade_line";
 constexpr double kLevelStarSide = 18;
+constexpr double kLimitWidth = 97;
 
 std::shared_ptr<ui::ImageView> levelLine(const ui::Rect& frame) {
     auto view = ui::ImageView::create(frame);
@@ -53,7 +56,7 @@ void ZQCGroupGradeViewCell::setupUI() {
         imgStars_.push_back(star);
         contentView()->addSubview(star);
     }
-    labelMemberLimit_ = ui::Label::create({213, (kRowHeight - 18) / 2, 97, 18});
+    labelMemberLimit_ = ui::Label::create({213, (kRowHeight - 18) / 2, kLimitWidth, 18});
     labelMemberLimit_->setFont(ui::Font::boldSystemFont(14));
     labelMemberLimit_->setTextColor(ZQCResColor::contColorForKey("C"));
     labelMemberLimit_->setBackgroundColor(ui::Color::clear());
@@ -85,6 +88,10 @@ void ZQCGroupGradeViewCell::setMaxMemberNum(const std::optional<std::string>& ma
     }
     labelMemberLimit_->setHidden(false);
     labelMemberLimit_->setText(base::format("成员上限%@人", *maxMemberNum));
+    // A limit of three digits is wider than the column in real fonts.
+    auto frame = labelMemberLimit_->frame();
+    frame.size.width = std::max(kLimitWidth, labelMemberLimit_->sizeThatFits({1000, frame.height()}).width);
+    labelMemberLimit_->setFrame(frame);
 }
 
 void ZQCGroupGradeViewCell::setAtLast(bool atLast) {

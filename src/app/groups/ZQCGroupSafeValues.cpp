@@ -25,6 +25,17 @@ bool isGroupId(std::string_view text) {
     return true;
 }
 
+bool fitsInt32(std::string_view text) {
+    if (!isGroupId(text))
+        return false;
+    size_t first = text.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        return true;
+    const std::string_view digits = text.substr(first);
+    constexpr std::string_view kMax = "2147483647";
+    return digits.size() < kMax.size() || (digits.size() == kMax.size() && digits <= kMax);
+}
+
 std::optional<std::string> groupIdOrNothing(const std::optional<std::string>& text) {
     if (text && isGroupId(*text))
         return text;

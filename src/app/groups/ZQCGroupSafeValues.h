@@ -11,6 +11,9 @@ namespace ZQCGroupSafeValues {
 
 // A group id is 1 to 19 decimal digits, nothing else.
 bool isGroupId(std::string_view text);
+// A group id the service's 32-bit group fields can carry: sending a larger
+// one would name another group, so it is refused before it is sent.
+bool fitsInt32(std::string_view text);
 // The id when it is one, else nothing.
 std::optional<std::string> groupIdOrNothing(const std::optional<std::string>& text);
 

@@ -1,5 +1,6 @@
 #include "app/groups/ZQCIMGroupUpdateViewController.h"
 
+#include "app/groups/ZQCGroupSafeValues.h"
 #include "app/groups/ZQCIMGroupUpdateIntroView.h"
 #include "app/groups/ZQCIMGroupUpdateNameView.h"
 
@@ -213,6 +214,10 @@ void ZQCIMGroupUpdateViewController::doCommit() {
 
 void ZQCIMGroupUpdateViewController::commitGroupUpdateReq() {
     ZQCProgressHUD::dismiss();
+    if (!ZQCGroupSafeValues::fitsInt32(reqData_->groupId.value_or(""))) {
+        doCommitResult(nullptr);
+        return;
+    }
     auto input = base::Dictionary::create({{"groupId", reqData_->groupId.value_or("")}});
     if (updateType_ == kUpdateIntro)
         input->set("intro", reqData_->intro.value_or(""));

@@ -4,6 +4,11 @@
 #include "app/items/ZQCIMMsgUserItem.h"
 #include "app/request/ZQCMessageData.h"
 
+#include "platform/ui/application/NavigationItem.h"
+#include "platform/ui/application/ViewController.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Label.h"
 #include "platform/ui/view/TouchInjector.h"
 #include "platform/ui/view/View.h"
 
@@ -68,6 +73,23 @@ inline std::shared_ptr<ZQCMessageData> detailAnswer(std::shared_ptr<ZQCIMGroupDe
 inline void tapView(ui::TouchInjector& touches, const ui::View& view) {
     const auto frame = view.convertRectToView(view.bounds(), nullptr);
     touches.tap({frame.midX(), frame.midY()});
+}
+
+// The text a screen's navigation bar shows as its title.
+inline std::string barTitle(ui::ViewController& screen) {
+    const auto& view = screen.navigationItem()->titleView();
+    if (auto button = std::dynamic_pointer_cast<ui::Button>(view))
+        return button->currentTitle().value_or("");
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(view))
+        return label->text();
+    return "";
+}
+
+// The title of the bar's right button; "" for none.
+inline std::string rightBarTitle(ui::ViewController& screen) {
+    auto item = screen.navigationItem()->rightBarButtonItem();
+    auto button = item ? std::dynamic_pointer_cast<ui::Button>(item->customView()) : nullptr;
+    return button ? button->currentTitle().value_or("") : "";
 }
 
 } // namespace zqtest

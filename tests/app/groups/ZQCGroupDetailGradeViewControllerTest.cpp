@@ -51,7 +51,7 @@ class GradePageTest : public zqtest::ScreenTest {
 protected:
     std::shared_ptr<ZQCGroupDetailGradeViewController> open(const std::string& grade) {
         auto page = ZQCGroupDetailGradeViewController::pushNavigationController(navigation_, "810001", grade);
-        time_.advance(1);
+        time_.runUntilIdle();
         return page;
     }
     struct Row {

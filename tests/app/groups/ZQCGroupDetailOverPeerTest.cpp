@@ -13,6 +13,7 @@
 #include "app/media/ZQCWebImageCache.h"
 #include "app/settings/SyncData.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/themes/ZQCNavigationBarSkin.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/widgets/WidgetTestPictures.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -21,9 +22,11 @@
 #include "peer/im/ImGroups.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +48,10 @@ protected:
         GroupsPeerFixture::SetUp();
         ZQCIMSettings::sharedInstance()->resetForTesting();
         // Portraits come from the peer; the sample pictures from the cache.
-        ZQCSyncSettings::getInstance()->syncData->userSmallPhotoHost = server_.baseUrl() + "/portrait/";
+        auto& sync = ZQCSyncSettings::getInstance()->syncData;
+        if (!sync)
+            sync = std::make_shared<SyncData>();
+        sync->userSmallPhotoHost = server_.baseUrl() + "/portrait/";
         const uint32_t colours[] = {0x4FA3E0, 0xE8A33D, 0x6BA5E3, 0xC0587E, 0x5DB37E};
         int i = 0;
         for (int group = 810001; group <= 810005; ++group) {
@@ -59,14 +65,19 @@ protected:
         }
         window_ = ui::Window::create();
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
+        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
         signIn(std::to_string(ImGroups::kOwnerUid));
         goOnline();
     }
     void TearDown() override {
+        // No page outlives its test: later tests post what pages observe.
         navigation_.reset();
         window_.reset();
+        ui::WindowList::resetForTesting();
+        for (const auto& page : opened_)
+            EXPECT_TRUE(page.expired()) << "a group page outlived its test";
         ZQCIMSettings::sharedInstance()->resetForTesting();
         GroupsPeerFixture::TearDown();
     }
@@ -77,13 +88,24 @@ protected:
         EXPECT_TRUE(page);
         if (!page)
             return nullptr;
+        opened_.push_back(page);
         EXPECT_TRUE(zqtest::runUntil([&] { return page->groupDetailIDL() != nullptr; }));
-        settle();
+        // The header grows and the page takes touches again.
+        EXPECT_TRUE(zqtest::runUntil([&] {
+            return page->view()->isUserInteractionEnabled() && !navigation_->isTransitioning() &&
+                   !ZQCProgressHUD::isVisible();
+        }));
         return page;
     }
-    // Lets the HUD, the header's growth and the tip's timer pass.
-    static void settle() {
-        zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(600));
+    // The screen as it is now, laid out, for people to look at.
+    void picture(const std::string& name) {
+        window_->layoutIfNeeded();
+        zqtest::writeScreenPicture("groups", name);
+    }
+    void back() {
+        navigation_->popViewController(false);
+        EXPECT_TRUE(zqtest::runUntil(
+            [&] { return navigation_->viewControllers().size() == 1 && !navigation_->isTransitioning(); }));
     }
     // The request dictionaries ("data") the peer read for `cmd`, in order.
     std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const {
@@ -105,12 +127,12 @@ protected:
         page.photoWallOnPhotoEdit(*page.photoWall(), slot);
         auto sheets = ui::ActionSheet::visibleSheets();
         ASSERT_FALSE(sheets.empty());
-        page.actionSheetClickedButtonAtIndex(*sheets.back(), button);
-        sheets.back()->dismissWithClickedButtonIndex(button, false);
+        sheets.back()->tapButton(button);
     }
 
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::NavigationController> navigation_;
+    std::vector<std::weak_ptr<ZQCGroupDetailViewController>> opened_;
 };
 
 TEST_F(GroupPageOverPeerTest, TheSampleAccountOwnsManagesJoinsAndVisitsAndEachPageIsPictured) {
@@ -134,10 +156,8 @@ TEST_F(GroupPageOverPeerTest, TheSampleAccountOwnsManagesJoinsAndVisitsAndEachPa
         EXPECT_EQ(page->type(), c.type);
         EXPECT_EQ(page->bottomButton()->titleForState(ui::ControlState::Normal), c.button);
         EXPECT_EQ(ZQCIMSettings::sharedInstance()->isActive(std::to_string(c.group)), c.type != 0);
-        zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(3200));
-        zqtest::writeScreenPicture("groups", c.picture);
-        navigation_->popViewController(false);
-        settle();
+        picture(c.picture);
+        back();
     }
     EXPECT_EQ(sent(103004).size(), 4u);
     EXPECT_EQ(numberText(sent(103004).front()->get("groupId")), std::to_string(ImGroups::kBigGroupId));
@@ -145,9 +165,11 @@ TEST_F(GroupPageOverPeerTest, TheSampleAccountOwnsManagesJoinsAndVisitsAndEachPa
     // The grade page of the big group, from its level row.
     auto grade = ZQCGroupDetailGradeViewController::pushNavigationController(
         navigation_, std::to_string(ImGroups::kBigGroupId), "0");
-    EXPECT_TRUE(zqtest::runUntil([&] { return grade->respData()->groupInfo->activeDay.has_value(); }));
-    settle();
-    zqtest::writeScreenPicture("groups", "group-grade");
+    EXPECT_TRUE(zqtest::runUntil([&] {
+        return grade->respData()->groupInfo->activeDay.has_value() && !navigation_->isTransitioning() &&
+               !ZQCProgressHUD::isVisible();
+    }));
+    picture("group-grade");
     EXPECT_EQ(sent(103006).size(), 1u);
 }
 
@@ -169,7 +191,7 @@ TEST_F(GroupPageOverPeerTest, AlbumChangesSendTheAlbumWithoutTheHeadAndTheLastDe
     auto page = open(ImGroups::kBigGroupId);
     ASSERT_TRUE(page);
     ASSERT_EQ(page->picIds(), (std::vector<std::string>{"g810001a", "g810001b", "g810001c"}));
-    zqtest::writeScreenPicture("groups", "group-photo-wall");
+    picture("group-photo-wall");
 
     // Deleting the head picture is refused here.
     choose(*page, 0, 1);
@@ -201,8 +223,7 @@ TEST_F(GroupPageOverPeerTest, AlbumChangesSendTheAlbumWithoutTheHeadAndTheLastDe
     EXPECT_EQ(albums, (std::vector<Sent>{{"g810001b", ""}, {"g810001a", "g810001b"}, {"", ""}}));
 
     // The server kept what was sent: a new page shows the same album.
-    navigation_->popViewController(false);
-    settle();
+    back();
     auto again = open(ImGroups::kBigGroupId);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->picIds(), (std::vector<std::string>{"g810001b"}));
@@ -227,8 +248,8 @@ TEST_F(GroupPageOverPeerTest, AnAddedPictureTheServerRefusesLeavesTheAlbumWhatev
         EXPECT_EQ(page->images().size(), before.size());
     }
     // The refused error sent the page back to the root a second later.
-    zqtest::runUntil([&] { return navigation_->viewControllers().size() == 1; }, false, std::chrono::seconds(3));
-    EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+    EXPECT_TRUE(zqtest::runUntil(
+        [&] { return navigation_->viewControllers().size() == 1 && !navigation_->isTransitioning(); }));
 }
 
 } // namespace grouppagepeertest

@@ -106,7 +106,7 @@ TEST_F(GroupDetailPageTest, SectionsFollowTheViewersRole) {
         }
         answer(*page, detail);
         EXPECT_EQ(titles(*page), c.expected);
-        EXPECT_EQ(page->title(), "风光交流群");
+        EXPECT_EQ(zqtest::barTitle(*page), "风光交流群");
         EXPECT_EQ(page->type(), c.manager ? 2 : (c.member ? 1 : 0));
         navigation_->popViewController(false);
         time_.runUntilIdle();
@@ -146,7 +146,7 @@ TEST_F(GroupDetailPageTest, BottomButtonByMembershipClosedGroupsAndARecentApplic
         EXPECT_EQ(button->titleForState(ui::ControlState::Normal), c.title);
         EXPECT_EQ(button->tag(), c.tag);
         EXPECT_EQ(button->isMaskShown(), c.masked);
-        EXPECT_EQ(page->navigationItem()->rightBarButtonItem() != nullptr, c.settings);
+        EXPECT_EQ(zqtest::rightBarTitle(*page), c.settings ? "设置" : "");
         navigation_->popViewController(false);
         time_.runUntilIdle();
     }
@@ -181,7 +181,7 @@ TEST_F(GroupDetailPageTest, JoiningAtTheGroupLimitSaysSoAndTheChatOpensThroughTh
 }
 
 TEST_F(GroupDetailPageTest, OpeningTakesOnlyDecimalIdsAndBringsAnOpenPageForward) {
-    for (const char* id : {"", "81000a", "../810001", "810001 ", "12345678901234567890"}) {
+    for (const char* id : {"", "81000a", "../810001", "810001 ", "2147483648", "12345678901234567890"}) {
         SCOPED_TRACE(id);
         ZQCGroupDetailViewController::pushNavigationController(navigation_, 3, std::string(id), std::nullopt, 0);
         time_.runUntilIdle();

@@ -31,6 +31,19 @@ TEST(ZQCGroupSafeValues, GroupIdsAreOneToNineteenDecimalDigits) {
     }
 }
 
+TEST(ZQCGroupSafeValues, IdsForThirtyTwoBitFieldsAreCheckedNotClamped) {
+    struct Case {
+        const char* text;
+        bool fits;
+    };
+    const Case kCases[] = {{"2147483647", true},  {"2147483648", false}, {"0002147483647", true},
+                           {"9999999999", false}, {"0", true},           {"-1", false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ZQCGroupSafeValues::fitsInt32(c.text), c.fits);
+    }
+}
+
 TEST(ZQCGroupSafeValues, PortraitKeysAreOneCheckedSegmentBehindTheHost) {
     const std::string host = "http://img.example.com/portrait/";
     struct Case {

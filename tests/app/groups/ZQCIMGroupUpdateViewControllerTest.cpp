@@ -1,5 +1,6 @@
 // Editing a group's name and introduction: the limits as the user types,
 // the checks before sending, the back button and a saved change.
+#include "app/groups/GroupDetailTestSupport.h"
 #include "app/groups/ZQCIMGroupUpdateIntroView.h"
 #include "app/groups/ZQCIMGroupUpdateNameView.h"
 #include "app/groups/ZQCIMGroupUpdateViewController.h"
@@ -72,7 +73,8 @@ protected:
 
 TEST_F(GroupUpdateTest, NamesHoldTenDisplayUnitsAndCutOnlyOnceComposingEnds) {
     auto screen = open(ZQCIMGroupUpdateViewController::kUpdateName, "一二三四五六七八九十");
-    EXPECT_EQ(screen->title(), "群名称");
+    EXPECT_EQ(zqtest::barTitle(*screen), "群名称");
+    EXPECT_EQ(zqtest::rightBarTitle(*screen), "保存");
     EXPECT_EQ(nameField(*screen).text(), "一二三四五六七八九十");
     struct Case {
         std::string typed;
@@ -159,7 +161,7 @@ TEST_F(GroupUpdateTest, BackAsksOnlyAboutAChangedTextAndBlanksAroundANameAreACha
     auto alerts = ui::AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->title(), "是否保存修改？");
-    alerts[0]->dismissWithClickedButtonIndex(0, false);
+    alerts[0]->tapButton(0);
     time_.advance(1);
     EXPECT_EQ(navigation_->viewControllers().size(), 1u);
 }

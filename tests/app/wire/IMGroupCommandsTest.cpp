@@ -3,6 +3,7 @@
 // senders give them become the bytes protoc writes; answers fill their result
 // items, absent fields and deep paths included; error-only and broken answers.
 #include "app/items/ZQCIMErrorItem.h"
+#include "app/items/ItemTestSupport.h"
 #include "app/wire/ItemTreeMatch.h"
 #include "app/wire/WireTestSupport.h"
 #include "app/wire/ZQCIDLCommandTable.h"
