@@ -59,8 +59,7 @@ void ZQCNOGroupListDataView::buildSubviews() {
     secondLabel_->setTag(kSecondLabelTag);
     addSubview(secondLabel_);
 
-    button_ =
-        ui::Button::create(ui::ButtonType::Custom, {centredLeft(266), secondLabel_->frame().maxY() + 16, 266, 43});
+    button_ = ui::Button::create(ui::ButtonType::Custom, {centredLeft(266), secondLabel_->frame().maxY() + 16, 266, 43});
     button_->setTag(kButtonTag);
     // Caps that fit our 12-point button artwork (its rounded corners), as the
     // empty-state prompt stretches it.
