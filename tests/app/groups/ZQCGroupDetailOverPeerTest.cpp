@@ -123,10 +123,14 @@ protected:
     static bool answered(ZQCGroupDetailViewController& page) {
         return zqtest::runUntil([&] { return page.changeType() == ZQCGroupDetailViewController::kNoChange; });
     }
-    static void choose(ZQCGroupDetailViewController& page, long slot, long button) {
+    // A long press on the tile of `slot`, then button `button` of the sheet;
+    // with a name the sheet is pictured first.
+    void choose(ZQCGroupDetailViewController& page, long slot, long button, const std::string& shown = {}) {
         page.photoWallOnPhotoEdit(*page.photoWall(), slot);
         auto sheets = ui::ActionSheet::visibleSheets();
         ASSERT_FALSE(sheets.empty());
+        if (!shown.empty())
+            picture(shown);
         sheets.back()->tapButton(button);
     }
 
@@ -191,7 +195,6 @@ TEST_F(GroupPageOverPeerTest, AlbumChangesSendTheAlbumWithoutTheHeadAndTheLastDe
     auto page = open(ImGroups::kBigGroupId);
     ASSERT_TRUE(page);
     ASSERT_EQ(page->picIds(), (std::vector<std::string>{"g810001a", "g810001b", "g810001c"}));
-    picture("group-photo-wall");
 
     // Deleting the head picture is refused here.
     choose(*page, 0, 1);
@@ -200,7 +203,7 @@ TEST_F(GroupPageOverPeerTest, AlbumChangesSendTheAlbumWithoutTheHeadAndTheLastDe
     EXPECT_EQ(ZQCProgressHUD::current().text, "已经是群头像了");
     EXPECT_TRUE(sent(103102).empty());
 
-    choose(*page, 2, 1);
+    choose(*page, 2, 1, "group-photo-wall");
     ASSERT_TRUE(answered(*page));
     choose(*page, 1, 0);
     ASSERT_TRUE(answered(*page));

@@ -223,7 +223,8 @@ void ImGroups::State::fill() {
         group.name = sample.name;
         group.intro = "一起拍照，一起出游，分享每一张好片";
         group.portrait = "http://pic.example.com/group/" + std::to_string(sample.id) + ".jpg";
-        group.position = std::string("北京市朝阳区") + sample.business;
+        // The place row shows the position followed by the business area.
+        group.position = "北京市朝阳区";
         group.business = sample.business;
         group.notice = "周六早上七点集合";
         group.lat = sample.lat;
