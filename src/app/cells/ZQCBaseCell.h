@@ -57,6 +57,8 @@ public:
     static double rowHeightForStyle(uint64_t style);
 
     double cellHeight() const { return cellHeight_; }
+    // The height a cell that lays itself out asks for.
+    void setCellHeight(double height) { cellHeight_ = height; }
     unsigned cellStyle() const { return cellStyle_; }
     // The style views; null for a cell made in a platform style.
     const std::shared_ptr<ui::ImageView>& cellImageView() const { return cellImageView_; }

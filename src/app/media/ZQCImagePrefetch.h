@@ -22,6 +22,7 @@ public:
     static const std::shared_ptr<ZQCWebImagePrefetcher>& sharedImagePrefetcher() { return sharedInstance(); }
 
     uint64_t maxConcurrentDownloads() const { return maxConcurrentDownloads_; }
+    void setMaxConcurrentDownloads(uint64_t count) { maxConcurrentDownloads_ = count; }
     const std::vector<std::string>& prefetchURLs() const { return prefetchURLs_; }
     // Loads nothing.
     void prefetchURLs(std::vector<std::string> urls);

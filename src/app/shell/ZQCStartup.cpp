@@ -16,6 +16,7 @@
 #include "app/forumheader/ZQCFrsSpacerCells.h"
 #include "app/forumheader/ZQCSideViewController.h"
 #include "app/groups/ZQCCreateGroupFlowController.h"
+#include "app/groups/ZQCGroupDetailViewController.h"
 #include "app/thread/FloorViewController.h"
 #include "app/thread/ZQCManagerViewController.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
@@ -91,6 +92,7 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCCreateGroupFlowController::registerTasks,
     &ZQCEmojiDetailViewController::registerTasks,
     &ZQCBigEmojiViewController::registerTasks,
+    &ZQCGroupDetailViewController::registerTasks,
 };
 
 void registerAreas() {

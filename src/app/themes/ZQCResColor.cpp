@@ -28,10 +28,11 @@ constexpr std::array kLinkTipColors = {
     ColorEntry{"D", "#8c8c8c"},
 };
 // "B": highlighted figures (a member's experience, a photo activity's
-// state); "D": the game pages' floating menu, dark under white icons; "E":
-// the signature's divider.
+// state); "C": a group activity under way; "D": the game pages' floating
+// menu, dark under white icons; "E": the signature's divider.
 constexpr std::array kOtherColors = {
     ColorEntry{"B", "#ff7f3e"},
+    ColorEntry{"C", "#46b450"},
     ColorEntry{"D", "#2b2b2b"},
     ColorEntry{"E", "#dcdcdc"},
 };

@@ -100,8 +100,8 @@ TEST_F(ZQCForumGroupCellsTest, EachRowHasItsCellAndHeight) {
 }
 
 TEST_F(ZQCForumGroupCellsTest, AGroupRowShowsOnlyTheGroupBoundLast) {
-    auto cell = std::static_pointer_cast<ZQCForumGroupCell>(ZQCForumGroupCell::cellClass().makeCell(
-        ZQCCellInit::platform(ui::TableViewCellStyle::Default, "group")));
+    auto cell = std::static_pointer_cast<ZQCForumGroupCell>(
+        ZQCForumGroupCell::cellClass().makeCell(ZQCCellInit::platform(ui::TableViewCellStyle::Default, "group")));
     auto first = zqtest::groupItem("1", "一个名字很长很长很长很长的摄影群组");
     first->groupPortrait = "http://img.example.com/g1.png";
     // The portrait is on disk only, so it comes on a later turn; bound again

@@ -1,7 +1,6 @@
 // The group, activity and chat-room commands over the long connection to the
 // peer's IM service, which checks every right itself.
-#include "IMPeerConnection.h"
-#include "IMPeerSupport.h"
+#include "IMGroupsPeerFixture.h"
 
 #include "app/database/ZQCDBService.h"
 #include "app/imtransport/ZQCAESModel.h"
@@ -74,37 +73,8 @@ public:
     std::vector<std::string> heard;
 };
 
-class ZQCIMGroupsOverPeerTest : public zqtest::ForumPeerFixture {
+class ZQCIMGroupsOverPeerTest : public imtest::GroupsPeerFixture {
 protected:
-    void SetUp() override {
-        ForumPeerFixture::SetUp();
-        im_ = imtest::installPeerIm(server_, 1, {}, imtest::accountOfPrefixedTicket);
-        ASSERT_TRUE(im_);
-        ASSERT_TRUE(imtest::connectToPeer(server_, kSignSuffix));
-        ZQCIMModelFactory::resetForTesting();
-        ZQCIMGroupCommandModels::registerModels();
-        ZQCIMGroupUserListModel::sharedInstance()->resetForTesting();
-        ZQCIMSysGroupMsgManageModel::sharedInstance()->resetForTesting();
-        session().resetForTesting();
-        session().install();
-    }
-    void TearDown() override {
-        ZQCIMGroupUserListModel::sharedInstance()->resetForTesting();
-        ZQCIMSysGroupMsgManageModel::sharedInstance()->resetForTesting();
-        ZQCIMModelFactory::resetForTesting();
-        session().resetForTesting();
-        imtest::disconnectFromPeer();
-        ForumPeerFixture::TearDown();
-    }
-
-    static ZQCIMMessageManager& session() { return *ZQCIMMessageManager::sharedInstance(); }
-
-    // The account `uid` signed in, with the ticket the peer knows.
-    static void signIn(const std::string& uid) { ASSERT_TRUE(imtest::signInAsCurrent(uid)); }
-    void goOnline() {
-        ZQCSocketService::sharedInstance()->openConnect();
-        ASSERT_TRUE(runUntil([] { return session().isOnline(); }));
-    }
     // `cmd` with the asker, model id `modelID`; its answer or failure.
     std::shared_ptr<ZQCMessageData> ask(int64_t cmd, const std::shared_ptr<base::Dictionary>& input,
                                         int64_t modelID = 0) {
@@ -116,12 +86,6 @@ protected:
             return nullptr;
         return asker_->answers.back();
     }
-    size_t requestsOf(uint32_t cmd) const {
-        size_t count = 0;
-        for (const auto& request : im_->received())
-            count += request.cmd == cmd ? 1 : 0;
-        return count;
-    }
     static int64_t codeOf(const std::shared_ptr<ZQCMessageData>& message) {
         return message && message->error ? message->error->code() : 0;
     }
@@ -131,7 +95,6 @@ protected:
         return message->error->userInfoValue("usermsg").stringOr("(none)");
     }
 
-    std::shared_ptr<peer::ImService> im_;
     std::shared_ptr<Asker> asker_ = std::make_shared<Asker>();
 };
 

@@ -4,6 +4,7 @@
 // items, absent fields and deep paths included; error-only and broken answers.
 #include "app/items/ItemTestSupport.h"
 #include "app/items/ZQCIMErrorItem.h"
+#include "app/items/ItemTestSupport.h"
 #include "app/wire/ItemTreeMatch.h"
 #include "app/wire/WireTestSupport.h"
 #include "app/wire/ZQCIDLCommandTable.h"

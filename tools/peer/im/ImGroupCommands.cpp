@@ -268,6 +268,29 @@ std::string ImGroupAnswers::groupCommand(ImGroups::State& state, uint32_t cmd, i
             group->intro = textOf(data, "intro");
         if (data.lookup("portrait").hasValue())
             group->portrait = "http://pic.example.com/group/" + textOf(data, "portrait") + ".jpg";
+        if (data.lookup("position").hasValue())
+            group->position = textOf(data, "position");
+        if (data.lookup("business").hasValue())
+            group->business = textOf(data, "business");
+        if (data.lookup("flag").hasValue())
+            group->flag = static_cast<int32_t>(intOf(data, "flag"));
+        if (data.lookup("album").hasValue()) {
+            // The album lists every picture but the head one, which a
+            // head-picture change names as "portrait".
+            std::string head = data.lookup("portrait").hasValue() ? textOf(data, "portrait")
+                                                                  : (group->photoIds.empty() ? "" : group->photoIds[0]);
+            std::vector<std::string> ids;
+            if (!head.empty())
+                ids.push_back(head);
+            const std::string album = textOf(data, "album");
+            for (size_t start = 0; start < album.size();) {
+                const size_t comma = std::min(album.find(',', start), album.size());
+                if (comma > start)
+                    ids.push_back(album.substr(start, comma - start));
+                start = comma + 1;
+            }
+            group->photoIds = std::move(ids);
+        }
         return dataAnswer(base::Dictionary::create({{"group", ImGroups::State::groupInfo(*group, true)}}));
     }
     case 103103:

@@ -148,6 +148,8 @@ base::Value ImGroups::State::groupInfo(const Group& group, bool full) {
         info->set("lat", group.lat);
         info->set("lng", group.lng);
         info->set("notice", group.notice);
+        if (group.forumId == kForumId)
+            info->set("forumName", "摄影");
         std::string album;
         for (const auto& id : group.photoIds)
             album += (album.empty() ? "" : ",") + id;
@@ -221,7 +223,8 @@ void ImGroups::State::fill() {
         group.name = sample.name;
         group.intro = "一起拍照，一起出游，分享每一张好片";
         group.portrait = "http://pic.example.com/group/" + std::to_string(sample.id) + ".jpg";
-        group.position = std::string("北京市朝阳区") + sample.business;
+        // The place row shows the position followed by the business area.
+        group.position = "北京市朝阳区";
         group.business = sample.business;
         group.notice = "周六早上七点集合";
         group.lat = sample.lat;
@@ -244,8 +247,18 @@ void ImGroups::State::fill() {
             member.manager = sample.id == kBigGroupId && uid == kManagerUid;
             group.members.push_back(member);
         }
+        // The sample account owns the big group (a personal one), is a
+        // plain member of kOtherGroupId, manages kManagedGroupId and only
+        // visits the rest.
+        if (sample.id == kBigGroupId)
+            group.groupType = kPersonalGroupType;
         if (sample.id == kOtherGroupId)
             group.members.push_back(makeMember(kOwnerUid, 99));
+        if (sample.id == kManagedGroupId) {
+            Member manager = makeMember(kOwnerUid, 98);
+            manager.manager = true;
+            group.members.push_back(manager);
+        }
         groups[group.groupId] = group;
         ++index;
     }

@@ -31,12 +31,16 @@ public:
     static constexpr const char* kNotManagerText = "只有群主和管理员才能这样做";
     static constexpr const char* kNotCreatorText = "只有活动的创建者才能修改它";
 
-    // The sample forum's groups: kBigGroupId has 160 members, owned by the
-    // sample account (30001) with kManagerUid as manager; in kOtherGroupId
-    // the sample account is a plain member.
+    // The sample forum's groups: kBigGroupId (a personal group) has 160
+    // members, owned by the sample account (30001) with kManagerUid as
+    // manager; in kOtherGroupId the sample account is a plain member, in
+    // kManagedGroupId a manager, in the others a visitor.
     static constexpr int32_t kForumId = 2000000017;
     static constexpr int32_t kBigGroupId = 810001;
     static constexpr int32_t kOtherGroupId = 810002;
+    // A forum group the sample account manages (owned by someone else).
+    static constexpr int32_t kManagedGroupId = 810004;
+    static constexpr int32_t kPersonalGroupType = 2;
     static constexpr int64_t kOwnerUid = 30001;
     static constexpr int64_t kManagerUid = 40001;
     static constexpr int32_t kBigGroupMembers = 160;

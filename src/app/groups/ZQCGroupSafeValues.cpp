@@ -1,0 +1,67 @@
+#include "app/groups/ZQCGroupSafeValues.h"
+
+#include "app/utils/NSStringUtils.h"
+
+namespace ZQCGroupSafeValues {
+
+namespace {
+
+constexpr size_t kMaxIdDigits = 19;
+
+bool isKeyCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '-';
+}
+
+} // namespace
+
+bool isGroupId(std::string_view text) {
+    if (text.empty() || text.size() > kMaxIdDigits)
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+bool fitsInt32(std::string_view text) {
+    if (!isGroupId(text))
+        return false;
+    size_t first = text.find_first_not_of('0');
+    if (first == std::string_view::npos)
+        return true;
+    const std::string_view digits = text.substr(first);
+    constexpr std::string_view kMax = "2147483647";
+    return digits.size() < kMax.size() || (digits.size() == kMax.size() && digits <= kMax);
+}
+
+std::optional<std::string> groupIdOrNothing(const std::optional<std::string>& text) {
+    if (text && isGroupId(*text))
+        return text;
+    return std::nullopt;
+}
+
+std::optional<std::string> portraitURL(const std::optional<std::string>& host, const std::optional<std::string>& key) {
+    if (!key || key->empty() || *key == "." || *key == "..")
+        return std::nullopt;
+    for (char c : *key) {
+        if (!isKeyCharacter(c))
+            return std::nullopt;
+    }
+    return host.value_or("") + *key;
+}
+
+long integerOf(const std::optional<std::string>& text) {
+    return text ? NSStringUtils::getIntValue(base::Value(*text)) : 0;
+}
+
+bool flagOf(const std::optional<std::string>& text) {
+    return text && NSStringUtils::textBoolValue(*text);
+}
+
+bool filled(const std::optional<std::string>& text) {
+    return text && !text->empty();
+}
+
+} // namespace ZQCGroupSafeValues
