@@ -38,7 +38,7 @@ void ZQCChatReadMsgReportManager::setUploadNameSpaceId(std::optional<std::string
 }
 
 void ZQCChatReadMsgReportManager::loadLastReadMsgID() {
-    ZQCIMService::sharedInstance()->loadReportReadMsgLastID(chatInfo_->chatObjId, weak_from_this(),
+    ZQCIMService::sharedInstance()->loadReportReadMsgLastID(chatInfo_->chatObjId, base::weakFrom(*this),
                                                             base::Dictionary::create({{"method", kLoadMethod}}));
 }
 
@@ -82,7 +82,7 @@ void ZQCChatReadMsgReportManager::reportMsgID(const std::optional<std::string>& 
         {"msgId", std::to_string(base::longLongValue(*msgId) / 100)},
         {"msgType", "22"},
     });
-    ZQCMessageCenter::sharedInstance()->sendMessage(kCommitReceivedCmd, 0, base::Value(input), weak_from_this());
+    ZQCMessageCenter::sharedInstance()->sendMessage(kCommitReceivedCmd, 0, base::Value(input), base::weakFrom(*this));
 }
 
 void ZQCChatReadMsgReportManager::handleMessage(const std::shared_ptr<ZQCMessageData>& message) {

@@ -2,6 +2,7 @@
 
 #include "app/imstore/ZQCIMServiceDelegate.h"
 
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ struct ZQCMessageData;
 // the user's private-message group is known: such a report waits for it.
 // Main thread only.
 class ZQCChatReadMsgReportManager final : public ZQCIMServiceDelegate,
-                                          public std::enable_shared_from_this<ZQCChatReadMsgReportManager> {
+                                          public base::SharedRoot {
 public:
     static constexpr const char* kLoadMethod = "kLoadReportReadMsgLastID";
     static constexpr int32_t kCommitReceivedCmd = 205006;

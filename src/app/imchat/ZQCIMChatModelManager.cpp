@@ -28,11 +28,11 @@ ZQCIMChatModelManager::ZQCIMChatModelManager()
 }
 
 ZQCIMChatModelManager::~ZQCIMChatModelManager() {
-    base::NotificationCenter::defaultCenter().removeObserver(weak_from_this());
+    base::NotificationCenter::defaultCenter().removeObserver(base::weakFrom(*this));
 }
 
 void ZQCIMChatModelManager::observe() {
-    chatInfoManager_.setDelegate(weak_from_this());
+    chatInfoManager_.setDelegate(base::weakFrom(*this));
     auto& center = base::NotificationCenter::defaultCenter();
     const std::pair<const char*, void (ZQCIMChatModelManager::*)(const base::Notification&)> handlers[] = {
         {ZQCHeartbeatModel::kGetGroupNewMessageNotification, &ZQCIMChatModelManager::onNewMessages},
@@ -43,18 +43,18 @@ void ZQCIMChatModelManager::observe() {
         {kClearAllNotification, &ZQCIMChatModelManager::onChatClearAll},
     };
     for (const auto& [name, handler] : handlers) {
-        center.addObserverSafely(weak_from_this(), name, nullptr,
+        center.addObserverSafely(base::weakFrom(*this), name, nullptr,
                                  [this, handler = handler](const base::Notification& note) { (this->*handler)(note); });
     }
-    center.addObserverSafely(weak_from_this(), kMergeMsgNotification, nullptr,
+    center.addObserverSafely(base::weakFrom(*this), kMergeMsgNotification, nullptr,
                              [this](const base::Notification& note) { onRoomMessages(note, false); });
-    center.addObserverSafely(weak_from_this(), kPushMsgToCacheNotification, nullptr,
+    center.addObserverSafely(base::weakFrom(*this), kPushMsgToCacheNotification, nullptr,
                              [this](const base::Notification& note) { onRoomMessages(note, true); });
 }
 
 void ZQCIMChatModelManager::resetForTesting() {
     chatInfoManager_ = ZQCIMChatInfoManager();
-    chatInfoManager_.setDelegate(weak_from_this());
+    chatInfoManager_.setDelegate(base::weakFrom(*this));
     notifyMergeArray_ = base::Array::create();
     ++generation_;
 }
@@ -78,13 +78,13 @@ int32_t pageLimitOfStep(int32_t step) {
 void ZQCIMChatModelManager::formatChatMessage(int32_t step) {
     const auto& current = chatInfoManager_.currentChatInfo();
     auto userInfo = getNotificationDictionary(current, base::Dictionary::create({{"method", "kFormatChatMessage"}}));
-    chatMsgStorageAdapter_.getChatMsgs(current, std::string("-1"), pageLimitOfStep(step), weak_from_this(), userInfo);
+    chatMsgStorageAdapter_.getChatMsgs(current, std::string("-1"), pageLimitOfStep(step), base::weakFrom(*this), userInfo);
 }
 
 void ZQCIMChatModelManager::loadMoreChatMsgs(const std::optional<std::string>& recordId, int32_t step) {
     const auto& current = chatInfoManager_.currentChatInfo();
     auto userInfo = getNotificationDictionary(current, base::Dictionary::create({{"method", "kLoadMoreChatMsgs"}}));
-    chatMsgStorageAdapter_.getChatMsgs(current, recordId, pageLimitOfStep(step), weak_from_this(), userInfo);
+    chatMsgStorageAdapter_.getChatMsgs(current, recordId, pageLimitOfStep(step), base::weakFrom(*this), userInfo);
 }
 
 // Pass-throughs.

@@ -6,6 +6,7 @@
 #include "app/imchat/ZQCIMChatMsgUtility.h"
 #include "app/imstore/ZQCIMServiceDelegate.h"
 
+#include "platform/base/SharedRoot.h"
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ struct ZQCMessageData;
 // Main thread, but for the preparation of pulled blocks on "modelQuene".
 class ZQCIMChatModelManager final : public ZQCIMServiceDelegate,
                                     public ZQCIMChatInfoDelegate,
-                                    public std::enable_shared_from_this<ZQCIMChatModelManager> {
+                                    public base::SharedRoot {
 public:
     // Observed.
     static constexpr const char* kLeaveNotification = "ZQCIMChatLeaveNotification";

@@ -46,7 +46,7 @@ void ZQCIMChatModelManager::mergeNotifyArray() {
     // The store has saved them already; the chats read them when they open.
     if (chatInfos.empty())
         return;
-    modelQuene_->async([weak = weak_from_this(), blocks, chatInfos = std::move(chatInfos), saveStartIndex,
+    modelQuene_->async([weak = base::weakFrom(*this), blocks, chatInfos = std::move(chatInfos), saveStartIndex,
                         generation = generation_] {
         auto result = std::make_shared<ZQCIMPullResult>(model().handleAsyncNewNotifyChatMessages(*blocks, chatInfos));
         if (result->empty())

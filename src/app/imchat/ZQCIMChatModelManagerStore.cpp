@@ -126,7 +126,7 @@ void ZQCIMChatModelManager::createIMMsgItemWithContent(const std::shared_ptr<bas
     if (userInfo)
         param->set("userInfo", userInfo);
     chatMsgStorageAdapter_.getPrivateUserMsgGroupId(
-        chatInfo, weak_from_this(),
+        chatInfo, base::weakFrom(*this),
         base::Dictionary::create({{"method", "kCreateIMMsgItemWithContent"}, {"param", param}}));
 }
 
@@ -164,7 +164,7 @@ void ZQCIMChatModelManager::deleteItem(const std::shared_ptr<ZQCIMMsgItem>& item
     if (!item || !hasChatText(item->recordId) || !hasChatText(item->msgId) || !ZQCIMChatInfo::isValidChatInfo(chatInfo))
         return;
     chatMsgStorageAdapter_.getChatMsgs(
-        chatInfo, std::string("-1"), 2, weak_from_this(),
+        chatInfo, std::string("-1"), 2, base::weakFrom(*this),
         base::Dictionary::create(
             {{"method", "kDeleteItem"}, {"param", item}, {"param2", chatInfo->formatToDictionary()}}));
 }
@@ -207,7 +207,7 @@ void ZQCIMChatModelManager::findBigImgList(const std::shared_ptr<ZQCIMMsgItem>& 
         auto userInfo = base::Dictionary::create({{"method", "kFindBigImgList"}, {"param", item}});
         if (identity)
             userInfo->set("param2", identity);
-        chatMsgStorageAdapter_.getChatMsgs(chatInfo, kStoredPictureType, weak_from_this(), userInfo);
+        chatMsgStorageAdapter_.getChatMsgs(chatInfo, kStoredPictureType, base::weakFrom(*this), userInfo);
         return;
     }
     auto list = ZQCIMChatInfo::isValidChatInfo(chatInfo) ? model().getChatMessages(chatInfo) : nullptr;

@@ -8,29 +8,15 @@
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/uifoundation/ZQCTableView.h"
 
-#include "app/database/ZQCDBService.h"
 #include "app/imstore/ZQCIMService.h"
-#include "app/imtransport/IMPeerSupport.h"
-#include "app/imtransport/ZQCAESModel.h"
-#include "app/imtransport/ZQCIMGroupCommandModels.h"
-#include "app/imtransport/ZQCIMManager.h"
+#include "app/imtransport/IMGroupsPeerFixture.h"
 #include "app/imtransport/ZQCIMMessageManager.h"
-#include "app/imtransport/ZQCIMModelFactory.h"
-#include "app/imtransport/ZQCIPHelper.h"
-#include "app/imtransport/ZQCMessageCenter.h"
-#include "app/imtransport/ZQCRSAEncryModel.h"
-#include "app/imtransport/ZQCRandomChainGenerate.h"
-#include "app/imtransport/ZQCSocketService.h"
 #include "app/items/ZQCIMGroupResultItems.h"
-#include "app/settings/ZQCServerConfig.h"
 #include "app/support/IMStoreTestDB.h"
 #include "app/widgets/ZQCProgressHUD.h"
-#include "app/wire/ZQCIDLTransformFactory.h"
-#include "app/wire/ZQCMsgCipher.h"
 
 #include "peer/im/ImService.h"
 
-#include "platform/base/UserDefaults.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/AlertView.h"
 #include "platform/ui/controls/Button.h"
@@ -58,43 +44,13 @@ public:
     std::vector<base::Value> results;
 };
 
-class GroupScreensPeerTest : public zqtest::ForumPeerFixture {
+class GroupScreensPeerTest : public imtest::GroupsPeerFixture {
 protected:
     void SetUp() override {
-        ForumPeerFixture::SetUp();
-        im_ = imtest::installPeerIm(server_, 1, {}, [](const std::string& ticket) -> std::optional<std::string> {
-            if (ticket.rfind("ticket-", 0) != 0)
-                return std::nullopt;
-            return ticket.substr(7);
-        });
-        ASSERT_TRUE(im_);
-        ZQCServerConfig::setCurrent(base::Value(base::Dictionary::create(
-            {{ZQCServerConfig::kForumServerKey, server_.baseUrl()},
-             {ZQCServerConfig::kSignSuffixKey, kSignSuffix},
-             {ZQCServerConfig::kImServerKey, "ws://127.0.0.1:" + std::to_string(server_.port()) + "/ws"},
-             {ZQCAESModel::kSaltSettingKey, imtest::kPeerSaltHex}})));
-        for (const char* key : {ZQCIPHelper::kAvailableIPKey, ZQCIPHelper::kAvailableIPRefKey, ZQCIPHelper::kIPListKey})
-            base::UserDefaults::standard().removeObject(key);
-        ZQCIPHelper::sharedInstance()->resetForTesting();
-        ZQCRSAEncryModel::sharedInstance()->resetForTesting();
-        ASSERT_EQ(ZQCRSAEncryModel::sharedInstance()->RSACryptoInitWithFile(
-                      imtest::peerFixturePath(peer::ImService::kPublicKeyFixture)),
-                  0);
-        ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
-        ZQCAESModel::sharedInstance()->resetForTesting();
-        ZQCIDLTransformFactory::registerCommandTransforms();
-        ZQCIMManager::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::install();
-        ZQCIMModelFactory::resetForTesting();
-        ZQCIMGroupCommandModels::registerModels();
-        ZQCSocketService::sharedInstance()->resetForTesting();
-        ZQCIMMessageManager::sharedInstance()->resetForTesting();
-        ZQCIMMessageManager::sharedInstance()->install();
+        GroupsPeerFixture::SetUp();
         ZQCProgressHUD::resetForTesting();
         signIn("30001");
-        ZQCSocketService::sharedInstance()->openConnect();
-        ASSERT_TRUE(runUntil([] { return ZQCIMMessageManager::sharedInstance()->isOnline(); }));
+        goOnline();
         window_ = ui::Window::create();
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
         window_->setRootViewController(navigation_);
@@ -104,31 +60,7 @@ protected:
         navigation_.reset();
         window_.reset();
         ZQCProgressHUD::resetForTesting();
-        ZQCIMModelFactory::resetForTesting();
-        ZQCIMMessageManager::sharedInstance()->resetForTesting();
-        ZQCSocketService::sharedInstance()->resetForTesting();
-        ZQCIMManager::sharedInstance()->resetForTesting();
-        ZQCMessageCenter::sharedInstance()->resetForTesting();
-        ZQCMsgCipher::install(nullptr);
-        ZQCRandomChainGenerate::sharedInstance()->resetForTesting();
-        ZQCAESModel::sharedInstance()->resetForTesting();
-        ZQCRSAEncryModel::sharedInstance()->resetForTesting();
-        ZQCIPHelper::sharedInstance()->resetForTesting();
-        ForumPeerFixture::TearDown();
-    }
-
-    static void signIn(const std::string& uid) {
-        const auto& db = ZQCDBService::sharedInstance();
-        auto login = std::make_shared<UserAccountData>();
-        login->uID = uid;
-        login->NXUSS = "ticket-" + uid;
-        ASSERT_TRUE(db->saveUserLoginData({login}).ok());
-        db->clearCurrentUserInfo();
-        base::Dictionary values;
-        values.set("CURRENT", 1);
-        base::Dictionary condition;
-        condition.set("UID", uid);
-        db->db()->updateRowInLogin(values, condition);
+        GroupsPeerFixture::TearDown();
     }
 
     std::vector<peer::ImService::Received> createRequests() const {
@@ -147,7 +79,6 @@ protected:
     }
 
     zqtest::IMStoreTestDB store_;
-    std::shared_ptr<peer::ImService> im_;
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::NavigationController> navigation_;
 };
