@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(ZQCRichMediaManagerTest, AFixLoadsThePlacesAndMarksTheFirst) {
-    locateAndLoad();
+    ASSERT_NO_FATAL_FAILURE(locateAndLoad());
     EXPECT_EQ(posts_, std::vector<std::string>{Manager::kSuccessNotification});
     EXPECT_EQ(listNames(), (std::vector<std::string>{"不显示位置", "*湖畔书店", "中心广场"}));
     EXPECT_TRUE(manager()->isLocated());
@@ -88,7 +88,7 @@ TEST_F(ZQCRichMediaManagerTest, AFixLoadsThePlacesAndMarksTheFirst) {
 // Once the user chose "no place", nothing about the position leaves the
 // device, and nothing is attached to posts.
 TEST_F(ZQCRichMediaManagerTest, WithTheSwitchOffNoPositionIsSent) {
-    locateAndLoad();
+    ASSERT_NO_FATAL_FAILURE(locateAndLoad());
     manager()->updateLocationInfo(manager()->positionInfoArray().front());
     EXPECT_FALSE(manager()->isLocated());
     EXPECT_EQ(MXPConfig(Manager::kConfigNameSpace).stringForKey(Manager::kShowLocationKey), "0");
@@ -112,7 +112,7 @@ TEST_F(ZQCRichMediaManagerTest, WithTheSwitchOffNoPositionIsSent) {
 // place, as the list shows.
 TEST_F(ZQCRichMediaManagerTest, AFailedPlaceLoadAttachesNothing) {
     server_.script(peer::MediaUploads::kPlacesPath, peer::ScriptedReply::reply(peer::Response::text("", 502)));
-    locateAndLoad();
+    ASSERT_NO_FATAL_FAILURE(locateAndLoad());
     EXPECT_EQ(posts_, std::vector<std::string>{Manager::kFailNotification});
     EXPECT_EQ(listNames(), std::vector<std::string>{"*不显示位置"});
     EXPECT_FALSE(manager()->isLocated());

@@ -389,12 +389,15 @@ protected:
 
 TEST_F(ZQCWebImageManagerVirtualTimeTest, ADecodeOfACycleThatWasStartedOverIsDropped) {
     auto url = add("stale", {pngText(3, 3)});
+    // The first answer waits until the disk lookup has run on the virtual
+    // clock; after that only the main loop runs, so its decode stays queued.
+    auto gate = server_.stallUntilReleased("/pic/stale", peer::Response::binary(pngText(3, 3), "image/png"));
     auto manager = ZQCWebImageManager::sharedInstance();
     auto first = std::make_shared<LoadRecorder>();
     manager->loadImageWithURL(url, first);
-    // The download may end before the loop is idle on a loaded machine:
-    // only its decode waits for the virtual clock.
     time_.runUntilIdle();
+    ASSERT_TRUE(server_.waitForRequestsTo("/pic/stale", 1, kPeerWait));
+    gate->release();
     // The bytes are in; the decode is queued but has not run.
     ASSERT_TRUE(runUntil([&] { return !manager->isDownloading(url); }, true));
     EXPECT_TRUE(first->finishes.empty());
