@@ -14,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -101,6 +105,51 @@ TEST_F(ZQCSessionCipherTest, PacketsMatchTheOpensslVectorsAndRoundTrip) {
         const std::string bytes = zqtest::bytesFromHex(bad);
         EXPECT_FALSE(ZQCAESModel::sharedInstance()->AESCryptoDecryptWithCipher(zqtest::bytesOf(bytes)));
     }
+}
+
+// Packets go through ciphers each thread keeps for itself: a re-keying on
+// one thread is what the next packet of every other thread uses.
+TEST_F(ZQCSessionCipherTest, AKeyChangedOnAnotherThreadIsWhatTheNextPacketUses) {
+    // A thread that lives through the whole test, running one job at a time.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::function<void()> job;
+    bool quit = false;
+    std::thread worker([&] {
+        std::unique_lock lock(mutex);
+        while (true) {
+            changed.wait(lock, [&] { return job || quit; });
+            if (!job)
+                return;
+            job();
+            job = nullptr;
+            changed.notify_all();
+        }
+    });
+    auto onWorker = [&](std::string_view plain) {
+        std::optional<base::Data> out;
+        std::unique_lock lock(mutex);
+        job = [&] { out = encrypt(plain); };
+        changed.notify_all();
+        changed.wait(lock, [&] { return !job; });
+        return hexOf(out);
+    };
+
+    ZQCRandomChainGenerate::sharedInstance()->useKeyForTesting("AbCdEfGhIj");
+    EXPECT_EQ(onWorker(""), "62a5d0e821e1db078d6570bd9d762212");
+    ZQCRandomChainGenerate::sharedInstance()->useKeyForTesting("ZyXwVuTsRq");
+    const std::string rekeyed = hexOf(encrypt(""));
+    EXPECT_NE(rekeyed, "62a5d0e821e1db078d6570bd9d762212");
+    EXPECT_EQ(onWorker(""), rekeyed);
+    ZQCAESModel::sharedInstance()->resetForTesting();
+    EXPECT_EQ(onWorker(""), "(none)") << "a dropped key is dropped on every thread";
+
+    {
+        std::lock_guard lock(mutex);
+        quit = true;
+    }
+    changed.notify_all();
+    worker.join();
 }
 
 TEST_F(ZQCSessionCipherTest, WithoutAKeyOrASaltNothingIsEncrypted) {
