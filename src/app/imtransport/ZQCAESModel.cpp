@@ -74,6 +74,11 @@ bool ZQCAESModel::encryptPacketBody(std::span<const uint8_t> plain, base::Data& 
     return encrypt_ && encrypt_->runAppending(plain, packet).ok();
 }
 
+bool ZQCAESModel::decryptPacketBody(std::span<const uint8_t> cipher, base::Data& plain) {
+    std::lock_guard lock(mutex_);
+    return decrypt_ && decrypt_->runAppending(cipher, plain).ok();
+}
+
 std::optional<base::Data> ZQCAESModel::AESCryptoDecryptWithCipher(std::span<const uint8_t> cipher) {
     std::lock_guard lock(mutex_);
     if (!decrypt_)

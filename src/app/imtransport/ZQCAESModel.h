@@ -35,9 +35,7 @@ public:
     std::optional<base::Data> AESCryptoDecryptWithCipher(std::span<const uint8_t> cipher);
 
     bool encryptPacketBody(std::span<const uint8_t> plain, base::Data& packet) override;
-    std::optional<base::Data> decryptPacketBody(std::span<const uint8_t> cipher) override {
-        return AESCryptoDecryptWithCipher(cipher);
-    }
+    bool decryptPacketBody(std::span<const uint8_t> cipher, base::Data& plain) override;
 
     // Drops the key.
     void resetForTesting();

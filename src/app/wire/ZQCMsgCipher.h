@@ -17,8 +17,9 @@ public:
     // Appends the cipher text of `plain` to `packet`; false (and `packet` as
     // it was) when there is no key yet.
     virtual bool encryptPacketBody(std::span<const uint8_t> plain, base::Data& packet) = 0;
-    // Nothing on failure (no key yet, a wrong length or padding).
-    virtual std::optional<base::Data> decryptPacketBody(std::span<const uint8_t> cipher) = 0;
+    // Appends the plain text of `cipher` to `plain`; false (and `plain` as it
+    // was) when there is no key yet or the length or padding is wrong.
+    virtual bool decryptPacketBody(std::span<const uint8_t> cipher, base::Data& plain) = 0;
 
     // A cipher once installed lives as long as the process.
     static void install(std::shared_ptr<ZQCMsgCipher> cipher);

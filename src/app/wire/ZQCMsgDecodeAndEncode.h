@@ -55,8 +55,14 @@ public:
         uint32_t cmd = 0;
         uint32_t sequence = 0;
     };
-    // The header's fields and the body after it; nothing for a short packet.
-    static std::optional<Header> readHeader(std::span<const uint8_t> packet);
+    // The header's fields; nothing for a short packet.
+    static std::optional<Header> readHeader(std::span<const uint8_t> packet) {
+        if (packet.size() < kHeaderLength)
+            return std::nullopt;
+        Header header;
+        fillHeader(packet, header);
+        return header;
+    }
     static std::span<const uint8_t> getTaskDataNOHeaderWithData(std::span<const uint8_t> packet);
     // The inflated body when `compressed`, else the body itself; nothing
     // when it does not inflate within the bound.
@@ -74,4 +80,19 @@ public:
     static std::optional<OpenedPacket> openPacket(std::span<const uint8_t> packet);
 
     ZQCMsgDecodeAndEncode() = delete;
+
+private:
+    // The fields of a packet at least a header long, written where they go:
+    // a header assembled on the stack and copied costs a small packet more
+    // than its opening.
+    static void fillHeader(std::span<const uint8_t> packet, Header& header) {
+        const auto word = [&](size_t at) {
+            return (uint32_t{packet[at]} << 24) | (uint32_t{packet[at + 1]} << 16) | (uint32_t{packet[at + 2]} << 8) |
+                   packet[at + 3];
+        };
+        header.compressed = (packet[0] & kCompressedFlag) != 0;
+        header.encrypted = (packet[0] & kEncryptedFlag) != 0;
+        header.cmd = word(1);
+        header.sequence = word(5);
+    }
 };

@@ -20,10 +20,6 @@ void putPacketBigEndian(base::Data& out, uint32_t value) {
         out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-uint32_t readPacketBigEndian(std::span<const uint8_t> bytes) {
-    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
-}
-
 void putPacketHeader(base::Data& out, int32_t cmd, int32_t sequence, bool encrypted) {
     out.push_back(encrypted ? ZQCMsgDecodeAndEncode::kEncryptedFlag : 0);
     putPacketBigEndian(out, static_cast<uint32_t>(cmd));
@@ -74,17 +70,6 @@ base::Data ZQCMsgDecodeAndEncode::createHeaderDataWithCMD(int32_t cmd, int32_t s
     return header;
 }
 
-std::optional<ZQCMsgDecodeAndEncode::Header> ZQCMsgDecodeAndEncode::readHeader(std::span<const uint8_t> packet) {
-    if (packet.size() < kHeaderLength)
-        return std::nullopt;
-    Header header;
-    header.encrypted = (packet[0] & kEncryptedFlag) != 0;
-    header.compressed = (packet[0] & kCompressedFlag) != 0;
-    header.cmd = readPacketBigEndian(packet.subspan(1, 4));
-    header.sequence = readPacketBigEndian(packet.subspan(5, 4));
-    return header;
-}
-
 std::span<const uint8_t> ZQCMsgDecodeAndEncode::getTaskDataNOHeaderWithData(std::span<const uint8_t> packet) {
     if (packet.size() < kHeaderLength)
         return {};
@@ -131,30 +116,39 @@ std::optional<base::Data> ZQCMsgDecodeAndEncode::encodeMsg(const std::shared_ptr
 
 std::optional<ZQCMsgDecodeAndEncode::OpenedPacket>
 ZQCMsgDecodeAndEncode::openPacket(std::span<const uint8_t> packet) {
-    const auto header = readHeader(packet);
-    if (!header)
-        return std::nullopt;
-    OpenedPacket opened{*header, getTaskDataNOHeaderWithData(packet), std::nullopt, 0};
-    if (opened.body.empty())
+    // Built where the caller receives it: a small packet takes less time to
+    // open than a copy of the answer through the stack would.
+    std::optional<OpenedPacket> opened;
+    if (packet.size() < kHeaderLength)
         return opened;
-    if (header->encrypted) {
+    opened.emplace();
+    const Header& header = opened->header;
+    fillHeader(packet, opened->header);
+    opened->body = packet.subspan(kHeaderLength);
+    if (opened->body.empty())
+        return opened;
+    if (header.encrypted) {
         auto cipher = ZQCMsgCipher::current();
-        opened.storage = cipher ? cipher->decryptPacketBody(opened.body) : std::nullopt;
-        if (!opened.storage)
-            return std::nullopt;
-        opened.body = *opened.storage;
+        auto& plain = opened->storage.emplace();
+        if (!cipher || !cipher->decryptPacketBody(opened->body, plain)) {
+            opened.reset();
+            return opened;
+        }
+        opened->body = plain;
     }
     // The clock is read only around work that happens: an uncompressed body
     // takes no time to decompress.
-    if (header->compressed) {
+    if (header.compressed) {
         auto& clock = base::Clock::current();
         const double inflateStart = clock.absoluteTime();
-        auto inflated = decompressZipWithData(opened.body, true);
-        if (!inflated)
-            return std::nullopt;
-        opened.storage = std::move(inflated);
-        opened.body = *opened.storage;
-        opened.decompressSeconds = clock.absoluteTime() - inflateStart;
+        auto inflated = decompressZipWithData(opened->body, true);
+        if (!inflated) {
+            opened.reset();
+            return opened;
+        }
+        opened->storage = std::move(inflated);
+        opened->body = *opened->storage;
+        opened->decompressSeconds = clock.absoluteTime() - inflateStart;
     }
     return opened;
 }
