@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // A count of the room, given as text or as a number.
 int64_t roomCount(const base::Value& value) {
     if (value.isString())
@@ -66,7 +65,8 @@ std::shared_ptr<ZQCChatRoomWaitModel> ZQCChatRoomWaitModel::create() {
     return std::shared_ptr<ZQCChatRoomWaitModel>(new ZQCChatRoomWaitModel());
 }
 
-ZQCChatRoomWaitModel::ZQCChatRoomWaitModel() : lastGroupID_("0") {}
+ZQCChatRoomWaitModel::ZQCChatRoomWaitModel() : lastGroupID_("0") {
+}
 
 ZQCChatRoomWaitModel::~ZQCChatRoomWaitModel() {
     // No random room stays in the conversation list once its screen is gone.
@@ -93,8 +93,8 @@ void ZQCChatRoomWaitModel::requestAddChatRoom() {
 void ZQCChatRoomWaitModel::exitRoomChatRoom(bool freeze) {
     if (!ZQCGroupSafeValues::filled(lastGroupID_) || *lastGroupID_ == "0")
         return;
-    send(kQuitCommand, base::Dictionary::create({{"groupId", base::Value(*lastGroupID_)},
-                                                 {"needFreeze", base::Value(freeze ? "1" : "0")}}));
+    send(kQuitCommand, base::Dictionary::create(
+                           {{"groupId", base::Value(*lastGroupID_)}, {"needFreeze", base::Value(freeze ? "1" : "0")}}));
 }
 
 void ZQCChatRoomWaitModel::requestChatRoomInfo() {
@@ -336,9 +336,10 @@ std::string ZQCChatRoomWaitModel::startText(const std::optional<std::string>& du
         return static_cast<int>(roomCount(seconds) / 60);
     };
     char text[512];
-    std::snprintf(text, sizeof text,
-                  "小伙伴们这里可以尽情畅聊，所有内容在%d分钟聊天结束后都不会保存，同时%d分钟内不说话的用户会被自动踢出聊天",
-                  minutes(durationTime), minutes(silenceTime));
+    std::snprintf(
+        text, sizeof text,
+        "小伙伴们这里可以尽情畅聊，所有内容在%d分钟聊天结束后都不会保存，同时%d分钟内不说话的用户会被自动踢出聊天",
+        minutes(durationTime), minutes(silenceTime));
     return text;
 }
 
@@ -351,8 +352,8 @@ void ZQCChatRoomWaitModel::handleGetGroupInGroupList(const base::Dictionary& row
           base::Value(base::Dictionary::create({{"groupId", base::Value(lastGroupID_.value_or(""))},
                                                 {"maxUserNum", base::Value(room ? room->maxUserNum : std::nullopt)},
                                                 {"userNum", base::Value(room ? room->userNum : std::nullopt)}}))},
-         {"userMsg", base::Value(startText(room ? room->durationTime : std::nullopt,
-                                           room ? room->silenceTime : std::nullopt))}});
+         {"userMsg",
+          base::Value(startText(room ? room->durationTime : std::nullopt, room ? room->silenceTime : std::nullopt))}});
     auto message = std::make_shared<ZQCIMMsgItem>();
     message->msgId = lastId;
     message->recordId = lastId;

@@ -51,7 +51,8 @@ std::string chooserCounter(const std::string& text) {
 
 } // namespace
 
-ZQCIMChatChooseTopicView::ZQCIMChatChooseTopicView(const ui::Rect& frame) : ui::Control(frame) {}
+ZQCIMChatChooseTopicView::ZQCIMChatChooseTopicView(const ui::Rect& frame) : ui::Control(frame) {
+}
 
 ZQCIMChatChooseTopicView::~ZQCIMChatChooseTopicView() {
     if (tableView_) {
@@ -237,13 +238,14 @@ void ZQCIMChatChooseTopicView::setupCustomTopicView() {
             {(frame().size.width - width) / 2, frame().size.height / 2 - 35 - height / 2, width, height});
         customTopicView_->setBackgroundColor(ui::Color::opaqueWhite());
         customTopicView_->layer().setCornerRadius(5);
-        customTopicView_->addSubview(chooserLabel({16, 12, 100, 16}, "自定义话题", 16, ZQCResColor::contColorForKey("B")));
+        customTopicView_->addSubview(
+            chooserLabel({16, 12, 100, 16}, "自定义话题", 16, ZQCResColor::contColorForKey("B")));
         countLabel_ = chooserLabel({155, 12, 60, 16}, "0/15字", 16, ZQCResColor::contColorForKey("C"));
         countLabel_->setTextAlignment(ui::TextAlignment::Right);
         customTopicView_->addSubview(countLabel_);
         auto input = ui::ImageView::create({15, 40, 200, 30});
         input->setImage(MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("bottom_bar_input"),
-                                                                     ui::EdgeInsets{4, 10, 4, 10}));
+                                                                      ui::EdgeInsets{4, 10, 4, 10}));
         input->setUserInteractionEnabled(true);
         customTopicView_->addSubview(input);
         textField_ = ui::TextField::create({10, 6, 180, 18});

@@ -47,7 +47,6 @@ base::Value timerInfo(uint32_t interval) {
         {{ZQCIMRandomChatRoomManager::kIntervalKey, base::Value(static_cast<int64_t>(interval))}}));
 }
 
-
 } // namespace
 
 const std::shared_ptr<ZQCIMRandomChatRoomManager>& ZQCIMRandomChatRoomManager::sharedInstance() {
@@ -251,8 +250,8 @@ void ZQCIMRandomChatRoomManager::requestChatroomInfo() {
 void ZQCIMRandomChatRoomManager::requestQuitChatRoom(bool freeze) {
     if (!ZQCGroupSafeValues::filled(groupId_) || leaving_)
         return;
-    send(kQuitCommand, base::Dictionary::create({{"groupId", base::Value(*groupId_)},
-                                                 {"needFreeze", base::Value(freeze ? "1" : "0")}}));
+    send(kQuitCommand, base::Dictionary::create(
+                           {{"groupId", base::Value(*groupId_)}, {"needFreeze", base::Value(freeze ? "1" : "0")}}));
 }
 
 void ZQCIMRandomChatRoomManager::handleMessage(const std::shared_ptr<ZQCMessageData>& message) {
@@ -263,7 +262,8 @@ void ZQCIMRandomChatRoomManager::handleMessage(const std::shared_ptr<ZQCMessageD
 void ZQCIMRandomChatRoomManager::handleQueryChatRoomInfoMessage(const std::shared_ptr<ZQCMessageData>& message) {
     // An answer about a room left or another room says nothing of this one.
     const auto* request = message->reqParm.dictionaryView();
-    if (leaving_ || !ZQCGroupSafeValues::filled(groupId_) || !request || request->lookup("groupId").stringOr() != *groupId_)
+    if (leaving_ || !ZQCGroupSafeValues::filled(groupId_) || !request ||
+        request->lookup("groupId").stringOr() != *groupId_)
         return;
     auto info = std::dynamic_pointer_cast<ZQCQueryChatRoomInfoIDL>(message->rspItem);
     if (!message->error && info) {

@@ -25,7 +25,7 @@ std::shared_ptr<ZQCIMRoomWarningView> ZQCIMRoomWarningView::create(const ui::Rec
 void ZQCIMRoomWarningView::buildSubviews() {
     bgImageView_ = ui::ImageView::create(bounds());
     bgImageView_->setImage(MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("bg_chat_prompt"),
-                                                                        ui::EdgeInsets{12, 12, 12, 12}));
+                                                                         ui::EdgeInsets{12, 12, 12, 12}));
     addSubview(bgImageView_);
     countdownLabel_ = ui::Label::create({10, 0, 35, 60});
     countdownLabel_->setBackgroundColor(ui::Color::clear());

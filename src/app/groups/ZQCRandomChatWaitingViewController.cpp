@@ -138,8 +138,7 @@ void ZQCRandomChatWaitingViewController::enableChangeButton(bool enabled) {
     changeGroupBtn_->setTitleColor(enabled ? kEnabledTitle : ZQCResColor::contColorForKey("F"));
 }
 
-void ZQCRandomChatWaitingViewController::queueTip(int32_t type, const std::string& name,
-                                                  const std::string& portrait) {
+void ZQCRandomChatWaitingViewController::queueTip(int32_t type, const std::string& name, const std::string& portrait) {
     auto tip = base::Dictionary::create({{"Type", base::Value(static_cast<int64_t>(type))}});
     if (type == ZQCChatRoomWaitBottomTipView::kJoined || type == ZQCChatRoomWaitBottomTipView::kLeft) {
         tip->set("username", name);
@@ -178,8 +177,7 @@ void ZQCRandomChatWaitingViewController::dataReturnSucessWithMessageType(int64_t
     setupTopicViewContent();
 }
 
-void ZQCRandomChatWaitingViewController::dataReturnFailtureWithError(const base::Error& error,
-                                                                     int64_t messageType) {
+void ZQCRandomChatWaitingViewController::dataReturnFailtureWithError(const base::Error& error, int64_t messageType) {
     ZQCProgressHUD::showErrorWithStatus(error.userInfoValue("usermsg").stringOr(""));
     enableChangeButton(true);
     if (messageType != ZQCChatRoomWaitModel::kEnterCommand || isChangeGroup_)
@@ -251,8 +249,7 @@ void ZQCRandomChatWaitingViewController::immediatelyExitChatRoom() {
 
 void ZQCRandomChatWaitingViewController::setChatRoomTopic() {
     const auto& room = chatRoomWaitModel_->enterChatRoomIDL();
-    ZQCIMChatChooseTopicView::addChooseViewToSuperView(view(), room ? room->topicList : nullptr,
-                                                       base::weakFrom(*this));
+    ZQCIMChatChooseTopicView::addChooseViewToSuperView(view(), room ? room->topicList : nullptr, base::weakFrom(*this));
 }
 
 void ZQCRandomChatWaitingViewController::topicChoosenByUser(const std::string& title, const std::string& content) {

@@ -197,6 +197,5 @@ void ZQCRandomChatWaitingViewController::gotoChatViewController() {
     sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
         ZQCIMChatMessageDataConfig::kOpenCommand,
         base::Value(ZQCIMChatMessageDataConfig::buildWithNavigationController(
-            navigationController(), kRoomChatType, info.groupId, std::string(), std::nullopt, info.toValue(), -1,
-            0))));
+            navigationController(), kRoomChatType, info.groupId, std::string(), std::nullopt, info.toValue(), -1, 0))));
 }

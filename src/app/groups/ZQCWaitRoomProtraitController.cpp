@@ -61,8 +61,8 @@ std::shared_ptr<ZQCImageView> ZQCWaitRoomProtraitController::createDefualtProtra
 }
 
 void ZQCWaitRoomProtraitController::layoutAllWaitPortraitWithCircleCenter(ui::Point center, long radius,
-                                                                         long numOfPeople,
-                                                                         const std::shared_ptr<ui::View>& superView) {
+                                                                          long numOfPeople,
+                                                                          const std::shared_ptr<ui::View>& superView) {
     for (const auto& view : portraitArr_)
         view->removeFromSuperview();
     portraitArr_.clear();
@@ -88,8 +88,8 @@ void ZQCWaitRoomProtraitController::layoutAllWaitPortraitWithCircleCenter(ui::Po
     }
 }
 
-void ZQCWaitRoomProtraitController::enterOnePeopleWithPortrait(const std::optional<std::string>& portrait,
-                                                               bool isSelf, const std::optional<std::string>& userID) {
+void ZQCWaitRoomProtraitController::enterOnePeopleWithPortrait(const std::optional<std::string>& portrait, bool isSelf,
+                                                               const std::optional<std::string>& userID) {
     for (const auto& seat : waitPortraitArr_) {
         if (seat->isHavePeople)
             continue;
