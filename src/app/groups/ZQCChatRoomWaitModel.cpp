@@ -344,7 +344,9 @@ std::string ZQCChatRoomWaitModel::startText(const std::optional<std::string>& du
 }
 
 void ZQCChatRoomWaitModel::handleGetGroupInGroupList(const base::Dictionary& row) {
-    const std::string lastId = row.lookup("last_msgid").stringOr();
+    // The store may give the column as a number.
+    const base::Value stored = row.lookup("last_msgid");
+    const std::string lastId = stored.isString() ? stored.stringOr() : decimalText(stored.int64Value());
     const auto& room = enterChatRoomIDL_;
     auto event = base::Dictionary::create(
         {{"eventId", base::Value(203)},
