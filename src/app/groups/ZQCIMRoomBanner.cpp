@@ -10,7 +10,6 @@
 
 #include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/lists/ScrollView.h"
-#include "platform/ui/view/TapGestureRecognizer.h"
 
 #include <algorithm>
 
@@ -62,10 +61,8 @@ void ZQCIMRoomBanner::bindUserData(const std::shared_ptr<base::Array>& users, in
         portrait->setImageWithURL(url);
         portrait->setUserInteractionEnabled(true);
         profileBanner_->addSubview(portrait);
-        portrait->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer& tap) {
-            if (auto self = weak.lock())
-                self->profileTapped(tap);
-        }));
+        // The portrait reports its own taps.
+        portrait->setImageDelegate(weak);
     }
     profileBanner_->setContentSize(
         {std::max(kPitch * static_cast<double>(count) + 6, frame().size.width), kStripHeight});
@@ -74,12 +71,9 @@ void ZQCIMRoomBanner::bindUserData(const std::shared_ptr<base::Array>& users, in
     countdownView_->startCounting();
 }
 
-void ZQCIMRoomBanner::profileTapped(ui::TapGestureRecognizer& recognizer) {
-    auto view = recognizer.view();
-    if (!view)
-        return;
+void ZQCIMRoomBanner::profileTapped(const ui::View& portrait) {
     if (auto delegate = delegate_.lock())
-        delegate->profileTappedWithIndex(view->tag() - kPortraitTag);
+        delegate->profileTappedWithIndex(portrait.tag() - kPortraitTag);
 }
 
 void ZQCIMRoomBanner::slide(double by, double alpha, bool hidden) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/widgets/ZQCImageView.h"
+
 #include "platform/ui/view/View.h"
 
 #include <cstdint>
@@ -10,7 +12,6 @@ class Array;
 }
 namespace ui {
 class ScrollView;
-class TapGestureRecognizer;
 } // namespace ui
 class ZQCIMRoomCountdownView;
 
@@ -23,7 +24,7 @@ public:
 
 // The strip over a room chat: the members' portraits above the room's
 // countdown bar. Hiding moves the strip up so only the bar stays in view.
-class ZQCIMRoomBanner : public ui::View {
+class ZQCIMRoomBanner : public ui::View, public ZQCImageViewDelegate {
 public:
     static constexpr double kStripHeight = 52;
     static constexpr double kBarHeight = 16;
@@ -40,7 +41,9 @@ public:
 
     // Members are `ZQCIMMsgUserItem`s; the total starts the countdown once.
     void bindUserData(const std::shared_ptr<base::Array>& users, int32_t totalTime);
-    void profileTapped(ui::TapGestureRecognizer& recognizer);
+    // A portrait was tapped.
+    void profileTapped(const ui::View& portrait);
+    void handleClickImageView(ZQCImageView& view) override { profileTapped(view); }
     void show();
     void hide();
     void finishToZero(bool toZero);

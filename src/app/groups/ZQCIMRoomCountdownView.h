@@ -27,6 +27,8 @@ public:
     int32_t remainingTime() const { return remainingTime_; }
     void setNormalImage(std::shared_ptr<const ui::Image> image) { normalImage_ = std::move(image); }
     void setEmergentImage(std::shared_ptr<const ui::Image> image) { emergentImage_ = std::move(image); }
+    const std::shared_ptr<const ui::Image>& normalImage() const { return normalImage_; }
+    const std::shared_ptr<const ui::Image>& emergentImage() const { return emergentImage_; }
     const std::shared_ptr<const ui::Image>& progressImage() const { return progressImage_; }
     const std::shared_ptr<ui::ImageView>& progressView() const { return progressView_; }
     const std::shared_ptr<ui::Label>& countdownLabel() const { return countdownLabel_; }
