@@ -37,6 +37,18 @@ struct Sent {
     std::string text(const char* key) const { return input ? input->lookup(key).stringOr() : std::string(); }
 };
 
+// The answer to a written-down command: its result item, or an error.
+inline std::shared_ptr<ZQCMessageData> answerOf(const Sent& request, std::shared_ptr<ZQCIMBaseMessageItem> item,
+                                                bool failed = false) {
+    auto message = std::make_shared<ZQCMessageData>();
+    message->messageType = static_cast<int32_t>(request.cmd);
+    message->reqParm = base::Value(request.input);
+    message->rspItem = std::move(item);
+    if (failed)
+        message->error = base::Error("im", 2230001, base::Dictionary::create({{"usermsg", base::Value("房间不存在")}}));
+    return message;
+}
+
 class RandomChatTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -87,17 +99,6 @@ protected:
         }
     }
 
-    static std::shared_ptr<ZQCMessageData> answerOf(const Sent& request, std::shared_ptr<ZQCIMBaseMessageItem> item,
-                                                    bool failed = false) {
-        auto message = std::make_shared<ZQCMessageData>();
-        message->messageType = static_cast<int32_t>(request.cmd);
-        message->reqParm = base::Value(request.input);
-        message->rspItem = std::move(item);
-        if (failed)
-            message->error =
-                base::Error("im", 2230001, base::Dictionary::create({{"usermsg", base::Value("房间不存在")}}));
-        return message;
-    }
     static std::shared_ptr<ZQCQueryChatRoomInfoIDL> roomInfo(std::optional<std::string> status,
                                                              std::optional<std::string> leftTime) {
         auto info = std::make_shared<ZQCQueryChatRoomInfoIDL>();
