@@ -156,7 +156,8 @@ std::shared_ptr<ui::TableViewCell> ZQCIMChatChooseTopicView::cellForRow(ui::Tabl
     if (indexPath.row() == kEditorRow) {
         auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kChooserButtonCellId);
         customTopicButton_ = ui::Button::create(ui::ButtonType::Custom, {(width - 260) / 2, 10, 260, 38});
-        const ui::EdgeInsets caps{4, 18, 4, 18};
+        // Caps that fit our 20 × 30 button artwork.
+        const ui::EdgeInsets caps{5, 5, 5, 5};
         customTopicButton_->setBackgroundImage(
             MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey("btn_sign_n"), caps));
         customTopicButton_->setBackgroundImage(

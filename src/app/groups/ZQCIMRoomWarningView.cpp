@@ -31,6 +31,8 @@ void ZQCIMRoomWarningView::buildSubviews() {
     countdownLabel_->setBackgroundColor(ui::Color::clear());
     countdownLabel_->setFont(ui::Font::systemFont(21));
     countdownLabel_->setTextColor(ui::Color::hex(0xFF6444));
+    // Two digits and the seconds sign fill the space: shrink, never cut.
+    countdownLabel_->setAdjustsFontSizeToFitWidth(true);
     addSubview(countdownLabel_);
     updateCountingdown(30);
     tipLabel_ = ui::Label::create({50, 0, 200, 60});
