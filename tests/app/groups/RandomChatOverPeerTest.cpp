@@ -11,6 +11,7 @@
 #include "app/items/ZQCIMGroupResultItems.h"
 
 #include "peer/im/ImGroups.h"
+#include "peer/im/ImSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
         while (time_.uptime() - start < until) {
             const size_t before = im_->received().size();
             time_.advance(1);
-            if (im_->received().size() != before || !requestsOf(106001).empty())
+            if (im_->received().size() != before)
                 settle([&] { return false; }, std::chrono::milliseconds(30));
         }
     }
@@ -106,6 +107,43 @@ TEST_F(RandomChatOverPeerTest, TheWaitingModelEntersARoomAndKeepsItsRow) {
     EXPECT_NE(model->lastGroupID(), id);
     model.reset();
     ASSERT_TRUE(settle([&] { return storeDb_.rows("zq_group_list", zqtest::dict({{"gtype", "7"}})).empty(); }));
+}
+
+TEST_F(RandomChatOverPeerTest, TheWaitingModelHearsTheSampleUsersComeAndGoThroughThePulls) {
+    struct Screen : ZQCChatRoomWaitModelDelegate {
+        std::vector<std::string> calls;
+        void dataReturnSucessWithMessageType(int64_t) override { calls.push_back("entered"); }
+        void enterOneNewPeopleWithDic(const std::shared_ptr<base::Dictionary>& person) override {
+            calls.push_back("joined " + person->lookup("userId").stringOr());
+        }
+        void leaveOnePeopleWithDic(const std::shared_ptr<base::Dictionary>& person) override {
+            calls.push_back("left " + person->lookup("userId").stringOr());
+        }
+    };
+    auto screen = std::make_shared<Screen>();
+    auto model = ZQCChatRoomWaitModel::create();
+    model->setDelegate(screen);
+    model->addObserver();
+    // Enter until the draw gives the sample room 960002.
+    for (int tries = 0; tries < 6 && model->lastGroupID() != std::optional<std::string>("960002"); ++tries) {
+        const size_t before = screen->calls.size();
+        model->requestAddChatRoom();
+        ASSERT_TRUE(settle([&] { return screen->calls.size() > before; }));
+    }
+    ASSERT_EQ(model->lastGroupID(), "960002");
+    ASSERT_TRUE(settle([&] {
+        return storeDb_.text("zq_group_list", zqtest::dict({{"gtype", "7"}}), "gid") == "960002";
+    }));
+    screen->calls.clear();
+    im_->setNow(peer::ImSamples::kClockStart + 60);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return std::find(screen->calls.begin(), screen->calls.end(), "left 40021") != screen->calls.end(); }));
+    EXPECT_EQ(screen->calls[0], "joined 40021");
+    EXPECT_NE(std::find(screen->calls.begin(), screen->calls.end(), "joined 40022"), screen->calls.end());
+    // The room's chat and its leave wait in the manager's cache for the room chat.
+    auto* cached = manager().getMsgArrayFromCache(std::string("960002"));
+    ASSERT_TRUE(cached);
+    EXPECT_FALSE(cached->empty());
 }
 
 } // namespace
