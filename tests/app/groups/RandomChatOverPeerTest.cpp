@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace randomchatpeertest {
 
 using Manager = ZQCIMRandomChatRoomManager;
 
@@ -146,4 +146,4 @@ TEST_F(RandomChatOverPeerTest, TheWaitingModelHearsTheSampleUsersComeAndGoThroug
     EXPECT_FALSE(cached->empty());
 }
 
-} // namespace
+} // namespace randomchatpeertest

@@ -22,7 +22,7 @@
 #include "platform/ui/view/Window.h"
 
 namespace randomchattest {
-namespace {
+namespace randomchatsnapshottest {
 
 constexpr const char* kHost = "http://portrait.example.com/big/";
 
@@ -138,5 +138,5 @@ TEST_F(RandomChatSnapshotTest, RoomBannerCountdownAndWarning) {
     shoot("room_banner_last_minute");
 }
 
-} // namespace
+} // namespace randomchatsnapshottest
 } // namespace randomchattest

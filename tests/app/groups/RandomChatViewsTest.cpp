@@ -32,7 +32,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace randomchatviewstest {
 
 std::shared_ptr<base::Array> members(const std::vector<std::pair<std::string, std::optional<std::string>>>& list) {
     auto array = base::Array::create();
@@ -415,4 +415,4 @@ TEST_F(TopicChooserTest, TouchingTheDimAreaClosesWithoutAChoice) {
     EXPECT_TRUE(chosen_->topics.empty());
 }
 
-} // namespace
+} // namespace randomchatviewstest

@@ -12,7 +12,7 @@
 #include "platform/base/NotificationCenter.h"
 
 namespace randomchattest {
-namespace {
+namespace waitmodeltest {
 
 using Model = ZQCChatRoomWaitModel;
 
@@ -266,5 +266,5 @@ TEST_F(WaitModelTest, AGoneModelLeavesNoRoomRow) {
     EXPECT_TRUE(db_.rows("zq_group_list", zqtest::dict({{"gtype", "7"}})).empty());
 }
 
-} // namespace
+} // namespace waitmodeltest
 } // namespace randomchattest

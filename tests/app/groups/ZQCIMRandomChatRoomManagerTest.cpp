@@ -9,7 +9,7 @@
 #include "platform/base/NotificationCenter.h"
 
 namespace randomchattest {
-namespace {
+namespace roommanagertest {
 
 using Manager = ZQCIMRandomChatRoomManager;
 
@@ -323,5 +323,5 @@ TEST(ZQCIMEnterRoomInfo, TravelsAsTheOpenCommandsDictionary) {
     EXPECT_EQ(negative->durationTime, 0u);
 }
 
-} // namespace
+} // namespace roommanagertest
 } // namespace randomchattest

@@ -22,7 +22,7 @@
 #include "platform/ui/view/TouchInjector.h"
 
 namespace randomchattest {
-namespace {
+namespace waitingroomtest {
 
 using Screen = ZQCRandomChatWaitingViewController;
 
@@ -216,5 +216,5 @@ TEST_F(WaitingRoomTest, AJoinTwiceTakesOneSeatAndALeaveFreesIt) {
     EXPECT_TRUE(screen_->waitPortraitController()->selfIsChatRoomGroupOwner());
 }
 
-} // namespace
+} // namespace waitingroomtest
 } // namespace randomchattest
