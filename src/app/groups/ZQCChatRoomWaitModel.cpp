@@ -36,7 +36,7 @@ int64_t roomCount(const std::optional<std::string>& text) {
     return text ? base::longLongValue(*text) : 0;
 }
 
-std::string decimalText(int64_t value) {
+std::string roomDecimal(int64_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
     return text;
@@ -168,7 +168,7 @@ void ZQCChatRoomWaitModel::handleEnterAnswer(const std::shared_ptr<ZQCMessageDat
     const int64_t lastId = roomCount(room->lastID);
     auto row = base::Dictionary::create({{"gid", base::Value(room->groupID.value_or(""))},
                                          {"gtype", base::Value(ZQCIMRandomChatRoomManager::kRoomGroupType)},
-                                         {"last_msgid", base::Value(decimalText(lastId > 0 ? lastId * 100 : 100))},
+                                         {"last_msgid", base::Value(roomDecimal(lastId > 0 ? lastId * 100 : 100))},
                                          {"gstatus", base::Value("1")}});
     lastMsgID_ = room->lastID;
     auto* store = ZQCIMService::sharedInstance().get();
@@ -346,7 +346,7 @@ std::string ZQCChatRoomWaitModel::startText(const std::optional<std::string>& du
 void ZQCChatRoomWaitModel::handleGetGroupInGroupList(const base::Dictionary& row) {
     // The store may give the column as a number.
     const base::Value stored = row.lookup("last_msgid");
-    const std::string lastId = stored.isString() ? stored.stringOr() : decimalText(stored.int64Value());
+    const std::string lastId = stored.isString() ? stored.stringOr() : roomDecimal(stored.int64Value());
     const auto& room = enterChatRoomIDL_;
     auto event = base::Dictionary::create(
         {{"eventId", base::Value(203)},
@@ -360,7 +360,7 @@ void ZQCChatRoomWaitModel::handleGetGroupInGroupList(const base::Dictionary& row
     message->msgId = lastId;
     message->recordId = lastId;
     message->msgType = "11";
-    message->createTime = decimalText(static_cast<int64_t>(base::Clock::current().unixTime()));
+    message->createTime = roomDecimal(static_cast<int64_t>(base::Clock::current().unixTime()));
     message->content = base::Json::write(base::Value(event));
     ZQCIMRandomChatRoomManager::sharedInstance()->saveMsg(message, lastGroupID_);
 }
