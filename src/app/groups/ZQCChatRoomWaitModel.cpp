@@ -251,7 +251,10 @@ void ZQCChatRoomWaitModel::handleGroupMessageGetNotification(const base::Notific
 }
 
 void ZQCChatRoomWaitModel::handleSystemEvent(const std::shared_ptr<ZQCIMMsgItem>& message) {
-    if (!ZQCGroupSafeValues::filled(message->content))
+    // Only the service speaks for the room: an event with a member as its
+    // sender starts, fills or empties nothing.
+    const std::string sender = message->userId.value_or("");
+    if (!ZQCGroupSafeValues::filled(message->content) || !(sender.empty() || sender == "0"))
         return;
     const auto content = ZQCIMChatMsgUtility::convertContent2Dic(message->content);
     if (!content)

@@ -100,8 +100,13 @@ protected:
         envelope->rspItem = pulled;
         base::NotificationCenter::defaultCenter().post(ZQCHeartbeatModel::kGetGroupNewMessageNotification, envelope);
     }
-    static std::shared_ptr<ZQCIMMsgItem> event(const std::string& msgId, int eventId, const std::string& param) {
-        return message(msgId, "11", R"({"eventId":)" + std::to_string(eventId) + R"(,"eventParam":)" + param + "}");
+    // A room event as the service sends it, with no member as its sender.
+    static std::shared_ptr<ZQCIMMsgItem> event(const std::string& msgId, int eventId, const std::string& param,
+                                               const std::string& sender = "0") {
+        auto made =
+            message(msgId, "11", R"({"eventId":)" + std::to_string(eventId) + R"(,"eventParam":)" + param + "}");
+        made->userId = sender;
+        return made;
     }
 
     std::shared_ptr<Screen> screen_ = std::make_shared<Screen>();
@@ -217,6 +222,20 @@ TEST_F(WaitModelTest, StartsComeAtOnceFromTheStartEventAndLaterFromAFullRoom) {
     time_.advance(3);
     EXPECT_EQ(screen_->startTimes.size(), 2u);
     EXPECT_TRUE(sentOf(Model::kQueryCommand).empty());
+}
+
+TEST_F(WaitModelTest, RoomEventsFromAMemberAreIgnored) {
+    enter({"40020", "30001"});
+    screen_->calls.clear();
+    sent_.clear();
+    pull("960002", {event("5800", 203, R"({"userNum":"6","maxUserNum":"6"})", "40020"),
+                    event("5900", 201, R"({"userId":"40021","userNum":"6","maxUserNum":"6"})", "40020"),
+                    event("6000", 205, R"({"title":"广告","content":""})", "40020")});
+    time_.advance(3);
+    EXPECT_TRUE(screen_->calls.empty());
+    EXPECT_TRUE(screen_->startTimes.empty());
+    EXPECT_TRUE(sent_.empty());
+    EXPECT_EQ(manager().getRandomRoomStartMsgItemIndex(std::string("960002")), -1);
 }
 
 TEST_F(WaitModelTest, LeavesAndTopicsNeedARoom) {
