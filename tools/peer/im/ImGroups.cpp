@@ -2,6 +2,7 @@
 
 #include "peer/im/ImAnswers.h"
 #include "peer/im/ImGroupsState.h"
+#include "peer/im/ImRoomSamples.h"
 
 #include "platform/base/Json.h"
 
@@ -66,6 +67,18 @@ std::optional<std::string> ImGroups::answer(uint32_t cmd, const std::string& uid
 
 void ImGroups::setNow(int64_t seconds) {
     std::lock_guard lock(mutex_);
+    // The sample users enter and leave the rooms as the clock passes them.
+    for (const auto& step : ImRoomSamples::plan()) {
+        if (step.at <= state_->now || step.at > seconds || step.kind == ImRoomSamples::Kind::Say)
+            continue;
+        for (auto& room : state_->rooms) {
+            if (room.groupId != step.roomId)
+                continue;
+            std::erase(room.users, step.uid);
+            if (step.kind == ImRoomSamples::Kind::Join)
+                room.users.push_back(step.uid);
+        }
+    }
     state_->now = seconds;
 }
 

@@ -1,5 +1,6 @@
 // The chat samples: a group of every message type for paging, a friend who
 // reads, and users who write on the peer's clock.
+#include "peer/im/ImRoomSamples.h"
 #include "peer/im/ImSamples.h"
 
 #include <iterator>
@@ -89,6 +90,7 @@ void addClockWrites(ImConversations& c) {
 void ImSamples::addChatSamples(ImConversations& conversations) {
     addPagingGroup(conversations);
     addClockWrites(conversations);
+    ImRoomSamples::addTo(conversations);
 }
 
 std::optional<ImConversations::Message> ImSamples::readNoticeFor(const ImConversations::Message& sent) {
