@@ -16,6 +16,7 @@
 
 #include "app/items/ZQCIMGroupResultItems.h"
 #include "app/request/ZQCMessageData.h"
+#include "app/support/IMStoreTestDB.h"
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/widgets/ZQCProgressHUD.h"
@@ -84,6 +85,8 @@ std::shared_ptr<ZQCMessageData> answerOf(int64_t command, std::shared_ptr<base::
 
 class GroupActivitiesTest : public zqtest::ScreenTest {
 protected:
+    zqtest::IMStoreTestDB store_;
+
     GroupActivitiesTest() {
         base::TimeZone::setDefaultZone(*base::TimeZone::named("Asia/Shanghai"));
         base::UserDefaults::standard().removeObject(ZQCGActivitiesDetailViewController::kTipDefaultsKey);
@@ -97,6 +100,7 @@ protected:
         auto form = ZQCCreateGroupActiviesViewController::pushCreateGroupActivitiesWithNavigationController(
             navigation_, status, std::string("810001"), std::move(record));
         time_.advance(1);
+        window_->layoutIfNeeded();
         return form;
     }
     static std::shared_ptr<ZQCGroupActititiesListCell> rowCell(ZQCCreateGroupActiviesViewController& form, long section,
@@ -115,6 +119,7 @@ protected:
         auto detail = ZQCGActivitiesDetailViewController::pushGActivitiesDetailVCWithNavigationController(
             navigation_, id, ZQCGActivitiesDetailViewController::kFromGroupPage);
         time_.advance(1);
+        window_->layoutIfNeeded();
         return detail;
     }
 };
@@ -154,10 +159,14 @@ TEST_F(GroupActivitiesTest, FieldsKeepTheirLimitsInWholeCharacters) {
     field.insertText("会");
     EXPECT_EQ(field.text(), repeated("聚", 20));
     // While an input method composes nothing is cut; once it ends, the text is.
-    field.setMarkedText("huiyi", {5, 0});
-    EXPECT_EQ(base::utf16Length(field.text()), 25u);
+    type(field, repeated("聚", 18));
+    field.setMarkedText("h", {1, 0});
+    field.setMarkedText("hui", {3, 0});
+    EXPECT_EQ(base::utf16Length(field.text()), 21u);
     field.unmarkText();
-    EXPECT_EQ(field.text(), repeated("聚", 20));
+    time_.runUntilIdle();
+    EXPECT_EQ(field.text(), repeated("聚", 18) + "hu");
+    type(field, repeated("聚", 20));
     form->clickButton();
     EXPECT_EQ(form->createActivitiesItem()->gActivityTitle, repeated("聚", 20));
     EXPECT_EQ(form->createActivitiesItem()->gActivityArea, repeated("地", 15));
@@ -319,10 +328,12 @@ TEST_F(GroupActivitiesTest, DetailRowsFollowWhatTheActivityHas) {
 }
 
 TEST_F(GroupActivitiesTest, AFailedQueryLeavesAndAnIdOutsideThirtyTwoBitsFailsWithoutSending) {
-    auto detail = openDetail("4294967297");
+    auto detail = ZQCGActivitiesDetailViewController::pushGActivitiesDetailVCWithNavigationController(
+        navigation_, std::string("4294967297"), ZQCGActivitiesDetailViewController::kFromGroupPage);
     ASSERT_TRUE(detail);
+    time_.advance(0.1);
     EXPECT_EQ(ZQCProgressHUD::current().text, "活动不存在");
-    time_.advance(1);
+    time_.advance(2);
     EXPECT_EQ(navigation_->viewControllers().size(), 1u);
 
     auto second = openDetail("5001");
@@ -332,7 +343,7 @@ TEST_F(GroupActivitiesTest, AFailedQueryLeavesAndAnIdOutsideThirtyTwoBitsFailsWi
     second->handleMessage(refused);
     time_.advance(0.5);
     EXPECT_EQ(navigation_->topViewController(), second);
-    time_.advance(0.5);
+    time_.advance(2);
     EXPECT_EQ(navigation_->viewControllers().size(), 1u);
 }
 
