@@ -27,7 +27,7 @@ namespace {
 
 constexpr double kErrorSeconds = 1;
 constexpr double kNotFoundSeconds = 0.8;
-constexpr int kGroupPageType = 3;
+constexpr int kSearchedPageType = 3;
 constexpr double kScanSize = 39;
 
 } // namespace
@@ -156,7 +156,7 @@ void ZQCAddGroupViewController::handleMessage(const std::shared_ptr<ZQCMessageDa
         ZQCProgressHUD::showErrorWithStatus(kNotFoundText, kNotFoundSeconds);
         return;
     }
-    ZQCGroupDetailViewController::pushNavigationController(navigationController(), kGroupPageType,
+    ZQCGroupDetailViewController::pushNavigationController(navigationController(), kSearchedPageType,
                                                            answer->group->groupID, answer->group->groupName);
 }
 

@@ -1,6 +1,6 @@
 #include "app/groups/ZQCCreateGroupActiviesViewController.h"
 
-#include "app/groups/ZQCCreateActivitiesItem.h"
+#include "app/items/ZQCCreateActivitiesItem.h"
 #include "app/groups/ZQCGroupActititiesDataSource.h"
 #include "app/groups/ZQCGroupActivitiesItem.h"
 #include "app/groups/ZQCGroupActivityTexts.h"
@@ -59,7 +59,7 @@ ZQCCreateGroupActiviesViewController::pushCreateGroupActivitiesWithNavigationCon
         auto fresh = std::make_shared<ZQCCreateActivitiesItem>();
         fresh->groupId = groupID;
         fresh->activityId = "0";
-        fresh->operateType = ZQCCreateActivitiesItem::kCreated;
+        fresh->operateType = ZQCGroupActivityTexts::kCreated;
         fresh->commitType = "0";
         screen->createActivitiesItem_ = fresh;
     } else {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kTextLeft = 18;
+constexpr double kDescriptionLeft = 18;
 constexpr double kHeightCap = 10000;
 
 std::shared_ptr<ui::Label> descriptionLabel(const ui::Rect& frame) {
@@ -31,7 +31,7 @@ std::shared_ptr<ui::Label> descriptionLabel(const ui::Rect& frame) {
 using ZQCGroupCellParts::windowWidth;
 
 double ZQCGActititiesContentCell::cellHeight(const std::string& text) {
-    const double width = windowWidth() - 2 * kTextLeft;
+    const double width = windowWidth() - 2 * kDescriptionLeft;
     auto label = descriptionLabel({0, 0, width, 0});
     label->setText(text);
     return std::floor(std::min(kHeightCap, label->sizeThatFits({width, kHeightCap}).height) + 5);
@@ -45,7 +45,7 @@ double ZQCGActititiesContentCell::tableViewRowHeightForObject(ui::TableView*, co
 }
 
 void ZQCGActititiesContentCell::setupUI() {
-    contentLabel_ = descriptionLabel({kTextLeft, 0, windowWidth() - 2 * kTextLeft, 0});
+    contentLabel_ = descriptionLabel({kDescriptionLeft, 0, windowWidth() - 2 * kDescriptionLeft, 0});
     contentLabel_->setTextColor(ZQCResColor::contColorForKey("C"));
     contentView()->addSubview(contentLabel_);
 }

@@ -1,6 +1,6 @@
 #include "app/groups/ZQCGActivitiesDetailViewController.h"
 
-#include "app/groups/ZQCCreateActivitiesItem.h"
+#include "app/items/ZQCCreateActivitiesItem.h"
 #include "app/groups/ZQCCreateGroupActiviesViewController.h"
 #include "app/groups/ZQCGroupActivityTexts.h"
 #include "app/groups/ZQCGroupSafeValues.h"
@@ -38,7 +38,7 @@ constexpr double kFailedPopDelay = 0.7;
 constexpr const char* kEditChoice = "编辑活动";
 constexpr const char* kDeleteChoice = "删除群活动";
 constexpr long kConfirmDeleteIndex = 0;
-constexpr int32_t kClickStatType = 2;
+constexpr int32_t kEditStatType = 2;
 
 std::string userMessageOf(const ZQCMessageData& message) {
     return message.error ? message.error->userInfoValue("usermsg").stringOr("") : std::string();
@@ -146,7 +146,7 @@ void ZQCGActivitiesDetailViewController::handleMessage(const std::shared_ptr<ZQC
             return;
         }
         auto deleted = std::make_shared<ZQCCreateActivitiesItem>();
-        deleted->operateType = ZQCCreateActivitiesItem::kDeleted;
+        deleted->operateType = ZQCGroupActivityTexts::kDeleted;
         // The deletion names its group and activity, so only their screens act on it.
         deleted->groupId = activitiesItem_ ? activitiesItem_->groupId : std::nullopt;
         deleted->activityId = activitiesID_;
@@ -195,7 +195,7 @@ void ZQCGActivitiesDetailViewController::eiditGroupActitities() {
     auto& defaults = base::UserDefaults::standard();
     (void)defaults.setObject(kTipDefaultsKey, base::Value("1"));
     defaults.synchronize();
-    ZQCNewStatisticLogService::sharedInstance()->logStat("group_activity_edit", kClickStatType);
+    ZQCNewStatisticLogService::sharedInstance()->logStat("group_activity_edit", kEditStatType);
 }
 
 void ZQCGActivitiesDetailViewController::actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, long buttonIndex) {
@@ -218,7 +218,7 @@ void ZQCGActivitiesDetailViewController::openEditForm() {
     if (!activitiesItem_)
         return;
     auto record = std::make_shared<ZQCCreateActivitiesItem>();
-    record->operateType = ZQCCreateActivitiesItem::kEdited;
+    record->operateType = ZQCGroupActivityTexts::kEdited;
     record->groupId = activitiesItem_->groupId;
     record->gActivityTitle = activitiesItem_->gActivityTitle;
     record->gActivityTime = activitiesItem_->gActivityTime;
@@ -255,7 +255,7 @@ void ZQCGActivitiesDetailViewController::groupActivitiesChange(const base::Notif
     if (!change || !activitiesItem_)
         return;
     // Only an edit of this very activity of this group changes the screen.
-    if (change->operateType == ZQCCreateActivitiesItem::kDeleted || change->groupId != activitiesItem_->groupId ||
+    if (change->operateType == ZQCGroupActivityTexts::kDeleted || change->groupId != activitiesItem_->groupId ||
         change->activityId != activitiesItem_->activityId)
         return;
     activitiesItem_->gActivityTitle = change->gActivityTitle;

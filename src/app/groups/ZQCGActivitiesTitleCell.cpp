@@ -23,7 +23,7 @@ constexpr double kTitleLeft = 18;
 constexpr double kTitleWidthCap = 236;
 constexpr double kTitleHeightCap = 100;
 // The portrait's type of the image view (a user's round portrait).
-constexpr uint64_t kPortraitType = 4;
+constexpr uint64_t kCreatorPortraitType = 4;
 
 std::shared_ptr<ui::Label> measuringTitle() {
     auto label = ui::Label::create();
@@ -58,7 +58,7 @@ void ZQCGActivitiesTitleCell::setupUI() {
     activitiesTitleLable_->setNumberOfLines(2);
     activitiesTitleLable_->setLineBreakMode(ui::LineBreakMode::CharWrap);
     activitiesTitleLable_->setBackgroundColor(ui::Color::clear());
-    portraitImageView_ = ZQCImageView::create({kTitleLeft, 37, 20, 20}, kPortraitType);
+    portraitImageView_ = ZQCImageView::create({kTitleLeft, 37, 20, 20}, kCreatorPortraitType);
     nameLable_ = ui::Label::create({kTitleLeft + 20 + 6, 39, 0, 17});
     nameLable_->setFont(ui::Font::systemFont(12));
     nameLable_->setTextColor(ZQCResColor::contColorForKey("C"));

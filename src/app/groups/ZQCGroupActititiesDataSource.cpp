@@ -1,6 +1,6 @@
 #include "app/groups/ZQCGroupActititiesDataSource.h"
 
-#include "app/groups/ZQCCreateActivitiesItem.h"
+#include "app/items/ZQCCreateActivitiesItem.h"
 #include "app/groups/ZQCCreateGroupActiviesViewController.h"
 #include "app/groups/ZQCGroupActititiesListCell.h"
 #include "app/groups/ZQCGroupActivitiesItem.h"

@@ -28,7 +28,7 @@ constexpr double kTextViewHeight = 158;
 // Where the description row scrolls to while it is edited.
 constexpr double kDescriptionOffset = 104;
 constexpr double kDescriptionOffsetShortScreen = 164;
-constexpr double kShortScreenHeight = 480;
+constexpr double kFormShortScreenHeight = 480;
 
 // The text after replacing `range` with `replacement`.
 std::string replaced(const std::string& text, base::Utf16Range range, const std::string& replacement) {
@@ -258,7 +258,7 @@ void ZQCGroupActititiesListCell::didBeginEditing(ui::TextView&) {
             auto screen = fromVeiwController_.lock();
             const double height = screen ? screen->view()->bounds().height() : 0;
             table->setContentOffset(
-                {0, height > kShortScreenHeight ? kDescriptionOffset : kDescriptionOffsetShortScreen}, true);
+                {0, height > kFormShortScreenHeight ? kDescriptionOffset : kDescriptionOffsetShortScreen}, true);
         }
     }
     popTimeWheel();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,12 @@ namespace ZQCGroupActivityTexts {
 // Posted after an activity was created, edited or deleted; the object is a
 // ZQCCreateActivitiesItem.
 constexpr const char* kChangedNotification = "editgroupactivitiesSucuess";
+// What a posted ZQCCreateActivitiesItem reports in `operateType`. Every
+// posted item names its group and activity (a deletion too), so a screen
+// of another group or activity leaves it alone.
+constexpr int32_t kCreated = 1;
+constexpr int32_t kEdited = 2;
+constexpr int32_t kDeleted = 3;
 // Every form row hides its time wheel on it.
 constexpr const char* kCancelPickerNotification = "notificationCanclePicker";
 

@@ -1,6 +1,6 @@
 #include "app/groups/ZQCGroupDetailViewController.h"
 
-#include "app/groups/ZQCCreateActivitiesItem.h"
+#include "app/items/ZQCCreateActivitiesItem.h"
 #include "app/groups/ZQCGroupActivityTexts.h"
 
 #include "app/groups/ZQCGroupDetailBottomButton.h"
@@ -476,10 +476,10 @@ void ZQCGroupDetailViewController::handleActivityChange(const base::Notification
     if (change->groupId != groupId_)
         return;
     auto& current = groupDetailIDL_->groupActivities;
-    if (change->operateType != ZQCCreateActivitiesItem::kCreated &&
+    if (change->operateType != ZQCGroupActivityTexts::kCreated &&
         (!current || current->activityId != change->activityId))
         return;
-    if (change->operateType == ZQCCreateActivitiesItem::kDeleted) {
+    if (change->operateType == ZQCGroupActivityTexts::kDeleted) {
         current.reset();
     } else {
         auto activity = std::make_shared<ZQCIMGroupActivitiesItem>();

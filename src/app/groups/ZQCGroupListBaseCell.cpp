@@ -15,7 +15,7 @@
 namespace {
 
 // A group's picture of 140 points.
-constexpr uint64_t kGroupPictureType = 8;
+constexpr uint64_t kBaseCellPictureType = 8;
 constexpr long kMostStars = 3;
 constexpr double kStarGap = 4;
 
@@ -26,7 +26,7 @@ using ZQCGroupCellParts::windowWidth;
 
 void ZQCGroupListBaseCell::initView() {
     const double w = windowWidth();
-    headerImageView_ = ZQCImageView::create({10, 9, 60, 60}, kGroupPictureType);
+    headerImageView_ = ZQCImageView::create({10, 9, 60, 60}, kBaseCellPictureType);
     const double left = headerImageView_->frame().maxX() + 10;
     groupNameLabel_ = label({left, 12, w - 130, 19}, "B", 16);
     groupNameLabel_->setFont(ui::Font::boldSystemFont(16));

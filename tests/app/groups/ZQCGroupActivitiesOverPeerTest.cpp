@@ -4,7 +4,7 @@
 #include "../imtransport/IMGroupsPeerFixture.h"
 
 #include "app/groups/GroupDetailTestSupport.h"
-#include "app/groups/ZQCCreateActivitiesItem.h"
+#include "app/items/ZQCCreateActivitiesItem.h"
 #include "app/groups/ZQCCreateGroupActiviesViewController.h"
 #include "app/groups/ZQCGActivitiesDetailViewController.h"
 #include "app/groups/ZQCGroupActititiesListCell.h"
@@ -155,7 +155,7 @@ TEST_F(GroupActivitiesOverPeerTest, CreatingSendsTheFormAndPostsTheNewActivityOf
     EXPECT_EQ(numberText(requests[0]->get("gActivityTime")),
               std::to_string(static_cast<long long>(start.unixSeconds())));
     ASSERT_EQ(posted_.size(), 1u);
-    EXPECT_EQ(posted_[0]->operateType, ZQCCreateActivitiesItem::kCreated);
+    EXPECT_EQ(posted_[0]->operateType, ZQCGroupActivityTexts::kCreated);
     EXPECT_EQ(posted_[0]->groupId, std::to_string(ImGroups::kOtherGroupId));
     EXPECT_EQ(posted_[0]->activityId, "6001");
     EXPECT_TRUE(zqtest::runUntil([&] { return navigation_->viewControllers().size() == 1; }));
@@ -195,7 +195,7 @@ TEST_F(GroupActivitiesOverPeerTest, TheCreatorEditsAndDeletesAndTheDetailFollows
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(numberText(edits[0]->get("activityId")), std::to_string(ImGroups::kOwnerActivityId));
     EXPECT_EQ(numberText(edits[0]->get("commitType")), "1");
-    EXPECT_EQ(posted_[0]->operateType, ZQCCreateActivitiesItem::kEdited);
+    EXPECT_EQ(posted_[0]->operateType, ZQCGroupActivityTexts::kEdited);
     EXPECT_EQ(detail->activitiesItem()->gActivityTitle, "奥森晨拍（改期）");
     ASSERT_TRUE(zqtest::runUntil([&] { return navigation_->topViewController() == detail; }));
 
@@ -215,7 +215,7 @@ TEST_F(GroupActivitiesOverPeerTest, TheCreatorEditsAndDeletesAndTheDetailFollows
     ASSERT_EQ(deletes.size(), 1u);
     EXPECT_EQ(numberText(deletes[0]->get("groupId")), std::to_string(ImGroups::kBigGroupId));
     EXPECT_EQ(numberText(deletes[0]->get("activityId")), std::to_string(ImGroups::kOwnerActivityId));
-    EXPECT_EQ(posted_[1]->operateType, ZQCCreateActivitiesItem::kDeleted);
+    EXPECT_EQ(posted_[1]->operateType, ZQCGroupActivityTexts::kDeleted);
     EXPECT_EQ(posted_[1]->groupId, std::to_string(ImGroups::kBigGroupId));
     EXPECT_EQ(posted_[1]->activityId, std::to_string(ImGroups::kOwnerActivityId));
     EXPECT_TRUE(zqtest::runUntil([&] { return navigation_->viewControllers().size() == 1; }));

@@ -2,7 +2,7 @@
 // posts, the detail's rows, its creator's choices and which posted changes
 // a screen takes.
 #include "app/groups/GroupDetailTestSupport.h"
-#include "app/groups/ZQCCreateActivitiesItem.h"
+#include "app/items/ZQCCreateActivitiesItem.h"
 #include "app/groups/ZQCCreateGroupActiviesViewController.h"
 #include "app/groups/ZQCGActititiesContentCell.h"
 #include "app/groups/ZQCGActivitiesCellItem.h"
@@ -241,7 +241,7 @@ TEST_F(GroupActivitiesTest, EditingAsksBeforeLeavingOnlyAfterAChange) {
     auto record = std::make_shared<ZQCCreateActivitiesItem>();
     record->groupId = "810001";
     record->activityId = "5001";
-    record->operateType = ZQCCreateActivitiesItem::kEdited;
+    record->operateType = ZQCGroupActivityTexts::kEdited;
     record->gActivityTitle = "奥森晨拍";
     record->gActivityTime = "1419300000";
     auto form = openForm(ZQCCreateGroupActiviesViewController::kEditing, record);
@@ -281,7 +281,7 @@ TEST_F(GroupActivitiesTest, ASavedFormPostsItsGroupAndActivityAndARefusalKeepsIt
     added->activityId = "6001";
     form->handleMessage(answerOf(ZQCCreateGroupActiviesViewController::kCommitCommand, added));
     ASSERT_EQ(posted.items.size(), 1u);
-    EXPECT_EQ(posted.items[0]->operateType, ZQCCreateActivitiesItem::kCreated);
+    EXPECT_EQ(posted.items[0]->operateType, ZQCGroupActivityTexts::kCreated);
     EXPECT_EQ(posted.items[0]->activityId, "6001");
     EXPECT_EQ(posted.items[0]->groupId, "810001");
 }
@@ -387,14 +387,14 @@ TEST_F(GroupActivitiesTest, AGroupPageTakesOnlyChangesOfItsOwnGroupAndActivity) 
         item->gActivityTitle = title;
         base::NotificationCenter::defaultCenter().post(ZQCGroupActivityTexts::kChangedNotification, item);
     };
-    post("810002", "5001", ZQCCreateActivitiesItem::kDeleted, "");
-    post("810002", "6001", ZQCCreateActivitiesItem::kCreated, "别的群");
-    post("810001", "5002", ZQCCreateActivitiesItem::kEdited, "别的活动");
+    post("810002", "5001", ZQCGroupActivityTexts::kDeleted, "");
+    post("810002", "6001", ZQCGroupActivityTexts::kCreated, "别的群");
+    post("810001", "5002", ZQCGroupActivityTexts::kEdited, "别的活动");
     ASSERT_TRUE(page->groupDetailIDL()->groupActivities);
     EXPECT_EQ(page->groupDetailIDL()->groupActivities->activityTitle, "奥森晨拍");
-    post("810001", "5001", ZQCCreateActivitiesItem::kEdited, "奥森晚拍");
+    post("810001", "5001", ZQCGroupActivityTexts::kEdited, "奥森晚拍");
     EXPECT_EQ(page->groupDetailIDL()->groupActivities->activityTitle, "奥森晚拍");
-    post("810001", "5001", ZQCCreateActivitiesItem::kDeleted, "");
+    post("810001", "5001", ZQCGroupActivityTexts::kDeleted, "");
     EXPECT_FALSE(page->groupDetailIDL()->groupActivities);
 }
 
