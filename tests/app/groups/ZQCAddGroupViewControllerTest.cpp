@@ -1,6 +1,6 @@
 // Finding a group by its number: what the field takes, what is sent, and
 // the answers against the peer, with a picture of the screen.
-#include "../imtransport/IMGroupsPeerFixture.h"
+#include "app/groups/GroupScreenPeerFixture.h"
 
 #include "app/groups/ZQCAddGroupViewController.h"
 #include "app/groups/ZQCGroupDetailViewController.h"
@@ -27,29 +27,17 @@ namespace addgrouptest {
 
 using peer::ImGroups;
 
-class AddGroupTest : public imtest::GroupsPeerFixture {
+class AddGroupTest : public imtest::GroupScreenPeerFixture {
 protected:
     void SetUp() override {
-        GroupsPeerFixture::SetUp();
-        ZQCProgressHUD::resetForTesting();
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
-        signIn(std::to_string(ImGroups::kOwnerUid));
-        goOnline();
+        GroupScreenPeerFixture::SetUp();
         screen_ = ZQCAddGroupViewController::pushAddGroupViewController(navigation_);
         ASSERT_TRUE(screen_);
         ASSERT_TRUE(zqtest::runUntil([&] { return !navigation_->isTransitioning(); }));
     }
     void TearDown() override {
         screen_.reset();
-        navigation_.reset();
-        window_.reset();
-        ui::WindowList::resetForTesting();
-        ZQCProgressHUD::resetForTesting();
-        GroupsPeerFixture::TearDown();
+        GroupScreenPeerFixture::TearDown();
     }
     // Types the number as a keyboard would and presses search.
     void search(const std::string& number) {
@@ -59,8 +47,6 @@ protected:
         field.returnKeyPressed();
     }
 
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::NavigationController> navigation_;
     std::shared_ptr<ZQCAddGroupViewController> screen_;
 };
 
@@ -106,18 +92,9 @@ TEST_F(AddGroupTest, AFoundGroupOpensItsPageAndTheOthersSayWhy) {
     }));
     auto page = std::dynamic_pointer_cast<ZQCGroupDetailViewController>(navigation_->topViewController());
     EXPECT_EQ(page->groupId(), std::to_string(ImGroups::kOtherGroupId));
-    const auto& requests = im_->received();
-    std::string last;
-    for (const auto& request : requests)
-        if (request.cmd == ZQCAddGroupViewController::kSearchCommand)
-            last = request.json;
-    const auto parsed = MXPExtension::JSONValue(last);
-    auto body = parsed.dictionary();
-    ASSERT_TRUE(body);
-    auto data = body->lookup("data").dictionary();
-    ASSERT_TRUE(data);
-    const auto id = data->get("groupId");
-    EXPECT_EQ(id.isString() ? id.stringOr() : std::to_string(id.int64Value()), std::to_string(ImGroups::kOtherGroupId));
+    const auto requests = sent(ZQCAddGroupViewController::kSearchCommand);
+    ASSERT_TRUE(requests.back());
+    EXPECT_EQ(numberText(requests.back()->get("groupId")), std::to_string(ImGroups::kOtherGroupId));
 }
 
 TEST_F(AddGroupTest, AnAnswerWithoutAGroupSaysTheNumberDoesNotExist) {

@@ -1,7 +1,7 @@
 // Group activities against the peer's IM service: the form creates and
 // edits an activity, the detail loads, edits and deletes it, and only the
 // creator may; pictures of each screen for people to look at.
-#include "../imtransport/IMGroupsPeerFixture.h"
+#include "app/groups/GroupScreenPeerFixture.h"
 
 #include "app/groups/GroupDetailTestSupport.h"
 #include "app/items/ZQCCreateActivitiesItem.h"
@@ -45,49 +45,22 @@ namespace groupactivitiespeertest {
 
 using peer::ImGroups;
 
-std::string numberText(const base::Value& value) {
-    return value.isString() ? value.stringOr() : std::to_string(value.int64Value());
-}
-
-class GroupActivitiesOverPeerTest : public imtest::GroupsPeerFixture {
+class GroupActivitiesOverPeerTest : public imtest::GroupScreenPeerFixture {
 protected:
     void SetUp() override {
-        GroupsPeerFixture::SetUp();
         base::TimeZone::setDefaultZone(*base::TimeZone::named("Asia/Shanghai"));
         base::UserDefaults::standard().removeObject(ZQCGActivitiesDetailViewController::kTipDefaultsKey);
-        ZQCProgressHUD::resetForTesting();
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
-        signIn(std::to_string(ImGroups::kOwnerUid));
-        goOnline();
+        GroupScreenPeerFixture::SetUp();
         token_ = base::NotificationCenter::defaultCenter().addObserver(
             ZQCGroupActivityTexts::kChangedNotification, nullptr,
             [this](const base::Notification& note) { posted_.push_back(note.objectAs<ZQCCreateActivitiesItem>()); });
     }
     void TearDown() override {
         token_.reset();
-        navigation_.reset();
-        window_.reset();
-        ui::WindowList::resetForTesting();
-        ZQCProgressHUD::resetForTesting();
         base::UserDefaults::standard().removeObject(ZQCGActivitiesDetailViewController::kTipDefaultsKey);
-        GroupsPeerFixture::TearDown();
+        GroupScreenPeerFixture::TearDown();
     }
 
-    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const {
-        std::vector<std::shared_ptr<base::Dictionary>> found;
-        for (const auto& request : im_->received()) {
-            if (request.cmd != cmd)
-                continue;
-            const auto body = MXPExtension::JSONValue(request.json);
-            const auto dictionary = body.dictionary();
-            found.push_back(dictionary ? dictionary->lookup("data").dictionary() : nullptr);
-        }
-        return found;
-    }
     bool settled() {
         return zqtest::runUntil([&] { return !navigation_->isTransitioning() && !ZQCProgressHUD::isVisible(); });
     }
@@ -116,8 +89,6 @@ protected:
         field.insertText(text);
     }
 
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::NavigationController> navigation_;
     std::shared_ptr<base::ObserverToken> token_;
     std::vector<std::shared_ptr<ZQCCreateActivitiesItem>> posted_;
 };

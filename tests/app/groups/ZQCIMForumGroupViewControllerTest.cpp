@@ -1,7 +1,7 @@
 // A forum's groups page against the peer's IM service: its tabs, which
 // taps and pulls ask the server, the once-a-day hot ranking, the empty
 // list and the group rows, with a picture of the page.
-#include "../imtransport/IMGroupsPeerFixture.h"
+#include "app/groups/GroupScreenPeerFixture.h"
 
 #include "app/groups/GroupDetailTestSupport.h"
 #include "app/groups/ZQCIMForumGroupViewController.h"
@@ -35,26 +35,15 @@ namespace forumgroupscreentest {
 
 using peer::ImGroups;
 
-class ForumGroupScreenTest : public imtest::GroupsPeerFixture {
+class ForumGroupScreenTest : public imtest::GroupScreenPeerFixture {
 protected:
     void SetUp() override {
-        GroupsPeerFixture::SetUp();
         net::Reachability::setSimulatedStatus(net::NetworkStatus::ReachableViaWiFi);
-        ZQCProgressHUD::resetForTesting();
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
-        signIn(std::to_string(ImGroups::kOwnerUid));
-        goOnline();
+        GroupScreenPeerFixture::SetUp();
     }
     void TearDown() override {
-        navigation_.reset();
-        window_.reset();
-        ui::WindowList::resetForTesting();
-        ZQCProgressHUD::resetForTesting();
-        GroupsPeerFixture::TearDown();
+        GroupScreenPeerFixture::TearDown();
+        net::Reachability::setSimulatedStatus(net::NetworkStatus::ReachableViaWiFi);
     }
 
     std::shared_ptr<ZQCIMForumGroupViewController> open(int64_t forum, bool recommended) {
@@ -80,9 +69,6 @@ protected:
             titles.push_back(button->currentTitle().value_or(""));
         return titles;
     }
-
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::NavigationController> navigation_;
 };
 
 TEST_F(ForumGroupScreenTest, TabsFollowTheForumAndATabWithGroupsAsksNothingAgain) {
