@@ -180,13 +180,16 @@ void ZQCIMForumGroupViewController::pullTableViewToRefresh() {
 }
 
 bool ZQCIMForumGroupViewController::hotListLoadedToday() {
-    const base::Value stored = model_->mxpCache().objectForKey(kRefreshDateKey);
-    if (!stored.isNumber())
-        return false;
+    if (!refreshDate_) {
+        const base::Value stored = model_->mxpCache().objectForKey(kRefreshDateKey);
+        if (!stored.isNumber())
+            return false;
+        refreshDate_ = stored.doubleValue();
+    }
     // The start of today, read back through the day's own text.
     const auto day = base::DateFormatter::cached("yyyy-MM-dd");
     const auto today = day->date(day->string(base::Date::now()));
-    return today && stored.doubleValue() >= today->unixSeconds();
+    return today && *refreshDate_ >= today->unixSeconds();
 }
 
 void ZQCIMForumGroupViewController::pullingTableViewDidStartRefreshing(ZQCPullingRefreshTableView&) {
@@ -325,8 +328,10 @@ void ZQCIMForumGroupViewController::dataReturnSucess() {
         return;
     }
     const auto& list = model_->groupListIDL();
-    if (groupListType_ == kHot && model_->reqPage() == 0 && listedGroups(list) > 0)
-        model_->mxpCache().setObj(base::Value(base::Date::now().unixSeconds()), kRefreshDateKey);
+    if (groupListType_ == kHot && model_->reqPage() == 0 && listedGroups(list) > 0) {
+        refreshDate_ = base::Date::now().unixSeconds();
+        model_->mxpCache().setObj(base::Value(*refreshDate_), kRefreshDateKey);
+    }
     isFristLoadData_ = false;
     if (internetTip_)
         internetTip_->dismiss(true);

@@ -111,6 +111,9 @@ private:
     std::shared_ptr<ZQCCannotAccessInternetTip> internetTip_;
     std::shared_ptr<ui::Label> hotTip_;
     std::map<std::string, double> offsetInfos_;
+    // The day's mark as this screen stored it: the cache writes its file in
+    // the background, so a pull right after the load may not read it yet.
+    std::optional<double> refreshDate_;
     bool isFristLoadData_ = true;
     bool isCreateGroupStatus_ = false;
 };

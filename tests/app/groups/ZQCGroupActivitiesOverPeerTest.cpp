@@ -168,7 +168,8 @@ TEST_F(GroupActivitiesOverPeerTest, TheCreatorEditsAndDeletesAndTheDetailFollows
     EXPECT_EQ(numberText(edits[0]->get("commitType")), "1");
     EXPECT_EQ(posted_[0]->operateType, ZQCGroupActivityTexts::kEdited);
     EXPECT_EQ(detail->activitiesItem()->gActivityTitle, "奥森晨拍（改期）");
-    ASSERT_TRUE(zqtest::runUntil([&] { return navigation_->topViewController() == detail; }));
+    ASSERT_TRUE(zqtest::runUntil(
+        [&] { return navigation_->topViewController() == detail && !navigation_->isTransitioning(); }));
 
     // Delete: confirmed, sent with both ids, posted with both.
     detail->eiditGroupActitities();

@@ -100,6 +100,7 @@ TEST_F(ForumGroupScreenTest, TabsFollowTheForumAndATabWithGroupsAsksNothingAgain
 TEST_F(ForumGroupScreenTest, TheHotRankingIsAskedForOnceADay) {
     auto screen = open(ImGroups::kForumId, false);
     ASSERT_TRUE(asked(1));
+    ASSERT_TRUE(zqtest::runUntil([&] { return screen->groupListTable()->numberOfRows(0) > 0; }));
     // The first showing asked and showed no tip; a pull-down later the same
     // day asks nothing and says when the ranking changes.
     EXPECT_FALSE(screen->hotTip());
