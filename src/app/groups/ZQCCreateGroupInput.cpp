@@ -11,7 +11,7 @@ namespace ZQCCreateGroupInput {
 
 namespace {
 
-constexpr double kPictureTop = 20;
+constexpr double kInputPictureTop = 20;
 constexpr double kInputGap = 18;
 constexpr double kInputWidth = 290;
 constexpr ui::EdgeInsets kInputCaps{20, 5, 20, 5};
@@ -23,7 +23,7 @@ std::shared_ptr<ui::ImageView> addInputBelowPicture(ui::View& page, const char* 
     auto pictureImage = ZQCSkinImage::imageForKey(pictureKey);
     const ui::Size size = pictureImage ? pictureImage->size() : ui::Size{};
     auto picture = ui::ImageView::create(pictureImage);
-    picture->setFrame({std::floor((width - size.width) / 2), kPictureTop, size.width, size.height});
+    picture->setFrame({std::floor((width - size.width) / 2), kInputPictureTop, size.width, size.height});
     page.addSubview(picture);
 
     auto inputImage = ZQCSkinImage::imageForKey("bg_group_input");

@@ -1,5 +1,8 @@
 #include "app/groups/ZQCGroupDetailViewController.h"
 
+#include "app/items/ZQCCreateActivitiesItem.h"
+#include "app/groups/ZQCGroupActivityTexts.h"
+
 #include "app/groups/ZQCGroupDetailBottomButton.h"
 #include "app/groups/ZQCGroupDetailCells.h"
 #include "app/groups/ZQCGroupDetailCustomCell.h"
@@ -42,7 +45,6 @@ constexpr const char* kDetailUpdatedNotification = "kZQCIMGroupDetailUpdatedNoti
 constexpr const char* kNameUpdatedNotification = "ZQCIMGroupUpdateNameNotification";
 constexpr const char* kIntroUpdatedNotification = "ZQCIMGroupUpdateIntroNotification";
 constexpr const char* kMembersRemovedNotification = "ZQCIMDelGroupUserListNotification";
-constexpr const char* kActivityChangedNotification = "editgroupactivitiesSucuess";
 constexpr double kDetailBottomBarHeight = 49;
 constexpr int32_t kDetailGroupChat = 1;
 
@@ -159,10 +161,11 @@ void ZQCGroupDetailViewController::startObserving() {
                 page->loadData();
         });
     }
-    center.addObserverSafely(weak, kActivityChangedNotification, nullptr, [weak](const base::Notification& note) {
-        if (auto page = weak.lock())
-            page->handleActivityChange(note);
-    });
+    center.addObserverSafely(weak, ZQCGroupActivityTexts::kChangedNotification, nullptr,
+                             [weak](const base::Notification& note) {
+                                 if (auto page = weak.lock())
+                                     page->handleActivityChange(note);
+                             });
     center.addObserverSafely(weak, ZQCGroupDetailCustomCell::kChangedNotification, nullptr,
                              [weak](const base::Notification&) {
                                  if (auto page = weak.lock(); page && page->tableView_)
@@ -463,8 +466,26 @@ void ZQCGroupDetailViewController::savePlace(const std::optional<std::string>& p
     });
 }
 
-void ZQCGroupDetailViewController::handleActivityChange(const base::Notification& /*notification*/) {
-    // The activity form's item (ZQCCreateActivitiesItem) names its group
-    // and activity; until that form exists nothing here posts it.
-    MXP_INFO("an activity changed: the activity screens are not built yet, group %@ keeps its row", groupId_);
+void ZQCGroupDetailViewController::handleActivityChange(const base::Notification& notification) {
+    auto change = notification.objectAs<ZQCCreateActivitiesItem>();
+    if (!change || !groupDetailIDL_)
+        return;
+    // Another group's page may be open below or above this one: only a
+    // change of this group, and an edit or deletion of the activity this
+    // page shows, applies here.
+    if (change->groupId != groupId_)
+        return;
+    auto& current = groupDetailIDL_->groupActivities;
+    if (change->operateType != ZQCGroupActivityTexts::kCreated &&
+        (!current || current->activityId != change->activityId))
+        return;
+    if (change->operateType == ZQCGroupActivityTexts::kDeleted) {
+        current.reset();
+    } else {
+        auto activity = std::make_shared<ZQCIMGroupActivitiesItem>();
+        activity->activityId = change->activityId;
+        activity->activityTitle = change->gActivityTitle;
+        current = activity;
+    }
+    reload();
 }

@@ -3,6 +3,8 @@
 #include "app/groups/ZQCGroupSafeValues.h"
 
 #include "app/groups/ZQCGroupDetailViewController.h"
+#include "app/groups/ZQCCreateGroupActiviesViewController.h"
+#include "app/groups/ZQCGActivitiesDetailViewController.h"
 
 #include "app/groups/ZQCGroupDetailCells.h"
 #include "app/groups/ZQCGroupDetailGradeViewController.h"
@@ -173,8 +175,15 @@ void ZQCGroupDetailViewController::rowTapped(const std::shared_ptr<ui::TableView
             MXP_INFO("the place of group %@: ZQCGroupPlaceEditViewController is not built yet", groupId_);
         }
     } else if (cell == cells.groupActivitiesCell()) {
-        if (isMember_ || isManager_)
-            MXP_INFO("the activity of group %@: the activity screens are not built yet", groupId_);
+        if (!isMember_ && !isManager_)
+            return;
+        const auto& activity = groupDetailIDL_ ? groupDetailIDL_->groupActivities : nullptr;
+        if (isManager_ && !activity)
+            ZQCCreateGroupActiviesViewController::pushCreateGroupActivitiesWithNavigationController(
+                navigationController(), ZQCCreateGroupActiviesViewController::kCreating, groupId_, nullptr);
+        else if (activity)
+            ZQCGActivitiesDetailViewController::pushGActivitiesDetailVCWithNavigationController(
+                navigationController(), activity->activityId, ZQCGActivitiesDetailViewController::kFromGroupPage);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/groups/ZQCGroupNewsViewController.h"
 
+#include "app/groups/ZQCGActivitiesDetailViewController.h"
 #include "app/groups/ZQCGroupNewsViewTableViewItem.h"
 #include "app/groups/ZQCGroupSystemMessageDeletion.h"
 
@@ -156,8 +157,13 @@ void ZQCGroupNewsViewController::didSelectObject(const std::shared_ptr<base::Obj
                                                                      base::Value(config)));
         break;
     }
-    // FIXME: 104 opens the group's grade page (grade "1") and 124 the
-    // activity's detail (from 1) once those screens exist.
+    case 124:
+        ZQCGActivitiesDetailViewController::pushGActivitiesDetailVCWithNavigationController(
+            navigationController(), MXPExtension::stringAtPath(body, "eventParam/activityId"),
+            ZQCGActivitiesDetailViewController::kFromGroupNews);
+        break;
+    // FIXME: 104 opens the group's grade page (grade "1") once it takes a
+    // group id from the news.
     default:
         break;
     }

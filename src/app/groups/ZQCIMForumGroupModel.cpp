@@ -139,13 +139,16 @@ void ZQCIMForumGroupModel::getNextForumGroupListDataWithGroupType(int32_t type) 
     if (isHaveMoreData_)
         ++reqPage_;
     int64_t offset = reqPage_ * kNextPageCount + (kFirstPageCount - kNextPageCount);
+    int count = kNextPageCount;
     // The last first page was not answered: this request starts the list
-    // again from its beginning.
+    // again from its beginning, as long as a first page, so that the next
+    // page (from 50) follows it without leaving groups out.
     if (isNeedDrawData_) {
         reqPage_ = 0;
         offset = 0;
+        count = kFirstPageCount;
     }
-    send(type, offset, kNextPageCount);
+    send(type, offset, count);
 }
 
 void ZQCIMForumGroupModel::send(int32_t type, int64_t offset, int count) {

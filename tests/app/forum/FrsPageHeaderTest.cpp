@@ -29,6 +29,7 @@
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 #include "app/widgets/ZQCProgressHUD.h"
+#include "app/groups/ZQCIMForumGroupViewController.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "mxp/message/MXPRequestMessage.h"
 #include "mxp/message/MXPCustomMessageTaskConfig.h"
@@ -310,6 +311,12 @@ TEST_F(OlderPageEntriesTest, GroupTicketAndGoodClassEntries) {
     auto answer = page->frsModel()->frsData();
     page->groupCellClick();
     EXPECT_EQ(loggedKeys(), std::vector<std::string>{"im_e_glist_from_frs"});
+    // The forum's groups page opens; back to the forum page.
+    ASSERT_TRUE(zqtest::runUntil([&] {
+        return std::dynamic_pointer_cast<ZQCIMForumGroupViewController>(navigation_->topViewController()) &&
+               !navigation_->isTransitioning();
+    }));
+    navigation_->popViewController(false);
 
     ZQCNewStatisticLogService::sharedInstance()->resetForTesting();
     answer->starInfo = std::make_shared<ZQCStarInfo>();

@@ -254,7 +254,8 @@ TEST_F(ZQCIMForumGroupModelTest, FailedPagesAreAskedForAgain) {
                        peer::ScriptedReply::reply(peer::ProtobufCommands::errorReply(103002, 300001, "服务繁忙")));
     };
     auto groups = model();
-    // A failed first page: the next request starts the list again at 0.
+    // A failed first page: the next request starts the list again at 0,
+    // as long as a first page, so the page from 50 leaves no group out.
     busy();
     groups->getFirstPageForumGroupListWithGroupType(2);
     groups->deliver();
@@ -263,12 +264,16 @@ TEST_F(ZQCIMForumGroupModelTest, FailedPagesAreAskedForAgain) {
     groups->getNextForumGroupListDataWithGroupType(2);
     groups->deliver();
     EXPECT_EQ(sentText(groups->sent.back(), "offset"), "0");
-    EXPECT_EQ(groupIds(groups->hotGroupIDL()).size(), 20u);
+    EXPECT_EQ(sentText(groups->sent.back(), "rn"), "50");
+    EXPECT_EQ(groupIds(groups->hotGroupIDL()).size(), 50u);
 
     // A failed page 1 is asked for again at the same offset.
     groups->getNextForumGroupListDataWithGroupType(2);
     groups->deliver();
     EXPECT_EQ(sentText(groups->sent.back(), "offset"), "50");
+    const auto ids = groupIds(groups->hotGroupIDL());
+    EXPECT_EQ(ids.size(), 70u);
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 70u) << "every group once, none left out";
     busy();
     groups->getNextForumGroupListDataWithGroupType(2);
     groups->deliver();
