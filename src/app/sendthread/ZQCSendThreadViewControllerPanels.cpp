@@ -4,6 +4,8 @@
 #include "app/sendthread/ZQCSendThreadViewController.h"
 
 #include "app/reply/ZQCRichMediaPanel.h"
+#include "app/themes/ZQCBubbleListView.h"
+#include "app/themes/ZQCBubbleModel.h"
 #include "app/widgets/ZQCAudioRecordView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
@@ -69,6 +71,9 @@ void ZQCSendThreadViewController::removeAllViews() {
     hideShown(xiaoYingDisplayView_);
     deselectIf(hideShown(memberPanel_), privilegeButton_);
     deselectIf(hideShown(emojiPanel_), emojiButton_);
+    // The list's request goes whether or not it shows.
+    if (bubbleListView_)
+        bubbleListView_->bubbleModel()->cancelRequests();
     deselectIf(hideShown(bubbleListView_), privilegeButton_);
     deselectIf(hideShown(tailPanel_), privilegeButton_);
 }

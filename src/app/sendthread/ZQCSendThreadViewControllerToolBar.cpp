@@ -10,6 +10,7 @@
 #include "app/reply/ZQCMemberPanel.h"
 #include "app/reply/ZQCRichMediaPanel.h"
 #include "app/reply/ZQCTailPanel.h"
+#include "app/sendthread/ZQCSendThreadSeparateLinePrefixView.h"
 #include "app/themes/ZQCBubbleListView.h"
 #include "app/themes/ZQCBubbleTipView.h"
 #include "app/themes/ZQCResColor.h"
@@ -212,6 +213,7 @@ void ZQCSendThreadViewController::adjustToolBarPositionWithKeyboardHeight(double
 
 void ZQCSendThreadViewController::observeKeyboard(bool observe) {
     keyboardObservers_.clear();
+    tailObserver_.reset();
     if (!observe)
         return;
     auto& center = base::NotificationCenter::defaultCenter();
@@ -227,6 +229,20 @@ void ZQCSendThreadViewController::observeKeyboard(bool observe) {
             if (auto composer = weak.lock())
                 composer->keyboardWillHide(note);
         }));
+    keyboardObservers_.push_back(
+        center.addObserver(ui::Keyboard::kWillChangeFrameNotification, nullptr, [weak](const base::Notification& note) {
+            if (auto composer = weak.lock())
+                composer->keyboardWillChangeFrame(note);
+        }));
+    tailObserver_ =
+        center.addObserver(ZQCTailPanel::kTailChangedNotification, nullptr, [weak](const base::Notification&) {
+            if (auto composer = weak.lock())
+                composer->tailChange();
+        });
+}
+
+void ZQCSendThreadViewController::tailChange() {
+    restoreTheKeyboardState();
 }
 
 void ZQCSendThreadViewController::keyboardWillShow(const base::Notification& notification) {

@@ -4,13 +4,17 @@
 
 #include "app/items/ZQCUserItem.h"
 #include "app/reply/ZQCMemberPanel.h"
+#include "app/themes/ZQCBubbleListItemView.h"
 #include "app/themes/ZQCBubbleListView.h"
 #include "app/themes/ZQCBubbleTipView.h"
 #include "app/themes/ZQCPbBubbleBgView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
+#include "peer/BubbleCommands.h"
+
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/image/Bitmap.h"
+#include "platform/ui/image/ImageView.h"
 #include "platform/ui/image/ImageEncoder.h"
 #include "platform/ui/text/TextField.h"
 
@@ -52,13 +56,17 @@ protected:
 
     void SetUp() override {
         SnapshotTest::SetUp();
+        ZQCBubbleListView::resetForTesting();
+        bubbles_ = peer::BubbleCommands::install(server_, kSignSuffix, *pictures_);
         ZQCBubbleListView::sharedInstance()->setIsUsingBubble(false);
         base::UserDefaults::standard().removeObject(ZQCBubbleTipView::kExpireDateKey);
     }
     void TearDown() override {
-        ZQCBubbleListView::sharedInstance()->setIsUsingBubble(false);
+        ZQCBubbleListView::resetForTesting();
         SnapshotTest::TearDown();
     }
+
+    std::shared_ptr<peer::BubbleCommands> bubbles_;
 };
 
 TEST_F(ComposerToolBarSnapshotTest, TheToolBarOverTheKeyboardAndEachPanel) {
@@ -80,6 +88,16 @@ TEST_F(ComposerToolBarSnapshotTest, TheToolBarOverTheKeyboardAndEachPanel) {
     shoot("composer_member_panel");
 
     tap(composer_->memberPanel()->bubbleButton());
+    // The offered bubbles with their pictures, the mark on "no bubble".
+    const auto list = composer_->bubbleListView();
+    ASSERT_TRUE(runUntil([&] {
+        if (list->cells().size() < 2)
+            return false;
+        for (size_t i = 1; i < list->cells().size(); ++i)
+            if (!list->cells()[i]->thumbImageView()->image())
+                return false;
+        return true;
+    }));
     shoot("composer_bubble_list");
 
     tap(composer_->privilegeButton());
