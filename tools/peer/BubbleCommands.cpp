@@ -24,8 +24,13 @@ std::string bubbleBackgroundName(const std::string& code) {
     return "bubble/bg_" + code + ".png";
 }
 
-// A pale bubble with a coloured rim and rounded corners.
-std::string bubbleBackground(uint32_t rim) {
+std::optional<std::string> bubbleFormValue(const Request& request, const char* name) {
+    return request.formValue(name);
+}
+
+} // namespace
+
+std::string BubbleCommands::backgroundPng(uint32_t rim) {
     constexpr int kWidth = 306;
     constexpr int kHeight = 200;
     constexpr int kRadius = 24;
@@ -40,7 +45,7 @@ std::string bubbleBackground(uint32_t rim) {
                 continue;
             const bool edge = x < kRim || y < kRim || x >= kWidth - kRim || y >= kHeight - kRim ||
                               distance > (kRadius - kRim) * (kRadius - kRim);
-            const uint32_t colour = edge ? rim : 0xfdf6f0;
+            const uint32_t colour = edge ? rim : 0xfdeef2;
             auto* at = &pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
             at[0] = static_cast<uint8_t>(colour >> 16);
             at[1] = static_cast<uint8_t>(colour >> 8);
@@ -50,12 +55,6 @@ std::string bubbleBackground(uint32_t rim) {
     }
     return SampleMedia::encodePng(pixels, kWidth, kHeight, true);
 }
-
-std::optional<std::string> bubbleFormValue(const Request& request, const char* name) {
-    return request.formValue(name);
-}
-
-} // namespace
 
 std::vector<BubbleCommands::Bubble> BubbleCommands::sampleBubbles() {
     return {
@@ -75,7 +74,7 @@ std::shared_ptr<BubbleCommands> BubbleCommands::install(Server& server, std::str
         pictures.add(bubbleThumbName(bubble.code),
                      PictureHost::Picture(SampleMedia::labelledPng(288, 172, 40 + seed, bubble.name), "image/png"));
         pictures.add(bubbleBackgroundName(bubble.code),
-                     PictureHost::Picture(bubbleBackground(rims[seed % std::size(rims)]), "image/png"));
+                     PictureHost::Picture(backgroundPng(rims[seed % std::size(rims)]), "image/png"));
         ++seed;
     }
     std::weak_ptr<BubbleCommands> weak = commands;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,8 @@ public:
     static std::shared_ptr<BubbleCommands> install(Server& server, std::string signSuffix, PictureHost& pictures,
                                                    std::vector<Bubble> offered = sampleBubbles());
     static std::vector<Bubble> sampleBubbles();
+    // A pale bubble 306 × 200 with a rim of `rim` (0xRRGGBB) and rounded corners.
+    static std::string backgroundPng(uint32_t rim);
 
     // The account's current bubble code ("0" for none), and the choices it sent.
     std::string currentOf(const std::string& ticket) const;

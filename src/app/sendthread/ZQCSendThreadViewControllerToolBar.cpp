@@ -26,6 +26,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/animation/ViewAnimation.h"
+#include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Font.h"
@@ -233,6 +234,13 @@ void ZQCSendThreadViewController::observeKeyboard(bool observe) {
         center.addObserver(ui::Keyboard::kWillChangeFrameNotification, nullptr, [weak](const base::Notification& note) {
             if (auto composer = weak.lock())
                 composer->keyboardWillChangeFrame(note);
+        }));
+    // Any change of the title enables the send button.
+    keyboardObservers_.push_back(center.addObserver(
+        ui::TextField::kTextDidChangeNotification, nullptr, [weak](const base::Notification& note) {
+            auto composer = weak.lock();
+            if (composer && composer->sendButton_ && note.objectAs<ui::TextField>() == composer->titleField_)
+                composer->sendButton_->setEnabled(true);
         }));
     tailObserver_ =
         center.addObserver(ZQCTailPanel::kTailChangedNotification, nullptr, [weak](const base::Notification&) {

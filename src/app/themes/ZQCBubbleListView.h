@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/themes/ZQCBubbleItems.h"
+#include "app/items/ZQCBubbleItems.h"
 #include "app/themes/ZQCBubbleListItemView.h"
 
 #include "platform/base/Singleton.h"

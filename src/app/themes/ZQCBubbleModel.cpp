@@ -1,6 +1,6 @@
 #include "app/themes/ZQCBubbleModel.h"
 
-#include "app/themes/ZQCBubbleItems.h"
+#include "app/items/ZQCBubbleItems.h"
 
 #include "mxp/ui/Hardware.h"
 #include "mxp/ui/Resolutions.h"
