@@ -236,8 +236,8 @@ void ZQCSendThreadViewController::observeKeyboard(bool observe) {
                 composer->keyboardWillChangeFrame(note);
         }));
     // Any change of the title enables the send button.
-    keyboardObservers_.push_back(center.addObserver(
-        ui::TextField::kTextDidChangeNotification, nullptr, [weak](const base::Notification& note) {
+    keyboardObservers_.push_back(
+        center.addObserver(ui::TextField::kTextDidChangeNotification, nullptr, [weak](const base::Notification& note) {
             auto composer = weak.lock();
             if (composer && composer->sendButton_ && note.objectAs<ui::TextField>() == composer->titleField_)
                 composer->sendButton_->setEnabled(true);

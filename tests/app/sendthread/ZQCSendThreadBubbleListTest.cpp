@@ -16,6 +16,7 @@
 
 #include "peer/BubbleCommands.h"
 
+#include "platform/base/Date.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
@@ -167,6 +168,23 @@ TEST_F(ZQCSendThreadBubbleListTest, ALockedBubbleOffersItsTrialOrTheMembershipFi
     EXPECT_EQ(bubbles_->choices(), (std::vector<std::string>{"102"}));
     EXPECT_EQ(list->preBubbleCode(), "102");
     EXPECT_TRUE(list->bubbleDataArray()[1]->canUse()) << "the trial runs";
+}
+
+TEST_F(ZQCSendThreadBubbleListTest, ABubbleFoundEndedAtOpeningIsTakenOffAtTheService) {
+    bubbles_ = peer::BubbleCommands::install(server_, kSignSuffix, *pictures_);
+    const auto ended = static_cast<int64_t>(base::Date::now().unixSeconds()) - 100;
+    ASSERT_TRUE(base::UserDefaults::standard()
+                    .setObject(ZQCBubbleTipView::kExpireDateKey, base::Value(std::to_string(ended)))
+                    .ok());
+    auto config = forumParameters();
+    config->setBubbleUrl(std::string("http://img.example.com/old.png"), std::string(peer::BubbleCommands::kFormat),
+                         std::to_string(ended));
+    openOnScreen(*config);
+    ASSERT_TRUE(runUntil([&] { return !bubbles_->choices().empty(); }));
+    EXPECT_EQ(bubbles_->choices(), (std::vector<std::string>{"0"}));
+    EXPECT_FALSE(composer_->previewBubbleBgView());
+    EXPECT_FALSE(ZQCBubbleListView::sharedInstance()->isUsingBubble());
+    EXPECT_EQ(alertMessages().size(), 1u) << "the expiry alert";
 }
 
 TEST_F(ZQCSendThreadBubbleListTest, AFullPageAsksForTheNextAndTheWholeListIsLaidOut) {
