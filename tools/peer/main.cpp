@@ -1,5 +1,6 @@
 // zequa-peer: the sandbox server as a process, for the run command.
 
+#include "peer/BubbleCommands.h"
 #include "peer/AccountCommands.h"
 #include "peer/CommandLine.h"
 #include "peer/EmoticonCommands.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     peer::UserMuteCommands::install(server, signSuffix);
     peer::StoreCommands::install(server, signSuffix);
     peer::TailCommands::install(server, signSuffix);
+    peer::BubbleCommands::install(server, signSuffix, *pictures);
     peer::EmoticonCommands::install(server, signSuffix);
     auto passportService = peer::PassportService::install(server, passport, options.fixtureFolder);
     auto accounts = peer::AccountCommands::install(server, signSuffix);

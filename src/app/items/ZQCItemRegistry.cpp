@@ -1,6 +1,7 @@
 #include "app/items/ZQCItemRegistry.h"
 
 #include "app/items/ZQCAccusationIDL.h"
+#include "app/items/ZQCBubbleItems.h"
 #include "app/items/ZQCEmojiDetailItem.h"
 #include "app/items/ZQCEmoticonUrlItem.h"
 #include "app/items/ZQCChoicenessAuthorIDL.h"
@@ -270,7 +271,9 @@ std::span<const base::ClassInfo* const> itemClasses() {
         // The answer to a reply post; a forum's thread prefixes.
         ZQCPbReplyItem, ZQCPostPrefixItem,
         // An emoticon pack's detail and the address of its archive.
-        ZQCEmojiDetailItem, ZQCEmoticonUrlItem>();
+        ZQCEmojiDetailItem, ZQCEmoticonUrlItem,
+        // The reply bubbles on offer and a choice of one.
+        ZQCBubbleItemData, ZQCBubbleListItemData, ZQCBubbleItemSetData>();
 }
 
 void registerItemClasses() {

@@ -13,13 +13,16 @@
 #include "app/reply/ZQCReplyText.h"
 #include "app/reply/ZQCRichMediaPanel.h"
 #include "app/sendthread/ZQCSendThreadDrafts.h"
+#include "app/sendthread/ZQCSendThreadSeparateLinePrefixView.h"
 #include "app/sendthread/ZQCSendThreadText.h"
 #include "app/sendthread/ZQCSendThreadVoiceCache.h"
 #include "app/sendthread/ZQCThreadPrefixWheel.h"
 #include "app/sendthread/ZQCThreadPrefixes.h"
 #include "app/services/ZQCRichMediaManager.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/themes/ZQCNavigationBarSkin.h"
 #include "app/themes/ZQCResColor.h"
+#include "app/themes/ZQCResFont.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/settings/ZQCWebConfig.h"
 #include "app/uifoundation/ZQCNavigationCustomItem.h"
@@ -176,6 +179,7 @@ void ZQCSendThreadViewController::setupSubViews() {
     auto self = std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
     const double width = view()->bounds().width();
     setupContentArea();
+    setupContentTouches();
     double top = 0;
     if (isHasPrefix_) {
         prefixArray_ = ZQCThreadPrefixes::prefixList(prefixMode_, prefixType_, prefixText_);
@@ -189,7 +193,9 @@ void ZQCSendThreadViewController::setupSubViews() {
     titleField_ = ui::TextField::create({kComposerSideInset, top, width - 2 * kComposerSideInset, kRowHeight});
     titleField_->setTag(kTitleFieldTag);
     titleField_->setPlaceholder("标题（可选）");
-    titleField_->setFont(ui::Font::systemFont(16));
+    titleField_->setPlaceholderColor(ZQCResColor::contColorForKey("E"));
+    titleField_->setFont(ZQCResFont::boldFontForKey("C"));
+    titleField_->setTextColor(ZQCResColor::contColorForKey("B"));
     titleField_->setDelegate(self);
     contentArea().addSubview(titleField_);
     top += kRowHeight;
@@ -202,8 +208,12 @@ void ZQCSendThreadViewController::setupSubViews() {
         ZQCPlaceHolderTextView::create({kComposerSideInset - 5, top, width - 2 * (kComposerSideInset - 5), 160});
     contentView_->setTag(kTextViewTag);
     contentView_->setPlaceholder("内容");
-    contentView_->setFont(ui::Font::systemFont(16));
+    contentView_->setFont(ZQCResFont::boldFontForKey("C"));
+    contentView_->setTextColor(ZQCResColor::contColorForKey("B"));
     contentView_->setBackgroundColor(ui::Color::clear());
+    // The scroll area scrolls the text; the text itself does not.
+    contentView_->setScrollEnabled(false);
+    contentView_->setClipsToBounds(false);
     contentView_->setDelegate(self);
     contentArea().addSubview(contentView_);
 
@@ -245,19 +255,9 @@ void ZQCSendThreadViewController::setupSubViews() {
 
 void ZQCSendThreadViewController::setupPrefixRow() {
     const double width = view()->bounds().width();
-    prefixView_ = ui::View::create({0, 0, width, kRowHeight});
-    prefixView_->setBackgroundColor(ui::Color::clear());
-    prefixLabel_ = ui::Label::create({10, 0, width - 43, kRowHeight});
-    prefixLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
-    prefixLabel_->setFont(ui::Font::systemFont(16));
-    prefixLabel_->setText(prefixArray_.front());
-    prefixView_->addSubview(prefixLabel_);
-    auto arrow = ui::ImageView::create({width - 23, (kRowHeight - 9) / 2, 13, 9});
-    arrow->setImage(ZQCSkinImage::imageForKey("icon_title_down"));
-    prefixView_->addSubview(arrow);
-    auto line = ui::View::create({0, kRowHeight - 1, width, 1});
-    line->setBackgroundColor(ZQCResColor::bgLineColorForKey("B"));
-    prefixView_->addSubview(line);
+    prefixView_ = ZQCSendThreadSeparateLinePrefixView::create({0, 0, width, kRowHeight});
+    prefixLabel_ = prefixView_->label();
+    prefixView_->setPrefixText(prefixArray_.front());
     auto tap = ui::Button::create(ui::ButtonType::Custom, prefixView_->bounds());
     auto self = std::static_pointer_cast<ZQCSendThreadViewController>(base::sharedFrom(*this));
     tap->addTarget(
@@ -365,6 +365,14 @@ bool ZQCSendThreadViewController::shouldChangeText(ui::TextView& view, base::Utf
     view.setText(ZQCReplyText::removeRange(view.text(), *start, range.location + 1));
     view.setSelectedRange({*start, 0});
     return false;
+}
+
+void ZQCSendThreadViewController::viewWillAppear(bool animated) {
+    ZQCSlideBackViewController::viewWillAppear(animated);
+    onRemoveBubbleImageView();
+    // The bar's title is white: it stands on the skin's dark top.
+    if (auto navigation = navigationController(); navigation && navigation->navigationBar())
+        ZQCNavigationBarSkin::applyTo(*navigation->navigationBar());
 }
 
 void ZQCSendThreadViewController::viewDidAppear(bool animated) {

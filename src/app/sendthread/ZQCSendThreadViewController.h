@@ -39,6 +39,7 @@ class ZQCPlaceHolderTextView;
 class ZQCRichMediaPanel;
 class ZQCRichMediaTipView;
 class ZQCSendThreadMessageDataConfig;
+class ZQCSendThreadSeparateLinePrefixView;
 // Tool bar, emoticons, mentions, bubbles and tails.
 class ZQCBubbleListView;
 class ZQCBubbleTipView;
@@ -150,6 +151,10 @@ public:
     bool shouldBeginEditing(ui::TextField& field) override;
     bool shouldChangeText(ui::TextView& view, base::Utf16Range range, const std::string& replacement) override;
     bool shouldBeginEditing(ui::TextView& view) override;
+    // A caret move in the text keeps the caret in view.
+    void didChangeSelection(ui::TextView& view) override;
+    // Dragging the scroll area hides every panel and the keyboard.
+    void willBeginDragging(ui::ScrollView& scrollView) override;
 
     // ZQCVoiceUploaderDelegate, ZQCImageUploadDelegate
     void zqcVoiceUploaderSucceed(ZQCVoiceUploader& uploader, const std::string& voiceMD5,
@@ -180,6 +185,11 @@ public:
     void adjustToolBarPositionWithKeyboardHeight(double height, bool animated);
     // Keeps the caret in contCurrRange and takes the focus from both inputs.
     void resetToolbarFrame();
+    // A tap on the scroll area, or a status-bar change: the text takes the focus.
+    void tapOnContent();
+    void reSetFrame();
+    // Opens the contact picker (3000011) for the @ button.
+    void shuldShowAtViewController();
 
     void selectEmoji();
     void insertContentWithString(const std::optional<std::string>& text);
@@ -301,6 +311,7 @@ protected:
     ZQCSendThreadViewController();
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
@@ -373,7 +384,7 @@ private:
     std::optional<std::string> voiceUploadedMD5Backup_;
     std::optional<std::string> voiceDurationBackup_;
 
-    std::shared_ptr<ui::View> prefixView_;
+    std::shared_ptr<ZQCSendThreadSeparateLinePrefixView> prefixView_;
     std::shared_ptr<ui::Label> prefixLabel_;
     std::shared_ptr<ui::PickerView> prefixPicker_;
     std::shared_ptr<void> wheelSource_;
@@ -410,6 +421,10 @@ private:
     void observeKeyboard(bool observe);
     void keyboardWillShow(const base::Notification& notification);
     void keyboardWillHide(const base::Notification& notification);
+    void keyboardWillChangeFrame(const base::Notification& notification);
+    // The tail was edited or deleted: the focus goes back.
+    void tailChange();
+    void setupContentTouches();
     // An input begins editing: its buttons come back and the panels go.
     void switchToKeyboard(bool forText);
     void setToolButtonsEnabled(bool enabled);
@@ -453,6 +468,7 @@ private:
     std::vector<std::shared_ptr<void>> keyboardObservers_;
     std::shared_ptr<void> bubbleObserver_;
     std::shared_ptr<void> tailObserver_;
+    std::shared_ptr<void> statusBarObserver_;
     double toolBarBottom_ = 0;
     double keyboardHeight_ = 0;
     TextPlacement textPlacement_;

@@ -17,7 +17,6 @@
 #include "app/themes/ZQCBubbleTipView.h"
 #include "app/themes/ZQCPbBubbleBgView.h"
 #include "app/uifoundation/ZQCBaseViewController.h"
-#include "app/widgets/ZQCAutoLayoutScrollView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
 #include "mxp/message/MXPMessageManager.h"
@@ -34,14 +33,12 @@
 #include "platform/ui/text/TextField.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
 constexpr int32_t kConsumeStatType = 2;
 constexpr double kComposerBubbleMargin = 14;
 constexpr double kBubbleTextLeastHeight = 30;
-constexpr double kComposerLeastTextHeight = 200;
 constexpr double kTextLayoutAnimation = 0.2;
 constexpr const char* kComposerForumPage = "ZQCBaOrgViewController";
 // The end time the forum page keeps once the user chose a bubble here.
@@ -103,32 +100,6 @@ void ZQCSendThreadViewController::applyTextPlacement() {
     const double width = view()->bounds().width();
     contentView_->setFrame({textPlacement_.left, lineView_->frame().maxY() + textPlacement_.top,
                             width - textPlacement_.left + textPlacement_.right, textPlacement_.height});
-}
-
-void ZQCSendThreadViewController::layoutScrollViewShouldSetContentOffset(bool) {
-    const double fitting =
-        contentView_->sizeThatFits({contentView_->frame().width(), std::numeric_limits<double>::max()}).height;
-    textPlacement_.height = std::max(fitting, kComposerLeastTextHeight);
-    ui::ViewAnimation::animate(kTextLayoutAnimation, [this] { applyTextPlacement(); });
-    const bool framed = isUsingBubble() && previewBubbleBgView_;
-    const auto insets = getBubbleEdgeInsets();
-    if (framed)
-        FMExtension::setHeight(*previewBubbleBgView_, fitting + insets.top + insets.bottom);
-    if (contentBgScrollView_) {
-        const double prefix = prefixView_ ? prefixView_->frame().height() : 0;
-        const double content = framed ? previewBubbleBgView_->frame().height() : contentView_->frame().height();
-        // The area's content view takes this size, and touches reach only what
-        // lies inside it: it never ends above the text.
-        const double rows = prefix + titleField_->frame().height() + lineView_->frame().height() + content;
-        contentBgScrollView_->setContentSize(
-            {contentBgScrollView_->frame().width(), std::max(rows, contentView_->frame().maxY())});
-    }
-    if (!framed)
-        return;
-    const auto stretch = ZQCPBCellItem::getBubbleImgLeftAndBottomInset(bubbleFormat_, true);
-    previewBubbleBgView_->loadBubbleBgImage(bubbleUrl_.value_or(""),
-                                            static_cast<int64_t>(view()->bounds().width() - 30),
-                                            static_cast<int64_t>(stretch.bottom), static_cast<int64_t>(stretch.left));
 }
 
 void ZQCSendThreadViewController::selectPrivilege() {

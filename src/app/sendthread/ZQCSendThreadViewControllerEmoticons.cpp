@@ -160,6 +160,10 @@ void ZQCSendThreadViewController::selectAt() {
     removeAllViews();
     contentView_->becomeFirstResponder();
     contCurrRange_ = contentView_->selectedRange();
+    shuldShowAtViewController();
+}
+
+void ZQCSendThreadViewController::shuldShowAtViewController() {
     const std::string text = contentView_->text();
     auto config = ZQCPersonMultiAtMessageDataConfig::buildWithFatherViewController(
         std::static_pointer_cast<ui::ViewController>(base::sharedFrom(*this)), kComposerPickerTitle,

@@ -8,6 +8,7 @@
 #include "app/reply/ZQCRichMediaPanel.h"
 #include "app/reply/ZQCTailPanel.h"
 #include "app/themes/ZQCBubbleListView.h"
+#include "app/themes/ZQCBubbleModel.h"
 #include "app/widgets/ZQCAudioRecordView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
@@ -73,6 +74,9 @@ void ZQCSendThreadViewController::removeAllViews() {
     hideShown(xiaoYingDisplayView_);
     deselectIf(hideShown(memberPanel_), privilegeButton_);
     deselectIf(hideShown(emojiPanel_), emojiButton_);
+    // The list's request goes whether or not it shows.
+    if (bubbleListView_)
+        bubbleListView_->bubbleModel()->cancelRequests();
     deselectIf(hideShown(bubbleListView_), privilegeButton_);
     deselectIf(hideShown(tailPanel_), privilegeButton_);
 }

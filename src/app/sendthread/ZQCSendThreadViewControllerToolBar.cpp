@@ -10,6 +10,7 @@
 #include "app/reply/ZQCMemberPanel.h"
 #include "app/reply/ZQCRichMediaPanel.h"
 #include "app/reply/ZQCTailPanel.h"
+#include "app/sendthread/ZQCSendThreadSeparateLinePrefixView.h"
 #include "app/themes/ZQCBubbleListView.h"
 #include "app/themes/ZQCBubbleTipView.h"
 #include "app/themes/ZQCResColor.h"
@@ -25,6 +26,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/animation/ViewAnimation.h"
+#include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Font.h"
@@ -212,6 +214,7 @@ void ZQCSendThreadViewController::adjustToolBarPositionWithKeyboardHeight(double
 
 void ZQCSendThreadViewController::observeKeyboard(bool observe) {
     keyboardObservers_.clear();
+    tailObserver_.reset();
     if (!observe)
         return;
     auto& center = base::NotificationCenter::defaultCenter();
@@ -227,6 +230,27 @@ void ZQCSendThreadViewController::observeKeyboard(bool observe) {
             if (auto composer = weak.lock())
                 composer->keyboardWillHide(note);
         }));
+    keyboardObservers_.push_back(
+        center.addObserver(ui::Keyboard::kWillChangeFrameNotification, nullptr, [weak](const base::Notification& note) {
+            if (auto composer = weak.lock())
+                composer->keyboardWillChangeFrame(note);
+        }));
+    // Any change of the title enables the send button.
+    keyboardObservers_.push_back(
+        center.addObserver(ui::TextField::kTextDidChangeNotification, nullptr, [weak](const base::Notification& note) {
+            auto composer = weak.lock();
+            if (composer && composer->sendButton_ && note.objectAs<ui::TextField>() == composer->titleField_)
+                composer->sendButton_->setEnabled(true);
+        }));
+    tailObserver_ =
+        center.addObserver(ZQCTailPanel::kTailChangedNotification, nullptr, [weak](const base::Notification&) {
+            if (auto composer = weak.lock())
+                composer->tailChange();
+        });
+}
+
+void ZQCSendThreadViewController::tailChange() {
+    restoreTheKeyboardState();
 }
 
 void ZQCSendThreadViewController::keyboardWillShow(const base::Notification& notification) {

@@ -85,7 +85,10 @@ bool ZQCBubbleTipView::showTipViewWithType(int32_t type, const std::optional<std
     const double left = static_cast<double>(end) - base::Date::now().unixSeconds();
     const int32_t day = convertTimeDiffToDay(static_cast<int32_t>(std::trunc(left)));
     if (day < 0) {
-        ZQCBubbleListView::sharedInstance()->setIsUsingBubble(false);
+        // The service is told too: no bubble from now on.
+        const auto& list = ZQCBubbleListView::sharedInstance();
+        list->setIsUsingBubble(false);
+        list->prepareForSetBubble(std::string(ZQCBubbleListView::kNoBubble));
         willPreviewBubble_ = true;
         auto alert = MXPAlertView::create(kExpiredTitle, kExpiredMessage,
                                           std::static_pointer_cast<ZQCBubbleTipView>(sharedView()), "我知道了",

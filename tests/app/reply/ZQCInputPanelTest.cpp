@@ -25,6 +25,7 @@
 #include "peer/ForumApi.h"
 
 #include "platform/base/FileManager.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
@@ -279,10 +280,10 @@ TEST_F(ZQCInputPanelTest, MarksOnThePanelAndTheInputBarFollowVoiceVideoBubbleAnd
          panel.dotImageForBubble(), bar.dotImageForBubble(), true},
         {"a bubble with no picture", [&] { panel.doPreviewBubble(std::string(), std::string("f")); },
          panel.dotImageForBubble(), bar.dotImageForBubble(), false},
-        {"the list's bubble in use, on its refresh",
+        {"the list's bubble in use, once its list is loaded",
          [&] {
              ZQCBubbleListView::sharedInstance()->setIsUsingBubble(true);
-             ZQCBubbleListView::sharedInstance()->refresh();
+             base::NotificationCenter::defaultCenter().post(ZQCBubbleListView::kGetBubbleNotification);
          },
          panel.dotImageForBubble(), bar.dotImageForBubble(), true},
     };

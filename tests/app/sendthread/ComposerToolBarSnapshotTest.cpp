@@ -4,14 +4,16 @@
 
 #include "app/items/ZQCUserItem.h"
 #include "app/reply/ZQCMemberPanel.h"
+#include "app/themes/ZQCBubbleListItemView.h"
 #include "app/themes/ZQCBubbleListView.h"
 #include "app/themes/ZQCBubbleTipView.h"
 #include "app/themes/ZQCPbBubbleBgView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
+#include "peer/BubbleCommands.h"
+
 #include "platform/base/UserDefaults.h"
-#include "platform/ui/image/Bitmap.h"
-#include "platform/ui/image/ImageEncoder.h"
+#include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/TextField.h"
 
 #include <gtest/gtest.h>
@@ -20,31 +22,6 @@
 
 namespace {
 
-// A pale bubble with a rose rim and rounded corners, as a bubble pack draws one.
-std::string bubblePng() {
-    constexpr int kWidth = 306;
-    constexpr int kHeight = 200;
-    constexpr int kRadius = 24;
-    constexpr int kRim = 4;
-    auto bitmap = ui::Bitmap::create(kWidth, kHeight);
-    if (!bitmap)
-        return {};
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const int dx = std::max({kRadius - x, x - (kWidth - 1 - kRadius), 0});
-            const int dy = std::max({kRadius - y, y - (kHeight - 1 - kRadius), 0});
-            const int distance = dx * dx + dy * dy;
-            if (distance > kRadius * kRadius)
-                continue;
-            const bool rim = x < kRim || y < kRim || x >= kWidth - kRim || y >= kHeight - kRim ||
-                             distance > (kRadius - kRim) * (kRadius - kRim);
-            bitmap->setArgb(x, y, rim ? 0xffe8789a : 0xfffdeef2);
-        }
-    }
-    auto png = ui::ImageEncoder::png(*bitmap);
-    return png.ok() ? std::string(png.value().begin(), png.value().end()) : std::string();
-}
-
 // The composer's tool bar and the panels behind it as a person sees them.
 class ComposerToolBarSnapshotTest : public zqtest::SnapshotTest<composertest::ComposerToolBarFixture> {
 protected:
@@ -52,13 +29,17 @@ protected:
 
     void SetUp() override {
         SnapshotTest::SetUp();
+        ZQCBubbleListView::resetForTesting();
+        bubbles_ = peer::BubbleCommands::install(server_, kSignSuffix, *pictures_);
         ZQCBubbleListView::sharedInstance()->setIsUsingBubble(false);
         base::UserDefaults::standard().removeObject(ZQCBubbleTipView::kExpireDateKey);
     }
     void TearDown() override {
-        ZQCBubbleListView::sharedInstance()->setIsUsingBubble(false);
+        ZQCBubbleListView::resetForTesting();
         SnapshotTest::TearDown();
     }
+
+    std::shared_ptr<peer::BubbleCommands> bubbles_;
 };
 
 TEST_F(ComposerToolBarSnapshotTest, TheToolBarOverTheKeyboardAndEachPanel) {
@@ -80,6 +61,16 @@ TEST_F(ComposerToolBarSnapshotTest, TheToolBarOverTheKeyboardAndEachPanel) {
     shoot("composer_member_panel");
 
     tap(composer_->memberPanel()->bubbleButton());
+    // The offered bubbles with their pictures, the mark on "no bubble".
+    const auto list = composer_->bubbleListView();
+    ASSERT_TRUE(runUntil([&] {
+        if (list->cells().size() < 2)
+            return false;
+        for (size_t i = 1; i < list->cells().size(); ++i)
+            if (!list->cells()[i]->thumbImageView()->image())
+                return false;
+        return true;
+    }));
     shoot("composer_bubble_list");
 
     tap(composer_->privilegeButton());
@@ -88,7 +79,8 @@ TEST_F(ComposerToolBarSnapshotTest, TheToolBarOverTheKeyboardAndEachPanel) {
 }
 
 TEST_F(ComposerToolBarSnapshotTest, ABubbleBehindTheText) {
-    pictures_->add("bubble.png", peer::PictureHost::Picture(bubblePng(), "image/png"));
+    pictures_->add("bubble.png",
+                   peer::PictureHost::Picture(peer::BubbleCommands::backgroundPng(0xe8789a), "image/png"));
     auto config = forumParameters();
     config->setBubbleUrl(peer::PictureHost::urlOf(server_, "bubble.png"), std::string("80_100_52_50_190"),
                          std::string("0"));
