@@ -4,7 +4,6 @@
 
 #include "platform/base/Json.h"
 #include "platform/base/StringNumbers.h"
-#include "platform/base/Url.h"
 
 #include <cctype>
 #include <cmath>
@@ -104,14 +103,4 @@ std::optional<ZQCGroupBubbleContent::BigEmoji> ZQCGroupBubbleContent::bigEmoji(s
     }
     emoji.funShowAnim = dictionary->lookup("fun_show_anim").boolValue();
     return emoji;
-}
-
-bool ZQCGroupBubbleContent::isWebAddress(std::string_view address) {
-    const auto url = base::Url::parse(address);
-    if (!url || url->host().empty())
-        return false;
-    std::string scheme = url->scheme();
-    for (auto& c : scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return scheme == "http" || scheme == "https";
 }

@@ -40,7 +40,4 @@ struct BigEmoji {
 };
 std::optional<BigEmoji> bigEmoji(std::string_view content);
 
-// A picture address from content: http and https only.
-bool isWebAddress(std::string_view address);
-
 } // namespace ZQCGroupBubbleContent

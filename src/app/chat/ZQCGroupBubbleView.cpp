@@ -12,6 +12,7 @@
 #include "app/richtext/ZQRichTextView.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
+#include "app/utils/ZQCWebAddress.h"
 #include "app/widgets/ZQNetImageView.h"
 #include "app/account/ZQCAccountSettings.h"
 #include "mxp/ui/MXPExtensionImageScaling.h"
@@ -133,6 +134,7 @@ void ZQCGroupBubbleView::setUpCommonViews() {
 void ZQCGroupBubbleView::removeCommonViews() {
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>(subviews()))
         view->removeFromSuperview();
+    hasCommonViews_ = false;
 }
 
 void ZQCGroupBubbleView::setUpKindViews() {
@@ -397,7 +399,7 @@ void ZQCGroupBubbleView::drawImageWithArray(const ZQCRichTextRecords& images, ZQ
     for (const auto& record : images) {
         const std::string url = record ? record->lookup("url").stringOr() : std::string();
         // Addresses from a message load only over the web.
-        const bool loadable = ZQCGroupBubbleContent::isWebAddress(url);
+        const bool loadable = ZQCIsWebAddress(url);
         if (contentItem_ && contentItem_->mediaType == ZQCIMMsgItem::kMediaPicture && imageView_) {
             imageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
             imageView_->setImageWithURL(loadable ? url : std::string(), placeholder);

@@ -16,6 +16,7 @@
 class ZQCDigestMessageView;
 class ZQCEmoticonInfo;
 class ZQCIMMsgItem;
+class ZQCForumShareView;
 class ZQCReplyItem;
 struct ZQCForumShareContent;
 class ZQChatNetImageView;
@@ -96,6 +97,17 @@ public:
     const std::shared_ptr<ui::Label>& msgStatusLabel() const { return msgStatusLabel_; }
     const std::shared_ptr<ui::ImageView>& funResultView() const { return funResultView_; }
     const std::shared_ptr<ZQCDigestMessageView>& digestView() const { return digestView_; }
+    const std::shared_ptr<ui::Label>& roomChatTopicTitle() const { return roomChatTopicTitle_; }
+    const std::shared_ptr<ui::Label>& roomChatTopicContent() const { return roomChatTopicContent_; }
+    const std::shared_ptr<ui::ImageView>& roomChatTopicBg() const { return roomChatTopicBg_; }
+    const std::shared_ptr<ui::Label>& activitiesTitleLable() const { return activitiesTitleLable_; }
+    const std::shared_ptr<ui::Label>& activitiesTimeLable() const { return activitiesTimeLable_; }
+    const std::shared_ptr<ui::Label>& activitiesLocalLable() const { return activitiesLocalLable_; }
+    const std::shared_ptr<ui::ImageView>& locationImageView() const { return locationImageView_; }
+    const std::shared_ptr<ui::Button>& invititiesButton() const { return invititiesButton_; }
+    const std::shared_ptr<ZQCForumShareView>& forumShareView() const { return forumShareView_; }
+    // The group invitation card (tag kInviteCardTag), or its plain text.
+    static constexpr long kInviteCardTag = 100001;
 
     // The normal bubble picture of a style (1 outgoing), built once per key.
     static std::shared_ptr<const ui::Image> bubbleImageForStyle(int32_t style, int32_t mediaType);
@@ -195,6 +207,16 @@ private:
     void removeFunResult();
     void showFunResult();
     void setupDigest(const std::shared_ptr<ZQCReplyItem>& reply);
+    void gotoPB();
+    void setupRoomChatTopic();
+    void setupGroupActivities();
+    void setupForumShare(const ZQCIMMsgItem* item);
+    void layoutRoomChatTopic(const ZQCIMMsgItem& item);
+    void layoutGroupActivities(const ZQCIMMsgItem& item);
+    void layoutForumShare(const ZQCIMMsgItem& item);
+    void layoutGroupInvite(const ZQCIMMsgItem& item, const ui::Rect& bubble);
+    void handleShareViewTap();
+    void clickIntivities();
     // A fresh rich-text view for the item's laid-out text, in place of the
     // old one.
     void replaceRichTextView(const ZQCIMMsgItem& item, const ui::Rect& frame);
@@ -208,6 +230,8 @@ private:
 
     int32_t style_ = 0;
     int32_t mediaType_ = 0;
+    // False once a kind took the avatar, name line and bubble away.
+    bool hasCommonViews_ = true;
     std::optional<std::string> text_;
     std::shared_ptr<ZQCIMMsgItem> contentItem_;
     std::string currentPortrait_;
@@ -235,4 +259,17 @@ private:
     // The fun emoticon's roll, then its result; at most one.
     std::shared_ptr<ui::ImageView> funResultView_;
     std::shared_ptr<ZQCDigestMessageView> digestView_;
+    // Room topic.
+    std::shared_ptr<ui::Label> roomChatTopicTitle_;
+    std::shared_ptr<ui::Label> roomChatTopicContent_;
+    std::shared_ptr<ui::ImageView> roomChatTopicIcon_;
+    std::shared_ptr<ui::ImageView> roomChatTopicBg_;
+    // Group activity.
+    std::shared_ptr<ZQCImageView> createrImageView_;
+    std::shared_ptr<ui::Label> activitiesTitleLable_;
+    std::shared_ptr<ui::Label> activitiesTimeLable_;
+    std::shared_ptr<ui::Label> activitiesLocalLable_;
+    std::shared_ptr<ui::Button> invititiesButton_;
+    std::shared_ptr<ui::ImageView> locationImageView_;
+    std::shared_ptr<ZQCForumShareView> forumShareView_;
 };

@@ -11,6 +11,7 @@
 #include "app/themes/ZQCEmoticonInfo.h"
 #include "app/themes/ZQCEmoticonManager.h"
 #include "app/themes/ZQCSkinImage.h"
+#include "app/utils/ZQCWebAddress.h"
 #include "app/widgets/ZQNetImageView.h"
 
 #include "platform/base/Json.h"
@@ -87,9 +88,9 @@ void ZQCGroupBubbleView::layoutBigEmoji(const ZQCIMMsgItem& item, const ui::Rect
     auto info = std::make_shared<ZQCEmoticonInfo>();
     // Only web addresses leave the message: a local file is the pack's own,
     // found by the emoticon view through the installed pack.
-    if (ZQCGroupBubbleContent::isWebAddress(emoji->urlD))
+    if (ZQCIsWebAddress(emoji->urlD))
         info->dynamicPath = emoji->urlD;
-    if (ZQCGroupBubbleContent::isWebAddress(emoji->urlS))
+    if (ZQCIsWebAddress(emoji->urlS))
         info->staticPath = emoji->urlS;
     info->emotionTitle = emoji->faceName;
     info->emotionPackName = emoji->packetName;

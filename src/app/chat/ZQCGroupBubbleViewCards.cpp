@@ -3,15 +3,19 @@
 
 #include "app/chat/ZQCGroupBubbleView.h"
 
+#include "app/cells/ZQCMainNavigation.h"
 #include "app/chat/ZQCDigestMessageView.h"
 #include "app/chat/ZQCGroupBubbleContent.h"
 #include "app/imchat/ZQCIMChatMsgUtility.h"
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/items/ZQCReplyItem.h"
 #include "app/richtext/ZQRichTextView.h"
+#include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/share/ZQCForumShareContent.h"
+#include "mxp/message/MXPMessageManager.h"
 
 #include "platform/ui/image/ImageView.h"
+#include "platform/ui/view/TapGestureRecognizer.h"
 #include "platform/ui/view/Screen.h"
 
 #include <algorithm>
@@ -30,8 +34,22 @@ std::shared_ptr<ZQCReplyItem> bubbleDigestReply(const ZQCIMMsgItem& item) {
 } // namespace
 
 void ZQCGroupBubbleView::setUpCardViews() {
-    if (mediaType_ == ZQCIMMsgItem::kMediaBigEmoticon)
+    switch (mediaType_) {
+    case ZQCIMMsgItem::kMediaBigEmoticon:
         setUpBigEmoji();
+        break;
+    case ZQCIMMsgItem::kMediaRoomTopic:
+        setupRoomChatTopic();
+        break;
+    case ZQCIMMsgItem::kMediaGroupActivity:
+        setupGroupActivities();
+        break;
+    case ZQCIMMsgItem::kMediaShare:
+        setupForumShare(nullptr);
+        break;
+    default:
+        break;
+    }
 }
 
 bool ZQCGroupBubbleView::layoutCard(const ZQCIMMsgItem& item, const ui::Rect& bubble) {
@@ -42,6 +60,18 @@ bool ZQCGroupBubbleView::layoutCard(const ZQCIMMsgItem& item, const ui::Rect& bu
     case ZQCIMMsgItem::kMediaChatTipCard:
         setupDigest(bubbleDigestReply(item));
         return false;
+    case ZQCIMMsgItem::kMediaRoomTopic:
+        layoutRoomChatTopic(item);
+        return true;
+    case ZQCIMMsgItem::kMediaGroupActivity:
+        layoutGroupActivities(item);
+        return true;
+    case ZQCIMMsgItem::kMediaShare:
+        layoutForumShare(item);
+        return false;
+    case ZQCIMMsgItem::kMediaGroupInvitation:
+        layoutGroupInvite(item, bubble);
+        return true;
     default:
         return true;
     }
@@ -109,6 +139,11 @@ void ZQCGroupBubbleView::setupDigest(const std::shared_ptr<ZQCReplyItem>& reply)
     const double width = layoutWidth();
     digestView_ = ZQCDigestMessageView::create({14, 0, width - 28, ZQCDigestMessageView::messageHeight(reply.get())});
     digestView_->bindData(reply);
+    const std::weak_ptr<ZQCGroupBubbleView> weak = self();
+    digestView_->addGestureRecognizer(ui::TapGestureRecognizer::create(weak, [weak](ui::TapGestureRecognizer&) {
+        if (auto bubble = weak.lock())
+            bubble->gotoPB();
+    }));
     addSubview(digestView_);
     bringSubviewToFront(digestView_);
 }

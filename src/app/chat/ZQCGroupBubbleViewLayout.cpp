@@ -96,7 +96,7 @@ void ZQCGroupBubbleView::setContent(const std::shared_ptr<ZQCIMMsgItem>& item) {
         layoutTip(*item);
         return;
     }
-    if (!bubbleImageView_) {
+    if (!hasCommonViews_) {
         // The full-width cards keep none of the common views.
         layoutCard(*item, {});
         return;

@@ -16,6 +16,8 @@ inline constexpr const char* kResendButtonClick = "kIMChatResendButtonClickNotif
 inline constexpr const char* kWebUrlTap = "kIMChatWebUrlTapNotification";
 inline constexpr const char* kVoiceViewTap = "kIMChatVoiceViewTapNotification";
 inline constexpr const char* kDeleteItem = "kIMChatDeleteItemNotification";
+// A share card was tapped; the object is its `ZQCForumShareContent`.
+inline constexpr const char* kForumSharePress = "kIMChatForumSharePressNotification";
 // A fun emoticon starts its roll: the screen stores it as played.
 inline constexpr const char* kMsgItemUpdate = "kZQCIMMsgItemUpdateNotification";
 

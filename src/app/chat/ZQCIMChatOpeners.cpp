@@ -15,6 +15,16 @@ ZQCIMChatOpeners::FriendApplyOpener& installedFriendApplyOpener() {
     return opener;
 }
 
+ZQCIMChatOpeners::ActivityOpener& installedActivityOpener() {
+    static ZQCIMChatOpeners::ActivityOpener opener;
+    return opener;
+}
+
+ZQCIMChatOpeners::InviteCardFactory& installedInviteCardFactory() {
+    static ZQCIMChatOpeners::InviteCardFactory factory;
+    return factory;
+}
+
 // A positive decimal id of at most 19 digits.
 bool isUserLinkId(std::string_view text) {
     if (text.empty() || text.size() > 19)
@@ -36,6 +46,25 @@ void ZQCIMChatOpeners::setLinkOpener(LinkOpener opener) {
 
 void ZQCIMChatOpeners::setFriendApplyOpener(FriendApplyOpener opener) {
     installedFriendApplyOpener() = std::move(opener);
+}
+
+void ZQCIMChatOpeners::setActivityOpener(ActivityOpener opener) {
+    installedActivityOpener() = std::move(opener);
+}
+
+void ZQCIMChatOpeners::setInviteCardFactory(InviteCardFactory factory) {
+    installedInviteCardFactory() = std::move(factory);
+}
+
+const ZQCIMChatOpeners::InviteCardFactory& ZQCIMChatOpeners::inviteCardFactory() {
+    return installedInviteCardFactory();
+}
+
+bool ZQCIMChatOpeners::openActivity(const std::string& activityId, int32_t source) {
+    if (!isUserLinkId(activityId) || !installedActivityOpener())
+        return false;
+    installedActivityOpener()(activityId, source);
+    return true;
 }
 
 bool ZQCIMChatOpeners::isAllowedUserLink(std::string_view link) {
