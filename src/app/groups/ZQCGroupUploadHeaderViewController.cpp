@@ -27,10 +27,10 @@
 
 namespace {
 
-constexpr double kPictureTop = 20;
+constexpr double kUploadPictureTop = 20;
 constexpr ui::Rect kHeaderInPicture{85, 43, 70, 70};
 constexpr double kButtonGap = 18;
-constexpr ui::Size kButtonSize{292, 44};
+constexpr ui::Size kUploadButtonSize{292, 44};
 constexpr ui::EdgeInsets kHeaderButtonCaps{20, 5, 20, 5};
 
 } // namespace
@@ -99,7 +99,7 @@ void ZQCGroupUploadHeaderViewController::layoutPage() {
     auto pictureImage = ZQCSkinImage::imageForKey("pic_found_photo");
     const ui::Size size = pictureImage ? pictureImage->size() : ui::Size{};
     auto picture = ui::ImageView::create(pictureImage);
-    picture->setFrame({std::floor((width - size.width) / 2), kPictureTop, size.width, size.height});
+    picture->setFrame({std::floor((width - size.width) / 2), kUploadPictureTop, size.width, size.height});
     view()->addSubview(picture);
 
     headerImageView_ = ui::ImageView::create({picture->frame().x() + kHeaderInPicture.x(), kHeaderInPicture.y(),
@@ -111,9 +111,10 @@ void ZQCGroupUploadHeaderViewController::layoutPage() {
         base::weakFrom(*this), [this](ui::TapGestureRecognizer&) { openChooser(headerImageView_); }));
     view()->addSubview(headerImageView_);
 
-    uploadCameraButton_ = ui::Button::create(ui::ButtonType::Custom, {std::floor((width - kButtonSize.width) / 2),
-                                                                      picture->frame().maxY() + kButtonGap,
-                                                                      kButtonSize.width, kButtonSize.height});
+    uploadCameraButton_ =
+        ui::Button::create(ui::ButtonType::Custom,
+                           {std::floor((width - kUploadButtonSize.width) / 2), picture->frame().maxY() + kButtonGap,
+                            kUploadButtonSize.width, kUploadButtonSize.height});
     for (const auto& [key, state] : {std::pair{"button_jq_n", ui::ControlState::Normal},
                                      std::pair{"button_jq_s", ui::ControlState::Highlighted}}) {
         auto image = ZQCSkinImage::imageForKey(key);
