@@ -402,7 +402,14 @@ void ZQCGroupBubbleView::drawImageWithArray(const ZQCRichTextRecords& images, ZQ
         const bool loadable = ZQCIsWebAddress(url);
         if (contentItem_ && contentItem_->mediaType == ZQCIMMsgItem::kMediaPicture && imageView_) {
             imageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
-            imageView_->setImageWithURL(loadable ? url : std::string(), placeholder);
+            if (loadable) {
+                // The picture shown stays until the new one arrives.
+                imageView_->setImageWithURL(url, placeholder, nullptr, nullptr, nullptr);
+            } else {
+                imageView_->cancelCurrentImageLoad();
+                imageView_->setImage(nullptr);
+                imageView_->setDefaultImg(placeholder);
+            }
         } else if (contentItem_ && contentItem_->mediaType == ZQCIMMsgItem::kMediaBigEmoticon && bigEmojiView_) {
             bigEmojiView_->setContentMode(ui::ContentMode::ScaleAspectFit);
             bigEmojiView_->bindResourceImage(placeholder);

@@ -16,6 +16,7 @@
 class ZQCDigestMessageView;
 class ZQCEmoticonInfo;
 class ZQCIMMsgItem;
+class ZQCImageUploadModel;
 class ZQCForumShareView;
 class ZQCReplyItem;
 struct ZQCForumShareContent;
@@ -157,6 +158,10 @@ public:
     // The share record a row's source line and share card show: a picture's
     // share source, or a forum share's record; nothing for other items.
     static std::shared_ptr<ZQCForumShareContent> getShareContent(const ZQCIMMsgItem* item);
+    // Appends the content part of an uploaded picture ("type" "3", the small
+    // and big addresses and sizes) to `parts`, with the share source of the
+    // item's first part when it has one.
+    static void parserSendImage(const ZQCImageUploadModel& upload, base::Array& parts, const ZQCIMMsgItem* item);
     // The whole seconds of a voice clip's duration text.
     static int64_t voiceSeconds(const std::optional<std::string>& duration);
 

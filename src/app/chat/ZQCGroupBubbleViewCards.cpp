@@ -9,6 +9,7 @@
 #include "app/imchat/ZQCIMChatMsgUtility.h"
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/items/ZQCReplyItem.h"
+#include "app/media/ZQCImageUploadModel.h"
 #include "app/richtext/ZQRichTextView.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/share/ZQCForumShareContent.h"
@@ -126,6 +127,22 @@ std::shared_ptr<ZQCForumShareContent> ZQCGroupBubbleView::getShareContent(const 
         return record ? ZQCForumShareContent::convertDic2ShareConetent(*record) : nullptr;
     }
     return nullptr;
+}
+
+void ZQCGroupBubbleView::parserSendImage(const ZQCImageUploadModel& upload, base::Array& parts,
+                                         const ZQCIMMsgItem* item) {
+    auto part = base::Dictionary::create();
+    part->set("type", "3");
+    part->set("src", upload.smlPicURL.value_or(""));
+    part->set("bsize", upload.smlPicWidth.value_or("") + "," + upload.smlPicHeight.value_or(""));
+    part->set("big_src", upload.bigPicURL.value_or(""));
+    part->set("big_size", upload.bigPicWidth.value_or("") + "," + upload.bigPicHeight.value_or(""));
+    if (const auto first = item ? ZQCIMChatMsgUtility::convertContent2Dic(item->content) : nullptr) {
+        if (!first->lookup("shareSource").stringOr().empty())
+            for (const char* key : {"shareSource", "shareSourceIcon", "shareSourceUrl"})
+                part->set(key, first->lookup(key));
+    }
+    parts.add(base::Value(part));
 }
 
 double ZQCGroupBubbleView::cellHeightForDigest(const ZQCIMMsgItem* item) {
