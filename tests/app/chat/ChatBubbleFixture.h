@@ -33,6 +33,9 @@ protected:
         resetZQCWindowSizeForTesting();
         resetRichTextState();
         installTestEmoticons();
+        // The pictures the tests' messages name, so nothing goes to the network.
+        for (const char* url : {"https://pic.example.com/s.jpg", "https://e.example.com/s.png"})
+            cachedPicture(url);
     }
     ~ChatBubbleTest() override {
         resetRichTextState();

@@ -5,11 +5,13 @@
 #include "app/chat/ZQCIMChatNotifications.h"
 #include "app/chat/ZQCIMChatOpeners.h"
 #include "app/items/ZQCCreateActivitiesItem.h"
+#include "app/media/ZQCImageUploadModel.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/share/ZQCForumShareContent.h"
 #include "app/sharescreens/ZQCForumShareView.h"
 #include "support/NotificationRecorder.h"
 
+#include "platform/base/Json.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
@@ -163,6 +165,28 @@ TEST_F(GroupBubbleCardsTest, DigestCardNamesWhoRepliedAndOpensTheThread) {
     ASSERT_TRUE(config);
     EXPECT_EQ(config->themeID, "77");
     EXPECT_EQ(config->postID, "78");
+}
+
+TEST_F(GroupBubbleCardsTest, UploadedPictureBecomesAContentPartKeepingItsShareSource) {
+    auto upload = ZQCImageUploadModel::create();
+    upload->smlPicURL = "https://pic.example.com/s.jpg";
+    upload->smlPicWidth = "200";
+    upload->smlPicHeight = "150";
+    upload->bigPicURL = "https://pic.example.com/b.jpg";
+    upload->bigPicWidth = "800";
+    upload->bigPicHeight = "600";
+    auto parts = base::Array::create();
+    auto sent = raw(
+        ZQCIMMsgItem::kMediaPicture,
+        R"([{"type":"3","shareSource":"小游戏","shareSourceIcon":"https://i.example.com/i.png","shareSourceUrl":"pb:3"}])");
+    ZQCGroupBubbleView::parserSendImage(*upload, *parts, sent.get());
+    ZQCGroupBubbleView::parserSendImage(*upload, *parts, nullptr);
+    ASSERT_EQ(parts->count(), 2u);
+    EXPECT_EQ(
+        base::Json::write((*parts)[0]).value_or(""),
+        R"({"type":"3","src":"https://pic.example.com/s.jpg","bsize":"200,150","big_src":"https://pic.example.com/b.jpg",)"
+        R"("big_size":"800,600","shareSource":"小游戏","shareSourceIcon":"https://i.example.com/i.png","shareSourceUrl":"pb:3"})");
+    EXPECT_EQ((*parts)[1].dictionaryView()->lookup("shareSource").isNothing(), true);
 }
 
 } // namespace
