@@ -165,6 +165,16 @@ void ZQCGroupBubbleView::setupDigest(const std::shared_ptr<ZQCReplyItem>& reply)
     bringSubviewToFront(digestView_);
 }
 
+void ZQCGroupBubbleView::gotoPB() {
+    const auto reply = contentItem_ ? bubbleDigestReply(*contentItem_) : nullptr;
+    if (!reply || !reply->threadID || reply->threadID->empty())
+        return;
+    auto config = ZQCPbMessageDataConfig::buildWithNavigationController(ZQCMainNavigation::navigationController(),
+                                                                        *reply->threadID, reply->postID);
+    MXPMessageManager::sharedInstance()->sendRequestMessage(
+        std::make_shared<MXPCustomRequestMessage>(ZQCPbMessageDataConfig::kOpenCommand, base::Value(config)));
+}
+
 void ZQCGroupBubbleView::highlightedBubbleViewForOfficialForumCell(bool) {
 }
 

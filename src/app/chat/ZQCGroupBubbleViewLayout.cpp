@@ -182,11 +182,11 @@ void ZQCGroupBubbleView::layoutNameLine(const ZQCIMMsgItem& item) {
 
     const std::string name = user ? user->userName.value_or("") : std::string();
     const ui::Font& font = userName_->font();
-    const ui::Size nameSize =
-        name.empty() ? ui::Size{} : ui::TextEngine::current()->sizeOfText(name, font, {1000, font.pointSize()});
-    const double nameHeight =
-        name.empty() ? 14 : std::max(14.0, ui::TextEngine::current()->sizeOfText(name, font).height);
-    userName_->setFrame({iconX + iconWidth + 2, avatar.y(), nameSize.width, nameHeight});
+    // One line of the name: a real font's line is taller than its size, so
+    // the width is measured unconstrained.
+    const ui::Size nameSize = name.empty() ? ui::Size{} : ui::TextEngine::current()->sizeOfText(name, font);
+    const double nameHeight = name.empty() ? 14 : std::max(14.0, nameSize.height);
+    userName_->setFrame({iconX + iconWidth + 2, avatar.y(), std::min(nameSize.width, 1000.0), nameHeight});
     userName_->setText(name);
     zshowIcon_->setFrame({iconX, userName_->frame().y(), iconWidth, zshowIcon_->frame().height()});
 

@@ -7,6 +7,8 @@
 #include "app/media/ZQCWebImageCache.h"
 #include "app/media/ZQCWebImageManager.h"
 #include "app/richtext/RichTextTestSupport.h"
+#include "app/settings/SyncData.h"
+#include "app/settings/ZQCSyncSettings.h"
 #include "app/support/TestLogin.h"
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
@@ -33,9 +35,14 @@ protected:
         ZQCWebImageCache::resetForTesting();
         zqtest::resetRichTextState();
         zqtest::installTestEmoticons();
+        ZQCSyncSettings::getInstance()->syncData->userSmallPhotoHost = "https://pics.example.com/portrait/";
+        for (const auto& [id, rgb] : {std::pair{kMe, 0xf6b26bu}, std::pair{kPeer, 0x8e7cc3u}})
+            ZQCWebImageCache::sharedInstance()->storeImage(
+                zqtest::bandedPicture(80, 80, rgb), std::string("https://pics.example.com/portrait/p") + id, false);
     }
     ~ChatRowsSnapshotTest() override {
         zqtest::resetRichTextState();
+        ZQCSyncSettings::resetForTesting();
         ZQCWebImageManager::resetForTesting();
         ZQCWebImageCache::resetForTesting();
     }
@@ -61,6 +68,7 @@ protected:
         item->userInfo->userId = item->userId;
         item->userInfo->userName = mine ? "我" : "吧友小明";
         item->userInfo->sex = mine ? "2" : "1";
+        item->userInfo->portrait = std::string("p") + *item->userId;
         item->userInfo->userDistance = mine ? "" : "1.2km";
         ZQCIMChatMsgUtility::setItemData(item, ZQCIMChatMsgUtility::kFromDB, 1, false);
         item->sendingStatus = status;

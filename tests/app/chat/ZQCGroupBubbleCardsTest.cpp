@@ -44,9 +44,10 @@ TEST_F(GroupBubbleCardsTest, RoomTopicLeavesTheTagItsPlace) {
     auto bubble = bubbleFor(topic);
     EXPECT_EQ(bubble->photoView()->superview(), nullptr) << "a full-width card keeps no avatar";
     EXPECT_EQ(bubble->roomChatTopicTitle()->text(), std::string(14, ' ') + "今天聊什么");
-    EXPECT_EQ(bubble->roomChatTopicTitle()->frame(), ui::Rect(6, 8, 268, 14));
-    EXPECT_EQ(bubble->roomChatTopicContent()->frame(), ui::Rect(6, 26, 268, 12));
-    EXPECT_EQ(bubble->roomChatTopicBg()->frame(), ui::Rect((768 - 280) / 2.0, 0, 280, 14 + 12 + 18));
+    EXPECT_EQ(zqtest::roundedRect(bubble->roomChatTopicTitle()->frame()), ui::Rect(6, 8, 268, 14));
+    EXPECT_EQ(zqtest::roundedRect(bubble->roomChatTopicContent()->frame()), ui::Rect(6, 26, 268, 12));
+    EXPECT_EQ(zqtest::roundedRect(bubble->roomChatTopicBg()->frame()),
+              ui::Rect((768 - 280) / 2.0, 0, 280, 14 + 12 + 18));
 }
 
 TEST_F(GroupBubbleCardsTest, GroupActivityShowsItsPlaceOnlyWhenItHasOne) {
@@ -150,6 +151,13 @@ TEST_F(GroupBubbleCardsTest, DigestCardNamesWhoRepliedAndOpensTheThread) {
     EXPECT_EQ(digest->forumLabel()->text(), "测试吧");
     EXPECT_EQ(digest->forumLabel()->frame().maxY(), 124 - 14);
 
+    touches_.tap(digest->convertPointToView({30, 30}, nullptr));
+    ASSERT_EQ(sent_.size(), 1u);
+    const auto config = std::dynamic_pointer_cast<ZQCPbMessageDataConfig>(sent_[0].config);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->themeID, "77");
+    EXPECT_EQ(config->postID, "78");
+
     auto theirs = raw(ZQCIMMsgItem::kMediaChatTipCard,
                       R"([{"type":"2","content":"说得好","title":"主题","fname":"测试","replyer":{"id":"2002"}}])");
     auto other = bubbleFor(theirs);
@@ -158,13 +166,6 @@ TEST_F(GroupBubbleCardsTest, DigestCardNamesWhoRepliedAndOpensTheThread) {
     const std::string before = other->digestView()->titleLabel()->text();
     other->digestView()->bindData(nullptr);
     EXPECT_EQ(other->digestView()->titleLabel()->text(), before) << "anything but a reply leaves it";
-
-    touches_.tap(digest->convertPointToView({30, 30}, nullptr));
-    ASSERT_EQ(sent_.size(), 1u);
-    const auto config = std::dynamic_pointer_cast<ZQCPbMessageDataConfig>(sent_[0].config);
-    ASSERT_TRUE(config);
-    EXPECT_EQ(config->themeID, "77");
-    EXPECT_EQ(config->postID, "78");
 }
 
 TEST_F(GroupBubbleCardsTest, UploadedPictureBecomesAContentPartKeepingItsShareSource) {

@@ -100,7 +100,7 @@ TEST_F(GroupBubbleSizesTest, TipHeightsAndBubbles) {
     EXPECT_EQ(Bubble::cellHeightForMessage(raw(ZQCIMMsgItem::kMediaSystem, "").get()), 50);
     EXPECT_EQ(Bubble::cellHeightForMessage(raw(ZQCIMMsgItem::kMediaSystem, std::nullopt).get()), 50);
     EXPECT_EQ(Bubble::bubbleSizeForGroupNotFriendMessage(std::string("加个好友")), ui::Size(56 + 96, 46));
-    EXPECT_EQ(Bubble::bubbleSizeforMessage(std::string("你好")), ui::Size(28, 14));
+    EXPECT_EQ(zqtest::roundedRect({{}, Bubble::bubbleSizeforMessage(std::string("你好"))}).size, ui::Size(28, 14));
 }
 
 TEST_F(GroupBubbleSizesTest, CardHeights) {
