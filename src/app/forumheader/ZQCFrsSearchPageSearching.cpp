@@ -13,6 +13,7 @@
 #include "app/search/ZQCSearchPostModel.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/themes/ZQCResColor.h"
+#include "app/uifoundation/ZQCEmotionPromptView.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCAutoLayoutScrollView.h"

@@ -8,6 +8,7 @@
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/TabBarController.h"
 #include "platform/ui/view/PanGestureRecognizer.h"
+#include "platform/ui/view/View.h"
 #include "platform/ui/view/TapGestureRecognizer.h"
 
 #include <cmath>

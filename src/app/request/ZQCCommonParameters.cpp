@@ -15,7 +15,7 @@ namespace ZQCCommonParameters {
 
 namespace {
 
-void setIfPresent(base::Dictionary& params, const char* key, const std::optional<std::string>& value) {
+void setParameterIfPresent(base::Dictionary& params, const char* key, const std::optional<std::string>& value) {
     if (value)
         params.set(key, *value);
 }
@@ -75,20 +75,20 @@ std::shared_ptr<base::Dictionary> build(const ZQCRequestFacts& facts,
     params->set("_client_id", facts.clientId.value_or("0"));
     params->set("_client_type", "1");
     params->set("_client_version", kZQCAppVersion);
-    setIfPresent(*params, "_os_version", facts.osVersion);
-    setIfPresent(*params, "brand", facts.brand);
-    setIfPresent(*params, "brand_type", facts.brandType);
-    setIfPresent(*params, "from", facts.channelId);
-    setIfPresent(*params, "net_type", facts.netType);
+    setParameterIfPresent(*params, "_os_version", facts.osVersion);
+    setParameterIfPresent(*params, "brand", facts.brand);
+    setParameterIfPresent(*params, "brand_type", facts.brandType);
+    setParameterIfPresent(*params, "from", facts.channelId);
+    setParameterIfPresent(*params, "net_type", facts.netType);
     const auto imei = NSStringUtils::md5(facts.macAddress);
-    setIfPresent(*params, "_phone_imei", imei);
-    setIfPresent(*params, "_phone_newimei", NSStringUtils::md5(facts.uniqueId));
+    setParameterIfPresent(*params, "_phone_imei", imei);
+    setParameterIfPresent(*params, "_phone_newimei", NSStringUtils::md5(facts.uniqueId));
     const auto* logoutTicket = callerParams ? callerParams->find(kLogoutTicketKey) : nullptr;
     if (logoutTicket && logoutTicket->string())
         params->set("NXUSS", *logoutTicket->string());
     else
-        setIfPresent(*params, "NXUSS", facts.loginTicket);
-    setIfPresent(*params, "cuid", imei && !imei->empty() ? imei : facts.defaultGuid);
+        setParameterIfPresent(*params, "NXUSS", facts.loginTicket);
+    setParameterIfPresent(*params, "cuid", imei && !imei->empty() ? imei : facts.defaultGuid);
     params->set("_timestamp", base::format("%.0f", facts.unixMillis));
     if (facts.keepAlive)
         params->set("ka", "open");

@@ -5,6 +5,7 @@
 #include "app/cells/ZQCChatTextParser.h"
 #include "app/chat/ZQCBigEmojiViewController.h"
 #include "app/chat/ZQCEmojiDetailViewController.h"
+#include "app/chat/ZQCIMChatOpeners.h"
 #include "app/composer/ZQCAccusationViewController.h"
 #include "app/composer/ZQCFontDownloadViewController.h"
 #include "app/database/ZQCDBService.h"
@@ -150,6 +151,10 @@ void registerAreas() {
     });
     // Links and thread pages the forum header opens go through the router and the thread page's command.
     ZQCFrsHeaderLinks::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
+        ZQCRedirector::parseLink(from, link);
+    });
+    // A chat row's share-source link, held to the kinds a message may open, goes through the router.
+    ZQCIMChatOpeners::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
         ZQCRedirector::parseLink(from, link);
     });
     ZQCFrsHeaderLinks::setThreadOpener(
