@@ -308,6 +308,8 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
                                 record.json,     s.server->baseUrl() + PictureHost::kPrefix,
                                 &written};
     context.groups = &s.groups;
+    std::optional<ImConversations::Message> accountWrote;
+    context.accountWrites = &accountWrote;
     std::optional<std::pair<int32_t, std::string>> scripted;
     if (auto& queued = s.scriptedErrors[packet->cmd]; !queued.empty()) {
         scripted = queued.front();
@@ -356,6 +358,8 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
         if (auto notice = ImSamples::readNoticeFor(*written))
             userWrites(*notice);
     }
+    if (accountWrote)
+        userWrites(*accountWrote);
 }
 
 int64_t ImService::userWrites(const ImConversations::Message& message) {
