@@ -18,8 +18,8 @@ namespace {
 using peer::ImChatCommands;
 using peer::ImConversations;
 
-std::shared_ptr<base::Dictionary> answerOf(uint32_t cmd, const std::string& uid, const std::string& data,
-                                           std::optional<ImConversations::Message>* writes = nullptr) {
+std::shared_ptr<base::Dictionary> chatAnswerOf(uint32_t cmd, const std::string& uid, const std::string& data,
+                                               std::optional<ImConversations::Message>* writes = nullptr) {
     auto json = ImChatCommands::answer(cmd, uid, R"({"data": )" + data + "}", writes);
     if (!json)
         return nullptr;
@@ -29,13 +29,13 @@ std::shared_ptr<base::Dictionary> answerOf(uint32_t cmd, const std::string& uid,
     return parsed.dictionary();
 }
 
-int64_t errorOf(const std::shared_ptr<base::Dictionary>& answer) {
+int64_t chatErrorOf(const std::shared_ptr<base::Dictionary>& answer) {
     auto error = answer ? answer->lookup("error").dictionary() : nullptr;
     return error ? error->lookup("errorno").int64Value() : 0;
 }
 
 TEST(ImChatCommands, TheSampleForumsAccountHasATwoLevelMenuOthersNone) {
-    auto menu = answerOf(303006, "30001", R"({"forum_id": 2000000017, "update_time": 5})");
+    auto menu = chatAnswerOf(303006, "30001", R"({"forum_id": 2000000017, "update_time": 5})");
     ASSERT_TRUE(menu);
     auto data = menu->lookup("data").dictionary();
     EXPECT_EQ(data->lookup("has_menu").int64Value(), 1);
@@ -54,7 +54,7 @@ TEST(ImChatCommands, TheSampleForumsAccountHasATwoLevelMenuOthersNone) {
     }
     EXPECT_EQ(subEntries, 5u);
 
-    auto none = answerOf(303006, "30001", R"({"forum_id": 52})");
+    auto none = chatAnswerOf(303006, "30001", R"({"forum_id": 52})");
     EXPECT_EQ(none->lookup("data").dictionary()->lookup("has_menu").int64Value(), 0);
 }
 
@@ -79,9 +79,9 @@ TEST(ImChatCommands, TheMessageActionIsAnsweredByTheAccountInItsChat) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<ImConversations::Message> writes;
-        auto answer = answerOf(208003, c.uid, c.data, &writes);
+        auto answer = chatAnswerOf(208003, c.uid, c.data, &writes);
         ASSERT_TRUE(answer);
-        EXPECT_EQ(errorOf(answer), c.error);
+        EXPECT_EQ(chatErrorOf(answer), c.error);
         ASSERT_EQ(writes.has_value(), c.written != nullptr);
         if (c.written) {
             EXPECT_EQ(writes->groupId, ImConversations::kOfficialAccountGroupId);
@@ -92,7 +92,7 @@ TEST(ImChatCommands, TheMessageActionIsAnsweredByTheAccountInItsChat) {
 }
 
 TEST(ImChatCommands, OnlyAWaitingRequestIsAccepted) {
-    auto accepted = answerOf(304101, "30001", R"({"friend_id": "40009", "st_type": "new_frd"})");
+    auto accepted = chatAnswerOf(304101, "30001", R"({"friend_id": "40009", "st_type": "new_frd"})");
     ASSERT_TRUE(accepted);
     auto info = accepted->lookup("data").dictionary()->lookup("friend_info").dictionary();
     ASSERT_TRUE(info);
@@ -100,25 +100,39 @@ TEST(ImChatCommands, OnlyAWaitingRequestIsAccepted) {
     EXPECT_EQ(info->lookup("user_name").stringOr(), "阿强");
     EXPECT_EQ(info->lookup("key").stringOr(), "A");
     for (const char* other : {"40003", "40004"})
-        EXPECT_EQ(errorOf(answerOf(304101, "30001",
-                                   std::string(R"({"friend_id": ")") + other + R"(", "st_type": "new_frd"})")),
+        EXPECT_EQ(chatErrorOf(chatAnswerOf(304101, "30001",
+                                           std::string(R"({"friend_id": ")") + other + R"(", "st_type": "new_frd"})")),
                   ImChatCommands::kNoRequestCode);
-    EXPECT_EQ(errorOf(answerOf(304101, "30001", R"({"friend_id": "40009"})")), 110001);
-    EXPECT_EQ(errorOf(answerOf(304101, "", R"({"friend_id": "40009", "st_type": "new_frd"})")), 1);
+    EXPECT_EQ(chatErrorOf(chatAnswerOf(304101, "30001", R"({"friend_id": "40009"})")), 110001);
+    EXPECT_EQ(chatErrorOf(chatAnswerOf(304101, "", R"({"friend_id": "40009", "st_type": "new_frd"})")), 1);
 }
 
 TEST(ImChatCommands, ThePrizeOfEachSampleChatGroup) {
-    auto prize = answerOf(103013, "30001", R"({"groupId": 701000})");
+    auto prize = chatAnswerOf(103013, "30001", R"({"groupId": 701000})");
     ASSERT_TRUE(prize);
     EXPECT_EQ(prize->lookup("data").dictionary()->lookup("msgInOneDay").int64Value(), 1);
     EXPECT_TRUE(prize->lookup("data").dictionary()->lookup("prize").dictionary());
-    auto quiet = answerOf(103013, "30001", R"({"groupId": 701001})");
+    auto quiet = chatAnswerOf(103013, "30001", R"({"groupId": 701001})");
     EXPECT_EQ(quiet->lookup("data").dictionary()->lookup("msgInOneDay").int64Value(), 0);
-    auto ended = answerOf(103013, "30001", R"({"groupId": 701300})");
-    EXPECT_EQ(errorOf(ended), ImChatCommands::kPrizeEndedCode);
+    auto ended = chatAnswerOf(103013, "30001", R"({"groupId": 701300})");
+    EXPECT_EQ(chatErrorOf(ended), ImChatCommands::kPrizeEndedCode);
     EXPECT_EQ(ended->lookup("error").dictionary()->lookup("usermsg").stringOr(), ImChatCommands::kPrizeEndedText);
     // The groups service answers its own groups.
     EXPECT_FALSE(ImChatCommands::answer(103013, "30001", R"({"data": {"groupId": 810001}})", nullptr));
+}
+
+TEST(ImChatCommands, ThePartnersLocationAfterTheAccountsOwn) {
+    const std::string at = R"(, "lat": "39.900000", "lng": "116.400000"})";
+    auto shared = chatAnswerOf(205101, "30001", R"({"toUid": "40002")" + at);
+    auto location = shared->lookup("data").dictionary()->lookup("location").dictionary();
+    ASSERT_TRUE(location);
+    EXPECT_EQ(location->lookup("distance").stringOr(), ImChatCommands::kFriendDistance);
+    EXPECT_EQ(location->lookup("isHide").int64Value(), 0);
+    auto hidden = chatAnswerOf(205101, "30001", R"({"toUid": "40003")" + at);
+    EXPECT_EQ(hidden->lookup("data").dictionary()->lookup("location").dictionary()->lookup("isHide").int64Value(), 1);
+    auto none = chatAnswerOf(205101, "30001", R"({"toUid": "40001")" + at);
+    EXPECT_FALSE(none->lookup("data").dictionary()->lookup("location").dictionary());
+    EXPECT_EQ(chatErrorOf(chatAnswerOf(205101, "30001", R"({"toUid": "40002"})")), 110001);
 }
 
 TEST(ImChatCommands, TheSamplesHoldTheFriendBarsPrivateChatsOnTheClock) {

@@ -22,59 +22,59 @@
 
 namespace {
 
-constexpr int32_t kStatType = 2;
+constexpr int32_t kMenuStatType = 2;
 // A broadcast is read only: it shows no menu.
-constexpr int64_t kBroadcastChatType = 5;
+constexpr int64_t kMenuBroadcastChatType = 5;
 
-bool isDecimalId(std::string_view text) {
+bool isMenuDecimalId(std::string_view text) {
     return !text.empty() && text.size() <= 19 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool isTrue(const std::optional<std::string>& flag) {
+bool menuFlagIsTrue(const std::optional<std::string>& flag) {
     if (!flag || flag->empty())
         return false;
     const char first = flag->front();
     return first == 'y' || first == 'Y' || first == 't' || first == 'T' || base::longLongValue(*flag) != 0;
 }
 
-void setText(base::Dictionary& dictionary, const char* key, const std::optional<std::string>& value) {
+void setMenuText(base::Dictionary& dictionary, const char* key, const std::optional<std::string>& value) {
     if (value)
         dictionary.set(key, *value);
 }
 
 // An entry in its answer's own keys, so that the cache reads back through
 // the entry's mapping.
-base::Value entryDictionary(const ZQCForumMenuItem& item) {
+base::Value menuEntryDictionary(const ZQCForumMenuItem& item) {
     auto entry = base::Dictionary::create();
-    setText(*entry, "id", item.menuId);
-    setText(*entry, "forum_id", item.forumId);
-    setText(*entry, "level", item.menuLevel);
-    setText(*entry, "name", item.menuName);
-    setText(*entry, "action_type", item.actionType);
-    setText(*entry, "create_time", item.createTime);
-    setText(*entry, "content", item.menuContent);
+    setMenuText(*entry, "id", item.menuId);
+    setMenuText(*entry, "forum_id", item.forumId);
+    setMenuText(*entry, "level", item.menuLevel);
+    setMenuText(*entry, "name", item.menuName);
+    setMenuText(*entry, "action_type", item.actionType);
+    setMenuText(*entry, "create_time", item.createTime);
+    setMenuText(*entry, "content", item.menuContent);
     if (item.subMenuArray) {
         auto subEntries = base::Array::create();
         for (const auto& value : *item.subMenuArray) {
             if (auto subEntry = value.objectAs<ZQCForumMenuItem>())
-                subEntries->add(entryDictionary(*subEntry));
+                subEntries->add(menuEntryDictionary(*subEntry));
         }
         entry->set("sub_menu", base::Value(subEntries));
     }
     return base::Value(entry);
 }
 
-std::shared_ptr<base::Array> entryDictionaries(const std::shared_ptr<base::Array>& entries) {
+std::shared_ptr<base::Array> menuEntryDictionaries(const std::shared_ptr<base::Array>& entries) {
     auto list = base::Array::create();
     for (size_t i = 0; entries && i < entries->count(); ++i) {
         if (auto entry = (*entries)[i].objectAs<ZQCForumMenuItem>())
-            list->add(entryDictionary(*entry));
+            list->add(menuEntryDictionary(*entry));
     }
     return list;
 }
 
-std::shared_ptr<base::Array> entriesOf(const std::shared_ptr<base::Array>& dictionaries) {
+std::shared_ptr<base::Array> menuEntriesOf(const std::shared_ptr<base::Array>& dictionaries) {
     auto list = base::Array::create();
     for (size_t i = 0; dictionaries && i < dictionaries->count(); ++i) {
         if (auto entry = ZQCBaseItem::initWithData<ZQCForumMenuItem>((*dictionaries)[i]))
@@ -84,7 +84,7 @@ std::shared_ptr<base::Array> entriesOf(const std::shared_ptr<base::Array>& dicti
 }
 
 // The cached "menu" record of the forum account's row.
-std::shared_ptr<base::Dictionary> cachedMenu(const base::Value& row) {
+std::shared_ptr<base::Dictionary> cachedMenuRecord(const base::Value& row) {
     auto values = row.dictionary();
     auto ext2 = values ? ZQCIMDBBaseParser::dictionaryFromData(values->lookup("ext2")) : nullptr;
     return MXPExtension::dictAtPath(ext2, "menu");
@@ -110,7 +110,7 @@ bool ZQCForumMenuController::menuLinkIsAllowed(std::string_view link) {
         return url && !url->host().empty();
     }
     if (kind == "pb")
-        return isDecimalId(rest);
+        return isMenuDecimalId(rest);
     if (kind == "frs")
         return !rest.empty() && rest.size() <= 200 &&
                std::none_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
@@ -118,9 +118,17 @@ bool ZQCForumMenuController::menuLinkIsAllowed(std::string_view link) {
         constexpr std::string_view kGameId = "ZQCGameID=";
         const size_t at = rest.find(kGameId);
         return rest.starts_with("detail") && at != std::string_view::npos &&
-               isDecimalId(rest.substr(at + kGameId.size()));
+               isMenuDecimalId(rest.substr(at + kGameId.size()));
     }
     return false;
+}
+
+std::optional<ZQCForumMenuController::CachedMenu> ZQCForumMenuController::readCachedMenu(const base::Value& row) {
+    auto menu = cachedMenuRecord(row);
+    if (!menu)
+        return std::nullopt;
+    return CachedMenu{MXPExtension::stringAtPath(menu, "updateTime"),
+                      menuEntriesOf(MXPExtension::arrayAtPath(menu, "menuArray"))};
 }
 
 std::shared_ptr<ZQCForumMenuController> ZQCForumMenuController::create(std::weak_ptr<ZQCForumMenuHost> host,
@@ -171,16 +179,15 @@ void ZQCForumMenuController::handleIMDBResult(const base::Value& result,
                                               const std::shared_ptr<base::Dictionary>& userInfo) {
     const auto method = MXPExtension::stringAtPath(userInfo, "method");
     if (method == kHasMenu) {
-        auto menu = cachedMenu(result);
-        auto entries = MXPExtension::arrayAtPath(menu, "menuArray");
-        if (entries && !entries->empty())
+        auto menu = readCachedMenu(result);
+        if (menu && !menu->menuArray->empty())
             handleMenuAfterDBResult(true);
     } else if (method == kGetForumUserItemInForumUserList) {
-        if (chatType_ == kBroadcastChatType)
+        if (chatType_ == kMenuBroadcastChatType)
             return;
-        if (auto menu = cachedMenu(result)) {
-            lastUpdateTime_ = MXPExtension::stringAtPath(menu, "updateTime");
-            menuArray_ = entriesOf(MXPExtension::arrayAtPath(menu, "menuArray"));
+        if (auto menu = readCachedMenu(result)) {
+            lastUpdateTime_ = menu->updateTime;
+            menuArray_ = menu->menuArray;
         }
         bindMenuData();
         getMenu();
@@ -196,7 +203,7 @@ void ZQCForumMenuController::handleMessage(const std::shared_ptr<ZQCMessageData>
         return;
     }
     if (message->messageType == kMenuMessageCommand) {
-        ZQCNewStatisticLogService::sharedInstance()->logStat("service_get_msg", kStatType);
+        ZQCNewStatisticLogService::sharedInstance()->logStat("service_get_msg", kMenuStatType);
         return;
     }
     if (message->messageType == kMenuCommand)
@@ -211,7 +218,7 @@ void ZQCForumMenuController::handleMenuAnswer(const std::shared_ptr<ZQCForumMenu
         return;
     forumMenuIDL_ = answer;
     auto record = base::Dictionary::create();
-    if (isTrue(answer->hasMenu)) {
+    if (menuFlagIsTrue(answer->hasMenu)) {
         const bool newer =
             answer->updateTime && !answer->updateTime->empty() &&
             (!lastUpdateTime_ || base::longLongValue(*lastUpdateTime_) < base::longLongValue(*answer->updateTime));
@@ -223,7 +230,7 @@ void ZQCForumMenuController::handleMenuAnswer(const std::shared_ptr<ZQCForumMenu
         lastUpdateTime_ = answer->updateTime;
         bindMenuData();
         record->set("updateTime", *answer->updateTime);
-        record->set("menuArray", base::Value(entryDictionaries(menuArray_)));
+        record->set("menuArray", base::Value(menuEntryDictionaries(menuArray_)));
     } else {
         menuArray_ = answer->parentMenu ? answer->parentMenu : base::Array::create();
         bindMenuData();
@@ -250,7 +257,7 @@ void ZQCForumMenuController::handleMenuCommandWithMenuItem(const std::shared_ptr
     if (action == "1") {
         if (!content || content->empty())
             return;
-        ZQCNewStatisticLogService::sharedInstance()->logStat("service_get_page", kStatType);
+        ZQCNewStatisticLogService::sharedInstance()->logStat("service_get_page", kMenuStatType);
         // Menu contents come from the account's server, but only the kinds
         // the redirector may take from content leave the menu.
         if (!menuLinkIsAllowed(*content)) {
@@ -260,16 +267,16 @@ void ZQCForumMenuController::handleMenuCommandWithMenuItem(const std::shared_ptr
         if (auto host = host_.lock())
             host->openMenuLink(*content);
     } else if (action == "2") {
-        ZQCNewStatisticLogService::sharedInstance()->logStat("service_bt_ck", kStatType);
+        ZQCNewStatisticLogService::sharedInstance()->logStat("service_bt_ck", kMenuStatType);
         sendMenuMessage(item);
     }
 }
 
 void ZQCForumMenuController::sendMenuMessage(const std::shared_ptr<ZQCForumMenuItem>& item) {
     auto input = base::Dictionary::create();
-    setText(*input, "rid", item->menuId);
-    setText(*input, "user_id", ZQCAccountSettings::sharedSettings()->getUserUID());
-    setText(*input, "forum_id", item->forumId);
+    setMenuText(*input, "rid", item->menuId);
+    setMenuText(*input, "user_id", ZQCAccountSettings::sharedSettings()->getUserUID());
+    setMenuText(*input, "forum_id", item->forumId);
     ZQCMessageCenter::sharedInstance()->sendMessage(kMenuMessageCommand, 0, base::Value(input), base::weakFrom(*this));
     ZQCProgressHUD::showWithStatus(kReceivingText);
 }

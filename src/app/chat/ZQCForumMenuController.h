@@ -70,6 +70,15 @@ public:
     // game detail links with checked ids; nothing else.
     static bool menuLinkIsAllowed(std::string_view link);
 
+    // The menu cached in the forum account's row ("ext2"), as another run
+    // left it; nothing when the row holds no "menu".
+    struct CachedMenu {
+        std::optional<std::string> updateTime;
+        // ZQCForumMenuItem entries.
+        std::shared_ptr<base::Array> menuArray;
+    };
+    static std::optional<CachedMenu> readCachedMenu(const base::Value& row);
+
     static std::shared_ptr<ZQCForumMenuController> create(std::weak_ptr<ZQCForumMenuHost> host,
                                                           std::optional<std::string> forumId, int64_t chatType);
 

@@ -15,41 +15,45 @@
 #include "platform/ui/view/Screen.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
-constexpr double kListMinWidth = 100;
-constexpr double kListPadding = 18;
-constexpr double kScreenMargin = 5;
+constexpr double kMenuListMinWidth = 100;
+constexpr double kMenuListPadding = 18;
+constexpr double kMenuScreenMargin = 5;
 
-double screenWidth() {
+double menuScreenWidth() {
     return static_cast<double>(Resolutions::currentDeviceResolutionWidth());
 }
 
-double screenHeight() {
+double menuScreenHeight() {
     return static_cast<double>(Resolutions::currentDeviceResolutionHeight());
 }
 
 // Where the bar and the input bar stand when shown.
-double barTop() {
-    return screenHeight() - 108;
+double menuBarTop() {
+    return menuScreenHeight() - 108;
 }
 
-void setTop(ui::View& view, double top) {
+void setMenuViewTop(ui::View& view, double top) {
     auto frame = view.frame();
     frame.origin.y = top;
     view.setFrame(frame);
 }
 
-bool hasSubEntries(const ZQCForumMenuItem& item) {
+bool menuHasSubEntries(const ZQCForumMenuItem& item) {
     return item.subMenuArray && !item.subMenuArray->empty();
 }
 
-std::shared_ptr<ui::Button> pictureButton(const ui::Rect& frame, const char* picture) {
+std::shared_ptr<ui::Button> menuPictureButton(const ui::Rect& frame, const char* picture,
+                                              std::function<void()> action) {
     auto button = ui::Button::create(ui::ButtonType::Custom, frame);
     const auto image = ZQCSkinImage::imageForKey(picture);
     button->setImage(image, ui::ControlState::Normal);
     button->setImage(image, ui::ControlState::Highlighted);
+    button->addTarget([action = std::move(action)](ui::Control&, const ui::Event&) { action(); },
+                      ui::ControlEvent::TouchUpInside);
     return button;
 }
 
@@ -69,17 +73,11 @@ void ZQCForumMenuController::adjustUI(bool menuLayout) {
         return;
     host->layoutInputBar(menuLayout);
     if (menuLayout) {
-        if (!showMenuButton_) {
-            showMenuButton_ = pictureButton({9, 10, 26, 31}, "btn_bottombar_keyboard_below");
-            showMenuButton_->addTarget(
-                [weak = base::weakFrom(*this)](ui::Control&, const ui::Event&) {
-                    if (auto self = weak.lock())
-                        self->showMenu();
-                },
-                ui::ControlEvent::TouchUpInside);
-        }
+        if (!showMenuButton_)
+            showMenuButton_ = menuPictureButton({9, 10, 26, 31}, "btn_bottombar_keyboard_below",
+                                                base::bindWeak(*this, &ZQCForumMenuController::showMenu));
         container->addSubview(showMenuButton_);
-        setTop(*container, screenHeight());
+        setMenuViewTop(*container, menuScreenHeight());
         container->setHidden(true);
         return;
     }
@@ -87,7 +85,7 @@ void ZQCForumMenuController::adjustUI(bool menuLayout) {
         showMenuButton_->removeFromSuperview();
         showMenuButton_.reset();
     }
-    setTop(*container, barTop());
+    setMenuViewTop(*container, menuBarTop());
     container->setHidden(false);
 }
 
@@ -97,7 +95,7 @@ void ZQCForumMenuController::addMenuView() {
     if (!view)
         return;
     if (!menuView_) {
-        menuView_ = ui::View::create({0, barTop(), view->frame().width(), kBarHeight});
+        menuView_ = ui::View::create({0, menuBarTop(), view->frame().width(), kBarHeight});
         menuView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("C"));
         view->addSubview(menuView_);
     }
@@ -105,17 +103,11 @@ void ZQCForumMenuController::addMenuView() {
     const auto subviews = menuView_->subviews();
     for (const auto& subview : subviews)
         subview->removeFromSuperview();
-    if (!showKeyboardButton_) {
-        showKeyboardButton_ = pictureButton({6, 8, 32, 27}, "btn_bottombar_keyboard_above");
-        showKeyboardButton_->addTarget(
-            [weak = base::weakFrom(*this)](ui::Control&, const ui::Event&) {
-                if (auto self = weak.lock())
-                    self->showKeyboard();
-            },
-            ui::ControlEvent::TouchUpInside);
-    }
+    if (!showKeyboardButton_)
+        showKeyboardButton_ = menuPictureButton({6, 8, 32, 27}, "btn_bottombar_keyboard_above",
+                                                base::bindWeak(*this, &ZQCForumMenuController::showKeyboard));
     menuView_->addSubview(showKeyboardButton_);
-    auto line = ui::View::create({0, 0, screenWidth(), ui::Screen::main().hairline()});
+    auto line = ui::View::create({0, 0, menuScreenWidth(), ui::Screen::main().hairline()});
     line->setBackgroundColor(ZQCResColor::contColorForKey("D"));
     menuView_->addSubview(line);
 }
@@ -133,7 +125,7 @@ void ZQCForumMenuController::bindMenuData() {
         return;
     menuView_->setHidden(false);
     const auto count = static_cast<int64_t>(menuArray_->count());
-    menuItemWidth_ = (static_cast<int64_t>(screenWidth()) - static_cast<int64_t>(kBarLead)) / count;
+    menuItemWidth_ = (static_cast<int64_t>(menuScreenWidth()) - static_cast<int64_t>(kBarLead)) / count;
     const auto width = static_cast<double>(menuItemWidth_);
     for (int64_t i = 0; i < count; ++i) {
         auto entry =
@@ -166,7 +158,7 @@ void ZQCForumMenuController::tapMenuItem(bool open, int32_t index) {
             },
             [entry, item](bool) {
                 if (auto view = entry.lock())
-                    view->showOpen(item && hasSubEntries(*item));
+                    view->showOpen(item && menuHasSubEntries(*item));
             });
         return;
     }
@@ -186,7 +178,7 @@ void ZQCForumMenuController::showSubMenuByIndex(int32_t index, const std::shared
     updateMenuStatus(item);
     if (!item)
         return;
-    if (!hasSubEntries(*item)) {
+    if (!menuHasSubEntries(*item)) {
         handleMenuCommandWithMenuItem(item, item->menuContent);
         return;
     }
@@ -198,17 +190,17 @@ void ZQCForumMenuController::showSubMenuByIndex(int32_t index, const std::shared
     const auto entries = static_cast<double>(item->subMenuArray->count());
     const auto entryWidth = static_cast<double>(menuItemWidth_);
     ui::Rect frame{(entryWidth - width) / 2 + kBarLead + static_cast<double>(index) * entryWidth,
-                   screenHeight() - 114 - ZQCForumSubMenuView::kEntryHeight * entries, width,
+                   menuScreenHeight() - 114 - ZQCForumSubMenuView::kEntryHeight * entries, width,
                    ZQCForumSubMenuView::kEntryHeight * entries + 6};
     auto list = ZQCForumSubMenuView::initWithFrame(frame);
     list->setParentViewController(base::weakFrom(*this));
     list->bindData(item->subMenuArray, index, menuItemWidth_);
     view->addSubview(list);
     // Inside the screen.
-    if (frame.maxX() > screenWidth() - kScreenMargin)
-        frame.origin.x = screenWidth() - kScreenMargin - width;
+    if (frame.maxX() > menuScreenWidth() - kMenuScreenMargin)
+        frame.origin.x = menuScreenWidth() - kMenuScreenMargin - width;
     else if (frame.x() <= 0)
-        frame.origin.x = kScreenMargin;
+        frame.origin.x = kMenuScreenMargin;
     list->setFrame(frame);
 }
 
@@ -230,24 +222,24 @@ void ZQCForumMenuController::updateMenuStatus(const std::shared_ptr<ZQCForumMenu
     if (!item)
         return;
     const std::string level = item->menuLevel.value_or("");
-    if (level == "2" || (level == "1" && hasSubEntries(*item)))
+    if (level == "2" || (level == "1" && menuHasSubEntries(*item)))
         removeSubMenu();
 }
 
 double ZQCForumMenuController::calculateSubMenuItemWidth(const std::shared_ptr<base::Array>& items) const {
     if (!items || items->empty())
-        return kListMinWidth;
+        return kMenuListMinWidth;
     const auto font = ui::Font::systemFont(ZQCForumSubMenuItemView::kTitleFontSize);
     double widest = 0;
     for (const auto& value : *items) {
         if (auto item = value.objectAs<ZQCForumMenuItem>())
             widest = std::max(widest, calculateStringWidth(item->menuName.value_or(""), font));
     }
-    return std::max(widest + kListPadding, kListMinWidth);
+    return std::max(widest + kMenuListPadding, kMenuListMinWidth);
 }
 
 double ZQCForumMenuController::calculateStringWidth(const std::string& text, const ui::Font& font) {
-    return ui::TextEngine::current()->sizeOfText(text, font, {screenWidth(), 0}).width;
+    return ui::TextEngine::current()->sizeOfText(text, font, {menuScreenWidth(), 0}).width;
 }
 
 void ZQCForumMenuController::showMenu() {
@@ -259,8 +251,8 @@ void ZQCForumMenuController::showMenu() {
         kSwitchDuration,
         [host, container, bar = menuView_] {
             host->hideKeyBoardView();
-            setTop(*container, screenHeight());
-            setTop(*bar, barTop());
+            setMenuViewTop(*container, menuScreenHeight());
+            setMenuViewTop(*bar, menuBarTop());
         },
         [container, bar = menuView_](bool) {
             container->setHidden(true);
@@ -277,8 +269,8 @@ void ZQCForumMenuController::showKeyboard() {
     ui::ViewAnimation::animate(
         kSwitchDuration,
         [container, bar = menuView_] {
-            setTop(*bar, screenHeight());
-            setTop(*container, barTop());
+            setMenuViewTop(*bar, menuScreenHeight());
+            setMenuViewTop(*container, menuBarTop());
         },
         [container, bar = menuView_](bool) {
             bar->setHidden(true);

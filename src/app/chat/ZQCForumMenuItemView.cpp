@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kArrowSide = 9;
-constexpr double kArrowGap = 5;
+constexpr double kMenuArrowSide = 9;
+constexpr double kMenuArrowGap = 5;
 
 } // namespace
 
@@ -28,11 +28,11 @@ ZQCForumMenuItemView::ZQCForumMenuItemView(const ui::Rect& frame) : ui::View(fra
 void ZQCForumMenuItemView::setupUI() {
     const double width = frame().width();
     const double height = frame().height();
-    arrowImageView_ = ui::ImageView::create({9, 17, kArrowSide, kArrowSide});
+    arrowImageView_ = ui::ImageView::create({9, 17, kMenuArrowSide, kMenuArrowSide});
     arrowImageView_->setImage(ZQCSkinImage::imageForKey("icon_bottombar_arrow_n"));
     addSubview(arrowImageView_);
 
-    menuItemNameLabel_ = ui::Label::create({arrowImageView_->frame().maxX() + kArrowGap, 0, width, height});
+    menuItemNameLabel_ = ui::Label::create({arrowImageView_->frame().maxX() + kMenuArrowGap, 0, width, height});
     menuItemNameLabel_->setFont(ui::Font::systemFont(kNameFontSize));
     menuItemNameLabel_->setTextAlignment(ui::TextAlignment::Center);
     menuItemNameLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
@@ -63,7 +63,7 @@ void ZQCForumMenuItemView::bindDataWithMenuItem(const std::shared_ptr<ZQCForumMe
         arrow.origin.x = (width - (textWidth + 14)) / 2;
     }
     arrowImageView_->setFrame(arrow);
-    label.origin.x = arrow.maxX() + kArrowGap;
+    label.origin.x = arrow.maxX() + kMenuArrowGap;
     menuItemNameLabel_->setFrame(label);
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool isFriendState(const std::optional<std::string>& status) {
+bool isFriendshipState(const std::optional<std::string>& status) {
     return status == "2" || status == "4";
 }
 
@@ -93,7 +93,7 @@ void ZQCFriendStatusControl::statusChanged(const base::Notification& notificatio
 
 void ZQCFriendStatusControl::chageFriendStatus() {
     auto delegate = delegate_.lock();
-    if (isFriendState(friendItem_->userStatus)) {
+    if (isFriendshipState(friendItem_->userStatus)) {
         if (delegate)
             delegate->hideFriendStatusView();
         return;

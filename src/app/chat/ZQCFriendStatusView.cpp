@@ -13,11 +13,11 @@
 
 namespace {
 
-double screenWidth() {
+double friendBarWidth() {
     return static_cast<double>(Resolutions::currentDeviceResolutionWidth());
 }
 
-std::shared_ptr<ui::Label> barLabel(const ui::Rect& frame, double fontSize, const char* colourKey) {
+std::shared_ptr<ui::Label> friendBarLabel(const ui::Rect& frame, double fontSize, const char* colourKey) {
     auto label = ui::Label::create(frame);
     label->setFont(ui::Font::systemFont(fontSize));
     label->setTextColor(ZQCResColor::contColorForKey(colourKey));
@@ -25,7 +25,7 @@ std::shared_ptr<ui::Label> barLabel(const ui::Rect& frame, double fontSize, cons
     return label;
 }
 
-std::shared_ptr<const ui::Image> buttonImage(const char* key) {
+std::shared_ptr<const ui::Image> friendBarButtonImage(const char* key) {
     return MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey(key), {5, 2, 5, 2});
 }
 
@@ -37,28 +37,28 @@ std::shared_ptr<ZQCFriendStatusView> ZQCFriendStatusView::create() {
     return view;
 }
 
-ZQCFriendStatusView::ZQCFriendStatusView() : ui::View({0, 0, screenWidth(), kHeight}) {
+ZQCFriendStatusView::ZQCFriendStatusView() : ui::View({0, 0, friendBarWidth(), kHeight}) {
 }
 
 void ZQCFriendStatusView::setupSubviews() {
-    const double width = screenWidth();
+    const double width = friendBarWidth();
     setBackgroundColor(ZQCResColor::colorForKey("F", ZQCResColor::ColorType::BackgroundLine, 0.95));
 
-    askLabel_ = barLabel({15, 8, width - 93, 16}, 14, "F");
+    askLabel_ = friendBarLabel({15, 8, width - 93, 16}, 14, "F");
     addSubview(askLabel_);
-    descLabel_ = barLabel({15, askLabel_->frame().maxY() + 4, width - 103, 14}, 12, "D");
+    descLabel_ = friendBarLabel({15, askLabel_->frame().maxY() + 4, width - 103, 14}, 12, "D");
     addSubview(descLabel_);
 
     operateBtn_ = ui::Button::create(ui::ButtonType::Custom, {width - 78, 8, 70, 30});
-    operateBtn_->setBackgroundImage(buttonImage("btn_input_add_n"), ui::ControlState::Normal);
-    operateBtn_->setBackgroundImage(buttonImage("btn_input_add_s"), ui::ControlState::Highlighted);
+    operateBtn_->setBackgroundImage(friendBarButtonImage("btn_input_add_n"), ui::ControlState::Normal);
+    operateBtn_->setBackgroundImage(friendBarButtonImage("btn_input_add_s"), ui::ControlState::Highlighted);
     operateBtn_->setTitleColor(ZQCResColor::contColorForKey("I"), ui::ControlState::Normal);
     operateBtn_->titleLabel()->setFont(ui::Font::systemFont(13));
     // The button belongs to the bar, so the bar outlives its action.
     operateBtn_->addTarget([this](ui::Control&, const ui::Event&) { tapOperate(); }, ui::ControlEvent::TouchUpInside);
     addSubview(operateBtn_);
 
-    waitingLabel_ = barLabel({width - 85, 8, 70, 30}, 14, "D");
+    waitingLabel_ = friendBarLabel({width - 85, 8, 70, 30}, 14, "D");
     waitingLabel_->setText("等待中");
     waitingLabel_->setTextAlignment(ui::TextAlignment::Right);
     waitingLabel_->setHidden(true);

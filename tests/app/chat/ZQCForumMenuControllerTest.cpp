@@ -37,7 +37,7 @@ namespace {
 
 using zqtest::runUntil;
 
-const std::string kForumId = std::to_string(peer::ImChatCommands::kMenuForumId);
+const std::string kSampleMenuForumId = std::to_string(peer::ImChatCommands::kMenuForumId);
 
 // The forum account's chat as the menu sees it.
 class MenuScreen : public base::SharedRoot, public ZQCForumMenuHost {
@@ -61,11 +61,11 @@ public:
     std::vector<std::string> links;
 };
 
-std::shared_ptr<ZQCForumMenuItem> entry(const std::string& id, const std::string& name, const std::string& level,
-                                        const std::string& action, const std::string& content = {}) {
+std::shared_ptr<ZQCForumMenuItem> menuEntry(const std::string& id, const std::string& name, const std::string& level,
+                                            const std::string& action, const std::string& content = {}) {
     auto item = std::make_shared<ZQCForumMenuItem>();
     item->menuId = id;
-    item->forumId = kForumId;
+    item->forumId = kSampleMenuForumId;
     item->menuLevel = level;
     item->menuName = name;
     item->actionType = action;
@@ -73,18 +73,19 @@ std::shared_ptr<ZQCForumMenuItem> entry(const std::string& id, const std::string
     return item;
 }
 
-std::shared_ptr<ZQCForumMenuIDL> answer(const char* hasMenu, const char* updateTime, std::vector<std::string> names) {
+std::shared_ptr<ZQCForumMenuIDL> menuAnswer(const char* hasMenu, const char* updateTime,
+                                            std::vector<std::string> names) {
     auto idl = std::make_shared<ZQCForumMenuIDL>();
     idl->hasMenu = hasMenu;
     if (updateTime)
         idl->updateTime = updateTime;
     idl->parentMenu = base::Array::create();
     for (const auto& name : names)
-        idl->parentMenu->add(base::Value(entry("9", name, "1", "2")));
+        idl->parentMenu->add(base::Value(menuEntry("9", name, "1", "2")));
     return idl;
 }
 
-std::vector<std::string> namesOf(const std::shared_ptr<base::Array>& entries) {
+std::vector<std::string> menuNamesOf(const std::shared_ptr<base::Array>& entries) {
     std::vector<std::string> names;
     for (size_t i = 0; entries && i < entries->count(); ++i) {
         if (auto item = (*entries)[i].objectAs<ZQCForumMenuItem>())
@@ -120,18 +121,18 @@ protected:
     // The cached record of the forum account's row: version and names;
     // nothing without a "menu".
     std::optional<std::pair<std::string, std::vector<std::string>>> cached() {
-        auto rows = store_.rows(ZQCIMDB::kForumUserList, base::Dictionary::create({{"uid", kForumId}}));
+        auto rows = store_.rows(ZQCIMDB::kForumUserList, base::Dictionary::create({{"uid", kSampleMenuForumId}}));
         if (rows.empty())
             return std::nullopt;
         auto ext2 = ZQCIMDBBaseParser::dictionaryFromData(rows.front()->lookup("ext2"));
         auto menu = ext2 ? ext2->lookup("menu").dictionary() : nullptr;
         if (!menu)
             return std::nullopt;
-        return std::make_pair(menu->lookup("updateTime").stringOr(), namesOf(menu->lookup("menuArray").array()));
+        return std::make_pair(menu->lookup("updateTime").stringOr(), menuNamesOf(menu->lookup("menuArray").array()));
     }
     void cacheMenu(const std::string& version, const std::vector<std::string>& names) {
-        auto menu = ZQCForumMenuController::create(screen_, kForumId, 4);
-        menu->handleMenuAnswer(answer("1", version.c_str(), names));
+        auto menu = ZQCForumMenuController::create(screen_, kSampleMenuForumId, 4);
+        menu->handleMenuAnswer(menuAnswer("1", version.c_str(), names));
         settle();
     }
     // Writes go before a later question at the same priority.
@@ -156,24 +157,31 @@ protected:
     }
     // The menu of the sample forum's account, as the chat opens it.
     void openChat() {
-        menu_ = ZQCForumMenuController::create(screen_, kForumId, 4);
+        menu_ = ZQCForumMenuController::create(screen_, kSampleMenuForumId, 4);
         const size_t asked = requestsOf(303006).size();
         menu_->setupUI();
         ASSERT_TRUE(runUntil([&] { return requestsOf(303006).size() > asked; }));
         ASSERT_TRUE(runUntil([&] { return menu_->forumMenuIDL() != nullptr; }));
         settle();
     }
+    // A finger down and up on the view's middle (the peer's traffic keeps
+    // these tests on the real clock, so the finger does not rest).
     void tap(const ui::View& view) {
         const auto frame = view.convertRectToView(view.bounds(), nullptr);
-        touches_.tap({frame.midX(), frame.midY()});
+        auto touch = touches_.touchDown({frame.midX(), frame.midY()});
+        ASSERT_TRUE(touch);
+        touches_.touchUp(touch);
     }
     // Taps and lets the switch's animation end.
     void tapAndSettle(const ui::View& view) {
         tap(view);
         zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
     }
+    // The names on the bar; none while it is hidden.
     std::vector<std::string> shownNames() const {
         std::vector<std::string> names;
+        if (!menu_->menuView() || menu_->menuView()->isHidden())
+            return names;
         for (const auto& view : menu_->menuItemViews())
             names.push_back(view->menuItemNameLabel()->text());
         return names;
@@ -219,12 +227,12 @@ TEST_F(ZQCForumMenuControllerTest, AMenuAnswerReplacesTheCacheOnlyWhenItIsNewer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         store_.onQueue([](ZQCIMDB& db) {
-            db.delRowInTable(ZQCIMDB::kForumUserList, *base::Dictionary::create({{"uid", kForumId}}));
+            db.delRowInTable(ZQCIMDB::kForumUserList, *base::Dictionary::create({{"uid", kSampleMenuForumId}}));
             db.sync();
         });
         if (c.cachedVersion)
             cacheMenu(c.cachedVersion, {"旧"});
-        menu_ = ZQCForumMenuController::create(screen_, kForumId, 4);
+        menu_ = ZQCForumMenuController::create(screen_, kSampleMenuForumId, 4);
         const size_t asked = requestsOf(303006).size();
         menu_->loadMenuFromCache();
         ASSERT_TRUE(runUntil([&] { return requestsOf(303006).size() > asked; }));
@@ -233,7 +241,7 @@ TEST_F(ZQCForumMenuControllerTest, AMenuAnswerReplacesTheCacheOnlyWhenItIsNewer)
         EXPECT_EQ(sent->lookup("update_time").hasValue(), c.cachedVersion != nullptr);
         EXPECT_EQ(menu_->lastUpdateTime(),
                   c.cachedVersion ? std::optional<std::string>(c.cachedVersion) : std::nullopt);
-        menu_->handleMenuAnswer(answer(c.hasMenu, c.version, c.answered));
+        menu_->handleMenuAnswer(menuAnswer(c.hasMenu, c.version, c.answered));
         settle();
         EXPECT_EQ(shownNames(), c.shown);
         EXPECT_EQ(menu_->menuView() && !menu_->menuView()->isHidden(), !c.shown.empty());
@@ -271,7 +279,7 @@ TEST_F(ZQCForumMenuControllerTest, TheAccountsMenuLoadsIsCachedAndAsksWithItsVer
     // Sub-entries come back from the cache too.
     auto first = (*menu_->menuArray())[0].objectAs<ZQCForumMenuItem>();
     ASSERT_TRUE(first && first->subMenuArray);
-    EXPECT_EQ(namesOf(first->subMenuArray), (std::vector<std::string>{"吧规", "申诉入口"}));
+    EXPECT_EQ(menuNamesOf(first->subMenuArray), (std::vector<std::string>{"吧规", "申诉入口"}));
 }
 
 TEST_F(ZQCForumMenuControllerTest, TheTwoLevelsThroughTouches) {
@@ -326,7 +334,7 @@ TEST_F(ZQCForumMenuControllerTest, TheTwoLevelsThroughTouches) {
     auto data = lastData(208003);
     EXPECT_EQ(data->lookup("rid").int64Value(), peer::ImChatCommands::kDailyEntryId);
     EXPECT_EQ(data->lookup("user_id").stringOr(), "30001");
-    EXPECT_EQ(data->lookup("forum_id").stringOr(), kForumId);
+    EXPECT_EQ(data->lookup("forum_id").stringOr(), kSampleMenuForumId);
     ASSERT_TRUE(runUntil([] { return ZQCProgressHUD::current().kind == ZQCProgressHUD::Kind::Hidden; }));
     // The account's answer is an ordinary message of its chat.
     EXPECT_TRUE(runUntil([&] {
@@ -338,7 +346,7 @@ TEST_F(ZQCForumMenuControllerTest, TheTwoLevelsThroughTouches) {
 TEST_F(ZQCForumMenuControllerTest, TheMessageActionShowsItsSpinnerUntilTheAnswer) {
     openChat();
     im_->setSilent(true);
-    auto appeal = entry(std::to_string(peer::ImChatCommands::kAppealEntryId), "申诉入口", "2", "2");
+    auto appeal = menuEntry(std::to_string(peer::ImChatCommands::kAppealEntryId), "申诉入口", "2", "2");
     menu_->handleMenuCommandWithMenuItem(appeal, std::nullopt);
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner);
     EXPECT_EQ(ZQCProgressHUD::current().text, ZQCForumMenuController::kReceivingText);
@@ -376,12 +384,12 @@ TEST_F(ZQCForumMenuControllerTest, OnlyWebAndCheckedInAppLinksLeaveTheMenu) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
         screen_->links.clear();
-        menu_->handleMenuCommandWithMenuItem(entry("5", "链接", "1", "1", c.link), c.link);
+        menu_->handleMenuCommandWithMenuItem(menuEntry("5", "链接", "1", "1", c.link), c.link);
         EXPECT_EQ(!screen_->links.empty(), c.opened);
     }
     // An empty content does nothing.
     screen_->links.clear();
-    menu_->handleMenuCommandWithMenuItem(entry("5", "链接", "1", "1"), "");
+    menu_->handleMenuCommandWithMenuItem(menuEntry("5", "链接", "1", "1"), "");
     EXPECT_TRUE(screen_->links.empty());
 }
 
@@ -397,7 +405,7 @@ TEST_F(ZQCForumMenuControllerTest, SwitchingBetweenTheMenuAndTheInputBar) {
     EXPECT_EQ(screen_->keyboardHidden, 1);
 
     // A forum without a menu gives the input bar back, without the button.
-    menu_->handleMenuAnswer(answer("0", "1419000001", {}));
+    menu_->handleMenuAnswer(menuAnswer("0", "1419000001", {}));
     EXPECT_TRUE(menu_->menuView()->isHidden());
     EXPECT_FALSE(screen_->container_->isHidden());
     EXPECT_FALSE(menu_->showMenuButton());

@@ -37,7 +37,7 @@ namespace {
 
 using zqtest::runUntil;
 
-class BarOwner : public base::SharedRoot, public ZQCFriendStatusControlDelegate {
+class FriendBarOwner : public base::SharedRoot, public ZQCFriendStatusControlDelegate {
 public:
     void gotoFriendApply() override { calls.push_back("apply"); }
     void hideFriendStatusView() override { calls.push_back("hide"); }
@@ -45,7 +45,7 @@ public:
     std::vector<std::string> calls;
 };
 
-struct BarTexts {
+struct FriendBarTexts {
     std::string ask;
     double askTop;
     std::string desc;
@@ -54,7 +54,7 @@ struct BarTexts {
     bool waiting;
 };
 
-BarTexts textsOf(const ZQCFriendStatusView& bar) {
+FriendBarTexts friendBarTexts(const ZQCFriendStatusView& bar) {
     return {bar.askLabel()->text(),
             bar.askLabel()->frame().y(),
             bar.descLabel()->text(),
@@ -63,8 +63,8 @@ BarTexts textsOf(const ZQCFriendStatusView& bar) {
             !bar.waitingLabel()->isHidden()};
 }
 
-void expectTexts(const ZQCFriendStatusView& bar, const BarTexts& want) {
-    const BarTexts shown = textsOf(bar);
+void expectFriendBarTexts(const ZQCFriendStatusView& bar, const FriendBarTexts& want) {
+    const FriendBarTexts shown = friendBarTexts(bar);
     EXPECT_EQ(shown.ask, want.ask);
     EXPECT_EQ(shown.askTop, want.askTop);
     EXPECT_EQ(shown.desc, want.desc);
@@ -75,10 +75,10 @@ void expectTexts(const ZQCFriendStatusView& bar, const BarTexts& want) {
     EXPECT_EQ(shown.waiting, want.waiting);
 }
 
-const BarTexts kDefault{"是否加为好友", 8, "加为好友开启语音等更多功能", true, "加为好友", false};
-const BarTexts kWaiting{"正在等待对方通过你的好友申请", 15, "", false, "", true};
+const FriendBarTexts kDefaultBar{"是否加为好友", 8, "加为好友开启语音等更多功能", true, "加为好友", false};
+const FriendBarTexts kWaitingBar{"正在等待对方通过你的好友申请", 15, "", false, "", true};
 
-BarTexts requestFrom(const std::string& message) {
+FriendBarTexts requestBar(const std::string& message) {
     return {"他申请添加你为好友", 8, message, true, "通过验证", false};
 }
 
@@ -130,7 +130,11 @@ protected:
     void tapButton() {
         const auto& button = *control_->friendStatusView()->operateBtn();
         const auto frame = button.convertRectToView(button.bounds(), nullptr);
-        touches_.tap({frame.midX(), frame.midY()});
+        // The peer's traffic keeps these tests on the real clock, so the
+        // finger does not rest.
+        auto touch = touches_.touchDown({frame.midX(), frame.midY()});
+        ASSERT_TRUE(touch);
+        touches_.touchUp(touch);
     }
 
     std::vector<peer::ImService::Received> passRequests() const {
@@ -142,7 +146,7 @@ protected:
     }
 
     zqtest::IMStoreTestDB store_;
-    std::shared_ptr<BarOwner> owner_ = std::make_shared<BarOwner>();
+    std::shared_ptr<FriendBarOwner> owner_ = std::make_shared<FriendBarOwner>();
     std::shared_ptr<ZQCFriendStatusControl> control_;
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::ViewController> screen_;
@@ -153,13 +157,13 @@ TEST_F(ZQCFriendStatusControlTest, TheStoredRecordSetsTheBarsTextsButNotItsPlace
     struct Case {
         const char* name;
         const char* status;
-        BarTexts texts;
+        FriendBarTexts texts;
     };
     const Case cases[] = {
-        {"no record", nullptr, kDefault},
-        {"the peer asked", "1", requestFrom("想加你为好友")},
-        {"the account waits", "3", kWaiting},
-        {"asked and refused", "0", kDefault},
+        {"no record", nullptr, kDefaultBar},
+        {"the peer asked", "1", requestBar("想加你为好友")},
+        {"the account waits", "3", kWaitingBar},
+        {"asked and refused", "0", kDefaultBar},
     };
     int peer = 50001;
     for (const auto& c : cases) {
@@ -168,7 +172,7 @@ TEST_F(ZQCFriendStatusControlTest, TheStoredRecordSetsTheBarsTextsButNotItsPlace
         if (c.status)
             storeRecord(uid, c.status, "想加你为好友");
         open(uid);
-        expectTexts(*control_->friendStatusView(), c.texts);
+        expectFriendBarTexts(*control_->friendStatusView(), c.texts);
         EXPECT_TRUE(owner_->calls.empty()) << "the chat places the bar";
     }
 }
@@ -185,7 +189,7 @@ TEST_F(ZQCFriendStatusControlTest, AcceptingTheRequestThroughTheButtonStoresTheF
                                                                                    item->userName.value_or(""));
                                                           });
     open(requester);
-    expectTexts(*control_->friendStatusView(), requestFrom("一起去拍日落吧"));
+    expectFriendBarTexts(*control_->friendStatusView(), requestBar("一起去拍日落吧"));
 
     tapButton();
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner);
@@ -217,7 +221,7 @@ TEST_F(ZQCFriendStatusControlTest, ARefusedAcceptShowsTheServersTextAndKeepsTheR
     EXPECT_TRUE(owner_->calls.empty());
     settleStore();
     EXPECT_EQ(store_.text(ZQCIMDB::kNewFriendList, base::Dictionary::create({{"uid", "40011"}}), "ustatus"), "1");
-    expectTexts(*control_->friendStatusView(), requestFrom("路过"));
+    expectFriendBarTexts(*control_->friendStatusView(), requestBar("路过"));
 }
 
 TEST_F(ZQCFriendStatusControlTest, WithoutARequestTheButtonAsksTheChatToOpenTheFriendRequest) {
@@ -250,7 +254,7 @@ TEST_F(ZQCFriendStatusControlTest, FriendEventsWhileTheChatIsOpenMoveTheBar) {
         const char* name;
         std::function<void()> post;
         std::vector<std::string> calls;
-        BarTexts texts;
+        FriendBarTexts texts;
     };
     auto request = std::make_shared<ZQCNewFriendItem>();
     request->userId = "40003";
@@ -263,34 +267,34 @@ TEST_F(ZQCFriendStatusControlTest, FriendEventsWhileTheChatIsOpenMoveTheBar) {
         {"the account asked",
          [&] { center.post(ZQCFriendStatusControl::kChangeNewFriendStatusNotification, change("40003", "3", false)); },
          {"display"},
-         kWaiting},
+         kWaitingBar},
         {"carrying is402Message",
          [&] { center.post(ZQCFriendStatusControl::kChangeNewFriendStatusNotification, change("40003", "4", true)); },
          {},
-         kWaiting},
+         kWaitingBar},
         {"for another user",
          [&] { center.post(ZQCFriendStatusControl::kChangeNewFriendStatusNotification, change("40099", "2", false)); },
          {},
-         kWaiting},
+         kWaitingBar},
         {"a request of another user",
          [&] { center.post(ZQCFriendStatusControl::kGetNewFriendSuccessNotification, other); },
          {},
-         kWaiting},
+         kWaitingBar},
         {"the peer asks",
          [&] { center.post(ZQCFriendStatusControl::kGetNewFriendSuccessNotification, request); },
          {"display"},
-         requestFrom("加个好友吧")},
+         requestBar("加个好友吧")},
         {"now friends",
          [&] { center.post(ZQCFriendStatusControl::kChangeNewFriendStatusNotification, change("40003", "2", false)); },
          {"hide"},
-         requestFrom("加个好友吧")},
+         requestBar("加个好友吧")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         owner_->calls.clear();
         c.post();
         EXPECT_EQ(owner_->calls, c.calls);
-        expectTexts(*control_->friendStatusView(), c.texts);
+        expectFriendBarTexts(*control_->friendStatusView(), c.texts);
     }
 }
 

@@ -132,6 +132,26 @@ std::optional<std::string> prize(const base::Dictionary& data, const std::string
                                                          {"opTime", static_cast<int32_t>(std::time(nullptr))}}))}}));
 }
 
+// The partner's location once the account sent its own: the friend shares
+// it, the stranger hides, others have none.
+std::string location(const base::Dictionary& data, const std::string& uid) {
+    if (uid.empty())
+        return errorAnswer(ImService::kTicketRefusedCode, "用户未登录或登录失败");
+    if (ImAnswers::textOf(data, "lat").empty() || ImAnswers::textOf(data, "lng").empty())
+        return errorAnswer(ImService::kBadRequestCode, "参数错误");
+    const int64_t partner = numberOf(data.lookup("toUid"));
+    if (partner == ImConversations::kFriendUid)
+        return dataAnswer(
+            base::Dictionary::create({{"location", base::Dictionary::create({
+                                                       {"distance", ImChatCommands::kFriendDistance},
+                                                       {"time", static_cast<int64_t>(std::time(nullptr)) - 300},
+                                                       {"isHide", 0},
+                                                   })}}));
+    if (partner == ImSamples::kStrangerUid)
+        return dataAnswer(base::Dictionary::create({{"location", base::Dictionary::create({{"isHide", 1}})}}));
+    return dataAnswer(base::Dictionary::create());
+}
+
 } // namespace
 
 std::optional<std::string> ImChatCommands::answer(uint32_t cmd, const std::string& uid, const std::string& requestJson,
@@ -146,6 +166,8 @@ std::optional<std::string> ImChatCommands::answer(uint32_t cmd, const std::strin
         return passFriend(*data, uid);
     case 103013:
         return prize(*data, uid);
+    case 205101:
+        return location(*data, uid);
     default:
         return std::nullopt;
     }

@@ -14,7 +14,8 @@ namespace peer {
 // (304101) of the users who asked the account in the system events; and
 // the prize query (103013) of the sample chat groups: a prize in the chat
 // group, "not spoken today" in the outing group, an error in the paging
-// group (the groups of ImGroups answer their own).
+// group (the groups of ImGroups answer their own); and the private chat
+// partner's location (205101): the friend's distance, the stranger hidden.
 class ImChatCommands {
 public:
     // The sample forum's official account has the menu; others have none.
@@ -30,6 +31,7 @@ public:
     static constexpr const char* kAppealText = "申诉请发送吧名和帖子链接，吧务会在24小时内处理。";
     static constexpr const char* kDailyText = "今日推荐：晨雾里的西湖 http://forum.example.com/p/3001";
 
+    static constexpr const char* kFriendDistance = "1.2km";
     static constexpr int32_t kPrizeEndedCode = 2230011;
     static constexpr const char* kPrizeEndedText = "彩蛋活动已结束";
 
