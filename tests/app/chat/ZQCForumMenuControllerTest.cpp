@@ -412,6 +412,17 @@ TEST_F(ZQCForumMenuControllerTest, SwitchingBetweenTheMenuAndTheInputBar) {
     EXPECT_EQ(screen_->layouts.back(), false);
 }
 
+TEST_F(ZQCForumMenuControllerTest, AnAnswerForAnAccountThatLeftIsNotKept) {
+    im_->setSilent(true);
+    menu_ = ZQCForumMenuController::create(screen_, kSampleMenuForumId, 4);
+    signIn("30002");
+    menu_->handleMenuAnswer(menuAnswer("1", "100", {"服务"}));
+    settle();
+    EXPECT_FALSE(cached());
+    EXPECT_TRUE(shownNames().empty());
+    EXPECT_FALSE(menu_->forumMenuIDL());
+}
+
 TEST_F(ZQCForumMenuControllerTest, TheMenuOpen) {
     zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
     root_->view()->setBackgroundColor(ui::Color::white(0.95));
