@@ -1,6 +1,7 @@
 // The official forum account's bottom menu: its cache rule, its two levels
 // through touches and its requests, against the peer's sample menu.
 #include "app/chat/ZQCForumMenuController.h"
+#include "app/chat/ChatBarsPeerFixture.h"
 #include "app/chat/ZQCForumMenuItemView.h"
 #include "app/chat/ZQCForumSubMenuItemView.h"
 #include "app/chat/ZQCForumSubMenuView.h"
@@ -96,26 +97,16 @@ std::vector<std::string> menuNamesOf(const std::shared_ptr<base::Array>& entries
     return names;
 }
 
-class ZQCForumMenuControllerTest : public imtest::GroupsPeerFixture {
+class ZQCForumMenuControllerTest : public zqtest::ChatBarsPeerFixture {
 protected:
     void SetUp() override {
-        GroupsPeerFixture::SetUp();
-        ZQCProgressHUD::resetForTesting();
-        signIn("30001");
-        goOnline();
-        window_ = ui::Window::create();
-        root_ = ui::ViewController::create();
-        window_->setRootViewController(root_);
-        window_->makeKeyAndVisible();
+        ChatBarsPeerFixture::SetUp();
         screen_ = std::make_shared<MenuScreen>(root_->view());
     }
     void TearDown() override {
         menu_.reset();
         screen_.reset();
-        root_.reset();
-        window_.reset();
-        ZQCProgressHUD::resetForTesting();
-        GroupsPeerFixture::TearDown();
+        ChatBarsPeerFixture::TearDown();
     }
 
     // The cached record of the forum account's row: version and names;
@@ -141,20 +132,6 @@ protected:
         ZQCIMService::sharedInstance()->getForumUserList(probe, base::Dictionary::create({{"method", "probe"}}));
         ASSERT_TRUE(runUntil([&] { return probe->count > 0; }));
     }
-    std::vector<peer::ImService::Received> requestsOf(uint32_t cmd) const {
-        std::vector<peer::ImService::Received> found;
-        for (const auto& request : im_->received())
-            if (request.cmd == cmd)
-                found.push_back(request);
-        return found;
-    }
-    std::shared_ptr<base::Dictionary> lastData(uint32_t cmd) const {
-        const auto sent = requestsOf(cmd);
-        if (sent.empty())
-            return nullptr;
-        auto request = zqtest::jsonDictionary(sent.back().json);
-        return request ? request->lookup("data").dictionary() : nullptr;
-    }
     // The menu of the sample forum's account, as the chat opens it.
     void openChat() {
         menu_ = ZQCForumMenuController::create(screen_, kSampleMenuForumId, 4);
@@ -163,14 +140,6 @@ protected:
         ASSERT_TRUE(runUntil([&] { return requestsOf(303006).size() > asked; }));
         ASSERT_TRUE(runUntil([&] { return menu_->forumMenuIDL() != nullptr; }));
         settle();
-    }
-    // A finger down and up on the view's middle (the peer's traffic keeps
-    // these tests on the real clock, so the finger does not rest).
-    void tap(const ui::View& view) {
-        const auto frame = view.convertRectToView(view.bounds(), nullptr);
-        auto touch = touches_.touchDown({frame.midX(), frame.midY()});
-        ASSERT_TRUE(touch);
-        touches_.touchUp(touch);
     }
     // Taps and lets the switch's animation end.
     void tapAndSettle(const ui::View& view) {
@@ -195,12 +164,8 @@ protected:
         return entries;
     }
 
-    zqtest::IMStoreTestDB store_;
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::ViewController> root_;
     std::shared_ptr<MenuScreen> screen_;
     std::shared_ptr<ZQCForumMenuController> menu_;
-    ui::TouchInjector touches_;
 };
 
 TEST_F(ZQCForumMenuControllerTest, AMenuAnswerReplacesTheCacheOnlyWhenItIsNewer) {

@@ -1,6 +1,7 @@
 // The private chat's friend bar over the IM store and the peer's 304101:
 // its states, the accept and ask flows through touches, and the friend
 // events that change it while the chat is open.
+#include "app/chat/ChatBarsPeerFixture.h"
 #include "app/chat/ZQCFriendStatusControl.h"
 #include "app/chat/ZQCFriendStatusView.h"
 
@@ -82,24 +83,11 @@ FriendBarTexts requestBar(const std::string& message) {
     return {"他申请添加你为好友", 8, message, true, "通过验证", false};
 }
 
-class ZQCFriendStatusControlTest : public imtest::GroupsPeerFixture {
+class ZQCFriendStatusControlTest : public zqtest::ChatBarsPeerFixture {
 protected:
-    void SetUp() override {
-        GroupsPeerFixture::SetUp();
-        ZQCProgressHUD::resetForTesting();
-        signIn("30001");
-        goOnline();
-        window_ = ui::Window::create();
-        screen_ = ui::ViewController::create();
-        window_->setRootViewController(screen_);
-        window_->makeKeyAndVisible();
-    }
     void TearDown() override {
         control_.reset();
-        screen_.reset();
-        window_.reset();
-        ZQCProgressHUD::resetForTesting();
-        GroupsPeerFixture::TearDown();
+        ChatBarsPeerFixture::TearDown();
     }
 
     // A friendship record as the pull's friend events store it.
@@ -115,7 +103,7 @@ protected:
     void open(const std::string& peerId) {
         control_ = ZQCFriendStatusControl::initWithFriendId(peerId);
         control_->setDelegate(owner_);
-        screen_->view()->addSubview(control_->friendStatusView());
+        root_->view()->addSubview(control_->friendStatusView());
         settleStore();
     }
     // The store answers in order: once a later question is answered, the
@@ -127,30 +115,12 @@ protected:
         ASSERT_TRUE(runUntil([&] { return probe->count > 0; }));
     }
 
-    void tapButton() {
-        const auto& button = *control_->friendStatusView()->operateBtn();
-        const auto frame = button.convertRectToView(button.bounds(), nullptr);
-        // The peer's traffic keeps these tests on the real clock, so the
-        // finger does not rest.
-        auto touch = touches_.touchDown({frame.midX(), frame.midY()});
-        ASSERT_TRUE(touch);
-        touches_.touchUp(touch);
-    }
+    void tapButton() { tap(*control_->friendStatusView()->operateBtn()); }
 
-    std::vector<peer::ImService::Received> passRequests() const {
-        std::vector<peer::ImService::Received> found;
-        for (const auto& request : im_->received())
-            if (request.cmd == 304101)
-                found.push_back(request);
-        return found;
-    }
+    std::vector<peer::ImService::Received> passRequests() const { return requestsOf(304101); }
 
-    zqtest::IMStoreTestDB store_;
     std::shared_ptr<FriendBarOwner> owner_ = std::make_shared<FriendBarOwner>();
     std::shared_ptr<ZQCFriendStatusControl> control_;
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::ViewController> screen_;
-    ui::TouchInjector touches_;
 };
 
 TEST_F(ZQCFriendStatusControlTest, TheStoredRecordSetsTheBarsTextsButNotItsPlace) {
@@ -300,7 +270,7 @@ TEST_F(ZQCFriendStatusControlTest, FriendEventsWhileTheChatIsOpenMoveTheBar) {
 
 TEST_F(ZQCFriendStatusControlTest, TheBarInEachState) {
     zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
-    screen_->view()->setBackgroundColor(ui::Color::white(1));
+    root_->view()->setBackgroundColor(ui::Color::white(1));
     const char* states[] = {"0", "1", "3"};
     double top = 20;
     std::vector<std::shared_ptr<ZQCFriendStatusControl>> bars;
