@@ -9,9 +9,13 @@
 
 #include "peer/im/ImService.h"
 
+#include "mxp/ui/Resolutions.h"
+
 #include "platform/ui/application/ViewController.h"
+#include "platform/ui/view/Screen.h"
 #include "platform/ui/view/TouchInjector.h"
 #include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
 
 #include "support/TestValues.h"
 
@@ -29,6 +33,10 @@ protected:
         ZQCProgressHUD::resetForTesting();
         signIn("30001");
         goOnline();
+        // A pad's screen and no window an earlier test left above this one.
+        ui::Screen::resetForTesting();
+        Resolutions::resetForTesting();
+        ui::WindowList::resetForTesting();
         window_ = ui::Window::create();
         root_ = ui::ViewController::create();
         window_->setRootViewController(root_);
@@ -37,6 +45,7 @@ protected:
     void TearDown() override {
         root_.reset();
         window_.reset();
+        ui::WindowList::resetForTesting();
         ZQCProgressHUD::resetForTesting();
         GroupsPeerFixture::TearDown();
     }

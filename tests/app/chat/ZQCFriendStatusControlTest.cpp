@@ -9,6 +9,7 @@
 #include "app/imstore/ZQCIMDBParser.h"
 #include "app/imstore/ZQCIMService.h"
 #include "app/imtransport/IMGroupsPeerFixture.h"
+#include "app/imtransport/ZQCIMManager.h"
 #include "app/items/ZQCMyFriendItem.h"
 #include "app/items/ZQCNewFriendItem.h"
 #include "app/support/IMStoreTestDB.h"
@@ -179,6 +180,20 @@ TEST_F(ZQCFriendStatusControlTest, AcceptingTheRequestThroughTheButtonStoresTheF
     const auto condition = base::Dictionary::create({{"uid", requester}});
     EXPECT_EQ(store_.text(ZQCIMDB::kNewFriendList, condition, "ustatus"), "2");
     EXPECT_GT(std::stoll(store_.text(ZQCIMDB::kNewFriendList, condition, "utimestamp")), 1418000000);
+}
+
+TEST_F(ZQCFriendStatusControlTest, WithoutTheLongConnectionTheAcceptGoesOverHttp) {
+    const std::string requester = std::to_string(peer::ImChatCommands::kRequesterUid);
+    storeRecord(requester, "1", "一起去拍日落吧");
+    open(requester);
+    // No socket: the model takes HTTP at once.
+    ZQCIMManager::sharedInstance()->resetForTesting();
+    tapButton();
+    ASSERT_TRUE(runUntil([] { return ZQCProgressHUD::current().kind == ZQCProgressHUD::Kind::Success; }))
+        << ZQCProgressHUD::current().text;
+    EXPECT_EQ(server_.requestsTo(peer::ImChatCommands::kPassFriendPath).size(), 1u);
+    EXPECT_TRUE(passRequests().empty());
+    EXPECT_EQ(owner_->calls, std::vector<std::string>{"hide"});
 }
 
 TEST_F(ZQCFriendStatusControlTest, ARefusedAcceptShowsTheServersTextAndKeepsTheRecord) {

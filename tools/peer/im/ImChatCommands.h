@@ -18,6 +18,9 @@ namespace peer {
 // partner's location (205101): the friend's distance, the stranger hidden.
 class ImChatCommands {
 public:
+    // The forum API's path of 304101, for clients without the long connection.
+    static constexpr const char* kPassFriendPath = "/c/r/friend/passFriend";
+    static constexpr uint32_t kPassFriendCommand = 304101;
     // The sample forum's official account has the menu; others have none.
     static constexpr int64_t kMenuForumId = 2000000017;
     static constexpr int64_t kMenuUpdateTime = 1419000000;
