@@ -4,6 +4,7 @@
 // one archived column and as one row. Nothing may crash, and an archive
 // reads only as a dictionary or nothing.
 #include "ScratchFolder.h"
+#include "app/chat/ZQCForumMenuController.h"
 #include "app/imstore/ZQCIMDB.h"
 #include "app/imstore/ZQCIMDBParser.h"
 
@@ -40,9 +41,12 @@ void readEverything(ZQCIMDB& db) {
     for (const char* list : {"zq_group_list", "zq_user_list", "zq_forumuser_list", "zq_newfriend_list"}) {
         ZQCBaseDB::Rows rows;
         db.getMultiRowInTable(list, std::nullopt, base::Dictionary(), 0, rows);
-        for (const auto& row : rows)
+        for (const auto& row : rows) {
             for (const char* column : {"user_info", "last_user_info", "ext", "ext2"})
                 (void)ZQCIMDBBaseParser::dictionaryFromData(row->get(column));
+            // An official account's cached chat menu.
+            (void)ZQCForumMenuController::readCachedMenu(base::Value(row));
+        }
     }
 }
 

@@ -104,6 +104,7 @@ const std::map<int64_t, std::string_view>& imCommandWords() {
         {205001, "CommitPersonalMsg"},
         {205005, "GetOnlineInfo"},
         {205006, "CommitReceivedPmsg"},
+        {205101, "SetLocation"},
         {208002, "QueryHistoryMsg"},
         {208003, "SendMenuMsg"},
         // The groups, their activities and the random chat rooms.

@@ -15,6 +15,7 @@
 #include "peer/StoreCommands.h"
 #include "peer/Server.h"
 #include "peer/TailCommands.h"
+#include "peer/im/ImSamples.h"
 #include "peer/im/ImService.h"
 #include "peer/passport/PassportService.h"
 
@@ -24,10 +25,13 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -133,8 +137,27 @@ int main(int argc, char** argv) {
     std::printf("zequa-peer listening on %s\n", server.baseUrl().c_str());
     std::fflush(stdout);
 
+    // The sample users write on the peer's clock, which runs from the
+    // samples' start with the sandbox, so a person sees them chat.
+    std::atomic<bool> stopping{false};
+    std::thread clock;
+    if (im) {
+        clock = std::thread([&stopping, im] {
+            const auto started = std::chrono::steady_clock::now();
+            while (!stopping) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                const auto ran =
+                    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+                im->setNow(peer::ImSamples::kClockStart + ran.count());
+            }
+        });
+    }
+
     int received = 0;
     sigwait(&stopSignals, &received);
+    stopping = true;
+    if (clock.joinable())
+        clock.join();
     server.stop();
     return 0;
 }

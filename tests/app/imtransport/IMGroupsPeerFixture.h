@@ -40,7 +40,7 @@ class GroupsPeerFixture : public zqtest::ForumPeerFixture {
 protected:
     void SetUp() override {
         ForumPeerFixture::SetUp();
-        im_ = imtest::installPeerIm(server_, 1, {}, imtest::accountOfPrefixedTicket);
+        im_ = imtest::installPeerIm(server_, 1, kSignSuffix, imtest::accountOfPrefixedTicket);
         ASSERT_TRUE(im_);
         ASSERT_TRUE(imtest::connectToPeer(server_, kSignSuffix));
         ZQCIMModelFactory::resetForTesting();

@@ -1,6 +1,7 @@
 #include "peer/im/ImCommands.h"
 
 #include "peer/im/ImAnswers.h"
+#include "peer/im/ImChatCommands.h"
 #include "peer/im/ImGroups.h"
 
 #include "platform/base/Base64.h"
@@ -233,7 +234,6 @@ std::optional<std::string> ImCommands::answer(uint32_t cmd, const Context& conte
     case 1002:
     case 202005:
     case 202101:
-    case 208003:
         return std::string("{}");
     case 202001:
         return commit(context, false);
@@ -258,6 +258,8 @@ std::optional<std::string> ImCommands::answer(uint32_t cmd, const Context& conte
     case 304001:
         return contacts(context);
     default:
+        if (auto chat = ImChatCommands::answer(cmd, context.session.uid, context.requestJson, context.accountWrites))
+            return chat;
         return context.groups ? context.groups->answer(cmd, context.session.uid, context.requestJson) : std::nullopt;
     }
 }

@@ -33,6 +33,9 @@ public:
         std::optional<ImConversations::Message>* written = nullptr;
         // The groups and chat rooms; may be null.
         ImGroups* groups = nullptr;
+        // Where a command puts what an official account writes back to
+        // every reader, the asker included; may be null.
+        std::optional<ImConversations::Message>* accountWrites = nullptr;
     };
     struct OnlineResult {
         // False when the session key does not unwrap: nothing can be

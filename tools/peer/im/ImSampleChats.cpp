@@ -1,7 +1,10 @@
 // The chat samples: a group of every message type for paging, a friend who
-// reads, and users who write on the peer's clock.
+// reads, users who write on the peer's clock, a requester's private chat
+// and a reply digest.
 #include "peer/im/ImRoomSamples.h"
 #include "peer/im/ImSamples.h"
+
+#include "peer/im/ImChatCommands.h"
 
 #include <iterator>
 #include <string>
@@ -83,6 +86,40 @@ void addClockWrites(ImConversations& c) {
                             text("周末一起去拍吧"), 0, 0, ImConversations::kReaderUid, 0, 1});
     c.schedule(start + 30, {ImConversations::kChatGroupId, 0, 1, ImConversations::kWriterUid, "光影行者", 0,
                             text("别忘了带三脚架"), 0, 0});
+    c.schedule(start + 35,
+               {ImConversations::kChatGroupId, 0, 4, ImConversations::kFriendUid, "拍拍", 0, contentOf(4, 0), 0, 0});
+    c.schedule(start + 40, {ImConversations::kChatGroupId, 0, 3, ImConversations::kWriterUid, "光影行者", 0,
+                            contentOf(3, 0), 3, 0});
+    c.schedule(start + 45, {ImConversations::kChatGroupId, 0, 1, ImConversations::kFriendUid, "拍拍", 0,
+                            text("收到#(image_emoticon2) 路线看这里 http://forum.example.com/p/3001"), 0, 0});
+}
+
+// The private chats the friend bar shows over, written on the peer's clock
+// so the pulls of the store samples stay as they are: the user whose friend
+// request waits for the account, and a reply digest from the friend, which a
+// reply notice opened.
+void addPrivateChats(ImConversations& c) {
+    const int64_t start = ImSamples::kClockStart;
+    c.schedule(start + 50, {ImConversations::kPrivateGroupId, 0, 1, ImChatCommands::kRequesterUid, "阿强", 0,
+                            "你好，我是阿强，想加你好友一起拍照", 0, 0, ImConversations::kReaderUid, 0, 0});
+    c.schedule(start + 55,
+               {ImConversations::kPrivateGroupId, 0, 23, ImConversations::kFriendUid, "拍拍", 0,
+                R"([{"type":"0","title":"晨雾里的西湖","content":"拍得真好，用的什么镜头？","fname":"摄影",)"
+                R"("thread_id":"3001","post_id":"9001","replyer":{"id":"40002","name":"拍拍","name_show":"拍拍"}}])",
+                0, 0, ImConversations::kReaderUid, 0, 1});
+    // Then the group goes on talking, a line every half minute.
+    const char* lines[] = {"今天的云很漂亮", "有人带了长焦吗？", "我在湖边的长椅这里", "光线开始变暖了",
+                           "这张怎么样？",   "快看那边的飞鸟",   "收工后去吃宵夜吧",   "下周继续约"};
+    int64_t at = start + 60;
+    for (int round = 0; round < 5; ++round) {
+        for (const char* line : lines) {
+            const bool writer = (at / 30) % 2 == 0;
+            c.schedule(at, {ImConversations::kChatGroupId, 0, 1,
+                            writer ? ImConversations::kWriterUid : ImConversations::kFriendUid,
+                            writer ? "光影行者" : "拍拍", 0, line, 0, 0});
+            at += 30;
+        }
+    }
 }
 
 } // namespace
@@ -91,6 +128,7 @@ void ImSamples::addChatSamples(ImConversations& conversations) {
     addPagingGroup(conversations);
     addClockWrites(conversations);
     ImRoomSamples::addTo(conversations);
+    addPrivateChats(conversations);
 }
 
 std::optional<ImConversations::Message> ImSamples::readNoticeFor(const ImConversations::Message& sent) {

@@ -4,6 +4,7 @@
 #include "peer/PictureHost.h"
 #include "peer/ProtobufCommands.h"
 #include "peer/Server.h"
+#include "peer/im/ImChatCommands.h"
 #include "peer/im/ImCommands.h"
 #include "peer/im/ImCrypto.h"
 #include "peer/im/ImGroups.h"
@@ -186,6 +187,23 @@ std::shared_ptr<ImService> ImService::install(Server& server, Options options) {
                 joined += (joined.empty() ? "" : ",") + url;
             return Response::jsonValue(base::Value(base::Dictionary::create({{"error_code", "0"}, {"urls", joined}})));
         }));
+    // Accepting a friend request over HTTP, when the long connection is not
+    // there to carry it.
+    server.route(ImChatCommands::kPassFriendPath,
+                 ProtobufCommands::serve(state->options.signSuffix, [weak](const ProtobufCommands::Decoded& decoded) {
+                     auto self = weak.lock();
+                     const base::Value parsed = base::Json::parse(decoded.json);
+                     auto data = parsed.dictionary() ? parsed.dictionary()->lookup("data").dictionary() : nullptr;
+                     auto common = data ? data->lookup("common").dictionary() : nullptr;
+                     const std::string ticket = common ? common->lookup("NXUSS").stringOr() : std::string();
+                     std::string uid;
+                     if (self && !ticket.empty() && self->state_->options.accountOfTicket)
+                         uid = self->state_->options.accountOfTicket(ticket).value_or("");
+                     const auto answer = decoded.cmd == ImChatCommands::kPassFriendCommand
+                                             ? ImChatCommands::answer(decoded.cmd, uid, decoded.json, nullptr)
+                                             : std::nullopt;
+                     return answer.value_or(errorJson(kBadRequestCode, "参数错误"));
+                 }));
     // The sandbox's own control: a sample user writes a text.
     server.route(kWritePath, [weak](const Request& request) {
         auto self = weak.lock();
@@ -308,6 +326,8 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
                                 record.json,     s.server->baseUrl() + PictureHost::kPrefix,
                                 &written};
     context.groups = &s.groups;
+    std::optional<ImConversations::Message> accountWrote;
+    context.accountWrites = &accountWrote;
     std::optional<std::pair<int32_t, std::string>> scripted;
     if (auto& queued = s.scriptedErrors[packet->cmd]; !queued.empty()) {
         scripted = queued.front();
@@ -356,6 +376,8 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
         if (auto notice = ImSamples::readNoticeFor(*written))
             userWrites(*notice);
     }
+    if (accountWrote)
+        userWrites(*accountWrote);
 }
 
 int64_t ImService::userWrites(const ImConversations::Message& message) {
