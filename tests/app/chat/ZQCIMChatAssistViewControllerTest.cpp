@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr const char* kApiKey = "speechkey0123456789abcde";
-constexpr const char* kSecret = "speechsecret0123456789abcdefghij";
+constexpr const char* kAssistApiKey = "speechkey0123456789abcde";
+constexpr const char* kAssistSecret = "speechsecret0123456789abcdefghij";
 constexpr const char* kClip = "0123456789abcdef0123456789abcdef";
 constexpr const char* kMissingClip = "fedcba9876543210fedcba9876543210";
 
@@ -30,14 +30,14 @@ class ZQCIMChatAssistViewControllerTest : public zqtest::EmoticonPackFixture {
 protected:
     void SetUp() override {
         EmoticonPackFixture::SetUp();
-        speech_ = peer::SpeechService::install(server_, kApiKey, kSecret);
+        speech_ = peer::SpeechService::install(server_, kAssistApiKey, kAssistSecret);
         ZQCServerConfig::setCurrent(base::Value(base::Dictionary::create({
             {ZQCServerConfig::kForumServerKey, server_.baseUrl()},
             {ZQCServerConfig::kSignSuffixKey, kSignSuffix},
             {ZQCVoiceRecognizer::kTokenServerKey, server_.baseUrl()},
             {ZQCVoiceRecognizer::kRecognitionServerKey, server_.baseUrl()},
-            {ZQCVoiceRecognizer::kApiKeyKey, kApiKey},
-            {ZQCVoiceRecognizer::kSecretKey, kSecret},
+            {ZQCVoiceRecognizer::kApiKeyKey, kAssistApiKey},
+            {ZQCVoiceRecognizer::kSecretKey, kAssistSecret},
         })));
         ZQCVoiceRecognizer::sharedInstance()->resetForTesting();
         ZQCVoicePlayer::resetForTesting();
