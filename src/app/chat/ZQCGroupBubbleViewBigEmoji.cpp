@@ -22,6 +22,7 @@
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 
+#include <array>
 #include <numbers>
 
 namespace {
@@ -32,10 +33,13 @@ constexpr double kFunFrameCycle = 0.5;
 constexpr double kFunRollSeconds = 3;
 constexpr const char* kFunRollAnimationKey = "position";
 
-std::vector<std::shared_ptr<const ui::Image>> funFrames(const char* format) {
+constexpr std::array<const char*, 3> kDiceFrames{"gif_dice1", "gif_dice2", "gif_dice3"};
+constexpr std::array<const char*, 3> kMorraFrames{"img_morra1", "img_morra2", "img_morra3"};
+
+std::vector<std::shared_ptr<const ui::Image>> funFrames(const std::array<const char*, 3>& names) {
     std::vector<std::shared_ptr<const ui::Image>> images;
-    for (int i = 1; i <= 3; ++i)
-        if (auto image = ZQCSkinImage::imageForKey(std::string(format) + std::to_string(i)))
+    for (const char* name : names)
+        if (auto image = ZQCSkinImage::imageForKey(name))
             images.push_back(std::move(image));
     return images;
 }
@@ -135,7 +139,7 @@ void ZQCGroupBubbleView::handleFunEmoji(const std::shared_ptr<ZQCEmoticonInfo>& 
     }
     const bool dice = info->funEmojiType == kFunDice;
     auto roll = placeFunResultView();
-    roll->setAnimationImages(funFrames(dice ? "gif_dice" : "img_morra"));
+    roll->setAnimationImages(funFrames(dice ? kDiceFrames : kMorraFrames));
     roll->setImage(ZQCSkinImage::imageForKey(dice ? "gif_dice1" : "img_morra1"));
     roll->setAnimationDuration(kFunFrameCycle);
     roll->startAnimating();
