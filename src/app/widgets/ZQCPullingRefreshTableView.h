@@ -97,8 +97,10 @@ protected:
     ZQCPullingRefreshTableView(const ui::Rect& frame, ui::TableViewStyle style);
     void contentOffsetDidChange() override;
 
-private:
+    // Builds the header and footer; subclasses' create() calls it once.
     void setUp();
+
+private:
     void contentSizeDidChange(const ui::Size& size);
     // A refresh or load whose delegate is gone can never be ended by it.
     void endLoadsWithoutOwner();

@@ -6,6 +6,7 @@
 #include "peer/Server.h"
 #include "peer/im/ImCommands.h"
 #include "peer/im/ImCrypto.h"
+#include "peer/im/ImGroupCard.h"
 #include "peer/im/ImGroups.h"
 #include "peer/im/ImPacket.h"
 #include "peer/im/ImSamples.h"
@@ -186,6 +187,7 @@ std::shared_ptr<ImService> ImService::install(Server& server, Options options) {
                 joined += (joined.empty() ? "" : ",") + url;
             return Response::jsonValue(base::Value(base::Dictionary::create({{"error_code", "0"}, {"urls", joined}})));
         }));
+    ImGroupCard::install(server, weak, state->options.signSuffix);
     // The sandbox's own control: a sample user writes a text.
     server.route(kWritePath, [weak](const Request& request) {
         auto self = weak.lock();
