@@ -10,19 +10,20 @@
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ZQCNavigationCustomItem.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"
-#include "app/utils/ZQCMainBundle.h"
 #include "app/utils/ZQCWindowSize.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "mxp/core/MXPExtensionString.h"
 #include "mxp/ui/MXPExtensionImageScaling.h"
 #include "mxp/ui/controls/MXPAlertView.h"
 
+#include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/NavigationItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageDecoder.h"
+#include "platform/ui/image/ImageLibrary.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/view/Screen.h"
@@ -106,8 +107,9 @@ std::string ZQCGroupCardViewController::groupPageAddress(const std::string& webH
 }
 
 std::optional<std::string> ZQCGroupCardViewController::defaultPicturePath() {
-    const auto path = ZQCMainBundle::pathForResource("icon_default_group_140@2x", "png");
-    return path ? std::optional<std::string>(path->string()) : std::nullopt;
+    // The picture set renders "icon_default_group_140" as its @2x file.
+    const auto path = ui::ImageLibrary::shared().folder() / (std::string("icon_default_group_140") + "@2x.png");
+    return base::FileManager::exists(path) ? std::optional<std::string>(path.string()) : std::nullopt;
 }
 
 void ZQCGroupCardViewController::viewDidLoad() {

@@ -278,7 +278,9 @@ TEST_F(GroupInviteCardTest, Pictures) {
     auto member = card("810002");
     ZQCIMSettings::sharedInstance()->setApply("810005");
     auto waiting = card("810005");
-    waiting->setFrame({0, 130, 220, 110});
+    // Where a chat bubble would hold them, below the bar.
+    member->setFrame({20, 90, 220, 110});
+    waiting->setFrame({20, 230, 220, 110});
     ASSERT_TRUE(runUntil([&] { return !acceptTitle(*member).empty() && waiting->maskView(); }));
     picture("group-invite-card");
     auto screen = openFromPage("810003", nullptr, "3", "10");

@@ -127,6 +127,9 @@ TEST_F(GroupCardPeerTest, SharingANewGroupLeavesTheWizardForItsCard) {
 }
 
 TEST(GroupCardAddresses, QueryValuesArePercentEncoded) {
+    // The openers' fallback picture is the rendered default group picture.
+    ASSERT_TRUE(Card::defaultPicturePath());
+    EXPECT_TRUE(Card::defaultPicturePath()->ends_with("icon_default_group_140@2x.png"));
     EXPECT_EQ(Card::cardPictureAddress("https://api.example.com", "810002"),
               "https://api.example.com/c/p/groupShareImg?group_id=810002");
     EXPECT_EQ(Card::cardPictureAddress("https://api.example.com", "81&sfc=x"),

@@ -154,6 +154,7 @@ TEST_F(GroupInviteFriendsPeerTest, ARefusedInvitationKeepsThePicks) {
     auto screen = Invite::pushFriendsInviteVCWithGroupDetail(groupRecord("810003"), navigation_, false);
     ASSERT_TRUE(runUntil([&] { return screen->numberOfRows(*screen->tableView(), 0) == 3; }));
     screen->didSelectRow(*screen->tableView(), {0, rowOf(*screen, "11")});
+    picture("group-invite-friends");
     screen->friendsSelectionBar()->confirmButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(runUntil([&] { return hudText() == Invite::kFailedText; }))
         << sentData(Invite::kInviteCommand).size() << " " << hudText();
@@ -164,7 +165,6 @@ TEST_F(GroupInviteFriendsPeerTest, ARefusedInvitationKeepsThePicks) {
                   ->lookup("recordId")
                   .stringOr(sentData(Invite::kInviteCommand)[0]->lookup("recordId").description()),
               "1");
-    picture("group-invite-friends");
 }
 
 } // namespace

@@ -154,6 +154,18 @@ TEST_F(GroupSettingsPeerTest, ReportingSendsTheChosenType) {
     EXPECT_EQ(sent[0]->lookup("reportType").int64Value(), 1);
 }
 
+TEST_F(GroupSettingsPeerTest, AGroupIdBeyondThirtyTwoBitsIsNeverSent) {
+    auto page = Page::pushNavigationController(navigation_, "2147483648", false, std::nullopt, 0, std::nullopt);
+    ASSERT_TRUE(runUntil([&] { return !navigation_->isTransitioning(); }));
+    select(*page, 1);
+    ui::ActionSheet::visibleSheets().back()->tapButton(0);
+    EXPECT_EQ(hudText(), "服务器出错了，过几分钟再来看看吧!");
+    page->actionButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    confirmTopAlert();
+    EXPECT_TRUE(sentData(Page::kReportCommand).empty());
+    EXPECT_TRUE(sentData(Page::kQuitCommand).empty());
+}
+
 TEST_F(GroupSettingsPeerTest, ClearingTellsSuccessOnlyAfterTheStoreDeleted) {
     const std::string group = std::to_string(ImGroups::kOtherGroupId);
     ASSERT_TRUE(store_.insertMessage(
