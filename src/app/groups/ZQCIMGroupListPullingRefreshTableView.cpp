@@ -1,12 +1,16 @@
 #include "app/groups/ZQCIMGroupListPullingRefreshTableView.h"
 
 #include "app/groups/ZQCGroupUserListViewCell.h"
+#include "app/groups/ZQCIMGroupListLoadingRefreshView.h"
 
 std::shared_ptr<ZQCIMGroupListPullingRefreshTableView>
 ZQCIMGroupListPullingRefreshTableView::create(const ui::Rect& frame) {
     auto table = finishCreating(std::shared_ptr<ZQCIMGroupListPullingRefreshTableView>(
         new ZQCIMGroupListPullingRefreshTableView(frame, ui::TableViewStyle::Plain)));
     table->setUp();
+    // The footer as large as the table, placed right below it at first.
+    table->replaceFooterView(
+        ZQCIMGroupListLoadingRefreshView::create({0, frame.height(), frame.width(), frame.height()}));
     return table;
 }
 

@@ -99,6 +99,9 @@ protected:
 
     // Builds the header and footer; subclasses' create() calls it once.
     void setUp();
+    // A footer of the subclass's own in place of the 60-point one, kept
+    // below the end of the content as that one is.
+    void replaceFooterView(std::shared_ptr<LoadingRefreshView> footer);
 
 private:
     void contentSizeDidChange(const ui::Size& size);

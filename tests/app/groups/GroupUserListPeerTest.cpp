@@ -5,6 +5,7 @@
 #include "app/groups/ZQCGroupUserListMainColView.h"
 #include "app/groups/ZQCGroupUserListViewCell.h"
 #include "app/groups/ZQCGroupUserListViewController.h"
+#include "app/groups/ZQCIMGroupListLoadingRefreshView.h"
 #include "app/groups/ZQCIMGroupListPullingRefreshTableView.h"
 #include "app/items/ZQCIMGroupUserListItem.h"
 
@@ -12,6 +13,7 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/controls/ActionSheet.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
@@ -78,6 +80,15 @@ TEST_F(GroupUserListPeerTest, PagesAndOrdersComeFromTheServer) {
     EXPECT_FALSE(first->colView()->labelName()->text().empty());
     EXPECT_FALSE(first->labelDate()->text().empty());
 
+    // The load-more footer is the table's own size, its spinner 20 points in.
+    auto footer =
+        std::dynamic_pointer_cast<ZQCIMGroupListLoadingRefreshView>(screen->userListTableView()->footerView());
+    ASSERT_TRUE(footer);
+    // Made as tall as the table, not the 60 points of the base footer.
+    EXPECT_GT(footer->frame().height(), LoadingRefreshView::kHeight);
+    EXPECT_EQ(footer->frame().width(), screen->userListTableView()->frame().width());
+    footer->layoutIfNeeded();
+    EXPECT_EQ(footer->activityView()->frame().y(), ZQCIMGroupListLoadingRefreshView::kSpinnerTop);
     screen->loadMore();
     ASSERT_TRUE(runUntil([&] { return rows(*screen) == 150; }));
 
