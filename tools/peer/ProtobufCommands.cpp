@@ -133,6 +133,8 @@ const std::map<int64_t, std::string_view>& imCommandWords() {
         {106102, "QuitChatroom"},
         {106103, "UpdateChatroomTopic"},
         {202004, "DelGroupMsgs"},
+        {104101, "UpdateMask"},
+        {205002, "CommitInviteMsg"},
     };
     return words;
 }

@@ -6,6 +6,7 @@
 #include "app/groups/ZQCGroupDetailBottomButton.h"
 #include "app/groups/ZQCGroupDetailCells.h"
 #include "app/groups/ZQCGroupDetailCustomCell.h"
+#include "app/groups/ZQCGroupDetailSettingsViewController.h"
 #include "app/groups/ZQCGroupSafeValues.h"
 
 #include "app/account/ZQCAccountSettings.h"
@@ -351,8 +352,12 @@ void ZQCGroupDetailViewController::setupBottomButton() {
         item->contentBarItem()->addTarget(
             [weak](ui::Control&, const ui::Event&) {
                 auto page = weak.lock();
-                MXP_INFO("the settings of group %@: ZQCGroupDetailSettingsViewController is not built yet",
-                         page ? page->groupId_ : std::string());
+                if (!page)
+                    return;
+                const auto& group = page->groupDetailIDL_ ? page->groupDetailIDL_->group : nullptr;
+                ZQCGroupDetailSettingsViewController::pushNavigationController(
+                    page->navigationController(), page->groupId_, page->isManager_,
+                    group ? group->nickName : std::nullopt, page->flag_, group ? group->forumId : std::nullopt);
             },
             ui::ControlEvent::TouchUpInside);
     };
@@ -426,7 +431,12 @@ void ZQCGroupDetailViewController::bottomButtonClicked(long tag) {
         ZQCProgressHUD::showAttentionWithStatus("你的加群总数已达上限");
         return;
     }
-    MXP_INFO("applying to group %@: ZQCGroupApplyViewController is not built yet", groupId_);
+    const auto joined = groupDetailIDL_->joinGroupNum;
+    const long total =
+        ZQCGroupSafeValues::integerOf(joined) + ZQCGroupSafeValues::integerOf(groupDetailIDL_->canJoinGroupNum);
+    ZQCGroupApplyViewController::pushNavigationController(navigationController(), groupId_, joined,
+                                                          std::to_string(total),
+                                                          std::weak_ptr<ZQCGroupApplyViewControllerDelegate>(self()));
 }
 
 void ZQCGroupDetailViewController::onApplySent() {

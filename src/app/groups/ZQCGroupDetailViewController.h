@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/groups/ZQCGroupApplyViewController.h"
 #include "app/groups/ZQCGroupDetailPhotoWall.h"
 #include "app/media/ZQCImageUpload.h"
 #include "app/uifoundation/ZQCSlideBackViewController.h"
@@ -40,7 +41,8 @@ class ZQCGroupDetailViewController : public ZQCSlideBackViewController,
                                      public ui::TableViewDelegate,
                                      public ZQCGroupDetailPhotoWallDelegate,
                                      public ZQCImageUploadDelegate,
-                                     public ui::ActionSheetDelegate {
+                                     public ui::ActionSheetDelegate,
+                                     public ZQCGroupApplyViewControllerDelegate {
 public:
     static constexpr int64_t kDetailCommand = 103004;
     static constexpr int64_t kUpdateCommand = 103102;
@@ -94,7 +96,7 @@ public:
     void handleMessage(const std::shared_ptr<ZQCMessageData>& message);
     void bottomButtonClicked(long tag);
     // The apply screen's answer: the button dims until 60 s have passed.
-    void onApplySent();
+    void onApplySent() override;
     // The place editing's saving block.
     void savePlace(const std::optional<std::string>& place, const std::optional<std::string>& business, bool hidePlace);
     // A picture chosen for the album (none when the chooser was cancelled).

@@ -6,14 +6,19 @@
 #include "app/groups/ZQCCreateGroupActiviesViewController.h"
 #include "app/groups/ZQCGActivitiesDetailViewController.h"
 
+#include "app/groups/ZQCGroupCardViewController.h"
 #include "app/groups/ZQCGroupDetailCells.h"
 #include "app/groups/ZQCGroupDetailGradeViewController.h"
 #include "app/groups/ZQCGroupDetailCustomCell.h"
 #include "app/groups/ZQCGroupDetailMemberCell.h"
+#include "app/groups/ZQCGroupInviteFriendsViewController.h"
+#include "app/groups/ZQCGroupUserListViewController.h"
 #include "app/groups/ZQCIMForumGroupViewController.h"
 #include "app/groups/ZQCIMGroupUpdateViewController.h"
 
 #include "app/items/ZQCIMEnterForumGroupListItem.h"
+#include "app/media/ZQCImageData.h"
+#include "app/media/ZQCWebImageCache.h"
 #include "app/items/ZQCIMGroupResultItems.h"
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
@@ -163,12 +168,22 @@ void ZQCGroupDetailViewController::rowTapped(const std::shared_ptr<ui::TableView
             openOwnerPage();
     } else if (cell == cells.groupMemberCell()) {
         if (hasId)
-            MXP_INFO("the members of group %@: ZQCGroupUserListViewController is not built yet", *group->groupId);
+            ZQCGroupUserListViewController::pushNavigationController(navigationController(), *group->groupId,
+                                                                     isManager_);
     } else if (cell == cells.groupShareCell()) {
-        if (hasId)
-            MXP_INFO("the card of group %@: ZQCGroupCardViewController is not built yet", *group->groupId);
+        if (hasId) {
+            // The head picture when the page has it already; the card draws
+            // without it otherwise.
+            std::shared_ptr<const ui::Image> picture;
+            if (ZQCGroupSafeValues::filled(group->portrait))
+                if (auto cached = ZQCWebImageCache::sharedInstance()->imageFromKey(*group->portrait))
+                    picture = cached->image();
+            ZQCGroupCardViewController::pushGroupCardViewController(
+                navigationController(), *group->groupId, group->name, ZQCGroupCardViewController::defaultPicturePath(),
+                picture);
+        }
     } else if (cell == cells.groupInviteCell()) {
-        MXP_INFO("inviting friends into group %@: ZQCGroupInviteFriendsViewController is not built yet", groupId_);
+        ZQCGroupInviteFriendsViewController::pushFriendsInviteVCWithGroupDetail(group, navigationController(), true);
     } else if (cell == cells.groupLocationCell()) {
         if (isManager_) {
             ZQCNewStatisticLogService::sharedInstance()->logStat("g_detail_loca_edit", 2);

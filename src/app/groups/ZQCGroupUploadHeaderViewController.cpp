@@ -1,5 +1,6 @@
 #include "app/groups/ZQCGroupUploadHeaderViewController.h"
 
+#include "app/groups/ZQCGroupCardViewController.h"
 #include "app/groups/ZQCIMForumGroupModel.h"
 
 #include "app/imstore/ZQCIMDBMessageGroupMsgHandler.h"
@@ -218,13 +219,25 @@ void ZQCGroupUploadHeaderViewController::storeConversationRow() {
     ZQCIMService::sharedInstance()->saveInfoToGroupList(row, {}, nullptr);
 }
 
-void ZQCGroupUploadHeaderViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long) {
+void ZQCGroupUploadHeaderViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, long buttonIndex) {
     if (&alert != alert_.get())
         return;
     alert_.reset();
-    // FIXME: "分享" opens the group card once that screen exists; until then
-    // it ends the wizard as "完成" does.
-    finishFlow();
+    if (buttonIndex != 1) {
+        finishFlow();
+        return;
+    }
+    const auto group = groupCreateIDL_ ? groupCreateIDL_->group : nullptr;
+    auto navigation = navigationController();
+    if (!group || !group->groupId || !navigation)
+        return;
+    // The card stands right above the first screen: back leaves the wizard.
+    auto card = ZQCGroupCardViewController::pushGroupCardViewController(
+        nullptr, *group->groupId, group->name, ZQCGroupCardViewController::defaultPicturePath(), imageToUpload_);
+    const auto& stack = navigation->viewControllers();
+    if (stack.empty())
+        return;
+    navigation->setViewControllers({stack.front(), card}, true);
 }
 
 void ZQCGroupUploadHeaderViewController::finishFlow() {

@@ -254,7 +254,9 @@ void ZQCIMService::delAllMsg(const char* kind, const Id& id, const char* listTab
                   listTable, base::Dictionary::create({{group ? "gstatus" : "ustatus", int64_t{1}}}), where()),
               ZQCDBTaskConfig::updateConfigTableName(
                   listTable, base::Dictionary::create({{"unread_count", int64_t{0}}}), where())},
-             false, kPriority, std::move(delegate), std::move(userInfo));
+             // Merged, the answer carries each write's flag: a caller can tell
+             // a cleared history from one the file did not take.
+             true, kPriority, std::move(delegate), std::move(userInfo));
 }
 
 void ZQCIMService::delAllMsgInGroup(const Id& groupId, Delegate delegate, UserInfo userInfo) {

@@ -25,6 +25,17 @@ ZQCPullingRefreshTableView::~ZQCPullingRefreshTableView() {
         messageTimer_->invalidate();
 }
 
+void ZQCPullingRefreshTableView::replaceFooterView(std::shared_ptr<LoadingRefreshView> footer) {
+    if (!footer)
+        return;
+    if (footerView_)
+        footerView_->removeFromSuperview();
+    footerView_ = std::move(footer);
+    footerView_->setAtTop(false);
+    footerView_->setHidden(headerOnly_);
+    addSubview(footerView_);
+}
+
 void ZQCPullingRefreshTableView::setUp() {
     setContentInset({});
     setScrollIndicatorInsets({});

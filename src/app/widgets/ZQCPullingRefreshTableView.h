@@ -97,8 +97,13 @@ protected:
     ZQCPullingRefreshTableView(const ui::Rect& frame, ui::TableViewStyle style);
     void contentOffsetDidChange() override;
 
-private:
+    // Builds the header and footer; subclasses' create() calls it once.
     void setUp();
+    // A footer of the subclass's own in place of the 60-point one, kept
+    // below the end of the content as that one is.
+    void replaceFooterView(std::shared_ptr<LoadingRefreshView> footer);
+
+private:
     void contentSizeDidChange(const ui::Size& size);
     // A refresh or load whose delegate is gone can never be ended by it.
     void endLoadsWithoutOwner();

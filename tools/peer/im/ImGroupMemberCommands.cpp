@@ -93,9 +93,11 @@ std::string ImGroupAnswers::memberCommand(ImGroups::State& state, uint32_t cmd, 
         return dataAnswer(base::Dictionary::create({{"groupId", group->groupId}}));
     }
     case 103112: {
-        if (!manager)
-            return errorAnswer(ImGroups::kNotManagerCode, ImGroups::kNotManagerText);
         const auto ids = idsOf(data.lookup("userIds").stringOr());
+        // A member may remove itself (quitting); only managers remove others.
+        const bool quitting = ids.size() == 1 && ids[0] == uid && ImGroups::State::member(*group, uid);
+        if (!manager && !quitting)
+            return errorAnswer(ImGroups::kNotManagerCode, ImGroups::kNotManagerText);
         for (int64_t id : ids) {
             if (const Member* member = ImGroups::State::member(*group, id);
                 member && (member->owner || member->manager))

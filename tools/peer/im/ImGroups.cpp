@@ -44,7 +44,9 @@ std::optional<std::string> ImGroups::answer(uint32_t cmd, const std::string& uid
     static const std::set<uint32_t> kMembers = {103005, 103110, 103111, 103112, 202004};
     static const std::set<uint32_t> kActivities = {103015, 103120, 103121};
     static const std::set<uint32_t> kRooms = {106001, 106101, 106102, 106103};
-    const bool known = kGroup.count(cmd) || kMembers.count(cmd) || kActivities.count(cmd) || kRooms.count(cmd);
+    static const std::set<uint32_t> kSettings = {104101, 205002};
+    const bool known =
+        kGroup.count(cmd) || kMembers.count(cmd) || kActivities.count(cmd) || kRooms.count(cmd) || kSettings.count(cmd);
     if (!known)
         return std::nullopt;
     const int64_t asker = uid.empty() ? 0 : std::strtoll(uid.c_str(), nullptr, 10);
@@ -62,6 +64,8 @@ std::optional<std::string> ImGroups::answer(uint32_t cmd, const std::string& uid
         return ImGroupAnswers::memberCommand(*state_, cmd, asker, *data);
     if (kActivities.count(cmd))
         return ImGroupAnswers::activityCommand(*state_, cmd, asker, *data);
+    if (kSettings.count(cmd))
+        return ImGroupAnswers::settingsCommand(*state_, cmd, asker, *data);
     return ImGroupAnswers::roomCommand(*state_, cmd, asker, *data);
 }
 

@@ -70,6 +70,18 @@ public:
     // The system-message ids a deletion (202004) named, per group.
     std::vector<std::string> deletedSystemMessages(int32_t groupId) const;
 
+    // One invitation sent with 205002: the asker, the friends and the group
+    // the card names.
+    struct Invitation {
+        int64_t fromUid = 0;
+        std::string toUids;
+        int32_t groupId = 0;
+        int64_t recordId = 0;
+    };
+    // Whether `uid` switched the group's reminder off (104101).
+    bool isReminderOff(int32_t groupId, int64_t uid) const;
+    std::vector<Invitation> invitations() const;
+
     // What the service holds; its command files read it (ImGroupsState.h).
     struct State;
 

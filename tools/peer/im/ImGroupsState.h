@@ -76,6 +76,10 @@ struct ImGroups::State {
     std::vector<Room> rooms;
     std::map<int64_t, int64_t> frozenUntil;
     std::map<int32_t, std::vector<std::string>> deletedSystemMessages;
+    // Groups whose reminder a member switched off: (group, member).
+    std::set<std::pair<int32_t, int64_t>> remindersOff;
+    std::vector<ImGroups::Invitation> invitations;
+    int64_t nextInviteMsgId = 7001;
     int32_t nextGroupId = 820001;
     int32_t nextActivityId = 6001;
     int64_t now = 1419000000;
@@ -98,6 +102,7 @@ std::string groupCommand(ImGroups::State& state, uint32_t cmd, int64_t uid, cons
 std::string memberCommand(ImGroups::State& state, uint32_t cmd, int64_t uid, const base::Dictionary& data);
 std::string activityCommand(ImGroups::State& state, uint32_t cmd, int64_t uid, const base::Dictionary& data);
 std::string roomCommand(ImGroups::State& state, uint32_t cmd, int64_t uid, const base::Dictionary& data);
+std::string settingsCommand(ImGroups::State& state, uint32_t cmd, int64_t uid, const base::Dictionary& data);
 } // namespace ImGroupAnswers
 
 } // namespace peer

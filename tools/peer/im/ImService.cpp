@@ -7,6 +7,7 @@
 #include "peer/im/ImChatCommands.h"
 #include "peer/im/ImCommands.h"
 #include "peer/im/ImCrypto.h"
+#include "peer/im/ImGroupCard.h"
 #include "peer/im/ImGroups.h"
 #include "peer/im/ImPacket.h"
 #include "peer/im/ImSamples.h"
@@ -204,6 +205,7 @@ std::shared_ptr<ImService> ImService::install(Server& server, Options options) {
                                              : std::nullopt;
                      return answer.value_or(errorJson(kBadRequestCode, "参数错误"));
                  }));
+    ImGroupCard::install(server, weak, state->options.signSuffix);
     // The sandbox's own control: a sample user writes a text.
     server.route(kWritePath, [weak](const Request& request) {
         auto self = weak.lock();
