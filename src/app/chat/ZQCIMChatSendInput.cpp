@@ -68,8 +68,8 @@ std::shared_ptr<base::Dictionary> inputFor(const ZQCIMChatSendTarget& target, in
         else
             return nullptr;
         content = item->sendText.value_or("");
-        duration = extraInfo && extraInfo->contains("duration") ? text(extraInfo, "duration")
-                                                                 : item->duration.value_or("");
+        duration =
+            extraInfo && extraInfo->contains("duration") ? text(extraInfo, "duration") : item->duration.value_or("");
         recordId = item->recordId.value_or("");
     }
     auto input = base::Dictionary::create();

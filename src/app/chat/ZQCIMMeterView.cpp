@@ -42,8 +42,8 @@ void ZQCIMMeterView::buildViews() {
     setMicrophoneImage("icon_chat_talk_sound_down");
 
     const ui::Rect microphone = microphoneView_->frame();
-    waveImageView_ = ui::ImageView::create(
-        {microphone.midX() - kWaveWidth / 2, microphone.y() + 4, kWaveWidth, kWaveHeight});
+    waveImageView_ =
+        ui::ImageView::create({microphone.midX() - kWaveWidth / 2, microphone.y() + 4, kWaveWidth, kWaveHeight});
     addSubview(waveImageView_);
 
     deleBackgroundView_ = ui::ImageView::create({15, height - 9 - 25, 130, 25});
