@@ -3,6 +3,8 @@
 // whose progress and end reach the conversation screen.
 #include "app/chat/ZQCIMChatMessagesViewController.h"
 
+#include "app/chat/ZQCGroupBubbleView.h"
+
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/media/ZQCImageData.h"
 #include "app/media/ZQCImageUploadModel.h"
@@ -21,7 +23,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace {
 
@@ -35,20 +36,6 @@ void storeChatPicture(const std::shared_ptr<const ui::Image>& image, const std::
     if (auto jpeg = ui::ImageEncoder::jpeg(image->bitmap(), 1.0); jpeg.ok())
         data = std::make_shared<const base::Data>(std::move(jpeg).value());
     ZQCWebImageCache::sharedInstance()->storeImage(image, std::move(data), key, true);
-}
-
-// The bubble's thumbnail: within 100 × 100, never a side under 60.
-ui::Size chatThumbnailSize(ui::Size size) {
-    if (size.width <= 0 || size.height <= 0)
-        return {100, 60};
-    const double scale = std::min(100 / size.width, 100 / size.height);
-    const double width = size.width * scale;
-    const double height = size.height * scale;
-    if (height < 60)
-        return {100, 60};
-    if (width < 60)
-        return {60, 100};
-    return {std::floor(width), std::floor(height)};
 }
 
 } // namespace
@@ -77,7 +64,7 @@ void ZQCIMChatMessagesViewController::imagePickerControllerImage(ZQCImagePickerC
         const ui::Size size = image->size();
         const auto orientation = ui::Application::shared().statusBarOrientation();
         auto big = Resizing::scaleAndCropToSize(image, Resizing::targetSizeWithImageSize(size, orientation));
-        auto small = Resizing::scaleAndCropToSize(image, chatThumbnailSize(size));
+        auto small = Resizing::scaleAndCropToSize(image, ZQCGroupBubbleView::scaleToSize(size.width, size.height));
         if (auto owner = delegate(); owner && owner->answersImageOperations() && big && small)
             owner->imageSendPressedWithImage(big, small, base::Dictionary::create());
     }
