@@ -6,18 +6,18 @@
 
 namespace {
 
-bool isForumAccount(int32_t chatType) {
+bool sendInputIsForumAccount(int32_t chatType) {
     return chatType == 4 || chatType == 5;
 }
 
-std::string text(const std::shared_ptr<base::Dictionary>& info, std::string_view key) {
+std::string sendInputText(const std::shared_ptr<base::Dictionary>& info, std::string_view key) {
     if (!info)
         return {};
     const base::Value* value = info->find(key);
     return value && value->hasValue() ? value->description() : std::string();
 }
 
-const char* msgTypeOfKind(int32_t kind) {
+const char* sendInputMsgType(int32_t kind) {
     switch (kind) {
     case ZQCIMMsgItem::kMediaText:
         return "1";
@@ -35,7 +35,7 @@ const char* msgTypeOfKind(int32_t kind) {
 namespace ZQCIMChatSendInput {
 
 bool acceptsShare(int32_t chatType) {
-    return !isForumAccount(chatType);
+    return !sendInputIsForumAccount(chatType);
 }
 
 std::shared_ptr<base::Dictionary> inputFor(const ZQCIMChatSendTarget& target, int32_t mediaKind,
@@ -54,8 +54,8 @@ std::shared_ptr<base::Dictionary> inputFor(const ZQCIMChatSendTarget& target, in
             return nullptr;
         msgType = "3";
         content = std::move(*written);
-        duration = text(extraInfo, "during");
-        recordId = text(extraInfo, "recordId");
+        duration = sendInputText(extraInfo, "during");
+        recordId = sendInputText(extraInfo, "recordId");
     } else {
         auto item = message.objectAs<ZQCIMMsgItem>();
         const bool share = mediaKind == ZQCIMMsgItem::kMediaShare;
@@ -63,18 +63,18 @@ std::shared_ptr<base::Dictionary> inputFor(const ZQCIMChatSendTarget& target, in
             return nullptr;
         if (share)
             msgType = item->msgType.value_or("");
-        else if (const char* type = msgTypeOfKind(mediaKind))
+        else if (const char* type = sendInputMsgType(mediaKind))
             msgType = type;
         else
             return nullptr;
         content = item->sendText.value_or("");
-        duration =
-            extraInfo && extraInfo->contains("duration") ? text(extraInfo, "duration") : item->duration.value_or("");
+        duration = extraInfo && extraInfo->contains("duration") ? sendInputText(extraInfo, "duration")
+                                                                : item->duration.value_or("");
         recordId = item->recordId.value_or("");
     }
     auto input = base::Dictionary::create();
     input->set("groupId", target.groupId);
-    const bool toPeer = target.chatType == 2 || isForumAccount(target.chatType);
+    const bool toPeer = target.chatType == 2 || sendInputIsForumAccount(target.chatType);
     if (toPeer)
         input->set("toUid", target.toUid);
     input->set("msgType", msgType);
@@ -82,7 +82,7 @@ std::shared_ptr<base::Dictionary> inputFor(const ZQCIMChatSendTarget& target, in
     input->set("duration", duration);
     input->set("recordId", recordId);
     if (toPeer)
-        input->set("toUserType", isForumAccount(target.chatType) ? std::string("1") : target.toUserType);
+        input->set("toUserType", sendInputIsForumAccount(target.chatType) ? std::string("1") : target.toUserType);
     return input;
 }
 

@@ -43,7 +43,7 @@ constexpr double kSendBubbleWidthShare = 0.6;
 constexpr double kSendVoiceRowHeight = 36;
 constexpr double kSendChatFontSize = 16;
 
-std::string sendText(const std::shared_ptr<base::Dictionary>& info, std::string_view key) {
+std::string sendingInfoText(const std::shared_ptr<base::Dictionary>& info, std::string_view key) {
     if (!info)
         return {};
     const base::Value* value = info->find(key);
@@ -51,25 +51,25 @@ std::string sendText(const std::shared_ptr<base::Dictionary>& info, std::string_
 }
 
 // A caller's user info, copied so the message's own keys stay out of it.
-std::shared_ptr<base::Dictionary> copiedInfo(const std::shared_ptr<base::Dictionary>& info) {
+std::shared_ptr<base::Dictionary> sendingCopiedInfo(const std::shared_ptr<base::Dictionary>& info) {
     return info ? std::make_shared<base::Dictionary>(*info) : base::Dictionary::create();
 }
 
-std::string pictureSizeText(const std::shared_ptr<const ui::Image>& image) {
+std::string sendingPictureSize(const std::shared_ptr<const ui::Image>& image) {
     const ui::Size size = image ? image->size() : ui::Size{};
     return base::format("%d,%d", static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
-std::shared_ptr<base::Dictionary> firstContentPart(const ZQCIMMsgItem& item) {
+std::shared_ptr<base::Dictionary> sendingFirstPart(const ZQCIMMsgItem& item) {
     auto parts = ZQCIMChatMsgUtility::convertContent2Arr(item.content);
     return parts && !parts->empty() ? (*parts)[0].dictionary() : nullptr;
 }
 
-std::optional<std::string> contentText(const std::shared_ptr<base::Dictionary>& part) {
+std::optional<std::string> sendingContentText(const std::shared_ptr<base::Dictionary>& part) {
     return base::Json::write(base::Value(base::Array::create({base::Value(part)})));
 }
 
-void storeSentPicture(const std::shared_ptr<const ui::Image>& image, const std::string& key) {
+void sendingStorePicture(const std::shared_ptr<const ui::Image>& image, const std::string& key) {
     if (!image || key.empty())
         return;
     ZQCImageData::Bytes data;
@@ -80,21 +80,22 @@ void storeSentPicture(const std::shared_ptr<const ui::Image>& image, const std::
 
 // The picture part of a finished upload, keeping where a shared picture
 // came from.
-std::shared_ptr<base::Dictionary> uploadedPicturePart(const ZQCImageUploadModel& result, const ZQCIMMsgItem& item) {
+std::shared_ptr<base::Dictionary> sendingUploadedPicturePart(const ZQCImageUploadModel& result,
+                                                             const ZQCIMMsgItem& item) {
     auto part = base::Dictionary::create(
         {{"type", "3"},
          {"src", result.smlPicURL.value_or("")},
          {"bsize", base::format("%@,%@", result.smlPicWidth.value_or(""), result.smlPicHeight.value_or(""))},
          {"big_src", result.bigPicURL.value_or("")},
          {"big_size", base::format("%@,%@", result.bigPicWidth.value_or(""), result.bigPicHeight.value_or(""))}});
-    if (auto sent = firstContentPart(item); sent && !sendText(sent, "shareSource").empty()) {
+    if (auto sent = sendingFirstPart(item); sent && !sendingInfoText(sent, "shareSource").empty()) {
         for (const char* key : {"shareSource", "shareSourceIcon", "shareSourceUrl"})
-            part->set(key, sendText(sent, key));
+            part->set(key, sendingInfoText(sent, key));
     }
     return part;
 }
 
-void layOutSentItem(ZQCIMMsgItem& item) {
+void sendingLayOut(ZQCIMMsgItem& item) {
     auto parts = ZQCIMChatMsgUtility::convertContent2Arr(item.content);
     if (!parts)
         return;
@@ -106,9 +107,9 @@ void layOutSentItem(ZQCIMMsgItem& item) {
 }
 
 // The resend sheet's answers go back to its screen.
-class ResendSheetDelegate final : public ui::ActionSheetDelegate {
+class ChatResendSheetDelegate final : public ui::ActionSheetDelegate {
 public:
-    explicit ResendSheetDelegate(std::weak_ptr<ZQCIMChatViewController> screen) : screen_(std::move(screen)) {}
+    explicit ChatResendSheetDelegate(std::weak_ptr<ZQCIMChatViewController> screen) : screen_(std::move(screen)) {}
     void actionSheetClickedButtonAtIndex(ui::ActionSheet&, long index) override {
         auto screen = screen_.lock();
         if (!screen)
@@ -179,7 +180,7 @@ void ZQCIMChatViewController::createIMMsgItemWithContent(const std::shared_ptr<b
                                                          const std::string& msgType, int32_t mediaType,
                                                          const std::shared_ptr<base::Dictionary>& userInfo) {
     const std::string recordId = loadRecordId();
-    auto info = copiedInfo(userInfo);
+    auto info = sendingCopiedInfo(userInfo);
     info->set("Content", content);
     info->set("msgType", msgType);
     info->set("mediaType", mediaType);
@@ -234,16 +235,16 @@ void ZQCIMChatViewController::imageSendPressedWithImage(const std::shared_ptr<co
     const std::string key =
         pictureKey(base::format("%lld", static_cast<long long>(std::atoll(messageID().c_str()) + growingCount())));
     const std::string smallKey = key + "smallImage";
-    auto part = base::Dictionary::create({{"big_size", pictureSizeText(bigImage)},
+    auto part = base::Dictionary::create({{"big_size", sendingPictureSize(bigImage)},
                                           {"big_src", key},
                                           {"src", smallKey},
-                                          {"bsize", pictureSizeText(smallImage)},
+                                          {"bsize", sendingPictureSize(smallImage)},
                                           {"type", "3"}});
     if (auto share = userInfo ? userInfo->lookup("shareContent").dictionary() : nullptr) {
         for (const char* field : {"shareSource", "shareSourceUrl", "shareSourceIcon"})
-            part->set(field, sendText(share, field));
+            part->set(field, sendingInfoText(share, field));
     }
-    auto info = copiedInfo(userInfo);
+    auto info = sendingCopiedInfo(userInfo);
     info->set(ChatManager::kCreateMsgItemKey, kSendPressedWithImageKey);
     info->set("bigImage", base::Value(ZQCImageData::create(bigImage, nullptr, std::nullopt, 0)));
     info->set("smallImage", base::Value(ZQCImageData::create(smallImage, nullptr, std::nullopt, 0)));
@@ -260,7 +261,7 @@ void ZQCIMChatViewController::disPlayAudioWithAudioMD5(const std::string& audioM
     const std::string length = base::format("%lf", audioTime);
     auto part =
         base::Dictionary::create({{"type", "10"}, {"during_time", length}, {"voice_md5", audioMD5}, {"uuuid", uuuId}});
-    auto info = copiedInfo(userInfo);
+    auto info = sendingCopiedInfo(userInfo);
     info->set(ChatManager::kCreateMsgItemKey, kSendPressedWithAudioRecordKey);
     info->set("aMD5", audioMD5);
     info->set("vedioTime", length);
@@ -277,10 +278,10 @@ void ZQCIMChatViewController::handleAfterCreateMsgItem(const base::Notification&
     if (!userInfo || !item)
         return;
     const int64_t mediaType = userInfo->lookup("mediaType").int64Value();
-    if (sendText(userInfo, "msgType") != "9" && mediaType != ZQCIMMsgItem::kMediaShare &&
+    if (sendingInfoText(userInfo, "msgType") != "9" && mediaType != ZQCIMMsgItem::kMediaShare &&
         mediaType != ZQCIMMsgItem::kMediaChatTipCard)
-        layOutSentItem(*item);
-    const std::string key = sendText(userInfo, ChatManager::kCreateMsgItemKey);
+        sendingLayOut(*item);
+    const std::string key = sendingInfoText(userInfo, ChatManager::kCreateMsgItemKey);
     if (key == kSendPressedKey)
         handleAfterCreateTextMsgItem(item, userInfo);
     else if (key == kSendEmotionKey)
@@ -296,7 +297,7 @@ void ZQCIMChatViewController::handleAfterCreateMsgItem(const base::Notification&
 namespace {
 
 // After 0.1 s, on the screen while it lives.
-void finishSendLater(const std::weak_ptr<ZQCIMChatViewController>& weak, bool emoticon) {
+void sendingFinishLater(const std::weak_ptr<ZQCIMChatViewController>& weak, bool emoticon) {
     base::RunLoop::main().performAfter(kSendFinishDelay, [weak, emoticon] {
         if (auto screen = weak.lock()) {
             if (emoticon)
@@ -311,9 +312,9 @@ void finishSendLater(const std::weak_ptr<ZQCIMChatViewController>& weak, bool em
 
 void ZQCIMChatViewController::handleAfterCreateTextMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
                                                            const std::shared_ptr<base::Dictionary>& userInfo) {
-    item->sendText = sendText(userInfo, "text");
+    item->sendText = sendingInfoText(userInfo, "text");
     count_ = static_cast<int64_t>(messageListCount());
-    finishSendLater(base::weakFrom(*this), false);
+    sendingFinishLater(base::weakFrom(*this), false);
     updateVisilbeCell(item, count_ - 1);
     sendMessage(base::Value(item), ZQCIMMsgItem::kMediaText, base::Dictionary::create({{"duration", "0"}}));
     chatModelManager()->saveItem(item, chatInfo_);
@@ -321,7 +322,7 @@ void ZQCIMChatViewController::handleAfterCreateTextMsgItem(const std::shared_ptr
 
 void ZQCIMChatViewController::handleAfterCreateEmoticonMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item) {
     count_ = static_cast<int64_t>(messageListCount());
-    finishSendLater(base::weakFrom(*this), true);
+    sendingFinishLater(base::weakFrom(*this), true);
     updateVisilbeCell(item, count_ - 1);
     sendMessage(base::Value(item), ZQCIMMsgItem::kMediaBigEmoticon, base::Dictionary::create({{"duration", "0"}}));
     chatModelManager()->saveItem(item, chatInfo_);
@@ -333,8 +334,8 @@ void ZQCIMChatViewController::handleAfterCreateImgMsgItem(const std::shared_ptr<
     auto small = userInfo->lookup("smallImage").objectAs<ZQCImageData>();
     const auto bigImage = big ? big->image() : nullptr;
     const auto smallImage = small ? small->image() : nullptr;
-    storeSentPicture(smallImage, sendText(userInfo, "smallImageMD5"));
-    storeSentPicture(bigImage, sendText(userInfo, "imageMD5"));
+    sendingStorePicture(smallImage, sendingInfoText(userInfo, "smallImageMD5"));
+    sendingStorePicture(bigImage, sendingInfoText(userInfo, "imageMD5"));
     count_ = static_cast<int64_t>(messageListCount());
     chatModelManager()->savePicUploadingStatus(item, chatInfo_);
     chatModelManager()->saveItem(item, chatInfo_);
@@ -345,10 +346,10 @@ void ZQCIMChatViewController::handleAfterCreateImgMsgItem(const std::shared_ptr<
 
 void ZQCIMChatViewController::handleAfterCreateAudioRecordMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
                                                                   const std::shared_ptr<base::Dictionary>& userInfo) {
-    item->duration = sendText(userInfo, "vedioTime");
-    auto uploadInfo = base::Dictionary::create({{"MD5", sendText(userInfo, "aMD5")},
+    item->duration = sendingInfoText(userInfo, "vedioTime");
+    auto uploadInfo = base::Dictionary::create({{"MD5", sendingInfoText(userInfo, "aMD5")},
                                                 {"recordId", item->recordId.value_or("")},
-                                                {"during", sendText(userInfo, "vedioTime")}});
+                                                {"during", sendingInfoText(userInfo, "vedioTime")}});
     count_ = static_cast<int64_t>(messageListCount());
     finishLocalSend(true);
     updateVisilbeCell(item, count_ - 1);
@@ -381,10 +382,10 @@ void ZQCIMChatViewController::imageUploadFinishHandle(const std::shared_ptr<ZQCI
     auto item = newestOwnItem(recordId);
     if (!item || !model)
         return;
-    item->content = contentText(uploadedPicturePart(*model, *item));
+    item->content = sendingContentText(sendingUploadedPicturePart(*model, *item));
     item->messageType = ZQCIMChatMsgUtility::getSendMessageCmdType(chatInfo_ ? chatInfo_->chatType : 0);
     item->sendText = item->content;
-    layOutSentItem(*item);
+    sendingLayOut(*item);
     sendMessage(base::Value(item), ZQCIMMsgItem::kMediaPicture, base::Dictionary::create({{"duration", "0"}}));
     chatModelManager()->deletePicUploadingStatus(item, chatInfo_);
     chatModelManager()->saveItem(item, chatInfo_);
@@ -426,9 +427,9 @@ void ZQCIMChatViewController::sendAudioWithAudioMD5(const std::string& audioMD5,
     if (!userInfo || !userInfo->contains("recordId") || !userInfo->contains("during") || audioMD5.empty() ||
         uuuId.empty())
         return;
-    const std::string recordId = sendText(userInfo, "recordId");
-    const std::string during = sendText(userInfo, "during");
-    const auto content = contentText(
+    const std::string recordId = sendingInfoText(userInfo, "recordId");
+    const std::string during = sendingInfoText(userInfo, "during");
+    const auto content = sendingContentText(
         base::Dictionary::create({{"type", "10"}, {"during_time", during}, {"voice_md5", audioMD5}, {"uuuid", uuuId}}));
     auto list = messageList();
     for (size_t row = list ? list->size() : 0; row-- > 0;) {
@@ -437,7 +438,7 @@ void ZQCIMChatViewController::sendAudioWithAudioMD5(const std::string& audioMD5,
             continue;
         item->content = content;
         item->sendText = content;
-        layOutSentItem(*item);
+        sendingLayOut(*item);
         updateVisilbeCell(item, static_cast<long>(row));
         break;
     }
@@ -459,7 +460,7 @@ void ZQCIMChatViewController::resendItem(const std::shared_ptr<ZQCIMMsgItem>& it
         return;
     setResendItem(item);
     if (!resendSheetDelegate_)
-        resendSheetDelegate_ = std::make_shared<ResendSheetDelegate>(base::weakFrom(*this));
+        resendSheetDelegate_ = std::make_shared<ChatResendSheetDelegate>(base::weakFrom(*this));
     resendSheet_ = ui::ActionSheet::create({}, resendSheetDelegate_, "取消", {}, {"重新发送", "删除"});
     resendSheet_->showInView(view());
 }
@@ -490,8 +491,8 @@ void ZQCIMChatViewController::resendFailedItem(const std::shared_ptr<ZQCIMMsgIte
         sendMessage(base::Value(item), item->mediaType, nullptr);
         return;
     case ZQCIMMsgItem::kMediaPicture: {
-        auto part = firstContentPart(*item);
-        const std::string key = sendText(part, "big_src");
+        auto part = sendingFirstPart(*item);
+        const std::string key = sendingInfoText(part, "big_src");
         auto cached = key.empty() ? nullptr : ZQCWebImageCache::sharedInstance()->imageFromKey(key);
         if (!cached || !cached->image()) {
             // Nothing left to upload: failed again, with its resend button.
@@ -505,17 +506,17 @@ void ZQCIMChatViewController::resendFailedItem(const std::shared_ptr<ZQCIMMsgIte
         return;
     }
     case ZQCIMMsgItem::kMediaVoice: {
-        auto part = firstContentPart(*item);
-        const std::string during = sendText(part, "during_time");
+        auto part = sendingFirstPart(*item);
+        const std::string during = sendingInfoText(part, "during_time");
         // Under the folder the clip was recorded in.
-        const auto file = ZQCVoiceFiles::amrFileUrlByName(sendText(part, "uuuid"), uploadNameSpace());
+        const auto file = ZQCVoiceFiles::amrFileUrlByName(sendingInfoText(part, "uuuid"), uploadNameSpace());
         if (!file) {
             failAgain();
             return;
         }
         sendVoiceItem(item,
                       base::Dictionary::create(
-                          {{"MD5", sendText(part, "voice_md5")}, {"recordId", recordId}, {"during", during}}),
+                          {{"MD5", sendingInfoText(part, "voice_md5")}, {"recordId", recordId}, {"during", during}}),
                       file->string(), std::atof(during.c_str()));
         chatModelManager()->saveItem(item, chatInfo_);
         return;
@@ -544,11 +545,11 @@ void ZQCIMChatViewController::handleAfterDeleteMsgItem(const base::Notification&
 
 void ZQCIMChatViewController::updateDBFunEmojiNotification(const base::Notification& notification) {
     auto item = notification.objectAs<ZQCIMMsgItem>();
-    auto part = item ? firstContentPart(*item) : nullptr;
+    auto part = item ? sendingFirstPart(*item) : nullptr;
     if (!part)
         return;
     part->set("fun_show_anim", false);
-    item->content = contentText(part);
+    item->content = sendingContentText(part);
     item->sendText = item->content;
     chatModelManager()->saveItem(item, chatInfo_);
 }

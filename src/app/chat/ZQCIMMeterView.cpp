@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr double kMicrophoneTop = 20;
-constexpr double kWaveWidth = 26;
-constexpr double kWaveHeight = 47;
+constexpr double kMeterMicrophoneTop = 20;
+constexpr double kMeterWaveWidth = 26;
+constexpr double kMeterWaveHeight = 47;
 
-std::shared_ptr<const ui::Image> cappedImage(const char* key, double left, double top) {
+std::shared_ptr<const ui::Image> meterCappedImage(const char* key, double left, double top) {
     return MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey(key), {top, left, top, left});
 }
 
@@ -34,7 +34,7 @@ void ZQCIMMeterView::buildViews() {
     setBackgroundColor(ui::Color::clear());
 
     auto background = ui::ImageView::create(bounds());
-    background->setImage(cappedImage("bg_chat_talk_sound", 15, 15));
+    background->setImage(meterCappedImage("bg_chat_talk_sound", 15, 15));
     addSubview(background);
 
     microphoneView_ = ui::ImageView::create();
@@ -42,12 +42,12 @@ void ZQCIMMeterView::buildViews() {
     setMicrophoneImage("icon_chat_talk_sound_down");
 
     const ui::Rect microphone = microphoneView_->frame();
-    waveImageView_ =
-        ui::ImageView::create({microphone.midX() - kWaveWidth / 2, microphone.y() + 4, kWaveWidth, kWaveHeight});
+    waveImageView_ = ui::ImageView::create(
+        {microphone.midX() - kMeterWaveWidth / 2, microphone.y() + 4, kMeterWaveWidth, kMeterWaveHeight});
     addSubview(waveImageView_);
 
     deleBackgroundView_ = ui::ImageView::create({15, height - 9 - 25, 130, 25});
-    deleBackgroundView_->setImage(cappedImage("bg_chat_talk_delete", 20, 14));
+    deleBackgroundView_->setImage(meterCappedImage("bg_chat_talk_delete", 20, 14));
     deleBackgroundView_->setHidden(true);
     addSubview(deleBackgroundView_);
 
@@ -66,7 +66,7 @@ void ZQCIMMeterView::setMicrophoneImage(const char* key) {
     const ui::Size size = image ? image->size() : ui::Size{};
     microphoneView_->setImage(std::move(image));
     // Centred at the top, whatever the picture's size.
-    microphoneView_->setFrame({(bounds().width() - size.width) / 2, kMicrophoneTop, size.width, size.height});
+    microphoneView_->setFrame({(bounds().width() - size.width) / 2, kMeterMicrophoneTop, size.width, size.height});
 }
 
 void ZQCIMMeterView::keepOn() {
