@@ -214,13 +214,13 @@ public:
     const std::map<std::string, std::shared_ptr<ZQCVoiceUploader>>& voiceUploaderArr() const {
         return voiceUploaderArr_;
     }
-    const std::map<std::string, std::shared_ptr<ZQCImageUpload>>& imageUploaderArr() const {
-        return imageUploaderArr_;
-    }
+    const std::map<std::string, std::shared_ptr<ZQCImageUpload>>& imageUploaderArr() const { return imageUploaderArr_; }
     const std::shared_ptr<base::Dictionary>& sendImages() const { return sendImages_; }
     // Files a picture under a record id (a resend files it again).
     void fileSendImage(const std::string& key, const std::shared_ptr<const ui::Image>& image);
     std::shared_ptr<const ui::Image> sendImage(const std::string& key) const;
+    // A sent picture kept as JPEG of full quality, in memory and on disk.
+    static void storeSentPicture(const std::shared_ptr<const ui::Image>& image, const std::string& key);
     // The namespace of recordings and uploads when the delegate gives a
     // decimal id; nothing else names a folder.
     std::optional<std::string> uploadNameSpace();

@@ -28,8 +28,10 @@ namespace {
 
 constexpr const char* kChatPickerTitle = "选择图片";
 
-// A picture kept as JPEG of full quality, in memory and on disk.
-void storeChatPicture(const std::shared_ptr<const ui::Image>& image, const std::string& key) {
+} // namespace
+
+void ZQCIMChatMessagesViewController::storeSentPicture(const std::shared_ptr<const ui::Image>& image,
+                                                       const std::string& key) {
     if (!image || key.empty())
         return;
     ZQCImageData::Bytes data;
@@ -37,8 +39,6 @@ void storeChatPicture(const std::shared_ptr<const ui::Image>& image, const std::
         data = std::make_shared<const base::Data>(std::move(jpeg).value());
     ZQCWebImageCache::sharedInstance()->storeImage(image, std::move(data), key, true);
 }
-
-} // namespace
 
 void ZQCIMChatMessagesViewController::chooseImageToSend(const std::shared_ptr<ui::View>& sender) {
     if (!checkCanSend() || isDissmising_)
@@ -154,9 +154,9 @@ void ZQCIMChatMessagesViewController::imageDidUploadSuccess(ZQCImageUpload& uplo
         owner->imageUploadFinishHandle(result.model, recordId);
         // Shown from the cache under the server's addresses: no download.
         if (result.model->bigPicURL)
-            storeChatPicture(sendImage(recordId), *result.model->bigPicURL);
+            storeSentPicture(sendImage(recordId), *result.model->bigPicURL);
         if (result.model->smlPicURL)
-            storeChatPicture(sendImage(recordId + kSmallPicSuffix), *result.model->smlPicURL);
+            storeSentPicture(sendImage(recordId + kSmallPicSuffix), *result.model->smlPicURL);
     }
     dropImageUploader(imageUploaderArr_, *sendImages_, upload);
 }

@@ -12,6 +12,7 @@
 #include "app/media/ZQCVoicePlayer.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
+#include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/MXPExtensionDate.h"
 #include "mxp/core/storage/MXPCache.h"
 #include "mxp/ui/Hardware.h"
@@ -33,13 +34,6 @@ constexpr double kChatStopRecordDelay = 0.5;
 constexpr double kChatMeterIpadHalfHeight = 71;
 constexpr double kChatMeterTop = 133;
 constexpr double kChatVoiceToastSeconds = 2;
-
-std::string chatVoiceInfoText(const std::shared_ptr<base::Dictionary>& info, std::string_view key) {
-    if (!info)
-        return {};
-    const base::Value* value = info->find(key);
-    return value && value->hasValue() ? value->description() : std::string();
-}
 
 } // namespace
 
@@ -233,8 +227,8 @@ void ZQCIMChatMessagesViewController::handleAudioRecorderAfterCreateMsgItem(
     // The clip the message names, whatever was recorded since.
     std::optional<std::string> clip = uuid_;
     if (auto parts = ZQCIMChatMsgUtility::convertContent2Arr(item->content); parts && !parts->empty())
-        if (auto part = (*parts)[0].dictionary(); part && !chatVoiceInfoText(part, "uuuid").empty())
-            clip = chatVoiceInfoText(part, "uuuid");
+        if (auto part = (*parts)[0].dictionary(); part && !MXPExtension::stringAtPath(part, "uuuid", "").empty())
+            clip = MXPExtension::stringAtPath(part, "uuuid", "");
     const auto file = ZQCVoiceFiles::amrFileUrlByName(clip, uploadNameSpace());
     if (file)
         sendVoiceItem(item, userInfo, file->string(), recordTime);
@@ -273,7 +267,7 @@ void ZQCIMChatMessagesViewController::sendVoiceItem(const std::shared_ptr<ZQCIMM
 
 void ZQCIMChatMessagesViewController::uploadVoiceFile(const std::shared_ptr<base::Dictionary>& userInfo,
                                                       const std::filesystem::path& filePath, double duration) {
-    const std::string recordId = chatVoiceInfoText(userInfo, "recordId");
+    const std::string recordId = MXPExtension::stringAtPath(userInfo, "recordId", "");
     auto uploader = ZQCVoiceUploader::create();
     uploader->setDelegate(std::static_pointer_cast<ZQCVoiceUploaderDelegate>(base::sharedFrom(*this)));
     uploader->setFilePathKey(uuid_.value_or(""));
@@ -293,7 +287,7 @@ void dropVoiceUploader(std::map<std::string, std::shared_ptr<ZQCVoiceUploader>>&
                        ZQCVoiceUploader& uploader) {
     uploader.setDelegate({});
     uploader.cancelUploading();
-    const auto found = uploaders.find(chatVoiceInfoText(uploader.userInfo(), "recordId"));
+    const auto found = uploaders.find(MXPExtension::stringAtPath(uploader.userInfo(), "recordId", ""));
     if (found != uploaders.end() && found->second.get() == &uploader)
         uploaders.erase(found);
 }
@@ -303,7 +297,7 @@ void dropVoiceUploader(std::map<std::string, std::shared_ptr<ZQCVoiceUploader>>&
 void ZQCIMChatMessagesViewController::zqcVoiceUploaderSucceed(ZQCVoiceUploader& uploader, const std::string& voiceMD5,
                                                               const std::string& voiceDuration) {
     auto keep = base::sharedFrom(uploader);
-    const std::string localKey = chatVoiceInfoText(uploader.userInfo(), "MD5");
+    const std::string localKey = MXPExtension::stringAtPath(uploader.userInfo(), "MD5", "");
     auto& cache = ZQCVoicePlayer::sharedInstance()->cache();
     if (!localKey.empty()) {
         if (auto bytes = cache.objectForKey(localKey); bytes.hasValue()) {
@@ -321,10 +315,10 @@ void ZQCIMChatMessagesViewController::zqcVoiceUploaderFailed(ZQCVoiceUploader& u
                                                              const std::optional<base::Error>& error) {
     auto keep = base::sharedFrom(uploader);
     if (auto owner = delegate(); owner && owner->answersVoiceOperations())
-        owner->voiceUploadFailedWithKey(chatVoiceInfoText(uploader.userInfo(), "recordId"));
+        owner->voiceUploadFailedWithKey(MXPExtension::stringAtPath(uploader.userInfo(), "recordId", ""));
     std::string text;
     if (error && error->code() != 0)
-        text = chatVoiceInfoText(error->userInfo(), "errmsg");
+        text = MXPExtension::stringAtPath(error->userInfo(), "errmsg", "");
     ZQCProgressHUD::showErrorWithStatus(text.empty() ? kVoiceUploadFailedText : text, kChatVoiceToastSeconds);
     dropVoiceUploader(voiceUploaderArr_, uploader);
 }

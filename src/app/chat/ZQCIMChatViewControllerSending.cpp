@@ -17,6 +17,8 @@
 #include "app/themes/ZQCEmoticonInfo.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
+#include "mxp/core/MXPExtensionKeyPath.h"
+
 #include "platform/base/Digest.h"
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
@@ -24,7 +26,6 @@
 #include "platform/base/Utf16.h"
 #include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/image/Image.h"
-#include "platform/ui/image/ImageEncoder.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/TextView.h"
 #include "platform/ui/view/Screen.h"
@@ -42,13 +43,6 @@ constexpr double kSendFinishDelay = 0.1;
 constexpr double kSendBubbleWidthShare = 0.6;
 constexpr double kSendVoiceRowHeight = 36;
 constexpr double kSendChatFontSize = 16;
-
-std::string sendingInfoText(const std::shared_ptr<base::Dictionary>& info, std::string_view key) {
-    if (!info)
-        return {};
-    const base::Value* value = info->find(key);
-    return value && value->hasValue() ? value->description() : std::string();
-}
 
 // A caller's user info, copied so the message's own keys stay out of it.
 std::shared_ptr<base::Dictionary> sendingCopiedInfo(const std::shared_ptr<base::Dictionary>& info) {
@@ -69,15 +63,6 @@ std::optional<std::string> sendingContentText(const std::shared_ptr<base::Dictio
     return base::Json::write(base::Value(base::Array::create({base::Value(part)})));
 }
 
-void sendingStorePicture(const std::shared_ptr<const ui::Image>& image, const std::string& key) {
-    if (!image || key.empty())
-        return;
-    ZQCImageData::Bytes data;
-    if (auto jpeg = ui::ImageEncoder::jpeg(image->bitmap(), 1.0); jpeg.ok())
-        data = std::make_shared<const base::Data>(std::move(jpeg).value());
-    ZQCWebImageCache::sharedInstance()->storeImage(image, std::move(data), key, true);
-}
-
 // The picture part of a finished upload, keeping where a shared picture
 // came from.
 std::shared_ptr<base::Dictionary> sendingUploadedPicturePart(const ZQCImageUploadModel& result,
@@ -88,9 +73,9 @@ std::shared_ptr<base::Dictionary> sendingUploadedPicturePart(const ZQCImageUploa
          {"bsize", base::format("%@,%@", result.smlPicWidth.value_or(""), result.smlPicHeight.value_or(""))},
          {"big_src", result.bigPicURL.value_or("")},
          {"big_size", base::format("%@,%@", result.bigPicWidth.value_or(""), result.bigPicHeight.value_or(""))}});
-    if (auto sent = sendingFirstPart(item); sent && !sendingInfoText(sent, "shareSource").empty()) {
+    if (auto sent = sendingFirstPart(item); sent && !MXPExtension::stringAtPath(sent, "shareSource", "").empty()) {
         for (const char* key : {"shareSource", "shareSourceIcon", "shareSourceUrl"})
-            part->set(key, sendingInfoText(sent, key));
+            part->set(key, MXPExtension::stringAtPath(sent, key, ""));
     }
     return part;
 }
@@ -242,7 +227,7 @@ void ZQCIMChatViewController::imageSendPressedWithImage(const std::shared_ptr<co
                                           {"type", "3"}});
     if (auto share = userInfo ? userInfo->lookup("shareContent").dictionary() : nullptr) {
         for (const char* field : {"shareSource", "shareSourceUrl", "shareSourceIcon"})
-            part->set(field, sendingInfoText(share, field));
+            part->set(field, MXPExtension::stringAtPath(share, field, ""));
     }
     auto info = sendingCopiedInfo(userInfo);
     info->set(ChatManager::kCreateMsgItemKey, kSendPressedWithImageKey);
@@ -278,10 +263,10 @@ void ZQCIMChatViewController::handleAfterCreateMsgItem(const base::Notification&
     if (!userInfo || !item)
         return;
     const int64_t mediaType = userInfo->lookup("mediaType").int64Value();
-    if (sendingInfoText(userInfo, "msgType") != "9" && mediaType != ZQCIMMsgItem::kMediaShare &&
+    if (MXPExtension::stringAtPath(userInfo, "msgType", "") != "9" && mediaType != ZQCIMMsgItem::kMediaShare &&
         mediaType != ZQCIMMsgItem::kMediaChatTipCard)
         sendingLayOut(*item);
-    const std::string key = sendingInfoText(userInfo, ChatManager::kCreateMsgItemKey);
+    const std::string key = MXPExtension::stringAtPath(userInfo, ChatManager::kCreateMsgItemKey, "");
     if (key == kSendPressedKey)
         handleAfterCreateTextMsgItem(item, userInfo);
     else if (key == kSendEmotionKey)
@@ -312,7 +297,7 @@ void sendingFinishLater(const std::weak_ptr<ZQCIMChatViewController>& weak, bool
 
 void ZQCIMChatViewController::handleAfterCreateTextMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
                                                            const std::shared_ptr<base::Dictionary>& userInfo) {
-    item->sendText = sendingInfoText(userInfo, "text");
+    item->sendText = MXPExtension::stringAtPath(userInfo, "text", "");
     count_ = static_cast<int64_t>(messageListCount());
     sendingFinishLater(base::weakFrom(*this), false);
     updateVisilbeCell(item, count_ - 1);
@@ -334,8 +319,8 @@ void ZQCIMChatViewController::handleAfterCreateImgMsgItem(const std::shared_ptr<
     auto small = userInfo->lookup("smallImage").objectAs<ZQCImageData>();
     const auto bigImage = big ? big->image() : nullptr;
     const auto smallImage = small ? small->image() : nullptr;
-    sendingStorePicture(smallImage, sendingInfoText(userInfo, "smallImageMD5"));
-    sendingStorePicture(bigImage, sendingInfoText(userInfo, "imageMD5"));
+    storeSentPicture(smallImage, MXPExtension::stringAtPath(userInfo, "smallImageMD5", ""));
+    storeSentPicture(bigImage, MXPExtension::stringAtPath(userInfo, "imageMD5", ""));
     count_ = static_cast<int64_t>(messageListCount());
     chatModelManager()->savePicUploadingStatus(item, chatInfo_);
     chatModelManager()->saveItem(item, chatInfo_);
@@ -346,10 +331,10 @@ void ZQCIMChatViewController::handleAfterCreateImgMsgItem(const std::shared_ptr<
 
 void ZQCIMChatViewController::handleAfterCreateAudioRecordMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
                                                                   const std::shared_ptr<base::Dictionary>& userInfo) {
-    item->duration = sendingInfoText(userInfo, "vedioTime");
-    auto uploadInfo = base::Dictionary::create({{"MD5", sendingInfoText(userInfo, "aMD5")},
+    item->duration = MXPExtension::stringAtPath(userInfo, "vedioTime", "");
+    auto uploadInfo = base::Dictionary::create({{"MD5", MXPExtension::stringAtPath(userInfo, "aMD5", "")},
                                                 {"recordId", item->recordId.value_or("")},
-                                                {"during", sendingInfoText(userInfo, "vedioTime")}});
+                                                {"during", MXPExtension::stringAtPath(userInfo, "vedioTime", "")}});
     count_ = static_cast<int64_t>(messageListCount());
     finishLocalSend(true);
     updateVisilbeCell(item, count_ - 1);
@@ -427,8 +412,8 @@ void ZQCIMChatViewController::sendAudioWithAudioMD5(const std::string& audioMD5,
     if (!userInfo || !userInfo->contains("recordId") || !userInfo->contains("during") || audioMD5.empty() ||
         uuuId.empty())
         return;
-    const std::string recordId = sendingInfoText(userInfo, "recordId");
-    const std::string during = sendingInfoText(userInfo, "during");
+    const std::string recordId = MXPExtension::stringAtPath(userInfo, "recordId", "");
+    const std::string during = MXPExtension::stringAtPath(userInfo, "during", "");
     const auto content = sendingContentText(
         base::Dictionary::create({{"type", "10"}, {"during_time", during}, {"voice_md5", audioMD5}, {"uuuid", uuuId}}));
     auto list = messageList();
@@ -492,7 +477,7 @@ void ZQCIMChatViewController::resendFailedItem(const std::shared_ptr<ZQCIMMsgIte
         return;
     case ZQCIMMsgItem::kMediaPicture: {
         auto part = sendingFirstPart(*item);
-        const std::string key = sendingInfoText(part, "big_src");
+        const std::string key = MXPExtension::stringAtPath(part, "big_src", "");
         auto cached = key.empty() ? nullptr : ZQCWebImageCache::sharedInstance()->imageFromKey(key);
         if (!cached || !cached->image()) {
             // Nothing left to upload: failed again, with its resend button.
@@ -507,16 +492,18 @@ void ZQCIMChatViewController::resendFailedItem(const std::shared_ptr<ZQCIMMsgIte
     }
     case ZQCIMMsgItem::kMediaVoice: {
         auto part = sendingFirstPart(*item);
-        const std::string during = sendingInfoText(part, "during_time");
+        const std::string during = MXPExtension::stringAtPath(part, "during_time", "");
         // Under the folder the clip was recorded in.
-        const auto file = ZQCVoiceFiles::amrFileUrlByName(sendingInfoText(part, "uuuid"), uploadNameSpace());
+        const auto file =
+            ZQCVoiceFiles::amrFileUrlByName(MXPExtension::stringAtPath(part, "uuuid", ""), uploadNameSpace());
         if (!file) {
             failAgain();
             return;
         }
         sendVoiceItem(item,
-                      base::Dictionary::create(
-                          {{"MD5", sendingInfoText(part, "voice_md5")}, {"recordId", recordId}, {"during", during}}),
+                      base::Dictionary::create({{"MD5", MXPExtension::stringAtPath(part, "voice_md5", "")},
+                                                {"recordId", recordId},
+                                                {"during", during}}),
                       file->string(), std::atof(during.c_str()));
         chatModelManager()->saveItem(item, chatInfo_);
         return;
