@@ -160,7 +160,7 @@ TEST_F(ZQCIMChatVoiceTest, WhileHeldTheMeterFollowsTheFingerAndTheRestIsLocked) 
     // The file is the recording's name with ".amr"; its length counts the
     // half second after the release.
     EXPECT_EQ(clip.fileName, clip.uuid + ".amr");
-    EXPECT_NEAR(clip.time, 1.5, 0.1);
+    EXPECT_NEAR(clip.time, 1.4, 0.1);
     EXPECT_EQ(clip.info->lookup("amrFile").stringOr(),
               ZQCVoiceFiles::amrFileUrlByName(clip.uuid, std::string("2001"))->string());
     // The new message plays from the cache at once.

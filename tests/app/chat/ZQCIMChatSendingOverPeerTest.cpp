@@ -125,14 +125,15 @@ protected:
         });
         return item && item->sendingStatus == state ? item : nullptr;
     }
-    // The group send commands the peer read, in order.
+    // The request data of the group send commands the peer read, in order.
     std::vector<std::shared_ptr<base::Dictionary>> sentToGroup() const {
         std::vector<std::shared_ptr<base::Dictionary>> sent;
         for (const auto& received : im_->received()) {
             if (received.cmd != 202001)
                 continue;
-            const base::Value input = base::Json::parse(received.json);
-            sent.push_back(input.dictionary());
+            const base::Value body = base::Json::parse(received.json);
+            auto request = body.dictionary();
+            sent.push_back(request ? request->lookup("data").dictionary() : nullptr);
         }
         return sent;
     }
@@ -198,10 +199,14 @@ TEST_F(ZQCIMChatSendingOverPeerTest, TextEmoticonPictureAndVoiceGoOutAndComeBack
 
     const auto sent = sentToGroup();
     ASSERT_EQ(sent.size(), 4u);
-    std::vector<std::string> kinds;
-    for (const auto& input : sent)
-        kinds.push_back(input->lookup("msgType").stringOr());
-    EXPECT_EQ(kinds, (std::vector<std::string>{"1", "4", "2", "3"}));
+    std::vector<int64_t> kinds;
+    for (const auto& input : sent) {
+        ASSERT_TRUE(input);
+        kinds.push_back(input->lookup("msgType").int64Value());
+        EXPECT_EQ(input->lookup("groupId").int64Value(), peer::ImConversations::kChatGroupId);
+    }
+    EXPECT_EQ(kinds, (std::vector<int64_t>{1, 4, 2, 3}));
+    EXPECT_EQ(sent[3]->lookup("duration").int64Value(), 2);
     const std::string voiceContent = sent[3]->lookup("content").stringOr();
     EXPECT_EQ(voiceContent.find("uuuid"), std::string::npos) << "the local file name stays here";
     EXPECT_NE(voiceContent.find("voice_md5"), std::string::npos);
