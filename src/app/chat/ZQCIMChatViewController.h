@@ -24,6 +24,7 @@ class Notification;
 
 class ZQCEmoticonInfo;
 class ZQCImageUploadModel;
+struct ZQCForumShareContent;
 
 namespace ui {
 class ActionSheet;
@@ -210,6 +211,7 @@ public:
     static constexpr const char* kSendPressedWithImageKey = "kSendPressedWithImage";
     static constexpr const char* kSendPressedWithAudioRecordKey = "kSendPressedWithAudioRecord";
     static constexpr const char* kSendDigestKey = "kSendDigest";
+    static constexpr const char* kShareToMeKey = "kShareToMe";
     void sendEmoticon(const ZQCEmoticonInfo& emoticon);
     void createIMMsgItemWithContent(const std::shared_ptr<base::Array>& content, const std::string& msgType,
                                     int32_t mediaType, const std::shared_ptr<base::Dictionary>& userInfo);
@@ -222,6 +224,15 @@ public:
                                      const std::shared_ptr<base::Dictionary>& userInfo);
     void handleAfterCreateAudioRecordMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
                                              const std::shared_ptr<base::Dictionary>& userInfo);
+    // A share another screen drops into the chat; a forum account's chat
+    // takes none.
+    void shareToMe(const std::shared_ptr<ZQCForumShareContent>& share);
+    void shareQRImageToMe(const std::shared_ptr<ZQCForumShareContent>& share);
+    void shareGameImageToMe(const std::shared_ptr<ZQCForumShareContent>& share);
+    void handleAfterCreateShareToMeMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
+                                           const std::shared_ptr<base::Dictionary>& userInfo);
+    // The text a share carries goes out after it as a text message.
+    void sendShareText(const std::string& text);
     void resendItem(const std::shared_ptr<ZQCIMMsgItem>& item);
     void resendFailedItem(const std::shared_ptr<ZQCIMMsgItem>& item);
     void deleteFailedItem(const std::shared_ptr<ZQCIMMsgItem>& item) { deleteMsgItem(item); }

@@ -4,6 +4,9 @@
 // send command; failed ones are resent or deleted from the resend sheet.
 #include "app/chat/ZQCIMChatViewController.h"
 
+#include "app/chat/ZQCGroupBubbleView.h"
+#include "app/chat/ZQCIMChatSendInput.h"
+
 #include "app/imchat/ZQCIMChatInfo.h"
 #include "app/imchat/ZQCIMChatModelManager.h"
 #include "app/imchat/ZQCIMChatMsgUtility.h"
@@ -13,17 +16,21 @@
 #include "app/media/ZQCVoiceFiles.h"
 #include "app/media/ZQCWebImageCache.h"
 #include "app/richtext/ZQCRichTextUtility.h"
+#include "app/share/ZQCForumShareContent.h"
+#include "app/utils/Resizing.h"
 #include "app/richtext/ZQRichTextDataParser.h"
 #include "app/themes/ZQCEmoticonInfo.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
+#include "mxp/core/MXPLog.h"
 
 #include "platform/base/Digest.h"
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/StringFormat.h"
 #include "platform/base/Utf16.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/Font.h"
@@ -275,6 +282,8 @@ void ZQCIMChatViewController::handleAfterCreateMsgItem(const base::Notification&
         handleAfterCreateImgMsgItem(item, userInfo);
     else if (key == kSendPressedWithAudioRecordKey)
         handleAfterCreateAudioRecordMsgItem(item, userInfo);
+    else if (key == kShareToMeKey)
+        handleAfterCreateShareToMeMsgItem(item, userInfo);
     else if (key == kSendDigestKey)
         finishLocalSend(false);
 }
@@ -562,4 +571,80 @@ void ZQCIMChatViewController::deleteEmoticon() {
 
 void ZQCIMChatViewController::onSend() {
     ZQCIMChatMessagesViewController::sendPressed(nullptr);
+}
+
+void ZQCIMChatViewController::shareToMe(const std::shared_ptr<ZQCForumShareContent>& share) {
+    if (!share)
+        return;
+    // Refused before a message exists: a chat that never sends it would
+    // show it sending for ever.
+    if (!ZQCIMChatSendInput::acceptsShare(chatInfo_ ? chatInfo_->chatType : 0)) {
+        MXP_INFO("a share into the forum account chat %@ is refused", chatInfo_->chatObjId.value_or(""));
+        return;
+    }
+    if (share->qrImage) {
+        shareQRImageToMe(share);
+        return;
+    }
+    if (share->gameImage) {
+        shareGameImageToMe(share);
+        return;
+    }
+    auto parts = ZQCIMChatMsgUtility::extraIMMsg(share->commonShareContent, 1,
+                                                 ZQCForumShareContent::convertShareContent2Dic(*share));
+    createIMMsgItemWithContent(
+        parts, base::format("%ld", 9L), ZQCIMMsgItem::kMediaShare,
+        base::Dictionary::create({{ChatManager::kCreateMsgItemKey, kShareToMeKey}, {"shareText", share->shareText}}));
+}
+
+void ZQCIMChatViewController::handleAfterCreateShareToMeMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
+                                                                const std::shared_ptr<base::Dictionary>& userInfo) {
+    count_ = static_cast<int64_t>(messageListCount());
+    sendingFinishLater(base::weakFrom(*this), false);
+    sendMessage(base::Value(item), ZQCIMMsgItem::kMediaShare, base::Dictionary::create({{"duration", "0"}}));
+    chatModelManager()->saveItem(item, chatInfo_);
+    sendShareText(MXPExtension::stringAtPath(userInfo, "shareText", ""));
+}
+
+namespace {
+
+// A shared picture: the big one at the size the chat shows pictures, the
+// small one at the bubble's.
+std::pair<std::shared_ptr<const ui::Image>, std::shared_ptr<const ui::Image>>
+sharedPictures(const std::shared_ptr<const ui::Image>& picture) {
+    const ui::Size size = picture->size();
+    const auto orientation = ui::Application::shared().statusBarOrientation();
+    return {Resizing::scaleAndCropToSize(picture, Resizing::targetSizeWithImageSize(size, orientation)),
+            Resizing::scaleAndCropToSize(picture, ZQCGroupBubbleView::scaleToSize(size.width, size.height))};
+}
+
+} // namespace
+
+void ZQCIMChatViewController::shareQRImageToMe(const std::shared_ptr<ZQCForumShareContent>& share) {
+    if (share && share->qrImage) {
+        const auto [big, small] = sharedPictures(share->qrImage);
+        imageSendPressedWithImage(big, small, base::Dictionary::create());
+    }
+    count_ = static_cast<int64_t>(messageListCount());
+    sendingFinishLater(base::weakFrom(*this), false);
+    if (share)
+        sendShareText(share->shareText);
+}
+
+void ZQCIMChatViewController::shareGameImageToMe(const std::shared_ptr<ZQCForumShareContent>& share) {
+    if (share && share->gameImage) {
+        const auto [big, small] = sharedPictures(share->gameImage);
+        imageSendPressedWithImage(
+            big, small,
+            base::Dictionary::create({{"shareContent", ZQCForumShareContent::convertShareContent2Dic(*share)}}));
+    }
+    count_ = static_cast<int64_t>(messageListCount());
+    sendingFinishLater(base::weakFrom(*this), false);
+    if (share)
+        sendShareText(share->shareText);
+}
+
+void ZQCIMChatViewController::sendShareText(const std::string& text) {
+    if (!text.empty())
+        sendPressed(nullptr, text);
 }

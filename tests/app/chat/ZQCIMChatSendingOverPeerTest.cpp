@@ -5,6 +5,7 @@
 #include "../imtransport/IMPeerConnection.h"
 #include "../media/MediaTestSupport.h"
 
+#include "app/chat/ZQCIMForumUserChatViewController.h"
 #include "app/chat/ZQCIMGroupChatViewController.h"
 #include "app/imchat/ZQCIMChatInfo.h"
 #include "app/imchat/ZQCIMChatModelManager.h"
@@ -17,6 +18,7 @@
 #include "app/media/ZQCVoiceFiles.h"
 #include "app/media/ZQCWebImageCache.h"
 #include "app/services/ZQCIMGroupSendMsgModel.h"
+#include "app/share/ZQCForumShareContent.h"
 #include "app/support/IMStoreTestDB.h"
 #include "app/support/TestPictures.h"
 #include "app/themes/ZQCEmoticonInfo.h"
@@ -37,6 +39,7 @@
 #include "platform/ui/view/WindowList.h"
 
 #include "support/MainLoopWait.h"
+#include "support/NotificationRecorder.h"
 #include "support/TestFiles.h"
 #include "support/TestValues.h"
 
@@ -285,6 +288,32 @@ TEST_F(ZQCIMChatSendingOverPeerTest, TextsUpToTheLimitGoOutAndLongerOnesAreRefus
     // A character outside the basic plane counts two units.
     screen_->sendPressed(nullptr, std::string(2999, 'a') + "😀");
     EXPECT_EQ(ZQCProgressHUD::current().text, "字符超出3000限制");
+}
+
+// A thread shared into the chat goes out as its card, then the text the
+// sharer wrote; a forum account's chat takes no share at all.
+TEST_F(ZQCIMChatSendingOverPeerTest, AShareGoesOutAsItsCardThenItsText) {
+    size_t count = listSize();
+    auto share = std::make_shared<ZQCForumShareContent>();
+    share->themeID = "8800001";
+    share->themeTitle = "周末去爬山";
+    share->forumName = "户外";
+    share->commonShareContent = "分享了帖子 周末去爬山";
+    share->shareText = "一起去吗";
+    screen_->shareToMe(share);
+    ASSERT_TRUE(runUntil([&] { return sentToGroup().size() == 2 && listSize() == count + 2; }));
+    const auto sent = sentToGroup();
+    EXPECT_EQ(sent[0]->lookup("msgType").int64Value(), 9);
+    EXPECT_NE(sent[0]->lookup("content").stringOr().find("8800001"), std::string::npos);
+    EXPECT_EQ(sent[1]->lookup("msgType").int64Value(), 1);
+    EXPECT_NE(sent[1]->lookup("content").stringOr().find("一起去吗"), std::string::npos);
+
+    zqtest::NotificationRecorder created{{Manager::kCreateMsgNotification}};
+    auto forum = ZQCIMForumUserChatViewController::initWithChatObjId(std::string("55"), 4);
+    forum->setChatInfo(ZQCIMChatInfo::chatInfo(std::string("55"), 4));
+    forum->shareToMe(share);
+    zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(200));
+    EXPECT_EQ(created.count(Manager::kCreateMsgNotification), 0u) << "nothing is left sending";
 }
 
 // Picture keys name the chat as well as the record id: the first picture
