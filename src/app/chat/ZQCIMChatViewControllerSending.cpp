@@ -33,6 +33,7 @@
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/lists/TableView.h"
 #include "platform/ui/text/Font.h"
 #include "platform/ui/text/TextView.h"
 #include "platform/ui/view/Screen.h"
@@ -284,8 +285,8 @@ void ZQCIMChatViewController::handleAfterCreateMsgItem(const base::Notification&
         handleAfterCreateAudioRecordMsgItem(item, userInfo);
     else if (key == kShareToMeKey)
         handleAfterCreateShareToMeMsgItem(item, userInfo);
-    else if (key == kSendDigestKey)
-        finishLocalSend(false);
+    else if (key == kSendDigestKey && tableView())
+        tableView()->reloadData();
 }
 
 namespace {
