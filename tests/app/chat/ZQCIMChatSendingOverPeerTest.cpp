@@ -23,9 +23,12 @@
 #include "app/support/TestPictures.h"
 #include "app/themes/ZQCEmoticonInfo.h"
 #include "app/utils/ZQCWindowSize.h"
+#include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "peer/im/ImConversations.h"
+#include "peer/Gate.h"
+#include "peer/ScriptedReply.h"
 #include "peer/im/ImService.h"
 
 #include "platform/base/Digest.h"
@@ -314,6 +317,28 @@ TEST_F(ZQCIMChatSendingOverPeerTest, AShareGoesOutAsItsCardThenItsText) {
     forum->shareToMe(share);
     zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(200));
     EXPECT_EQ(created.count(Manager::kCreateMsgNotification), 0u) << "nothing is left sending";
+}
+
+// Shown to a person: a picture on its way up, its bubble showing progress.
+TEST_F(ZQCIMChatSendingOverPeerTest, APictureUploadingAsShownToAPerson) {
+    zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
+    size_t count = listSize();
+    screen_->sendPressed(nullptr, "看看这张照片");
+    ASSERT_TRUE(newestIn(ZQCIMMsgItem::kStatusDelivered, ++count));
+    auto gate = std::make_shared<peer::Gate>();
+    server_.script(peer::MediaUploads::kPicturePath, peer::ScriptedReply::stalled(gate));
+    screen_->imageSendPressedWithImage(zqtest::twoTonePicture(0xff3d85e0u, 0xff7ec850u, 600, 400),
+                                       zqtest::twoTonePicture(0xff3d85e0u, 0xff7ec850u, 100, 66),
+                                       base::Dictionary::create());
+    auto item = newestIn(ZQCIMMsgItem::kStatusSending, ++count);
+    ASSERT_TRUE(item);
+    screen_->imageUploadProgressHandle(item->recordId.value_or(""), 2, 5);
+    EXPECT_EQ(item->nProgress, 40);
+    zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(200));
+    window_->layoutIfNeeded();
+    zqtest::writeScreenPicture("chat", "chat-picture-uploading");
+    gate->release();
+    ASSERT_TRUE(zqtest::runUntil([&] { return item->sendingStatus == ZQCIMMsgItem::kStatusFailed; }));
 }
 
 // Picture keys name the chat as well as the record id: the first picture
