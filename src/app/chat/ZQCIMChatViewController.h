@@ -243,8 +243,6 @@ public:
     std::string pictureKey(const std::string& recordId) const;
     // A fun emoticon's value: "0"–"2" (finger guessing), "1"–"6" (dice), else "-1".
     static std::string funValue(int32_t funType);
-    // The input's text after the emoticon panel's delete key.
-    static std::string textAfterDeleteEmoticon(const std::string& text);
     void changeStateOfItem(const std::string& recordId) override;
     bool answersVoiceOperations() const override { return true; }
     bool answersImageOperations() const override { return true; }
@@ -265,6 +263,8 @@ public:
     void selectEmoticonWithEmoticonInfo(const std::shared_ptr<ZQCEmoticonInfo>& info) override;
     void deleteEmoticon() override;
     void onSend() override;
+    void showBubbleViewAtPoint(ui::Point point, const std::string& imagePath) override;
+    void removeBubbleImageView() override;
 
 protected:
     // The newest own message of a record id in the shown list.

@@ -11,10 +11,13 @@
 #include "app/imchat/ZQCIMChatModelManager.h"
 #include "app/imchat/ZQCIMChatMsgUtility.h"
 #include "app/items/ZQCIMMsgItem.h"
+#include "app/media/ZQCGifImageView.h"
 #include "app/media/ZQCImageData.h"
 #include "app/media/ZQCImageUploadModel.h"
 #include "app/media/ZQCVoiceFiles.h"
 #include "app/media/ZQCWebImageCache.h"
+#include "app/reply/ZQCEmoticonBubbleView.h"
+#include "app/reply/ZQCReplyText.h"
 #include "app/richtext/ZQCRichTextUtility.h"
 #include "app/share/ZQCForumShareContent.h"
 #include "app/utils/Resizing.h"
@@ -143,19 +146,6 @@ std::string ZQCIMChatViewController::funValue(int32_t funType) {
     if (funType == 1)
         return std::to_string(std::rand() % 6 + 1);
     return "-1";
-}
-
-std::string ZQCIMChatViewController::textAfterDeleteEmoticon(const std::string& text) {
-    if (text.empty())
-        return text;
-    if (text.back() == ')') {
-        const size_t tag = text.rfind("#(");
-        return tag == std::string::npos ? text : text.substr(0, tag);
-    }
-    // One whole character off the end, never half of one.
-    const auto bounds = base::composedCharacterBoundaries(text);
-    const size_t keep = bounds.size() >= 2 ? bounds[bounds.size() - 2] : 0;
-    return base::substringUtf16(text, 0, keep);
 }
 
 std::shared_ptr<ZQCIMMsgItem> ZQCIMChatViewController::newestOwnItem(const std::string& recordId) const {
@@ -562,12 +552,31 @@ void ZQCIMChatViewController::selectEmoticonWithEmoticonInfo(const std::shared_p
 }
 
 void ZQCIMChatViewController::deleteEmoticon() {
-    if (!textView() || textView()->text().empty())
+    if (!textView())
         return;
-    const std::string text = textAfterDeleteEmoticon(textView()->text());
-    textView()->setText(text);
-    const size_t end = base::utf16Length(text);
-    textView()->internalTextView()->setSelectedRange({end, 0});
+    const auto text = ZQCReplyText::deleteLastUnit(textView()->text());
+    if (!text)
+        return;
+    textView()->setText(*text);
+    textView()->internalTextView()->setSelectedRange({base::utf16Length(*text), 0});
+}
+
+void ZQCIMChatViewController::showBubbleViewAtPoint(ui::Point point, const std::string& imagePath) {
+    removeBubbleImageView();
+    const ui::Point origin = view()->convertPointFromView(point, nullptr);
+    auto bubble = ZQCEmoticonBubbleView::create({origin.x, origin.y, 110, 120});
+    // A file that cannot be read leaves the bubble empty.
+    if (auto preview = ZQCGifImageView::getZQCGifImageViewWithContentPath(imagePath, {10, 5, 90, 90}))
+        bubble->addSubview(preview);
+    view()->addSubview(bubble);
+}
+
+void ZQCIMChatViewController::removeBubbleImageView() {
+    const auto subviews = view()->subviews();
+    for (const auto& subview : subviews) {
+        if (std::dynamic_pointer_cast<ZQCEmoticonBubbleView>(subview))
+            subview->removeFromSuperview();
+    }
 }
 
 void ZQCIMChatViewController::onSend() {

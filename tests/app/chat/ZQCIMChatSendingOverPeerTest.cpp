@@ -354,7 +354,7 @@ TEST(ZQCIMChatPictureKey, CarriesTheChat) {
     EXPECT_EQ(one->pictureKey("1"), one->pictureKey("1"));
 }
 
-TEST(ZQCIMChatEmoticonInput, FunValuesAndTheDeleteKey) {
+TEST(ZQCIMChatEmoticonInput, FunValuesStayInTheirRanges) {
     for (int i = 0; i < 50; ++i) {
         const int guess = std::stoi(ZQCIMChatViewController::funValue(0));
         const int dice = std::stoi(ZQCIMChatViewController::funValue(1));
@@ -362,14 +362,6 @@ TEST(ZQCIMChatEmoticonInput, FunValuesAndTheDeleteKey) {
         EXPECT_TRUE(dice >= 1 && dice <= 6) << dice;
     }
     EXPECT_EQ(ZQCIMChatViewController::funValue(-1), "-1");
-    struct Case {
-        const char* text;
-        const char* after;
-    };
-    const Case kCases[] = {{"你好#(呵呵)", "你好"}, {"a)", "a)"}, {"ab", "a"},
-                           {"好😀", "好"},           {"", ""},     {"#(a)#(b)", "#(a)"}};
-    for (const auto& c : kCases)
-        EXPECT_EQ(ZQCIMChatViewController::textAfterDeleteEmoticon(c.text), c.after) << c.text;
 }
 
 } // namespace
