@@ -1,6 +1,6 @@
 #include "app/cells/ZQCPromotionCell.h"
 
-#include "app/cells/ZQCGroupBubbleView.h"
+#include "app/cells/ZQCChatTextMeasure.h"
 #include "app/cells/ZQCMultipleImageView.h"
 #include "app/cells/ZQCRankLevelView.h"
 #include "app/database/NoticeConfig.h"
@@ -94,7 +94,7 @@ std::string ZQCPromotionCell::timeLine(const ZQCPromotionItem& advert) {
 double ZQCPromotionCell::measuredHeight(const std::optional<std::string>& text, double fontSize, double width,
                                         int64_t maxLines) {
     auto view = text ? std::optional<std::string_view>(*text) : std::nullopt;
-    return ZQCGroupBubbleView::calculateSizeForText(view, ui::Font::systemFont(fontSize), width, maxLines).height;
+    return ZQCChatTextMeasure::calculateSizeForText(view, ui::Font::systemFont(fontSize), width, maxLines).height;
 }
 
 std::optional<int64_t> ZQCPromotionCell::takeAdvert(const std::shared_ptr<ZQCPromotionItem>& advert,

@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+namespace base {
+class Dictionary;
+}
 namespace ui {
 class Image;
 }
@@ -19,6 +22,8 @@ struct ZQCForumShareContent {
     std::string forumName;
     // The post shared, when it is one floor of the thread.
     std::string postID;
+    // The web address of what is shared; an in-app link for this client.
+    std::string shareUrl;
     std::string shareUrlIOS;
     std::string shareType;
     std::string themeImageUrl;
@@ -36,4 +41,9 @@ struct ZQCForumShareContent {
     std::string groupID;
     std::string groupName;
     std::string shareText;
+
+    // The record a share message carries as its content's third element,
+    // and back (the pictures, which never travel, left out).
+    static std::shared_ptr<ZQCForumShareContent> convertDic2ShareConetent(const base::Dictionary& dictionary);
+    static std::shared_ptr<base::Dictionary> convertShareContent2Dic(const ZQCForumShareContent& content);
 };

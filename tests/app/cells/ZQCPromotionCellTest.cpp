@@ -1,7 +1,7 @@
 #include "app/cells/ZQCPromotionCell.h"
 
 #include "app/cells/CellTestSupport.h"
-#include "app/cells/ZQCGroupBubbleView.h"
+#include "app/cells/ZQCChatTextMeasure.h"
 #include "app/database/NoticeConfig.h"
 #include "app/items/ZQCPromotionItem.h"
 #include "app/settings/ZQCSyncSettings.h"
@@ -112,19 +112,19 @@ TEST_F(PromotionRulesTest, TimeLineReadsSixtyFourBitSeconds) {
 TEST_F(PromotionRulesTest, TextHeightStopsAtTheLineCap) {
     auto font = ui::Font::systemFont(16);
     // Fixed metrics: a wide character is 16 × 16.
-    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view("一二三"), font, 100, 2).height, 16);
-    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view("一二三四五六七八九十一二三四五"), font, 100, 2)
+    EXPECT_EQ(ZQCChatTextMeasure::calculateSizeForText(std::string_view("一二三"), font, 100, 2).height, 16);
+    EXPECT_EQ(ZQCChatTextMeasure::calculateSizeForText(std::string_view("一二三四五六七八九十一二三四五"), font, 100, 2)
                   .height,
               32)
         << "three lines cut to two";
-    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view("一二三四五六七八九十一二三四五"), font, 100, 0)
+    EXPECT_EQ(ZQCChatTextMeasure::calculateSizeForText(std::string_view("一二三四五六七八九十一二三四五"), font, 100, 0)
                   .height,
               48)
         << "no cap";
-    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view(""), font, 100, 2), ui::Size());
-    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::nullopt, font, 100, 2), ui::Size());
+    EXPECT_EQ(ZQCChatTextMeasure::calculateSizeForText(std::string_view(""), font, 100, 2), ui::Size());
+    EXPECT_EQ(ZQCChatTextMeasure::calculateSizeForText(std::nullopt, font, 100, 2), ui::Size());
     // A first character outside the basic plane is measured whole.
-    EXPECT_EQ(ZQCGroupBubbleView::calculateSizeForText(std::string_view("😀😀😀😀😀😀😀😀😀😀😀😀"), font, 100, 1).height, 16);
+    EXPECT_EQ(ZQCChatTextMeasure::calculateSizeForText(std::string_view("😀😀😀😀😀😀😀😀😀😀😀😀"), font, 100, 1).height, 16);
     EXPECT_EQ(ZQCPromotionCell::measuredHeight(std::nullopt, 16, 100, 2), 0);
 }
 

@@ -1,9 +1,9 @@
-#include "app/cells/ZQCGroupBubbleView.h"
+#include "app/cells/ZQCChatTextMeasure.h"
 
 #include "platform/base/Utf16.h"
 #include "platform/ui/text/TextEngine.h"
 
-ui::Size ZQCGroupBubbleView::calculateSizeForText(const std::optional<std::string_view>& text, const ui::Font& font,
+ui::Size ZQCChatTextMeasure::calculateSizeForText(const std::optional<std::string_view>& text, const ui::Font& font,
                                                   double maxWidth, int64_t maxLineNumber) {
     if (!text || text->empty())
         return {};
