@@ -15,6 +15,7 @@
 #include "platform/ui/view/GestureRecognizerDelegate.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -187,6 +188,61 @@ public:
     void resetSatatus();
     // Stops the recorder half a second later.
     void stopRecord();
+
+    // Voice recording and picture sending at work (…Voice.cpp, …Picture.cpp).
+    static constexpr double kStartRecordDelay = 0.1;
+    static constexpr double kTooShortShownFor = 1.5;
+    static constexpr double kPickerClosingFor = 0.5;
+    static constexpr const char* kReleaseTitle = "松开结束";
+    static constexpr const char* kVoiceUploadFailedText = "语音上传失败";
+    static constexpr const char* kImageUploadFailedText = "上传图片失败";
+    static constexpr const char* kSmallPicSuffix = "smallPic";
+    void recoderTouchDown();
+    void recoderTouchUpInside();
+    void recoderTouchUpOutside();
+    void recoderTouchDragExit();
+    void recoderTouchDragEnter();
+    void recoderTouchCancel();
+    void startRecord();
+    void cancelRecoder();
+    void uploadVoiceFile(const std::shared_ptr<base::Dictionary>& userInfo, const std::filesystem::path& filePath,
+                         double duration);
+    const std::shared_ptr<ZQCIMMeterView>& meterView() const { return meterView_; }
+    bool canSend() const { return canSend_; }
+    bool isDissmising() const { return isDissmising_; }
+    const std::optional<std::string>& uuid() const { return uuid_; }
+    const std::map<std::string, std::shared_ptr<ZQCVoiceUploader>>& voiceUploaderArr() const {
+        return voiceUploaderArr_;
+    }
+    const std::map<std::string, std::shared_ptr<ZQCImageUpload>>& imageUploaderArr() const { return imageUploaderArr_; }
+    const std::shared_ptr<base::Dictionary>& sendImages() const { return sendImages_; }
+    // Files a picture under a record id (a resend files it again).
+    void fileSendImage(const std::string& key, const std::shared_ptr<const ui::Image>& image);
+    std::shared_ptr<const ui::Image> sendImage(const std::string& key) const;
+    // A sent picture kept as JPEG of full quality, in memory and on disk.
+    static void storeSentPicture(const std::shared_ptr<const ui::Image>& image, const std::string& key);
+    // The namespace of recordings and uploads when the delegate gives a
+    // decimal id; nothing else names a folder.
+    std::optional<std::string> uploadNameSpace();
+    // ZQCAudioRecorderDelegate
+    void didFinishRecording(ZQCAudioRecorder& recorder, bool finished, double recordTime,
+                            const std::optional<std::filesystem::path>& amrFile) override;
+    void voicePeakDetection(ZQCAudioRecorder& recorder, float level) override;
+    void recordTimeTooShort(ZQCAudioRecorder& recorder, double recordTime) override;
+    // ZQCVoiceUploaderDelegate
+    void zqcVoiceUploaderSucceed(ZQCVoiceUploader& uploader, const std::string& voiceMD5,
+                                 const std::string& voiceDuration) override;
+    void zqcVoiceUploaderFailed(ZQCVoiceUploader& uploader, const std::optional<base::Error>& error) override;
+    // ZQCImageUploadDelegate
+    int32_t imageUploadImageNum(ZQCImageUpload&) override { return 1; }
+    std::shared_ptr<const ui::Image> imageAtIndex(ZQCImageUpload& upload, int32_t index) override;
+    int32_t picTypeAtIndex(ZQCImageUpload&, int32_t) override { return 0; }
+    void completeChunk(ZQCImageUpload& upload, int64_t done, int64_t total) override;
+    void imageDidUploadSuccess(ZQCImageUpload& upload, const ZQCImageUploadResult& result) override;
+    void imageDidUploadFailure(ZQCImageUpload& upload, const std::optional<base::Error>& error) override;
+    // ZQCImagePickerControllerDelegate
+    void imagePickerControllerImage(ZQCImagePickerController& picker,
+                                    const std::shared_ptr<const ui::Image>& image) override;
 
 protected:
     ZQCIMChatMessagesViewController();

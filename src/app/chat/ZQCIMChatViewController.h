@@ -22,9 +22,16 @@ namespace base {
 class Notification;
 }
 
+class ZQCEmoticonInfo;
+class ZQCImageUploadModel;
+struct ZQCForumShareContent;
+
 namespace ui {
+class ActionSheet;
+class ActionSheetDelegate;
+class Image;
 class Label;
-}
+} // namespace ui
 
 // The screen of one conversation, the base of the group, private,
 // forum-account and room screens. It never owns messages: the shared chat
@@ -194,6 +201,77 @@ public:
     void didScroll(ui::ScrollView& scrollView) override;
     void didEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
     void didEndDecelerating(ui::ScrollView& scrollView) override;
+
+    // Sending, resending and deleting at work (ZQCIMChatViewControllerSending.cpp).
+    static constexpr size_t kMaxTextLength = 3000;
+    static constexpr const char* kTextTooLongFormat = "字符超出%d限制";
+    static constexpr const char* kPictureGoneText = "图片已不存在，请重新选择";
+    static constexpr const char* kSendPressedKey = "kSendPressed";
+    static constexpr const char* kSendEmotionKey = "kSendEmotion";
+    static constexpr const char* kSendPressedWithImageKey = "kSendPressedWithImage";
+    static constexpr const char* kSendPressedWithAudioRecordKey = "kSendPressedWithAudioRecord";
+    static constexpr const char* kSendDigestKey = "kSendDigest";
+    static constexpr const char* kShareToMeKey = "kShareToMe";
+    void sendEmoticon(const ZQCEmoticonInfo& emoticon);
+    void createIMMsgItemWithContent(const std::shared_ptr<base::Array>& content, const std::string& msgType,
+                                    int32_t mediaType, const std::shared_ptr<base::Dictionary>& userInfo);
+    // The next local record id; the counter moves on.
+    std::string loadRecordId();
+    void handleAfterCreateTextMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
+                                      const std::shared_ptr<base::Dictionary>& userInfo);
+    void handleAfterCreateEmoticonMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item);
+    void handleAfterCreateImgMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
+                                     const std::shared_ptr<base::Dictionary>& userInfo);
+    void handleAfterCreateAudioRecordMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
+                                             const std::shared_ptr<base::Dictionary>& userInfo);
+    // A share another screen drops into the chat; a forum account's chat
+    // takes none.
+    void shareToMe(const std::shared_ptr<ZQCForumShareContent>& share);
+    void shareQRImageToMe(const std::shared_ptr<ZQCForumShareContent>& share);
+    void shareGameImageToMe(const std::shared_ptr<ZQCForumShareContent>& share);
+    void handleAfterCreateShareToMeMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
+                                           const std::shared_ptr<base::Dictionary>& userInfo);
+    // The text a share carries goes out after it as a text message.
+    void sendShareText(const std::string& text);
+    void resendItem(const std::shared_ptr<ZQCIMMsgItem>& item);
+    void resendFailedItem(const std::shared_ptr<ZQCIMMsgItem>& item);
+    void deleteFailedItem(const std::shared_ptr<ZQCIMMsgItem>& item) { deleteMsgItem(item); }
+    void deleteMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item);
+    const std::shared_ptr<ui::ActionSheet>& resendSheet() const { return resendSheet_; }
+    // The picture key of a record id; the chat is part of it, so two chats
+    // never share a cached picture.
+    std::string pictureKey(const std::string& recordId) const;
+    // A fun emoticon's value: "0"–"2" (finger guessing), "1"–"6" (dice), else "-1".
+    static std::string funValue(int32_t funType);
+    // The input's text after the emoticon panel's delete key.
+    static std::string textAfterDeleteEmoticon(const std::string& text);
+    void changeStateOfItem(const std::string& recordId) override;
+    bool answersVoiceOperations() const override { return true; }
+    bool answersImageOperations() const override { return true; }
+    void sendAudioWithAudioMD5(const std::string& audioMD5, double audioTime,
+                               const std::shared_ptr<base::Dictionary>& userInfo, const std::string& uuuId) override;
+    void disPlayAudioWithAudioMD5(const std::string& audioMD5, double audioTime, const std::string& uuuId,
+                                  const std::shared_ptr<base::Dictionary>& userInfo) override;
+    void voiceUploadFailedWithKey(const std::string& recordId) override;
+    void imageSendPressedWithImage(const std::shared_ptr<const ui::Image>& image,
+                                   const std::shared_ptr<const ui::Image>& smallImage,
+                                   const std::shared_ptr<base::Dictionary>& userInfo) override;
+    void imageUploadFailHandleWithKey(const std::string& recordId) override;
+    void imageUploadFinishHandle(const std::shared_ptr<ZQCImageUploadModel>& model,
+                                 const std::string& recordId) override;
+    void imageUploadProgressHandle(const std::string& recordId, int32_t completeChunk, int32_t totalChunk) override;
+    // ZQCEmoticonPanelDelegate
+    void selectEmoticonWithSymbol(const std::string& symbol) override;
+    void selectEmoticonWithEmoticonInfo(const std::shared_ptr<ZQCEmoticonInfo>& info) override;
+    void deleteEmoticon() override;
+    void onSend() override;
+
+protected:
+    // The newest own message of a record id in the shown list.
+    std::shared_ptr<ZQCIMMsgItem> newestOwnItem(const std::string& recordId) const;
+    void markFailed(const std::string& recordId, bool refreshCell);
+    std::shared_ptr<ui::ActionSheetDelegate> resendSheetDelegate_;
+    std::shared_ptr<ui::ActionSheet> resendSheet_;
 
 protected:
     ZQCIMChatViewController();

@@ -11,6 +11,11 @@ class ZQCIMGroupChatViewController : public ZQCIMChatViewController {
 public:
     static std::shared_ptr<ZQCIMGroupChatViewController> initWithChatObjId(const std::optional<std::string>& chatObjId);
 
+    // An outgoing message on the group's send command
+    // (ZQCIMGroupChatViewControllerSending.cpp).
+    void sendMessage(const base::Value& message, int32_t mediaType,
+                     const std::shared_ptr<base::Dictionary>& extraInfo) override;
+
 protected:
     ZQCIMGroupChatViewController() = default;
 };
