@@ -109,9 +109,6 @@ void ZQCIMChatViewController::setupNavTitle(const std::optional<std::string>& ti
     label->setTextAlignment(ui::TextAlignment::Left);
     label->setTextColor(ui::Color::white(1));
     label->setBackgroundColor(ui::Color::clear());
-    label->layer().setShadowColor(ui::Color::black());
-    label->layer().setShadowOpacity(0.5);
-    label->layer().setShadowOffset({0, -1});
     ZQCCategory::setTitleView(*this, label);
 }
 

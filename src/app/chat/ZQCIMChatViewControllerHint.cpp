@@ -6,7 +6,6 @@
 #include "app/imchat/ZQCIMChatMsgUtility.h"
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/themes/ZQCEggsFactory.h"
-#include "app/themes/ZQCResColor.h"
 
 #include "platform/base/Json.h"
 #include "platform/ui/animation/ViewAnimation.h"
@@ -94,8 +93,6 @@ void ZQCIMChatViewController::showNewMessageMetionLabel() {
     if (!messageMetionLabel_) {
         messageMetionLabel_ = ui::Label::create();
         messageMetionLabel_->setFrame({0, containerTop - kMetionLabelHeight, screenWidth(), kMetionLabelHeight});
-        messageMetionLabel_->layer().setShadowColor(ZQCResColor::contColorForKey("C"));
-        messageMetionLabel_->layer().setShadowOffset({0, 1});
         messageMetionLabel_->setTextColor(ui::Color::white(1));
         messageMetionLabel_->setBackgroundColor(ui::Color::black().withAlpha(0.4));
         messageMetionLabel_->setFont(ui::Font::boldSystemFont(12));

@@ -11,8 +11,10 @@
 #include "app/reply/ZQCEmoticonPanel.h"
 #include "app/request/ZQCMessageData.h"
 #include "app/richtext/RichTextTestSupport.h"
+#include "app/themes/ZQCNavigationBarSkin.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
 
+#include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Label.h"
 
@@ -29,6 +31,8 @@ protected:
         SnapshotTest::SetUp();
         zqtest::resetRichTextState();
         zqtest::installTestEmoticons();
+        // The bar as the application skins it, so the white title shows.
+        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
     }
     void TearDown() override {
         SnapshotTest::TearDown();
