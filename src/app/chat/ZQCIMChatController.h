@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+class MXPMessageManager;
 class ZQCIMChatViewController;
 
 namespace ui {
@@ -60,8 +61,8 @@ public:
     static void saveOfficialAccountWelcomeMsg(const std::optional<std::string>& userId,
                                               const std::optional<std::string>& chatObjName);
 
-    // Registers bus command 3000020; the start-up list calls it.
-    static void registerScreenCommand();
+    // The open command 3000020.
+    static void registerTasks(MXPMessageManager& bus);
 
     void handleIMDBResult(const base::Value& result, const std::shared_ptr<base::Dictionary>& userInfo) override;
 

@@ -66,6 +66,8 @@ public:
     static constexpr const char* kKeyBoardHideCompleteNotification = "kIMChatKeyBoardHideCompleteNotification";
     static constexpr const char* kPlayingVoiceNotification = "kZQCIMPlayingVoiceNotification";
     static constexpr const char* kTalkTitle = "按住说话";
+    // The location of an edit range before any edit.
+    static constexpr size_t kNoLocation = SIZE_MAX;
 
     ~ZQCIMChatMessagesViewController() override;
 
@@ -307,7 +309,7 @@ private:
     bool isScrollToBottomming_ = false;
     bool isSending_ = false;
     std::optional<std::string> inputText_;
-    base::Utf16Range curSelectedRange_;
+    base::Utf16Range curSelectedRange_{kNoLocation, 0};
     float adjustedOffset_ = 0;
     bool screenGestureForbidden_ = false;
     bool gotoEmoticonShop_ = false;

@@ -183,6 +183,8 @@ public:
     void voiceViewDidTouched(const base::Notification& notification);
     void webUrlDidTouched(const base::Notification& notification);
     void didKeyBoardHideCompletion();
+    // Pushes the web page of a link; nothing for one that is no web address.
+    void showWebView(const std::string& url);
     void forumShareTap(const base::Notification& notification);
     void handleLoadImageURLArray(const base::Dictionary& info);
 
@@ -295,6 +297,10 @@ private:
     void scheduleDoneLoading(std::shared_ptr<base::Dictionary> options);
     void postChatNotification(const char* name, std::shared_ptr<base::Dictionary> extra) const;
     std::optional<std::string> metionText(const ZQCIMMsgItem& item) const;
+    // The send-state marks of the message's cell, when its row is visible.
+    void refreshRow(const std::shared_ptr<ZQCIMMsgItem>& item, long row);
+    // Visible cells keep what they show while a page is applied.
+    void forbidVisibleCellsRefresh();
 
     std::shared_ptr<ZQCIMChatModelManager> chatModelManager_;
     std::optional<std::string> chatObjName_;

@@ -3,7 +3,11 @@
 // entries and their dots.
 #include "app/sendthread/ZQCSendThreadViewController.h"
 
+#include "app/reply/ZQCEmoticonPanel.h"
+#include "app/reply/ZQCMemberPanel.h"
 #include "app/reply/ZQCRichMediaPanel.h"
+#include "app/reply/ZQCTailPanel.h"
+#include "app/themes/ZQCBubbleListView.h"
 #include "app/widgets/ZQCAudioRecordView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
