@@ -188,6 +188,9 @@ void ZQCIMChatMessagesViewController::voicePeakDetection(ZQCAudioRecorder&, floa
 void ZQCIMChatMessagesViewController::recordTimeTooShort(ZQCAudioRecorder& recorder, double) {
     recorder.setStatus(ZQCAudioRecorder::kNormal);
     cancelRecoder();
+    // Too short to send: nothing of it stays.
+    if (const auto nameSpace = uploadNameSpace())
+        ZQCVoiceFiles::removeRecordFilesByName(uuid_, nameSpace);
 }
 
 void ZQCIMChatMessagesViewController::didFinishRecording(ZQCAudioRecorder& recorder, bool finished, double recordTime,

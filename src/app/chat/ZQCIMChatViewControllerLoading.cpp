@@ -263,6 +263,9 @@ void ZQCIMChatViewController::handleAckMsg(const base::Dictionary& info) {
     if (const std::string* lastMsgId = info.lookup("lastMsgId").string())
         adoptMessageId(*lastMsgId);
     if (auto item = info.lookup("item").objectAs<ZQCIMMsgItem>()) {
+        // The answer's state is the row's last word: the message's own save
+        // may still wait behind the store's write of the answer.
+        chatModelManager()->saveItem(item, chatInfo_);
         if (auto list = messageList()) {
             for (size_t row = 0; row < list->size(); ++row) {
                 if ((*list)[row] == item || ((*list)[row]->recordId && (*list)[row]->recordId == item->recordId)) {

@@ -301,16 +301,17 @@ void ZQCIMChatViewController::handleAfterCreateTextMsgItem(const std::shared_ptr
     count_ = static_cast<int64_t>(messageListCount());
     sendingFinishLater(base::weakFrom(*this), false);
     updateVisilbeCell(item, count_ - 1);
-    sendMessage(base::Value(item), ZQCIMMsgItem::kMediaText, base::Dictionary::create({{"duration", "0"}}));
+    // Stored before it goes out, so the answer's state is the last written.
     chatModelManager()->saveItem(item, chatInfo_);
+    sendMessage(base::Value(item), ZQCIMMsgItem::kMediaText, base::Dictionary::create({{"duration", "0"}}));
 }
 
 void ZQCIMChatViewController::handleAfterCreateEmoticonMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item) {
     count_ = static_cast<int64_t>(messageListCount());
     sendingFinishLater(base::weakFrom(*this), true);
     updateVisilbeCell(item, count_ - 1);
-    sendMessage(base::Value(item), ZQCIMMsgItem::kMediaBigEmoticon, base::Dictionary::create({{"duration", "0"}}));
     chatModelManager()->saveItem(item, chatInfo_);
+    sendMessage(base::Value(item), ZQCIMMsgItem::kMediaBigEmoticon, base::Dictionary::create({{"duration", "0"}}));
 }
 
 void ZQCIMChatViewController::handleAfterCreateImgMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
@@ -371,9 +372,9 @@ void ZQCIMChatViewController::imageUploadFinishHandle(const std::shared_ptr<ZQCI
     item->messageType = ZQCIMChatMsgUtility::getSendMessageCmdType(chatInfo_ ? chatInfo_->chatType : 0);
     item->sendText = item->content;
     sendingLayOut(*item);
-    sendMessage(base::Value(item), ZQCIMMsgItem::kMediaPicture, base::Dictionary::create({{"duration", "0"}}));
     chatModelManager()->deletePicUploadingStatus(item, chatInfo_);
     chatModelManager()->saveItem(item, chatInfo_);
+    sendMessage(base::Value(item), ZQCIMMsgItem::kMediaPicture, base::Dictionary::create({{"duration", "0"}}));
 }
 
 void ZQCIMChatViewController::markFailed(const std::string& recordId, bool refreshCell) {
@@ -611,8 +612,8 @@ void ZQCIMChatViewController::handleAfterCreateShareToMeMsgItem(const std::share
                                                                 const std::shared_ptr<base::Dictionary>& userInfo) {
     count_ = static_cast<int64_t>(messageListCount());
     sendingFinishLater(base::weakFrom(*this), false);
-    sendMessage(base::Value(item), ZQCIMMsgItem::kMediaShare, base::Dictionary::create({{"duration", "0"}}));
     chatModelManager()->saveItem(item, chatInfo_);
+    sendMessage(base::Value(item), ZQCIMMsgItem::kMediaShare, base::Dictionary::create({{"duration", "0"}}));
     sendShareText(MXPExtension::stringAtPath(userInfo, "shareText", ""));
 }
 

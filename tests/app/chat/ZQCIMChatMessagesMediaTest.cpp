@@ -313,13 +313,13 @@ TEST_F(ZQCIMChatPictureTest, APickedPictureGetsItsThumbnailSize) {
         ASSERT_EQ(sheets.size(), 1u);
         EXPECT_EQ(sheets[0]->title(), "选择图片");
         sheets[0]->tapButton(0);
-        time_.advance(0.5);
+        time_.advance(0.3);
         ASSERT_EQ(delegate_->picked.size(), 1u);
         EXPECT_EQ(delegate_->picked[0].second->size(), c.thumbnail);
-        // The picker is closing: the button does nothing.
+        // The picker is closing for half a second: the button does nothing.
         screen_->chooseImageToSend(screen_->picButton());
         EXPECT_TRUE(ui::ActionSheet::visibleSheets().empty());
-        time_.advance(0.6);
+        time_.advance(0.3);
     }
     ZQCImagePickerController::setPicturePicker(nullptr);
 }

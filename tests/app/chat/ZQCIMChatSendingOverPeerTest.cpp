@@ -218,7 +218,12 @@ TEST_F(ZQCIMChatSendingOverPeerTest, TextEmoticonPictureAndVoiceGoOutAndComeBack
     EXPECT_NE(voiceContent.find("voice_md5"), std::string::npos);
     // Every message is on disk in the sent state.
     EXPECT_EQ(db_->rows(kGroupTable).size(), 5u);
-    EXPECT_EQ(db_->text(kGroupTable, zqtest::dict({{"recordId", text->recordId.value_or("")}}), "msg_state"), "1");
+    for (const auto& item : {text, emoticon, picture, voice}) {
+        ASSERT_TRUE(runUntil([&] {
+            return db_->text(kGroupTable, zqtest::dict({{"recordId", item->recordId.value_or("")}}), "msg_state") ==
+                   "1";
+        })) << item->recordId.value_or("");
+    }
 }
 
 TEST_F(ZQCIMChatSendingOverPeerTest, ARefusedMessageIsResentFromItsSheet) {
