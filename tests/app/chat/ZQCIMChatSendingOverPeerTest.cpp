@@ -87,7 +87,8 @@ protected:
                                                      {"uid", "40001"},
                                                      {"msgtype", "1"},
                                                      {"content", R"([{"type":"0","text":"before"}])"},
-                                                     {"create_time", "1419000000"}})));
+                                                     {"create_time", "1419000000"},
+                                                     {"msg_state", 1}})));
         window_ = ui::Window::create();
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
         window_->setRootViewController(navigation_);
