@@ -56,6 +56,8 @@ public:
     void beginRecord(const std::string& fileName, const std::string& nameSpace, double shortestTime,
                      const std::shared_ptr<ZQCAudioRecorderDelegate>& delegate);
     void stopRecording();
+    // The object told of the recording; none detaches the last one.
+    void setDelegate(std::weak_ptr<ZQCAudioRecorderDelegate> delegate) { delegate_ = std::move(delegate); }
 
     int32_t status() const { return status_; }
     void setStatus(int32_t status) { status_ = status; }

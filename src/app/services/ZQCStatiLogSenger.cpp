@@ -51,3 +51,9 @@ void ZQCStatiLogSenger::post(const char* path, std::shared_ptr<base::Dictionary>
 void ZQCStatiLogSenger::forget(const ZQCServerAPI* call) {
     std::erase_if(calls_, [call](const auto& held) { return held.get() == call; });
 }
+
+void ZQCStatiLogSenger::sendEnterGroupPV(const std::shared_ptr<base::Dictionary>& params, const std::string& pvKey) {
+    if (!params || pvKey.empty() || !enterGroupPVKeys_.insert(pvKey).second)
+        return;
+    enterGroupPVs_.push_back(params);
+}

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <functional>
 #include <vector>
@@ -28,9 +29,18 @@ public:
     // empty id.
     void sendCMCheck(const std::string& messageId);
 
+    // Records a page view of entering a chat for the next upload; nothing
+    // without parameters or with an empty key, and a key once only.
+    void sendEnterGroupPV(const std::shared_ptr<base::Dictionary>& params, const std::string& pvKey);
+    const std::vector<std::shared_ptr<base::Dictionary>>& enterGroupPVs() const { return enterGroupPVs_; }
+
     // Calls still waiting for their answer.
     size_t pendingCount() const { return calls_.size(); }
-    void resetForTesting() { calls_.clear(); }
+    void resetForTesting() {
+        calls_.clear();
+        enterGroupPVs_.clear();
+        enterGroupPVKeys_.clear();
+    }
 
 private:
     friend class MXPSingleton<ZQCStatiLogSenger>;
@@ -43,4 +53,6 @@ private:
 
     // Each call lives until its answer.
     std::vector<std::shared_ptr<ZQCServerAPI>> calls_;
+    std::vector<std::shared_ptr<base::Dictionary>> enterGroupPVs_;
+    std::set<std::string> enterGroupPVKeys_;
 };

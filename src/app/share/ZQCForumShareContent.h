@@ -24,6 +24,8 @@ struct ZQCForumShareContent {
     std::string postID;
     // The web address of what is shared; an in-app link for this client.
     std::string shareUrl;
+    // The text a chat shows for the share.
+    std::string commonShareContent;
     std::string shareUrlIOS;
     std::string shareType;
     std::string themeImageUrl;

@@ -5,6 +5,7 @@
 #include "app/cells/ZQCChatTextParser.h"
 #include "app/chat/ZQCBigEmojiViewController.h"
 #include "app/chat/ZQCEmojiDetailViewController.h"
+#include "app/chat/ZQCIMChatController.h"
 #include "app/chat/ZQCIMChatOpeners.h"
 #include "app/composer/ZQCAccusationViewController.h"
 #include "app/composer/ZQCFontDownloadViewController.h"
@@ -94,6 +95,7 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCEmojiDetailViewController::registerTasks,
     &ZQCBigEmojiViewController::registerTasks,
     &ZQCGroupDetailViewController::registerTasks,
+    &ZQCIMChatController::registerTasks,
 };
 
 void registerAreas() {
@@ -147,6 +149,10 @@ void registerAreas() {
         handler->clickUrlWithUrl(url);
     });
     ZQCPBLinkOpeners::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
+        ZQCRedirector::parseLink(from, link);
+    });
+    // Links from chat messages go through the router.
+    ZQCIMChatOpeners::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
         ZQCRedirector::parseLink(from, link);
     });
     // Links and thread pages the forum header opens go through the router and the thread page's command.

@@ -1,0 +1,135 @@
+#pragma once
+
+// The chat screens over a real IM database of their own, in a shown window
+// with a navigation controller, on virtual time and the fixed text engine.
+#include "app/chat/ZQCIMChatController.h"
+#include "app/chat/ZQCIMChatViewController.h"
+#include "app/imchat/ZQCIMChatInfo.h"
+#include "app/imchat/ZQCIMChatModelManager.h"
+#include "app/imchat/ZQCIMGroupMsgModel.h"
+#include "app/imstore/ZQCIMService.h"
+#include "app/imtransport/ZQCIMSettings.h"
+#include "app/items/ZQCIMMsgItem.h"
+#include "app/services/ZQCStatiLogSenger.h"
+#include "app/support/AppTestHome.h"
+#include "app/support/IMStoreTestDB.h"
+#include "app/support/TestLogin.h"
+#include "app/utils/ZQCWindowSize.h"
+#include "app/widgets/ZQCProgressHUD.h"
+
+#include "mxp/message/MXPMessageManager.h"
+
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/TextEngineScope.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/text/FixedTextEngine.h"
+#include "platform/ui/text/Keyboard.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/view/TouchInjector.h"
+#include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
+
+#include "support/TestValues.h"
+#include "support/VirtualTime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace chatscreentest {
+
+inline constexpr const char* kAccount = "1001";
+inline constexpr const char* kGroup = "810001";
+
+class ChatScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZQCIMSettings::sharedInstance()->resetForTesting();
+        ZQCIMService::sharedInstance()->resetForTesting();
+        ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
+        ZQCIMChatModelManager::sharedInstance()->resetForTesting();
+        ZQCStatiLogSenger::sharedInstance()->resetForTesting();
+        ZQCProgressHUD::resetForTesting();
+        ui::Keyboard::resetForTesting();
+        ui::WindowList::resetForTesting();
+        ui::Screen::resetForTesting();
+        resetZQCWindowSizeForTesting();
+        window_ = ui::Window::create();
+        navigation_ = ui::NavigationController::create(ui::ViewController::create());
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+        settle();
+    }
+
+    void TearDown() override {
+        popToRoot();
+        navigation_.reset();
+        window_.reset();
+        ui::WindowList::resetForTesting();
+        ui::Keyboard::resetForTesting();
+        ZQCIMChatModelManager::sharedInstance()->resetForTesting();
+        ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
+        ZQCIMSettings::sharedInstance()->resetForTesting();
+        ZQCStatiLogSenger::sharedInstance()->resetForTesting();
+        ZQCProgressHUD::resetForTesting();
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        resetZQCWindowSizeForTesting();
+    }
+
+    void popToRoot() {
+        for (int tries = 0; tries < 10 && navigation_->viewControllers().size() > 1; ++tries) {
+            navigation_->popToRootViewController(false);
+            settle(0.5);
+        }
+    }
+
+    // Lets pushes, loads and store answers finish, in small steps.
+    void settle(double seconds = 1) {
+        for (double passed = 0; passed < seconds; passed += 0.05) {
+            time_.advance(0.05);
+            time_.runUntilIdle();
+        }
+        if (window_)
+            window_->layoutIfNeeded();
+    }
+
+    std::shared_ptr<ZQCIMChatViewController> open(int32_t type, const std::string& id, const std::string& name,
+                                                  int32_t enterType = 0, base::Value extra = {}) {
+        auto screen =
+            ZQCIMChatController::pushIMChatViewController(navigation_, type, id, name, std::nullopt, extra, enterType);
+        settle();
+        return screen;
+    }
+
+    // A stored message; own ones come from the account.
+    static std::shared_ptr<base::Dictionary> messageRow(int64_t id, int64_t createTime, const std::string& text = "hi",
+                                                        const std::string& uid = "70") {
+        return zqtest::dict({{"msgid", std::to_string(id)},
+                             {"recordId", std::to_string(id)},
+                             {"content", R"([{"type":"0","text":")" + text + R"("}])"},
+                             {"uid", uid},
+                             {"msgtype", "1"},
+                             {"create_time", std::to_string(createTime)},
+                             {"msg_state", 1}});
+    }
+    void storeGroupMessages(int64_t count, int64_t firstTime = 1418000000, int64_t gap = 60) {
+        for (int64_t i = 1; i <= count; ++i)
+            ASSERT_TRUE(db_.insertMessage("group", kGroup, messageRow(i * 100, firstTime + i * gap)));
+    }
+    static long rows(ZQCIMChatViewController& screen) { return screen.tableView()->numberOfRows(0); }
+
+    zqtest::AppTestHome home_;
+    bool quiet_ = zqtest::quietIMDBListener();
+    zqtest::VirtualTime time_;
+    zqtest::IMStoreTestDB db_;
+    zqtest::TestLogin login_{kAccount};
+    zqtest::TextEngineScope engine_{std::make_shared<ui::FixedTextEngine>()};
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+    ui::TouchInjector touches_;
+};
+
+} // namespace chatscreentest

@@ -1,0 +1,133 @@
+// Pictures of the chat screen with real fonts, written beside the test
+// programs (build/<preset>/snapshots/chat) for people to look at: the paging
+// header, the input bar in each mode with the emoticon panel, the hint.
+#include "ChatScreenFixture.h"
+
+#include "app/chat/ZQCChatGrowingTextView.h"
+#include "app/chat/ZQCIMRefreshTableHeaderView.h"
+#include "app/imtransport/ZQCIMOnlineModel.h"
+#include "app/items/ZQCGroupMsgIDL.h"
+#include "app/items/ZQCIMGroupItem.h"
+#include "app/reply/ZQCEmoticonPanel.h"
+#include "app/request/ZQCMessageData.h"
+#include "app/richtext/RichTextTestSupport.h"
+#include "app/themes/ZQCNavigationBarSkin.h"
+#include "app/uifoundation/SnapshotTestSupport.h"
+
+#include "platform/ui/application/NavigationBar.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Label.h"
+
+namespace chatsnapshottest {
+
+using chatscreentest::ChatScreenFixture;
+using chatscreentest::kAccount;
+using chatscreentest::kGroup;
+
+class ChatScreenSnapshotTest : public zqtest::SnapshotTest<ChatScreenFixture> {
+protected:
+    ChatScreenSnapshotTest() : SnapshotTest("chat") {}
+    void SetUp() override {
+        SnapshotTest::SetUp();
+        zqtest::resetRichTextState();
+        zqtest::installTestEmoticons();
+        // The bar as the application skins it, so the white title shows.
+        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
+    }
+    void TearDown() override {
+        SnapshotTest::TearDown();
+        zqtest::resetRichTextState();
+    }
+    // A conversation of sample users and the account, as pulls bring it.
+    static void pullConversation(int64_t firstId, int64_t firstTime) {
+        struct Line {
+            const char* uid;
+            const char* name;
+            const char* text;
+        };
+        const Line lines[] = {
+            {"70", "小林", "周末的读书会还去吗？"},
+            {kAccount, "我", "去！这次读哪本？"},
+            {"71", "阿青", "上次说好读《百年孤独》，我已经看到一半了"},
+            {"70", "小林", "那我得抓紧了"},
+            {kAccount, "我", "我带点心过去"},
+            {"72", "Mia", "See you all on Saturday"},
+        };
+        auto block = std::make_shared<ZQCIMGroupItem>();
+        block->groupId = kGroup;
+        block->groupType = "3";
+        block->msgList = base::Array::create();
+        int64_t id = firstId;
+        int64_t time = firstTime;
+        for (const auto& line : lines) {
+            auto item = std::make_shared<ZQCIMMsgItem>();
+            item->msgId = item->recordId = std::to_string(id += 100);
+            item->groupId = kGroup;
+            item->msgType = "1";
+            item->userId = line.uid;
+            item->userInfo = std::make_shared<ZQCIMMsgUserItem>();
+            item->userInfo->userId = line.uid;
+            item->userInfo->userName = line.name;
+            item->content = std::string(R"([{"type":"0","text":")") + line.text + R"("}])";
+            item->createTime = std::to_string(time += 200);
+            block->msgList->add(item);
+        }
+        auto answer = std::make_shared<ZQCGroupMsgIDL>();
+        answer->groupMsg = base::Array::create({base::Value(block)});
+        auto message = std::make_shared<ZQCMessageData>();
+        message->messageType = 202003;
+        message->rspItem = answer;
+        base::NotificationCenter::defaultCenter().post(ZQCHeartbeatModel::kGetGroupNewMessageNotification, message);
+    }
+    std::shared_ptr<ZQCIMChatViewController> openSampleGroup(int64_t stored = 2) {
+        storeGroupMessages(stored);
+        auto screen = open(1, kGroup, "读书会", -1);
+        pullConversation(1000, 1418010000);
+        settle();
+        return screen;
+    }
+    void tap(const std::shared_ptr<ui::View>& view) {
+        touches_.tap(view->convertPointToView({view->bounds().width() / 2, view->bounds().height() / 2}, nullptr));
+        settle(0.6);
+    }
+};
+
+TEST_F(ChatScreenSnapshotTest, TheGroupChatWithItsPagingHeader) {
+    auto screen = openSampleGroup();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(rows(*screen), 8);
+    shoot("chat-group");
+    // Pulled past the top, the header turns its spinner while a page loads.
+    auto& table = *screen->tableView();
+    screen->zqRefreshTableHeaderDidTriggerRefresh(*screen->refreshHeaderView());
+    screen->refreshHeaderView()->setState(ZQCIMRefreshTableHeaderView::kLoading);
+    ZQCIMRefreshTableHeaderView::setScrollViewContentInset(table, ZQCIMRefreshTableHeaderView::kTriggerDistance);
+    table.setContentOffset({0, -ZQCIMRefreshTableHeaderView::kTriggerDistance});
+    shoot("chat-paging-header");
+}
+
+TEST_F(ChatScreenSnapshotTest, TheInputBarInEachMode) {
+    auto screen = openSampleGroup();
+    ASSERT_TRUE(screen);
+    tap(screen->textView());
+    ui::Keyboard::shared().type("今晚七点见");
+    shoot("chat-input-typing");
+    tap(screen->emotionButton());
+    ASSERT_TRUE(screen->emojiKeyboardView());
+    shoot("chat-input-emoticon-panel");
+    tap(screen->keyBoardButton());
+    EXPECT_FALSE(screen->recoderButton()->isHidden());
+    shoot("chat-input-voice");
+}
+
+TEST_F(ChatScreenSnapshotTest, TheNewMessageHint) {
+    auto screen = openSampleGroup(12);
+    ASSERT_TRUE(screen);
+    screen->tableView()->setContentOffset({0, 0});
+    pullConversation(3000, 1418020000);
+    settle();
+    ASSERT_TRUE(screen->messageMetionLabel() && screen->messageMetionLabel()->superview());
+    shoot("chat-new-message-hint");
+}
+
+} // namespace chatsnapshottest
