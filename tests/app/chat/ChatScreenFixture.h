@@ -8,8 +8,12 @@
 #include "app/imchat/ZQCIMChatModelManager.h"
 #include "app/imchat/ZQCIMGroupMsgModel.h"
 #include "app/imstore/ZQCIMService.h"
+#include "app/imtransport/ZQCIMOnlineModel.h"
 #include "app/imtransport/ZQCIMSettings.h"
+#include "app/items/ZQCGroupMsgIDL.h"
+#include "app/items/ZQCIMGroupItem.h"
 #include "app/items/ZQCIMMsgItem.h"
+#include "app/request/ZQCMessageData.h"
 #include "app/services/ZQCStatiLogSenger.h"
 #include "app/support/AppTestHome.h"
 #include "app/support/IMStoreTestDB.h"
@@ -38,6 +42,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace chatscreentest {
 
@@ -120,6 +125,36 @@ protected:
             ASSERT_TRUE(db_.insertMessage("group", kGroup, messageRow(i * 100, firstTime + i * gap)));
     }
     static long rows(ZQCIMChatViewController& screen) { return screen.tableView()->numberOfRows(0); }
+    // A message of the group as a pull brings it.
+    static std::shared_ptr<ZQCIMMsgItem> pulledMessage(int64_t id, int64_t createTime, const std::string& uid,
+                                                       const std::string& name, const std::string& content) {
+        auto item = std::make_shared<ZQCIMMsgItem>();
+        item->msgId = item->recordId = std::to_string(id);
+        item->groupId = kGroup;
+        item->msgType = "1";
+        item->userId = uid;
+        item->userInfo = std::make_shared<ZQCIMMsgUserItem>();
+        item->userInfo->userId = uid;
+        item->userInfo->userName = name;
+        item->content = content;
+        item->createTime = std::to_string(createTime);
+        return item;
+    }
+    // A pull answer of one block of the group, as the pull responder posts it.
+    static void pull(const std::vector<std::shared_ptr<ZQCIMMsgItem>>& items) {
+        auto block = std::make_shared<ZQCIMGroupItem>();
+        block->groupId = kGroup;
+        block->groupType = "3";
+        block->msgList = base::Array::create();
+        for (const auto& item : items)
+            block->msgList->add(item);
+        auto answer = std::make_shared<ZQCGroupMsgIDL>();
+        answer->groupMsg = base::Array::create({base::Value(block)});
+        auto message = std::make_shared<ZQCMessageData>();
+        message->messageType = 202003;
+        message->rspItem = answer;
+        base::NotificationCenter::defaultCenter().post(ZQCHeartbeatModel::kGetGroupNewMessageNotification, message);
+    }
 
     zqtest::AppTestHome home_;
     bool quiet_ = zqtest::quietIMDBListener();

@@ -53,31 +53,13 @@ protected:
             {kAccount, "我", "我带点心过去"},
             {"72", "Mia", "See you all on Saturday"},
         };
-        auto block = std::make_shared<ZQCIMGroupItem>();
-        block->groupId = kGroup;
-        block->groupType = "3";
-        block->msgList = base::Array::create();
+        std::vector<std::shared_ptr<ZQCIMMsgItem>> items;
         int64_t id = firstId;
         int64_t time = firstTime;
-        for (const auto& line : lines) {
-            auto item = std::make_shared<ZQCIMMsgItem>();
-            item->msgId = item->recordId = std::to_string(id += 100);
-            item->groupId = kGroup;
-            item->msgType = "1";
-            item->userId = line.uid;
-            item->userInfo = std::make_shared<ZQCIMMsgUserItem>();
-            item->userInfo->userId = line.uid;
-            item->userInfo->userName = line.name;
-            item->content = std::string(R"([{"type":"0","text":")") + line.text + R"("}])";
-            item->createTime = std::to_string(time += 200);
-            block->msgList->add(item);
-        }
-        auto answer = std::make_shared<ZQCGroupMsgIDL>();
-        answer->groupMsg = base::Array::create({base::Value(block)});
-        auto message = std::make_shared<ZQCMessageData>();
-        message->messageType = 202003;
-        message->rspItem = answer;
-        base::NotificationCenter::defaultCenter().post(ZQCHeartbeatModel::kGetGroupNewMessageNotification, message);
+        for (const auto& line : lines)
+            items.push_back(pulledMessage(id += 100, time += 200, line.uid, line.name,
+                                          std::string(R"([{"type":"0","text":")") + line.text + R"("}])"));
+        pull(items);
     }
     std::shared_ptr<ZQCIMChatViewController> openSampleGroup(int64_t stored = 2) {
         storeGroupMessages(stored);

@@ -6,6 +6,7 @@
 #include "app/chat/ZQCIMChatAssistViewController.h"
 #include "app/chat/ZQCIMChatOpeners.h"
 #include "app/photos/ZQCPhotoBrowser.h"
+#include "app/richtext/ZQRichTextView.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 
 #include "mxp/core/storage/MXPCache.h"
@@ -179,6 +180,28 @@ TEST_F(ZQCIMChatViewControllerTapsTest, TextOpensTheCopyPageAndAPlayedClipIsStor
     EXPECT_EQ(clip->isRead, 2);
     EXPECT_EQ(clip->messageType, 202001);
     EXPECT_EQ(db_.text("zq_groupmsg_810001", zqtest::dict({{"recordId", *clip->recordId}}), "audio_status"), "2");
+}
+
+TEST_F(ZQCIMChatViewControllerTapsTest, ATapInsideABubblesTextKeepsTheKeyboardAndElsewhereHidesIt) {
+    std::shared_ptr<ZQRichTextView> text;
+    std::function<void(const std::shared_ptr<ui::View>&)> find = [&](const std::shared_ptr<ui::View>& view) {
+        if (auto rich = std::dynamic_pointer_cast<ZQRichTextView>(view); rich && !text)
+            text = rich;
+        for (const auto& child : view->subviews())
+            find(child);
+    };
+    for (const auto& cell : screen_->tableView()->visibleCells())
+        find(cell);
+    ASSERT_TRUE(text);
+    touches_.tap(screen_->textView()->convertPointToView({20, 10}, nullptr));
+    settle(0.6);
+    ASSERT_TRUE(screen_->textView()->isFirstResponder());
+    touches_.tap(text->convertPointToView({text->bounds().width() / 2, text->bounds().height() / 2}, nullptr));
+    settle(0.6);
+    EXPECT_TRUE(screen_->textView()->isFirstResponder());
+    touches_.tap(screen_->tableView()->convertPointToView({screen_->tableView()->bounds().width() / 2, 5}, nullptr));
+    settle(0.6);
+    EXPECT_FALSE(screen_->textView()->isFirstResponder());
 }
 
 } // namespace chattapstest

@@ -47,32 +47,12 @@ protected:
                 ids.push_back(item->recordId.value_or("?"));
         return ids;
     }
-    // A pull answer of one group block, as the pull responder posts it.
-    static void pull(std::vector<int64_t> ids, int64_t createTime, const std::string& text = "pulled",
-                     const std::string& userName = "Ann") {
-        auto block = std::make_shared<ZQCIMGroupItem>();
-        block->groupId = kGroup;
-        block->groupType = "3";
-        block->msgList = base::Array::create();
-        for (int64_t id : ids) {
-            auto item = std::make_shared<ZQCIMMsgItem>();
-            item->msgId = item->recordId = std::to_string(id);
-            item->groupId = kGroup;
-            item->msgType = "1";
-            item->userId = "70";
-            item->userInfo = std::make_shared<ZQCIMMsgUserItem>();
-            item->userInfo->userId = "70";
-            item->userInfo->userName = userName;
-            item->content = R"([{"type":"0","text":")" + text + R"("},{"type":"2","c":"smile"}])";
-            item->createTime = std::to_string(createTime);
-            block->msgList->add(item);
-        }
-        auto answer = std::make_shared<ZQCGroupMsgIDL>();
-        answer->groupMsg = base::Array::create({base::Value(block)});
-        auto message = std::make_shared<ZQCMessageData>();
-        message->messageType = 202003;
-        message->rspItem = answer;
-        base::NotificationCenter::defaultCenter().post(ZQCHeartbeatModel::kGetGroupNewMessageNotification, message);
+    static void pull(std::vector<int64_t> ids, int64_t createTime, const std::string& text = "pulled") {
+        std::vector<std::shared_ptr<ZQCIMMsgItem>> items;
+        for (int64_t id : ids)
+            items.push_back(pulledMessage(id, createTime, "70", "Ann",
+                                          R"([{"type":"0","text":")" + text + R"("},{"type":"2","c":"smile"}])"));
+        ChatScreenFixture::pull(items);
     }
     static void postChange(const ZQCIMChatViewController& screen, std::initializer_list<base::Dictionary::Entry> info) {
         auto object = screen.chatInfo()->formatToDictionary();
