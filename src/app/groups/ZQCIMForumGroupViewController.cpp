@@ -34,7 +34,7 @@ namespace {
 constexpr int32_t kRecommended = 1;
 constexpr int32_t kHot = 2;
 constexpr int32_t kOfficial = 3;
-constexpr double kEndLoadingDelay = 0.2;
+constexpr double kListEndLoadingDelay = 0.2;
 constexpr double kEndDragDelay = 0.3;
 constexpr double kTipSlide = 0.8;
 constexpr double kTipStay = 2.3;
@@ -223,7 +223,7 @@ void ZQCIMForumGroupViewController::pullingTableViewDidStartLoading(ZQCPullingRe
 
 void ZQCIMForumGroupViewController::endLoadingLater() {
     std::weak_ptr<ZQCIMForumGroupViewController> weak = self();
-    base::RunLoop::main().performAfter(kEndLoadingDelay, [weak] {
+    base::RunLoop::main().performAfter(kListEndLoadingDelay, [weak] {
         if (auto page = weak.lock(); page && page->groupListTable_)
             page->groupListTable_->tableViewDidFinishedLoading();
     });
