@@ -34,6 +34,38 @@ std::optional<std::string> pullText(const base::Dictionary& dictionary, std::str
     return std::nullopt;
 }
 
+// The newer pull's cursors replace the older's for the same group; the
+// older's other groups stay, ahead of the newer's.
+void mergePullCursors(base::Dictionary& target, const base::Dictionary& newerRequest) {
+    const auto newer = newerRequest.lookup("groupMids").array();
+    if (!newer || newer->empty())
+        return;
+    std::vector<std::string> newerIds;
+    for (const auto& entry : *newer)
+        newerIds.push_back(pullCursorGroupId(entry));
+    auto merged = base::Array::create();
+    if (const auto older = target.lookup("groupMids").array()) {
+        for (const auto& entry : *older) {
+            if (std::find(newerIds.begin(), newerIds.end(), pullCursorGroupId(entry)) == newerIds.end())
+                merged->add(entry);
+        }
+    }
+    for (const auto& entry : *newer)
+        merged->add(entry);
+    target.set("groupMids", merged);
+}
+
+// The asking object and the forum model stop hearing the answer.
+void detachAsker(ZQCMessageData& item) {
+    item.rsponderUI.reset();
+    item.customeModel.reset();
+}
+
+bool hasPullCursors(const base::Dictionary& request) {
+    const auto cursors = request.lookup("groupMids").array();
+    return cursors && !cursors->empty();
+}
+
 std::string joinedPushTimes(const std::vector<std::string>& parts) {
     std::string out;
     for (const auto& part : parts) {
@@ -172,9 +204,14 @@ void ZQCIMManager::pass() {
     writeStep();
     readStep();
     statusCheck();
+    // The pull in flight may have been answered, failed or timed out here;
+    // the kept one is then written at once, as a new insertion would be.
+    const bool released = releaseKeptPull();
     rearmPump();
     noteHeld();
     lock_.store(false);
+    if (released)
+        run();
 }
 
 void ZQCIMManager::rearmPump() {
@@ -224,22 +261,7 @@ bool ZQCIMManager::coalescePull(const std::shared_ptr<ZQCIMMessage>& message) {
         }
         if (!target)
             return false;
-        const auto newer = request->lookup("groupMids").array();
-        if (newer && !newer->empty()) {
-            std::vector<std::string> newerIds;
-            for (const auto& entry : *newer)
-                newerIds.push_back(pullCursorGroupId(entry));
-            auto merged = base::Array::create();
-            if (const auto older = target->lookup("groupMids").array()) {
-                for (const auto& entry : *older) {
-                    if (std::find(newerIds.begin(), newerIds.end(), pullCursorGroupId(entry)) == newerIds.end())
-                        merged->add(entry);
-                }
-            }
-            for (const auto& entry : *newer)
-                merged->add(entry);
-            target->set("groupMids", merged);
-        }
+        mergePullCursors(*target, *request);
         const auto olderTimes = pullText(*target, "pushTimes");
         const auto newerTimes = pullText(*request, "pushTimes");
         if (olderTimes && newerTimes)
@@ -251,6 +273,7 @@ bool ZQCIMManager::coalescePull(const std::shared_ptr<ZQCIMMessage>& message) {
     if (std::any_of(waitingQueue_.begin(), waitingQueue_.end(), isPull)) {
         if (auto times = pullText(*request, "pushTimes"))
             pushTimes_.push_back(*times);
+        keepPull(message, *request);
         return true;
     }
     if (!pushTimes_.empty()) {
@@ -263,6 +286,36 @@ bool ZQCIMManager::coalescePull(const std::shared_ptr<ZQCIMMessage>& message) {
         pushTimes_.clear();
     }
     return false;
+}
+
+void ZQCIMManager::keepPull(const std::shared_ptr<ZQCIMMessage>& message, const base::Dictionary& request) {
+    if (!hasPullCursors(request))
+        return;
+    if (!keptPull_) {
+        // Its push times already wait in pushTimes_ and go with the release.
+        auto kept = request.copy();
+        kept->remove("pushTimes");
+        message->item->reqParm = kept;
+        keptPull_ = message;
+        return;
+    }
+    if (auto target = keptPull_->item->reqParm.dictionary())
+        mergePullCursors(*target, request);
+}
+
+bool ZQCIMManager::releaseKeptPull() {
+    if (!keptPull_)
+        return false;
+    const bool inFlight = std::any_of(waitingQueue_.begin(), waitingQueue_.end(), [](const auto& waiting) {
+        return !waiting->isHandling && waiting->item->messageType == kPullCommand;
+    });
+    if (inFlight)
+        return false;
+    auto kept = std::move(keptPull_);
+    keptPull_.reset();
+    insert(kept);
+    noteHeld();
+    return true;
 }
 
 void ZQCIMManager::cancelWriteQueue() {
@@ -299,12 +352,12 @@ void ZQCIMManager::cancelByMsgType(int32_t cmd) {
     queue_->sync([this, cmd] {
         for (List list : {List::Waiting, List::Write, List::Retry}) {
             for (const auto& message : queue(list)) {
-                if (message->item->messageType != cmd)
-                    continue;
-                message->item->rsponderUI.reset();
-                message->item->customeModel.reset();
+                if (message->item->messageType == cmd)
+                    detachAsker(*message->item);
             }
         }
+        if (keptPull_ && cmd == kPullCommand)
+            detachAsker(*keptPull_->item);
     });
 }
 
@@ -314,13 +367,12 @@ void ZQCIMManager::cancelByHandler(const void* handler) {
     queue_->sync([this, handler] {
         for (List list : {List::Waiting, List::Write, List::Retry}) {
             for (const auto& message : queue(list)) {
-                auto& item = *message->item;
-                if (item.rsponderUI.lock().get() != handler)
-                    continue;
-                item.rsponderUI.reset();
-                item.customeModel.reset();
+                if (message->item->rsponderUI.lock().get() == handler)
+                    detachAsker(*message->item);
             }
         }
+        if (keptPull_ && keptPull_->item->rsponderUI.lock().get() == handler)
+            detachAsker(*keptPull_->item);
     });
 }
 
@@ -378,6 +430,7 @@ void ZQCIMManager::resetForTesting() {
         waitingQueue_.clear();
         retryQueue_.clear();
         pushTimes_.clear();
+        keptPull_.reset();
         sequence_ = 0;
         getGroupMsgTimeoutCount_ = 0;
         updateClientInfoTimeoutCount_ = 0;

@@ -108,6 +108,8 @@ private:
     // IM queue only.
     void insert(const std::shared_ptr<ZQCIMMessage>& message);
     bool coalescePull(const std::shared_ptr<ZQCIMMessage>& message);
+    void keepPull(const std::shared_ptr<ZQCIMMessage>& message, const base::Dictionary& request);
+    bool releaseKeptPull();
     void pass();
     void writeStep();
     void sendHead(const std::shared_ptr<ZQCIMMessage>& head, const ZQCIMQueueLinks& links);
@@ -141,6 +143,9 @@ private:
     Queue retryQueue_;
     uint32_t sequence_ = 0;
     std::vector<std::string> pushTimes_;
+    // The groups of pulls dropped while another was in flight, sent as one
+    // pull once that one has finished (its push times wait in pushTimes_).
+    std::shared_ptr<ZQCIMMessage> keptPull_;
     int32_t getGroupMsgTimeoutCount_ = 0;
     float updateClientInfoTimeoutCount_ = 0;
 

@@ -289,6 +289,8 @@ void ZQCIMManager::report(const std::shared_ptr<ZQCIMMessage>& message, List lis
             message->item->customeModel.reset();
             removeFromIMList(queue(list), message);
             noteHeld();
+            if (releaseKeptPull())
+                run();
         });
     });
 }

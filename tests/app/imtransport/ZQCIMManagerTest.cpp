@@ -22,6 +22,16 @@ using imtest::serverPacket;
 
 class ZQCIMManagerTest : public imtest::IMQueueFixture {};
 
+using PullCursors = std::vector<std::pair<const char*, const char*>>;
+
+// A pull's "groupMids": group id and last message id per entry.
+std::shared_ptr<base::Array> cursors(const PullCursors& entries) {
+    auto list = base::Array::create();
+    for (const auto& [group, last] : entries)
+        list->add(base::Value(zqtest::dict({{"groupId", group}, {"lastMsgId", last}})));
+    return list;
+}
+
 TEST_F(ZQCIMManagerTest, SequenceNumbersStartAtTheHandshakesAndWrapWithin32Bits) {
     send(kPeerCommand);
     ASSERT_EQ(socket_->sent.size(), 1u);
@@ -135,12 +145,6 @@ TEST_F(ZQCIMManagerTest, TimeOutsMoveThroughTheRetryQueueUntilTheTriesAreSpent) 
 }
 
 TEST_F(ZQCIMManagerTest, PullsCoalesceWhileQueuedAndCarryThePushTimesOfThoseDroppedInFlight) {
-    auto cursors = [](std::initializer_list<std::pair<const char*, const char*>> entries) {
-        auto list = base::Array::create();
-        for (const auto& [group, last] : entries)
-            list->add(base::Value(zqtest::dict({{"groupId", group}, {"lastMsgId", last}})));
-        return list;
-    };
     auto first = std::make_shared<ZQCMessageData>();
     first->messageType = ZQCIMManager::kPullCommand;
     first->reqParm = zqtest::dict({{"groupMids", cursors({{"1", "10"}, {"2", "20"}})}, {"pushTimes", "100"}});
@@ -165,6 +169,86 @@ TEST_F(ZQCIMManagerTest, PullsCoalesceWhileQueuedAndCarryThePushTimesOfThoseDrop
     EXPECT_EQ(socket_->sent.size(), 2u);
     EXPECT_EQ(next->reqParm.dictionaryView()->get("pushTimes").stringOr(), "500,300,400");
     EXPECT_EQ(envelopes(ZQCIMManager::kReceivedNotification).size(), 1u);
+}
+
+// A pull dropped behind one in flight keeps its groups: once that one has
+// finished, however, one pull asks for them with the dropped push times.
+TEST_F(ZQCIMManagerTest, PullsDroppedInFlightKeepTheirGroupsForOnePullOnceTheFlightEnds) {
+    enum class End { Answered, TimedOut, Closed };
+    struct Dropped {
+        PullCursors cursors;
+        const char* pushTimes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Dropped> dropped;
+        End end;
+        PullCursors expectedCursors;
+        const char* expectedPushTimes;
+    };
+    const Case cases[] = {
+        {"another group goes out after the answer",
+         {{{{"960002", "5"}}, nullptr}},
+         End::Answered,
+         {{"960002", "5"}},
+         nullptr},
+        {"the later cursor of a group wins",
+         {{{{"960002", "5"}, {"960003", "7"}}, nullptr}, {{{"960002", "6"}}, nullptr}},
+         End::Answered,
+         {{"960003", "7"}, {"960002", "6"}},
+         nullptr},
+        {"the push times travel with it",
+         {{{{"960002", "5"}}, "300"}, {{}, "400"}, {{{"960004", "9"}}, "500"}},
+         End::Answered,
+         {{"960002", "5"}, {"960004", "9"}},
+         "300,400,500"},
+        {"a pull timed out for good", {{{{"960002", "5"}}, "300"}}, End::TimedOut, {{"960002", "5"}}, "300"},
+        {"a pull failed by a close", {{{{"960002", "5"}}, "300"}}, End::Closed, {{"960002", "5"}}, "300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder_.clear();
+        const size_t first = socket_->sent.size();
+        auto flying = send(ZQCIMManager::kPullCommand, zqtest::dict({{"groupMids", cursors({{"701000", "40"}})}}),
+                           c.end == End::TimedOut ? 1 : 0);
+        for (const auto& dropped : c.dropped) {
+            auto request = zqtest::dict({});
+            if (!dropped.cursors.empty())
+                request->set("groupMids", cursors(dropped.cursors));
+            if (dropped.pushTimes)
+                request->set("pushTimes", dropped.pushTimes);
+            send(ZQCIMManager::kPullCommand, request);
+        }
+        ASSERT_EQ(socket_->sent.size(), first + 1);
+
+        switch (c.end) {
+        case End::Answered:
+            receive(serverPacket(ZQCIMManager::kPullCommand, socket_->header(first).sequence, "", true));
+            break;
+        case End::TimedOut:
+            time_.advance(61);
+            break;
+        case End::Closed:
+            post(ZQCIMManager::kConnectionCloseNotification);
+            break;
+        }
+        ASSERT_EQ(socket_->sent.size(), first + 2);
+        EXPECT_EQ(socket_->header(first + 1).cmd, static_cast<uint32_t>(ZQCIMManager::kPullCommand));
+        receive(serverPacket(ZQCIMManager::kPullCommand, socket_->header(first + 1).sequence, "", true));
+
+        const auto answered = envelopes(ZQCIMManager::kReceivedNotification);
+        ASSERT_FALSE(answered.empty());
+        ASSERT_NE(answered.back(), flying);
+        const auto* kept = answered.back()->reqParm.dictionaryView();
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(base::Value(kept->get("groupMids")), base::Value(cursors(c.expectedCursors)));
+        EXPECT_EQ(kept->get("pushTimes").stringOr(), c.expectedPushTimes ? c.expectedPushTimes : "");
+        // One pull for all of them, and nothing left for a later one.
+        EXPECT_EQ(socket_->sent.size(), first + 2);
+        auto next = send(ZQCIMManager::kPullCommand, zqtest::dict({{"pushTimes", "900"}}));
+        EXPECT_EQ(next->reqParm.dictionaryView()->get("pushTimes").stringOr(), "900");
+        receive(serverPacket(ZQCIMManager::kPullCommand, socket_->header(first + 2).sequence, "", true));
+    }
 }
 
 TEST_F(ZQCIMManagerTest, TheGatesFailOrParkEachRequestByItsCommand) {
