@@ -18,7 +18,10 @@
 #include "app/forumheader/ZQCFrsSpacerCells.h"
 #include "app/forumheader/ZQCSideViewController.h"
 #include "app/groups/ZQCCreateGroupFlowController.h"
+#include "app/groups/ZQCGActivitiesDetailViewController.h"
 #include "app/groups/ZQCGroupDetailViewController.h"
+#include "app/groups/ZQCGroupInviteItem.h"
+#include "app/groups/ZQCGroupInviteView.h"
 #include "app/thread/FloorViewController.h"
 #include "app/thread/ZQCManagerViewController.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
@@ -65,6 +68,7 @@
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "paqi/common/PAQISettings.h"
+#include "platform/base/Json.h"
 #include "platform/services/NamedPasteboards.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationBar.h"
@@ -151,16 +155,27 @@ void registerAreas() {
     ZQCPBLinkOpeners::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
         ZQCRedirector::parseLink(from, link);
     });
-    // Links from chat messages go through the router.
+    // Links from chat messages (held to the kinds a message may open) go through the router.
     ZQCIMChatOpeners::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
         ZQCRedirector::parseLink(from, link);
+    });
+    // A chat's group invitation is group management's card, made by its own
+    // check of the invitation; an activity card opens the activity's page.
+    ZQCIMChatOpeners::setInviteCardFactory(
+        [](const ui::Rect& frame, const std::shared_ptr<base::Dictionary>& invite) -> std::shared_ptr<ui::View> {
+            const auto content = base::Json::write(base::Value(invite));
+            auto item = ZQCGroupInviteItem::cardOfMessage(content, invite->lookup("fromUid").stringOr(std::to_string(
+                                                                       invite->lookup("fromUid").int64Value())));
+            return item ? ZQCGroupInviteView::create(frame, std::move(item)) : nullptr;
+        });
+    ZQCIMChatOpeners::setActivityOpener([](const std::string& activityId, int32_t source) {
+        auto application = ZQClientAppDelegate::getAppDelegate();
+        auto tabs = application ? application->getTabBarController() : nullptr;
+        if (auto navigation = tabs ? tabs->navigationController() : nullptr)
+            navigation->pushViewController(ZQCGActivitiesDetailViewController::create(activityId, source), true);
     });
     // Links and thread pages the forum header opens go through the router and the thread page's command.
     ZQCFrsHeaderLinks::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
-        ZQCRedirector::parseLink(from, link);
-    });
-    // A chat row's share-source link, held to the kinds a message may open, goes through the router.
-    ZQCIMChatOpeners::setLinkOpener([](const std::shared_ptr<ui::ViewController>& from, const std::string& link) {
         ZQCRedirector::parseLink(from, link);
     });
     ZQCFrsHeaderLinks::setThreadOpener(

@@ -35,12 +35,19 @@ protected:
     }
 
     // Waits until every icon of the first rows shows its picture.
-    void waitForPictures(long rows) {
+    // The first icon of each row has its picture; with `emoticons`, every
+    // one of the first that many (a finger finds only icons with pictures).
+    void waitForPictures(long rows, long emoticons = 0) {
         ASSERT_TRUE(runUntil([&] {
             for (long r = 0; r < rows; ++r) {
                 auto cell = row(r);
-                if (!cell || !cell->icons()[0]->imageView()->image())
+                if (!cell)
                     return false;
+                for (long c = 0; c < 4; ++c) {
+                    const bool wanted = emoticons > 0 ? r * 4 + c < emoticons : c == 0;
+                    if (wanted && !cell->icons()[static_cast<size_t>(c)]->imageView()->image())
+                        return false;
+                }
             }
             return true;
         }));
@@ -141,7 +148,7 @@ TEST_F(ZQCEmojiDetailViewControllerTest, ADownloadInstallsThePackAndPreviewsFrom
 
 TEST_F(ZQCEmojiDetailViewControllerTest, AHeldEmoticonPreviewsAndTheBubbleFollowsTheFinger) {
     open(EmoticonCommands::kRabbitPack);
-    waitForPictures(3);
+    waitForPictures(3, 9);
     // The empty slots of the last row preview nothing.
     auto finger = touches_.touchDown(iconCentre(9));
     ui::TouchInjector::wait(0.4);
