@@ -71,6 +71,8 @@ protected:
             return peer::Response::json(R"({"error_code": "0", "error_msg": ""})");
         });
         ui::WindowList::resetForTesting();
+        // A share another test's link left waiting is not this test's.
+        ZQCShareModel::sharedInstance()->resetForTesting();
         window_ = ui::Window::create();
         window_->makeKeyAndVisible();
         auto account = std::make_shared<UserAccountData>();
@@ -88,6 +90,7 @@ protected:
         window_.reset();
         ui::WindowList::resetForTesting();
         ZQCProgressHUD::resetForTesting();
+        ZQCShareModel::sharedInstance()->resetForTesting();
         ZQCAccountSettings::sharedSettings()->removeUserLogin(peer::ShellCommands::uidOfTicket(kTicket));
         ForumPeerFixture::TearDown();
     }
