@@ -31,6 +31,8 @@
 #include "peer/ScriptedReply.h"
 #include "peer/im/ImService.h"
 
+#include "mxp/core/storage/MXPStorageQueues.h"
+
 #include "platform/base/Digest.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
@@ -256,7 +258,11 @@ TEST_F(ZQCIMChatSendingOverPeerTest, AResentPictureWhoseCacheIsGoneFailsAgain) {
                                        base::Dictionary::create());
     auto item = newestIn(ZQCIMMsgItem::kStatusFailed, ++count);
     ASSERT_TRUE(item);
+    // The picture's disk write and then its removal land before the resend
+    // looks: the picture is gone wherever it was kept.
+    MXPStorageQueues::asyncQueue()->sync([] {});
     ZQCWebImageCache::sharedInstance()->removeImageForKey(firstPartText(*item, "big_src"));
+    MXPStorageQueues::asyncQueue()->sync([] {});
     screen_->resendFailedItem(item);
     EXPECT_EQ(item->sendingStatus, ZQCIMMsgItem::kStatusFailed);
     EXPECT_EQ(ZQCProgressHUD::current().text, ZQCIMChatViewController::kPictureGoneText);
