@@ -2,6 +2,7 @@
 // and a voice clip go out on the group's send command and come back
 // acknowledged; a refused message is resent from its sheet; a deleted one
 // leaves the store.
+#include "../imchat/ChatOverPeer.h"
 #include "../imtransport/IMPeerConnection.h"
 #include "../media/MediaTestSupport.h"
 
@@ -65,17 +66,10 @@ class ZQCIMChatSendingOverPeerTest : public mediatest::MediaPeerFixture {
 protected:
     void SetUp() override {
         MediaPeerFixture::SetUp();
-        ZQCIMDBListener::sharedInstance()->resetForTesting();
-        db_ = std::make_unique<zqtest::IMStoreTestDB>();
-        im_ = imtest::installPeerIm(server_, 1, {}, imtest::accountOfPrefixedTicket);
-        ASSERT_TRUE(im_);
-        ASSERT_TRUE(imtest::connectToPeer(server_, kSignSuffix));
-        ZQCIMModelFactory::resetForTesting();
-        ZQCIMGroupSendMsgModel::registerModel();
-        ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
-        Manager::sharedInstance()->resetForTesting();
-        session().resetForTesting();
-        session().install();
+        imtest::ChatOverPeer chat;
+        ASSERT_NO_FATAL_FAILURE(chat.start(server_, kSignSuffix));
+        db_ = std::move(chat.db);
+        im_ = std::move(chat.im);
         ZQCProgressHUD::resetForTesting();
         ui::WindowList::resetForTesting();
         ui::Screen::resetForTesting();

@@ -1,6 +1,7 @@
 // The chat model manager with the long connection to the peer: a message
 // the screen sends gets the server's id and state 1, a refused one state 2
 // with the server's text, each told to the screen of its chat as "ackInfo".
+#include "../imchat/ChatOverPeer.h"
 #include "../imtransport/IMPeerConnection.h"
 #include "../request/ModelTestSupport.h"
 
@@ -46,17 +47,10 @@ class ZQCIMChatModelManagerOverPeerTest : public zqtest::ForumPeerFixture {
 protected:
     void SetUp() override {
         ForumPeerFixture::SetUp();
-        ZQCIMDBListener::sharedInstance()->resetForTesting();
-        db_ = std::make_unique<zqtest::IMStoreTestDB>();
-        im_ = imtest::installPeerIm(server_, 1, {}, imtest::accountOfPrefixedTicket);
-        ASSERT_TRUE(im_);
-        ASSERT_TRUE(imtest::connectToPeer(server_, kSignSuffix));
-        ZQCIMModelFactory::resetForTesting();
-        ZQCIMGroupSendMsgModel::registerModel();
-        ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
-        Manager::sharedInstance()->resetForTesting();
-        session().resetForTesting();
-        session().install();
+        imtest::ChatOverPeer chat;
+        ASSERT_NO_FATAL_FAILURE(chat.start(server_, kSignSuffix));
+        db_ = std::move(chat.db);
+        im_ = std::move(chat.im);
     }
     void TearDown() override {
         Manager::sharedInstance()->resetForTesting();
