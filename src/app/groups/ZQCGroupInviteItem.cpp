@@ -15,9 +15,14 @@ std::shared_ptr<ZQCGroupInviteItem> ZQCGroupInviteItem::cardOfMessage(const std:
         base::Value first = (*list)[0];
         parsed = std::move(first);
     }
-    if (!parsed.dictionaryView())
+    return cardOfInvitation(parsed, senderId);
+}
+
+std::shared_ptr<ZQCGroupInviteItem> ZQCGroupInviteItem::cardOfInvitation(const base::Value& invitation,
+                                                                         const std::optional<std::string>& senderId) {
+    if (!senderId || senderId->empty() || !invitation.dictionaryView())
         return nullptr;
-    auto item = initWithData<ZQCGroupInviteItem>(parsed);
+    auto item = initWithData<ZQCGroupInviteItem>(invitation);
     if (item->fromUId != senderId || !ZQCGroupSafeValues::isGroupId(item->groupId.value_or("")))
         return nullptr;
     return item;

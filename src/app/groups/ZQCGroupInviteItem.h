@@ -28,6 +28,9 @@ public:
     // content as text.
     static std::shared_ptr<ZQCGroupInviteItem> cardOfMessage(const std::optional<std::string>& content,
                                                              const std::optional<std::string>& senderId);
+    // The same for content already read: the card's dictionary.
+    static std::shared_ptr<ZQCGroupInviteItem> cardOfInvitation(const base::Value& invitation,
+                                                                const std::optional<std::string>& senderId);
 
     BASE_MAPPING_RULES({
         {"inviteType", "type"},

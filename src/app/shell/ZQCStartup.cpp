@@ -68,7 +68,6 @@
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "paqi/common/PAQISettings.h"
-#include "platform/base/Json.h"
 #include "platform/services/NamedPasteboards.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationBar.h"
@@ -88,8 +87,10 @@ constexpr const char* kPasteboardFolderKey = "pasteboardFolder";
 // command of ZQCScreenCommands whose screen is missing here opens nothing and
 // says so in the log.
 constexpr MXPMessageManager::Registration kScreenTasks[] = {
-    &ZQCPersonSearchViewController::registerTasks, &ZQCBaOrgViewController::registerTasks,
-    &FloorViewController::registerTasks,           &ZQCPBViewController::registerTasks,
+    &ZQCPersonSearchViewController::registerTasks,
+    &ZQCBaOrgViewController::registerTasks,
+    &FloorViewController::registerTasks,
+    &ZQCPBViewController::registerTasks,
     &ZQCManagerViewController::registerTasks,
     &ZQCSendThreadViewController::registerTasks,
     &ZQCPBContentAppendViewController::registerTasks,
@@ -163,9 +164,9 @@ void registerAreas() {
     // check of the invitation; an activity card opens the activity's page.
     ZQCIMChatOpeners::setInviteCardFactory(
         [](const ui::Rect& frame, const std::shared_ptr<base::Dictionary>& invite) -> std::shared_ptr<ui::View> {
-            const auto content = base::Json::write(base::Value(invite));
-            auto item = ZQCGroupInviteItem::cardOfMessage(content, invite->lookup("fromUid").stringOr(std::to_string(
-                                                                       invite->lookup("fromUid").int64Value())));
+            const base::Value from = invite->lookup("fromUid");
+            auto item = ZQCGroupInviteItem::cardOfInvitation(base::Value(invite),
+                                                             from.stringOr(std::to_string(from.int64Value())));
             return item ? ZQCGroupInviteView::create(frame, std::move(item)) : nullptr;
         });
     ZQCIMChatOpeners::setActivityOpener([](const std::string& activityId, int32_t source) {
