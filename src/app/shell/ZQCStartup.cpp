@@ -22,6 +22,7 @@
 #include "app/groups/ZQCGroupDetailViewController.h"
 #include "app/groups/ZQCGroupInviteItem.h"
 #include "app/groups/ZQCGroupInviteView.h"
+#include "app/groups/ZQCUserGroupListViewController.h"
 #include "app/thread/FloorViewController.h"
 #include "app/thread/ZQCManagerViewController.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
@@ -100,6 +101,7 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCEmojiDetailViewController::registerTasks,
     &ZQCBigEmojiViewController::registerTasks,
     &ZQCGroupDetailViewController::registerTasks,
+    &ZQCUserGroupListViewController::registerTasks,
     &ZQCIMChatController::registerTasks,
 };
 
