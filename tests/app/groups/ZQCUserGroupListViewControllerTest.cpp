@@ -262,7 +262,7 @@ TEST_F(UserGroupListTest, TheLockShowsWhoSeesTheGroupsAndIsHiddenFromTheContacts
     }
     // Opened from the contacts the own list has no lock.
     auto contacts = open(std::to_string(ImGroups::kOwnerUid), "1", false, true);
-    ASSERT_TRUE(contacts);
+    ASSERT_TRUE(contacts && loaded(*contacts));
     auto item = contacts->navigationItem()->rightBarButtonItem();
     EXPECT_FALSE(item && item->customView());
 
@@ -271,6 +271,7 @@ TEST_F(UserGroupListTest, TheLockShowsWhoSeesTheGroupsAndIsHiddenFromTheContacts
     server_.route("/c/c/friend/setprivate",
                   [](const peer::Request&) { return peer::Response::json(R"({"error_code": "0"})"); });
     auto own = open(std::to_string(ImGroups::kOwnerUid));
+    ASSERT_TRUE(own && loaded(*own));
     own->permissionButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(zqtest::runUntil([&] { return own->permissionButton()->isEnabled(); }));
     EXPECT_EQ(ZQCPermissionManager::sharedInstance()->getGroupPermission(), 3);
@@ -285,13 +286,20 @@ TEST_F(UserGroupListTest, OpenersRefuseIdsThatAreNoUserAndAnInvalidAccountIsSent
     }
 
     int logins = 0;
-    auto token = base::NotificationCenter::defaultCenter().addObserver(
-        ZQCAccountSettings::kShowLoginNotification, nullptr, [&](const base::Notification&) { ++logins; });
+    size_t askedAtLogin = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(ZQCAccountSettings::kShowLoginNotification,
+                                                                       nullptr, [&](const base::Notification&) {
+                                                                           if (logins++ == 0)
+                                                                               askedAtLogin = requestsOf(103003);
+                                                                       });
     ZQCAccountSettings::sharedSettings()->setIsCurrentAccountVaild(false);
     auto screen = open(std::to_string(ImGroups::kOwnerUid));
     ASSERT_TRUE(zqtest::runUntil([&] { return logins > 0; }));
+    // The appearance went to the login page instead of asking.
+    EXPECT_FALSE(screen->userGroupListModel()->isLoading());
+    EXPECT_TRUE(screen->isFirstLoadData());
+    EXPECT_EQ(askedAtLogin, 0u);
     ZQCAccountSettings::sharedSettings()->setIsCurrentAccountVaild(true);
-    EXPECT_EQ(requestsOf(103003), 0u);
 
     // A load refused while one is outstanding shows nothing.
     ZQCProgressHUD::resetForTesting();
