@@ -305,9 +305,12 @@ TEST_F(NearbyScreenTest, AFailedPageIsAskedForAgainAndTheListKeepsWhatItShowed) 
 }
 
 TEST_F(NearbyScreenTest, LocationServicesOffExplainWhyAndTurnThePullOff) {
+    zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
     LocationManager::setServicesEnabled(false);
     auto screen = open();
     ASSERT_TRUE(zqtest::runUntil([&] { return screen->emptyView() != nullptr; }));
+    window_->layoutIfNeeded();
+    zqtest::writeScreenPicture("groups", "nearby-groups-location-off");
     EXPECT_FALSE(screen->isNeedPullDownToRefreshAction());
     EXPECT_TRUE(askedOffsets().empty());
     EXPECT_EQ(screen->nearbyDataSource()->titleForEmpty(), ZQCNearbyTableViewDataSource::kLocationOffText);
