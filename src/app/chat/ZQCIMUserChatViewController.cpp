@@ -130,27 +130,17 @@ void ZQCIMUserChatViewController::showEmotionView(const std::shared_ptr<ui::View
 // Send-state marks: delivered and read on the account's own messages.
 
 void ZQCIMUserChatViewController::update(const std::shared_ptr<ZQCIMMsgItem>& item, ZQCGroupMessagesCell& cell) {
-    if (!item)
+    const bool read = item && item->sendingStatus == ZQCIMMsgItem::kStatusRead;
+    if (!read && (!item || item->sendingStatus != ZQCIMMsgItem::kStatusDelivered)) {
+        ZQCIMChatViewController::update(item, cell);
         return;
-    switch (item->sendingStatus) {
-    case ZQCIMMsgItem::kStatusRead:
-    case ZQCIMMsgItem::kStatusDelivered:
-        cell.hiddenIndicatorView();
-        cell.hiddenResendButton();
-        if (item->sendingStatus == ZQCIMMsgItem::kStatusRead)
-            cell.showRead();
-        else
-            cell.showDelivery();
-        break;
-    case ZQCIMMsgItem::kStatusSending:
-        cell.hiddenResendButton();
-        cell.showIndicatorView();
-        break;
-    default:
-        cell.hiddenIndicatorView();
-        cell.showResendButton();
-        break;
     }
+    cell.hiddenIndicatorView();
+    cell.hiddenResendButton();
+    if (read)
+        cell.showRead();
+    else
+        cell.showDelivery();
 }
 
 // The friend bar.

@@ -122,6 +122,8 @@ void ZQCIMUserChatViewController::stopObservingLocator() {
         return;
     MXPExtension::safeRemoveObserver(base::NotificationCenter::defaultCenter(), locatorObserver_);
     locatorObserver_.reset();
+    // A screen that leaves before its fix keeps no position service running.
+    ZQCLocator::sharedInstance()->leaveLocatorFromObject(this);
 }
 
 void ZQCIMUserChatViewController::locatorEventHandler(const base::Notification& notification) {
@@ -131,7 +133,6 @@ void ZQCIMUserChatViewController::locatorEventHandler(const base::Notification& 
         else
             updateLBS();
     }
-    ZQCLocator::sharedInstance()->leaveLocatorFromObject(this);
     stopObservingLocator();
 }
 

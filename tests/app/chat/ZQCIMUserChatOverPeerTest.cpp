@@ -57,6 +57,7 @@
 #include "platform/ui/TextEngineScope.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/NavigationItem.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/ImageView.h"
@@ -523,6 +524,7 @@ TEST(ZQCIMChatNavigationItems, TheRightBarItemMakesRoomForTheIconsThatShow) {
 namespace userchattest {
 
 using chatscreentest::ChatScreenFixture;
+using chatscreentest::kAccount;
 using Screen = ZQCIMUserChatViewController;
 
 class ZQCIMUserChatViewControllerTest : public ChatScreenFixture {
@@ -594,6 +596,49 @@ TEST_F(ZQCIMUserChatViewControllerTest, ASendTheLongConnectionCannotTakeIsMarked
     EXPECT_EQ(item->sendingStatus, ZQCIMMsgItem::kStatusFailed) << "never left sending";
     EXPECT_EQ(db_.text("zq_usermsg_40002", zqtest::dict({{"recordId", item->recordId.value_or("")}}), "msg_state"),
               "2");
+}
+
+TEST_F(ZQCIMUserChatViewControllerTest, OwnMessagesShowTheirSendStateMarks) {
+    auto screen = openFriend();
+    ASSERT_TRUE(screen);
+    struct Case {
+        int32_t state;
+        bool spinner;
+        bool resend;
+        std::string mark;
+    };
+    for (const auto& c :
+         {Case{ZQCIMMsgItem::kStatusRead, false, false, "已读"},
+          Case{ZQCIMMsgItem::kStatusDelivered, false, false, "送达"},
+          Case{ZQCIMMsgItem::kStatusSending, true, false, ""}, Case{ZQCIMMsgItem::kStatusFailed, false, true, ""}}) {
+        SCOPED_TRACE(c.state);
+        auto item = pulledMessage(5000, 1419000000, kAccount, "我", R"([{"type":"0","text":"你好"}])");
+        item->style = 1;
+        item->mediaType = ZQCIMMsgItem::kMediaText;
+        item->sendingStatus = c.state;
+        auto cell = ZQCGroupMessagesCell::initWithBubbleHasTimestamp(
+            false, ZQCGroupMessagesCell::identifierForKind(item->mediaType, 1, false).value_or(""), item->mediaType);
+        cell->setData(item);
+        screen->update(item, *cell);
+        const auto& bubble = *cell->bubbleView();
+        EXPECT_EQ(bubble.indicatorView()->isAnimating(), c.spinner);
+        EXPECT_EQ(!bubble.reSendButton()->isHidden(), c.resend);
+        EXPECT_EQ(bubble.msgStatusLabel()->isHidden() ? "" : bubble.msgStatusLabel()->text(), c.mark);
+    }
+}
+
+TEST_F(ZQCIMUserChatViewControllerTest, LeavingBeforeAFixStopsAskingWhereTheUserIs) {
+    services::LocationManager::resetForTesting();
+    ZQCLocator::sharedInstance()->resetForTesting();
+    auto screen = openFriend();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(ZQCLocator::sharedInstance()->locatorOn());
+    EXPECT_EQ(ZQCLocator::sharedInstance()->visitors().size(), 1u);
+    popToRoot();
+    EXPECT_FALSE(ZQCLocator::sharedInstance()->locatorOn());
+    EXPECT_TRUE(ZQCLocator::sharedInstance()->visitors().empty());
+    ZQCLocator::sharedInstance()->resetForTesting();
+    services::LocationManager::resetForTesting();
 }
 
 } // namespace userchattest
