@@ -19,12 +19,14 @@
 #include "app/chat/ZQCIMChatNavigationItems.h"
 #include "app/chat/ZQCIMChatOpeners.h"
 #include "app/chat/ZQCIMUserChatViewController.h"
+#include "app/imchat/ZQCChatReadMsgReportManager.h"
 #include "app/imchat/ZQCIMChatModelManager.h"
 #include "app/imchat/ZQCIMGroupMsgModel.h"
 #include "app/imstore/ZQCIMDB.h"
 #include "app/imstore/ZQCIMDBMessageHandlerFactory.h"
 #include "app/imtransport/ZQCIMMessageManager.h"
 #include "app/imtransport/ZQCIMModelFactory.h"
+#include "app/imtransport/ZQCIMSettings.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/imtransport/ZQCSocketService.h"
 #include "app/items/ZQCChatLBSInfoIDL.h"
@@ -483,6 +485,15 @@ TEST_F(ZQCIMUserChatOverLongConnectionTest, WhatTheFriendWritesArrivesWhileTheCh
     window_->layoutIfNeeded();
     EXPECT_EQ(screen->tableView()->numberOfRows(0),
               static_cast<long>(Manager::sharedInstance()->messageDataSource()->size()));
+    // Read up to there: the report names the server's id in the account's message group.
+    ASSERT_TRUE(pumpUntil([&] { return !requestsOf(ZQCChatReadMsgReportManager::kCommitReceivedCmd).empty(); }));
+    const base::Value report =
+        base::Json::parse(requestsOf(ZQCChatReadMsgReportManager::kCommitReceivedCmd).back().json);
+    auto data = report.dictionary() ? report.dictionary()->lookup("data").dictionary() : nullptr;
+    ASSERT_TRUE(data);
+    EXPECT_EQ(imtest::cursorText(data->lookup("msgId")), std::to_string(std::stoll(said->msgId.value_or("0")) / 100));
+    EXPECT_EQ(imtest::cursorText(data->lookup("toUid")), kFriend);
+    EXPECT_EQ(imtest::cursorText(data->lookup("groupId")), kPrivateGroup);
     // Written in the store's open transaction: committed first, then read as any reader would.
     storeDb_.onQueue([](ZQCIMDB& db) { db.sync(); });
     EXPECT_EQ(storeDb_.committed("SELECT COUNT(*), MIN(uid) FROM zq_usermsg_" + kFriend +
@@ -639,6 +650,23 @@ TEST_F(ZQCIMUserChatViewControllerTest, LeavingBeforeAFixStopsAskingWhereTheUser
     EXPECT_TRUE(ZQCLocator::sharedInstance()->visitors().empty());
     ZQCLocator::sharedInstance()->resetForTesting();
     services::LocationManager::resetForTesting();
+}
+
+TEST_F(ZQCIMUserChatViewControllerTest, ReminderOffAndEarpieceIconsStandBeforeMoreAndMoveTheTitle) {
+    ZQCIMSettings::sharedInstance()->setPrivateLetterId("40002", false);
+    ZQCIMSettings::sharedInstance()->setEarPhone(true);
+    auto screen = openFriend();
+    ASSERT_TRUE(screen);
+    auto item = screen->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(item && item->customView());
+    const auto& parts = item->customView()->subviews();
+    ASSERT_EQ(parts.size(), 3u);
+    auto more = std::dynamic_pointer_cast<ui::Button>(parts.back());
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->currentTitle().value_or(""), Screen::kMoreTitle);
+    EXPECT_EQ(more->frame().size, (ui::Size{60, 26}));
+    EXPECT_EQ(screen->titleLabel()->frame().x(), 22);
+    EXPECT_EQ(screen->lbsLabel()->frame().x(), 22);
 }
 
 } // namespace userchattest
