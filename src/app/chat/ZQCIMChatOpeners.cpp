@@ -20,6 +20,11 @@ ZQCIMChatOpeners::ActivityOpener& installedActivityOpener() {
     return opener;
 }
 
+ZQCIMChatOpeners::ChatDetailOpener& installedChatDetailOpener() {
+    static ZQCIMChatOpeners::ChatDetailOpener opener;
+    return opener;
+}
+
 ZQCIMChatOpeners::InviteCardFactory& installedInviteCardFactory() {
     static ZQCIMChatOpeners::InviteCardFactory factory;
     return factory;
@@ -46,6 +51,10 @@ void ZQCIMChatOpeners::setLinkOpener(LinkOpener opener) {
 
 void ZQCIMChatOpeners::setFriendApplyOpener(FriendApplyOpener opener) {
     installedFriendApplyOpener() = std::move(opener);
+}
+
+void ZQCIMChatOpeners::setChatDetailOpener(ChatDetailOpener opener) {
+    installedChatDetailOpener() = std::move(opener);
 }
 
 void ZQCIMChatOpeners::setActivityOpener(ActivityOpener opener) {
@@ -97,5 +106,13 @@ bool ZQCIMChatOpeners::openFriendApply(const std::string& userId, int32_t source
     if (userId.empty() || !installedFriendApplyOpener())
         return false;
     installedFriendApplyOpener()(userId, sourceType, message);
+    return true;
+}
+
+bool ZQCIMChatOpeners::openChatDetail(const std::shared_ptr<ui::NavigationController>& navigation,
+                                      const ChatDetail& detail) {
+    if (!navigation || !isUserLinkId(detail.myId) || !isUserLinkId(detail.peerId) || !installedChatDetailOpener())
+        return false;
+    installedChatDetailOpener()(navigation, detail);
     return true;
 }

@@ -13,12 +13,13 @@ namespace base {
 class Dictionary;
 }
 namespace ui {
+class NavigationController;
 class View;
 class ViewController;
 } // namespace ui
 
 // Screens a chat row opens that live above the chat area: the in-app link
-// router and the friend request screen. The start-up root installs them;
+// router, the friend request screen and the private chats' detail pages. The start-up root installs them;
 // until then nothing opens. Main thread.
 namespace ZQCIMChatOpeners {
 
@@ -34,7 +35,20 @@ using ActivityOpener = std::function<void(const std::string& activityId, int32_t
 using InviteCardFactory =
     std::function<std::shared_ptr<ui::View>(const ui::Rect& frame, const std::shared_ptr<base::Dictionary>& invite)>;
 
+// The detail page of a private chat (with the blacklist) or of an official
+// account's chat.
+struct ChatDetail {
+    bool officialAccount = false;
+    std::string myId;
+    std::string peerId;
+    std::optional<std::string> peerName;
+    std::optional<std::string> peerPortrait;
+};
+using ChatDetailOpener =
+    std::function<void(const std::shared_ptr<ui::NavigationController>& navigation, const ChatDetail& detail)>;
+
 void setLinkOpener(LinkOpener opener);
+void setChatDetailOpener(ChatDetailOpener opener);
 void setFriendApplyOpener(FriendApplyOpener opener);
 void setActivityOpener(ActivityOpener opener);
 void setInviteCardFactory(InviteCardFactory factory);
@@ -49,5 +63,7 @@ bool isAllowedUserLink(std::string_view link);
 bool openUserLink(const std::shared_ptr<ui::ViewController>& from, const std::string& link);
 bool openFriendApply(const std::string& userId, int32_t sourceType, const std::optional<std::string>& message);
 bool openActivity(const std::string& activityId, int32_t source);
+// Ids are decimal; false when one is not or nothing is installed.
+bool openChatDetail(const std::shared_ptr<ui::NavigationController>& navigation, const ChatDetail& detail);
 
 } // namespace ZQCIMChatOpeners

@@ -122,7 +122,8 @@ public:
     void viewDidDisappear(bool animated) override;
     void reset();
     void resetAllStatus();
-    void setupNavTitle(const std::optional<std::string>& title);
+    // The private chat's has two lines.
+    virtual void setupNavTitle(const std::optional<std::string>& title);
     bool isSameAsChatObj(const std::optional<std::string>& chatObjId, int32_t chatMsgType) const;
     void cleanBeforeReturn() override;
     void updateStatusBarHidden(bool hidden);
