@@ -1,0 +1,206 @@
+// The official forum account's chat against the peer: it opens on the
+// account's two-level menu in place of the input bar, an entry asks the
+// account for its message, typed text goes out on the account's message
+// group, and a share into the chat is refused.
+#include "../imchat/ChatOverPeer.h"
+#include "../imtransport/IMPeerConnection.h"
+#include "../media/MediaTestSupport.h"
+
+#include "app/chat/ZQCForumMenuItemView.h"
+#include "app/chat/ZQCIMForumUserChatViewController.h"
+#include "app/imchat/ZQCIMChatModelManager.h"
+#include "app/imchat/ZQCIMGroupMsgModel.h"
+#include "app/imtransport/ZQCIMManager.h"
+#include "app/imtransport/ZQCIMMessageManager.h"
+#include "app/imtransport/ZQCIMModelFactory.h"
+#include "app/imtransport/ZQCSocketService.h"
+#include "app/items/ZQCIMMsgItem.h"
+#include "app/imstore/ZQCIMDBMessageHandlerFactory.h"
+#include "app/imtransport/ZQCMessageCenter.h"
+#include "app/services/ZQCStatiLogSenger.h"
+#include "app/share/ZQCForumShareContent.h"
+#include "app/utils/ZQCWindowSize.h"
+#include "app/widgets/ZQCProgressHUD.h"
+
+#include "peer/im/ImChatCommands.h"
+#include "peer/im/ImConversations.h"
+#include "peer/im/ImService.h"
+
+#include "platform/base/Json.h"
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/view/TouchInjector.h"
+#include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
+
+#include "support/MainLoopWait.h"
+#include "support/NotificationRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Manager = ZQCIMChatModelManager;
+using zqtest::runUntil;
+
+const std::string kPeerForum = std::to_string(peer::ImChatCommands::kMenuForumId);
+const std::string kPeerAccountGroup = std::to_string(peer::ImConversations::kOfficialAccountGroupId);
+
+class ZQCIMForumUserChatOverPeerTest : public mediatest::MediaPeerFixture {
+protected:
+    void SetUp() override {
+        MediaPeerFixture::SetUp();
+        imtest::ChatOverPeer chat;
+        ASSERT_NO_FATAL_FAILURE(chat.start(server_, kSignSuffix));
+        db_ = std::move(chat.db);
+        im_ = std::move(chat.im);
+        // The store's handlers, as in the program: the online answer lists
+        // the account's message group, pulls store the account's messages.
+        ZQCMessageCenter::sharedInstance()->installHandlerFactory(
+            &ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
+        ZQCProgressHUD::resetForTesting();
+        ui::WindowList::resetForTesting();
+        ui::Screen::resetForTesting();
+        resetZQCWindowSizeForTesting();
+        ASSERT_TRUE(imtest::signInAsCurrent("30001"));
+        ZQCSocketService::sharedInstance()->openConnect();
+        ASSERT_TRUE(runUntil([] { return ZQCIMMessageManager::sharedInstance()->isOnline(); }));
+        window_ = ui::Window::create();
+        navigation_ = ui::NavigationController::create(ui::ViewController::create());
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+        screen_ = ZQCIMForumUserChatViewController::initWithChatObjId(kPeerForum, 4);
+        screen_->setChatObjName(std::string("摄影"));
+        navigation_->pushViewController(screen_, false);
+        ASSERT_TRUE(runUntil([&] { return screen_->isViewLoaded() && !navigation_->isTransitioning(); }));
+    }
+    void TearDown() override {
+        screen_.reset();
+        navigation_.reset();
+        window_.reset();
+        ui::WindowList::resetForTesting();
+        resetZQCWindowSizeForTesting();
+        ZQCProgressHUD::resetForTesting();
+        Manager::sharedInstance()->resetForTesting();
+        ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
+        ZQCIMModelFactory::resetForTesting();
+        ZQCIMMessageManager::sharedInstance()->resetForTesting();
+        imtest::disconnectFromPeer();
+        db_.reset();
+        MediaPeerFixture::TearDown();
+    }
+
+    // The "data" of every request of `cmd` the peer read, in order.
+    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const {
+        std::vector<std::shared_ptr<base::Dictionary>> found;
+        for (const auto& received : im_->received()) {
+            if (received.cmd != cmd)
+                continue;
+            const base::Value body = base::Json::parse(received.json);
+            auto request = body.dictionary();
+            found.push_back(request ? request->lookup("data").dictionary() : nullptr);
+        }
+        return found;
+    }
+    // A finger on the view's middle, then the switch's animation.
+    void tap(const ui::View& view) {
+        const auto frame = view.convertRectToView(view.bounds(), nullptr);
+        auto touch = touches_.touchDown({frame.midX(), frame.midY()});
+        ASSERT_TRUE(touch);
+        touches_.touchUp(touch);
+        zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+    }
+    bool menuShown() const {
+        const auto& menu = screen_->forumMenu();
+        return menu && menu->menuView() && !menu->menuView()->isHidden() && menu->menuItemViews().size() == 3;
+    }
+
+    std::unique_ptr<zqtest::IMStoreTestDB> db_;
+    std::shared_ptr<peer::ImService> im_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+    std::shared_ptr<ZQCIMForumUserChatViewController> screen_;
+    ui::TouchInjector touches_;
+};
+
+TEST_F(ZQCIMForumUserChatOverPeerTest, OpensOnItsMenuAndAnEntryAsksTheAccountForItsMessage) {
+    ASSERT_TRUE(runUntil([&] { return menuShown(); }));
+    EXPECT_TRUE(screen_->containerView()->isHidden()) << "the menu takes the input bar's place";
+    EXPECT_EQ(sent(303006).back()->lookup("forum_id").description(), kPeerForum);
+
+    // The bar and the input bar trade places.
+    tap(*screen_->forumMenu()->showKeyboardButton());
+    EXPECT_FALSE(screen_->containerView()->isHidden());
+    EXPECT_TRUE(screen_->forumMenu()->menuView()->isHidden());
+    ASSERT_TRUE(screen_->forumMenu()->showMenuButton());
+    EXPECT_EQ(screen_->forumMenu()->showMenuButton()->superview(), screen_->containerView());
+    EXPECT_EQ(screen_->textView()->frame().x(), 82) << "the input makes room for the menu button";
+    tap(*screen_->forumMenu()->showMenuButton());
+    EXPECT_TRUE(menuShown());
+    EXPECT_TRUE(screen_->containerView()->isHidden());
+
+    // "今日推荐" asks the account, which answers in the chat.
+    tap(*screen_->forumMenu()->menuItemViews()[1]);
+    ASSERT_TRUE(runUntil([&] { return !sent(208003).empty(); }));
+    EXPECT_EQ(sent(208003).back()->lookup("rid").int64Value(), peer::ImChatCommands::kDailyEntryId);
+    // The account answers with a message of its chat to the asker; the
+    // spinner goes with the answer.
+    EXPECT_TRUE(runUntil([&] {
+        const auto written = im_->conversations().after(peer::ImConversations::kOfficialAccountGroupId, 0, "30001");
+        return !written.empty() && written.back().content == peer::ImChatCommands::kDailyText;
+    }));
+    EXPECT_TRUE(runUntil([] { return ZQCProgressHUD::current().kind == ZQCProgressHUD::Kind::Hidden; }));
+
+    // A tap on the messages closes an open list.
+    tap(*screen_->forumMenu()->menuItemViews()[0]);
+    ASSERT_TRUE(screen_->forumMenu()->openSubMenu());
+    screen_->handleTableViewTap();
+    EXPECT_FALSE(screen_->forumMenu()->openSubMenu());
+}
+
+TEST_F(ZQCIMForumUserChatOverPeerTest, TextGoesOutOnTheAccountsGroupAndAShareIsRefused) {
+    ASSERT_TRUE(runUntil([&] { return screen_->privateMsgGroupId() == kPeerAccountGroup; }));
+    ASSERT_TRUE(runUntil([&] { return !screen_->isSending(); }));
+    screen_->sendPressed(nullptr, "你好");
+    ASSERT_TRUE(runUntil([&] { return sent(205001).size() == 1; }));
+    const auto data = sent(205001).front();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->lookup("groupId").description(), kPeerAccountGroup);
+    EXPECT_EQ(data->lookup("toUid").description(), kPeerForum);
+    EXPECT_EQ(data->lookup("toUserType").description(), "1");
+    EXPECT_EQ(data->lookup("msgType").description(), "1");
+    EXPECT_NE(data->lookup("content").stringOr().find("你好"), std::string::npos);
+
+    // A share is refused before any message exists, so none is left sending.
+    zqtest::NotificationRecorder created{{Manager::kCreateMsgNotification}};
+    auto share = std::make_shared<ZQCForumShareContent>();
+    share->themeID = "8800001";
+    share->themeTitle = "周末去爬山";
+    share->commonShareContent = "分享了帖子 周末去爬山";
+    screen_->shareToMe(share);
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+    EXPECT_EQ(created.count(Manager::kCreateMsgNotification), 0u);
+    EXPECT_EQ(sent(205001).size(), 1u);
+}
+
+// An official forum's message reaching the user is logged with 104001.
+TEST_F(ZQCIMForumUserChatOverPeerTest, AnOfficialMessagesArrivalIsLogged) {
+    ZQCStatiLogSenger::sharedInstance()->sendOfficalForumArriveLogWithUserID("");
+    ZQCStatiLogSenger::sharedInstance()->sendOfficalForumArriveLogWithUserID(kPeerForum);
+    ASSERT_TRUE(runUntil([&] { return !sent(104001).empty(); }));
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(200));
+    ASSERT_EQ(sent(104001).size(), 1u) << "nothing for an empty id";
+    const auto data = sent(104001).front();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->lookup("stType").stringOr(), "v_mpush");
+    const base::Value ext = base::Json::parse(data->lookup("stExt").stringOr());
+    EXPECT_EQ(ext.dictionaryView() ? ext.dictionaryView()->lookup("st_param").stringOr() : "", kPeerForum);
+}
+
+} // namespace
