@@ -2,24 +2,19 @@
 // account's two-level menu in place of the input bar, an entry asks the
 // account for its message, typed text goes out on the account's message
 // group, and a share into the chat is refused.
-#include "../imchat/ChatOverPeer.h"
-#include "../imtransport/IMPeerConnection.h"
-#include "../media/MediaTestSupport.h"
+#include "ChatScreenOverPeer.h"
 
 #include "app/chat/ZQCForumMenuItemView.h"
 #include "app/chat/ZQCIMForumUserChatViewController.h"
 #include "app/imchat/ZQCIMChatModelManager.h"
-#include "app/imchat/ZQCIMGroupMsgModel.h"
 #include "app/imtransport/ZQCIMManager.h"
 #include "app/imtransport/ZQCIMMessageManager.h"
-#include "app/imtransport/ZQCIMModelFactory.h"
-#include "app/imtransport/ZQCSocketService.h"
 #include "app/items/ZQCIMMsgItem.h"
-#include "app/imstore/ZQCIMDBMessageHandlerFactory.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/services/ZQCStatiLogSenger.h"
 #include "app/share/ZQCForumShareContent.h"
-#include "app/utils/ZQCWindowSize.h"
+#include "app/themes/ZQCNavigationBarSkin.h"
+#include "app/uifoundation/SnapshotTestSupport.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "peer/im/ImChatCommands.h"
@@ -27,12 +22,14 @@
 #include "peer/im/ImService.h"
 
 #include "platform/base/Json.h"
+#include "platform/ui/TextEngineScope.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/text/PangoTextEngine.h"
+#include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/view/Screen.h"
 #include "platform/ui/view/TouchInjector.h"
 #include "platform/ui/view/Window.h"
-#include "platform/ui/view/WindowList.h"
 
 #include "support/MainLoopWait.h"
 #include "support/NotificationRecorder.h"
@@ -52,29 +49,12 @@ using zqtest::runUntil;
 const std::string kPeerForum = std::to_string(peer::ImChatCommands::kMenuForumId);
 const std::string kPeerAccountGroup = std::to_string(peer::ImConversations::kOfficialAccountGroupId);
 
-class ZQCIMForumUserChatOverPeerTest : public mediatest::MediaPeerFixture {
+class ZQCIMForumUserChatOverPeerTest : public chattest::ChatScreenOverPeerFixture {
 protected:
+    // The online answer lists the account's message group into the store.
+    ZQCIMForumUserChatOverPeerTest() : ChatScreenOverPeerFixture(true) {}
     void SetUp() override {
-        MediaPeerFixture::SetUp();
-        imtest::ChatOverPeer chat;
-        ASSERT_NO_FATAL_FAILURE(chat.start(server_, kSignSuffix));
-        db_ = std::move(chat.db);
-        im_ = std::move(chat.im);
-        // The store's handlers, as in the program: the online answer lists
-        // the account's message group, pulls store the account's messages.
-        ZQCMessageCenter::sharedInstance()->installHandlerFactory(
-            &ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
-        ZQCProgressHUD::resetForTesting();
-        ui::WindowList::resetForTesting();
-        ui::Screen::resetForTesting();
-        resetZQCWindowSizeForTesting();
-        ASSERT_TRUE(imtest::signInAsCurrent("30001"));
-        ZQCSocketService::sharedInstance()->openConnect();
-        ASSERT_TRUE(runUntil([] { return ZQCIMMessageManager::sharedInstance()->isOnline(); }));
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
+        ChatScreenOverPeerFixture::SetUp();
         screen_ = ZQCIMForumUserChatViewController::initWithChatObjId(kPeerForum, 4);
         screen_->setChatObjName(std::string("摄影"));
         navigation_->pushViewController(screen_, false);
@@ -82,18 +62,7 @@ protected:
     }
     void TearDown() override {
         screen_.reset();
-        navigation_.reset();
-        window_.reset();
-        ui::WindowList::resetForTesting();
-        resetZQCWindowSizeForTesting();
-        ZQCProgressHUD::resetForTesting();
-        Manager::sharedInstance()->resetForTesting();
-        ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
-        ZQCIMModelFactory::resetForTesting();
-        ZQCIMMessageManager::sharedInstance()->resetForTesting();
-        imtest::disconnectFromPeer();
-        db_.reset();
-        MediaPeerFixture::TearDown();
+        ChatScreenOverPeerFixture::TearDown();
     }
 
     // The "data" of every request of `cmd` the peer read, in order.
@@ -121,10 +90,6 @@ protected:
         return menu && menu->menuView() && !menu->menuView()->isHidden() && menu->menuItemViews().size() == 3;
     }
 
-    std::unique_ptr<zqtest::IMStoreTestDB> db_;
-    std::shared_ptr<peer::ImService> im_;
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::NavigationController> navigation_;
     std::shared_ptr<ZQCIMForumUserChatViewController> screen_;
     ui::TouchInjector touches_;
 };
@@ -201,6 +166,49 @@ TEST_F(ZQCIMForumUserChatOverPeerTest, AnOfficialMessagesArrivalIsLogged) {
     EXPECT_EQ(data->lookup("stType").stringOr(), "v_mpush");
     const base::Value ext = base::Json::parse(data->lookup("stExt").stringOr());
     EXPECT_EQ(ext.dictionaryView() ? ext.dictionaryView()->lookup("st_param").stringOr() : "", kPeerForum);
+}
+
+// Shown to a person: the account's chat with its news cards, the menu's
+// first list open.
+TEST_F(ZQCIMForumUserChatOverPeerTest, TheChatWithItsMenuOpenAsShownToAPerson) {
+    zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
+    struct Row {
+        int64_t id;
+        const char* msgType;
+        const char* content;
+    };
+    const Row rows[] = {
+        {100, "7",
+         R"([{"title":"秋日摄影大赛开始报名","text":"本周六起接受投稿，主题“城市里的秋天”，一等奖送镜头一支。",)"
+         R"("url":"https://forum.example.com/p/3005","pv":"1280","pv_pre":"阅读 ","pv_suf":"","zan":"96"}])"},
+        {200, "1", R"([{"type":"0","text":"欢迎关注摄影吧！点下方菜单看看吧务服务和精彩活动。"}])"},
+        {300, "7",
+         R"([{"title":"本周精选：晨雾里的西湖","url":"https://forum.example.com/p/3001"},)"
+         R"({"title":"新手入门：怎样拍好逆光人像","url":"https://forum.example.com/p/3002"},)"
+         R"({"title":"器材讨论：定焦还是变焦？","url":"https://forum.example.com/p/3003"}])"},
+    };
+    for (const auto& row : rows)
+        ASSERT_TRUE(db_->insertMessage("forum", kPeerForum,
+                                       zqtest::dict({{"msgid", std::to_string(row.id)},
+                                                     {"recordId", std::to_string(row.id)},
+                                                     {"uid", kPeerForum},
+                                                     {"msgtype", row.msgType},
+                                                     {"content", row.content},
+                                                     {"create_time", std::to_string(1419000000 + row.id)},
+                                                     {"msg_state", 1}})));
+    navigation_->popToRootViewController(false);
+    ASSERT_TRUE(runUntil([&] { return !navigation_->isTransitioning(); }));
+    // The bar as the application skins it, so the white title shows.
+    ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
+    screen_ = ZQCIMForumUserChatViewController::initWithChatObjId(kPeerForum, 4);
+    screen_->setChatObjName(std::string("摄影"));
+    navigation_->pushViewController(screen_, false);
+    ASSERT_TRUE(runUntil([&] { return menuShown() && screen_->tableView()->numberOfRows(0) >= 3; }));
+    tap(*screen_->forumMenu()->menuItemViews()[0]);
+    ASSERT_TRUE(screen_->forumMenu()->openSubMenu());
+    screen_->tableView()->reloadData();
+    window_->layoutIfNeeded();
+    zqtest::writeScreenPicture("chat", "chat-forum-account");
 }
 
 } // namespace
