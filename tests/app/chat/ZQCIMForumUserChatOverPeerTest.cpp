@@ -32,6 +32,7 @@
 #include "platform/ui/view/Window.h"
 
 #include "support/MainLoopWait.h"
+#include "support/TestValues.h"
 #include "support/NotificationRecorder.h"
 
 #include <gtest/gtest.h>
