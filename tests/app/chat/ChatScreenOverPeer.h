@@ -14,7 +14,9 @@
 #include "app/imtransport/ZQCIMMessageManager.h"
 #include "app/imtransport/ZQCIMModelFactory.h"
 #include "app/imtransport/ZQCMessageCenter.h"
+#include "app/imtransport/ZQCSocketConnectionService.h"
 #include "app/imtransport/ZQCSocketService.h"
+#include "app/shell/ZQCStartup.h"
 #include "app/utils/ZQCWindowSize.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
@@ -34,8 +36,8 @@ namespace chattest {
 class ChatScreenOverPeerFixture : public mediatest::MediaPeerFixture {
 protected:
     // With `storeHandlers`, the store keeps what answers carry before their
-    // askers hear them, as in the program (the online answer's groups, the
-    // pulls' messages).
+    // askers hear them and notices bring pulls, as in the program (the
+    // online answer's groups, the pulls' messages).
     explicit ChatScreenOverPeerFixture(bool storeHandlers = false) : storeHandlers_(storeHandlers) {}
 
     void SetUp() override {
@@ -44,9 +46,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chat.start(server_, kSignSuffix));
         db_ = std::move(chat.db);
         im_ = std::move(chat.im);
-        if (storeHandlers_)
+        if (storeHandlers_) {
             ZQCMessageCenter::sharedInstance()->installHandlerFactory(
                 &ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
+            ZQCStartup::installLongConnection();
+        }
         ZQCProgressHUD::resetForTesting();
         ui::WindowList::resetForTesting();
         ui::Screen::resetForTesting();
@@ -69,6 +73,8 @@ protected:
         ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
         ZQCIMModelFactory::resetForTesting();
         ZQCIMMessageManager::sharedInstance()->resetForTesting();
+        if (storeHandlers_)
+            ZQCSocketConnectionService::sharedInstance()->resetForTesting();
         imtest::disconnectFromPeer();
         db_.reset();
         MediaPeerFixture::TearDown();

@@ -1,7 +1,7 @@
 // The official forum account's chat against the peer: it opens on the
-// account's two-level menu in place of the input bar, an entry asks the
-// account for its message, typed text goes out on the account's message
-// group, and a share into the chat is refused.
+// account's two-level menu in place of the input bar, an entry's message
+// arrives in the chat (its arrival logged), typed text goes out on the
+// account's message group, and a share into the chat is refused.
 #include "ChatScreenOverPeer.h"
 
 #include "app/chat/ZQCForumMenuItemView.h"
@@ -86,6 +86,24 @@ protected:
         touches_.touchUp(touch);
         zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
     }
+    // The account an arrival log names.
+    static std::string arrivalAccount(const std::shared_ptr<base::Dictionary>& data) {
+        const base::Value ext = base::Json::parse(data ? data->lookup("stExt").stringOr() : std::string());
+        return ext.dictionaryView() ? ext.dictionaryView()->lookup("st_param").stringOr() : std::string();
+    }
+    size_t loggedArrivals(const std::string& account = kPeerForum) const {
+        size_t count = 0;
+        for (const auto& data : sent(104001))
+            count += arrivalAccount(data) == account ? 1 : 0;
+        return count;
+    }
+    static bool chatHolds(const std::string& text) {
+        auto list = ZQCIMChatModelManager::sharedInstance()->messageDataSource();
+        for (size_t i = 0; list && i < list->size(); ++i)
+            if ((*list)[i]->content.value_or("").find(text) != std::string::npos)
+                return true;
+        return false;
+    }
     bool menuShown() const {
         const auto& menu = screen_->forumMenu();
         return menu && menu->menuView() && !menu->menuView()->isHidden() && menu->menuItemViews().size() == 3;
@@ -95,7 +113,7 @@ protected:
     ui::TouchInjector touches_;
 };
 
-TEST_F(ZQCIMForumUserChatOverPeerTest, OpensOnItsMenuAndAnEntryAsksTheAccountForItsMessage) {
+TEST_F(ZQCIMForumUserChatOverPeerTest, OpensOnItsMenuAndAnEntrysMessageArrivesInTheChat) {
     ASSERT_TRUE(runUntil([&] { return menuShown(); }));
     EXPECT_TRUE(screen_->containerView()->isHidden()) << "the menu takes the input bar's place";
     EXPECT_EQ(sent(303006).back()->lookup("forum_id").description(), kPeerForum);
@@ -115,13 +133,12 @@ TEST_F(ZQCIMForumUserChatOverPeerTest, OpensOnItsMenuAndAnEntryAsksTheAccountFor
     tap(*screen_->forumMenu()->menuItemViews()[1]);
     ASSERT_TRUE(runUntil([&] { return !sent(208003).empty(); }));
     EXPECT_EQ(sent(208003).back()->lookup("rid").int64Value(), peer::ImChatCommands::kDailyEntryId);
-    // The account answers with a message of its chat to the asker; the
-    // spinner goes with the answer.
-    EXPECT_TRUE(runUntil([&] {
-        const auto written = im_->conversations().after(peer::ImConversations::kOfficialAccountGroupId, 0, "30001");
-        return !written.empty() && written.back().content == peer::ImChatCommands::kDailyText;
-    }));
+    // The account answers with a message of its chat, which a pull brings
+    // into the open chat; the spinner goes with the answer.
+    EXPECT_TRUE(runUntil([&] { return chatHolds("晨雾里的西湖"); }));
     EXPECT_TRUE(runUntil([] { return ZQCProgressHUD::current().kind == ZQCProgressHUD::Kind::Hidden; }));
+    // The pull that brought it logged the official message's arrival.
+    EXPECT_TRUE(runUntil([&] { return loggedArrivals() > 0; }));
 
     // A tap on the messages closes an open list.
     tap(*screen_->forumMenu()->menuItemViews()[0]);
@@ -155,18 +172,17 @@ TEST_F(ZQCIMForumUserChatOverPeerTest, TextGoesOutOnTheAccountsGroupAndAShareIsR
     EXPECT_EQ(sent(205001).size(), 1u);
 }
 
-// An official forum's message reaching the user is logged with 104001.
+// The arrival log names its account in the JSON text of "stExt"; an empty
+// id logs nothing.
 TEST_F(ZQCIMForumUserChatOverPeerTest, AnOfficialMessagesArrivalIsLogged) {
+    constexpr const char* kOther = "2000000099";
     ZQCStatiLogSenger::sharedInstance()->sendOfficalForumArriveLogWithUserID("");
-    ZQCStatiLogSenger::sharedInstance()->sendOfficalForumArriveLogWithUserID(kPeerForum);
-    ASSERT_TRUE(runUntil([&] { return !sent(104001).empty(); }));
-    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(200));
-    ASSERT_EQ(sent(104001).size(), 1u) << "nothing for an empty id";
-    const auto data = sent(104001).front();
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->lookup("stType").stringOr(), "v_mpush");
-    const base::Value ext = base::Json::parse(data->lookup("stExt").stringOr());
-    EXPECT_EQ(ext.dictionaryView() ? ext.dictionaryView()->lookup("st_param").stringOr() : "", kPeerForum);
+    ZQCStatiLogSenger::sharedInstance()->sendOfficalForumArriveLogWithUserID(kOther);
+    ASSERT_TRUE(runUntil([&] { return loggedArrivals(kOther) == 1; }));
+    for (const auto& data : sent(104001)) {
+        EXPECT_EQ(data->lookup("stType").stringOr(), "v_mpush");
+        EXPECT_FALSE(arrivalAccount(data).empty()) << "nothing for an empty id";
+    }
 }
 
 // Shown to a person: the account's chat with its news cards, the menu's
