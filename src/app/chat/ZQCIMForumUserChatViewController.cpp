@@ -77,7 +77,8 @@ void ZQCIMForumUserChatViewController::viewWillAppear(bool animated) {
 // Message group.
 
 void ZQCIMForumUserChatViewController::lookUpGroupId() {
-    privateMsgGroupId_.reset();
+    // The id known so far stays until the store answers, so a message sent
+    // meanwhile (an upload that ends as the screen comes back) keeps it.
     askForGroupId(kGetUserForumGroupId);
 }
 

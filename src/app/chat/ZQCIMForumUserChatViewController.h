@@ -62,7 +62,7 @@ protected:
 
 private:
     bool isBroadcast() const;
-    // Clears the group id and asks the store for it again.
+    // Asks the store for the group id again.
     void lookUpGroupId();
     void askForGroupId(const char* method);
     // The right side of the navigation bar (…Bar.cpp).
