@@ -95,6 +95,7 @@ const std::map<int64_t, std::string_view>& imCommandWords() {
     static const std::map<int64_t, std::string_view> words = {
         {1001, "UpdateClientInfo"},
         {1002, "ClearClientInfo"},
+        {104001, "LogStat"},
         {103002, "QueryGroupsByFid"},
         {202001, "CommitGroupMsg"},
         {202003, "GetGroupMsg"},

@@ -15,6 +15,8 @@
 
 class ZQCDigestMessageView;
 class ZQCEmoticonInfo;
+class ZQCIMChatOfficialForumCard;
+class ZQCIMChatRobotCard;
 class ZQCIMMsgItem;
 class ZQCImageUploadModel;
 class ZQCForumShareView;
@@ -107,6 +109,12 @@ public:
     const std::shared_ptr<ui::ImageView>& locationImageView() const { return locationImageView_; }
     const std::shared_ptr<ui::Button>& invititiesButton() const { return invititiesButton_; }
     const std::shared_ptr<ZQCForumShareView>& forumShareView() const { return forumShareView_; }
+    // The conversations area's cards; null until their makers are installed.
+    const std::shared_ptr<ZQCIMChatOfficialForumCard>& officialForumItemViewItemView() const {
+        return officialForumItemView_;
+    }
+    const std::shared_ptr<ui::ImageView>& officialForumBackground() const { return officialForumBg_; }
+    const std::shared_ptr<ZQCIMChatRobotCard>& robotRecommandView() const { return robotRecommandView_; }
     // The group invitation card (tag kInviteCardTag), or its plain text.
     static constexpr long kInviteCardTag = 100001;
 
@@ -123,6 +131,9 @@ public:
     // A picture's shown size; a missing or zero side shows 100 × 60.
     static ui::Size scaleToSize(double width, double height);
     static ui::Size imageShowSize(const ZQCIMMsgItem* item);
+    // The shown size of an official forum's picture message, from its
+    // content's "bsize"; zero without one.
+    static ui::Size officialForumImageSize(const ZQCIMMsgItem& item);
     static ui::Size bubbleSizeForText(const ZQCIMMsgItem* item);
     static ui::Size bubbleSizeForImage(const ZQCIMMsgItem* item);
     static ui::Size bubbleSizeForVoice(const ZQCIMMsgItem* item);
@@ -216,6 +227,10 @@ private:
     void setupRoomChatTopic();
     void setupGroupActivities();
     void setupForumShare(const ZQCIMMsgItem* item);
+    void setupOfficialForumMsg();
+    void setupRobotMsg();
+    void layoutOfficialForumMsg(const std::shared_ptr<ZQCIMMsgItem>& item);
+    void layoutRobotMsg(const ZQCIMMsgItem& item, const ui::Rect& bubble);
     void layoutRoomChatTopic(const ZQCIMMsgItem& item);
     void layoutGroupActivities(const ZQCIMMsgItem& item);
     void layoutForumShare(const ZQCIMMsgItem& item);
@@ -277,4 +292,7 @@ private:
     std::shared_ptr<ui::Button> invititiesButton_;
     std::shared_ptr<ui::ImageView> locationImageView_;
     std::shared_ptr<ZQCForumShareView> forumShareView_;
+    std::shared_ptr<ui::ImageView> officialForumBg_;
+    std::shared_ptr<ZQCIMChatOfficialForumCard> officialForumItemView_;
+    std::shared_ptr<ZQCIMChatRobotCard> robotRecommandView_;
 };

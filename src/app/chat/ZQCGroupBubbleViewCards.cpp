@@ -1,5 +1,6 @@
 // The bubble kinds that are cards rather than text: the big and fun
-// emoticons, the share card and the reply digest.
+// emoticons, the share card and the reply digest; the conversations area's
+// cards are in ZQCGroupBubbleViewOfficialCards.cpp.
 
 #include "app/chat/ZQCGroupBubbleView.h"
 
@@ -48,6 +49,12 @@ void ZQCGroupBubbleView::setUpCardViews() {
     case ZQCIMMsgItem::kMediaShare:
         setupForumShare(nullptr);
         break;
+    case ZQCIMMsgItem::kMediaOfficialForumCard:
+        setupOfficialForumMsg();
+        break;
+    case ZQCIMMsgItem::kMediaRobotCard:
+        setupRobotMsg();
+        break;
     default:
         break;
     }
@@ -72,6 +79,9 @@ bool ZQCGroupBubbleView::layoutCard(const ZQCIMMsgItem& item, const ui::Rect& bu
         return false;
     case ZQCIMMsgItem::kMediaGroupInvitation:
         layoutGroupInvite(item, bubble);
+        return true;
+    case ZQCIMMsgItem::kMediaRobotCard:
+        layoutRobotMsg(item, bubble);
         return true;
     default:
         return true;
@@ -175,13 +185,6 @@ void ZQCGroupBubbleView::gotoPB() {
         std::make_shared<MXPCustomRequestMessage>(ZQCPbMessageDataConfig::kOpenCommand, base::Value(config)));
 }
 
-void ZQCGroupBubbleView::highlightedBubbleViewForOfficialForumCell(bool) {
-}
-
 std::shared_ptr<ui::View> ZQCGroupBubbleView::getFrameView() const {
     return richTextView_;
-}
-
-double ZQCGroupBubbleView::officialForumPictureHeight(const ZQCIMMsgItem&) {
-    return 0;
 }

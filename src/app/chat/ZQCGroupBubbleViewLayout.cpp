@@ -96,6 +96,10 @@ void ZQCGroupBubbleView::setContent(const std::shared_ptr<ZQCIMMsgItem>& item) {
         layoutTip(*item);
         return;
     }
+    if (kind == ZQCIMMsgItem::kMediaOfficialForumCard) {
+        layoutOfficialForumMsg(item);
+        return;
+    }
     if (!hasCommonViews_) {
         // The full-width cards keep none of the common views.
         layoutCard(*item, {});

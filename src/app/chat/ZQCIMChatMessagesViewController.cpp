@@ -75,7 +75,7 @@ void ZQCIMChatMessagesViewController::viewDidLoad() {
     voiceUploaderArr_.clear();
 
     auto weak = base::weakFrom(*this);
-    tableViewTap_ = ui::TapGestureRecognizer::create(weak, [this](ui::TapGestureRecognizer&) { hideKeyBoardView(); });
+    tableViewTap_ = ui::TapGestureRecognizer::create(weak, [this](ui::TapGestureRecognizer&) { handleTableViewTap(); });
     tableViewTap_->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(weak));
     tableView_->addGestureRecognizer(tableViewTap_);
 

@@ -123,6 +123,8 @@ public:
     // The back button; with a sender the screen is popped.
     virtual void popButtonClick(const std::shared_ptr<ui::View>& sender);
     virtual void showEmotionView(const std::shared_ptr<ui::View>& sender);
+    // A tap on the message table: hides the keyboard or panel.
+    virtual void handleTableViewTap() { hideKeyBoardView(); }
     // The return key and the panel's send button.
     virtual void sendPressed(const std::shared_ptr<ui::View>& sender);
 

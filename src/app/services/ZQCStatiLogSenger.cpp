@@ -1,5 +1,6 @@
 #include "app/services/ZQCStatiLogSenger.h"
 
+#include "app/imtransport/ZQCMessageCenter.h"
 #include "app/request/ZQCServerAPI.h"
 
 #include "mxp/mvc/MXPServerAPIHelper.h"
@@ -56,4 +57,15 @@ void ZQCStatiLogSenger::sendEnterGroupPV(const std::shared_ptr<base::Dictionary>
     if (!params || pvKey.empty() || !enterGroupPVKeys_.insert(pvKey).second)
         return;
     enterGroupPVs_.push_back(params);
+}
+
+void ZQCStatiLogSenger::sendOfficalForumArriveLogWithUserID(const std::string& userId) {
+    if (userId.empty())
+        return;
+    auto ext = base::Json::write(base::Value(base::Dictionary::create({{"st_param", userId}})));
+    if (!ext)
+        return;
+    auto input = base::Dictionary::create({{"stType", "v_mpush"}, {"stExt", *ext}});
+    ZQCMessageCenter::sharedInstance()->sendMessage(kLogStatCommand, 0, base::Value(input),
+                                                    std::weak_ptr<ZQCStatiLogSenger>(sharedInstance()));
 }

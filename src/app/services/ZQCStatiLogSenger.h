@@ -12,6 +12,7 @@
 #include <vector>
 
 class ZQCServerAPI;
+struct ZQCMessageData;
 
 // The older statistics sender: a few statistics sent straight to the forum
 // API, one call each, as some screens still do. Page views ("/c/s/pv") carry
@@ -33,6 +34,13 @@ public:
     // without parameters or with an empty key, and a key once only.
     void sendEnterGroupPV(const std::shared_ptr<base::Dictionary>& params, const std::string& pvKey);
     const std::vector<std::shared_ptr<base::Dictionary>>& enterGroupPVs() const { return enterGroupPVs_; }
+
+    // Tells the service that an official forum's message reached the user:
+    // the log command 104001 over the long connection; nothing for an empty id.
+    static constexpr int64_t kLogStatCommand = 104001;
+    void sendOfficalForumArriveLogWithUserID(const std::string& userId);
+    // The log's answer carries nothing to read.
+    void handleMessage(const std::shared_ptr<ZQCMessageData>&) {}
 
     // Calls still waiting for their answer.
     size_t pendingCount() const { return calls_.size(); }

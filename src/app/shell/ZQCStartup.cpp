@@ -5,8 +5,11 @@
 #include "app/cells/ZQCChatTextParser.h"
 #include "app/chat/ZQCBigEmojiViewController.h"
 #include "app/chat/ZQCEmojiDetailViewController.h"
+#include "app/chat/ZQCIMChatCards.h"
 #include "app/chat/ZQCIMChatController.h"
 #include "app/chat/ZQCIMChatOpeners.h"
+#include "app/conversations/ZQCOfficialForumItemView.h"
+#include "app/conversations/ZQCRobotRecommandView.h"
 #include "app/composer/ZQCAccusationViewController.h"
 #include "app/composer/ZQCFontDownloadViewController.h"
 #include "app/database/ZQCDBService.h"
@@ -29,6 +32,7 @@
 #include "app/reply/ZQCTailRichText.h"
 #include "app/shell/ZQCNavigationController.h"
 #include "app/imchat/ZQCIMGroupMsgModel.h"
+#include "app/imstore/ZQCIMDBMessageGroupMsgHandler.h"
 #include "app/imstore/ZQCIMDBMessageHandlerFactory.h"
 #include "app/imtransport/ZQCIMGroupCommandModels.h"
 #include "app/imtransport/ZQCMessageCenter.h"
@@ -46,6 +50,7 @@
 #include "app/services/ZQCIMGroupSendMsgModel.h"
 #include "app/services/ZQCNewStatisticSwitchModel.h"
 #include "app/services/ZQCSendLogModel.h"
+#include "app/services/ZQCStatiLogSenger.h"
 #include "app/services/ZQCUILog.h"
 #include "app/settings/ZQCServerConfig.h"
 #include "app/shell/ZQCGlobalMsgController.h"
@@ -171,6 +176,17 @@ void registerAreas() {
                                                              from.stringOr(std::to_string(from.int64Value())));
             return item ? ZQCGroupInviteView::create(frame, std::move(item)) : nullptr;
         });
+    // The conversations area's cards in chat bubbles, and the arrival log of
+    // official forum messages the pull stores.
+    ZQCIMChatCards::setOfficialForumCardMaker([](const ui::Rect& frame) -> std::shared_ptr<ZQCIMChatOfficialForumCard> {
+        return ZQCOfficialForumItemView::create(frame);
+    });
+    ZQCIMChatCards::setRobotCardMaker([](const ui::Rect& frame) -> std::shared_ptr<ZQCIMChatRobotCard> {
+        return ZQCRobotRecommandView::create(frame);
+    });
+    ZQCIMDBMessageGroupMsgHandler::setOfficalForumArriveLog([](const std::string& userId) {
+        ZQCStatiLogSenger::sharedInstance()->sendOfficalForumArriveLogWithUserID(userId);
+    });
     ZQCIMChatOpeners::setActivityOpener([](const std::string& activityId, int32_t source) {
         auto application = ZQClientAppDelegate::getAppDelegate();
         auto tabs = application ? application->getTabBarController() : nullptr;

@@ -1,9 +1,13 @@
 // Pictures of the chat screen with real fonts, written beside the test
 // programs (build/<preset>/snapshots/chat) for people to look at: the paging
-// header, the input bar in each mode with the emoticon panel, the hint.
+// header, the input bar in each mode with the emoticon panel, the hint, the
+// robot's recommendation.
 #include "ChatScreenFixture.h"
 
 #include "app/chat/ZQCChatGrowingTextView.h"
+#include "app/chat/ZQCGroupBubbleView.h"
+#include "app/chat/ZQCGroupMessagesCell.h"
+#include "app/chat/ZQCIMChatCards.h"
 #include "app/chat/ZQCIMRefreshTableHeaderView.h"
 #include "app/imtransport/ZQCIMOnlineModel.h"
 #include "app/items/ZQCGroupMsgIDL.h"
@@ -110,6 +114,26 @@ TEST_F(ChatScreenSnapshotTest, TheNewMessageHint) {
     settle();
     ASSERT_TRUE(screen->messageMetionLabel() && screen->messageMetionLabel()->superview());
     shoot("chat-new-message-hint");
+}
+
+TEST_F(ChatScreenSnapshotTest, AGroupChatWithTheRobotsRecommendation) {
+    storeGroupMessages(2);
+    auto robot = messageRow(300, 1418000300, "", "90");
+    robot->set("msgtype", "21");
+    robot->set("content", R"({"robotMessage":"你和阿明都常逛摄影吧，认识一下吧！","userName":"阿明",)"
+                          R"("userGender":"1","forumIds":"3","userId":"501","forumName":"摄影"})");
+    ASSERT_TRUE(db_.insertMessage("group", kGroup, robot));
+    auto screen = open(1, kGroup, "读书会", -1);
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(rows(*screen), 3);
+    // The robot's row holds its card.
+    bool shown = false;
+    for (const auto& cell : screen->tableView()->visibleCells())
+        if (auto row = std::dynamic_pointer_cast<ZQCGroupMessagesCell>(cell))
+            if (auto card = row->bubbleView() ? row->bubbleView()->robotRecommandView() : nullptr)
+                shown = card->cardView()->superview() != nullptr;
+    EXPECT_TRUE(shown);
+    shoot("chat-group-robot");
 }
 
 } // namespace chatsnapshottest

@@ -2,8 +2,8 @@
 // and a voice clip go out on the group's send command and come back
 // acknowledged; a refused message is resent from its sheet; a deleted one
 // leaves the store.
-#include "../imchat/ChatOverPeer.h"
-#include "../imtransport/IMPeerConnection.h"
+#include "ChatScreenOverPeer.h"
+
 #include "../media/MediaTestSupport.h"
 
 #include "app/chat/ZQCIMForumUserChatViewController.h"
@@ -62,21 +62,10 @@ using zqtest::runUntil;
 const std::string kGroup = std::to_string(peer::ImConversations::kChatGroupId);
 const std::string kGroupTable = "zq_groupmsg_" + kGroup;
 
-class ZQCIMChatSendingOverPeerTest : public mediatest::MediaPeerFixture {
+class ZQCIMChatSendingOverPeerTest : public chattest::ChatScreenOverPeerFixture {
 protected:
     void SetUp() override {
-        MediaPeerFixture::SetUp();
-        imtest::ChatOverPeer chat;
-        ASSERT_NO_FATAL_FAILURE(chat.start(server_, kSignSuffix));
-        db_ = std::move(chat.db);
-        im_ = std::move(chat.im);
-        ZQCProgressHUD::resetForTesting();
-        ui::WindowList::resetForTesting();
-        ui::Screen::resetForTesting();
-        resetZQCWindowSizeForTesting();
-        ASSERT_TRUE(imtest::signInAsCurrent("30001"));
-        ZQCSocketService::sharedInstance()->openConnect();
-        ASSERT_TRUE(runUntil([] { return session().isOnline(); }));
+        ChatScreenOverPeerFixture::SetUp();
         ASSERT_TRUE(db_->insertMessage("group", kGroup,
                                        zqtest::dict({{"msgid", "100"},
                                                      {"recordId", "100"},
@@ -85,10 +74,6 @@ protected:
                                                      {"content", R"([{"type":"0","text":"before"}])"},
                                                      {"create_time", "1419000000"},
                                                      {"msg_state", 1}})));
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
         screen_ = ZQCIMGroupChatViewController::initWithChatObjId(kGroup);
         navigation_->pushViewController(screen_, false);
         ASSERT_TRUE(runUntil([&] { return screen_->isViewLoaded() && !navigation_->isTransitioning(); }));
@@ -96,18 +81,7 @@ protected:
     }
     void TearDown() override {
         screen_.reset();
-        navigation_.reset();
-        window_.reset();
-        ui::WindowList::resetForTesting();
-        resetZQCWindowSizeForTesting();
-        ZQCProgressHUD::resetForTesting();
-        Manager::sharedInstance()->resetForTesting();
-        ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
-        ZQCIMModelFactory::resetForTesting();
-        session().resetForTesting();
-        imtest::disconnectFromPeer();
-        db_.reset();
-        MediaPeerFixture::TearDown();
+        ChatScreenOverPeerFixture::TearDown();
     }
 
     static ZQCIMMessageManager& session() { return *ZQCIMMessageManager::sharedInstance(); }
@@ -147,10 +121,6 @@ protected:
         return part ? part->lookup(key).stringOr() : std::string();
     }
 
-    std::unique_ptr<zqtest::IMStoreTestDB> db_;
-    std::shared_ptr<peer::ImService> im_;
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::NavigationController> navigation_;
     std::shared_ptr<ZQCIMGroupChatViewController> screen_;
 };
 

@@ -152,6 +152,18 @@ std::string location(const base::Dictionary& data, const std::string& uid) {
     return dataAnswer(base::Dictionary::create());
 }
 
+// An official forum message's arrival log: "v_mpush" with the account in
+// the JSON text of "stExt".
+std::string arrivalLog(const base::Dictionary& data, const std::string& uid) {
+    if (uid.empty())
+        return errorAnswer(ImService::kTicketRefusedCode, "用户未登录或登录失败");
+    const base::Value ext = base::Json::parse(ImAnswers::textOf(data, "stExt"));
+    const auto* fields = ext.dictionaryView();
+    if (ImAnswers::textOf(data, "stType") != "v_mpush" || !fields || ImAnswers::textOf(*fields, "st_param").empty())
+        return errorAnswer(ImService::kBadRequestCode, "参数错误");
+    return "{}";
+}
+
 } // namespace
 
 std::optional<std::string> ImChatCommands::answer(uint32_t cmd, const std::string& uid, const std::string& requestJson,
@@ -168,6 +180,8 @@ std::optional<std::string> ImChatCommands::answer(uint32_t cmd, const std::strin
         return prize(*data, uid);
     case 205101:
         return location(*data, uid);
+    case 104001:
+        return arrivalLog(*data, uid);
     default:
         return std::nullopt;
     }

@@ -15,7 +15,8 @@ namespace peer {
 // the prize query (103013) of the sample chat groups: a prize in the chat
 // group, "not spoken today" in the outing group, an error in the paging
 // group (the groups of ImGroups answer their own); and the private chat
-// partner's location (205101): the friend's distance, the stranger hidden.
+// partner's location (205101): the friend's distance, the stranger hidden;
+// and an official forum message's arrival log (104001).
 class ImChatCommands {
 public:
     // The forum API's path of 304101, for clients without the long connection.

@@ -1,0 +1,92 @@
+#pragma once
+
+// A chat screen against the in-process peer: the account 30001 online at
+// the peer's IM service over a fresh account store, and a shown window with
+// a navigation controller to push the screen on. Tests drop their screen
+// before this fixture's tear-down.
+#include "../imchat/ChatOverPeer.h"
+#include "../imtransport/IMPeerConnection.h"
+#include "../media/MediaTestSupport.h"
+
+#include "app/imchat/ZQCIMChatModelManager.h"
+#include "app/imchat/ZQCIMGroupMsgModel.h"
+#include "app/imstore/ZQCIMDBMessageHandlerFactory.h"
+#include "app/imtransport/ZQCIMMessageManager.h"
+#include "app/imtransport/ZQCIMModelFactory.h"
+#include "app/imtransport/ZQCMessageCenter.h"
+#include "app/imtransport/ZQCSocketConnectionService.h"
+#include "app/imtransport/ZQCSocketService.h"
+#include "app/shell/ZQCStartup.h"
+#include "app/utils/ZQCWindowSize.h"
+#include "app/widgets/ZQCProgressHUD.h"
+
+#include "platform/ui/application/NavigationController.h"
+#include "platform/ui/view/Screen.h"
+#include "platform/ui/view/Window.h"
+#include "platform/ui/view/WindowList.h"
+
+#include "support/MainLoopWait.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace chattest {
+
+class ChatScreenOverPeerFixture : public mediatest::MediaPeerFixture {
+protected:
+    // With `storeHandlers`, the store keeps what answers carry before their
+    // askers hear them and notices bring pulls, as in the program (the
+    // online answer's groups, the pulls' messages).
+    explicit ChatScreenOverPeerFixture(bool storeHandlers = false) : storeHandlers_(storeHandlers) {}
+
+    void SetUp() override {
+        MediaPeerFixture::SetUp();
+        imtest::ChatOverPeer chat;
+        ASSERT_NO_FATAL_FAILURE(chat.start(server_, kSignSuffix));
+        db_ = std::move(chat.db);
+        im_ = std::move(chat.im);
+        if (storeHandlers_) {
+            ZQCMessageCenter::sharedInstance()->installHandlerFactory(
+                &ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
+            ZQCStartup::installLongConnection();
+        }
+        ZQCProgressHUD::resetForTesting();
+        ui::WindowList::resetForTesting();
+        ui::Screen::resetForTesting();
+        resetZQCWindowSizeForTesting();
+        ASSERT_TRUE(imtest::signInAsCurrent("30001"));
+        ZQCSocketService::sharedInstance()->openConnect();
+        ASSERT_TRUE(zqtest::runUntil([] { return ZQCIMMessageManager::sharedInstance()->isOnline(); }));
+        window_ = ui::Window::create();
+        navigation_ = ui::NavigationController::create(ui::ViewController::create());
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        navigation_.reset();
+        window_.reset();
+        ui::WindowList::resetForTesting();
+        resetZQCWindowSizeForTesting();
+        ZQCProgressHUD::resetForTesting();
+        ZQCIMChatModelManager::sharedInstance()->resetForTesting();
+        ZQCIMGroupMsgModel::sharedInstance()->resetForTesting();
+        ZQCIMModelFactory::resetForTesting();
+        ZQCIMMessageManager::sharedInstance()->resetForTesting();
+        if (storeHandlers_)
+            ZQCSocketConnectionService::sharedInstance()->resetForTesting();
+        imtest::disconnectFromPeer();
+        db_.reset();
+        MediaPeerFixture::TearDown();
+    }
+
+    std::unique_ptr<zqtest::IMStoreTestDB> db_;
+    std::shared_ptr<peer::ImService> im_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+
+private:
+    bool storeHandlers_ = false;
+};
+
+} // namespace chattest
