@@ -6,6 +6,7 @@
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/media/ZQCVoicePlayer.h"
+#include "app/themes/ZQCNavigationBarSkin.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"
 #include "app/utils/ZQCScreenSize.h"
@@ -187,8 +188,12 @@ void ZQCIMChatViewController::viewWillAppear(bool animated) {
     auto info = base::Dictionary::create();
     info->set("method", std::string(kGetUnreadCountMethod));
     chatModelManager_->getUnreadCount(chatInfo_, std::weak_ptr<ZQCIMServiceDelegate>(base::weakFrom(*this)), info);
-    if (auto navigation = navigationController())
+    if (auto navigation = navigationController()) {
         navigation->setNavigationBarHidden(false, true);
+        // The chat's title and bar buttons are white: they stand on the skin's dark top.
+        if (navigation->navigationBar())
+            ZQCNavigationBarSkin::applyTo(*navigation->navigationBar());
+    }
     reloading_ = false;
     clickedUrl_.reset();
     postChatNotification(ZQCIMChatModelManager::kAppearNotification, nullptr);

@@ -20,6 +20,7 @@
 
 #include "app/chat/ZQCIMRefreshTableHeaderView.h"
 #include "app/imchat/ZQCIMChatMsgUtility.h"
+#include "app/themes/ZQCNavigationBarSkin.h"
 #include "app/imtransport/ZQCIMOnlineModel.h"
 #include "app/items/ZQCGroupMsgIDL.h"
 #include "app/items/ZQCIMGroupItem.h"
@@ -280,6 +281,9 @@ TEST_F(ZQCIMChatViewControllerTest, AppearanceAndDisappearanceTellTheManagerAndK
         {Manager::kAppearNotification, Manager::kDisappearNotification, Manager::kLeaveNotification}};
     auto screen = openGroup();
     EXPECT_EQ(recorder.count(Manager::kAppearNotification), 1u);
+    ASSERT_TRUE(navigation_->navigationBar());
+    EXPECT_TRUE(navigation_->navigationBar()->viewWithTag(ZQCNavigationBarSkin::kBackgroundTag))
+        << "the white title needs the skin's top";
     screen->textView()->setText("half typed");
     auto cover = ui::ViewController::create();
     navigation_->pushViewController(cover, false);
