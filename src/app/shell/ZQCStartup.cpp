@@ -22,6 +22,7 @@
 #include "app/groups/ZQCGroupDetailViewController.h"
 #include "app/groups/ZQCGroupInviteItem.h"
 #include "app/groups/ZQCGroupInviteView.h"
+#include "app/groups/ZQCIMRoomChatViewController.h"
 #include "app/thread/FloorViewController.h"
 #include "app/thread/ZQCManagerViewController.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
@@ -169,6 +170,8 @@ void registerAreas() {
                                                              from.stringOr(std::to_string(from.int64Value())));
             return item ? ZQCGroupInviteView::create(frame, std::move(item)) : nullptr;
         });
+    // A random chat room opens group discovery's room chat screen.
+    ZQCIMRoomChatViewController::installAsRoomScreens();
     ZQCIMChatOpeners::setActivityOpener([](const std::string& activityId, int32_t source) {
         auto application = ZQClientAppDelegate::getAppDelegate();
         auto tabs = application ? application->getTabBarController() : nullptr;
