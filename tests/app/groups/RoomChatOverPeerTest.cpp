@@ -86,7 +86,7 @@ protected:
             const size_t before = im_->received().size();
             time_.advance(1);
             im_->setNow(peer::ImSamples::kClockStart + static_cast<int64_t>(elapsed()));
-            settle([&] { return false; }, std::chrono::milliseconds(im_->received().size() != before ? 40 : 5));
+            settle([&] { return false; }, std::chrono::milliseconds(im_->received().size() != before ? 40 : 15));
             if (each)
                 each();
         }
@@ -258,6 +258,54 @@ TEST_F(RoomChatOverPeerTest, SwitchingLandsInTheWaitingRoomWhichEntersAnotherRoo
     // Back on top, the waiting room enters a new room, naming the one left.
     ASSERT_TRUE(runUntilTrue([&] { return requestsOf(106101).size() > enters; }, 5));
     EXPECT_EQ(fieldOf(requestsOf(106101).back(), "lastGroupId"), kRoom);
+}
+
+TEST_F(RoomChatOverPeerTest, TheRoomSendsTextPictureVoiceAndBigEmoticonsAndNothingElse) {
+    auto room = enterSampleRoom();
+    ASSERT_TRUE(room);
+    auto item = [](const std::string& recordId, const std::string& text) {
+        auto message = std::make_shared<ZQCIMMsgItem>();
+        message->recordId = recordId;
+        message->sendText = text;
+        message->duration = "0";
+        return base::Value(message);
+    };
+    auto voice = base::Dictionary::create({{"voice_md5", "abc"}, {"during", "3"}});
+    struct Case {
+        const char* name;
+        base::Value message;
+        int32_t mediaType;
+        std::shared_ptr<base::Dictionary> extra;
+        const char* msgType; // nullptr: nothing goes out
+    };
+    const Case kCases[] = {
+        {"text", item("7001", R"([{"type":"0","text":"hi"}])"), 0, nullptr, "1"},
+        {"picture", item("7002", R"([{"type":"3","src":"http://img.example.com/a.jpg"}])"), 1, nullptr, "2"},
+        {"big emoticon", item("7003", R"([{"type":"11","c":"dice"}])"), 4, nullptr, "4"},
+        {"voice", base::Value(voice), 2, base::Dictionary::create({{"recordId", "7004"}, {"during", "3"}}), "3"},
+        {"voice without its length", base::Value(voice), 2, base::Dictionary::create({{"recordId", "7005"}}), nullptr},
+        {"shared card", item("7006", "{}"), 9, nullptr, nullptr},
+        {"a dictionary as text", base::Value(voice), 0, nullptr, nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = requestsOf(202001).size();
+        room->sendMessage(c.message, c.mediaType, c.extra);
+        runTo(elapsed() + 1);
+        const auto sends = requestsOf(202001);
+        if (!c.msgType) {
+            EXPECT_EQ(sends.size(), before);
+            continue;
+        }
+        ASSERT_EQ(sends.size(), before + 1);
+        EXPECT_EQ(fieldOf(sends.back(), "groupId"), kRoom);
+        EXPECT_EQ(fieldOf(sends.back(), "msgType"), c.msgType);
+        EXPECT_EQ(fieldOf(sends.back(), "toUid"), "") << "a room names no peer";
+    }
+    const auto voiceSend = requestsOf(202001).back();
+    EXPECT_EQ(fieldOf(voiceSend, "recordId"), "7004");
+    EXPECT_EQ(fieldOf(voiceSend, "duration"), "3");
+    EXPECT_EQ(fieldOf(voiceSend, "content"), R"([{"voice_md5":"abc","during":"3"}])");
 }
 
 } // namespace roomchatpeertest
