@@ -9,13 +9,9 @@
 #include "app/groups/ZQCIMRoomChatViewController.h"
 #include "app/groups/ZQCIMRoomWarningView.h"
 #include "app/items/ZQCIMMsgUserItem.h"
-#include "app/media/ZQCWebImageCache.h"
 #include "app/richtext/RichTextTestSupport.h"
-#include "app/settings/SyncData.h"
-#include "app/settings/ZQCSyncSettings.h"
 #include "app/themes/ZQCNavigationBarSkin.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
-#include "app/widgets/WidgetTestPictures.h"
 
 #include "platform/ui/application/NavigationBar.h"
 
@@ -33,14 +29,10 @@ protected:
         SnapshotTest::SetUp();
         zqtest::resetRichTextState();
         ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
-        auto& sync = ZQCSyncSettings::getInstance()->syncData;
-        if (!sync)
-            sync = std::make_shared<SyncData>();
-        sync->userBigPhotoHost = kHost;
-        const uint32_t colours[] = {0x4FA3E0, 0xE8A33D, 0x6BA5E3, 0xC0587E, 0x5DB37E};
+        std::vector<std::string> keys;
         for (int i = 0; i < 5; ++i)
-            ZQCWebImageCache::sharedInstance()->storeImage(zqtest::bandedPicture(80, 80, colours[i]),
-                                                           kHost + std::string("p") + std::to_string(40020 + i), false);
+            keys.push_back("p" + std::to_string(40020 + i));
+        randomchattest::storePortraits(kHost, keys);
         Room::installAsRoomScreens();
         manager().resetForTesting();
         manager().setCommandSenderForTesting([this](int64_t cmd, const base::Value& input) {
@@ -71,21 +63,6 @@ protected:
         return item;
     }
     static std::string text(const std::string& words) { return R"([{"type":"0","text":")" + words + R"("}])"; }
-    // The room as a pull brings it.
-    static void pullRoom(const std::vector<std::shared_ptr<ZQCIMMsgItem>>& items) {
-        auto block = std::make_shared<ZQCIMGroupItem>();
-        block->groupId = kRoom;
-        block->groupType = "7";
-        block->msgList = base::Array::create();
-        for (const auto& item : items)
-            block->msgList->add(item);
-        auto answer = std::make_shared<ZQCGroupMsgIDL>();
-        answer->groupMsg = base::Array::create({base::Value(block)});
-        auto message = std::make_shared<ZQCMessageData>();
-        message->messageType = 202003;
-        message->rspItem = answer;
-        base::NotificationCenter::defaultCenter().post(ZQCHeartbeatModel::kGetGroupNewMessageNotification, message);
-    }
     // The sample room 960002 running, with its members and their talk.
     std::shared_ptr<Room> runningRoom(uint32_t silence = 120) {
         // The start event waited in the manager's cache while the waiting room was up.
@@ -113,10 +90,11 @@ protected:
         for (const auto& s : sent_)
             if (s.cmd == ZQCIMRandomChatRoomManager::kQueryCommand)
                 manager().handleMessage(randomchattest::answerOf(s, answer));
-        pullRoom({roomMessage(300, "40020", "1", text("大家好，聊聊镜头吧")),
-                  roomMessage(400, "40021", "1", text("我用的是一台老胶片机，五十毫米定焦")),
-                  roomMessage(500, "40022", "1", text("定焦好，画质干净")),
-                  roomMessage(600, chatscreentest::kAccount, "1", text("我第一台是卡片机，哈哈"))});
+        pull({roomMessage(300, "40020", "1", text("大家好，聊聊镜头吧")),
+              roomMessage(400, "40021", "1", text("我用的是一台老胶片机，五十毫米定焦")),
+              roomMessage(500, "40022", "1", text("定焦好，画质干净")),
+              roomMessage(600, chatscreentest::kAccount, "1", text("我第一台是卡片机，哈哈"))},
+             kRoom, "7");
         settle(2);
         return room_;
     }

@@ -404,14 +404,7 @@ TEST_F(RoomChatTest, TheBannerHidesTowardsNewerMessagesAndTheKeyboard) {
 
 TEST_F(RoomChatTest, AMemberPortraitOpensTheirPersonalPage) {
     std::vector<std::shared_ptr<ZQCPersonalMessageDataConfig>> opened;
-    auto task = std::make_shared<MXPCustomMessageTaskConfig>(
-        ZQCPersonalMessageDataConfig::kOpenCommand,
-        [&](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
-            opened.push_back(message->dataConfig.objectAs<ZQCPersonalMessageDataConfig>());
-            return nullptr;
-        });
-    task->isSynchronized = true;
-    MXPMessageManager::sharedInstance()->registerTaskConfig(task);
+    randomchattest::recordOpens(ZQCPersonalMessageDataConfig::kOpenCommand, opened);
     auto room = openRoom();
     ASSERT_TRUE(room);
     answerQuery("300", 2);
