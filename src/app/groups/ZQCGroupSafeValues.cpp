@@ -25,15 +25,27 @@ bool isGroupId(std::string_view text) {
     return true;
 }
 
-bool fitsInt32(std::string_view text) {
+namespace {
+
+// Decimal digits no larger than `max`, leading zeros allowed.
+bool decimalAtMost(std::string_view text, std::string_view max) {
     if (!isGroupId(text))
         return false;
     size_t first = text.find_first_not_of('0');
     if (first == std::string_view::npos)
         return true;
     const std::string_view digits = text.substr(first);
-    constexpr std::string_view kMax = "2147483647";
-    return digits.size() < kMax.size() || (digits.size() == kMax.size() && digits <= kMax);
+    return digits.size() < max.size() || (digits.size() == max.size() && digits <= max);
+}
+
+} // namespace
+
+bool fitsInt32(std::string_view text) {
+    return decimalAtMost(text, "2147483647");
+}
+
+bool fitsInt64(std::string_view text) {
+    return decimalAtMost(text, "9223372036854775807");
 }
 
 std::optional<std::string> groupIdOrNothing(const std::optional<std::string>& text) {

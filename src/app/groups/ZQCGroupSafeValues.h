@@ -14,6 +14,8 @@ bool isGroupId(std::string_view text);
 // A group id the service's 32-bit group fields can carry: sending a larger
 // one would name another group, so it is refused before it is sent.
 bool fitsInt32(std::string_view text);
+// The same for the service's 64-bit fields (user ids).
+bool fitsInt64(std::string_view text);
 // The id when it is one, else nothing.
 std::optional<std::string> groupIdOrNothing(const std::optional<std::string>& text);
 

@@ -3,12 +3,19 @@
 #include "app/account/ZQCAccountSettings.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 
+#include "mxp/core/storage/MXPCache.h"
+
 namespace {
 constexpr int64_t kUserGroupsCommand = 103003;
 } // namespace
 
 std::shared_ptr<ZQCUserGroupListModel> ZQCUserGroupListModel::create(std::optional<std::string> userID) {
-    return std::shared_ptr<ZQCUserGroupListModel>(new ZQCUserGroupListModel(std::move(userID)));
+    auto model = std::shared_ptr<ZQCUserGroupListModel>(new ZQCUserGroupListModel(std::move(userID)));
+    // Another user's list holds the groups that user shares with the viewer:
+    // each account reads only what it was answered itself.
+    if (auto viewer = ZQCAccountSettings::sharedSettings()->getUserUID(); viewer && !viewer->empty())
+        model->setMxpCache(std::make_unique<MXPCache>(std::string(kCacheNameSpace) + "_" + *viewer, kMXPCacheFileOnly));
+    return model;
 }
 
 ZQCUserGroupListModel::~ZQCUserGroupListModel() {

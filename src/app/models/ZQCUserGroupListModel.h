@@ -19,9 +19,12 @@ public:
 };
 
 // A user's chat groups, asked for over the long connection and kept in the
-// model's cache.
+// model's cache, one cache namespace per signed-in account (the class name
+// alone without one).
 class ZQCUserGroupListModel : public ZQCIMBaseModel {
 public:
+    static constexpr const char* kCacheNameSpace = "ZQCUserGroupListModel";
+
     // None, or the logged-in user's id, means the own groups.
     static std::shared_ptr<ZQCUserGroupListModel> create(std::optional<std::string> userID);
     ~ZQCUserGroupListModel() override;

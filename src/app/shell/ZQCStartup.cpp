@@ -23,6 +23,7 @@
 #include "app/groups/ZQCGroupInviteItem.h"
 #include "app/groups/ZQCGroupInviteView.h"
 #include "app/groups/ZQCIMRoomChatViewController.h"
+#include "app/groups/ZQCUserGroupListViewController.h"
 #include "app/thread/FloorViewController.h"
 #include "app/thread/ZQCManagerViewController.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
@@ -101,6 +102,7 @@ constexpr MXPMessageManager::Registration kScreenTasks[] = {
     &ZQCEmojiDetailViewController::registerTasks,
     &ZQCBigEmojiViewController::registerTasks,
     &ZQCGroupDetailViewController::registerTasks,
+    &ZQCUserGroupListViewController::registerTasks,
     &ZQCIMChatController::registerTasks,
 };
 

@@ -44,6 +44,23 @@ TEST(ZQCGroupSafeValues, IdsForThirtyTwoBitFieldsAreCheckedNotClamped) {
     }
 }
 
+TEST(ZQCGroupSafeValues, UserIdsForSixtyFourBitFieldsAreCheckedNotClamped) {
+    struct Case {
+        const char* text;
+        bool fits;
+    };
+    const Case kCases[] = {{"9223372036854775807", true},
+                           {"9223372036854775808", false},
+                           {"30001", true},
+                           {"2147483648", true},
+                           {"", false},
+                           {"1001 OR 1", false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ZQCGroupSafeValues::fitsInt64(c.text), c.fits);
+    }
+}
+
 TEST(ZQCGroupSafeValues, PortraitKeysAreOneCheckedSegmentBehindTheHost) {
     const std::string host = "http://img.example.com/portrait/";
     struct Case {

@@ -257,4 +257,25 @@ TEST_F(ZQCUserRelationModelsTest, GroupListAnswersReachTheDelegateAndTheCache) {
     EXPECT_FALSE(ZQCUserGroupListModel::create(std::string("3003"))->getUserGroupListFromCache());
 }
 
+// Another user's list carries the groups shared with the viewer: an account
+// signed in later on the device never sees the list another one was given.
+TEST_F(ZQCUserRelationModelsTest, AnotherUsersGroupsAreCachedPerSignedInAccount) {
+    login("1001");
+    auto first = ZQCUserGroupListModel::create(std::string("2002"));
+    first->handleMessage(answer(item<ZQCGroupListIDL>(
+        R"({"groups": [{"group_id": "5"}], "commonGroups": [{"group_id": "5"}], "commongroupnum": "1"})")));
+    waitForCache(*first, "2002_usergroupList");
+    EXPECT_TRUE(ZQCUserGroupListModel::create(std::string("2002"))->getUserGroupListFromCache());
+
+    login("1002");
+    auto second = ZQCUserGroupListModel::create(std::string("2002"));
+    EXPECT_FALSE(second->getUserGroupListFromCache());
+    EXPECT_TRUE(second->getItemsFromCache("2002_usergroupList").isNothing());
+
+    login("1001");
+    auto back = ZQCUserGroupListModel::create(std::string("2002"));
+    ASSERT_TRUE(back->getUserGroupListFromCache());
+    EXPECT_EQ(back->groupListIDL()->commonGroupNum, "1");
+}
+
 } // namespace

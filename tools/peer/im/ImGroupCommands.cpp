@@ -33,6 +33,17 @@ std::shared_ptr<base::Array> groupList(const std::vector<const Group*>& groups, 
     return list;
 }
 
+// A user's groups, each saying whether the asker manages it.
+std::shared_ptr<base::Array> groupListFor(const std::vector<const Group*>& groups, int64_t asker) {
+    auto list = base::Array::create();
+    for (const Group* group : groups) {
+        auto info = ImGroups::State::groupInfo(*group, false);
+        info.dictionaryView()->set("isGroupManager", ImGroups::State::isManager(*group, asker) ? 1 : 0);
+        list->add(info);
+    }
+    return list;
+}
+
 base::Value permission(int64_t uid) {
     return base::Value(base::Dictionary::create({{"isForumManager", uid == ImGroups::kOwnerUid ? 1 : 0},
                                                  {"canCreateNormal", 1},
@@ -101,7 +112,14 @@ std::string nearby(ImGroups::State& state, const base::Dictionary& data) {
             areas->add(base::Value(base::Dictionary::create({{"business", currentName}, {"groups", current}})));
         }
         auto info = ImGroups::State::groupInfo(group, true);
-        info.dictionaryView()->set("distance", distance(lat, lng, group.lat, group.lng));
+        auto* fields = info.dictionaryView();
+        fields->set("distance", distance(lat, lng, group.lat, group.lng));
+        if (group.authorIsMeizhi)
+            fields->set("authorIsMeizhi", 1);
+        if (group.newlyCreated)
+            fields->set("isNewlyCreate", 1);
+        if (group.recentlyReplied)
+            fields->set("isRecentlyReply", 1);
         current->add(info);
     }
     return dataAnswer(base::Dictionary::create(
@@ -121,7 +139,7 @@ std::string ImGroupAnswers::groupCommand(ImGroups::State& state, uint32_t cmd, i
         const int64_t friendId = numberOf(data.lookup("friendId"));
         const int64_t listed = friendId != 0 ? friendId : uid;
         auto own = groupsOf(state, listed);
-        auto answer = base::Dictionary::create({{"groups", base::Value(groupList(own, false))},
+        auto answer = base::Dictionary::create({{"groups", base::Value(groupListFor(own, uid))},
                                                 {"groupPerm", permission(uid)},
                                                 {"groupnum", static_cast<int64_t>(own.size())}});
         if (friendId != 0) {
@@ -131,7 +149,7 @@ std::string ImGroupAnswers::groupCommand(ImGroups::State& state, uint32_t cmd, i
                                 [uid](const auto& member) { return member.userId == uid; }))
                     common.push_back(group);
             }
-            answer->set("commonGroups", base::Value(groupList(common, false)));
+            answer->set("commonGroups", base::Value(groupListFor(common, uid)));
             answer->set("commongroupnum", static_cast<int64_t>(common.size()));
         }
         return dataAnswer(answer);

@@ -276,8 +276,35 @@ void ImGroups::State::fill() {
             manager.manager = true;
             group.members.push_back(manager);
         }
+        // Badges of the nearby list: a new group that is also busy, one
+        // whose owner is marked (and new), and a busy one.
+        group.newlyCreated = sample.id == kOtherGroupId || sample.id == 810003;
+        group.recentlyReplied = sample.id == kOtherGroupId || sample.id == kManagedGroupId;
+        group.authorIsMeizhi = sample.id == 810003;
         groups[group.groupId] = group;
         ++index;
+    }
+    // Groups of a second forum further out from the sample position (the
+    // big group's place), so that the nearby list runs to a second page.
+    static const char* const kFarAreas[] = {"酒仙桥", "大山子", "四元桥"};
+    for (int i = 0; i < kNearbyExtraGroups; ++i) {
+        Group group;
+        group.groupId = kFirstNearbyExtraGroupId + i;
+        group.forumId = kForumId + 1;
+        group.name = std::string(kFarAreas[i / 10]) + "同城" + std::to_string(i % 10 + 1) + "群";
+        group.intro = "周末一起出去走走";
+        group.portrait = "http://pic.example.com/group/" + std::to_string(group.groupId) + ".jpg";
+        group.position = "北京市朝阳区";
+        group.business = kFarAreas[i / 10];
+        group.lat = 39.990000 + 0.012 + 0.0015 * i;
+        group.lng = 116.470000 + 0.004;
+        group.grade = i % 4;
+        group.createTime = 1418500000 + i * 3600;
+        group.activeDay = 5 + i;
+        Member owner = makeMember(42000 + i, i);
+        owner.owner = true;
+        group.members = {owner, makeMember(43000 + i, i + 1), makeMember(44000 + i, i + 2)};
+        groups[group.groupId] = group;
     }
     activities[kOwnerActivityId] = {kOwnerActivityId,
                                     kBigGroupId,

@@ -51,6 +51,10 @@ public:
     // A room of the random chat that runs without a time limit: its answers
     // carry neither "leftTime" nor "status".
     static constexpr int32_t kOpenRoomId = 960003;
+    // Groups of another forum, 1.3 km to 6 km north of the big group's
+    // place in three business areas, so nearby lists have a second page.
+    static constexpr int32_t kFirstNearbyExtraGroupId = 811001;
+    static constexpr int kNearbyExtraGroups = 30;
 
     ImGroups();
     ~ImGroups();

@@ -44,6 +44,10 @@ struct ImGroups::State {
         int32_t maxMemberNum = 200;
         int32_t createTime = 0;
         int32_t activeDay = 0;
+        // The nearby list's badges.
+        bool authorIsMeizhi = false;
+        bool newlyCreated = false;
+        bool recentlyReplied = false;
         std::vector<Member> members;
         std::vector<std::string> photoIds;
         std::set<int64_t> applicants;
