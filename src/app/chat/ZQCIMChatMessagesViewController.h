@@ -179,8 +179,9 @@ public:
     // picture actions.
     void handleAudioRecorderAfterCreateMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item, double recordTime,
                                                const std::shared_ptr<base::Dictionary>& userInfo);
-    void sendVoiceItem(const std::shared_ptr<ZQCIMMsgItem>& item, const std::shared_ptr<base::Dictionary>& userInfo,
-                       const std::string& filePath, double duration);
+    virtual void sendVoiceItem(const std::shared_ptr<ZQCIMMsgItem>& item,
+                               const std::shared_ptr<base::Dictionary>& userInfo, const std::string& filePath,
+                               double duration);
     void handleSendImgAfterCreateMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
                                          const std::shared_ptr<const ui::Image>& bigImage,
                                          const std::shared_ptr<const ui::Image>& smallImage);

@@ -17,8 +17,8 @@ namespace ZQCIMRoomChatScreens {
 struct Screens {
     std::function<std::shared_ptr<ZQCIMChatViewController>(const std::string& roomId)> make;
     std::function<bool(const ZQCIMChatViewController& screen)> isRoomScreen;
-    // Clears the screen's record; with a room-entry record in `extraInfo`
-    // sets it, names the room and enters it.
+    // With a room-entry record in `extraInfo`: sets it, names the room and
+    // enters it.
     std::function<void(ZQCIMChatViewController& screen, const base::Value& extraInfo, const std::string& roomId)>
         applyEnterInfo;
 };

@@ -193,9 +193,9 @@ void ZQCRandomChatWaitingViewController::gotoChatViewController() {
         info.topicTitle = room->title;
         info.topicContent = room->content;
     }
-    // The chat screens stand above this area: the bus opens the room chat.
+    // The bus opens the room chat; a room has no name, its screen its own title.
     sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
         ZQCIMChatMessageDataConfig::kOpenCommand,
         base::Value(ZQCIMChatMessageDataConfig::buildWithNavigationController(
-            navigationController(), kRoomChatType, info.groupId, std::string(), std::nullopt, info.toValue(), -1, 0))));
+            navigationController(), kRoomChatType, info.groupId, std::nullopt, std::nullopt, info.toValue(), -1, 0))));
 }

@@ -25,6 +25,7 @@
 #include "app/groups/ZQCGroupDetailViewController.h"
 #include "app/groups/ZQCGroupInviteItem.h"
 #include "app/groups/ZQCGroupInviteView.h"
+#include "app/groups/ZQCIMRoomChatViewController.h"
 #include "app/groups/ZQCUserGroupListViewController.h"
 #include "app/thread/FloorViewController.h"
 #include "app/thread/ZQCManagerViewController.h"
@@ -187,6 +188,8 @@ void registerAreas() {
     ZQCIMDBMessageGroupMsgHandler::setOfficalForumArriveLog([](const std::string& userId) {
         ZQCStatiLogSenger::sharedInstance()->sendOfficalForumArriveLogWithUserID(userId);
     });
+    // A random chat room opens group discovery's room chat screen.
+    ZQCIMRoomChatViewController::installAsRoomScreens();
     ZQCIMChatOpeners::setActivityOpener([](const std::string& activityId, int32_t source) {
         auto application = ZQClientAppDelegate::getAppDelegate();
         auto tabs = application ? application->getTabBarController() : nullptr;

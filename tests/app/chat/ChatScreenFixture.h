@@ -141,10 +141,11 @@ protected:
         return item;
     }
     // A pull answer of one block of the group, as the pull responder posts it.
-    static void pull(const std::vector<std::shared_ptr<ZQCIMMsgItem>>& items) {
+    static void pull(const std::vector<std::shared_ptr<ZQCIMMsgItem>>& items, const std::string& groupId = kGroup,
+                     const std::string& groupType = "3") {
         auto block = std::make_shared<ZQCIMGroupItem>();
-        block->groupId = kGroup;
-        block->groupType = "3";
+        block->groupId = groupId;
+        block->groupType = groupType;
         block->msgList = base::Array::create();
         for (const auto& item : items)
             block->msgList->add(item);

@@ -66,7 +66,10 @@ TEST_F(RandomChatOverPeerTest, ARoomWhoseQueriesFailIsAskedOnThePacingAndEndsWit
     ASSERT_TRUE(settle([] { return manager().roomTimerMode().modeType() == ZQCIMRoomTimerMode::kRetry; }));
 
     runTo(start, 601);
-    ASSERT_TRUE(settle([&] { return storeDb_.rows("zq_group_list", zqtest::dict({{"gtype", "7"}})).empty(); }));
+    // The quit and the store's deletion travel apart: wait for both.
+    ASSERT_TRUE(pumpUntil([&] {
+        return !requestsOf(106102).empty() && storeDb_.rows("zq_group_list", zqtest::dict({{"gtype", "7"}})).empty();
+    }));
     EXPECT_EQ(requestsOf(106001).size(), 3u);
     const auto quits = requestsOf(106102);
     ASSERT_EQ(quits.size(), 1u);

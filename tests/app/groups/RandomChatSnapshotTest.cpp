@@ -10,13 +10,9 @@
 #include "app/groups/ZQCIMRoomWarningView.h"
 #include "app/groups/ZQCRandomChatWaitingViewController.h"
 #include "app/items/ZQCIMMsgUserItem.h"
-#include "app/media/ZQCWebImageCache.h"
-#include "app/settings/SyncData.h"
-#include "app/settings/ZQCSyncSettings.h"
 #include "app/support/TestLogin.h"
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
-#include "app/widgets/WidgetTestPictures.h"
 
 #include "platform/ui/text/TextField.h"
 #include "platform/ui/view/Window.h"
@@ -29,14 +25,10 @@ constexpr const char* kHost = "http://portrait.example.com/big/";
 class RandomChatSnapshotTest : public zqtest::SnapshotTest<zqtest::ScreenTest> {
 protected:
     RandomChatSnapshotTest() : SnapshotTest("randomchat") {
-        auto& sync = ZQCSyncSettings::getInstance()->syncData;
-        if (!sync)
-            sync = std::make_shared<SyncData>();
-        sync->userBigPhotoHost = kHost;
-        const uint32_t colours[] = {0x4FA3E0, 0xE8A33D, 0x6BA5E3, 0xC0587E, 0x5DB37E};
+        std::vector<std::string> keys;
         for (int i = 0; i < 5; ++i)
-            ZQCWebImageCache::sharedInstance()->storeImage(zqtest::bandedPicture(80, 80, colours[i]),
-                                                           kHost + portrait(i), false);
+            keys.push_back(portrait(i));
+        storePortraits(kHost, keys);
         ZQCIMRandomChatRoomManager::sharedInstance()->resetForTesting();
     }
     ~RandomChatSnapshotTest() override { ZQCIMRandomChatRoomManager::sharedInstance()->resetForTesting(); }

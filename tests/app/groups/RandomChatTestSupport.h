@@ -9,9 +9,17 @@
 #include "app/imtransport/ZQCIMSettings.h"
 #include "app/items/ZQCIMGroupResultItems.h"
 #include "app/items/ZQCIMMsgItem.h"
+#include "app/media/ZQCWebImageCache.h"
 #include "app/request/ZQCMessageData.h"
+#include "app/settings/SyncData.h"
+#include "app/settings/ZQCSyncSettings.h"
 #include "app/support/AppTestHome.h"
 #include "app/support/IMStoreTestDB.h"
+#include "app/widgets/WidgetTestPictures.h"
+
+#include "mxp/message/MXPCustomMessageTaskConfig.h"
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/base/Json.h"
 
@@ -47,6 +55,30 @@ inline std::shared_ptr<ZQCMessageData> answerOf(const Sent& request, std::shared
     if (failed)
         message->error = base::Error("im", 2230001, base::Dictionary::create({{"usermsg", base::Value("房间不存在")}}));
     return message;
+}
+
+// Members' portraits behind the big-portrait host, in five colours, as if
+// loaded: the banner and the seats show them at once.
+inline void storePortraits(const std::string& host, const std::vector<std::string>& keys) {
+    auto& sync = ZQCSyncSettings::getInstance()->syncData;
+    if (!sync)
+        sync = std::make_shared<SyncData>();
+    sync->userBigPhotoHost = host;
+    const uint32_t colours[] = {0x4FA3E0, 0xE8A33D, 0x6BA5E3, 0xC0587E, 0x5DB37E};
+    for (size_t i = 0; i < keys.size(); ++i)
+        ZQCWebImageCache::sharedInstance()->storeImage(zqtest::bandedPicture(80, 80, colours[i % 5]), host + keys[i],
+                                                       false);
+}
+
+// Writes down the parameter objects the bus brings to screen command `cmd`.
+template <class Config> void recordOpens(int64_t cmd, std::vector<std::shared_ptr<Config>>& opened) {
+    auto task = std::make_shared<MXPCustomMessageTaskConfig>(
+        cmd, [&opened](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            opened.push_back(message->dataConfig.objectAs<Config>());
+            return nullptr;
+        });
+    task->isSynchronized = true;
+    MXPMessageManager::sharedInstance()->registerTaskConfig(task);
 }
 
 class RandomChatTest : public testing::Test {

@@ -131,14 +131,7 @@ TEST_F(WaitingRoomTest, TheTimeOutTipComesAfter120TicksWithFourUsersOrFewer) {
 
 TEST_F(WaitingRoomTest, OneCountdownOpensTheRoomChatAndLocksTheButtons) {
     std::vector<std::shared_ptr<ZQCIMChatMessageDataConfig>> opened;
-    auto task = std::make_shared<MXPCustomMessageTaskConfig>(
-        ZQCIMChatMessageDataConfig::kOpenCommand,
-        [&](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
-            opened.push_back(message->dataConfig.objectAs<ZQCIMChatMessageDataConfig>());
-            return nullptr;
-        });
-    task->isSynchronized = true;
-    MXPMessageManager::sharedInstance()->registerTaskConfig(task);
+    recordOpens(ZQCIMChatMessageDataConfig::kOpenCommand, opened);
     enterRoom("2", {"30001", "40020"});
     screen_->startChatWithDic(nullptr);
     screen_->startChatWithDic(nullptr);
