@@ -14,6 +14,8 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringNumbers.h"
 
+#include <utility>
+
 namespace {
 
 using Item = ZQCIMDBMessageGroupMsgCacheItem;
@@ -70,8 +72,8 @@ void postPullLater(const char* name, std::shared_ptr<base::Object> object) {
 ZQCIMDBMessageGroupMsgHandler::ZQCIMDBMessageGroupMsgHandler() : groupMsgCache_(ZQCIMDBMessageGroupMsgCache::create()) {
 }
 
-void ZQCIMDBMessageGroupMsgHandler::setOfficalForumArriveLog(ArrivalLog log) {
-    pullArrivalLog() = std::move(log);
+ZQCIMDBMessageGroupMsgHandler::ArrivalLog ZQCIMDBMessageGroupMsgHandler::setOfficalForumArriveLog(ArrivalLog log) {
+    return std::exchange(pullArrivalLog(), std::move(log));
 }
 
 bool ZQCIMDBMessageGroupMsgHandler::handleIMDBMessage(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info) {

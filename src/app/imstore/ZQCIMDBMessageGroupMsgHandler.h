@@ -41,9 +41,9 @@ public:
     using MXPSingleton<ZQCIMDBMessageGroupMsgHandler>::sharedInstance;
 
     // The official-forum arrival log (104001) of a peer; the start-up root
-    // gives the statistics sender's.
+    // gives the statistics sender's. Answers the log it replaced.
     using ArrivalLog = std::function<void(const std::string& userId)>;
-    static void setOfficalForumArriveLog(ArrivalLog log);
+    static ArrivalLog setOfficalForumArriveLog(ArrivalLog log);
 
     bool handleIMDBMessage(const std::shared_ptr<ZQCIMDBMsgHandlerInfo>& info) override;
     // The follow-ups of system events.

@@ -3,10 +3,12 @@
 // account's message group its messages need.
 #include "app/chat/ChatScreenFixture.h"
 
+#include "app/chat/ZQCIMChatNavigationItems.h"
 #include "app/chat/ZQCIMChatPages.h"
 #include "app/chat/ZQCIMForumUserChatViewController.h"
 #include "app/imstore/ZQCIMDB.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
+#include "app/themes/ZQCSkinImage.h"
 
 #include "platform/ui/application/NavigationItem.h"
 #include "platform/ui/controls/BarButtonItem.h"
@@ -78,11 +80,16 @@ TEST_F(ZQCIMForumUserChatViewControllerTest, TheRightSideShowsItsIconsBesideTheF
         double width;   // of the container
         double buttonX; // the 60 × 26 button's
     };
-    // The icons are 16 points wide; 4 between the parts.
+    // The icons keep their pictures' widths; 4 between the parts, the
+    // earpiece half a reminder icon on from the reminder's right edge.
+    const double reminder = ZQCSkinImage::imageForKey(ZQCIMChatNavigationItems::kReminderOffIcon)->size().width;
+    const double ear = ZQCSkinImage::imageForKey(ZQCIMChatNavigationItems::kEarpieceIcon)->size().width;
+    ASSERT_GT(reminder, 0);
+    ASSERT_GT(ear, 0);
     const Case cases[] = {
-        {"reminder off", true, false, 16 + 60 + 4, 20},
-        {"earpiece", false, true, 16 + 60 + 4, 20},
-        {"both", true, true, 16 + 60 + 16 + 8, 40},
+        {"reminder off", true, false, reminder + 60 + 4, reminder + 4},
+        {"earpiece", false, true, ear + 60 + 4, ear + 4},
+        {"both", true, true, reminder + 60 + ear + 8, reminder * 1.5 + 4 + ear / 2 + 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

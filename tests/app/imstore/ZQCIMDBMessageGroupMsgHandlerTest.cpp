@@ -148,7 +148,12 @@ TEST_F(ZQCIMDBMessageGroupMsgHandlerTest, ReadNoticesKeepThePeersFurthestPositio
 
 TEST_F(ZQCIMDBMessageGroupMsgHandlerTest, OfficialForumPeersLogTheirArrivalAndClearTheEntryFlags) {
     std::vector<std::string> logged;
-    ZQCIMDBMessageGroupMsgHandler::setOfficalForumArriveLog([&](const std::string& id) { logged.push_back(id); });
+    // The process keeps the start-up root's log for the tests that follow.
+    struct RestoredLog {
+        ZQCIMDBMessageGroupMsgHandler::ArrivalLog previous;
+        ~RestoredLog() { ZQCIMDBMessageGroupMsgHandler::setOfficalForumArriveLog(std::move(previous)); }
+    } restored{ZQCIMDBMessageGroupMsgHandler::setOfficalForumArriveLog(
+        [&](const std::string& id) { logged.push_back(id); })};
     settings().setClickOfficalForum(true);
     settings().setOfficalForumNewsHidden(true);
     auto info = handle(pull({block("700", "30", {privateMessage("2100", "44", kAccount, "2")})}));
@@ -161,7 +166,6 @@ TEST_F(ZQCIMDBMessageGroupMsgHandlerTest, OfficialForumPeersLogTheirArrivalAndCl
     time_.runUntilIdle();
     EXPECT_FALSE(settings().isClickOfficalForum());
     EXPECT_FALSE(settings().isHiddeOfficalForumNews());
-    ZQCIMDBMessageGroupMsgHandler::setOfficalForumArriveLog(nullptr);
     EXPECT_EQ(finishesOf(info), 1u);
 }
 
