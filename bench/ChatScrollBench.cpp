@@ -5,8 +5,8 @@
 // the screen asks it, the rows in view dequeued and bound again) and one
 // scroll step of 40 points (a frame's worth of a steady scroll) through the
 // whole chat, the rows coming into view dequeued, bound and laid out. The
-// goal of a step is within a frame (16 ms); the worst step of a run is a
-// counter beside the mean.
+// goal of a step is within a frame (16 ms); the worst step of a run, in wall
+// and in main-thread processor time, is a counter beside the mean.
 #include "BenchFolder.h"
 
 #include "app/account/ZQCAccountSettings.h"
@@ -58,6 +58,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -461,6 +463,13 @@ void BM_ChatReload500(benchmark::State& state) {
 }
 BENCHMARK(BM_ChatReload500)->Unit(benchmark::kMillisecond);
 
+// The main thread's processor time so far.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Steps down to the chat's end, then up to its top, and on: every step a
 // real step of a scroll. The main loop serves what arrived (pictures)
 // between steps, outside the timing, as it does between frames.
@@ -469,6 +478,7 @@ void BM_ChatScrollStep(benchmark::State& state) {
     f.step(f.scrollY);
     base::RunLoop::main().runOnce(0);
     double worst = 0;
+    double worstCpu = 0;
     int64_t steps = 0;
     for (auto _ : state) {
         const double top = f.minOffset();
@@ -479,9 +489,11 @@ void BM_ChatScrollStep(benchmark::State& state) {
             f.scrollDirection = -f.scrollDirection;
         }
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = threadCpuMs();
         f.step(y);
         const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         worst = std::max(worst, took);
+        worstCpu = std::max(worstCpu, threadCpuMs() - startCpu);
         f.scrollY = y;
         ++steps;
         state.PauseTiming();
@@ -489,6 +501,9 @@ void BM_ChatScrollStep(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["worst_step_ms"] = worst;
+    // The same step's processor time on the main thread: on a loaded
+    // machine the wall figure also holds the time the thread waited.
+    state.counters["worst_step_cpu_ms"] = worstCpu;
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["rows"] = static_cast<double>(f.table().numberOfRows(0));
 }
