@@ -54,7 +54,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -373,16 +372,16 @@ struct ChatScrollFixture {
     // cell bound to its row's message, as high as its row. The scroll also
     // leaves the pictures loaded, as a person's first scroll leaves them.
     void checkRows() {
-        std::map<int32_t, int> wanted;
-        std::map<int32_t, int> shown;
         double total = 0;
         for (long row = 0; row < kChatRows; ++row) {
             const auto message = item(row);
             const ChatKind kind = kinds[static_cast<size_t>(row)];
-            ++wanted[mediaTypeOf(kind)];
             if (!message || message->recordId != std::to_string(100000 + (row + 1) * 10))
                 chatSetupFailed("row " + std::to_string(row) + " is not its stored message");
-            ++shown[message->mediaType];
+            if (message->mediaType != mediaTypeOf(kind))
+                chatSetupFailed("row " + std::to_string(row) + " shows as kind " +
+                                std::to_string(message->mediaType) + ", stored as " +
+                                std::to_string(mediaTypeOf(kind)));
             const double height = table().rectForRow(ui::IndexPath(0, row)).height();
             const double rule = ZQCGroupMessagesCell::rowHeight(message.get(), screen->messageStyleForRowAtIndexPath(
                                                                                    ui::IndexPath(0, row)));
@@ -394,8 +393,6 @@ struct ChatScrollFixture {
                 chatSetupFailed("text row " + std::to_string(row) + " was not measured");
             total += height;
         }
-        if (wanted != shown)
-            chatSetupFailed("the rows' kinds are not the stored kinds");
         if (total < table().bounds().height() * 10)
             chatSetupFailed("the chat is too short to scroll through");
         long seen = 0;
