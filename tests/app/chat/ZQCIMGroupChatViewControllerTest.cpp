@@ -9,6 +9,7 @@
 #include "app/messageconfig/ZQCGroupDetailMessageDataConfig.h"
 #include "app/settings/ZQCWebConfig.h"
 #include "app/themes/ZQCSpringFestivalView.h"
+#include "app/uifoundation/ZQCWebNavigation.h"
 #include "app/uifoundation/ZQCWebViewController.h"
 
 #include "mxp/message/MXPCustomMessageTaskConfig.h"
@@ -114,12 +115,13 @@ TEST_F(ZQCIMGroupChatViewControllerTest, TheRightSideComposesItsIconsBesideTheGr
         std::optional<ui::Rect> container; // none: the button alone
         double buttonX;
     };
-    // The icons are 16 points wide; 4 between the parts.
+    // The icons are 18 points wide; 4 between the parts.
     const Case cases[] = {
         {"neither", false, false, std::nullopt, 0},
-        {"reminder off", true, false, ui::Rect(0, 9, 16 + 60 + 4, 26), 20},
-        {"earpiece", false, true, ui::Rect(0, 9, 16 + 60 + 4, 26), 20},
-        {"both", true, true, ui::Rect(0, 9, 16 + 60 + 16 + 8, 26), 40},
+        {"reminder off", true, false, ui::Rect(0, 9, 18 + 60 + 4, 26), 22},
+        {"earpiece", false, true, ui::Rect(0, 9, 18 + 60 + 4, 26), 22},
+        // The earpiece's centre half a reminder icon and 4 points on: 18 + 9 + 4.
+        {"both", true, true, ui::Rect(0, 9, 18 + 60 + 18 + 8, 26), 31 + 9 + 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,7 +336,8 @@ TEST_F(ZQCIMGroupChatViewControllerTest, ThePrizeCardLeadsWhereItsPrizeSays) {
         auto top = navigation_->topViewController();
         auto web = std::dynamic_pointer_cast<ZQCWebViewController>(top);
         auto pack = std::dynamic_pointer_cast<ZQCEmojiDetailViewController>(top);
-        EXPECT_EQ(web ? web->url() : std::string(), c.page);
+        // Web pages go through the client's URL check on the way.
+        EXPECT_EQ(web ? web->url() : std::string(), c.page.empty() ? c.page : ZQCWebNavigation::checkUrl(c.page));
         if (web) {
             EXPECT_EQ(web->fromViewController() == screen, c.withSource);
         }
