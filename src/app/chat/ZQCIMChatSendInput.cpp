@@ -1,6 +1,7 @@
 #include "app/chat/ZQCIMChatSendInput.h"
 
 #include "app/items/ZQCIMMsgItem.h"
+#include "app/request/ZQCMessageData.h"
 
 #include "platform/base/Json.h"
 
@@ -35,7 +36,15 @@ const char* sendInputMsgType(int32_t kind) {
 namespace ZQCIMChatSendInput {
 
 bool acceptsShare(int32_t chatType) {
-    return !sendInputIsForumAccount(chatType);
+    // A room's messages are text, pictures, voice and emoticons only.
+    return !sendInputIsForumAccount(chatType) && chatType != ZQCIMChatInfo::kChatRoom;
+}
+
+bool isGameShare(const ZQCMessageData& message) {
+    const auto* request = message.reqParm.dictionaryView();
+    const std::string content = request ? request->lookup("content").stringOr() : std::string();
+    return content.find("game:detail:ZQCGameID=") != std::string::npos ||
+           content.find("share=9105&fr=share") != std::string::npos;
 }
 
 std::shared_ptr<base::Dictionary> inputFor(const ZQCIMChatSendTarget& target, int32_t mediaKind,

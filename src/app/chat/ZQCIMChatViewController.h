@@ -228,7 +228,7 @@ public:
     void handleAfterCreateAudioRecordMsgItem(const std::shared_ptr<ZQCIMMsgItem>& item,
                                              const std::shared_ptr<base::Dictionary>& userInfo);
     // A share another screen drops into the chat; a forum account's chat
-    // takes none.
+    // and a room take none.
     void shareToMe(const std::shared_ptr<ZQCForumShareContent>& share);
     void shareQRImageToMe(const std::shared_ptr<ZQCForumShareContent>& share);
     void shareGameImageToMe(const std::shared_ptr<ZQCForumShareContent>& share);

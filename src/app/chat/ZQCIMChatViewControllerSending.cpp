@@ -590,7 +590,7 @@ void ZQCIMChatViewController::shareToMe(const std::shared_ptr<ZQCForumShareConte
     // Refused before a message exists: a chat that never sends it would
     // show it sending for ever.
     if (!ZQCIMChatSendInput::acceptsShare(chatInfo_ ? chatInfo_->chatType : 0)) {
-        MXP_INFO("a share into the forum account chat %@ is refused", chatInfo_->chatObjId.value_or(""));
+        MXP_INFO("a share into the chat %@, which takes none, is refused", chatInfo_->chatObjId.value_or(""));
         return;
     }
     if (share->qrImage) {

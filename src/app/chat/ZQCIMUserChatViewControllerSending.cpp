@@ -46,13 +46,6 @@ bool groupIdKnown(const std::optional<std::string>& groupId) {
     return groupId && !groupId->empty() && *groupId != "0";
 }
 
-bool isGameShare(const std::shared_ptr<ZQCMessageData>& message) {
-    const auto* request = message->reqParm.dictionaryView();
-    const std::string content = request ? request->lookup("content").stringOr() : std::string();
-    return content.find("game:detail:ZQCGameID=") != std::string::npos ||
-           content.find("share=9105&fr=share") != std::string::npos;
-}
-
 } // namespace
 
 std::string ZQCIMUserChatViewController::toUserType(bool digest) const {
@@ -198,7 +191,7 @@ void ZQCIMUserChatViewController::handleMessage(const std::shared_ptr<ZQCMessage
         if (!message->error && answer && answer->lbsInfo)
             lbsInfo_ = answer->lbsInfo;
     } else {
-        if (message->messageType == 205001 && isGameShare(message))
+        if (message->messageType == 205001 && ZQCIMChatSendInput::isGameShare(*message))
             base::NotificationCenter::defaultCenter().post(kGameShareUpdateNotification, message);
         ZQCIMChatViewController::handleMessage(message);
     }

@@ -103,4 +103,26 @@ TEST(ZQCIMChatSendInput, WrongShapesSendNothing) {
     EXPECT_EQ(input->lookup("duration").stringOr(), "7");
 }
 
+// A room speaks like a group, under its own id, but takes no shares: they
+// would stay sending for ever, as the room never sends them.
+TEST(ZQCIMChatSendInput, ARoomSendsLikeAGroupButTakesNoShares) {
+    const ZQCIMChatSendTarget room{3, "3001", "", ""};
+    const std::string text = R"(content=[{"type":"0","text":"hi"}];)";
+    const std::pair<int32_t, std::string> kCases[] = {
+        {0, "groupId=3001;msgType=1;" + text + "duration=0;recordId=1000005;"},
+        {1, "groupId=3001;msgType=2;" + text + "duration=0;recordId=1000005;"},
+        {4, "groupId=3001;msgType=4;" + text + "duration=0;recordId=1000005;"},
+        {9, "(nothing)"},
+        {5, "(nothing)"},
+    };
+    for (const auto& [kind, expected] : kCases)
+        EXPECT_EQ(keysAndValues(ZQCIMChatSendInput::inputFor(room, kind, base::Value(sentItem(kind == 9 ? "9" : "1")),
+                                                             nullptr)),
+                  expected)
+            << kind;
+    const std::pair<int32_t, bool> kShares[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, false}, {5, false}};
+    for (const auto& [chatType, accepts] : kShares)
+        EXPECT_EQ(ZQCIMChatSendInput::acceptsShare(chatType), accepts) << chatType;
+}
+
 } // namespace
