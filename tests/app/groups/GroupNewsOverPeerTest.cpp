@@ -25,18 +25,23 @@
 #include "app/imtransport/ZQCIMSettings.h"
 #include "app/imtransport/ZQCSocketConnectionService.h"
 #include "app/items/ZQCIMMsgItem.h"
+#include "app/media/ZQCWebImageCache.h"
+#include "app/services/ZQCLocator.h"
 #include "app/settings/SyncData.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/shell/ZQCStartup.h"
 #include "app/support/IMStoreTestDB.h"
 #include "app/themes/ZQCNavigationBarSkin.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
+#include "app/uifoundation/ZQCTableView.h"
+#include "app/widgets/WidgetTestPictures.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "mxp/mvc/MXPExtensionJSON.h"
 
 #include "peer/im/ImGroups.h"
 #include "peer/im/ImSamples.h"
 
+#include "platform/services/LocationManager.h"
 #include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/Button.h"
@@ -50,9 +55,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -71,6 +78,9 @@ protected:
         ZQCProgressHUD::resetForTesting();
         ZQCIMSettings::sharedInstance()->resetForTesting();
         ZQCIMDBListener::sharedInstance()->resetForTesting();
+        // The place editor locates by itself: no position until a test gives one.
+        services::LocationManager::resetForTesting();
+        ZQCLocator::sharedInstance()->resetForTesting();
         store_ = std::make_unique<zqtest::IMStoreTestDB>();
         ZQCMessageCenter::sharedInstance()->installHandlerFactory(&ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
         ZQCStartup::installLongConnection();
@@ -78,6 +88,15 @@ protected:
         if (!sync)
             sync = std::make_shared<SyncData>();
         sync->userBigPhotoHost = server_.baseUrl() + "/portrait/";
+        // The pictures the events name, for the screens' pictures.
+        const std::pair<std::string, uint32_t> kPictures[] = {
+            {"http://pic.example.com/group/810001.jpg", 0x4FA3E0},
+            {"http://pic.example.com/group/810004.jpg", 0x6BA5E3},
+            {sync->userBigPhotoHost.value_or("") + "p" + std::to_string(ImSamples::kApplicantUid), 0xE8A33D},
+            {sync->userBigPhotoHost.value_or("") + "p" + std::to_string(ImSamples::kSecondApplicantUid), 0xC0587E},
+        };
+        for (const auto& [url, colour] : kPictures)
+            ZQCWebImageCache::sharedInstance()->storeImage(zqtest::bandedPicture(120, 120, colour), url, false);
         window_ = ui::Window::create();
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
         ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
@@ -93,15 +112,25 @@ protected:
         ZQCProgressHUD::resetForTesting();
         ZQCSocketConnectionService::sharedInstance()->resetForTesting();
         ZQCIMSettings::sharedInstance()->resetForTesting();
+        ZQCLocator::sharedInstance()->resetForTesting();
+        services::LocationManager::resetForTesting();
         GroupsPeerFixture::TearDown();
         store_.reset();
     }
 
+    static bool waitFor(const std::function<bool()>& done) { return zqtest::runUntil(done); }
+    // A finger down and up in the middle of `view` (a tap that does not
+    // rest, so it needs no virtual clock).
+    void tap(const ui::View& view) {
+        const auto frame = view.convertRectToView(view.bounds(), nullptr);
+        if (auto touch = touches_.touchDown({frame.midX(), frame.midY()}))
+            touches_.touchUp(touch);
+    }
     // The peer's events arrive; true once the store filed the last one.
     bool deliverNews() {
         const int64_t last = im_->deliverGroupNews();
         lastNoticeId_ = std::to_string(last * 100);
-        return zqtest::runUntil([&] { return !newsRow(lastNoticeId_, "msg_type").empty(); });
+        return waitFor([&] { return !newsRow(lastNoticeId_, "msg_type").empty(); });
     }
     std::string newsRow(const std::string& noticeId, const std::string& column) {
         return store_->text("zq_group_news", base::Dictionary::create({{"notice_id", noticeId}}), column);
@@ -112,7 +141,8 @@ protected:
         for (const auto& request : im_->received()) {
             if (request.cmd != cmd)
                 continue;
-            auto envelope = MXPExtension::JSONValue(request.json).dictionary();
+            const auto body = MXPExtension::JSONValue(request.json);
+            auto envelope = body.dictionary();
             found.push_back(envelope ? envelope->lookup("data").dictionary() : nullptr);
         }
         return found;
@@ -123,7 +153,7 @@ protected:
     }
     template <class Screen> std::shared_ptr<Screen> pushAndSettle(std::shared_ptr<Screen> screen) {
         navigation_->pushViewController(screen, false);
-        EXPECT_TRUE(zqtest::runUntil([&] { return !navigation_->isTransitioning(); }));
+        EXPECT_TRUE(waitFor([&] { return !navigation_->isTransitioning(); }));
         return screen;
     }
     template <class Screen> std::shared_ptr<Screen> top() const {
@@ -149,7 +179,7 @@ TEST_F(GroupNewsOverPeerTest, PulledNewsAreFiledAndListedNewestFirst) {
     EXPECT_EQ(newsRow(lastNoticeId_, "uid"), std::to_string(ImSamples::kApplicantUid));
 
     auto screen = pushAndSettle(ZQCGroupNewsViewController::create());
-    ASSERT_TRUE(zqtest::runUntil([&] { return screen->newsDataSource()->messageAt({0, 3}) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return screen->newsDataSource()->messageAt({0, 3}) != nullptr; }));
     std::vector<std::string> kinds;
     for (long row = 0; auto message = screen->newsDataSource()->messageAt({0, row}); ++row)
         kinds.push_back(message->msgType.value_or(""));
@@ -175,14 +205,14 @@ TEST_F(GroupNewsOverPeerTest, PulledNewsAreFiledAndListedNewestFirst) {
     }
     picture("group-news");
     // Seen: the visit marked every news row read.
-    EXPECT_TRUE(zqtest::runUntil([&] { return newsRow("12100", "content_state") == "1"; }));
+    EXPECT_TRUE(waitFor([&] { return newsRow("12100", "content_state") == "1"; }));
 }
 
 TEST_F(GroupNewsOverPeerTest, AcceptingAPulledApplicationSendsItsFieldsAndStoresTheState) {
     zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
     ASSERT_TRUE(deliverNews());
     auto screen = pushAndSettle(ZQCGroupApplyManageViewController::create());
-    ASSERT_TRUE(zqtest::runUntil([&] { return screen->applyDataSource()->messageAt({0, 1}) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return screen->applyDataSource()->messageAt({0, 1}) != nullptr; }));
     EXPECT_FALSE(screen->applyDataSource()->messageAt({0, 2}));
     auto cell = std::dynamic_pointer_cast<ZQCGroupApplyManageCell>(screen->tableView()->cellForRow({0, 0}));
     ASSERT_TRUE(cell);
@@ -192,8 +222,9 @@ TEST_F(GroupNewsOverPeerTest, AcceptingAPulledApplicationSendsItsFieldsAndStores
     EXPECT_EQ(cell->contentLabel()->text(), "理由：群管理员邀请我来的，想学夜景拍摄。");
     picture("group-applications");
 
-    zqtest::tapView(touches_, *cell->confirmButton());
-    ASSERT_TRUE(zqtest::runUntil([&] { return newsRow(lastNoticeId_, "content_state") == "2"; }));
+    tap(*cell->confirmButton());
+    ASSERT_TRUE(waitFor([&] { return !sent(103111).empty(); })) << ZQCProgressHUD::current().text;
+    ASSERT_TRUE(waitFor([&] { return newsRow(lastNoticeId_, "content_state") == "2"; })) << ZQCProgressHUD::current().text;
     const auto accepts = sent(103111);
     ASSERT_EQ(accepts.size(), 1u);
     ASSERT_TRUE(accepts[0]);
@@ -244,7 +275,7 @@ TEST_F(GroupNewsOverPeerTest, TheOwnersPlaceRowOpensTheEditorWhoseSaveSendsThePl
     window_->layoutIfNeeded();
     auto shownPlace = table.cellForRow(*placeRow);
     ASSERT_TRUE(shownPlace);
-    zqtest::tapView(touches_, *shownPlace);
+    tap(*shownPlace);
     ASSERT_TRUE(zqtest::runUntil([&] { return top<ZQCGroupPlaceEditViewController>() && !navigation_->isTransitioning(); }));
     auto editor = top<ZQCGroupPlaceEditViewController>();
     EXPECT_EQ(editor->mode(), ZQCGroupPlaceEditViewController::kModeEdit);
@@ -268,7 +299,7 @@ TEST_F(GroupNewsOverPeerTest, TheScanButtonOpensTheScannerThatSaysThereIsNoCamer
     ASSERT_TRUE(screen);
     ASSERT_TRUE(zqtest::runUntil([&] { return !navigation_->isTransitioning(); }));
     window_->layoutIfNeeded();
-    zqtest::tapView(touches_, *screen->qrCodeButton());
+    tap(*screen->qrCodeButton());
     ASSERT_TRUE(zqtest::runUntil([&] { return top<ZQCScanViewController>() && !navigation_->isTransitioning(); }));
     auto scanner = top<ZQCScanViewController>();
     EXPECT_EQ(zqtest::barTitle(*scanner), ZQCScanViewController::kTitle);
