@@ -295,6 +295,7 @@ TEST_F(GroupNewsOverPeerTest, TheOwnersPlaceRowOpensTheEditorWhoseSaveSendsThePl
 }
 
 TEST_F(GroupNewsOverPeerTest, TheScanButtonOpensTheScannerThatSaysThereIsNoCamera) {
+    zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
     auto screen = ZQCAddGroupViewController::pushAddGroupViewController(navigation_);
     ASSERT_TRUE(screen);
     ASSERT_TRUE(zqtest::runUntil([&] { return !navigation_->isTransitioning(); }));
@@ -305,6 +306,8 @@ TEST_F(GroupNewsOverPeerTest, TheScanButtonOpensTheScannerThatSaysThereIsNoCamer
     EXPECT_EQ(zqtest::barTitle(*scanner), ZQCScanViewController::kTitle);
     ASSERT_TRUE(scanner->noCameraLabel());
     EXPECT_EQ(scanner->noCameraLabel()->text(), ZQCScanViewController::kNoCameraText);
+    window_->layoutIfNeeded();
+    zqtest::writeScreenPicture("friends", "scanner");
 }
 
 } // namespace groupnewspeertest
