@@ -3,6 +3,7 @@
 #include "app/groups/ZQCGroupDetailViewController.h"
 #include "app/groups/ZQCGroupSafeValues.h"
 
+#include "app/friends/ZQCScanViewController.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCIMGroupResultItems.h"
 #include "app/request/ZQCMessageData.h"
@@ -13,7 +14,6 @@
 #include "app/utils/ZQCWindowSize.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
-#include "mxp/core/MXPLog.h"
 #include "mxp/ui/MXPExtensionImageScaling.h"
 
 #include "platform/base/SharedRoot.h"
@@ -162,7 +162,6 @@ void ZQCAddGroupViewController::handleMessage(const std::shared_ptr<ZQCMessageDa
 
 void ZQCAddGroupViewController::twoDimensionCodeEntry() {
     ZQCNewStatisticLogService::sharedInstance()->logStat("group_tab_quickresopnse", 2);
-    // FIXME: the QR scanner (ZQCScanViewController) belongs to the friends
-    // screens, which this area may not open yet.
-    MXP_INFO("the QR scanner is not built yet");
+    if (auto navigation = navigationController())
+        navigation->pushViewController(ZQCScanViewController::create(), true);
 }

@@ -12,6 +12,7 @@
 #include "app/groups/ZQCGroupDetailCustomCell.h"
 #include "app/groups/ZQCGroupDetailMemberCell.h"
 #include "app/groups/ZQCGroupInviteFriendsViewController.h"
+#include "app/groups/ZQCGroupPlaceEditViewController.h"
 #include "app/groups/ZQCGroupUserListViewController.h"
 #include "app/groups/ZQCIMForumGroupViewController.h"
 #include "app/groups/ZQCIMGroupUpdateViewController.h"
@@ -23,7 +24,6 @@
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/utils/NSStringUtils.h"
-#include "mxp/core/MXPLog.h"
 #include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/ui/lists/TableView.h"
@@ -187,7 +187,19 @@ void ZQCGroupDetailViewController::rowTapped(const std::shared_ptr<ui::TableView
     } else if (cell == cells.groupLocationCell()) {
         if (isManager_) {
             ZQCNewStatisticLogService::sharedInstance()->logStat("g_detail_loca_edit", 2);
-            MXP_INFO("the place of group %@: ZQCGroupPlaceEditViewController is not built yet", groupId_);
+            std::weak_ptr<ZQCGroupDetailViewController> weak = self();
+            auto editor = ZQCGroupPlaceEditViewController::create(
+                nullptr, group ? group->business : std::nullopt,
+                group && ZQCGroupSafeValues::flagOf(group->isHidePosition),
+                [weak](const std::string& position, const std::optional<std::string>& zone, bool hide) {
+                    // The editor holds its place as text: no place is an empty one.
+                    if (auto page = weak.lock())
+                        page->savePlace(position.empty() ? std::nullopt : std::optional<std::string>(position), zone,
+                                        hide);
+                },
+                ZQCGroupPlaceEditViewController::kModeEdit);
+            if (auto navigation = navigationController())
+                navigation->pushViewController(editor, true);
         }
     } else if (cell == cells.groupActivitiesCell()) {
         if (!isMember_ && !isManager_)

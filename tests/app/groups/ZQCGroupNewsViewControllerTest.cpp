@@ -158,7 +158,7 @@ TEST_F(GroupNewsSnapshotTest, News) {
     storeNews("10200", 104, "810003", "人像爱好者");
     storeNews("10500", 107, "810002", "夜拍群");
     openScreen();
-    shoot("group-news");
+    shoot("group-news-states");
 }
 
 TEST_F(GroupNewsSnapshotTest, Applications) {
@@ -179,7 +179,7 @@ TEST_F(GroupNewsSnapshotTest, Applications) {
     }
     push(ZQCGroupApplyManageViewController::create());
     time_.runUntilIdle();
-    shoot("group-applications");
+    shoot("group-applications-states");
 }
 
 } // namespace

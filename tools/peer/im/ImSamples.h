@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace peer {
 
@@ -55,6 +56,17 @@ struct ImSamples {
 
     static void addStoreSamples(ImConversations& conversations);
     static void addChatSamples(ImConversations& conversations);
+
+    // The users whose join applications to ImGroups::kBigGroupId groupNews
+    // brings, the newest first.
+    static constexpr int64_t kApplicantUid = 45001;
+    static constexpr int64_t kSecondApplicantUid = 45002;
+    // The system events of the sample account's groups, written after
+    // `time`, a minute apart, oldest first: news about the group it manages
+    // and the group it owns (a notice, a new member, a higher grade, an
+    // activity: kinds 100, 102, 104, 124), then two join applications to the
+    // group it owns (kind 1), the newest invited by the manager.
+    static std::vector<ImConversations::Message> groupNews(int64_t time);
 
     // The read notice (type 22) the reading friend sends once `sent`, a
     // private message to them, arrived; nothing for other messages.

@@ -67,6 +67,8 @@ struct ImServiceState {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::map<int64_t, ImSession> sessions;
+    // The peer's clock (setNow).
+    std::atomic<int64_t> now{ImSamples::kClockStart};
     std::map<uint32_t, std::deque<std::pair<int32_t, std::string>>> scriptedErrors;
     std::map<uint32_t, std::deque<std::string>> scriptedBodies;
     std::map<uint32_t, std::chrono::milliseconds> delays;
@@ -224,6 +226,12 @@ std::shared_ptr<ImService> ImService::install(Server& server, Options options) {
         message.createTime = static_cast<int64_t>(std::time(nullptr));
         const int64_t id = self->userWrites(message);
         return Response::jsonValue(base::Value(base::Dictionary::create({{"msgId", id}})));
+    });
+    server.route(kGroupNewsPath, [weak](const Request&) {
+        auto self = weak.lock();
+        if (!self)
+            return Response::text("gone", 503);
+        return Response::jsonValue(base::Value(base::Dictionary::create({{"msgId", self->deliverGroupNews()}})));
     });
     return service;
 }
@@ -388,7 +396,15 @@ int64_t ImService::userWrites(const ImConversations::Message& message) {
     return stored.msgId;
 }
 
+int64_t ImService::deliverGroupNews() {
+    int64_t last = 0;
+    for (const auto& event : ImSamples::groupNews(state_->now))
+        last = userWrites(event);
+    return last;
+}
+
 void ImService::setNow(int64_t seconds) {
+    state_->now = seconds;
     state_->groups.setNow(seconds);
     for (const auto& message : state_->conversations.due(seconds))
         userWrites(message);

@@ -39,6 +39,9 @@ public:
     // A form post ("groupId", "text", optional "userId" and "toUid") makes a
     // sample user write, as a test or a person at the sandbox asks.
     static constexpr const char* kWritePath = "/peer/im/write";
+    // The sandbox's own control: the sample account's group news arrive
+    // (deliverGroupNews).
+    static constexpr const char* kGroupNewsPath = "/peer/im/group-news";
     // The test key pair in the fixture folder (made with the openssl command
     // line): the private half stays here, the public half (PKCS #1) is the
     // client's "public_key" resource for a run against the sandbox.
@@ -85,6 +88,10 @@ public:
     // A sample user writes: the message joins the log and every online
     // session that may read it gets a push notice. The message's id.
     int64_t userWrites(const ImConversations::Message& message);
+    // Something happened in the sample account's groups: the system events
+    // of ImSamples::groupNews join the system group's log, each pushed to
+    // the online sessions, so clients pull them. The id of the last one.
+    int64_t deliverGroupNews();
     // The peer's clock, in seconds since 1970 (ImSamples::kClockStart until
     // a test sets it): the sample users write what is due by then, each
     // write pushed, and the chat rooms move on.
