@@ -2,8 +2,9 @@
 // under the session key) and inflate (gzip) on bodies of 50 B, 2 KB and
 // 64 KB, beside the same work done with raw OpenSSL and zlib calls on the
 // same bytes; the same packets read whole into the answer dictionary; the
-// client's encryption of a request body beside raw OpenSSL; and a pull answer of 10 groups × 50 messages from packet bytes to result
-// items.
+// client's encryption of a request body beside raw OpenSSL; and a pull
+// answer of 10 groups × 50 messages from packet bytes to result items. Each
+// row first checks that both of its sides make the same bytes.
 #include "app/imtransport/ZQCAESModel.h"
 #include "app/imtransport/ZQCRandomChainGenerate.h"
 #include "app/items/ZQCGroupMsgIDL.h"
@@ -24,7 +25,9 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,29 @@ base::Data rawInflate(const base::Data& gzip, size_t expected) {
     return out;
 }
 
+// Both sides of a row must make the same bytes before either is timed: the
+// codec's body against the raw calls' output.
+bool sameBytes(benchmark::State& state, std::span<const uint8_t> codec, std::span<const uint8_t> raw) {
+    if (std::equal(codec.begin(), codec.end(), raw.begin(), raw.end()))
+        return true;
+    state.SkipWithError("the codec and the raw calls made different bytes");
+    return false;
+}
+
+// What the raw calls make of a packet's body: decrypted and, for a
+// compressed packet, inflated.
+base::Data rawOpened(const base::Data& packet, size_t plainSize, bool compressed) {
+    RawCipher cipher(true);
+    auto opened = cipher.run(packet.data() + 9, packet.size() - 9);
+    return compressed ? rawInflate(opened, plainSize + 64) : opened;
+}
+
+// The codec's body of a packet, or nothing.
+base::Data codecOpened(const base::Data& packet) {
+    auto opened = ZQCMsgDecodeAndEncode::openPacket(packet);
+    return opened ? base::Data(opened->body.begin(), opened->body.end()) : base::Data();
+}
+
 void decodeArgs(benchmark::internal::Benchmark* bench) {
     for (int size : {50, 2048, 65536})
         bench->Arg(size);
@@ -119,6 +145,8 @@ void decodeArgs(benchmark::internal::Benchmark* bench) {
 void BM_CodecDecryptInflate(benchmark::State& state) {
     keys();
     const auto packet = packetOf(kBareCommand, body(static_cast<size_t>(state.range(0))), true);
+    if (!sameBytes(state, codecOpened(packet), rawOpened(packet, static_cast<size_t>(state.range(0)), true)))
+        return;
     for (auto _ : state) {
         auto opened = ZQCMsgDecodeAndEncode::openPacket(packet);
         benchmark::DoNotOptimize(opened);
@@ -144,6 +172,8 @@ void BM_RawDecryptInflate(benchmark::State& state) {
     const size_t size = static_cast<size_t>(state.range(0));
     const auto packet = packetOf(kBareCommand, body(size), true);
     RawCipher cipher(true);
+    if (!sameBytes(state, rawOpened(packet, size, true), body(size)))
+        return;
     for (auto _ : state) {
         auto opened = cipher.run(packet.data() + 9, packet.size() - 9);
         auto plain = rawInflate(opened, size + 64);
@@ -156,6 +186,8 @@ BENCHMARK(BM_RawDecryptInflate)->Apply(decodeArgs);
 void BM_CodecDecrypt(benchmark::State& state) {
     keys();
     const auto packet = packetOf(kBareCommand, body(static_cast<size_t>(state.range(0))), false);
+    if (!sameBytes(state, codecOpened(packet), rawOpened(packet, static_cast<size_t>(state.range(0)), false)))
+        return;
     for (auto _ : state) {
         auto opened = ZQCMsgDecodeAndEncode::openPacket(packet);
         benchmark::DoNotOptimize(opened);
@@ -179,6 +211,9 @@ void BM_RawDecrypt(benchmark::State& state) {
     keys();
     const auto packet = packetOf(kBareCommand, body(static_cast<size_t>(state.range(0))), false);
     RawCipher cipher(true);
+    if (!sameBytes(state, rawOpened(packet, static_cast<size_t>(state.range(0)), false),
+                   body(static_cast<size_t>(state.range(0)))))
+        return;
     for (auto _ : state) {
         auto opened = cipher.run(packet.data() + 9, packet.size() - 9);
         benchmark::DoNotOptimize(opened);
@@ -191,6 +226,13 @@ BENCHMARK(BM_RawDecrypt)->Apply(decodeArgs);
 void BM_CodecFrameEncrypt(benchmark::State& state) {
     keys();
     const std::optional<base::Data> plain = body(static_cast<size_t>(state.range(0)));
+    {
+        RawCipher raw(false);
+        const auto framed = ZQCMsgDecodeAndEncode::framePacket(205001, 7, plain);
+        if (!framed || !sameBytes(state, std::span(*framed).subspan(ZQCMsgDecodeAndEncode::kHeaderLength),
+                                  raw.run(plain->data(), plain->size())))
+            return;
+    }
     for (auto _ : state) {
         auto packet = ZQCMsgDecodeAndEncode::framePacket(205001, 7, plain);
         benchmark::DoNotOptimize(packet);
@@ -203,6 +245,12 @@ void BM_RawEncrypt(benchmark::State& state) {
     keys();
     const auto plain = body(static_cast<size_t>(state.range(0)));
     RawCipher cipher(false);
+    {
+        RawCipher decrypt(true);
+        const auto sealed = cipher.run(plain.data(), plain.size());
+        if (!sameBytes(state, decrypt.run(sealed.data(), sealed.size()), plain))
+            return;
+    }
     for (auto _ : state) {
         auto sealed = cipher.run(plain.data(), plain.size());
         benchmark::DoNotOptimize(sealed);

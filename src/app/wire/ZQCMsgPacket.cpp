@@ -15,15 +15,35 @@
 
 namespace {
 
-void putPacketBigEndian(base::Data& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
+void writePacketBigEndian(uint8_t* at, uint32_t value) {
+    at[0] = static_cast<uint8_t>(value >> 24);
+    at[1] = static_cast<uint8_t>(value >> 16);
+    at[2] = static_cast<uint8_t>(value >> 8);
+    at[3] = static_cast<uint8_t>(value);
 }
 
-void putPacketHeader(base::Data& out, int32_t cmd, int32_t sequence, bool encrypted) {
-    out.push_back(encrypted ? ZQCMsgDecodeAndEncode::kEncryptedFlag : 0);
-    putPacketBigEndian(out, static_cast<uint32_t>(cmd));
-    putPacketBigEndian(out, static_cast<uint32_t>(sequence));
+// The header written where it goes: `packet` is empty with room reserved.
+void putPacketHeader(base::Data& packet, int32_t cmd, int32_t sequence, bool encrypted) {
+    packet.resize(ZQCMsgDecodeAndEncode::kHeaderLength);
+    uint8_t* const at = packet.data();
+    at[0] = encrypted ? ZQCMsgDecodeAndEncode::kEncryptedFlag : 0;
+    writePacketBigEndian(at + 1, static_cast<uint32_t>(cmd));
+    writePacketBigEndian(at + 5, static_cast<uint32_t>(sequence));
+}
+
+// The decrypted body of a compressed packet lives only until it is inflated,
+// so each thread decrypts into a buffer of its own that packets reuse. One
+// grown past this is given back after its packet.
+constexpr size_t kKeptCompressedBodyCapacity = size_t{256} << 10;
+
+base::Data& compressedBodyBuffer() {
+    thread_local base::Data buffer;
+    return buffer;
+}
+
+void giveBackIfLarge(base::Data& buffer) {
+    if (buffer.capacity() > kKeptCompressedBodyCapacity)
+        base::Data().swap(buffer);
 }
 
 // A header text read as the 32 bits the field holds: sequence numbers run
@@ -129,8 +149,12 @@ ZQCMsgDecodeAndEncode::openPacket(std::span<const uint8_t> packet) {
         return opened;
     if (header.encrypted) {
         auto cipher = ZQCMsgCipher::current();
-        auto& plain = opened->storage.emplace();
-        if (!cipher || !cipher->decryptPacketBody(opened->body, plain)) {
+        base::Data& plain = header.compressed ? compressedBodyBuffer() : opened->storage.emplace();
+        plain.clear();
+        const bool decrypted = cipher && cipher->decryptPacketBody(opened->body, plain);
+        if (!decrypted) {
+            if (header.compressed)
+                giveBackIfLarge(plain);
             opened.reset();
             return opened;
         }
@@ -142,6 +166,8 @@ ZQCMsgDecodeAndEncode::openPacket(std::span<const uint8_t> packet) {
         auto& clock = base::Clock::current();
         const double inflateStart = clock.absoluteTime();
         auto inflated = decompressZipWithData(opened->body, true);
+        if (header.encrypted)
+            giveBackIfLarge(compressedBodyBuffer());
         if (!inflated) {
             opened.reset();
             return opened;

@@ -2,6 +2,7 @@
 
 #include "mxp/core/MXPSingleton.h"
 
+#include <array>
 #include <cstdint>
 #include <set>
 
@@ -10,12 +11,19 @@
 // Filled once at creation, read only afterwards.
 class ZQCMsgSecretManager : public MXPSingleton<ZQCMsgSecretManager> {
 public:
-    bool needEncrypt(int64_t cmd) const { return !unencryptedList_.contains(cmd); }
+    // Asked for every packet written: three comparisons, no set lookup.
+    bool needEncrypt(int64_t cmd) const {
+        for (int64_t clear : kUnencryptedCommands)
+            if (cmd == clear)
+                return false;
+        return true;
+    }
     const std::set<int64_t>& unencryptedList() const { return unencryptedList_; }
 
 private:
     friend class MXPSingleton<ZQCMsgSecretManager>;
     ZQCMsgSecretManager() = default;
 
-    const std::set<int64_t> unencryptedList_{1001, 302001, 302002};
+    static constexpr std::array<int64_t, 3> kUnencryptedCommands{1001, 302001, 302002};
+    const std::set<int64_t> unencryptedList_{kUnencryptedCommands.begin(), kUnencryptedCommands.end()};
 };

@@ -106,13 +106,20 @@ Result<Data> inflateAll(std::span<const uint8_t> bytes, int windowBits, size_t m
         if (produced == out.size())
             out.resize(std::min(capacity, std::max(kFirstOutputChunk, out.size() * 2)));
         uInt room = offerRoom(stream, out, produced);
-        int status = inflate(&stream, Z_NO_FLUSH);
+        // Once the last input is handed over, Z_FINISH: a stream that ends in
+        // this call needs no sliding window (zlib would otherwise allocate
+        // and fill 32 KiB for it, the larger part of inflating a small
+        // body). One that does not end goes on as with Z_NO_FLUSH, and zlib
+        // says Z_BUF_ERROR for it whatever the cause.
+        const bool lastInput = consumed == bytes.size();
+        int status = inflate(&stream, lastInput ? Z_FINISH : Z_NO_FLUSH);
         produced += room - stream.avail_out;
         if (produced > maxSize)
             return fail(Error::kCorrupt, "inflated data exceeds " + std::to_string(maxSize) + " bytes");
         if (status == Z_STREAM_END)
             break;
-        if (status == Z_BUF_ERROR && stream.avail_in == 0 && consumed == bytes.size())
+        // Out of input with room left over: the stream stops short.
+        if (status == Z_BUF_ERROR && stream.avail_in == 0 && lastInput && stream.avail_out != 0)
             return fail(Error::kCorrupt, "compressed data is truncated");
         if (status != Z_OK && status != Z_BUF_ERROR)
             return fail(Error::kCorrupt, "compressed data is damaged");

@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 using imtest::kPeerAnswer;
@@ -177,6 +182,40 @@ TEST_F(ZQCMsgPacketTest, ABodyThatInflatesBeyondTheBoundReadsAsNothing) {
     EXPECT_TRUE(ZQCMsgDecodeAndEncode::decompressZipWithData(base::gzipCompress(zqtest::bytes(fits)).value(), true));
     const auto body = zqtest::bytes("plain");
     EXPECT_EQ(ZQCMsgDecodeAndEncode::decompressZipWithData(body, false), body);
+}
+
+// A compressed packet's cipher text is opened into a buffer its thread
+// reuses: packets opened on several threads at once each read their own
+// body, and one grown past what a thread keeps leaves the next one intact.
+TEST_F(ZQCMsgPacketTest, CompressedPacketsOpenedOnSeveralThreadsEachReadTheirOwnBody) {
+    // Bytes that hardly compress, so the largest stream is well past 256 KiB.
+    auto noise = [](size_t length, uint32_t seed) {
+        std::string bytes(length, '\0');
+        for (char& byte : bytes) {
+            seed = seed * 1664525u + 1013904223u;
+            byte = static_cast<char>(seed >> 24);
+        }
+        return bytes;
+    };
+    const std::vector<std::string> bodies = {kPeerAnswer, noise(50, 1), noise(2048, 2), noise(300 << 10, 3)};
+    std::vector<base::Data> packets;
+    for (size_t i = 0; i < bodies.size(); ++i)
+        packets.push_back(imtest::serverPacket(205004, static_cast<uint32_t>(i), bodies[i], true, true));
+
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (size_t round = 0; round < 40; ++round) {
+                const size_t which = (t + round) % packets.size();
+                const auto opened = ZQCMsgDecodeAndEncode::openPacket(packets[which]);
+                if (!opened || opened->header.sequence != which || zqtest::text(opened->body) != bodies[which])
+                    ++wrong;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 
 #include <condition_variable>
 #include <functional>
+#include <optional>
+#include <span>
 #include <mutex>
 #include <set>
 #include <string>
@@ -105,6 +107,34 @@ TEST_F(ZQCSessionCipherTest, PacketsMatchTheOpensslVectorsAndRoundTrip) {
         const std::string bytes = zqtest::bytesFromHex(bad);
         EXPECT_FALSE(ZQCAESModel::sharedInstance()->AESCryptoDecryptWithCipher(zqtest::bytesOf(bytes)));
     }
+    // The first block of a 16-byte message's cipher text is that block alone
+    // (ECB), so its last bytes are what the padding check reads.
+    struct PaddingCase {
+        const char* lastBlock;
+        std::optional<size_t> plainLength;
+    };
+    static const PaddingCase kPaddings[] = {
+        {"41414141414141414141414141414101", 15},
+        {"41414141414141414141414141410202", 14},
+        {"10101010101010101010101010101010", 0},
+        {"41414141414141414141414141410302", std::nullopt},
+        {"41414141414141414141414141030303", 13},
+        {"41414141414141414141414141020303", std::nullopt},
+        {"41414141414141414141414141414111", std::nullopt},
+        {"41414141414141414141414141414100", std::nullopt},
+        {"11111111111111111111111111111111", std::nullopt},
+    };
+    for (const PaddingCase& c : kPaddings) {
+        SCOPED_TRACE(c.lastBlock);
+        const auto sealed = encrypt(zqtest::bytesFromHex(c.lastBlock));
+        ASSERT_TRUE(sealed);
+        ASSERT_EQ(sealed->size(), 32u);
+        base::Data plain{9, 9};
+        const bool opened =
+            ZQCAESModel::sharedInstance()->decryptPacketBody(std::span(*sealed).first(16), plain);
+        EXPECT_EQ(opened, c.plainLength.has_value());
+        EXPECT_EQ(plain.size(), 2 + c.plainLength.value_or(0)) << "appended after what was there, or nothing";
+    }
 }
 
 // Packets go through ciphers each thread keeps for itself: a re-keying on
@@ -135,14 +165,53 @@ TEST_F(ZQCSessionCipherTest, AKeyChangedOnAnotherThreadIsWhatTheNextPacketUses) 
         return hexOf(out);
     };
 
+    auto onWorkerDo = [&](const std::function<void()>& work) {
+        std::unique_lock lock(mutex);
+        job = work;
+        changed.notify_all();
+        changed.wait(lock, [&] { return !job; });
+    };
+    auto& cipher = *ZQCAESModel::sharedInstance();
+    // A packet body as the codec hands it over: appended to what is there.
+    auto sealPacket = [&](std::string_view plain) {
+        base::Data packet{0x80};
+        return cipher.encryptPacketBody(zqtest::bytesOf(plain), packet) ? base::hexText(packet) : "(none)";
+    };
+    auto openPacket = [&](const std::string& hex) {
+        const std::string bytes = zqtest::bytesFromHex(hex);
+        base::Data plain;
+        return cipher.decryptPacketBody(zqtest::bytesOf(bytes), plain) ? zqtest::text(plain) : "(none)";
+    };
+
     ZQCRandomChainGenerate::sharedInstance()->useKeyForTesting("AbCdEfGhIj");
     EXPECT_EQ(onWorker(""), "62a5d0e821e1db078d6570bd9d762212");
     ZQCRandomChainGenerate::sharedInstance()->useKeyForTesting("ZyXwVuTsRq");
     const std::string rekeyed = hexOf(encrypt(""));
     EXPECT_NE(rekeyed, "62a5d0e821e1db078d6570bd9d762212");
     EXPECT_EQ(onWorker(""), rekeyed);
+
+    // The packet path, both ways: what one thread seals the other opens, and
+    // a key set on the worker is what this thread's next packet uses.
+    std::string sealedOnWorker;
+    onWorkerDo([&] { sealedOnWorker = sealPacket("hello, long connection"); });
+    ASSERT_EQ(sealedOnWorker.substr(0, 2), "80");
+    EXPECT_EQ(openPacket(sealedOnWorker.substr(2)), "hello, long connection");
+    onWorkerDo([] { ZQCRandomChainGenerate::sharedInstance()->useKeyForTesting("AbCdEfGhIj"); });
+    EXPECT_EQ(sealPacket("hello, long connection"),
+              "8015ae649963026d53c606434a82383b708b4150727a08e87d68e787431f7b81d8");
+    EXPECT_NE(openPacket(sealedOnWorker.substr(2)), "hello, long connection") << "the old key's packet";
+    std::string openedOnWorker;
+    onWorkerDo([&] { openedOnWorker = openPacket("15ae649963026d53c606434a82383b708b4150727a08e87d68e787431f7b81d8"); });
+    EXPECT_EQ(openedOnWorker, "hello, long connection");
+
     ZQCAESModel::sharedInstance()->resetForTesting();
     EXPECT_EQ(onWorker(""), "(none)") << "a dropped key is dropped on every thread";
+    onWorkerDo([&] { openedOnWorker = openPacket("15ae649963026d53c606434a82383b708b4150727a08e87d68e787431f7b81d8"); });
+    EXPECT_EQ(openedOnWorker, "(none)");
+    EXPECT_EQ(sealPacket("a"), "(none)");
+    // Keyed again after the drop, both threads take the new key.
+    ZQCRandomChainGenerate::sharedInstance()->useKeyForTesting("AbCdEfGhIj");
+    EXPECT_EQ(onWorker(""), "62a5d0e821e1db078d6570bd9d762212");
 
     {
         std::lock_guard lock(mutex);
