@@ -5,7 +5,12 @@
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/MXPLog.h"
 #include "platform/base/Archive.h"
+#include "platform/base/PropertyText.h"
 #include "platform/base/StringNumbers.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -63,6 +68,101 @@ bool isEmptyTextOrArray(const base::Value& value) {
     return array && array->empty();
 }
 
+// A key path's keys as the walk reads them, empty ones left out.
+std::vector<std::string_view> keysOfPath(std::string_view path) {
+    std::vector<std::string_view> keys;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        if (slash != 0)
+            keys.push_back(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return keys;
+}
+
+// Whether one of the paths lies on the other: the same place, or one inside
+// the other.
+bool pathsOverlap(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+    const size_t shared = std::min(a.size(), b.size());
+    return std::equal(a.begin(), a.begin() + static_cast<ptrdiff_t>(shared), b.begin());
+}
+
+// What mapping onto a class needs of its rules beside their table. Class
+// data, found once per thread.
+struct ClassPlan {
+    // The mapped properties that have a key path, by its first key, sorted.
+    std::vector<std::pair<std::string_view, uint32_t>> byFirstKey;
+    // Whether the path is that one key alone.
+    std::vector<bool> singleKey;
+    // Whether what the path reaches may be taken out of a tree the mapping
+    // owns: no other rule of the class reads the same place, one inside it
+    // or one around it, so nothing else of this mapping sees it.
+    std::vector<bool> takeable;
+};
+
+const ClassPlan& planFor(const base::ClassInfo& cls) {
+    thread_local std::unordered_map<const base::ClassInfo*, ClassPlan> known;
+    auto [found, added] = known.try_emplace(&cls);
+    ClassPlan& plan = found->second;
+    if (!added)
+        return plan;
+    const auto& mapped = cls.mappedProperties();
+    std::vector<std::vector<std::string_view>> paths(mapped.size());
+    for (size_t i = 0; i < mapped.size(); ++i) {
+        if (mapped[i].path != nullptr && mapped[i].path->keyPath != nullptr)
+            paths[i] = keysOfPath(mapped[i].path->keyPath);
+    }
+    plan.singleKey.assign(mapped.size(), false);
+    plan.takeable.assign(mapped.size(), false);
+    for (size_t i = 0; i < mapped.size(); ++i) {
+        if (paths[i].empty())
+            continue;
+        plan.byFirstKey.emplace_back(paths[i].front(), static_cast<uint32_t>(i));
+        plan.singleKey[i] = std::string_view(mapped[i].path->keyPath) == paths[i].front();
+        bool alone = true;
+        for (size_t j = 0; j < mapped.size() && alone; ++j)
+            alone = j == i || paths[j].empty() || !pathsOverlap(paths[i], paths[j]);
+        plan.takeable[i] = alone;
+    }
+    std::sort(plan.byFirstKey.begin(), plan.byFirstKey.end());
+    return plan;
+}
+
+// A rule whose first key a reply dictionary holds, with the value there.
+struct RuleMatch {
+    uint32_t index;
+    const base::Value* first;
+    bool operator<(const RuleMatch& other) const { return index < other.index; }
+};
+
+// Whether the value holds a dictionary or array that nothing but the value
+// holds (the count includes the reading taken here).
+bool heldAlone(const base::Value& value) {
+    if (auto dictionary = value.dictionary())
+        return dictionary.use_count() == 2;
+    if (auto array = value.array())
+        return array.use_count() == 2;
+    return false;
+}
+
+// Whether the tree alone holds every dictionary the walk along `path` passes
+// through before its last key (the walk MXPExtension::valueAtPath makes).
+bool heldAloneOnTheWay(const base::Dictionary* dict, std::string_view path) {
+    for (size_t slash; (slash = path.find('/')) != std::string_view::npos;) {
+        const std::string_view key = path.substr(0, slash);
+        path.remove_prefix(slash + 1);
+        if (key.empty())
+            continue;
+        const base::Value* step = dict->find(key);
+        if (step == nullptr || !heldAlone(*step))
+            return false;
+        dict = step->dictionaryView();
+        if (dict == nullptr)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // The rules that fill one property.
@@ -78,23 +178,69 @@ ZQCBaseItem::~ZQCBaseItem() = default;
 
 ZQCBaseItem& ZQCBaseItem::setData(const base::Value& data) {
     if (data.hasValue())
-        parseData(data);
+        parseData(data, false);
+    return *this;
+}
+
+ZQCBaseItem& ZQCBaseItem::setData(base::Value&& data) {
+    if (data.hasValue())
+        parseData(data, true);
     return *this;
 }
 
 bool ZQCBaseItem::parseData(const base::Value& data) {
+    return parseData(data, false);
+}
+
+bool ZQCBaseItem::parseData(const base::Value& data, bool mayTake) {
     auto dict = data.dictionary();
     if (!dict)
         return false;
-    static const base::Value nothing;
-    for (const base::MappedProperty& mapped : classInfo().mappedProperties()) {
-        AppliedRules rules = rulesFor(mapped);
-        if (!rules.path)
-            continue;
-        // Read in place: the reply tree outlives this call, so no value is copied.
-        const base::Value* found = MXPExtension::valueAtPath(dict.get(), *rules.path);
-        setfieldName(*mapped.property, found ? *found : nothing, rules);
+    const base::ClassInfo& cls = classInfo();
+    const auto& mappedProperties = cls.mappedProperties();
+    if (instanceRules_) {
+        // Rules added to this item are in neither of its class's plans.
+        for (const base::MappedProperty& mapped : mappedProperties) {
+            AppliedRules rules = rulesFor(mapped);
+            if (!rules.path)
+                continue;
+            // Read in place: the reply tree outlives this call.
+            if (const base::Value* found = MXPExtension::valueAtPath(dict.get(), *rules.path))
+                setfieldName(*mapped.property, *found, rules, false);
+        }
+        handleDataAfterParse();
+        return true;
     }
+    mayTake = mayTake && dict.use_count() == 2;
+    const ClassPlan& plan = planFor(cls);
+    // Only the rules whose first key the dictionary holds can find a value:
+    // they are found from its keys (a reply's object holds far fewer keys
+    // than its class has rules), then applied in the table's order. The
+    // matches wait on a stack each thread keeps, which nested items grow
+    // above this one's.
+    thread_local std::vector<RuleMatch> matches;
+    const size_t base = matches.size();
+    for (const auto& [key, value] : *dict) {
+        auto first = std::lower_bound(plan.byFirstKey.begin(), plan.byFirstKey.end(), key,
+                                      [](const auto& rule, const std::string& k) { return rule.first < k; });
+        for (; first != plan.byFirstKey.end() && first->first == key; ++first)
+            matches.push_back({first->second, &value});
+    }
+    std::sort(matches.begin() + static_cast<ptrdiff_t>(base), matches.end());
+    for (size_t at = base; at < matches.size(); ++at) {
+        const RuleMatch match = matches[at];
+        const base::MappedProperty& mapped = mappedProperties[match.index];
+        const std::string_view path = mapped.path->keyPath;
+        // Read in place: the reply tree outlives this call.
+        const base::Value* found =
+            plan.singleKey[match.index] ? match.first : MXPExtension::valueAtPath(dict.get(), path);
+        if (found == nullptr)
+            continue;
+        const bool take = mayTake && plan.takeable[match.index] &&
+                          (plan.singleKey[match.index] || heldAloneOnTheWay(dict.get(), path));
+        setfieldName(*mapped.property, *found, rulesFor(mapped), take);
+    }
+    matches.resize(base);
     handleDataAfterParse();
     return true;
 }
@@ -162,7 +308,7 @@ std::optional<std::string> ZQCBaseItem::mappingRuleWithKey(std::string_view prop
 }
 
 void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::Value& value,
-                               const AppliedRules& rules) {
+                               const AppliedRules& rules, bool mayTake) {
     if (value.isNothing())
         return;
     const base::ClassInfo& itemClass = ZQCBaseItem::staticClassInfo();
@@ -173,14 +319,22 @@ void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::V
         auto item = newItemOfClass(property.objectClass());
         if (!item)
             return;
-        item->parseData(value);
+        item->parseData(value, mayTake);
         assignOwn(property, *this, base::Value(std::move(item)));
         return;
     }
 
     if (isInstanceOf(value, property)) {
         if (property.kind == base::PropertyKind::Array && rules.hasElementClass) {
-            fillArrayOfItems(property, rules, *value.array());
+            fillArrayOfItems(property, rules, *value.arrayView(), mayTake && heldAlone(value));
+            return;
+        }
+        if (mayTake && property.kind == base::PropertyKind::Text) {
+            // The tree is the mapping's and nothing else of it reads here:
+            // the text is moved, leaving an empty one behind. The value is
+            // a tree node, never a constant, so writing through it is sound.
+            auto& text = const_cast<std::string&>(*value.string());
+            base::setTextProperty(property, *this, std::move(text));
             return;
         }
         assignOwn(property, *this, value);
@@ -199,7 +353,7 @@ void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::V
 }
 
 void ZQCBaseItem::fillArrayOfItems(const base::PropertyInfo& property, const AppliedRules& rules,
-                                   const base::Array& elements) {
+                                   const base::Array& elements, bool mayTake) {
     std::string_view path = rules.path.value_or("");
     const base::ClassInfo* cls = rules.elementClass;
     if (cls == nullptr)
@@ -222,7 +376,7 @@ void ZQCBaseItem::fillArrayOfItems(const base::PropertyInfo& property, const App
             return;
         }
         auto item = newItemOfClass(*cls);
-        item->parseData(elements[i]);
+        item->parseData(elements[i], mayTake);
         items->add(base::Value(std::move(item)));
     }
     assignOwn(property, *this, base::Value(std::move(items)));
