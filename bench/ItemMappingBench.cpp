@@ -200,6 +200,24 @@ Value plainTree(const Value& value, int depth = 0) {
     return value;
 }
 
+// One pass of each side, kept out of line so that an instruction count
+// (valgrind --tool=callgrind --toggle-collect='*OnePass*') takes exactly the
+// timed work, without the checks before the loops.
+[[gnu::noinline]] bool rapidJsonOnePass(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+    return document.HasParseError();
+}
+
+[[gnu::noinline]] bool parseJsonOnePass(const std::string& text) {
+    return Json::parse(text).hasValue();
+}
+
+[[gnu::noinline]] bool parseAndMapOnePass(const std::string& text) {
+    auto page = ZQCBaseItem::initWithData<ZQCPBListItem>(Json::parse(text));
+    return page->items != nullptr;
+}
+
 // The yardstick: RapidJSON's own DOM parse of the same text, its encoding
 // validation on. Checked to see the page the client's reader sees.
 void BM_RapidJsonDocumentParse(benchmark::State& state) {
@@ -213,11 +231,8 @@ void BM_RapidJsonDocumentParse(benchmark::State& state) {
             return;
         }
     }
-    for (auto _ : state) {
-        rapidjson::Document document;
-        document.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
-        benchmark::DoNotOptimize(document.HasParseError());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rapidJsonOnePass(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_RapidJsonDocumentParse);
@@ -225,7 +240,7 @@ BENCHMARK(BM_RapidJsonDocumentParse);
 void BM_ParseJsonOnly(benchmark::State& state) {
     const auto& text = replyText();
     for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(text));
+        benchmark::DoNotOptimize(parseJsonOnePass(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseJsonOnly);
@@ -246,10 +261,8 @@ void BM_ParseAndMapThreadPage(benchmark::State& state) {
             return;
         }
     }
-    for (auto _ : state) {
-        auto page = ZQCBaseItem::initWithData<ZQCPBListItem>(Json::parse(text));
-        benchmark::DoNotOptimize(page);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseAndMapOnePass(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseAndMapThreadPage);

@@ -9,6 +9,9 @@
 #include "platform/base/StringNumbers.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -87,45 +90,102 @@ bool pathsOverlap(const std::vector<std::string_view>& a, const std::vector<std:
     return std::equal(a.begin(), a.begin() + static_cast<ptrdiff_t>(shared), b.begin());
 }
 
+// A quick hash for a short key (FNV-1a).
+uint32_t hashOfKey(std::string_view key) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : key)
+        hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
 // What mapping onto a class needs of its rules beside their table. Class
 // data, found once per thread.
-struct ClassPlan {
-    // The mapped properties that have a key path, by its first key, sorted.
-    std::vector<std::pair<std::string_view, uint32_t>> byFirstKey;
-    // Whether the path is that one key alone.
-    std::vector<bool> singleKey;
-    // Whether what the path reaches may be taken out of a tree the mapping
-    // owns: no other rule of the class reads the same place, one inside it
-    // or one around it, so nothing else of this mapping sees it.
-    std::vector<bool> takeable;
+class ClassPlan {
+public:
+    explicit ClassPlan(const base::ClassInfo& cls);
+
+    // The indexes (into the class's mapped properties) of the rules whose
+    // key path starts with `key`, ascending; empty for none.
+    std::span<const uint32_t> rulesStartingWith(std::string_view key) const {
+        if (slots_.empty())
+            return {};
+        const size_t mask = slots_.size() - 1;
+        for (size_t slot = hashOfKey(key) & mask;; slot = (slot + 1) & mask) {
+            const Slot& at = slots_[slot];
+            if (at.count == 0)
+                return {};
+            if (at.key.size() == key.size() && at.key[0] == key[0] && at.key == key)
+                return {rules_.data() + at.first, at.count};
+        }
+    }
+    // Whether the rule's path is its first key alone.
+    bool isSingleKey(uint32_t rule) const { return singleKey_[rule]; }
+    // Whether what the rule's path reaches may be taken out of a tree the
+    // mapping owns: no other rule of the class reads the same place, one
+    // inside it or one around it, so nothing else of this mapping sees it.
+    bool isTakeable(uint32_t rule) const { return takeable_[rule]; }
+
+private:
+    // An open-addressing table over the distinct first keys.
+    struct Slot {
+        std::string_view key;
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+
+    std::vector<Slot> slots_;
+    // The rules with a key path, grouped by first key, each group ascending.
+    std::vector<uint32_t> rules_;
+    std::vector<bool> singleKey_;
+    std::vector<bool> takeable_;
 };
 
-const ClassPlan& planFor(const base::ClassInfo& cls) {
-    thread_local std::unordered_map<const base::ClassInfo*, ClassPlan> known;
-    auto [found, added] = known.try_emplace(&cls);
-    ClassPlan& plan = found->second;
-    if (!added)
-        return plan;
+ClassPlan::ClassPlan(const base::ClassInfo& cls) {
     const auto& mapped = cls.mappedProperties();
     std::vector<std::vector<std::string_view>> paths(mapped.size());
     for (size_t i = 0; i < mapped.size(); ++i) {
         if (mapped[i].path != nullptr && mapped[i].path->keyPath != nullptr)
             paths[i] = keysOfPath(mapped[i].path->keyPath);
     }
-    plan.singleKey.assign(mapped.size(), false);
-    plan.takeable.assign(mapped.size(), false);
+    singleKey_.assign(mapped.size(), false);
+    takeable_.assign(mapped.size(), false);
+    std::vector<std::pair<std::string_view, uint32_t>> byFirstKey;
     for (size_t i = 0; i < mapped.size(); ++i) {
         if (paths[i].empty())
             continue;
-        plan.byFirstKey.emplace_back(paths[i].front(), static_cast<uint32_t>(i));
-        plan.singleKey[i] = std::string_view(mapped[i].path->keyPath) == paths[i].front();
+        byFirstKey.emplace_back(paths[i].front(), static_cast<uint32_t>(i));
+        singleKey_[i] = std::string_view(mapped[i].path->keyPath) == paths[i].front();
         bool alone = true;
         for (size_t j = 0; j < mapped.size() && alone; ++j)
             alone = j == i || paths[j].empty() || !pathsOverlap(paths[i], paths[j]);
-        plan.takeable[i] = alone;
+        takeable_[i] = alone;
     }
-    std::sort(plan.byFirstKey.begin(), plan.byFirstKey.end());
-    return plan;
+    if (byFirstKey.empty())
+        return;
+    std::sort(byFirstKey.begin(), byFirstKey.end());
+    size_t slots = 16;
+    while (slots < byFirstKey.size() * 2)
+        slots *= 2;
+    slots_.resize(slots);
+    for (size_t at = 0; at < byFirstKey.size();) {
+        const std::string_view key = byFirstKey[at].first;
+        size_t slot = hashOfKey(key) & (slots - 1);
+        while (slots_[slot].count != 0)
+            slot = (slot + 1) & (slots - 1);
+        slots_[slot] = {key, static_cast<uint32_t>(rules_.size()), 0};
+        for (; at < byFirstKey.size() && byFirstKey[at].first == key; ++at) {
+            rules_.push_back(byFirstKey[at].second);
+            ++slots_[slot].count;
+        }
+    }
+}
+
+const ClassPlan& planFor(const base::ClassInfo& cls) {
+    thread_local std::unordered_map<const base::ClassInfo*, std::unique_ptr<ClassPlan>> known;
+    auto& plan = known[&cls];
+    if (!plan)
+        plan = std::make_unique<ClassPlan>(cls);
+    return *plan;
 }
 
 // A rule whose first key a reply dictionary holds, with the value there.
@@ -221,10 +281,10 @@ bool ZQCBaseItem::parseData(const base::Value& data, bool mayTake) {
     thread_local std::vector<RuleMatch> matches;
     const size_t base = matches.size();
     for (const auto& [key, value] : *dict) {
-        auto first = std::lower_bound(plan.byFirstKey.begin(), plan.byFirstKey.end(), key,
-                                      [](const auto& rule, const std::string& k) { return rule.first < k; });
-        for (; first != plan.byFirstKey.end() && first->first == key; ++first)
-            matches.push_back({first->second, &value});
+        if (key.empty())
+            continue;
+        for (uint32_t rule : plan.rulesStartingWith(key))
+            matches.push_back({rule, &value});
     }
     std::sort(matches.begin() + static_cast<ptrdiff_t>(base), matches.end());
     for (size_t at = base; at < matches.size(); ++at) {
@@ -233,11 +293,11 @@ bool ZQCBaseItem::parseData(const base::Value& data, bool mayTake) {
         const std::string_view path = mapped.path->keyPath;
         // Read in place: the reply tree outlives this call.
         const base::Value* found =
-            plan.singleKey[match.index] ? match.first : MXPExtension::valueAtPath(dict.get(), path);
+            plan.isSingleKey(match.index) ? match.first : MXPExtension::valueAtPath(dict.get(), path);
         if (found == nullptr)
             continue;
-        const bool take = mayTake && plan.takeable[match.index] &&
-                          (plan.singleKey[match.index] || heldAloneOnTheWay(dict.get(), path));
+        const bool take = mayTake && plan.isTakeable(match.index) &&
+                          (plan.isSingleKey(match.index) || heldAloneOnTheWay(dict.get(), path));
         setfieldName(*mapped.property, *found, rulesFor(mapped), take);
     }
     matches.resize(base);
