@@ -8,7 +8,9 @@
 
 #include <malloc.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 using base::Array;
 using base::Dictionary;
@@ -93,15 +95,144 @@ const std::string& replyText() {
     return text;
 }
 
+// What both readers must have seen of the page: its floors and users, and
+// a digest of every key, text and number in document order.
+struct PageFacts {
+    size_t floors = 0;
+    size_t users = 0;
+    uint64_t digest = 0xcbf29ce484222325ull;
+
+    void mix(std::string_view bytes) {
+        for (unsigned char c : bytes)
+            digest = (digest ^ c) * 0x100000001b3ull;
+        digest = (digest ^ 0xff) * 0x100000001b3ull; // ends each piece
+    }
+    bool operator==(const PageFacts&) const = default;
+};
+
+void digest(const rapidjson::Value& value, PageFacts& facts) {
+    if (value.IsString()) {
+        facts.mix({value.GetString(), value.GetStringLength()});
+    } else if (value.IsInt64()) {
+        facts.mix(std::to_string(value.GetInt64()));
+    } else if (value.IsArray()) {
+        for (const auto& item : value.GetArray())
+            digest(item, facts);
+    } else if (value.IsObject()) {
+        for (const auto& member : value.GetObject()) {
+            facts.mix({member.name.GetString(), member.name.GetStringLength()});
+            digest(member.value, facts);
+        }
+    } else {
+        facts.mix("?");
+    }
+}
+
+PageFacts factsOf(const rapidjson::Document& document) {
+    PageFacts facts;
+    if (!document.IsObject())
+        return facts;
+    if (auto floors = document.FindMember("post_list"); floors != document.MemberEnd() && floors->value.IsArray())
+        facts.floors = floors->value.Size();
+    if (auto users = document.FindMember("user_list"); users != document.MemberEnd() && users->value.IsArray())
+        facts.users = users->value.Size();
+    digest(document, facts);
+    return facts;
+}
+
+void digest(const Value& value, PageFacts& facts) {
+    if (const std::string* text = value.string()) {
+        facts.mix(*text);
+    } else if (value.isInt()) {
+        facts.mix(std::to_string(value.int64Value()));
+    } else if (const Array* array = value.arrayView()) {
+        for (const Value& item : *array)
+            digest(item, facts);
+    } else if (const Dictionary* dictionary = value.dictionaryView()) {
+        for (const auto& [key, item] : *dictionary) {
+            facts.mix(key);
+            digest(item, facts);
+        }
+    } else {
+        facts.mix("?");
+    }
+}
+
+PageFacts factsOf(const Value& tree) {
+    PageFacts facts;
+    const Dictionary* root = tree.dictionaryView();
+    if (root == nullptr)
+        return facts;
+    if (const Array* floors = root->lookup("post_list").arrayView())
+        facts.floors = floors->count();
+    if (const Array* users = root->lookup("user_list").arrayView())
+        facts.users = users->count();
+    digest(tree, facts);
+    return facts;
+}
+
+// An item tree as plain values: every property of each item's class chain,
+// through arrays and dictionaries, so that two fills compare by content.
+Value plainTree(const Value& value, int depth = 0) {
+    if (depth > 32)
+        return "(too deep)";
+    if (auto object = value.object()) {
+        auto plain = Dictionary::create();
+        plain->set("@class", object->classInfo().name());
+        for (const base::ClassInfo* cls = &object->classInfo(); cls != nullptr; cls = cls->superclass()) {
+            for (const base::PropertyInfo& property : cls->ownProperties())
+                plain->set(cls->name() + "." + property.name, plainTree(property.get(*object), depth + 1));
+        }
+        return plain;
+    }
+    if (const Array* array = value.arrayView()) {
+        auto plain = Array::create();
+        for (const Value& item : *array)
+            plain->add(plainTree(item, depth + 1));
+        return plain;
+    }
+    if (const Dictionary* dictionary = value.dictionaryView()) {
+        auto plain = Dictionary::create();
+        for (const auto& [key, item] : *dictionary)
+            plain->set(key, plainTree(item, depth + 1));
+        return plain;
+    }
+    return value;
+}
+
+// One pass of each side, kept out of line so that an instruction count
+// (valgrind --tool=callgrind --toggle-collect='*OnePass*') takes exactly the
+// timed work, without the checks before the loops.
+[[gnu::noinline]] bool rapidJsonOnePass(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+    return document.HasParseError();
+}
+
+[[gnu::noinline]] bool parseJsonOnePass(const std::string& text) {
+    return Json::parse(text).hasValue();
+}
+
+[[gnu::noinline]] bool parseAndMapOnePass(const std::string& text) {
+    auto page = ZQCBaseItem::initWithData<ZQCPBListItem>(Json::parse(text));
+    return page->items != nullptr;
+}
+
 // The yardstick: RapidJSON's own DOM parse of the same text, its encoding
-// validation on.
+// validation on. Checked to see the page the client's reader sees.
 void BM_RapidJsonDocumentParse(benchmark::State& state) {
     const auto& text = replyText();
-    for (auto _ : state) {
+    {
         rapidjson::Document document;
         document.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
-        benchmark::DoNotOptimize(document.HasParseError());
+        const PageFacts facts = factsOf(document);
+        if (facts.floors != 30 || facts.users != 40 || !(facts == factsOf(Json::parse(text)))) {
+            state.SkipWithError("RapidJSON and the client's reader see different pages");
+            return;
+        }
     }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rapidJsonOnePass(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_RapidJsonDocumentParse);
@@ -109,18 +240,29 @@ BENCHMARK(BM_RapidJsonDocumentParse);
 void BM_ParseJsonOnly(benchmark::State& state) {
     const auto& text = replyText();
     for (auto _ : state)
-        benchmark::DoNotOptimize(Json::parse(text));
+        benchmark::DoNotOptimize(parseJsonOnePass(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseJsonOnly);
 
+// The parse result is handed over, so the mapping moves the texts it may;
+// checked to fill the page exactly as a mapping from a kept tree (which
+// copies every text), with all its floors and users.
 void BM_ParseAndMapThreadPage(benchmark::State& state) {
     registerItemClasses();
     const auto& text = replyText();
-    for (auto _ : state) {
-        auto page = ZQCBaseItem::initWithData<ZQCPBListItem>(Json::parse(text));
-        benchmark::DoNotOptimize(page);
+    {
+        const Value kept = Json::parse(text);
+        auto copied = ZQCBaseItem::initWithData<ZQCPBListItem>(kept);
+        auto moved = ZQCBaseItem::initWithData<ZQCPBListItem>(Json::parse(text));
+        if (!moved->items || moved->items->count() != 30 || !moved->userListArray ||
+            moved->userListArray->count() != 40 || plainTree(Value(moved)) != plainTree(Value(copied))) {
+            state.SkipWithError("the page mapped from a handed-over tree differs from one mapped from a kept tree");
+            return;
+        }
     }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseAndMapOnePass(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseAndMapThreadPage);

@@ -5,7 +5,15 @@
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/MXPLog.h"
 #include "platform/base/Archive.h"
+#include "platform/base/PropertyText.h"
 #include "platform/base/StringNumbers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -63,6 +71,158 @@ bool isEmptyTextOrArray(const base::Value& value) {
     return array && array->empty();
 }
 
+// A key path's keys as the walk reads them, empty ones left out.
+std::vector<std::string_view> keysOfPath(std::string_view path) {
+    std::vector<std::string_view> keys;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        if (slash != 0)
+            keys.push_back(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return keys;
+}
+
+// Whether one of the paths lies on the other: the same place, or one inside
+// the other.
+bool pathsOverlap(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+    const size_t shared = std::min(a.size(), b.size());
+    return std::equal(a.begin(), a.begin() + static_cast<ptrdiff_t>(shared), b.begin());
+}
+
+// A quick hash for a short key (FNV-1a).
+uint32_t hashOfKey(std::string_view key) {
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : key)
+        hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+// What mapping onto a class needs of its rules beside their table. Class
+// data, found once per thread.
+class ClassPlan {
+public:
+    explicit ClassPlan(const base::ClassInfo& cls);
+
+    // The indexes (into the class's mapped properties) of the rules whose
+    // key path starts with `key`, ascending; empty for none.
+    std::span<const uint32_t> rulesStartingWith(std::string_view key) const {
+        if (slots_.empty())
+            return {};
+        const size_t mask = slots_.size() - 1;
+        for (size_t slot = hashOfKey(key) & mask;; slot = (slot + 1) & mask) {
+            const Slot& at = slots_[slot];
+            if (at.count == 0)
+                return {};
+            if (at.key.size() == key.size() && at.key[0] == key[0] && at.key == key)
+                return {rules_.data() + at.first, at.count};
+        }
+    }
+    // Whether the rule's path is its first key alone.
+    bool isSingleKey(uint32_t rule) const { return singleKey_[rule]; }
+    // Whether what the rule's path reaches may be taken out of a tree the
+    // mapping owns: no other rule of the class reads the same place, one
+    // inside it or one around it, so nothing else of this mapping sees it.
+    bool isTakeable(uint32_t rule) const { return takeable_[rule]; }
+
+private:
+    // An open-addressing table over the distinct first keys.
+    struct Slot {
+        std::string_view key;
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+
+    std::vector<Slot> slots_;
+    // The rules with a key path, grouped by first key, each group ascending.
+    std::vector<uint32_t> rules_;
+    std::vector<bool> singleKey_;
+    std::vector<bool> takeable_;
+};
+
+ClassPlan::ClassPlan(const base::ClassInfo& cls) {
+    const auto& mapped = cls.mappedProperties();
+    std::vector<std::vector<std::string_view>> paths(mapped.size());
+    for (size_t i = 0; i < mapped.size(); ++i) {
+        if (mapped[i].path != nullptr && mapped[i].path->keyPath != nullptr)
+            paths[i] = keysOfPath(mapped[i].path->keyPath);
+    }
+    singleKey_.assign(mapped.size(), false);
+    takeable_.assign(mapped.size(), false);
+    std::vector<std::pair<std::string_view, uint32_t>> byFirstKey;
+    for (size_t i = 0; i < mapped.size(); ++i) {
+        if (paths[i].empty())
+            continue;
+        byFirstKey.emplace_back(paths[i].front(), static_cast<uint32_t>(i));
+        singleKey_[i] = std::string_view(mapped[i].path->keyPath) == paths[i].front();
+        bool alone = true;
+        for (size_t j = 0; j < mapped.size() && alone; ++j)
+            alone = j == i || paths[j].empty() || !pathsOverlap(paths[i], paths[j]);
+        takeable_[i] = alone;
+    }
+    if (byFirstKey.empty())
+        return;
+    std::sort(byFirstKey.begin(), byFirstKey.end());
+    size_t slots = 16;
+    while (slots < byFirstKey.size() * 2)
+        slots *= 2;
+    slots_.resize(slots);
+    for (size_t at = 0; at < byFirstKey.size();) {
+        const std::string_view key = byFirstKey[at].first;
+        size_t slot = hashOfKey(key) & (slots - 1);
+        while (slots_[slot].count != 0)
+            slot = (slot + 1) & (slots - 1);
+        slots_[slot] = {key, static_cast<uint32_t>(rules_.size()), 0};
+        for (; at < byFirstKey.size() && byFirstKey[at].first == key; ++at) {
+            rules_.push_back(byFirstKey[at].second);
+            ++slots_[slot].count;
+        }
+    }
+}
+
+const ClassPlan& planFor(const base::ClassInfo& cls) {
+    thread_local std::unordered_map<const base::ClassInfo*, std::unique_ptr<ClassPlan>> known;
+    auto& plan = known[&cls];
+    if (!plan)
+        plan = std::make_unique<ClassPlan>(cls);
+    return *plan;
+}
+
+// A rule whose first key a reply dictionary holds, with the value there.
+struct RuleMatch {
+    uint32_t index;
+    const base::Value* first;
+    bool operator<(const RuleMatch& other) const { return index < other.index; }
+};
+
+// Whether the value holds a dictionary or array that nothing but the value
+// holds (the count includes the reading taken here).
+bool heldAlone(const base::Value& value) {
+    if (auto dictionary = value.dictionary())
+        return dictionary.use_count() == 2;
+    if (auto array = value.array())
+        return array.use_count() == 2;
+    return false;
+}
+
+// Whether the tree alone holds every dictionary the walk along `path` passes
+// through before its last key (the walk MXPExtension::valueAtPath makes).
+bool heldAloneOnTheWay(const base::Dictionary* dict, std::string_view path) {
+    for (size_t slash; (slash = path.find('/')) != std::string_view::npos;) {
+        const std::string_view key = path.substr(0, slash);
+        path.remove_prefix(slash + 1);
+        if (key.empty())
+            continue;
+        const base::Value* step = dict->find(key);
+        if (step == nullptr || !heldAlone(*step))
+            return false;
+        dict = step->dictionaryView();
+        if (dict == nullptr)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // The rules that fill one property.
@@ -78,23 +238,69 @@ ZQCBaseItem::~ZQCBaseItem() = default;
 
 ZQCBaseItem& ZQCBaseItem::setData(const base::Value& data) {
     if (data.hasValue())
-        parseData(data);
+        parseData(data, false);
+    return *this;
+}
+
+ZQCBaseItem& ZQCBaseItem::setData(base::Value&& data) {
+    if (data.hasValue())
+        parseData(data, true);
     return *this;
 }
 
 bool ZQCBaseItem::parseData(const base::Value& data) {
+    return parseData(data, false);
+}
+
+bool ZQCBaseItem::parseData(const base::Value& data, bool mayTake) {
     auto dict = data.dictionary();
     if (!dict)
         return false;
-    static const base::Value nothing;
-    for (const base::MappedProperty& mapped : classInfo().mappedProperties()) {
-        AppliedRules rules = rulesFor(mapped);
-        if (!rules.path)
-            continue;
-        // Read in place: the reply tree outlives this call, so no value is copied.
-        const base::Value* found = MXPExtension::valueAtPath(dict.get(), *rules.path);
-        setfieldName(*mapped.property, found ? *found : nothing, rules);
+    const base::ClassInfo& cls = classInfo();
+    const auto& mappedProperties = cls.mappedProperties();
+    if (instanceRules_) {
+        // Rules added to this item are in neither of its class's plans.
+        for (const base::MappedProperty& mapped : mappedProperties) {
+            AppliedRules rules = rulesFor(mapped);
+            if (!rules.path)
+                continue;
+            // Read in place: the reply tree outlives this call.
+            if (const base::Value* found = MXPExtension::valueAtPath(dict.get(), *rules.path))
+                setfieldName(*mapped.property, *found, rules, false);
+        }
+        handleDataAfterParse();
+        return true;
     }
+    mayTake = mayTake && dict.use_count() == 2;
+    const ClassPlan& plan = planFor(cls);
+    // Only the rules whose first key the dictionary holds can find a value:
+    // they are found from its keys (a reply's object holds far fewer keys
+    // than its class has rules), then applied in the table's order. The
+    // matches wait on a stack each thread keeps, which nested items grow
+    // above this one's.
+    thread_local std::vector<RuleMatch> matches;
+    const size_t base = matches.size();
+    for (const auto& [key, value] : *dict) {
+        if (key.empty())
+            continue;
+        for (uint32_t rule : plan.rulesStartingWith(key))
+            matches.push_back({rule, &value});
+    }
+    std::sort(matches.begin() + static_cast<ptrdiff_t>(base), matches.end());
+    for (size_t at = base; at < matches.size(); ++at) {
+        const RuleMatch match = matches[at];
+        const base::MappedProperty& mapped = mappedProperties[match.index];
+        const std::string_view path = mapped.path->keyPath;
+        // Read in place: the reply tree outlives this call.
+        const base::Value* found =
+            plan.isSingleKey(match.index) ? match.first : MXPExtension::valueAtPath(dict.get(), path);
+        if (found == nullptr)
+            continue;
+        const bool take = mayTake && plan.isTakeable(match.index) &&
+                          (plan.isSingleKey(match.index) || heldAloneOnTheWay(dict.get(), path));
+        setfieldName(*mapped.property, *found, rulesFor(mapped), take);
+    }
+    matches.resize(base);
     handleDataAfterParse();
     return true;
 }
@@ -162,7 +368,7 @@ std::optional<std::string> ZQCBaseItem::mappingRuleWithKey(std::string_view prop
 }
 
 void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::Value& value,
-                               const AppliedRules& rules) {
+                               const AppliedRules& rules, bool mayTake) {
     if (value.isNothing())
         return;
     const base::ClassInfo& itemClass = ZQCBaseItem::staticClassInfo();
@@ -173,14 +379,22 @@ void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::V
         auto item = newItemOfClass(property.objectClass());
         if (!item)
             return;
-        item->parseData(value);
+        item->parseData(value, mayTake);
         assignOwn(property, *this, base::Value(std::move(item)));
         return;
     }
 
     if (isInstanceOf(value, property)) {
         if (property.kind == base::PropertyKind::Array && rules.hasElementClass) {
-            fillArrayOfItems(property, rules, *value.array());
+            fillArrayOfItems(property, rules, *value.arrayView(), mayTake && heldAlone(value));
+            return;
+        }
+        if (mayTake && property.kind == base::PropertyKind::Text) {
+            // The tree is the mapping's and nothing else of it reads here:
+            // the text is moved, leaving an empty one behind. The value is
+            // a tree node, never a constant, so writing through it is sound.
+            auto& text = const_cast<std::string&>(*value.string());
+            base::setTextProperty(property, *this, std::move(text));
             return;
         }
         assignOwn(property, *this, value);
@@ -199,7 +413,7 @@ void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::V
 }
 
 void ZQCBaseItem::fillArrayOfItems(const base::PropertyInfo& property, const AppliedRules& rules,
-                                   const base::Array& elements) {
+                                   const base::Array& elements, bool mayTake) {
     std::string_view path = rules.path.value_or("");
     const base::ClassInfo* cls = rules.elementClass;
     if (cls == nullptr)
@@ -222,7 +436,7 @@ void ZQCBaseItem::fillArrayOfItems(const base::PropertyInfo& property, const App
             return;
         }
         auto item = newItemOfClass(*cls);
-        item->parseData(elements[i]);
+        item->parseData(elements[i], mayTake);
         items->add(base::Value(std::move(item)));
     }
     assignOwn(property, *this, base::Value(std::move(items)));

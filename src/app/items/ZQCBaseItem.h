@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 // Base of every result item. An item class declares its fields and, once as
@@ -33,9 +34,21 @@ public:
         item->setData(data);
         return item;
     }
+    // The same from a reply tree the caller gives up (a parse result).
+    template <class T> static std::shared_ptr<T> initWithData(base::Value&& data) {
+        auto item = std::make_shared<T>();
+        item->setData(std::move(data));
+        return item;
+    }
 
     // Fills from `data` unless it is nothing; returns the item.
     ZQCBaseItem& setData(const base::Value& data);
+    // The same, taking the tree over: a text that no other rule of its class
+    // reads at, inside or around its key path is moved into the item, not
+    // copied, where the tree alone holds every dictionary and array on the way
+    // to it (a part the caller still holds elsewhere is copied as before).
+    // The moved texts are left empty in the tree.
+    ZQCBaseItem& setData(base::Value&& data);
     // False, with nothing done, unless `data` is a dictionary.
     bool parseData(const base::Value& data);
 
@@ -100,10 +113,17 @@ private:
 
     InstanceRules& instanceRules();
     AppliedRules rulesFor(const base::MappedProperty& mapped) const;
+    // `mayTake`: the tree is the mapping's, and no other rule of the
+    // caller's reads inside or around `data` (see setData(Value&&)).
+    bool parseData(const base::Value& data, bool mayTake);
     // Converts `value` (found at the property's path) to the declared kind
-    // and assigns it; leaves the field alone when it does not fit.
-    void setfieldName(const base::PropertyInfo& property, const base::Value& value, const AppliedRules& rules);
-    void fillArrayOfItems(const base::PropertyInfo& property, const AppliedRules& rules, const base::Array& elements);
+    // and assigns it; leaves the field alone when it does not fit. With
+    // `mayTake`, a text is moved out of `value`, whose dictionaries on the
+    // way the tree alone holds.
+    void setfieldName(const base::PropertyInfo& property, const base::Value& value, const AppliedRules& rules,
+                      bool mayTake);
+    void fillArrayOfItems(const base::PropertyInfo& property, const AppliedRules& rules, const base::Array& elements,
+                          bool mayTake);
 
     std::unique_ptr<InstanceRules> instanceRules_;
     std::unique_ptr<RenderCache> renderCache_;

@@ -76,6 +76,26 @@ public:
     BASE_OBJECT(TestPlainSubItem, TestItem)
 };
 
+// Reads one place through two rules (a dictionary and a text inside it)
+// beside places read once, for the fills that take texts from the tree.
+class TestTakingItem : public ZQCBaseItem {
+public:
+    std::optional<std::string> title;
+    std::optional<std::string> replyText;
+    std::shared_ptr<base::Dictionary> reply;
+    std::shared_ptr<TestNestedItem> nested;
+    std::shared_ptr<base::Array> items;
+
+    BASE_MAPPING_RULES({
+        {"title", "title"},
+        {"replyText", "reply//text"},
+        {"reply", "reply"},
+        {"nested", "nested"},
+        {"items", "items", &TestNestedItem::staticClassInfo},
+    })
+    BASE_OBJECT(TestTakingItem, ZQCBaseItem, title, replyText, reply, nested, items)
+};
+
 class ZQCBaseItemTest : public testing::Test {
 protected:
     ZQCBaseItemTest() {
@@ -272,6 +292,60 @@ TEST_F(ZQCBaseItemTest, DictionaryCodingCopiesOwnPropertiesByName) {
     EXPECT_EQ(copy.count, 3);
     EXPECT_EQ(copy.number, std::nullopt);
     EXPECT_EQ(warnings_.messages(), std::vector<std::string>{"proprty is not KVC compliant: number"});
+}
+
+// A tree handed over fills the item as a kept one does; texts are moved out
+// of it only where nothing else sees them: not from a place another rule of
+// the class reads around, not from a part the caller still holds, not for an
+// item with rules of its own.
+TEST_F(ZQCBaseItemTest, AHandedOverTreeFillsAsAKeptOneAndGivesUpOnlyTextsNothingElseSees) {
+    constexpr const char* kReply = R"({
+        "title": "a title longer than any short text",
+        "reply": {"text": "a reply text longer than any short text"},
+        "nested": {"t": "a nested text longer than any short text", "n": "4"},
+        "items": [{"t": "the first element's text, not short"}, {"t": "the second element's text, not short"}]})";
+    const base::Value expected = zqtest::plainTree(base::Value(ZQCBaseItem::initWithData<TestTakingItem>(
+        static_cast<const base::Value&>(zqtest::json(kReply)))));
+    ASSERT_EQ(expected.dictionaryView()->lookup("title"), base::Value("a title longer than any short text"));
+
+    struct Case {
+        const char* name;
+        bool callerHoldsNested;
+        bool itemHasOwnRules;
+        // What the tree holds afterwards.
+        const char* title;
+        const char* nestedText;
+        const char* firstElementText;
+    };
+    static const Case kCases[] = {
+        {"all handed over", false, false, "", "", ""},
+        {"the caller still holds the nested dictionary", true, false, "", "a nested text longer than any short text",
+         ""},
+        {"the item has rules of its own", false, true, "a title longer than any short text",
+         "a nested text longer than any short text", "the first element's text, not short"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        base::Value tree = zqtest::json(kReply);
+        // Setting data takes the tree's texts, not the tree: it stays the
+        // caller's, to look into afterwards.
+        const base::Dictionary& root = *tree.dictionaryView();
+        std::shared_ptr<base::Dictionary> heldNested =
+            c.callerHoldsNested ? tree.dictionaryView()->lookup("nested").dictionary() : nullptr;
+        auto item = std::make_shared<TestTakingItem>();
+        if (c.itemHasOwnRules)
+            item->addMappingRuleProperty("title", "title");
+        item->setData(std::move(tree));
+        EXPECT_EQ(zqtest::plainTree(base::Value(item)), expected);
+
+        EXPECT_EQ(root.lookup("title"), base::Value(c.title));
+        EXPECT_EQ(root.lookup("nested").dictionaryView()->lookup("t"), base::Value(c.nestedText));
+        EXPECT_EQ(root.lookup("items").arrayView()->items()[0].dictionaryView()->lookup("t"),
+                  base::Value(c.firstElementText));
+        // Read through two rules, and shared with the item's dictionary.
+        EXPECT_EQ(item->reply->lookup("text"), base::Value("a reply text longer than any short text"));
+        EXPECT_EQ(item->replyText, "a reply text longer than any short text");
+    }
 }
 
 TEST_F(ZQCBaseItemTest, RenderCacheKeepsLayoutValuesByKey) {
