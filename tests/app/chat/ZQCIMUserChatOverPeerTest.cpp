@@ -428,7 +428,13 @@ TEST_F(ZQCIMUserChatOverPeerTest, AFriendsChatAsShownToAPerson) {
     zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
     ASSERT_NO_FATAL_FAILURE(open(kFriend, "拍拍", Screen::kEnterOrdinary));
     ASSERT_NO_FATAL_FAILURE(locate());
-    ASSERT_TRUE(sendText("周末去湖边拍日落吗？"));
+    // The friend writes first: two lines on the peer's clock, pushed and pulled.
+    im_->setNow(peer::ImSamples::kClockStart + 30);
+    ASSERT_TRUE(runUntil([] {
+        auto list = Manager::sharedInstance()->messageDataSource();
+        return list && !list->empty() && list->back()->content.value_or("").find("周末一起去拍吧") != std::string::npos;
+    }));
+    ASSERT_TRUE(sendText("好啊，去湖边拍日落吧"));
     ASSERT_TRUE(sendText("我带三脚架"));
     ASSERT_NO_FATAL_FAILURE(showAll());
     zqtest::writeScreenPicture("chat", "chat-private-friend");

@@ -1,0 +1,231 @@
+// A group chat held against the peer, opened through the open command with
+// the long connection up and the store keeping what pulls bring: what the
+// sample users write while it is open arrives as rows, in order and once
+// each, or as the new-message hint when the reader is further up; the pull
+// to load pages back to the first message; a refused send shows its resend
+// button, whose tap resends it and leaves it delivered in the store.
+#include "ChatScreenOverPeer.h"
+
+#include "app/chat/ZQCGroupBubbleView.h"
+#include "app/chat/ZQCGroupMessagesCell.h"
+#include "app/chat/ZQCIMChatController.h"
+#include "app/chat/ZQCIMChatViewController.h"
+#include "app/chat/ZQCIMRefreshTableHeaderView.h"
+#include "app/imchat/ZQCIMChatModelManager.h"
+#include "app/items/ZQCIMMsgItem.h"
+#include "app/messageconfig/ZQCIMChatMessageDataConfig.h"
+
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPRequestMessage.h"
+
+#include "peer/im/ImConversations.h"
+#include "peer/im/ImSamples.h"
+#include "peer/im/ImService.h"
+
+#include "platform/ui/controls/ActionSheet.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/text/Label.h"
+#include "platform/ui/view/TouchInjector.h"
+
+#include "support/MainLoopWait.h"
+#include "support/TestValues.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Manager = ZQCIMChatModelManager;
+using peer::ImConversations;
+using peer::ImSamples;
+using zqtest::runUntil;
+
+const std::string kChatGroup = std::to_string(ImConversations::kChatGroupId);
+const std::string kPagingGroup = std::to_string(ImSamples::kPagingGroupId);
+
+class ChatScreenIncomingOverPeerTest : public chattest::ChatScreenOverPeerFixture {
+protected:
+    ChatScreenIncomingOverPeerTest() : ChatScreenOverPeerFixture(true) {}
+    void SetUp() override {
+        ChatScreenOverPeerFixture::SetUp();
+        ZQCIMChatController::registerTasks(*MXPMessageManager::sharedInstance());
+    }
+    void TearDown() override {
+        screen_.reset();
+        MXPMessageManager::sharedInstance()->resetForTesting();
+        ChatScreenOverPeerFixture::TearDown();
+    }
+
+    // Waits for the pulls since going online to have stored `count`
+    // messages of the group, then opens its chat by the open command.
+    void openGroup(const std::string& group, const std::string& name, size_t count) {
+        ASSERT_TRUE(runUntil([&] { return db_->rows("zq_groupmsg_" + group).size() >= count; }))
+            << db_->rows("zq_groupmsg_" + group).size();
+        auto config = ZQCIMChatMessageDataConfig::buildWithNavigationController(navigation_, 1, group, name,
+                                                                                std::nullopt, {}, -1, 0);
+        MXPMessageManager::sharedInstance()->sendRequestMessage(
+            std::make_shared<MXPCustomRequestMessage>(ZQCIMChatController::kOpenCommand, base::Value(config)));
+        ASSERT_TRUE(runUntil([&] {
+            screen_ = std::dynamic_pointer_cast<ZQCIMChatViewController>(navigation_->topViewController());
+            return screen_ && screen_->isViewLoaded() && !navigation_->isTransitioning() && rows() > 0;
+        }));
+        ASSERT_TRUE(screen_->isSameAsChatObj(group, 1));
+        window_->layoutIfNeeded();
+    }
+
+    long rows() const { return screen_ ? screen_->tableView()->numberOfRows(0) : 0; }
+    static std::vector<std::shared_ptr<ZQCIMMsgItem>> list() {
+        std::vector<std::shared_ptr<ZQCIMMsgItem>> items;
+        if (auto shown = Manager::sharedInstance()->messageDataSource())
+            for (const auto& item : *shown)
+                items.push_back(item);
+        return items;
+    }
+    static int64_t serverId(const ZQCIMMsgItem& item) { return std::stoll(item.msgId.value_or("0")) / 100; }
+    // Every message once, oldest first, and a row for each.
+    void expectRowsInOrder() {
+        const auto items = list();
+        EXPECT_EQ(rows(), static_cast<long>(items.size()));
+        std::set<std::string> seen;
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_TRUE(seen.insert(items[i]->msgId.value_or("")).second) << "twice: " << *items[i]->msgId;
+            if (i > 0)
+                EXPECT_LT(serverId(*items[i - 1]), serverId(*items[i])) << i;
+        }
+    }
+    bool endInView() const {
+        auto& table = *screen_->tableView();
+        return table.contentOffset().y + table.frame().height() - table.contentInset().bottom >=
+               table.contentSize().height - 1;
+    }
+    void tap(const ui::View& view) {
+        touches_.tap(view.convertPointToView({view.bounds().midX(), view.bounds().midY()}, nullptr));
+        zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(300));
+    }
+    // Pulls the table down past its top and lets go, then waits for the
+    // header to rest again.
+    void pullToLoad() {
+        auto& table = *screen_->tableView();
+        table.setContentOffset({0, 0});
+        const auto origin = table.convertPointToView({100, 40}, nullptr);
+        touches_.drag(origin, {origin.x, origin.y + 300}, 20, 0.4);
+        runUntil([&] { return !screen_->reloading(); });
+        zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(200));
+        window_->layoutIfNeeded();
+    }
+
+    std::shared_ptr<ZQCIMChatViewController> screen_;
+    ui::TouchInjector touches_;
+};
+
+TEST_F(ChatScreenIncomingOverPeerTest, WhatTheSampleUsersWriteArrivesAsRowsInOrder) {
+    const size_t seeded = im_->conversations().after(ImConversations::kChatGroupId, 0, "30001").size();
+    ASSERT_NO_FATAL_FAILURE(openGroup(kChatGroup, "摄影交流群", seeded));
+    ASSERT_EQ(rows(), static_cast<long>(seeded));
+
+    // Six messages of the group come due together: each pushed, then pulled.
+    im_->setNow(ImSamples::kClockStart + 45);
+    ASSERT_TRUE(runUntil([&] { return list().size() == seeded + 6; })) << list().size();
+    ASSERT_TRUE(runUntil([&] { return rows() == static_cast<long>(seeded + 6); }));
+    zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(300));
+    window_->layoutIfNeeded();
+    expectRowsInOrder();
+    const auto items = list();
+    std::vector<std::string> kinds;
+    for (size_t i = seeded; i < items.size(); ++i)
+        kinds.push_back(items[i]->msgType.value_or("") + "/" + items[i]->userId.value_or(""));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"1/40001", "2/40001", "1/40001", "4/40002", "3/40001", "1/40002"}));
+    EXPECT_NE(items[seeded]->content.value_or("").find("日落前半小时到湖边集合"), std::string::npos);
+    EXPECT_EQ(items.back()->style, 0);
+    // Near the end, the table follows: no hint.
+    EXPECT_TRUE(endInView());
+    EXPECT_FALSE(screen_->messageMetionLabel() && screen_->messageMetionLabel()->superview());
+
+    // Read further up, the next line shows as the hint and the table stays.
+    screen_->tableView()->setContentOffset({0, 0});
+    im_->setNow(ImSamples::kClockStart + 60);
+    ASSERT_TRUE(runUntil([&] { return rows() == static_cast<long>(seeded + 7); }));
+    ASSERT_TRUE(runUntil([&] { return screen_->messageMetionLabel() && screen_->messageMetionLabel()->superview(); }));
+    expectRowsInOrder();
+    EXPECT_NEAR(screen_->tableView()->contentOffset().y, 0, 1);
+    EXPECT_EQ(screen_->messageMetionLabel()->text(), "   光影行者：今天的云很漂亮");
+    // Nothing new on the clock: nothing comes twice.
+    im_->setNow(ImSamples::kClockStart + 60);
+    zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(300));
+    EXPECT_EQ(rows(), static_cast<long>(seeded + 7));
+    // A tap on the hint goes to the end and takes the hint away.
+    const auto hint = screen_->messageMetionLabel();
+    tap(*hint);
+    ASSERT_TRUE(runUntil([&] { return !hint->superview(); }));
+    window_->layoutIfNeeded();
+    EXPECT_TRUE(endInView());
+}
+
+TEST_F(ChatScreenIncomingOverPeerTest, PullingToLoadPagesBackToTheFirstMessage) {
+    ASSERT_NO_FATAL_FAILURE(openGroup(kPagingGroup, "器材讨论群", ImSamples::kPagingGroupMessages));
+    ASSERT_EQ(rows(), 20);
+    EXPECT_EQ(serverId(*list().back()), ImSamples::kFirstMsgId + ImSamples::kPagingGroupMessages - 1);
+    for (long shown = 20; shown < static_cast<long>(ImSamples::kPagingGroupMessages); shown += 20) {
+        SCOPED_TRACE(shown);
+        pullToLoad();
+        ASSERT_EQ(rows(), shown + 20);
+        EXPECT_FALSE(screen_->reloading());
+        EXPECT_EQ(screen_->refreshHeaderView()->state(), ZQCIMRefreshTableHeaderView::kNormal);
+        EXPECT_FALSE(screen_->refreshHeaderView()->activityView()->isAnimating());
+    }
+    expectRowsInOrder();
+    EXPECT_EQ(serverId(*list().front()), ImSamples::kFirstMsgId);
+    // At the beginning a pull brings nothing and the spinner still stops.
+    pullToLoad();
+    EXPECT_EQ(rows(), static_cast<long>(ImSamples::kPagingGroupMessages));
+    EXPECT_FALSE(screen_->reloading());
+    EXPECT_EQ(screen_->refreshHeaderView()->state(), ZQCIMRefreshTableHeaderView::kNormal);
+    EXPECT_FALSE(screen_->refreshHeaderView()->activityView()->isAnimating());
+}
+
+TEST_F(ChatScreenIncomingOverPeerTest, ARefusedSendIsResentByATapOnItsButton) {
+    const size_t seeded = im_->conversations().after(ImConversations::kChatGroupId, 0, "30001").size();
+    ASSERT_NO_FATAL_FAILURE(openGroup(kChatGroup, "摄影交流群", seeded));
+    im_->scriptError(202001, 210009, "发送太频繁");
+    screen_->sendPressed(nullptr, "我到湖边了");
+    std::shared_ptr<ZQCIMMsgItem> item;
+    ASSERT_TRUE(runUntil([&] {
+        const auto items = list();
+        item = items.size() == seeded + 1 ? items.back() : nullptr;
+        return item && item->sendingStatus == ZQCIMMsgItem::kStatusFailed;
+    }));
+    const std::string table = "zq_groupmsg_" + kChatGroup;
+    const auto stored = [&] {
+        return db_->text(table, zqtest::dict({{"recordId", item->recordId.value_or("")}}), "msg_state");
+    };
+    ASSERT_TRUE(runUntil([&] { return stored() == "2"; })) << stored();
+
+    // The row's resend button shows; a tap asks, and "重新发送" sends again.
+    window_->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<ZQCGroupMessagesCell>(
+        screen_->tableView()->cellForRow(ui::IndexPath(0, static_cast<long>(seeded))));
+    ASSERT_TRUE(cell);
+    const auto resend = cell->bubbleView()->reSendButton();
+    ASSERT_TRUE(resend && !resend->isHidden() && resend->window());
+    tap(*resend);
+    auto sheets = ui::ActionSheet::visibleSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0]->buttonTitleAtIndex(0), "重新发送");
+    sheets[0]->tapButton(0);
+    ASSERT_TRUE(runUntil([&] { return item->sendingStatus == ZQCIMMsgItem::kStatusDelivered; }));
+    ASSERT_TRUE(runUntil([&] { return stored() == "1"; })) << stored();
+    EXPECT_EQ(list().size(), seeded + 1) << "resent in place";
+    EXPECT_GT(serverId(*item), 0);
+    EXPECT_FALSE(db_->text(table, zqtest::dict({{"recordId", item->recordId.value_or("")}}), "msgid").empty());
+    window_->layoutIfNeeded();
+    EXPECT_TRUE(resend->isHidden());
+}
+
+} // namespace
