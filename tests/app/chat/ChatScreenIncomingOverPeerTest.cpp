@@ -109,16 +109,21 @@ protected:
         touches_.tap(view.convertPointToView({view.bounds().midX(), view.bounds().midY()}, nullptr));
         zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(300));
     }
-    // Pulls the table down past its top and lets go, then waits for the
-    // header to rest again.
-    void pullToLoad() {
+    bool headerAtRest() const {
+        const auto& header = *screen_->refreshHeaderView();
+        return !screen_->reloading() && header.state() == ZQCIMRefreshTableHeaderView::kNormal &&
+               !header.activityView()->isAnimating();
+    }
+    // Pulls the table down past its top and lets go; true once `expected`
+    // rows show and the header rests again.
+    bool pullToLoad(long expected) {
         auto& table = *screen_->tableView();
         table.setContentOffset({0, 0});
         const auto origin = table.convertPointToView({100, 40}, nullptr);
         touches_.drag(origin, {origin.x, origin.y + 300}, 20, 0.4);
-        runUntil([&] { return !screen_->reloading(); });
-        zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(200));
+        const bool done = runUntil([&] { return rows() == expected && headerAtRest(); });
         window_->layoutIfNeeded();
+        return done;
     }
 
     std::shared_ptr<ZQCIMChatViewController> screen_;
@@ -174,20 +179,15 @@ TEST_F(ChatScreenIncomingOverPeerTest, PullingToLoadPagesBackToTheFirstMessage) 
     EXPECT_EQ(serverId(*list().back()), ImSamples::kFirstMsgId + ImSamples::kPagingGroupMessages - 1);
     for (long shown = 20; shown < static_cast<long>(ImSamples::kPagingGroupMessages); shown += 20) {
         SCOPED_TRACE(shown);
-        pullToLoad();
-        ASSERT_EQ(rows(), shown + 20);
-        EXPECT_FALSE(screen_->reloading());
-        EXPECT_EQ(screen_->refreshHeaderView()->state(), ZQCIMRefreshTableHeaderView::kNormal);
-        EXPECT_FALSE(screen_->refreshHeaderView()->activityView()->isAnimating());
+        ASSERT_TRUE(pullToLoad(shown + 20)) << rows();
     }
     expectRowsInOrder();
     EXPECT_EQ(serverId(*list().front()), ImSamples::kFirstMsgId);
     // At the beginning a pull brings nothing and the spinner still stops.
-    pullToLoad();
+    EXPECT_TRUE(pullToLoad(static_cast<long>(ImSamples::kPagingGroupMessages)));
+    zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(300));
     EXPECT_EQ(rows(), static_cast<long>(ImSamples::kPagingGroupMessages));
-    EXPECT_FALSE(screen_->reloading());
-    EXPECT_EQ(screen_->refreshHeaderView()->state(), ZQCIMRefreshTableHeaderView::kNormal);
-    EXPECT_FALSE(screen_->refreshHeaderView()->activityView()->isAnimating());
+    EXPECT_TRUE(headerAtRest());
 }
 
 TEST_F(ChatScreenIncomingOverPeerTest, ARefusedSendIsResentByATapOnItsButton) {
