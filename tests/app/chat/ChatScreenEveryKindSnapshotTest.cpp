@@ -9,16 +9,11 @@
 
 #include "app/chat/ZQCGroupBubbleView.h"
 #include "app/chat/ZQCGroupMessagesCell.h"
-#include "app/chat/ZQCIMChatController.h"
 #include "app/chat/ZQCIMChatViewController.h"
 #include "app/imchat/ZQCIMChatModelManager.h"
 #include "app/items/ZQCIMMsgItem.h"
-#include "app/messageconfig/ZQCIMChatMessageDataConfig.h"
 #include "app/richtext/ZQRichTextView.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
-
-#include "mxp/message/MXPMessageManager.h"
-#include "mxp/message/MXPRequestMessage.h"
 
 #include "peer/im/ImSamples.h"
 
@@ -52,20 +47,11 @@ protected:
     void SetUp() override {
         ChatScreenOverPeerFixture::SetUp();
         ui::MenuController::resetForTesting();
-        ZQCIMChatController::registerTasks(*MXPMessageManager::sharedInstance());
         ASSERT_TRUE(runUntil([&] {
             return db_->rows("zq_groupmsg_" + kEveryKindGroup).size() == ImSamples::kEveryKindGroupMessages;
         }));
-        auto config = ZQCIMChatMessageDataConfig::buildWithNavigationController(
-            navigation_, 1, kEveryKindGroup, std::string("湖畔摄影群"), std::nullopt, {}, -1, 0);
-        MXPMessageManager::sharedInstance()->sendRequestMessage(
-            std::make_shared<MXPCustomRequestMessage>(ZQCIMChatController::kOpenCommand, base::Value(config)));
-        ASSERT_TRUE(runUntil([&] {
-            screen_ = std::dynamic_pointer_cast<ZQCIMChatViewController>(navigation_->topViewController());
-            return screen_ && screen_->isViewLoaded() && !navigation_->isTransitioning() &&
-                   screen_->tableView()->numberOfRows(0) ==
-                       static_cast<long>(ImSamples::kEveryKindGroupMessages);
-        }));
+        screen_ = openByCommand(1, kEveryKindGroup, "湖畔摄影群", static_cast<long>(ImSamples::kEveryKindGroupMessages));
+        ASSERT_TRUE(screen_);
         // Portraits and pictures come from the peer's picture host.
         zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(1500));
         window_->layoutIfNeeded();
@@ -73,7 +59,6 @@ protected:
     void TearDown() override {
         ui::MenuController::resetForTesting();
         screen_.reset();
-        MXPMessageManager::sharedInstance()->resetForTesting();
         ChatScreenOverPeerFixture::TearDown();
     }
     std::shared_ptr<ZQCGroupMessagesCell> cellAt(long row) const {

@@ -8,15 +8,10 @@
 
 #include "app/chat/ZQCGroupBubbleView.h"
 #include "app/chat/ZQCGroupMessagesCell.h"
-#include "app/chat/ZQCIMChatController.h"
 #include "app/chat/ZQCIMChatViewController.h"
 #include "app/chat/ZQCIMRefreshTableHeaderView.h"
 #include "app/imchat/ZQCIMChatModelManager.h"
 #include "app/items/ZQCIMMsgItem.h"
-#include "app/messageconfig/ZQCIMChatMessageDataConfig.h"
-
-#include "mxp/message/MXPMessageManager.h"
-#include "mxp/message/MXPRequestMessage.h"
 
 #include "peer/im/ImConversations.h"
 #include "peer/im/ImSamples.h"
@@ -34,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -53,13 +49,8 @@ const std::string kPagingGroup = std::to_string(ImSamples::kPagingGroupId);
 class ChatScreenIncomingOverPeerTest : public chattest::ChatScreenOverPeerFixture {
 protected:
     ChatScreenIncomingOverPeerTest() : ChatScreenOverPeerFixture(true) {}
-    void SetUp() override {
-        ChatScreenOverPeerFixture::SetUp();
-        ZQCIMChatController::registerTasks(*MXPMessageManager::sharedInstance());
-    }
     void TearDown() override {
         screen_.reset();
-        MXPMessageManager::sharedInstance()->resetForTesting();
         ChatScreenOverPeerFixture::TearDown();
     }
 
@@ -68,16 +59,9 @@ protected:
     void openGroup(const std::string& group, const std::string& name, size_t count) {
         ASSERT_TRUE(runUntil([&] { return db_->rows("zq_groupmsg_" + group).size() >= count; }))
             << db_->rows("zq_groupmsg_" + group).size();
-        auto config = ZQCIMChatMessageDataConfig::buildWithNavigationController(navigation_, 1, group, name,
-                                                                                std::nullopt, {}, -1, 0);
-        MXPMessageManager::sharedInstance()->sendRequestMessage(
-            std::make_shared<MXPCustomRequestMessage>(ZQCIMChatController::kOpenCommand, base::Value(config)));
-        ASSERT_TRUE(runUntil([&] {
-            screen_ = std::dynamic_pointer_cast<ZQCIMChatViewController>(navigation_->topViewController());
-            return screen_ && screen_->isViewLoaded() && !navigation_->isTransitioning() && rows() > 0;
-        }));
+        screen_ = openByCommand(1, group, name, static_cast<long>(std::min<size_t>(count, 20)));
+        ASSERT_TRUE(screen_);
         ASSERT_TRUE(screen_->isSameAsChatObj(group, 1));
-        window_->layoutIfNeeded();
     }
 
     long rows() const { return screen_ ? screen_->tableView()->numberOfRows(0) : 0; }

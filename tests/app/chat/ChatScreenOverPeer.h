@@ -8,6 +8,8 @@
 #include "../imtransport/IMPeerConnection.h"
 #include "../media/MediaTestSupport.h"
 
+#include "app/chat/ZQCIMChatController.h"
+#include "app/chat/ZQCIMChatViewController.h"
 #include "app/imchat/ZQCIMChatModelManager.h"
 #include "app/imchat/ZQCIMGroupMsgModel.h"
 #include "app/imstore/ZQCIMDBMessageHandlerFactory.h"
@@ -18,7 +20,11 @@
 #include "app/imtransport/ZQCSocketService.h"
 #include "app/shell/ZQCStartup.h"
 #include "app/utils/ZQCWindowSize.h"
+#include "app/messageconfig/ZQCIMChatMessageDataConfig.h"
 #include "app/widgets/ZQCProgressHUD.h"
+
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPRequestMessage.h"
 
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/view/Screen.h"
@@ -30,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace chattest {
 
@@ -64,6 +72,7 @@ protected:
         window_->makeKeyAndVisible();
     }
     void TearDown() override {
+        MXPMessageManager::sharedInstance()->resetForTesting();
         navigation_.reset();
         window_.reset();
         ui::WindowList::resetForTesting();
@@ -78,6 +87,29 @@ protected:
         imtest::disconnectFromPeer();
         db_.reset();
         MediaPeerFixture::TearDown();
+    }
+
+    // Opens a chat as the program does, by the open command 3000020 on the
+    // message bus; the screen on top once it is loaded and shows `rows`.
+    std::shared_ptr<ZQCIMChatViewController> openByCommand(int32_t chatType, const std::string& id,
+                                                           const std::string& name, long rows) {
+        auto& bus = *MXPMessageManager::sharedInstance();
+        ZQCIMChatController::registerTasks(bus);
+        auto config = ZQCIMChatMessageDataConfig::buildWithNavigationController(navigation_, chatType, id, name,
+                                                                                std::nullopt, {}, -1, 0);
+        bus.sendRequestMessage(
+            std::make_shared<MXPCustomRequestMessage>(ZQCIMChatController::kOpenCommand, base::Value(config)));
+        std::shared_ptr<ZQCIMChatViewController> screen;
+        zqtest::runUntil([&] {
+            screen = std::dynamic_pointer_cast<ZQCIMChatViewController>(navigation_->topViewController());
+            return screen && screen->isViewLoaded() && !navigation_->isTransitioning() &&
+                   screen->tableView()->numberOfRows(0) == rows;
+        });
+        if (screen && screen->tableView()->numberOfRows(0) != rows)
+            return nullptr;
+        if (window_)
+            window_->layoutIfNeeded();
+        return screen;
     }
 
     std::unique_ptr<zqtest::IMStoreTestDB> db_;
