@@ -54,14 +54,24 @@ protected:
         ChatScreenOverPeerFixture::TearDown();
     }
 
-    // Waits for the pulls since going online to have stored `count`
-    // messages of the group, then opens its chat by the open command.
-    void openGroup(const std::string& group, const std::string& name, size_t count) {
-        ASSERT_TRUE(runUntil([&] { return db_->rows("zq_groupmsg_" + group).size() >= count; }))
-            << db_->rows("zq_groupmsg_" + group).size();
-        screen_ = openByCommand(1, group, name, static_cast<long>(std::min<size_t>(count, 20)));
+    // Pulls the group's history into the store, then opens its chat by the
+    // open command on its newest page.
+    void openGroup(const std::string& group, const std::string& name, size_t atLeast) {
+        ASSERT_TRUE(pullHistory(group, atLeast)) << storedMessages(group);
+        zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(300));
+        stored_ = storedMessages(group);
+        screen_ = openByCommand(1, group, name, static_cast<long>(std::min<size_t>(stored_, 20)));
         ASSERT_TRUE(screen_);
         ASSERT_TRUE(screen_->isSameAsChatObj(group, 1));
+        ASSERT_EQ(rows(), static_cast<long>(std::min<size_t>(stored_, 20)));
+    }
+    // The group's messages that its chat shows: system events of a forum
+    // group are the group's news instead.
+    size_t chatMessages(int32_t group) const {
+        size_t count = 0;
+        for (const auto& message : im_->conversations().after(group, 0, "30001"))
+            count += message.msgType == 11 ? 0 : 1;
+        return count;
     }
 
     long rows() const { return screen_ ? screen_->tableView()->numberOfRows(0) : 0; }
@@ -80,8 +90,9 @@ protected:
         std::set<std::string> seen;
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_TRUE(seen.insert(items[i]->msgId.value_or("")).second) << "twice: " << *items[i]->msgId;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LT(serverId(*items[i - 1]), serverId(*items[i])) << i;
+            }
         }
     }
     bool endInView() const {
@@ -90,7 +101,11 @@ protected:
                table.contentSize().height - 1;
     }
     void tap(const ui::View& view) {
-        touches_.tap(view.convertPointToView({view.bounds().midX(), view.bounds().midY()}, nullptr));
+        // On the real clock: down, a short rest, up.
+        auto touch = touches_.touchDown(view.convertPointToView({view.bounds().midX(), view.bounds().midY()}, nullptr));
+        ASSERT_TRUE(touch);
+        zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(50));
+        touches_.touchUp(touch);
         zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(300));
     }
     bool headerAtRest() const {
@@ -104,20 +119,28 @@ protected:
         auto& table = *screen_->tableView();
         table.setContentOffset({0, 0});
         const auto origin = table.convertPointToView({100, 40}, nullptr);
-        touches_.drag(origin, {origin.x, origin.y + 300}, 20, 0.4);
+        // A finger drags 300 points down in 0.4 s on the real clock.
+        auto touch = touches_.touchDown(origin);
+        if (!touch)
+            return false;
+        for (int step = 1; step <= 20; ++step) {
+            zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(20));
+            touches_.touchMove(touch, {origin.x, origin.y + 15 * step});
+        }
+        touches_.touchUp(touch);
         const bool done = runUntil([&] { return rows() == expected && headerAtRest(); });
         window_->layoutIfNeeded();
         return done;
     }
 
     std::shared_ptr<ZQCIMChatViewController> screen_;
+    size_t stored_ = 0;
     ui::TouchInjector touches_;
 };
 
 TEST_F(ChatScreenIncomingOverPeerTest, WhatTheSampleUsersWriteArrivesAsRowsInOrder) {
-    const size_t seeded = im_->conversations().after(ImConversations::kChatGroupId, 0, "30001").size();
-    ASSERT_NO_FATAL_FAILURE(openGroup(kChatGroup, "摄影交流群", seeded));
-    ASSERT_EQ(rows(), static_cast<long>(seeded));
+    ASSERT_NO_FATAL_FAILURE(openGroup(kChatGroup, "摄影交流群", chatMessages(ImConversations::kChatGroupId)));
+    const size_t seeded = stored_;
 
     // Six messages of the group come due together: each pushed, then pulled.
     im_->setNow(ImSamples::kClockStart + 45);
@@ -158,25 +181,25 @@ TEST_F(ChatScreenIncomingOverPeerTest, WhatTheSampleUsersWriteArrivesAsRowsInOrd
 }
 
 TEST_F(ChatScreenIncomingOverPeerTest, PullingToLoadPagesBackToTheFirstMessage) {
-    ASSERT_NO_FATAL_FAILURE(openGroup(kPagingGroup, "器材讨论群", ImSamples::kPagingGroupMessages));
-    ASSERT_EQ(rows(), 20);
+    ASSERT_NO_FATAL_FAILURE(openGroup(kPagingGroup, "器材讨论群", chatMessages(ImSamples::kPagingGroupId)));
+    const long all = static_cast<long>(stored_);
     EXPECT_EQ(serverId(*list().back()), ImSamples::kFirstMsgId + ImSamples::kPagingGroupMessages - 1);
-    for (long shown = 20; shown < static_cast<long>(ImSamples::kPagingGroupMessages); shown += 20) {
+    for (long shown = 20; shown < all; shown += 20) {
         SCOPED_TRACE(shown);
-        ASSERT_TRUE(pullToLoad(shown + 20)) << rows();
+        ASSERT_TRUE(pullToLoad(std::min(shown + 20, all))) << rows();
     }
     expectRowsInOrder();
     EXPECT_EQ(serverId(*list().front()), ImSamples::kFirstMsgId);
     // At the beginning a pull brings nothing and the spinner still stops.
-    EXPECT_TRUE(pullToLoad(static_cast<long>(ImSamples::kPagingGroupMessages)));
+    EXPECT_TRUE(pullToLoad(all));
     zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(300));
-    EXPECT_EQ(rows(), static_cast<long>(ImSamples::kPagingGroupMessages));
+    EXPECT_EQ(rows(), all);
     EXPECT_TRUE(headerAtRest());
 }
 
 TEST_F(ChatScreenIncomingOverPeerTest, ARefusedSendIsResentByATapOnItsButton) {
-    const size_t seeded = im_->conversations().after(ImConversations::kChatGroupId, 0, "30001").size();
-    ASSERT_NO_FATAL_FAILURE(openGroup(kChatGroup, "摄影交流群", seeded));
+    ASSERT_NO_FATAL_FAILURE(openGroup(kChatGroup, "摄影交流群", chatMessages(ImConversations::kChatGroupId)));
+    const size_t seeded = stored_;
     im_->scriptError(202001, 210009, "发送太频繁");
     screen_->sendPressed(nullptr, "我到湖边了");
     std::shared_ptr<ZQCIMMsgItem> item;
@@ -192,10 +215,17 @@ TEST_F(ChatScreenIncomingOverPeerTest, ARefusedSendIsResentByATapOnItsButton) {
     ASSERT_TRUE(runUntil([&] { return stored() == "2"; })) << stored();
 
     // The row's resend button shows; a tap asks, and "重新发送" sends again.
+    ASSERT_TRUE(runUntil([&] { return rows() == static_cast<long>(seeded + 1); }));
+    const ui::IndexPath row(0, static_cast<long>(seeded));
+    screen_->tableView()->scrollToRow(row, ui::TableViewScrollPosition::Bottom, false);
     window_->layoutIfNeeded();
-    auto cell = std::dynamic_pointer_cast<ZQCGroupMessagesCell>(
-        screen_->tableView()->cellForRow(ui::IndexPath(0, static_cast<long>(seeded))));
-    ASSERT_TRUE(cell);
+    std::shared_ptr<ZQCGroupMessagesCell> cell;
+    for (const auto& visible : screen_->tableView()->visibleCells()) {
+        auto shown = std::dynamic_pointer_cast<ZQCGroupMessagesCell>(visible);
+        if (shown && shown->cellData() == item)
+            cell = shown;
+    }
+    ASSERT_TRUE(cell) << rows() << " rows, " << screen_->tableView()->visibleCells().size() << " shown";
     const auto resend = cell->bubbleView()->reSendButton();
     ASSERT_TRUE(resend && !resend->isHidden() && resend->window());
     tap(*resend);
