@@ -47,7 +47,9 @@ protected:
     void SetUp() override {
         ChatScreenOverPeerFixture::SetUp();
         ui::MenuController::resetForTesting();
-        // System events of a forum group are the group's news, not rows.
+        // Waits for all but the two system events, which the store may keep
+        // among the group's news rather than its messages; the chat shows
+        // what it stored.
         ASSERT_TRUE(pullHistory(kEveryKindGroup, ImSamples::kEveryKindGroupMessages - 2));
         zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(300));
         const long stored = static_cast<long>(storedMessages(kEveryKindGroup));

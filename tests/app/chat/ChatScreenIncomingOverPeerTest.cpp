@@ -65,8 +65,8 @@ protected:
         ASSERT_TRUE(screen_->isSameAsChatObj(group, 1));
         ASSERT_EQ(rows(), static_cast<long>(std::min<size_t>(stored_, 20)));
     }
-    // The group's messages that its chat shows: system events of a forum
-    // group are the group's news instead.
+    // How many of the group's messages to wait for: system events may be
+    // kept among the group's news rather than its messages.
     size_t chatMessages(int32_t group) const {
         size_t count = 0;
         for (const auto& message : im_->conversations().after(group, 0, "30001"))
