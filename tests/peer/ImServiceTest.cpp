@@ -86,10 +86,10 @@ TEST_F(PeerIm, OnlineInTheClearThenEncryptedAnswersUnderTheNewKey) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->message(1).number(1), 0u);
     // data.groupInfo: every listed conversation with its newest message id
-    // (the five basic ones and seven samples; the group the system events
+    // (the five basic ones and eight samples; the group the system events
     // join is left out).
     const auto groups = answer->message(2).messages(1);
-    ASSERT_EQ(groups.size(), 12u);
+    ASSERT_EQ(groups.size(), 13u);
     EXPECT_EQ(groups[0].number(1), static_cast<uint64_t>(ImConversations::kChatGroupId));
     EXPECT_EQ(groups[0].number(21), 9u);
     EXPECT_EQ(groups[3].number(20), static_cast<uint64_t>(ImConversations::kPrivateGroupType));

@@ -8,8 +8,11 @@
 #include "../imtransport/IMPeerConnection.h"
 #include "../media/MediaTestSupport.h"
 
+#include "app/chat/ZQCIMChatController.h"
+#include "app/chat/ZQCIMChatViewController.h"
 #include "app/imchat/ZQCIMChatModelManager.h"
 #include "app/imchat/ZQCIMGroupMsgModel.h"
+#include "app/imstore/ZQCIMDB.h"
 #include "app/imstore/ZQCIMDBMessageHandlerFactory.h"
 #include "app/imtransport/ZQCIMMessageManager.h"
 #include "app/imtransport/ZQCIMModelFactory.h"
@@ -18,18 +21,26 @@
 #include "app/imtransport/ZQCSocketService.h"
 #include "app/shell/ZQCStartup.h"
 #include "app/utils/ZQCWindowSize.h"
+#include "app/messageconfig/ZQCIMChatMessageDataConfig.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPRequestMessage.h"
+
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/lists/TableView.h"
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/view/Window.h"
 #include "platform/ui/view/WindowList.h"
 
 #include "support/MainLoopWait.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace chattest {
 
@@ -64,6 +75,7 @@ protected:
         window_->makeKeyAndVisible();
     }
     void TearDown() override {
+        MXPMessageManager::sharedInstance()->resetForTesting();
         navigation_.reset();
         window_.reset();
         ui::WindowList::resetForTesting();
@@ -78,6 +90,45 @@ protected:
         imtest::disconnectFromPeer();
         db_.reset();
         MediaPeerFixture::TearDown();
+    }
+
+    // The online answer lists a group at its newest message, so a fresh
+    // account pulls only what comes later. For a chat with its history, the
+    // store's cursor of `group` goes back to the start and the stored
+    // conversations are pulled, as the program's pull timer does; true when
+    // `count` of its messages are stored.
+    bool pullHistory(const std::string& group, size_t count) {
+        auto row = zqtest::dict({{"gid", group}});
+        if (!zqtest::runUntil([&] { return !db_->rows("zq_group_list", row).empty(); }))
+            return false;
+        db_->onQueue([&](ZQCIMDB& db) {
+            db.updateRowInTable("zq_group_list", *zqtest::dict({{"last_msgid", 0}}), *row);
+            db.sync();
+        });
+        ZQCSocketConnectionService::sharedInstance()->pullMsgData(nullptr, ZQCSocketConnectionService::kPullTimed);
+        return zqtest::runUntil([&] { return db_->rows("zq_groupmsg_" + group).size() >= count; });
+    }
+    size_t storedMessages(const std::string& group) { return db_->rows("zq_groupmsg_" + group).size(); }
+    // Opens a chat as the program does, by the open command 3000020 on the
+    // message bus; the screen on top once it is loaded and shows `rows`
+    // (the caller checks that it does).
+    std::shared_ptr<ZQCIMChatViewController> openByCommand(int32_t chatType, const std::string& id,
+                                                           const std::string& name, long rows) {
+        auto& bus = *MXPMessageManager::sharedInstance();
+        ZQCIMChatController::registerTasks(bus);
+        auto config = ZQCIMChatMessageDataConfig::buildWithNavigationController(navigation_, chatType, id, name,
+                                                                                std::nullopt, {}, -1, 0);
+        bus.sendRequestMessage(
+            std::make_shared<MXPCustomRequestMessage>(ZQCIMChatController::kOpenCommand, base::Value(config)));
+        std::shared_ptr<ZQCIMChatViewController> screen;
+        zqtest::runUntil([&] {
+            screen = std::dynamic_pointer_cast<ZQCIMChatViewController>(navigation_->topViewController());
+            return screen && screen->isViewLoaded() && !navigation_->isTransitioning() &&
+                   screen->tableView()->numberOfRows(0) == rows;
+        });
+        if (window_)
+            window_->layoutIfNeeded();
+        return screen;
     }
 
     std::unique_ptr<zqtest::IMStoreTestDB> db_;

@@ -426,9 +426,25 @@ TEST_F(ZQCIMUserChatOverPeerTest, AStrangersChatAsShownToAPerson) {
 
 TEST_F(ZQCIMUserChatOverPeerTest, AFriendsChatAsShownToAPerson) {
     zqtest::TextEngineScope engine{std::make_shared<ui::PangoTextEngine>()};
+    // The friend wrote first: two lines the store kept from earlier pulls.
+    const int64_t now = static_cast<int64_t>(base::Clock::current().unixTime());
+    int64_t id = 100;
+    for (const char* text : {"在吗？", "周末一起去拍吧"}) {
+        id += 100;
+        ASSERT_TRUE(db_->insertMessage("user", kFriend,
+                                       zqtest::dict({{"msgid", std::to_string(id)},
+                                                     {"recordId", std::to_string(id)},
+                                                     {"uid", kFriend},
+                                                     {"msgtype", "1"},
+                                                     {"content", std::string(R"([{"type":"0","text":")") + text +
+                                                                     R"("}])"},
+                                                     {"create_time", std::to_string(now - 400 + id / 10)},
+                                                     {"msg_state", 1}})));
+    }
     ASSERT_NO_FATAL_FAILURE(open(kFriend, "拍拍", Screen::kEnterOrdinary));
     ASSERT_NO_FATAL_FAILURE(locate());
-    ASSERT_TRUE(sendText("周末去湖边拍日落吗？"));
+    ASSERT_TRUE(runUntil([] { return listSize() >= 2; }));
+    ASSERT_TRUE(sendText("好啊，去湖边拍日落吧"));
     ASSERT_TRUE(sendText("我带三脚架"));
     ASSERT_NO_FATAL_FAILURE(showAll());
     zqtest::writeScreenPicture("chat", "chat-private-friend");

@@ -30,6 +30,7 @@
 #include "app/network/ZQCReachabilityService.h"
 #include "app/request/ModelTestSupport.h"
 #include "app/settings/ZQCSyncSettings.h"
+#include "app/uifoundation/ZQCTableViewDataSource.h"
 #include "app/messageconfig/ZQCPbMessageDataConfig.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/telemetry/ZQCFPSMonitor.h"

@@ -69,6 +69,64 @@ void addPagingGroup(ImConversations& c) {
     }
 }
 
+constexpr int64_t kEveryKindStart = 1418900000;
+
+// One message of each kind, as a person would meet them in one evening's
+// chat: the writer and the friend talk, the account answers once.
+void addEveryKindGroup(ImConversations& c) {
+    const int32_t id = ImSamples::kEveryKindGroupId;
+    c.addGroup(ImSamples::group(id, 3, "湖畔摄影群", "im/group-chat.jpg"));
+    const std::string pictures = ImConversations::kPictureToken;
+    const std::string group = std::to_string(id);
+    const int64_t writer = ImConversations::kWriterUid;
+    const int64_t friendUid = ImConversations::kFriendUid;
+    struct Entry {
+        int64_t gap;
+        int32_t type;
+        int64_t sender;
+        std::string content;
+        int32_t duration = 0;
+    };
+    const Entry entries[] = {
+        {0, 11, 0, R"({"eventId":"101","userMsg":"拍拍 加入了本群","eventParam":{}})"},
+        {20, 1, writer, "欢迎！今晚去湖边夜拍#(哈哈) 路线看这里 http://forum.example.com/p/3001"},
+        {20, 2, writer,
+         R"([{"type":"3","src":")" + pictures + R"(im/sunset-small.jpg","big_src":")" + pictures +
+             R"(im/sunset.jpg","bsize":"200,150","big_size":"800,600"}])"},
+        {20, 3, friendUid, R"([{"type":"10","during_time":"6","voice_md5":"5f1a3c0e9b7d2a4c6e8f0a1b3c5d7e9f"}])", 6},
+        {20, 4, friendUid,
+         R"([{"type":"11","url_s":")" + pictures + R"(im/face-s.gif","url_d":")" + pictures +
+             R"(im/face.gif","packet_name":"sample","pid":"1","face_name":"ok","size_width":"120","size_height":"120"}])"},
+        {20, 4, writer,
+         R"([{"face_name":"骰子","url_s":")" + pictures + R"(im/face-s.gif","url_d":")" + pictures +
+             R"(im/face.gif","pid":"1","packet_name":"趣味","size_width":60,"size_height":60,"fromLocal":true,)"
+             R"("fun_type":"1","fun_value":"5","fun_show_anim":false}])"},
+        {600, 9, friendUid,
+         R"([[{"type":"0","text":"这篇夜景教程不错"}],"1",{"themeID":"3001","themeTitle":"晨雾里的西湖",)"
+         R"("themeContent":"一组清晨的湖景","forumName":"摄影","themeImageUrl":")" +
+             pictures + R"(im/share.jpg","shareSource":"摄影吧"}])"},
+        {20, 5, writer, R"({"type":1,"groupId":)" + std::to_string(ImConversations::kOutingGroupId) + "}"},
+        {20, 6, writer,
+         R"({"eventParam":{"groupId":")" + group +
+             R"(","activityId":"21","activityTitle":"湖边夜拍","activityTime":"1418990000","activityArea":"北门"}})"},
+        {20, 7, 0,
+         R"([{"title":"本周精选：晨雾里的西湖","content":"十张最佳作品","url":"http://forum.example.com/p/3002","src":")" +
+             pictures + R"(im/card.jpg"}])"},
+        {20, 23, friendUid,
+         R"([{"type":"1","title":"晨雾里的西湖","content":"拍得真好，用的什么镜头？","quote_content":"清晨五点的湖边",)"
+         R"("fname":"摄影","thread_id":"3001","post_id":"9001","replyer":{"id":"40002","name":"拍拍","name_show":"拍拍"}}])"},
+        {20, 1, ImConversations::kReaderUid, "我也去，带上三脚架#(真棒)"},
+        {20, 11, 0, R"({"eventId":"101","userMsg":"群名称已修改为“湖畔摄影群”","eventParam":{}})"},
+    };
+    static_assert(std::size(entries) == ImSamples::kEveryKindGroupMessages);
+    int64_t time = kEveryKindStart;
+    for (const Entry& e : entries) {
+        time += e.gap;
+        const char* name = e.sender == writer ? "光影行者" : e.sender == friendUid ? "拍拍" : "";
+        c.append({id, 0, e.type, e.sender, name, 0, e.content, e.duration, time});
+    }
+}
+
 // Writes on the peer's clock: the group writer and the friend, a few
 // seconds apart, while a chat is open.
 void addClockWrites(ImConversations& c) {
@@ -126,6 +184,7 @@ void addPrivateChats(ImConversations& c) {
 
 void ImSamples::addChatSamples(ImConversations& conversations) {
     addPagingGroup(conversations);
+    addEveryKindGroup(conversations);
     addClockWrites(conversations);
     ImRoomSamples::addTo(conversations);
     addPrivateChats(conversations);

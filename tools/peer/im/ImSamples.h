@@ -16,7 +16,8 @@ namespace peer {
 //   reading account's own messages sent from another device, a stranger, an
 //   unlisted private chat that only notices reveal and a group of 1,501
 //   messages that one pull brings whole;
-// - chat samples: a group of 300 messages of every type, a friend who reads
+// - chat samples: a group of 300 messages of every type, a group with one
+//   message of every kind as a chat shows them, a friend who reads
 //   what the account sends (read notices with "readMsgId"), and users who
 //   write on the peer's clock (ImService::setNow), each write pushed.
 struct ImSamples {
@@ -39,6 +40,13 @@ struct ImSamples {
     // 300 messages of every message type, for paging.
     static constexpr int32_t kPagingGroupId = 701300;
     static constexpr size_t kPagingGroupMessages = 300;
+    // One message of every kind a group chat shows, one screen long: typed
+    // text with an emoticon and a link, a picture, a voice clip, a big and a
+    // fun emoticon, a shared thread, a group invitation, a group activity,
+    // an official forum card, a reply digest, system events and the
+    // account's own answer.
+    static constexpr int32_t kEveryKindGroupId = 701020;
+    static constexpr size_t kEveryKindGroupMessages = 13;
     // A user who writes without being a friend (isFriend 0).
     static constexpr int64_t kStrangerUid = 40003;
     // The sample groups' messages are numbered from here, as on a server

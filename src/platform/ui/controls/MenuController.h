@@ -42,6 +42,8 @@ public:
     static constexpr const char* kDidHideMenuNotification = "UIMenuControllerDidHideMenuNotification";
 
     static MenuController& shared() { return *sharedInstance(); }
+    // Takes its bar off the window.
+    ~MenuController();
 
     const std::vector<MenuItem>& menuItems() const { return items_; }
     void setMenuItems(std::vector<MenuItem> items) { items_ = std::move(items); }
@@ -52,6 +54,10 @@ public:
     std::shared_ptr<View> targetView() const { return targetView_.lock(); }
 
     bool isMenuVisible() const { return visible_; }
+    // While the menu shows: its bar of item buttons, on top of the target
+    // view's window above the target rectangle (below it when there is no
+    // room above). A button's tap is tapItem of its index.
+    const std::shared_ptr<View>& menuView() const { return menuView_; }
     // Showing needs a target view in a window and at least one item some
     // responder can perform; without them the menu stays hidden. Setting
     // the state it already has posts nothing.
@@ -70,10 +76,13 @@ private:
     MenuController() = default;
 
     std::shared_ptr<Responder> responderFor(std::string_view action) const;
+    void showMenuView(const std::shared_ptr<View>& target);
+    void hideMenuView();
 
     std::vector<MenuItem> items_;
     Rect targetRect_;
     std::weak_ptr<View> targetView_;
+    std::shared_ptr<View> menuView_;
     bool visible_ = false;
 };
 

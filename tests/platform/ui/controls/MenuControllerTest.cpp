@@ -85,6 +85,38 @@ TEST_F(MenuControllerTest, StaysHiddenWithoutATargetItCanServe) {
     }
 }
 
+// What a person sees: a bar over the target with a button for each item
+// the chain can perform; a tap on one performs it and takes the bar away.
+// With no room above the target, the bar goes below it.
+TEST_F(MenuControllerTest, ShowsABarOfItsItemsThatTakesTaps) {
+    struct Case {
+        ui::Rect bubble;
+        bool above;
+    };
+    for (const auto& c : {Case{{100, 300, 200, 40}, true}, Case{{100, 12, 200, 40}, false}}) {
+        SCOPED_TRACE(c.above);
+        bubble_->setFrame(c.bubble);
+        menu().setMenuItems({{"复制", "copyText:"}, {"举报", "report:"}});
+        menu().setTargetRect(bubble_->bounds(), bubble_);
+        menu().setMenuVisible(true, false);
+        auto bar = menu().menuView();
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->superview().get(), window_.get());
+        EXPECT_EQ(bar->subviews().size(), 1u) << "one button, no separator";
+        if (c.above)
+            EXPECT_LE(bar->frame().maxY(), c.bubble.y());
+        else
+            EXPECT_GE(bar->frame().y(), c.bubble.maxY());
+        EXPECT_NEAR(bar->frame().midX(), c.bubble.midX(), 1);
+        touches_.tap(bar->convertPointToView({bar->bounds().midX(), bar->bounds().midY()}, nullptr));
+        EXPECT_FALSE(menu().isMenuVisible());
+        EXPECT_FALSE(menu().menuView());
+        EXPECT_FALSE(bar->superview());
+        EXPECT_EQ(ui::Pasteboard::general().string(), "楼主说得对");
+        ui::Pasteboard::resetForTesting();
+    }
+}
+
 TEST_F(MenuControllerTest, TargetViewIsHeldWeakly) {
     auto bubble = BubbleView::create(ui::Rect(0, 0, 50, 20));
     menu().setTargetRect(bubble->bounds(), bubble);
