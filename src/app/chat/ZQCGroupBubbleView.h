@@ -255,6 +255,9 @@ private:
     std::optional<std::string> text_;
     std::shared_ptr<ZQCIMMsgItem> contentItem_;
     std::string currentPortrait_;
+    // Whether the avatar was given an address yet: a sender without a
+    // portrait still gets the placeholder on the first bind.
+    bool portraitBound_ = false;
     std::string contentMD5_;
 
     std::shared_ptr<ui::ImageView> bubbleImageView_;

@@ -165,9 +165,10 @@ void ZQCGroupBubbleView::layoutAvatar(const ZQCIMMsgItem& item, double width) {
         // Official and special senders carry a whole address.
         address = bubbleStartsLevelWithAvatar(item.msgUserType) ? portrait : bubbleSmallPhotoHost() + portrait;
     }
-    if (portrait != currentPortrait_) {
+    if (!portraitBound_ || portrait != currentPortrait_) {
         photoView_->setImageWithURL(address);
         currentPortrait_ = portrait;
+        portraitBound_ = true;
     }
 }
 

@@ -52,6 +52,10 @@ TEST_F(GroupBubbleViewTest, IncomingTextSitsBelowTheNameLineAndOutgoingLevelWith
     const ui::Size size = ZQCGroupBubbleView::bubbleSizeForText(item.get());
 
     EXPECT_EQ(bubble->photoView()->frame(), ui::Rect(10, 0, 40, 40));
+    // A sender without a portrait still shows the avatar's placeholder.
+    item->userInfo->portrait.reset();
+    auto faceless = bubbleFor(item);
+    EXPECT_TRUE(faceless->photoView()->image()) << "the first bind gives the avatar its placeholder";
     EXPECT_FALSE(bubble->userName()->isHidden());
     EXPECT_EQ(bubble->userName()->text(), "小明");
     // Two CJK characters at 12 points, after the avatar and an empty icon row.

@@ -105,7 +105,13 @@ void addEveryKindGroup(ImConversations& c) {
          R"([[{"type":"0","text":"这篇夜景教程不错"}],"1",{"themeID":"3001","themeTitle":"晨雾里的西湖",)"
          R"("themeContent":"一组清晨的湖景","forumName":"摄影","themeImageUrl":")" +
              pictures + R"(im/share.jpg","shareSource":"摄影吧"}])"},
-        {20, 5, writer, R"({"type":1,"groupId":)" + std::to_string(ImConversations::kOutingGroupId) + "}"},
+        // An invitation into the outing group, written by its sender.
+        {20, 5, writer,
+         R"({"type":"1","is_sender":"1","title":"邀请你加入群组","fromUid":")" + std::to_string(writer) +
+             R"(","groupId":")" + std::to_string(ImConversations::kOutingGroupId) +
+             R"(","groupName":"周末外拍群","portrait":"","notice":"集合地点在北门","text":"一起去外拍吧",)"
+             R"("groupOwnerId":")" + std::to_string(writer) + R"(","toUid":")" +
+             std::to_string(ImConversations::kReaderUid) + R"("})"},
         {20, 6, writer,
          R"({"eventParam":{"groupId":")" + group +
              R"(","activityId":"21","activityTitle":"湖边夜拍","activityTime":"1418990000","activityArea":"北门"}})"},
