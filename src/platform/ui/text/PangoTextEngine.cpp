@@ -17,6 +17,13 @@ double points(int pangoUnits) {
     return static_cast<double>(pangoUnits) / PANGO_SCALE;
 }
 
+// Whether shaping the text's items alone would set it otherwise than a
+// layout: tabs, and the line and paragraph separators U+2028 and U+2029.
+bool needsLayout(std::string_view text) {
+    return text.find('\t') != std::string_view::npos || text.find("\xE2\x80\xA8") != std::string_view::npos ||
+           text.find("\xE2\x80\xA9") != std::string_view::npos;
+}
+
 // Adds the clusters of one shaped item to the advances of `characters`: a
 // cluster, the glyphs that share a byte index, is as wide as its glyphs
 // together (Pango's logical width of a cluster), and counts towards the
@@ -83,14 +90,16 @@ std::vector<double> PangoTextEngine::shapedAdvances(std::string_view text,
 
     auto lock = context_->lock();
     PangoContext* context = context_->context();
-    if (text.find('\t') != std::string_view::npos) {
-        // A tab reaches the next tab stop of the line, which only a layout
-        // keeps: the line's runs as the layout shaped them.
+    if (needsLayout(text)) {
+        // A tab reaches the next tab stop of its line, and a line or
+        // paragraph separator is set as a layout sets it, which only a
+        // layout knows: the runs of its lines as it shaped them.
         auto layout = context_->layout(context, text, font);
-        PangoLayoutLine* line = pango_layout_get_line_readonly(layout.get(), 0);
-        for (GSList* node = line ? line->runs : nullptr; node; node = node->next) {
-            const auto* run = static_cast<const PangoGlyphItem*>(node->data);
-            addClusters(advances, characters, text.size(), *run->item, *run->glyphs);
+        for (GSList* line = pango_layout_get_lines_readonly(layout.get()); line; line = line->next) {
+            for (GSList* node = static_cast<PangoLayoutLine*>(line->data)->runs; node; node = node->next) {
+                const auto* run = static_cast<const PangoGlyphItem*>(node->data);
+                addClusters(advances, characters, text.size(), *run->item, *run->glyphs);
+            }
         }
         return advances;
     }

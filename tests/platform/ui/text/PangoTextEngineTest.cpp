@@ -120,7 +120,7 @@ TEST_F(PangoTextEngineTest, AdvancesAreThoseOfAFreshLayoutOfTheText) {
         "\u3007\u302A\u3005", // a CJK tone mark extends its base
         "\u0645\u0631\u062D\u0628\u0627 abc",                // right to left, then left to right
         "\uD55C\uAE00 \u1100\u1161\u11A8",                   // Hangul syllables and jamo
-        "first\nsecond\r\nthird\u2028fourth",
+        "first\nsecond\r\nthird\u2028fourth\u2029fifth\u0085sixth\fseventh\vend",
         "name:\tvalue\t\tend",
         "bad \xC3( bytes \xF0\x9F",
         " ",
@@ -164,8 +164,7 @@ TEST_F(PangoTextEngineTest, ComposedCharactersAreIcusSplit) {
             EXPECT_EQ(characters[i].end, boundaries[i + 1]);
             EXPECT_EQ(characters[i].startByte, i == 0 ? 0 : characters[i - 1].endByte);
         }
-        if (!characters.empty())
-            EXPECT_EQ(characters.back().endByte, text.size());
+        EXPECT_EQ(characters.empty() ? 0 : characters.back().endByte, text.size());
     }
 }
 
