@@ -105,9 +105,8 @@ std::vector<double> PangoTextEngine::shapedAdvances(std::string_view text,
     }
     // Otherwise the text on one line needs its runs shaped, not a paragraph
     // laid out: the items a layout of the text would make (its base
-    // direction taken from the text, the context's where the text has
-    // none), each shaped as a layout shapes it.
-    // Pango's layouts still find the direction this way.
+    // direction taken from the text as a layout takes it, the context's
+    // where the text has none), each shaped as a layout shapes it.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     PangoDirection direction = pango_find_base_dir(text.data(), static_cast<int>(text.size()));
     G_GNUC_END_IGNORE_DEPRECATIONS
