@@ -40,6 +40,7 @@
 
 #include <malloc.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -201,6 +202,8 @@ const ForumPageFixture& forumPageFixture() {
 struct RawMeasure {
     ui::PangoTextEngineContext pango;
     std::vector<std::pair<std::string, ui::FontDescriptionPtr>> texts;
+    // The same texts with the client's fonts.
+    std::vector<std::pair<std::string, ui::Font>> noted;
     int width = 0;
 };
 
@@ -212,8 +215,27 @@ RawMeasure& rawMeasure() {
         f.engine->noting = true;
         const auto page = loadForumPage(f, ForumPageStep::Heights);
         f.engine->noting = false;
-        for (const auto& [text, font] : f.engine->noted)
+        for (const auto& [text, font] : f.engine->noted) {
             raw->texts.emplace_back(text, raw->pango.description(font));
+            // Both sides set the same text alike: the client's advances add
+            // up to the width Pango gives the text on one line.
+            double advanced = 0;
+            for (double advance : f.engine->characterAdvances(text, font))
+                advanced += advance;
+            PangoLayout* line = pango_layout_new(raw->pango.context());
+            pango_layout_set_font_description(line, raw->texts.back().second.get());
+            pango_layout_set_single_paragraph_mode(line, TRUE);
+            pango_layout_set_text(line, text.data(), static_cast<int>(text.size()));
+            int lineWidth = 0;
+            pango_layout_get_size(line, &lineWidth, nullptr);
+            g_object_unref(line);
+            if (std::abs(advanced - static_cast<double>(lineWidth) / PANGO_SCALE) > 1e-6) {
+                std::fprintf(stderr, "forum page: \"%s\" advances %g, one line %g\n", text.c_str(), advanced,
+                             static_cast<double>(lineWidth) / PANGO_SCALE);
+                std::abort();
+            }
+        }
+        raw->noted = f.engine->noted;
         raw->width = static_cast<int>((ZQCScreenWidth() - 24) * PANGO_SCALE);
         if (raw->texts.empty() || page.height <= 0)
             std::abort();
@@ -264,6 +286,23 @@ void BM_ForumPageRawMeasure(benchmark::State& state) {
     state.counters["texts"] = static_cast<double>(raw.texts.size());
 }
 BENCHMARK(BM_ForumPageRawMeasure);
+
+// The client's side of the raw measure: the same texts in the same fonts,
+// each set by the text engine as the rows set them (wrapped between
+// characters at the same width), its height read.
+void BM_ForumPageClientMeasure(benchmark::State& state) {
+    const auto& f = forumPageFixture();
+    auto& raw = rawMeasure();
+    const double width = static_cast<double>(raw.width) / PANGO_SCALE;
+    for (auto _ : state) {
+        double height = 0;
+        for (const auto& [text, font] : raw.noted)
+            height += f.engine->sizeOfText(text, font, {width, 0}, ui::LineBreakMode::CharWrap).height;
+        benchmark::DoNotOptimize(height);
+    }
+    state.counters["texts"] = static_cast<double>(raw.noted.size());
+}
+BENCHMARK(BM_ForumPageClientMeasure);
 
 void BM_ForumPageRawParseAndMeasure(benchmark::State& state) {
     const auto& f = forumPageFixture();

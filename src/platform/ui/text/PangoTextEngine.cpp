@@ -7,6 +7,7 @@
 #include "platform/base/Utf16.h"
 
 #include <algorithm>
+#include <string>
 
 namespace ui {
 
@@ -14,6 +15,32 @@ namespace {
 
 double points(int pangoUnits) {
     return static_cast<double>(pangoUnits) / PANGO_SCALE;
+}
+
+// Whether shaping the text's items alone would set it otherwise than a
+// layout: tabs, and the line and paragraph separators U+2028 and U+2029.
+bool needsLayout(std::string_view text) {
+    return text.find('\t') != std::string_view::npos || text.find("\xE2\x80\xA8") != std::string_view::npos ||
+           text.find("\xE2\x80\xA9") != std::string_view::npos;
+}
+
+// Adds the clusters of one shaped item to the advances of `characters`: a
+// cluster, the glyphs that share a byte index, is as wide as its glyphs
+// together (Pango's logical width of a cluster), and counts towards the
+// composed character that holds its first byte.
+void addClusters(std::vector<double>& advances, const std::vector<ComposedCharacter>& characters, size_t textSize,
+                 const PangoItem& item, const PangoGlyphString& glyphs) {
+    for (int g = 0; g < glyphs.num_glyphs;) {
+        const int cluster = glyphs.log_clusters[g];
+        int width = 0;
+        for (; g < glyphs.num_glyphs && glyphs.log_clusters[g] == cluster; ++g)
+            width += glyphs.glyphs[g].geometry.width;
+        auto byte = static_cast<size_t>(item.offset + cluster);
+        auto holder = std::upper_bound(characters.begin(), characters.end(), byte,
+                                       [](size_t b, const ComposedCharacter& c) { return b < c.startByte; });
+        if (holder != characters.begin() && byte < textSize)
+            advances[static_cast<size_t>(std::prev(holder) - characters.begin())] += points(width);
+    }
 }
 
 } // namespace
@@ -34,8 +61,7 @@ FontMetrics PangoTextEngine::metrics(const Font& font) const {
     PangoContext* context = context_->context();
     if (const FontMetrics* known = context_->knownMetrics(font))
         return *known;
-    auto description = context_->description(font);
-    GObjectPtr<PangoFont> loaded(pango_context_load_font(context, description.get()));
+    GObjectPtr<PangoFont> loaded(pango_context_load_font(context, context_->knownDescription(font)));
     if (!loaded)
         return {};
     PangoFontMetrics* fontMetrics = pango_font_get_metrics(loaded.get(), nullptr);
@@ -49,27 +75,53 @@ FontMetrics PangoTextEngine::metrics(const Font& font) const {
 
 std::vector<double> PangoTextEngine::characterAdvances(std::string_view text, const Font& font) const {
     // Pango takes valid UTF-8 only.
-    std::string valid = base::wellFormedUtf8(text);
-    auto characters = composedCharacters(valid);
+    if (base::isValidUtf8(text))
+        return shapedAdvances(text, composedCharacters(text), font);
+    const std::string valid = base::wellFormedUtf8(text);
+    return shapedAdvances(valid, composedCharacters(valid), font);
+}
+
+std::vector<double> PangoTextEngine::shapedAdvances(std::string_view text,
+                                                    const std::vector<ComposedCharacter>& characters,
+                                                    const Font& font) const {
     std::vector<double> advances(characters.size(), 0.0);
     if (characters.empty() || font.pointSize() <= 0)
         return advances;
 
     auto lock = context_->lock();
-    auto layout = context_->layout(context_->context(), valid, font);
-    PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
-    do {
-        PangoRectangle logical;
-        pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
-        // A glyph cluster (Pango's byte index) counts towards the composed
-        // character that holds its first byte.
-        auto byte = static_cast<size_t>(pango_layout_iter_get_index(iter));
-        auto holder = std::upper_bound(characters.begin(), characters.end(), byte,
-                                       [](size_t b, const ComposedCharacter& c) { return b < c.startByte; });
-        if (holder != characters.begin() && byte < valid.size())
-            advances[static_cast<size_t>(std::prev(holder) - characters.begin())] += points(logical.width);
-    } while (pango_layout_iter_next_cluster(iter));
-    pango_layout_iter_free(iter);
+    PangoContext* context = context_->context();
+    if (needsLayout(text)) {
+        // A tab reaches the next tab stop of its line, and a line or
+        // paragraph separator is set as a layout sets it, which only a
+        // layout knows: the runs of its lines as it shaped them.
+        auto layout = context_->layout(context, text, font);
+        for (GSList* line = pango_layout_get_lines_readonly(layout.get()); line; line = line->next) {
+            for (GSList* node = static_cast<PangoLayoutLine*>(line->data)->runs; node; node = node->next) {
+                const auto* run = static_cast<const PangoGlyphItem*>(node->data);
+                addClusters(advances, characters, text.size(), *run->item, *run->glyphs);
+            }
+        }
+        return advances;
+    }
+    // Otherwise the text on one line needs its runs shaped, not a paragraph
+    // laid out: the items a layout of the text would make (its base
+    // direction taken from the text as a layout takes it, the context's
+    // where the text has none), each shaped as a layout shapes it.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    PangoDirection direction = pango_find_base_dir(text.data(), static_cast<int>(text.size()));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    if (direction == PANGO_DIRECTION_NEUTRAL)
+        direction = pango_context_get_base_dir(context);
+    GList* items = pango_itemize_with_base_dir(context, direction, text.data(), 0, static_cast<int>(text.size()),
+                                               context_->fontAttributes(font), nullptr);
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    for (GList* node = items; node; node = node->next) {
+        auto* item = static_cast<PangoItem*>(node->data);
+        pango_shape_item(item, text.data(), static_cast<int>(text.size()), nullptr, glyphs, PANGO_SHAPE_NONE);
+        addClusters(advances, characters, text.size(), *item, *glyphs);
+    }
+    pango_glyph_string_free(glyphs);
+    g_list_free_full(items, reinterpret_cast<GDestroyNotify>(pango_item_free));
     return advances;
 }
 

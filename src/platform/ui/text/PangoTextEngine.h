@@ -9,6 +9,7 @@
 namespace ui {
 
 class PangoTextEngineContext;
+struct ComposedCharacter;
 
 // Real fonts through Pango, fontconfig and cairo, in points (1 point = 1
 // cairo user unit). The system font is DejaVu Sans for Latin text with
@@ -33,6 +34,10 @@ public:
     PangoTextEngineContext& context() const { return *context_; }
 
 private:
+    // `text` is well-formed UTF-8, split into `characters`.
+    std::vector<double> shapedAdvances(std::string_view text, const std::vector<ComposedCharacter>& characters,
+                                       const Font& font) const;
+
     std::unique_ptr<PangoTextEngineContext> context_;
 };
 

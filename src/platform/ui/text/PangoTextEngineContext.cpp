@@ -35,6 +35,8 @@ PangoContext* PangoTextEngineContext::context() {
         pango_context_changed(context_.get());
         families_.clear();
         metrics_.clear();
+        attributes_.clear();
+        descriptions_.clear();
     }
     return context_.get();
 }
@@ -78,10 +80,28 @@ FontDescriptionPtr PangoTextEngineContext::description(const Font& font) {
     return description;
 }
 
+const PangoFontDescription* PangoTextEngineContext::knownDescription(const Font& font) {
+    for (const auto& [known, description] : descriptions_) {
+        if (known == font)
+            return description.get();
+    }
+    return descriptions_.emplace_back(font, description(font)).second.get();
+}
+
+PangoAttrList* PangoTextEngineContext::fontAttributes(const Font& font) {
+    for (const auto& [known, list] : attributes_) {
+        if (known == font)
+            return list.get();
+    }
+    PangoAttrList* list = pango_attr_list_new();
+    attributes_.emplace_back(font, list);
+    pango_attr_list_insert(list, pango_attr_font_desc_new(knownDescription(font)));
+    return list;
+}
+
 GObjectPtr<PangoLayout> PangoTextEngineContext::layout(PangoContext* context, std::string_view text, const Font& font) {
     GObjectPtr<PangoLayout> layout(pango_layout_new(context));
-    auto fontDescription = description(font);
-    pango_layout_set_font_description(layout.get(), fontDescription.get());
+    pango_layout_set_font_description(layout.get(), knownDescription(font));
     pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
     pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
     return layout;

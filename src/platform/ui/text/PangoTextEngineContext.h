@@ -46,8 +46,14 @@ public:
     // A context for drawing on `cairo`, from the same font map.
     GObjectPtr<PangoContext> drawingContext(cairo_t* cairo);
     FontDescriptionPtr description(const Font& font);
+    // The description of `font` made once since the fonts last changed;
+    // call context() first.
+    const PangoFontDescription* knownDescription(const Font& font);
     // One line of `text` (valid UTF-8) in `font`.
     GObjectPtr<PangoLayout> layout(PangoContext* context, std::string_view text, const Font& font);
+    // The attributes that set text in `font` on the measuring context, made
+    // once since the fonts last changed; call context() first.
+    PangoAttrList* fontAttributes(const Font& font);
     // Metrics measured since the fonts last changed; call context() first,
     // which forgets them when they did.
     const FontMetrics* knownMetrics(const Font& font) const;
@@ -63,6 +69,11 @@ private:
     // Names already resolved to the family Pango should ask for.
     std::vector<std::pair<std::string, std::string>> families_;
     std::vector<std::pair<Font, FontMetrics>> metrics_;
+    std::vector<std::pair<Font, FontDescriptionPtr>> descriptions_;
+    struct AttrListUnref {
+        void operator()(PangoAttrList* list) const { pango_attr_list_unref(list); }
+    };
+    std::vector<std::pair<Font, std::unique_ptr<PangoAttrList, AttrListUnref>>> attributes_;
 };
 
 } // namespace ui

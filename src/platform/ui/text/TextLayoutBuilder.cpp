@@ -24,6 +24,14 @@ bool isWhitespace(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000 || (c >= 0x2000 && c <= 0x200A);
 }
 
+// Whether `c` is in the closing or opening set: ASCII letters, digits and
+// the CJK ideographs, most of any text, are in neither.
+bool isBreakPunctuation(char32_t c, std::u32string_view set) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x3020 && c < 0xFF00))
+        return false;
+    return set.find(c) != std::u32string_view::npos;
+}
+
 bool isTerminator(char32_t c) {
     return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
 }
@@ -114,6 +122,10 @@ void TextLayoutBuilder::measure(Paragraph& paragraph) {
         size_t segmentByte = characters[i].startByte;
         std::string_view segment = content.substr(segmentByte, characters[j - 1].endByte - segmentByte);
 
+        // A segment that is the whole paragraph has the paragraph's characters.
+        const bool whole = i == 0 && j == characters.size();
+        decltype(characters) split;
+        const auto& own = whole ? characters : (split = composedCharacters(segment));
         const auto& object = runs[run].attributes.inlineObject;
         std::vector<double> advances;
         FontMetrics metrics;
@@ -123,10 +135,7 @@ void TextLayoutBuilder::measure(Paragraph& paragraph) {
             advances = engine_.characterAdvances(segment, fontOfRun(run));
             metrics = infoOf(fontOfRun(run)).metrics;
         }
-        // A segment that is the whole paragraph has the paragraph's characters.
-        const bool whole = i == 0 && j == characters.size();
-        decltype(characters) split;
-        const auto& own = whole ? characters : (split = composedCharacters(segment));
+        paragraph.characters.reserve(paragraph.characters.size() + own.size());
         for (size_t k = 0; k < own.size(); ++k) {
             Character c;
             c.start = paragraph.start + characters[i].start + own[k].start;
@@ -141,8 +150,8 @@ void TextLayoutBuilder::measure(Paragraph& paragraph) {
             char32_t leader = base::decodeUtf8(characterText, offset);
             c.whitespace = isWhitespace(leader);
             c.wide = base::isWideCharacter(leader);
-            c.closing = kClosing.find(leader) != std::u32string_view::npos;
-            c.opening = kOpening.find(leader) != std::u32string_view::npos;
+            c.closing = isBreakPunctuation(leader, kClosing);
+            c.opening = isBreakPunctuation(leader, kOpening);
             paragraph.characters.push_back(c);
         }
         i = j;

@@ -39,6 +39,7 @@ std::vector<TextLayoutBuilder::Item> TextLayoutBuilder::endLine(const Paragraph&
         return x <= width + kLayoutEpsilon;
     };
     std::vector<Item> items;
+    items.reserve(last - first + 1);
     switch (ending) {
     case Ending::None:
     case Ending::Clip: {
@@ -153,6 +154,7 @@ TextLine TextLayoutBuilder::makeLine(const LinePlan& plan, Ending ending, bool m
 
     FontMetrics metrics = items.empty() ? paragraph.emptyMetrics : FontMetrics{};
     double x = 0;
+    line.carets.reserve(items.size() + 1);
     for (const auto& item : items) {
         metrics.ascent = std::max(metrics.ascent, item.metrics.ascent);
         metrics.descent = std::max(metrics.descent, item.metrics.descent);

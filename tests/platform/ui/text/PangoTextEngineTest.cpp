@@ -1,9 +1,13 @@
 #include "platform/ui/text/PangoTextEngine.h"
 
 #include "platform/ui/text/FontRegistry.h"
+#include "platform/ui/text/PangoTextEngineContext.h"
 #include "platform/ui/text/PangoTextEngineDrawing.h"
+#include "platform/ui/text/TextEngineCharacters.h"
 #include "platform/ui/TextEngineScope.h"
 #include "support/TempAppHome.h"
+
+#include "platform/base/Utf16.h"
 
 #include <cairo/cairo.h>
 #include <gtest/gtest.h>
@@ -73,6 +77,95 @@ TEST_F(PangoTextEngineTest, MeasuresRealTextMonotonically) {
     for (double advance : advances)
         EXPECT_GT(advance, 0);
     EXPECT_NEAR(advances[2], 20, 2); // a Chinese character is about one em
+}
+
+// Each character's advance as a layout of its own shows it: Pango's
+// logical extents of every glyph cluster, added to the composed character
+// (as ICU splits the text) that holds the cluster's first byte.
+std::vector<double> advancesOfAFreshLayout(PangoTextEngine& engine, const std::string& text, const Font& font) {
+    const std::string valid = base::wellFormedUtf8(text);
+    const auto boundaries = base::composedCharacterBoundaries(valid);
+    std::vector<size_t> starts;
+    for (size_t i = 0; i + 1 < boundaries.size(); ++i)
+        starts.push_back(base::utf16OffsetToUtf8(valid, boundaries[i]));
+    std::vector<double> advances(starts.size(), 0.0);
+    auto& pango = engine.context();
+    auto lock = pango.lock();
+    auto layout = pango.layout(pango.context(), valid, font);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
+        auto byte = static_cast<size_t>(pango_layout_iter_get_index(iter));
+        auto holder = std::upper_bound(starts.begin(), starts.end(), byte);
+        if (holder != starts.begin() && byte < valid.size())
+            advances[static_cast<size_t>(std::prev(holder) - starts.begin())] +=
+                static_cast<double>(logical.width) / PANGO_SCALE;
+    } while (pango_layout_iter_next_cluster(iter));
+    pango_layout_iter_free(iter);
+    return advances;
+}
+
+// The engine shapes a text's items without laying out a paragraph, keeps
+// each font's description and attributes, and splits plain texts without
+// ICU: none of it changes a result. Fonts alternate, and every text is
+// measured twice, so kept objects meet other texts and fonts.
+TEST_F(PangoTextEngineTest, AdvancesAreThoseOfAFreshLayoutOfTheText) {
+    const std::string kTexts[] = {
+        "Hello, world",
+        "这组照片在below the bridge拍的，photographed at dusk然后跑进了树林里面。",
+        "「引号」（括号）——破折号…… ～全角ＡＢＣ",
+        "e\u0301\U0001F600中a",                            // a combining accent, an emoji
+        "\U0001F468\u200D\U0001F469\u200D\U0001F467 family", // joined emoji
+        "\u3007\u302A\u3005", // a CJK tone mark extends its base
+        "\u0645\u0631\u062D\u0628\u0627 abc",                // right to left, then left to right
+        "\uD55C\uAE00 \u1100\u1161\u11A8",                   // Hangul syllables and jamo
+        "first\nsecond\r\nthird\u2028fourth\u2029fifth\u0085sixth\fseventh\vend",
+        "name:\tvalue\t\tend",
+        "bad \xC3( bytes \xF0\x9F",
+        " ",
+    };
+    const Font kFonts[] = {Font::systemFont(14), Font::boldSystemFont(17), Font::systemFont(9.5)};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& text : kTexts) {
+            for (const auto& font : kFonts) {
+                SCOPED_TRACE(text + " at " + std::to_string(font.pointSize()));
+                const auto expected = advancesOfAFreshLayout(*engine_, text, font);
+                EXPECT_EQ(engine_->characterAdvances(text, font), expected);
+            }
+        }
+    }
+}
+
+// Texts of characters that stand alone split one to a code point without
+// ICU; the split is ICU's all the same, and texts with a character that
+// may join its neighbours take ICU's rules.
+TEST_F(PangoTextEngineTest, ComposedCharactersAreIcusSplit) {
+    const std::string kTexts[] = {
+        "",
+        "plain ASCII ~!@#",
+        "中文，标点。「引号」〜〰〽",
+        "café ×÷ «»",
+        "soft\u00ADhyphen",
+        "\u3007\u302A\u302F",
+        "a\u0308\u20DD",
+        "\U0001F1E8\U0001F1F3\U0001F1FA",
+        "\r\n\n\r",
+        "\uFF21\uFF9E",
+        "\xE4\xB8 bad",
+    };
+    for (const auto& text : kTexts) {
+        SCOPED_TRACE(text);
+        const auto characters = ui::composedCharacters(text);
+        const auto boundaries = base::composedCharacterBoundaries(text);
+        ASSERT_EQ(characters.size() + 1, boundaries.size());
+        for (size_t i = 0; i < characters.size(); ++i) {
+            EXPECT_EQ(characters[i].start, boundaries[i]);
+            EXPECT_EQ(characters[i].end, boundaries[i + 1]);
+            EXPECT_EQ(characters[i].startByte, i == 0 ? 0 : characters[i - 1].endByte);
+        }
+        EXPECT_EQ(characters.empty() ? 0 : characters.back().endByte, text.size());
+    }
 }
 
 TEST_F(PangoTextEngineTest, WrapsRealTextWithinTheWidth) {
