@@ -68,8 +68,7 @@ void ZQCForumShareViewController::sendForumShare(const std::shared_ptr<ui::Navig
     // Without a target no chat opens.
     if (content.groupID.empty())
         return;
-    // The chat screen takes the share over once it is on top; until the chat
-    // screens are built the command opens nothing and says so in the log.
+    // The group or private chat of the share's target opens on top.
     auto config = ZQCIMChatMessageDataConfig::buildWithNavigationController(
         navigation, chatType, content.groupID, content.groupName, std::nullopt, base::Value(), kNoEnterStatistics, 0);
     MXPMessageManager::sharedInstance()->sendRequestMessage(
