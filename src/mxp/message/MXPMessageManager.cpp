@@ -219,5 +219,7 @@ void MXPMessageManager::resetForTesting() {
     removeWhere(customResponseRuleList_, everything);
     listenerList_.clear();
     taskConfigList_.clear();
-    currentTag_ = 0;
+    // The tags handed out stay taken: an owner made before the reset may go
+    // after it, and its removal by tag must not take a newer owner's
+    // listeners.
 }

@@ -14,11 +14,16 @@ namespace {
 using zqtest::MessageBusTest;
 using Strings = std::vector<std::string>;
 
-TEST_F(MessageBusTest, TagsCountFromOneAcrossClassAndInstanceForms) {
-    EXPECT_EQ(bus().currentTag(), 0);
-    EXPECT_EQ(MXPMessageManager::genUniqueTag(), 1);
-    EXPECT_EQ(MXPMessageManager::sharedInstance()->genUniqueTag(), 2);
-    EXPECT_EQ(bus().currentTag(), 2);
+TEST_F(MessageBusTest, TagsCountOnAcrossClassAndInstanceFormsAndResets) {
+    const int64_t start = bus().currentTag();
+    EXPECT_GE(start, 0);
+    EXPECT_EQ(MXPMessageManager::genUniqueTag(), start + 1);
+    EXPECT_EQ(MXPMessageManager::sharedInstance()->genUniqueTag(), start + 2);
+    EXPECT_EQ(bus().currentTag(), start + 2);
+    // A reset forgets registrations, not the tags handed out: an owner made
+    // before it keeps a tag no newer owner is given.
+    bus().resetForTesting();
+    EXPECT_EQ(MXPMessageManager::genUniqueTag(), start + 3);
 }
 
 TEST_F(MessageBusTest, RemovingByTagTakesOnlyThatOwnersListenersAndKeepsTheLists) {
