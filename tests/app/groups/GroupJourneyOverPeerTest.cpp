@@ -5,6 +5,7 @@
 // their own made through the create flow, whose page opens as its owner's.
 #include "../imtransport/IMGroupsPeerFixture.h"
 
+#include "app/chat/ZQCIMChatController.h"
 #include "app/chat/ZQCIMGroupChatViewController.h"
 #include "app/groups/ZQCGroupApplyViewController.h"
 #include "app/groups/ZQCGroupDetailBottomButton.h"
@@ -33,6 +34,7 @@
 #include "app/themes/ZQCNavigationBarSkin.h"
 #include "app/uifoundation/ZQCNavigationCustomItem.h"
 #include "app/widgets/ZQCProgressHUD.h"
+#include "mxp/message/MXPMessageManager.h"
 #include "mxp/mvc/MXPExtensionJSON.h"
 
 #include "peer/im/ImGroups.h"
@@ -86,6 +88,9 @@ protected:
         store_ = std::make_unique<zqtest::IMStoreTestDB>();
         ZQCMessageCenter::sharedInstance()->installHandlerFactory(&ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
         ZQCStartup::installLongConnection();
+        // The page opens the chat over the bus, as the program's start-up
+        // registers it.
+        ZQCIMChatController::registerTasks(*MXPMessageManager::sharedInstance());
         window_ = ui::Window::create();
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
         ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
@@ -101,6 +106,7 @@ protected:
         navigation_.reset();
         window_.reset();
         ui::WindowList::resetForTesting();
+        MXPMessageManager::sharedInstance()->resetForTesting();
         ui::Keyboard::resetForTesting();
         ZQCProgressHUD::resetForTesting();
         ZQCIMChatModelManager::sharedInstance()->resetForTesting();
