@@ -95,4 +95,27 @@ TEST(ImGroups, RoomsRunOnTheScriptedClockAndFreezeWhoLeavesWithAFreeze) {
     EXPECT_EQ(errorOf(answerOf(groups, 106101, "30001", R"({"lastGroupId": 0})")), 0);
 }
 
+TEST(ImGroups, TheAcceptingOwnerTakesAnApplicantInOnceTheClockPassesItsWait) {
+    ImGroups groups;
+    const int32_t group = ImGroups::kAcceptingGroupId;
+    const std::string data = R"({"groupId": )" + std::to_string(group) + "}";
+    groups.setNow(1419000000);
+    EXPECT_EQ(errorOf(answerOf(groups, 103110, "30001", data)), 0);
+    // Another group's owner leaves applications to be accepted by hand.
+    EXPECT_EQ(errorOf(answerOf(groups, 103110, "30001", R"({"groupId": 810003})")), 0);
+    EXPECT_TRUE(groups.setNow(1419000000 + ImGroups::kAcceptSeconds - 1).empty());
+    EXPECT_FALSE(groups.isMember(group, ImGroups::kOwnerUid));
+
+    const auto joined = groups.setNow(1419000000 + ImGroups::kAcceptSeconds + 60);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0].groupId, group);
+    EXPECT_EQ(joined[0].uid, ImGroups::kOwnerUid);
+    EXPECT_EQ(joined[0].groupName, "胶片爱好者");
+    EXPECT_TRUE(groups.isMember(group, ImGroups::kOwnerUid));
+    EXPECT_FALSE(groups.isMember(810003, ImGroups::kOwnerUid));
+    // Once only; a member's application is refused.
+    EXPECT_TRUE(groups.setNow(1419000000 + 3600).empty());
+    EXPECT_EQ(errorOf(answerOf(groups, 103110, "30001", data)), ImGroups::kAlreadyMemberCode);
+}
+
 } // namespace imgroupspeertest

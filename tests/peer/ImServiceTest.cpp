@@ -4,10 +4,12 @@
 #include "peer/ForumApi.h"
 #include "peer/Server.h"
 #include "peer/im/ImConversations.h"
+#include "peer/im/ImGroups.h"
 #include "peer/im/ImSamples.h"
 #include "peer/im/ImService.h"
 
 #include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -481,6 +483,27 @@ TEST_F(PeerIm, TheAddressListIsSignedAndNamesTheService) {
     service_->setIpList({"wss://im1.example.com:8000", "wss://im2.example.com:8000"});
     listed = peertest::postSignedForm(server_.port(), ImService::kIpInfoPath, {{"_client_type", "1"}}, kSignSuffix);
     EXPECT_EQ(listed.dictionary()->get("urls").stringOr(), "wss://im1.example.com:8000,wss://im2.example.com:8000");
+}
+
+TEST_F(PeerIm, AnAcceptedApplicationIsToldToTheApplicantAloneAsAJoinEvent) {
+    const std::string group = std::to_string(peer::ImGroups::kAcceptingGroupId);
+    ASSERT_TRUE(service_->groups().answer(103110, kUid, R"({"data": {"groupId": )" + group + "}}"));
+    const auto before = service_->conversations().after(ImSamples::kSystemGroupId, 0, kUid).size();
+    service_->setNow(ImSamples::kClockStart + peer::ImGroups::kAcceptSeconds);
+    const auto events = service_->conversations().after(ImSamples::kSystemGroupId, 0, kUid);
+    ASSERT_EQ(events.size(), before + 1);
+    const base::Value content = base::Json::parse(events.back().content);
+    const auto* body = content.dictionaryView();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->lookup("eventId").stringOr(), "2");
+    const auto* param = body->lookup("eventParam").dictionaryView();
+    ASSERT_TRUE(param);
+    EXPECT_EQ(param->lookup("groupId").stringOr(), group);
+    EXPECT_EQ(param->lookup("groupName").stringOr(), "胶片爱好者");
+    EXPECT_EQ(param->lookup("groupType").stringOr(), "3");
+    EXPECT_TRUE(param->lookup("lastMsgId").isString());
+    EXPECT_FALSE(service_->conversations().mayRead(events.back(), "30002"));
+    EXPECT_TRUE(service_->groups().isMember(peer::ImGroups::kAcceptingGroupId, 30001));
 }
 
 } // namespace

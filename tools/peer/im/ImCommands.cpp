@@ -115,8 +115,12 @@ std::optional<std::string> commit(const ImCommands::Context& context, bool perso
     message.groupId =
         personal ? Conversation::kPrivateGroupId : static_cast<int32_t>(numberOf(data->lookup("groupId")));
     const auto groups = context.conversations.groupsOf(uid);
-    if (std::none_of(groups.begin(), groups.end(),
-                     [&](const Conversation::Group& g) { return g.groupId == message.groupId; }))
+    // A forum group's members chat in it too.
+    const bool forumMember =
+        !personal && context.groups && context.groups->isMember(message.groupId, std::strtoll(uid.c_str(), nullptr, 10));
+    if (!forumMember && std::none_of(groups.begin(), groups.end(), [&](const Conversation::Group& g) {
+            return g.groupId == message.groupId;
+        }))
         return errorAnswer(ImService::kBadRequestCode, "参数错误");
     message.msgType = static_cast<int32_t>(numberOf(data->lookup("msgType")));
     // System events and group invitation cards are the service's own: a

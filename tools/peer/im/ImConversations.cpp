@@ -138,6 +138,8 @@ ImConversations::Message ImConversations::appendLocked(Message message) {
 bool ImConversations::mayRead(const Message& message, const std::string& uid) const {
     if (uid.empty())
         return false;
+    if (message.readerUid != 0)
+        return std::to_string(message.readerUid) == uid;
     if (!isPrivate(message.groupId))
         return true;
     // A private message is its two users' alone; toUid 0 is "to whoever

@@ -68,6 +68,9 @@ public:
         // 0 when the sender is no friend of the receiver; -1 leaves it out.
         int32_t isFriend = -1;
         std::string toUserName = {};
+        // The one account that reads it (a system event about it); 0 for
+        // every reader of the group.
+        int64_t readerUid = 0;
     };
 
     ImConversations();

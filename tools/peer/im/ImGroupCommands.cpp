@@ -72,7 +72,7 @@ std::vector<const Group*> groupsOf(ImGroups::State& state, int64_t uid) {
     return found;
 }
 
-std::string pageOf(ImGroups::State& state, int32_t offset, int32_t rn, bool forum, int32_t forumId) {
+std::string pageOf(ImGroups::State& state, int64_t asker, int32_t offset, int32_t rn, bool forum, int32_t forumId) {
     std::vector<const Group*> all;
     for (auto& [id, group] : state.groups) {
         if (!forum || group.forumId == forumId)
@@ -85,6 +85,8 @@ std::string pageOf(ImGroups::State& state, int32_t offset, int32_t rn, bool foru
     auto data = base::Dictionary::create({{"groups", base::Value(groupList(page, false))}});
     if (!forum)
         data->set("hasMore", last < all.size() ? 1 : 0);
+    else
+        data->set("groupPerm", permission(asker));
     return dataAnswer(data);
 }
 
@@ -132,9 +134,9 @@ std::string ImGroupAnswers::groupCommand(ImGroups::State& state, uint32_t cmd, i
                                          const base::Dictionary& data, const base::Dictionary& request) {
     switch (cmd) {
     case 103002:
-        return pageOf(state, intOf(data, "offset"), intOf(data, "rn", 50), true, intOf(data, "forumId"));
+        return pageOf(state, uid, intOf(data, "offset"), intOf(data, "rn", 50), true, intOf(data, "forumId"));
     case 103012:
-        return pageOf(state, intOf(data, "offset"), intOf(data, "rn", 20), false, 0);
+        return pageOf(state, uid, intOf(data, "offset"), intOf(data, "rn", 20), false, 0);
     case 103003: {
         const int64_t friendId = numberOf(data.lookup("friendId"));
         const int64_t listed = friendId != 0 ? friendId : uid;

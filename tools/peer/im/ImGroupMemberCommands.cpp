@@ -76,6 +76,8 @@ std::string ImGroupAnswers::memberCommand(ImGroups::State& state, uint32_t cmd, 
         if (ImGroups::State::member(*group, uid))
             return errorAnswer(ImGroups::kAlreadyMemberCode, "你已经是群成员了");
         group->applicants.insert(uid);
+        if (group->groupId == ImGroups::kAcceptingGroupId)
+            state.acceptances.emplace(state.now + ImGroups::kAcceptSeconds, std::pair{group->groupId, uid});
         return dataAnswer(base::Dictionary::create({{"groupId", group->groupId}}));
     case 103111: {
         if (!manager)

@@ -70,4 +70,20 @@ std::vector<ImConversations::Message> ImSamples::groupNews(int64_t time) {
     return events;
 }
 
+ImConversations::Message ImSamples::joinedEvent(const ImGroups::Joining& joined, int64_t lastMsgId, int64_t time) {
+    auto param = base::Dictionary::create({{"groupId", std::to_string(joined.groupId)},
+                                           {"groupName", joined.groupName},
+                                           {"groupImage", joined.portrait},
+                                           {"groupType", std::to_string(joined.groupType)},
+                                           {"lastMsgId", std::to_string(lastMsgId)}});
+    auto body = base::Dictionary::create({{"eventId", "2"}, {"eventParam", base::Value(param)}});
+    ImConversations::Message message;
+    message.groupId = kSystemGroupId;
+    message.msgType = 11;
+    message.content = base::Json::write(base::Value(body)).value_or("{}");
+    message.createTime = time;
+    message.readerUid = joined.uid;
+    return message;
+}
+
 } // namespace peer

@@ -69,7 +69,7 @@ std::optional<std::string> ImGroups::answer(uint32_t cmd, const std::string& uid
     return ImGroupAnswers::roomCommand(*state_, cmd, asker, *data);
 }
 
-void ImGroups::setNow(int64_t seconds) {
+std::vector<ImGroups::Joining> ImGroups::setNow(int64_t seconds) {
     std::lock_guard lock(mutex_);
     // The sample users enter and leave the rooms as the clock passes them.
     for (const auto& step : ImRoomSamples::plan()) {
@@ -84,6 +84,19 @@ void ImGroups::setNow(int64_t seconds) {
         }
     }
     state_->now = seconds;
+    std::vector<Joining> joined;
+    auto& pending = state_->acceptances;
+    const auto end = pending.upper_bound(seconds);
+    for (auto it = pending.begin(); it != end; ++it) {
+        const auto [groupId, uid] = it->second;
+        auto* group = state_->group(groupId);
+        if (group == nullptr || State::member(*group, uid) || !group->applicants.erase(uid))
+            continue;
+        state_->admit(*group, uid);
+        joined.push_back({groupId, uid, group->name, group->portrait, group->groupType});
+    }
+    pending.erase(pending.begin(), end);
+    return joined;
 }
 
 void ImGroups::join(int32_t groupId, int64_t uid) {
@@ -91,14 +104,24 @@ void ImGroups::join(int32_t groupId, int64_t uid) {
     auto* group = state_->group(groupId);
     if (group == nullptr || State::member(*group, uid))
         return;
-    State::Member member;
+    state_->admit(*group, uid);
+}
+
+void ImGroups::State::admit(Group& group, int64_t uid) const {
+    Member member;
     member.userId = uid;
     member.userName = std::string(kNames[static_cast<size_t>(uid) % kNames.size()]) + std::to_string(uid);
     member.portrait = "p" + std::to_string(uid);
-    member.inTime = static_cast<int32_t>(state_->now);
-    member.loginTime = static_cast<int32_t>(state_->now);
-    member.lastReplyTime = static_cast<int32_t>(state_->now);
-    group->members.push_back(member);
+    member.inTime = static_cast<int32_t>(now);
+    member.loginTime = static_cast<int32_t>(now);
+    member.lastReplyTime = static_cast<int32_t>(now);
+    group.members.push_back(member);
+}
+
+bool ImGroups::isMember(int32_t groupId, int64_t uid) const {
+    std::lock_guard lock(mutex_);
+    auto* group = state_->group(groupId);
+    return group != nullptr && State::member(*group, uid) != nullptr;
 }
 
 std::vector<int64_t> ImGroups::membersOf(int32_t groupId) const {

@@ -40,6 +40,11 @@ public:
     static constexpr int32_t kOtherGroupId = 810002;
     // A forum group the sample account manages (owned by someone else).
     static constexpr int32_t kManagedGroupId = 810004;
+    // A forum group the sample account visits whose owner accepts every
+    // application kAcceptSeconds after it arrived, on the service's clock.
+    static constexpr int32_t kAcceptingGroupId = 810005;
+    static constexpr int64_t kAcceptingOwnerUid = 40004;
+    static constexpr int32_t kAcceptSeconds = 5;
     static constexpr int32_t kPersonalGroupType = 2;
     static constexpr int64_t kOwnerUid = 30001;
     static constexpr int64_t kManagerUid = 40001;
@@ -63,12 +68,22 @@ public:
     // `uid` ("" for a visitor); nothing for another command.
     std::optional<std::string> answer(uint32_t cmd, const std::string& uid, const std::string& requestJson);
 
-    // The rooms' clock, in seconds since 1970.
-    void setNow(int64_t seconds);
+    // Someone a group's owner took in.
+    struct Joining {
+        int32_t groupId = 0;
+        int64_t uid = 0;
+        std::string groupName;
+        std::string portrait;
+        int32_t groupType = 0;
+    };
+    // The rooms' clock, in seconds since 1970; the applications accepted by
+    // then join their groups and are returned, oldest first.
+    std::vector<Joining> setNow(int64_t seconds);
     // A new member joins the group, the most recent by every order.
     void join(int32_t groupId, int64_t uid);
     // The group's member ids in joining order; empty for none.
     std::vector<int64_t> membersOf(int32_t groupId) const;
+    bool isMember(int32_t groupId, int64_t uid) const;
     // Whether the group still exists.
     bool hasGroup(int32_t groupId) const;
     // The system-message ids a deletion (202004) named, per group.

@@ -87,6 +87,9 @@ struct ImGroups::State {
     int32_t nextGroupId = 820001;
     int32_t nextActivityId = 6001;
     int64_t now = 1419000000;
+    // Applications the owner accepts once the clock reaches the key:
+    // (group, applicant).
+    std::multimap<int64_t, std::pair<int32_t, int64_t>> acceptances;
     uint32_t roomDraw = 7;
 
     // The sample groups, activities and rooms.
@@ -94,6 +97,8 @@ struct ImGroups::State {
 
     Group* group(int32_t groupId);
     static Member* member(Group& group, int64_t uid);
+    // `uid` joins `group` now, the most recent by every order.
+    void admit(Group& group, int64_t uid) const;
     static bool isManager(const Group& group, int64_t uid);
     static base::Value groupInfo(const Group& group, bool full);
     static base::Value userInfo(const Member& member, bool withPermission);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "peer/im/ImConversations.h"
+#include "peer/im/ImGroups.h"
 
 #include <cstdint>
 #include <optional>
@@ -75,6 +76,10 @@ struct ImSamples {
     // activity: kinds 100, 102, 104, 124), then two join applications to the
     // group it owns (kind 1), the newest invited by the manager.
     static std::vector<ImConversations::Message> groupNews(int64_t time);
+
+    // The system event (kind 2) that tells `uid` it joined the group, for
+    // it alone: the group's name, picture, type and newest message id.
+    static ImConversations::Message joinedEvent(const ImGroups::Joining& joined, int64_t lastMsgId, int64_t time);
 
     // The read notice (type 22) the reading friend sends once `sent`, a
     // private message to them, arrived; nothing for other messages.

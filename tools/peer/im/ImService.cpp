@@ -405,7 +405,11 @@ int64_t ImService::deliverGroupNews() {
 
 void ImService::setNow(int64_t seconds) {
     state_->now = seconds;
-    state_->groups.setNow(seconds);
+    // The owners' acceptances arrive as system events before what the
+    // sample users write at the same time.
+    for (const auto& joined : state_->groups.setNow(seconds))
+        userWrites(ImSamples::joinedEvent(joined, state_->conversations.lastMsgId(joined.groupId, std::to_string(joined.uid)),
+                                               seconds));
     for (const auto& message : state_->conversations.due(seconds))
         userWrites(message);
 }

@@ -94,7 +94,9 @@ public:
     int64_t deliverGroupNews();
     // The peer's clock, in seconds since 1970 (ImSamples::kClockStart until
     // a test sets it): the sample users write what is due by then, each
-    // write pushed, and the chat rooms move on.
+    // write pushed, the chat rooms move on and the applications the groups'
+    // owners accepted by then take their applicants in, each told by a
+    // join event (ImSamples::joinedEvent) pushed to it alone.
     void setNow(int64_t seconds);
 
     // The next answer to `cmd` carries this error instead (in order, once
