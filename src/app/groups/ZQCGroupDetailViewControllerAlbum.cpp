@@ -11,6 +11,7 @@
 #include "app/items/ZQCIMGroupResultItems.h"
 #include "app/media/ZQCImageUploadModel.h"
 #include "app/media/ZQCImagePrefetch.h"
+#include "app/photos/ZQCPhotoBrowser.h"
 #include "app/utils/Resizing.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "mxp/core/MXPLog.h"
@@ -99,9 +100,12 @@ void ZQCGroupDetailViewController::animateHeaderHeight(double height, double del
 }
 
 void ZQCGroupDetailViewController::photoWallOnPhotoView(ZQCGroupDetailPhotoWall&, long index,
-                                                        const std::shared_ptr<ui::View>&) {
-    MXP_INFO("picture %@ of group %@: the picture viewer opens from the photos area, not built for this page yet",
-             std::to_string(index), groupId_);
+                                                        const std::shared_ptr<ui::View>& tile) {
+    if (index < 0 || static_cast<size_t>(index) >= images_.size())
+        return;
+    auto browser = ZQCPhotoBrowser::initWithPhotoURLs(images_, static_cast<uint64_t>(index), tile);
+    browser->setUseLoadingAnimation(false);
+    presentViewController(browser, true);
 }
 
 void ZQCGroupDetailViewController::photoWallOnPhotoEdit(ZQCGroupDetailPhotoWall&, long index) {

@@ -7,6 +7,7 @@
 #include "app/groups/ZQCGroupDetailBottomButton.h"
 #include "app/groups/ZQCGroupDetailGradeViewController.h"
 #include "app/groups/ZQCGroupDetailViewController.h"
+#include "app/photos/ZQCPhotoBrowser.h"
 
 #include "app/imtransport/ZQCIMSettings.h"
 #include "app/media/ZQCImageUploadModel.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,27 @@ TEST_F(GroupPageOverPeerTest, AlbumChangesSendTheAlbumWithoutTheHeadAndTheLastDe
     auto again = open(ImGroups::kBigGroupId);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->picIds(), (std::vector<std::string>{"g810001b"}));
+}
+
+TEST_F(GroupPageOverPeerTest, ATilesTapOpensTheViewerOnItsBigPicture) {
+    auto page = open(ImGroups::kBigGroupId);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->images().size(), 3u);
+    const auto settle = [] { zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(600)); };
+    // A slot past the pictures opens nothing.
+    page->photoWallOnPhotoView(*page->photoWall(), 3, page->photoWall());
+    settle();
+    EXPECT_FALSE(navigation_->presentedViewController());
+
+    page->photoWallOnPhotoView(*page->photoWall(), 2, page->photoWall());
+    settle();
+    auto browser = std::dynamic_pointer_cast<ZQCPhotoBrowser>(navigation_->presentedViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->getInitialImageIndex(), 2);
+    EXPECT_FALSE(browser->useLoadingAnimation());
+    browser.reset();
+    navigation_->dismissViewController(false);
+    settle();
 }
 
 TEST_F(GroupPageOverPeerTest, AnAddedPictureTheServerRefusesLeavesTheAlbumWhateverTheError) {
