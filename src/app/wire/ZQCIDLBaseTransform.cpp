@@ -5,6 +5,7 @@
 #include "app/wire/ZQCIDLReplyMapping.h"
 #include "app/wire/ZQCWireSchema.h"
 
+#include <google/protobuf/arena.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
@@ -15,9 +16,21 @@ namespace {
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 
-std::unique_ptr<Message> parseReply(const ZQCWireSchema& schema, const google::protobuf::Descriptor& type,
-                                    std::span<const uint8_t> data) {
-    auto message = schema.newMessage(type);
+// A reply's message lives on an arena for its one read: its parse takes its
+// fields from a few blocks instead of one heap block each, and the whole
+// message goes with the arena at once. Blocks stay below the heap's mmap
+// threshold, so a reply's are reused from one reply to the next.
+google::protobuf::ArenaOptions replyArenaOptions() {
+    google::protobuf::ArenaOptions options;
+    options.start_block_size = 4 * 1024;
+    options.max_block_size = 64 * 1024;
+    return options;
+}
+
+// The reply in `data`, owned by `arena`; null when the bytes do not parse.
+const Message* parseReply(const ZQCWireSchema& schema, const google::protobuf::Descriptor& type,
+                          std::span<const uint8_t> data, google::protobuf::Arena& arena) {
+    Message* message = schema.newMessage(type, arena);
     if (!message->ParsePartialFromArray(data.data(), static_cast<int>(data.size())))
         return nullptr;
     return message;
@@ -38,8 +51,9 @@ std::shared_ptr<base::Dictionary> ZQCIDLBaseTransform::getMessageWithData(std::s
         return nullptr;
     if (row_.variant == Variant::Push)
         return pushNotice(data);
-    auto message = parseReply(schema_, *row_.reply, data);
-    if (!message)
+    google::protobuf::Arena arena(replyArenaOptions());
+    const Message* message = parseReply(schema_, *row_.reply, data, arena);
+    if (message == nullptr)
         return nullptr;
     std::shared_ptr<ZQCBaseItem> item;
     if (row_.itemClass != nullptr && row_.variant != Variant::NoItem) {
@@ -53,8 +67,9 @@ std::shared_ptr<base::Dictionary> ZQCIDLBaseTransform::getMessageWithData(std::s
 }
 
 std::shared_ptr<base::Dictionary> ZQCIDLBaseTransform::pushNotice(std::span<const uint8_t> data) const {
-    auto message = parseReply(schema_, *row_.reply, data);
-    if (!message)
+    google::protobuf::Arena arena(replyArenaOptions());
+    const Message* message = parseReply(schema_, *row_.reply, data, arena);
+    if (message == nullptr)
         return nullptr;
     auto result = base::Dictionary::create();
     const auto& reflection = *message->GetReflection();

@@ -205,9 +205,11 @@ base::Value repeatedValue(const Message& message, const FieldDescriptor& field, 
     return base::Value(array);
 }
 
+// `keeper` is the item as a ZQCAbsenceKeeping, null when it is none: cast
+// once per item by the caller, not once per absent field.
 void setFiledValueWithMessage(const Message& message, const FieldDescriptor& field,
                               const std::optional<std::string>& elementClass, ZQCBaseItem& item,
-                              const ZQCClassHelper::Property& property,
+                              const ZQCAbsenceKeeping* keeper, const ZQCClassHelper::Property& property,
                               const base::ClassInfo* knownElementClass = nullptr) {
     if (isSecretField(field))
         return;
@@ -228,11 +230,9 @@ void setFiledValueWithMessage(const Message& message, const FieldDescriptor& fie
             value = base::Value(getDicWithMessage(message.GetReflection()->GetMessage(message, &field)));
         }
     } else {
-        if (!message.GetReflection()->HasField(message, &field)) {
-            const auto* keeper = dynamic_cast<const ZQCAbsenceKeeping*>(&item);
-            if (keeper && keeper->keepsAbsence(property.info->name))
-                return;
-        }
+        if (keeper != nullptr && !message.GetReflection()->HasField(message, &field) &&
+            keeper->keepsAbsence(property.info->name))
+            return;
         const Target target = targetOfProperty(property);
         if (target == Target::Text && field.cpp_type() == FieldDescriptor::CPPTYPE_STRING &&
             field.type() != FieldDescriptor::TYPE_BYTES) {
@@ -256,7 +256,7 @@ void setFiledValueWithMessage(const Message& message, const FieldDescriptor& fie
         property.info->set(item, value);
 }
 
-void setItemValue(const Message& message, ZQCBaseItem& item, std::string_view path,
+void setItemValue(const Message& message, ZQCBaseItem& item, const ZQCAbsenceKeeping* keeper, std::string_view path,
                   const std::optional<std::string>& elementClass, const ZQCClassHelper::Property& property) {
     const Message* current = &message;
     while (!path.empty()) {
@@ -266,7 +266,7 @@ void setItemValue(const Message& message, ZQCBaseItem& item, std::string_view pa
         if (field == nullptr)
             return;
         if (slash == std::string_view::npos) {
-            setFiledValueWithMessage(*current, *field, elementClass, item, property);
+            setFiledValueWithMessage(*current, *field, elementClass, item, keeper, property);
             return;
         }
         path.remove_prefix(slash + 1);
@@ -287,6 +287,7 @@ void setItemValue(const Message& message, ZQCBaseItem& item, std::string_view pa
 
 // The walk setItemValue makes, with the fields found once in the plan.
 void fillByPlan(const Message& message, ZQCBaseItem& item, const ZQCIDLReplyPlan& plan) {
+    const auto* keeper = dynamic_cast<const ZQCAbsenceKeeping*>(&item);
     for (const ZQCIDLReplyPlan::Step& step : plan.steps) {
         const Message* current = &message;
         bool reached = true;
@@ -304,7 +305,7 @@ void fillByPlan(const Message& message, ZQCBaseItem& item, const ZQCIDLReplyPlan
             }
         }
         if (reached)
-            setFiledValueWithMessage(*current, *step.fields.back(), step.elementClass, item, *step.property,
+            setFiledValueWithMessage(*current, *step.fields.back(), step.elementClass, item, keeper, *step.property,
                                      step.elementItemClass);
     }
 }
@@ -354,6 +355,7 @@ void parseSubData(const Message& message, ZQCBaseItem& item) {
             return;
         }
     }
+    const auto* keeper = dynamic_cast<const ZQCAbsenceKeeping*>(&item);
     const base::ClassInfo& itemBase = ZQCBaseItem::staticClassInfo();
     for (const base::ClassInfo* cls = &item.classInfo(); cls != nullptr && cls != &itemBase; cls = cls->superclass()) {
         auto table = ZQCClassHelper::sharedInstance().propertyList(cls);
@@ -361,7 +363,7 @@ void parseSubData(const Message& message, ZQCBaseItem& item) {
             const auto path = item.getPahtForDataMapWithKey(name);
             if (!path)
                 continue;
-            setItemValue(message, item, *path, item.mappingRuleWithKey(name), property);
+            setItemValue(message, item, keeper, *path, item.mappingRuleWithKey(name), property);
         }
     }
     item.handleDataAfterParse();

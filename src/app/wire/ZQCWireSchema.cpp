@@ -38,3 +38,8 @@ const google::protobuf::Descriptor* ZQCWireSchema::findMessage(std::string_view 
 std::unique_ptr<google::protobuf::Message> ZQCWireSchema::newMessage(const google::protobuf::Descriptor& type) const {
     return std::unique_ptr<google::protobuf::Message>(factory_->GetPrototype(&type)->New());
 }
+
+google::protobuf::Message* ZQCWireSchema::newMessage(const google::protobuf::Descriptor& type,
+                                                     google::protobuf::Arena& arena) const {
+    return factory_->GetPrototype(&type)->New(&arena);
+}

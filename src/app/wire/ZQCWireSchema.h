@@ -6,6 +6,7 @@
 #include <string_view>
 
 namespace google::protobuf {
+class Arena;
 class Descriptor;
 class DescriptorPool;
 class DynamicMessageFactory;
@@ -32,6 +33,9 @@ public:
     const google::protobuf::Descriptor* findMessage(std::string_view fullName) const;
     // A new empty message of a type of this schema.
     std::unique_ptr<google::protobuf::Message> newMessage(const google::protobuf::Descriptor& type) const;
+    // The same on `arena`, which owns it and releases it whole.
+    google::protobuf::Message* newMessage(const google::protobuf::Descriptor& type,
+                                          google::protobuf::Arena& arena) const;
 
 private:
     std::unique_ptr<google::protobuf::DescriptorPool> pool_;
