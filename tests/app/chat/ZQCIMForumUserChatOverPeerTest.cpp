@@ -67,17 +67,7 @@ protected:
     }
 
     // The "data" of every request of `cmd` the peer read, in order.
-    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const {
-        std::vector<std::shared_ptr<base::Dictionary>> found;
-        for (const auto& received : im_->received()) {
-            if (received.cmd != cmd)
-                continue;
-            const base::Value body = base::Json::parse(received.json);
-            auto request = body.dictionary();
-            found.push_back(request ? request->lookup("data").dictionary() : nullptr);
-        }
-        return found;
-    }
+    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const { return imtest::requestsData(*im_, cmd); }
     // A finger on the view's middle, then the switch's animation.
     void tap(const ui::View& view) {
         const auto frame = view.convertRectToView(view.bounds(), nullptr);

@@ -190,17 +190,7 @@ protected:
         return item && item->sendingStatus != ZQCIMMsgItem::kStatusSending ? item : nullptr;
     }
     // The request data the peer read for `cmd`, in order.
-    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const {
-        std::vector<std::shared_ptr<base::Dictionary>> found;
-        for (const auto& received : im_->received()) {
-            if (received.cmd != cmd)
-                continue;
-            const base::Value body = base::Json::parse(received.json);
-            auto request = body.dictionary();
-            found.push_back(request ? request->lookup("data").dictionary() : nullptr);
-        }
-        return found;
-    }
+    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const { return imtest::requestsData(*im_, cmd); }
     std::string storedState(const std::string& peerId, const ZQCIMMsgItem& item) const {
         return db_->text("zq_usermsg_" + peerId, zqtest::dict({{"recordId", item.recordId.value_or("")}}), "msg_state");
     }

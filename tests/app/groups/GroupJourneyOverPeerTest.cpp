@@ -196,17 +196,7 @@ protected:
         return page;
     }
     // The "data" of every request of `cmd` the peer read, in order.
-    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const {
-        std::vector<std::shared_ptr<base::Dictionary>> found;
-        for (const auto& request : im_->received()) {
-            if (request.cmd != cmd)
-                continue;
-            const auto body = MXPExtension::JSONValue(request.json);
-            auto envelope = body.dictionary();
-            found.push_back(envelope ? envelope->lookup("data").dictionary() : nullptr);
-        }
-        return found;
-    }
+    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const { return imtest::requestsData(*im_, cmd); }
     static std::string textOf(const base::Value& value) {
         return value.isString() ? value.stringOr() : std::to_string(value.int64Value());
     }

@@ -136,17 +136,7 @@ protected:
         return store_->text("zq_group_news", base::Dictionary::create({{"notice_id", noticeId}}), column);
     }
     // The "data" of every request of `cmd` the peer read, in order.
-    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const {
-        std::vector<std::shared_ptr<base::Dictionary>> found;
-        for (const auto& request : im_->received()) {
-            if (request.cmd != cmd)
-                continue;
-            const auto body = MXPExtension::JSONValue(request.json);
-            auto envelope = body.dictionary();
-            found.push_back(envelope ? envelope->lookup("data").dictionary() : nullptr);
-        }
-        return found;
-    }
+    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const { return imtest::requestsData(*im_, cmd); }
     // A text or number of the protobuf JSON form, as text.
     static std::string textOf(const base::Value& value) {
         return value.isString() ? value.stringOr() : std::to_string(value.int64Value());

@@ -44,17 +44,7 @@ protected:
     }
 
     // The request dictionaries ("data") the peer read for `cmd`, in order.
-    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const {
-        std::vector<std::shared_ptr<base::Dictionary>> found;
-        for (const auto& request : im_->received()) {
-            if (request.cmd != cmd)
-                continue;
-            const auto body = MXPExtension::JSONValue(request.json);
-            const auto dictionary = body.dictionary();
-            found.push_back(dictionary ? dictionary->lookup("data").dictionary() : nullptr);
-        }
-        return found;
-    }
+    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const { return imtest::requestsData(*im_, cmd); }
     // A number of the protobuf JSON form, which writes 64-bit ones as texts.
     static std::string numberText(const base::Value& value) {
         return value.isString() ? value.stringOr() : std::to_string(value.int64Value());

@@ -110,17 +110,7 @@ protected:
             [&] { return navigation_->viewControllers().size() == 1 && !navigation_->isTransitioning(); }));
     }
     // The request dictionaries ("data") the peer read for `cmd`, in order.
-    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const {
-        std::vector<std::shared_ptr<base::Dictionary>> found;
-        for (const auto& request : im_->received()) {
-            if (request.cmd != cmd)
-                continue;
-            const auto body = MXPExtension::JSONValue(request.json);
-            const auto dictionary = body.dictionary();
-            found.push_back(dictionary ? dictionary->lookup("data").dictionary() : nullptr);
-        }
-        return found;
-    }
+    std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const { return imtest::requestsData(*im_, cmd); }
     // Waits for the page's pending album change to be answered.
     static bool answered(ZQCGroupDetailViewController& page) {
         return zqtest::runUntil([&] { return page.changeType() == ZQCGroupDetailViewController::kNoChange; });

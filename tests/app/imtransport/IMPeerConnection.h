@@ -18,11 +18,13 @@
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "app/wire/ZQCMsgCipher.h"
 
+#include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace imtest {
 
@@ -86,6 +88,20 @@ inline bool signInAsCurrent(const std::string& uid) {
     condition.set("UID", uid);
     db->db()->updateRowInLogin(values, condition);
     return true;
+}
+
+// The "data" of every request of `cmd` the peer read, in order (null for a
+// request without one).
+inline std::vector<std::shared_ptr<base::Dictionary>> requestsData(const peer::ImService& im, uint32_t cmd) {
+    std::vector<std::shared_ptr<base::Dictionary>> found;
+    for (const auto& received : im.received()) {
+        if (received.cmd != cmd)
+            continue;
+        const base::Value body = base::Json::parse(received.json);
+        auto request = body.dictionary();
+        found.push_back(request ? request->lookup("data").dictionary() : nullptr);
+    }
+    return found;
 }
 
 } // namespace imtest
