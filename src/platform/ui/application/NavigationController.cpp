@@ -7,6 +7,7 @@
 #include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/application/NavigationControllerDelegate.h"
 #include "platform/ui/application/NavigationItem.h"
+#include "platform/ui/application/TransitionCoordinator.h"
 #include "platform/ui/view/PanGestureRecognizer.h"
 #include "platform/ui/animation/Transition.h"
 #include "platform/ui/view/View.h"
@@ -214,6 +215,8 @@ void NavigationController::changeStack(std::vector<std::shared_ptr<ViewControlle
     }
 
     transitioning_ = true;
+    auto coordinator = TransitionCoordinator::create(animated, false, TransitionDuration::kNavigation);
+    transitionCoordinator_ = coordinator;
     if (oldTop)
         oldTop->movingFromParent_ = contains(leaving, oldTop);
     if (newTop)
@@ -239,7 +242,9 @@ void NavigationController::changeStack(std::vector<std::shared_ptr<ViewControlle
     if (oldTop && oldTop->isViewLoaded())
         moves.push_back(TransitionMove::out(oldTop->viewIfLoaded(), {-shift, 0}));
 
-    runTransition(animated, TransitionDuration::kNavigation, moves, [self, oldTop, newTop, animated, finishMoves] {
+    coordinator->playAlongside(TransitionDuration::kNavigation);
+    runTransition(animated, TransitionDuration::kNavigation, moves,
+                  [self, oldTop, newTop, animated, finishMoves, coordinator] {
         if (oldTop && oldTop->isViewLoaded() && oldTop != self->topViewController())
             oldTop->viewIfLoaded()->removeFromSuperview();
         if (oldTop)
@@ -254,7 +259,14 @@ void NavigationController::changeStack(std::vector<std::shared_ptr<ViewControlle
         self->transitioning_ = false;
         if (auto delegate = self->delegate_.lock(); delegate && newTop)
             delegate->navigationControllerDidShow(*self, *newTop, animated);
+        self->endCoordinator(coordinator);
     });
+}
+
+void NavigationController::endCoordinator(const std::shared_ptr<TransitionCoordinator>& coordinator) {
+    if (transitionCoordinator_ == coordinator)
+        transitionCoordinator_.reset();
+    coordinator->finish();
 }
 
 } // namespace ui

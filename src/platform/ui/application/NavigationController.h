@@ -11,6 +11,7 @@ class GestureRecognizer;
 class NavigationBar;
 class NavigationControllerDelegate;
 class PanGestureRecognizer;
+class TransitionCoordinator;
 
 // A stack of screens under a navigation bar; the top one is shown.
 //
@@ -33,6 +34,9 @@ class PanGestureRecognizer;
 // the width or with a rightward flick, and otherwise puts the screen back.
 // Its default delegate lets it begin only with two screens or more and no
 // transition running; a delegate of the caller's own replaces that rule.
+//
+// Each transition on screen has a TransitionCoordinator, which the screens
+// it moves find through transitionCoordinator() from their will-calls on.
 class NavigationController : public ViewController {
 public:
     static constexpr double kEdgeWidth = 20;
@@ -96,6 +100,9 @@ private:
     void handlePopGesture(PanGestureRecognizer& recognizer);
     void beginInteractivePop();
     void endInteractivePop(bool complete, double remaining);
+    // The transition is over: the screens no longer see the coordinator and
+    // its completions run.
+    void endCoordinator(const std::shared_ptr<TransitionCoordinator>& coordinator);
 
     std::shared_ptr<NavigationBar> navigationBar_;
     std::shared_ptr<EdgePan> popGesture_;

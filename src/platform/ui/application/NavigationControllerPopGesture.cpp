@@ -2,6 +2,7 @@
 
 #include "platform/ui/view/GestureRecognizerDelegate.h"
 #include "platform/ui/application/NavigationControllerDelegate.h"
+#include "platform/ui/application/TransitionCoordinator.h"
 #include "platform/ui/view/PanGestureRecognizer.h"
 #include "platform/ui/animation/Transition.h"
 #include "platform/ui/view/View.h"
@@ -93,6 +94,7 @@ void NavigationController::beginInteractivePop() {
     auto leaving = topViewController();
     auto coming = viewControllers()[viewControllers().size() - 2];
     transitioning_ = true;
+    transitionCoordinator_ = TransitionCoordinator::create(true, true, TransitionDuration::kNavigation);
     poppingInteractively_ = leaving;
     leaving->willMoveToParentViewController(nullptr);
     children_.pop_back();
@@ -109,7 +111,9 @@ void NavigationController::endInteractivePop(bool complete, double remaining) {
     auto self = std::static_pointer_cast<NavigationController>(sharedController());
     auto leaving = poppingInteractively_;
     auto coming = topViewController();
+    auto coordinator = transitionCoordinator_;
     if (!complete) {
+        coordinator->cancel();
         // Given up: the screen that was leaving comes back.
         children_.push_back(leaving);
         updateBarItems();
@@ -123,7 +127,8 @@ void NavigationController::endInteractivePop(bool complete, double remaining) {
         Rect place = contentFrame();
         moves.push_back({view, view->frame(), complete ? place.offsetBy(place.width(), 0) : place});
     }
-    runTransition(true, remaining, moves, [self, leaving, coming, complete] {
+    coordinator->playAlongside(remaining);
+    runTransition(true, remaining, moves, [self, leaving, coming, complete, coordinator] {
         self->poppingInteractively_.reset();
         auto gone = complete ? leaving : coming;
         auto shown = complete ? coming : leaving;
@@ -140,6 +145,7 @@ void NavigationController::endInteractivePop(bool complete, double remaining) {
         self->layoutChildViews();
         if (auto delegate = self->delegate_.lock(); delegate && complete)
             delegate->navigationControllerDidShow(*self, *coming, true);
+        self->endCoordinator(coordinator);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/application/TabBarController.h"
 #include "platform/ui/application/TabBarItem.h"
+#include "platform/ui/application/TransitionCoordinator.h"
 #include "platform/ui/view/View.h"
 
 #include <algorithm>
@@ -18,6 +19,13 @@ std::shared_ptr<ViewController> ViewController::create() {
 }
 
 ViewController::~ViewController() = default;
+
+std::shared_ptr<TransitionCoordinator> ViewController::transitionCoordinator() const {
+    if (transitionCoordinator_)
+        return transitionCoordinator_;
+    auto parent = parent_.lock();
+    return parent ? parent->transitionCoordinator() : nullptr;
+}
 
 std::shared_ptr<View> ViewController::view() {
     loadViewIfNeeded();

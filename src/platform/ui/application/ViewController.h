@@ -14,6 +14,7 @@ class NavigationController;
 class NavigationItem;
 class TabBarController;
 class TabBarItem;
+class TransitionCoordinator;
 class View;
 
 // Where a screen is in its appearance cycle.
@@ -82,6 +83,9 @@ public:
     bool isMovingFromParentViewController() const { return movingFromParent_; }
     bool isBeingPresented() const { return beingPresented_; }
     bool isBeingDismissed() const { return beingDismissed_; }
+    // The navigation transition that moves this screen or one of its
+    // containers, from the will-calls until it is over; null otherwise.
+    std::shared_ptr<TransitionCoordinator> transitionCoordinator() const;
 
     // Children. Adding sends willMoveToParentViewController(this); the
     // container sends didMoveToParentViewController(this) when the child is
@@ -165,6 +169,8 @@ private:
     bool movingFromParent_ = false;
     bool beingPresented_ = false;
     bool beingDismissed_ = false;
+    // Set on the container running the transition.
+    std::shared_ptr<TransitionCoordinator> transitionCoordinator_;
 
     std::vector<std::shared_ptr<ViewController>> children_;
     std::weak_ptr<ViewController> parent_;

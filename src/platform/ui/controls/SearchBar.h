@@ -79,6 +79,9 @@ public:
     // Editing: the field takes the focus when the delegate agrees, and the
     // bar answers for it.
     bool isEditing() const { return searchField_->isEditing(); }
+    // The field's: shown over the keyboard while the bar edits.
+    const std::shared_ptr<View>& inputAccessoryView() const { return searchField_->inputAccessoryView(); }
+    void setInputAccessoryView(std::shared_ptr<View> view) { searchField_->setInputAccessoryView(std::move(view)); }
     bool canBecomeFirstResponder() const override { return searchField_->canBecomeFirstResponder(); }
     bool becomeFirstResponder() override { return searchField_->becomeFirstResponder(); }
     bool resignFirstResponder() override { return searchField_->resignFirstResponder(); }

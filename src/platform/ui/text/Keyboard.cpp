@@ -1,5 +1,6 @@
 #include "platform/ui/text/Keyboard.h"
 
+#include "platform/ui/animation/ViewAnimation.h"
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/text/TextInput.h"
 #include "platform/ui/view/View.h"
@@ -22,6 +23,7 @@ double keyboardHeight(const Screen& screen) {
 
 Keyboard::~Keyboard() {
     base::RunLoop::main().cancelPerforms(animationKey());
+    emptyContainer();
 }
 
 base::PerformKey Keyboard::animationKey() const {
@@ -47,6 +49,45 @@ Rect Keyboard::frameIn(const base::Notification& notification, std::string_view 
 
 std::shared_ptr<View> Keyboard::input() const {
     return input_.lock();
+}
+
+const std::shared_ptr<View>& Keyboard::containerView() {
+    if (!container_)
+        container_ = View::create(frame());
+    return container_;
+}
+
+void Keyboard::placeAccessory() {
+    auto* editing = editingInput();
+    auto accessory = editing ? editing->inputAccessoryView() : nullptr;
+    const auto& container = containerView();
+    // The keyboard's own moves are not part of the caller's animation.
+    ViewAnimation::performWithoutAnimation([&] {
+        const auto subviews = container->subviews();
+        for (const auto& view : subviews) {
+            if (view != accessory)
+                view->removeFromSuperview();
+        }
+        const Rect keys = shownFrame();
+        const double height = accessory ? accessory->frame().height() : 0;
+        container->setFrame(Rect(keys.x(), keys.y() - height, keys.width(), keys.height() + height));
+        if (!accessory)
+            return;
+        accessory->setFrame(Rect(0, 0, keys.width(), height));
+        if (accessory->superview() != container)
+            container->addSubview(accessory);
+    });
+}
+
+void Keyboard::emptyContainer() {
+    if (!container_)
+        return;
+    ViewAnimation::performWithoutAnimation([&] {
+        const auto subviews = container_->subviews();
+        for (const auto& view : subviews)
+            view->removeFromSuperview();
+        container_->setFrame(hiddenFrame());
+    });
 }
 
 TextInput* Keyboard::editingInput() const {
@@ -95,6 +136,7 @@ bool Keyboard::commitMarkedText(std::string_view candidate) {
 
 void Keyboard::inputDidBeginEditing(const std::shared_ptr<View>& input) {
     input_ = input;
+    placeAccessory();
     show();
 }
 
@@ -130,8 +172,10 @@ void Keyboard::show() {
 }
 
 void Keyboard::hide() {
-    if (visible_)
-        move(false);
+    if (!visible_)
+        return;
+    emptyContainer();
+    move(false);
 }
 
 void Keyboard::move(bool showing) {

@@ -70,6 +70,8 @@ public:
 
     // The input being edited, if any.
     std::shared_ptr<View> input() const;
+    // Made on first use; it stands where the keyboard is.
+    const std::shared_ptr<View>& containerView();
 
     // Keys. Each goes through the input's should-change question once and
     // answers whether the text changed (false without an input).
@@ -119,8 +121,13 @@ private:
     void hide();
     // Moves between the frames and posts the notifications.
     void move(bool showing);
+    // The editing input's accessory view into the container, over the keys;
+    // any other out of it.
+    void placeAccessory();
+    void emptyContainer();
 
     std::weak_ptr<View> input_;
+    std::shared_ptr<View> container_;
     bool visible_ = false;
     int focusChanges_ = 0;
 };

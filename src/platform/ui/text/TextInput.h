@@ -77,6 +77,12 @@ public:
 
     bool isEditing() const { return editing_; }
 
+    // A view shown over the keyboard while this input edits: the keyboard
+    // puts it in its container view as editing starts (Keyboard). One set
+    // while editing shows from the next start.
+    const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
+    void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
+
     // User edits, as the keyboard and an input method make them; each
     // answers whether the text changed.
     //
@@ -134,6 +140,7 @@ private:
     std::optional<base::Utf16Range> marked_;
     TextInputTraits traits_;
     bool editing_ = false;
+    std::shared_ptr<View> inputAccessoryView_;
 };
 
 } // namespace ui

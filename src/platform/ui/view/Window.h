@@ -23,6 +23,9 @@ public:
     // Posted, with the window as the object, after a layout pass the run
     // loop ran for it (the screen has changed).
     static constexpr const char* kDidLayoutNotification = "ZQWindowDidLayoutNotification";
+    // Posted, with the window as the object, when a window has become the
+    // key window (after its becomeKeyWindow()).
+    static constexpr const char* kDidBecomeKeyNotification = "UIWindowDidBecomeKeyNotification";
 
     // Screen-sized.
     static std::shared_ptr<Window> create();

@@ -2,6 +2,8 @@
 
 #include "platform/ui/view/Window.h"
 
+#include "platform/base/NotificationCenter.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -55,8 +57,10 @@ void WindowList::setKeyWindow(const std::shared_ptr<Window>& window) {
     key_ = window;
     if (previous)
         previous->resignKeyWindow();
-    if (window)
-        window->becomeKeyWindow();
+    if (!window)
+        return;
+    window->becomeKeyWindow();
+    base::NotificationCenter::defaultCenter().post(Window::kDidBecomeKeyNotification, window);
 }
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/NavigationControllerDelegate.h"
 #include "platform/ui/application/NavigationItem.h"
+#include "platform/ui/application/TransitionCoordinator.h"
 #include "platform/ui/view/PanGestureRecognizer.h"
 #include "platform/ui/animation/Transition.h"
 #include "platform/ui/view/View.h"
@@ -325,6 +326,106 @@ TEST_F(InteractivePopTest, SwipeAwayFromTheEdgeOrSwitchedOffDoesNothing) {
     time_.advance(1);
     EXPECT_EQ(nav_->viewControllers(), (Controllers{a_, b_}));
     EXPECT_EQ(journal_->take(), Entries{});
+}
+
+// A screen that joins the transition taking it away: a view of its own
+// slides 100 points along, and the journal hears how the transition ended.
+class AlongsideController : public ui::ViewController {
+public:
+    static std::shared_ptr<AlongsideController> create(std::shared_ptr<Journal> journal) {
+        auto controller = std::shared_ptr<AlongsideController>(new AlongsideController);
+        controller->journal_ = std::move(journal);
+        controller->view();
+        return controller;
+    }
+
+    void viewWillDisappear(bool) override {
+        coordinator = transitionCoordinator();
+        if (!coordinator)
+            return;
+        journal_->add(std::string("joins") + (coordinator->isAnimated() ? " animated" : "") +
+                      (coordinator->isInteractive() ? " interactive" : ""));
+        coordinator->animateAlongsideTransition(
+            [this](const ui::TransitionCoordinator&) { rider->setFrame(rider->frame().offsetBy(100, 0)); },
+            [this](const ui::TransitionCoordinator& transition) {
+                journal_->add(transition.isCancelled() ? "cancelled" : "completed");
+                if (transitionCoordinator())
+                    journal_->add("still coordinated");
+            });
+    }
+    void viewDidDisappear(bool) override { journal_->add("didDisappear"); }
+
+    std::shared_ptr<ui::View> rider = ui::View::create(ui::Rect(0, 0, 100, 10));
+    std::shared_ptr<ui::TransitionCoordinator> coordinator;
+
+private:
+    AlongsideController() = default;
+    std::shared_ptr<Journal> journal_;
+};
+
+class TransitionCoordinatorTest : public NavigationControllerTest {
+protected:
+    TransitionCoordinatorTest() {
+        nav_->setDelegate({});
+        nav_->pushViewController(b_, false);
+        journal_->take();
+    }
+    // The rider's left edge as shown (it is 100 wide).
+    double riderShownX() const { return std::get<ui::Point>(zqtest::shown(*b_->rider, "position")).x - 50; }
+
+    std::shared_ptr<AlongsideController> b_ = AlongsideController::create(journal_);
+};
+
+TEST_F(TransitionCoordinatorTest, AnimationsRunWithAPopAndCompletionsAfterIt) {
+    nav_->popViewController(true);
+    ASSERT_TRUE(b_->coordinator);
+    // Every screen of the controller sees the one transition.
+    EXPECT_EQ(a_->transitionCoordinator(), b_->coordinator);
+    EXPECT_EQ(b_->rider->frame().x(), 100) << "the model moves at once";
+    time_.advance(ui::TransitionDuration::kNavigation / 2);
+    EXPECT_NEAR(riderShownX(), 50, 1);
+    EXPECT_EQ(journal_->take(), (Entries{"joins animated", "A.willAppear animated"}));
+    EXPECT_FALSE(b_->coordinator->animateAlongsideTransition([](const auto&) {}, {})) << "already under way";
+
+    time_.advance(ui::TransitionDuration::kNavigation / 2);
+    EXPECT_EQ(riderShownX(), 100);
+    EXPECT_EQ(journal_->take(), (Entries{"didDisappear", "A.didAppear animated", "completed"}));
+    EXPECT_EQ(a_->transitionCoordinator(), nullptr);
+    EXPECT_FALSE(b_->coordinator->animateAlongsideTransition({}, [](const auto&) {})) << "over";
+}
+
+TEST_F(TransitionCoordinatorTest, APopWithoutAnimationMovesAndCompletesAtOnce) {
+    nav_->popViewController(false);
+    EXPECT_EQ(b_->rider->frame().x(), 100);
+    EXPECT_EQ(riderShownX(), 100);
+    EXPECT_EQ(journal_->take(), (Entries{"joins", "A.willAppear", "didDisappear", "A.didAppear", "completed"}));
+}
+
+TEST_F(TransitionCoordinatorTest, AnInteractivePopMovesAlongOnlyWhenItCompletes) {
+    touches_.drag({5, 500}, {100, 500}, 10, 1.0);
+    EXPECT_EQ(b_->rider->frame().x(), 0) << "given up: nothing moves";
+    time_.advance(ui::TransitionDuration::kNavigation);
+    EXPECT_EQ(b_->rider->frame().x(), 0);
+    EXPECT_EQ(nav_->topViewController(), b_);
+    EXPECT_EQ(journal_->take(), (Entries{"joins animated interactive", "A.willAppear animated", "A.willDisappear animated",
+                                         "A.didDisappear animated", "cancelled"}));
+
+    touches_.drag({5, 500}, {600, 500});
+    EXPECT_EQ(b_->rider->frame().x(), 100);
+    time_.advance(ui::TransitionDuration::kNavigation);
+    EXPECT_EQ(riderShownX(), 100);
+    EXPECT_EQ(nav_->topViewController(), a_);
+    EXPECT_EQ(journal_->take(), (Entries{"joins animated interactive", "A.willAppear animated", "didDisappear",
+                                         "A.didAppear animated", "completed"}));
+}
+
+TEST_F(TransitionCoordinatorTest, OnlyNavigationTransitionsHaveOne) {
+    EXPECT_EQ(b_->transitionCoordinator(), nullptr) << "none at rest";
+    auto presented = loaded("P");
+    nav_->presentViewController(presented, true);
+    EXPECT_EQ(b_->coordinator, nullptr);
+    EXPECT_EQ(presented->transitionCoordinator(), nullptr);
+    time_.advance(1);
 }
 
 } // namespace

@@ -143,6 +143,48 @@ TEST_F(KeyboardTest, KeysGoToTheInputBeingEdited) {
     EXPECT_EQ(second_->text(), "a\nb");
 }
 
+// The editing input's accessory view sits in the keyboard's container along
+// the top of the keys; the container empties as the keyboard goes down, and
+// an input without one leaves it empty.
+TEST_F(KeyboardTest, HoldsTheEditingInputsAccessoryViewOverTheKeys) {
+    auto accessory = ui::View::create(Rect(0, 0, 10, 44));
+    first_->setInputAccessoryView(accessory);
+    const auto& container = keyboard().containerView();
+    EXPECT_EQ(container->frame(), Rect(0, 1024, 768, 264)) << "down";
+
+    ASSERT_TRUE(first_->becomeFirstResponder());
+    EXPECT_EQ(accessory->superview(), container);
+    EXPECT_EQ(container->frame(), Rect(0, 716, 768, 308));
+    EXPECT_EQ(accessory->frame(), Rect(0, 0, 768, 44));
+    EXPECT_EQ(container->window(), nullptr);
+
+    // Focus moving straight on swaps what the container holds.
+    ASSERT_TRUE(second_->becomeFirstResponder());
+    EXPECT_EQ(accessory->superview(), nullptr);
+    EXPECT_TRUE(container->subviews().empty());
+    EXPECT_EQ(container->frame(), Rect(0, 760, 768, 264));
+    ASSERT_TRUE(first_->becomeFirstResponder());
+    EXPECT_EQ(accessory->superview(), container);
+
+    // An empty accessory view still shows that the keyboard is up for it;
+    // a container the caller moved comes back with the next start.
+    auto empty = ui::View::create();
+    second_->setInputAccessoryView(empty);
+    ASSERT_TRUE(second_->becomeFirstResponder());
+    EXPECT_EQ(empty->superview(), container);
+    container->setFrame(container->frame().offsetBy(768, 0));
+    ASSERT_TRUE(second_->resignFirstResponder());
+    EXPECT_EQ(empty->superview(), nullptr);
+    EXPECT_EQ(container->frame(), Rect(0, 1024, 768, 264));
+    ASSERT_TRUE(second_->becomeFirstResponder());
+    EXPECT_EQ(container->frame(), Rect(0, 760, 768, 264));
+
+    // An input that leaves its window while editing takes it out too.
+    second_->removeFromSuperview();
+    EXPECT_FALSE(keyboard().isVisible());
+    EXPECT_EQ(empty->superview(), nullptr);
+}
+
 TEST(KeyboardFrame, FollowsTheScreen) {
     struct Case {
         const char* name;

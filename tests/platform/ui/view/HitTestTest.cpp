@@ -1,5 +1,7 @@
 #include "support/UiTestFixture.h"
 
+#include "support/NotificationRecorder.h"
+
 #include "platform/ui/controls/Control.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +96,14 @@ TEST_F(HitTest, InjectedTouchesGoToTheFrontWindow) {
     touches_.tap(Point{10, 10});
     EXPECT_EQ(view->log.size(), 2u);
 
+    zqtest::NotificationRecorder becameKey({ui::Window::kDidBecomeKeyNotification});
     tip->makeKeyAndVisible();
     EXPECT_TRUE(tip->isKeyWindow());
     EXPECT_FALSE(window_->isKeyWindow());
+    // Told once, with the window; a window already key is not told again.
+    tip->makeKeyWindow();
+    ASSERT_EQ(becameKey.posts().size(), 1u);
+    EXPECT_EQ(becameKey.posts()[0].objectAs<ui::Window>(), tip);
     touches_.tap(Point{10, 10});
     touches_.tap(Point{10, 500});
     EXPECT_EQ(tipView->log, (std::vector<std::string>{"began", "ended"}));
