@@ -22,6 +22,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/application/TransitionCoordinator.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/lists/TableView.h"
 
@@ -86,6 +87,8 @@ void ZQCGroupInviteFriendsViewController::viewDidLoad() {
     if (auto bar = searchBar()) {
         bar->setPlaceholder("搜索人");
         bar->setFrame({0, 0, view()->bounds().width(), 40});
+        // Empty: it only shows which view holds the keyboard while it is up.
+        bar->setInputAccessoryView(ui::View::create());
     }
     auto& bar = friendsSelectionBar();
     view()->addSubview(bar);
@@ -94,6 +97,33 @@ void ZQCGroupInviteFriendsViewController::viewDidLoad() {
         inset.bottom = bar->frame().height();
         table->setContentInset(inset);
     }
+}
+
+void ZQCGroupInviteFriendsViewController::viewWillDisappear(bool animated) {
+    ZQCPersonSearchViewController::viewWillDisappear(animated);
+    auto bar = searchBar();
+    const auto& accessory = bar ? bar->inputAccessoryView() : nullptr;
+    // The accessory view has a container only while the keyboard is up for
+    // the bar.
+    auto keyboardView = accessory ? accessory->superview() : nullptr;
+    auto coordinator = transitionCoordinator();
+    if (!animated || !keyboardView || !coordinator)
+        return;
+    // The bar keeps the keyboard while the screen moves, and the keyboard
+    // goes with it; a pop the user gives up moves neither.
+    std::weak_ptr<ui::View> weakKeyboard = keyboardView;
+    coordinator->animateAlongsideTransition(
+        [weakKeyboard](const ui::TransitionCoordinator&) {
+            if (auto keyboard = weakKeyboard.lock()) {
+                auto frame = keyboard->frame();
+                frame.origin.x += frame.width();
+                keyboard->setFrame(frame);
+            }
+        },
+        [bar](const ui::TransitionCoordinator& transition) {
+            if (!transition.isCancelled())
+                bar->resignFirstResponder();
+        });
 }
 
 const std::shared_ptr<ZQCFriendsSelectionBar>& ZQCGroupInviteFriendsViewController::friendsSelectionBar() {

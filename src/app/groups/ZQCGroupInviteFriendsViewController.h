@@ -39,6 +39,9 @@ public:
     void handleMessage(const std::shared_ptr<ZQCMessageData>& message);
 
     void viewDidLoad() override;
+    // Leaving with the search keyboard up, the keyboard slides out to the
+    // right with the screen and goes down once the screen has gone.
+    void viewWillDisappear(bool animated) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     double heightForRow(ui::TableView&, const ui::IndexPath&) override;
     void didSelectRow(ui::TableView& tableView, const ui::IndexPath& indexPath) override;

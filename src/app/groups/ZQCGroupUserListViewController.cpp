@@ -13,6 +13,7 @@
 #include "app/uifoundation/ZQCNavigationCustomItem.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"
 #include "app/widgets/ZQCProgressHUD.h"
+#include "app/widgets/ZQCStatusBarOverlay.h"
 #include "app/widgets/ZQCWidgetCategories.h"
 #include "mxp/message/MXPRequestMessage.h"
 #include "mxp/ui/MXPExtensionImageScaling.h"
@@ -20,7 +21,10 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/ApplicationDelegate.h"
 #include "platform/ui/application/NavigationController.h"
+#include "platform/ui/view/Window.h"
 #include "platform/ui/controls/Button.h"
 
 namespace {
@@ -54,10 +58,16 @@ ZQCGroupUserListViewController::initWithGroup(const std::string& groupId, bool i
     screen->userListModel_->currentReqData->groupId = groupId;
     screen->userListModel_->delegate = std::weak_ptr<ZQCIMGroupUserListModelDelegate>(screen);
     screen->isManager_ = isManager;
+    // Once however often a screen starts: an earlier registration goes first.
+    base::NotificationCenter::defaultCenter().addObserverSafely(
+        std::weak_ptr<ZQCGroupUserListViewController>(screen), ui::Window::kDidBecomeKeyNotification, nullptr,
+        [raw = screen.get()](const base::Notification& notification) { raw->keyWindowChanged(notification); });
     return screen;
 }
 
 ZQCGroupUserListViewController::~ZQCGroupUserListViewController() {
+    base::NotificationCenter::defaultCenter().removeObserver(
+        static_cast<ui::ViewController&>(*this).weak_from_this(), ui::Window::kDidBecomeKeyNotification, nullptr);
     base::RunLoop::main().cancelPerforms(this);
     if (userListModel_) {
         userListModel_->cancelAllMessage();
@@ -70,6 +80,14 @@ ZQCGroupUserListViewController::~ZQCGroupUserListViewController() {
     }
     if (editPanel_)
         editPanel_->setDelegate({});
+}
+
+void ZQCGroupUserListViewController::keyWindowChanged(const base::Notification& notification) {
+    if (!ZQCStatusBarOverlay::sharedInstance().isOverlayWindow(notification.objectAs<ui::Window>().get()))
+        return;
+    const auto& application = ui::Application::shared().delegate();
+    if (auto window = application ? application->window() : nullptr)
+        window->makeKeyAndVisible();
 }
 
 std::shared_ptr<ZQCGroupUserListViewController> ZQCGroupUserListViewController::self() {

@@ -17,6 +17,10 @@
 class ZQCIMGroupListPullingRefreshTableView;
 class ZQCIMGroupUserListItem;
 
+namespace base {
+class Notification;
+}
+
 namespace ui {
 class Button;
 class Image;
@@ -62,6 +66,9 @@ public:
     void switchEditing(bool editing);
     void showSortSheet();
     void onEditButton();
+    // A window became key: when it is the status-bar overlay's, the
+    // application's window takes the key back.
+    void keyWindowChanged(const base::Notification& notification);
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;

@@ -146,6 +146,8 @@ public:
     bool isShowing() const { return !isReallyHidden() && !message().empty(); }
 
     const std::shared_ptr<ui::Window>& window();
+    // Whether `window` is the bar's own window; asking builds nothing.
+    bool isOverlayWindow(const ui::Window* window) const { return window && window == window_.get(); }
     const std::shared_ptr<ui::Label>& visibleStatusLabel();
     const std::shared_ptr<ui::Label>& hiddenStatusLabel();
     const std::shared_ptr<ui::Label>& finishedLabel();

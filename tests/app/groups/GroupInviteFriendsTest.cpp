@@ -14,8 +14,12 @@
 
 #include "peer/im/ImGroups.h"
 
+#include "support/AnimationTestSupport.h"
+
+#include "platform/ui/animation/Transition.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/text/Keyboard.h"
 #include "platform/ui/view/TouchInjector.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +112,71 @@ TEST_F(GroupInviteFriendsTest, TickingCountsInTheBarAndTheBarUnticks) {
     tick(*screen, "33");
     EXPECT_EQ(confirmTitle(*screen), "完成 (0)");
     EXPECT_FALSE(screen->friendsSelectionBar()->confirmButton()->isEnabled());
+}
+
+// Leaving the screen while the search keyboard is up: the keyboard's view
+// rides out to the right with the screen.
+class GroupInviteLeavingTest : public GroupInviteFriendsTest {
+protected:
+    GroupInviteLeavingTest() {
+        ui::Keyboard::resetForTesting();
+        screen_ = open();
+    }
+    ~GroupInviteLeavingTest() override { ui::Keyboard::resetForTesting(); }
+
+    static const std::shared_ptr<ui::View>& keyboardView() { return ui::Keyboard::shared().containerView(); }
+    static double keyboardShownX() {
+        const auto& view = *keyboardView();
+        return std::get<ui::Point>(zqtest::shown(view, "position")).x - view.bounds().width() / 2;
+    }
+    void typeInTheSearchBar() {
+        ASSERT_TRUE(screen_->searchBar()->becomeFirstResponder());
+        ASSERT_EQ(screen_->searchBar()->inputAccessoryView()->superview(), keyboardView());
+        time_.advance(1);
+    }
+
+    std::shared_ptr<Invite> screen_;
+};
+
+TEST_F(GroupInviteLeavingTest, TheKeyboardSlidesOutWithAnAnimatedPopAndGoesDownAtTheEnd) {
+    typeInTheSearchBar();
+    const ui::Rect up = keyboardView()->frame();
+    navigation_->popViewController(true);
+    EXPECT_EQ(keyboardView()->frame(), up.offsetBy(up.width(), 0));
+    time_.advance(ui::TransitionDuration::kNavigation / 2);
+    EXPECT_NEAR(keyboardShownX(), up.width() / 2, 1) << "halfway with the screen";
+    EXPECT_TRUE(screen_->searchBar()->isFirstResponder()) << "the bar keeps the keyboard while it moves";
+    time_.advance(ui::TransitionDuration::kNavigation / 2 - 0.01);
+    EXPECT_NEAR(keyboardShownX(), up.width(), 2) << "nearly out";
+
+    time_.advance(0.01);
+    EXPECT_FALSE(navigation_->isTransitioning());
+    EXPECT_FALSE(screen_->searchBar()->isFirstResponder());
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+    EXPECT_EQ(screen_->searchBar()->inputAccessoryView()->superview(), nullptr);
+}
+
+TEST_F(GroupInviteLeavingTest, AGivenUpSwipeKeepsTheKeyboardWhereItWas) {
+    typeInTheSearchBar();
+    const ui::Rect up = keyboardView()->frame();
+    touches_.drag({5, 500}, {100, 500}, 10, 1.0);
+    ASSERT_TRUE(navigation_->isTransitioning()) << "the swipe started a pop";
+    time_.advance(ui::TransitionDuration::kNavigation);
+    EXPECT_EQ(navigation_->topViewController(), screen_);
+    EXPECT_TRUE(screen_->searchBar()->isFirstResponder());
+    EXPECT_TRUE(ui::Keyboard::shared().isVisible());
+    EXPECT_EQ(keyboardView()->frame(), up);
+    EXPECT_EQ(keyboardShownX(), up.x());
+}
+
+TEST_F(GroupInviteLeavingTest, WithoutTheKeyboardNothingMoves) {
+    const ui::Rect down = keyboardView()->frame();
+    navigation_->popViewController(true);
+    time_.advance(ui::TransitionDuration::kNavigation / 2);
+    EXPECT_EQ(keyboardView()->frame(), down);
+    EXPECT_TRUE(keyboardView()->layer().animationKeys().empty());
+    time_.advance(ui::TransitionDuration::kNavigation);
+    EXPECT_EQ(navigation_->viewControllers().size(), 1u);
 }
 
 TEST(GroupInvitationContent, IsWrittenByTheJsonWriterFromADecimalId) {
