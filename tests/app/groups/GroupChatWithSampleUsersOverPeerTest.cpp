@@ -155,19 +155,7 @@ TEST_F(GroupChatWithSampleUsersOverPeerTest, AJoinedGroupsMembersGreetAndAnswerA
     expectRowsInOrderOnce();
 
     // A text of the account's own: acknowledged and stored as delivered.
-    typeInto(*chat_->textView(), "谢谢大家，周六见");
-    ui::Keyboard::shared().pressReturn();
-    ASSERT_TRUE(runUntil([&] { return !sent(202001).empty(); }));
-    EXPECT_EQ(textOf(sent(202001).front()->get("groupId")), group_);
-    const std::string table = "zq_groupmsg_" + group_;
-    std::string state;
-    ASSERT_TRUE(runUntil([&] {
-        for (const auto& row : store_->rows(table)) {
-            if (ZQCDBStatement::textOf(*row, "content").value_or("").find("谢谢大家，周六见") != std::string::npos)
-                state = ZQCDBStatement::textOf(*row, "msg_state").value_or("");
-        }
-        return state == "1";
-    })) << "msg_state " << state;
+    ASSERT_NO_FATAL_FAILURE(sendAndSeeDelivered(*chat_, group_, "谢谢大家，周六见"));
     EXPECT_EQ(im_->conversations().lastMsgId(ImGroups::kAcceptingGroupId, std::to_string(ImGroups::kOwnerUid)),
               ImSamples::kFirstMsgId + static_cast<int64_t>(ImSamples::kWelcomeLines));
 

@@ -38,19 +38,7 @@ TEST_F(GroupJourneyOverPeerTest, AVisitorJoinsChatsAndCreatesAGroupOfTheirOwn) {
     auto chat = settledTop<ZQCIMGroupChatViewController>();
     ASSERT_TRUE(chat);
     ASSERT_TRUE(chat->isSameAsChatObj(joining, 1));
-    typeInto(*chat->textView(), "大家好，我是新来的");
-    ui::Keyboard::shared().pressReturn();
-    ASSERT_TRUE(runUntil([&] { return !sent(202001).empty(); }));
-    EXPECT_EQ(textOf(sent(202001).front()->get("groupId")), joining);
-    const std::string table = "zq_groupmsg_" + joining;
-    std::string state;
-    ASSERT_TRUE(runUntil([&] {
-        const auto rows = store_->rows(table);
-        state = rows.empty() ? "" : ZQCDBStatement::textOf(*rows.back(), "msg_state").value_or("");
-        return state == "1";
-    })) << "msg_state " << state;
-    EXPECT_NE(ZQCDBStatement::textOf(*store_->rows(table).back(), "content").value_or("").find("大家好，我是新来的"),
-              std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(sendAndSeeDelivered(*chat, joining, "大家好，我是新来的"));
     chat.reset();
     tapBack();
     ASSERT_TRUE(runUntil([&] { return top<ZQCGroupDetailViewController>() == member && !navigation_->isTransitioning(); }));

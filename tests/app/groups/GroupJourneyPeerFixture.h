@@ -235,6 +235,23 @@ protected:
         ASSERT_TRUE(runUntil([&] { return top<ZQCIMForumGroupViewController>().get() == &list && !navigation_->isTransitioning(); }));
         visited.reset();
     }
+    // Types `text` into the chat of `group` and sends it with the return
+    // key: the send (202001) names the group and the stored message is
+    // marked delivered once the peer acknowledged it.
+    void sendAndSeeDelivered(ZQCIMChatViewController& chat, const std::string& group, const std::string& text) {
+        typeInto(*chat.textView(), text);
+        ui::Keyboard::shared().pressReturn();
+        ASSERT_TRUE(runUntil([&] { return !sent(202001).empty(); }));
+        EXPECT_EQ(textOf(sent(202001).back()->get("groupId")), group);
+        std::string state;
+        ASSERT_TRUE(runUntil([&] {
+            for (const auto& row : store_->rows("zq_groupmsg_" + group)) {
+                if (ZQCDBStatement::textOf(*row, "content").value_or("").find(text) != std::string::npos)
+                    state = ZQCDBStatement::textOf(*row, "msg_state").value_or("");
+            }
+            return state == "1";
+        })) << "msg_state " << state;
+    }
     // The "data" of every request of `cmd` the peer read, in order.
     std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const { return imtest::requestsData(*im_, cmd); }
     static std::string textOf(const base::Value& value) {
