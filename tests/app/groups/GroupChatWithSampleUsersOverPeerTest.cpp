@@ -1,6 +1,6 @@
 // A person chats with the sample users of a forum group they joined, by
-// touches against the peer: from the forum's groups to the page of the group
-// whose owner accepts, an application accepted on the peer's clock, then the
+// touches against the peer: from the forum page's groups tab to the page of
+// the group whose owner accepts, an application accepted on the peer's clock, then the
 // members' greeting and lines arriving in the group's chat as rows (before
 // and while it is open), a text of their own acknowledged and stored as
 // delivered, a member's answer shown, and the whole talk back in order when
@@ -8,10 +8,19 @@
 // written as a picture (build/<preset>/snapshots/chat).
 #include "GroupJourneyPeerFixture.h"
 
+#include "app/forum/ZQCBaOrgTabButton.h"
+#include "app/forum/ZQCBaOrgTabMenuView.h"
+#include "app/forum/ZQCBaOrgViewController.h"
+#include "app/groups/ZQCForumGroupListDataSource.h"
+#include "app/groups/ZQCIMForumGroupModel.h"
 #include "app/items/ZQCIMMsgItem.h"
+#include "app/wire/ZQCIDLTransformFactory.h"
 #include "app/uifoundation/SnapshotTestSupport.h"
+#include "app/uifoundation/ZQCTableView.h"
 
+#include "peer/MediaUploads.h"
 #include "peer/PictureHost.h"
+#include "peer/SampleForum.h"
 
 #include "platform/ui/TextEngineScope.h"
 #include "platform/ui/lists/TableView.h"
@@ -23,6 +32,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,14 +47,20 @@ class GroupChatWithSampleUsersOverPeerTest : public groupstest::GroupJourneyPeer
 protected:
     void SetUp() override {
         GroupJourneyPeerFixture::SetUp();
-        // The members' picture comes from the peer's picture host.
+        // The sample forum's page, whose groups tab lists the forum's
+        // groups; the members' picture comes from the peer's picture host.
+        ZQCIDLTransformFactory::registerCommandTransforms();
         pictures_ = peer::PictureHost::install(server_);
         ImSamples::addPictures(*pictures_);
+        media_ = peer::MediaUploads::install(server_, kSignSuffix);
+        forumSamples_ = peer::SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        ZQCBaOrgViewController::registerTasks(*MXPMessageManager::sharedInstance());
+        ZQCGroupDetailViewController::registerTasks(*MXPMessageManager::sharedInstance());
     }
     void TearDown() override {
         chat_.reset();
         page_.reset();
-        list_.reset();
+        forum_.reset();
         GroupJourneyPeerFixture::TearDown();
     }
 
@@ -105,6 +121,45 @@ protected:
         tapBack();
         ASSERT_TRUE(runUntil([&] { return top<ZQCGroupDetailViewController>() == page_ && !navigation_->isTransitioning(); }));
     }
+    // The sample forum's page, its threads loaded, then its groups tab by a
+    // tap on the tab menu in its header, the forum's groups listed.
+    void openForumGroupsTab() {
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, peer::SampleForum::kForumName, std::nullopt, false);
+        forum_ = settledTop<ZQCBaOrgViewController>();
+        ASSERT_TRUE(forum_);
+        ASSERT_TRUE(runUntil([&] {
+            const auto& model = *forum_->frsModel();
+            return model.frsList() && model.frsList()->count() > 0 && !model.isProcessData();
+        }));
+        const auto buttons = forum_->tabMenu()->tabButtons();
+        ASSERT_GT(buttons.size(), 3u);
+        tap(*buttons[3]);
+        ASSERT_TRUE(runUntil([&] { return forum_->currentTab() == ZQCBaOrgViewController::kGroupsTab; }));
+        ASSERT_TRUE(runUntil([&] {
+            return forum_->forumGroupModel() && !forum_->forumGroupModel()->isLoading() && joinableRow().has_value();
+        }));
+    }
+    // The groups tab's row of the joinable group.
+    std::optional<ui::IndexPath> joinableRow() const {
+        auto& table = *forum_->tableView();
+        auto& rows = *forum_->groupListDataSource();
+        for (long row = 0; forum_->dataSource() == forum_->groupListDataSource() && row < table.numberOfRows(0); ++row) {
+            auto item = std::dynamic_pointer_cast<ZQCIMGroupListItem>(rows.objectForRowAtIndexPath(table, {0, row}));
+            if (item && item->groupID == group_)
+                return ui::IndexPath{0, row};
+        }
+        return std::nullopt;
+    }
+    std::shared_ptr<ZQCGroupDetailViewController> openFromForumPage() {
+        auto row = joinableRow();
+        EXPECT_TRUE(row);
+        return row ? openPageAtRow(*forum_->tableView(), *row) : nullptr;
+    }
+    void backToForumPage() {
+        tapBack();
+        ASSERT_TRUE(runUntil([&] { return top<ZQCBaOrgViewController>() == forum_ && !navigation_->isTransitioning(); }));
+    }
+
     size_t storedLines() {
         size_t count = 0;
         for (const auto& row : store_->rows("zq_groupmsg_" + group_))
@@ -116,25 +171,29 @@ protected:
     const int64_t accepted_ = ImSamples::kClockStart + ImGroups::kAcceptSeconds;
     zqtest::TextEngineScope engine_{std::make_shared<ui::PangoTextEngine>()};
     std::shared_ptr<peer::PictureHost> pictures_;
-    std::shared_ptr<ZQCIMForumGroupViewController> list_;
+    std::shared_ptr<peer::MediaUploads> media_;
+    std::shared_ptr<peer::SampleForum> forumSamples_;
+    std::shared_ptr<ZQCBaOrgViewController> forum_;
     std::shared_ptr<ZQCGroupDetailViewController> page_;
     std::shared_ptr<ZQCIMGroupChatViewController> chat_;
 };
 
 TEST_F(GroupChatWithSampleUsersOverPeerTest, AJoinedGroupsMembersGreetAndAnswerAndTheTalkComesBackInOrder) {
-    auto entry = std::make_shared<ZQCIMEnterForumGroupListItem>();
-    entry->forumID = std::to_string(ImGroups::kForumId);
-    ZQCIMForumGroupViewController::pushFourmGroupViewWithNavigationController(navigation_, entry);
-    list_ = settledTop<ZQCIMForumGroupViewController>();
-    ASSERT_TRUE(list_);
-    ASSERT_NO_FATAL_FAILURE(applyAndBeAccepted(*list_));
+    // From the forum page's groups tab to the group's page, a visitor's:
+    // an application the owner accepts, then back to the forum page.
+    ASSERT_NO_FATAL_FAILURE(openForumGroupsTab());
+    page_ = openFromForumPage();
+    ASSERT_NO_FATAL_FAILURE(applyAndBeAccepted(page_));
+    page_.reset();
+    ASSERT_NO_FATAL_FAILURE(backToForumPage());
 
     // The owner's greeting and a member's line come while the chat is
     // closed: pushed, pulled and stored.
     im_->setNow(accepted_ + 2 * ImSamples::kTalkGapSeconds);
     ASSERT_TRUE(runUntil([&] { return storedLines() == 2; })) << storedLines();
-    page_ = openFromList(*list_, group_);
+    page_ = openFromForumPage();
     ASSERT_TRUE(page_);
+    EXPECT_EQ(page_->type(), ZQCGroupDetailViewController::kMember);
     ASSERT_NO_FATAL_FAILURE(enterChat());
     ASSERT_TRUE(runUntil([&] { return lines().size() == 2; })) << lines().size();
     const std::string newcomer = im_->groups().memberName(ImGroups::kAcceptingGroupId, ImGroups::kOwnerUid);

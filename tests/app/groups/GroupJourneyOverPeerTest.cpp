@@ -24,9 +24,13 @@ TEST_F(GroupJourneyOverPeerTest, AVisitorJoinsChatsAndCreatesAGroupOfTheirOwn) {
     ASSERT_TRUE(list);
 
     // A group the account only visits: an application the owner accepts.
-    ASSERT_NO_FATAL_FAILURE(applyAndBeAccepted(*list));
+    auto visited = openFromList(*list, joining);
+    ASSERT_NO_FATAL_FAILURE(applyAndBeAccepted(visited));
 
-    // In again: the new page shows a member's.
+    // Back to the list and in again: the new page shows a member's.
+    tapBack();
+    ASSERT_TRUE(runUntil([&] { return top<ZQCIMForumGroupViewController>() == list && !navigation_->isTransitioning(); }));
+    visited.reset();
     auto member = openFromList(*list, joining);
     ASSERT_TRUE(member);
     EXPECT_EQ(member->type(), ZQCGroupDetailViewController::kMember);

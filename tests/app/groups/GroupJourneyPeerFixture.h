@@ -178,11 +178,14 @@ protected:
             }
             return found.has_value();
         })) << groupId;
-        if (!found)
-            return nullptr;
-        table.scrollToRow(*found, ui::TableViewScrollPosition::Middle, false);
+        return found ? openPageAtRow(table, *found) : nullptr;
+    }
+    // A tap on `row` of `table`, then the group page it opens once its detail
+    // arrived and it takes touches.
+    std::shared_ptr<ZQCGroupDetailViewController> openPageAtRow(ui::TableView& table, const ui::IndexPath& row) {
+        table.scrollToRow(row, ui::TableViewScrollPosition::Middle, false);
         window_->layoutIfNeeded();
-        auto shown = table.cellForRow(*found);
+        auto shown = table.cellForRow(row);
         EXPECT_TRUE(shown);
         if (!shown)
             return nullptr;
@@ -196,13 +199,11 @@ protected:
         }));
         return page;
     }
-    // From the forum's groups list: the page of the group whose owner
-    // accepts (a visitor's, offering to join), an application sent from it,
-    // the acceptance on the peer's clock filed as the group's conversation
-    // row, and back to the list.
-    void applyAndBeAccepted(ZQCIMForumGroupViewController& list) {
+    // On the page of the group whose owner accepts (a visitor's, offering
+    // to join): an application sent from it and the acceptance on the peer's
+    // clock filed as the group's conversation row, the page on top again.
+    void applyAndBeAccepted(const std::shared_ptr<ZQCGroupDetailViewController>& visited) {
         const std::string joining = std::to_string(ImGroups::kAcceptingGroupId);
-        auto visited = openFromList(list, joining);
         ASSERT_TRUE(visited);
         EXPECT_EQ(visited->type(), ZQCGroupDetailViewController::kVisitor);
         EXPECT_EQ(buttonTitle(*visited->bottomButton()), "我要加入");
@@ -230,10 +231,6 @@ protected:
         const auto members = im_->groups().membersOf(ImGroups::kAcceptingGroupId);
         EXPECT_NE(std::find(members.begin(), members.end(), ImGroups::kOwnerUid), members.end());
 
-        // Back to the list.
-        tapBack();
-        ASSERT_TRUE(runUntil([&] { return top<ZQCIMForumGroupViewController>().get() == &list && !navigation_->isTransitioning(); }));
-        visited.reset();
     }
     // Types `text` into the chat of `group` and sends it with the return
     // key: the send (202001) names the group and the stored message is
