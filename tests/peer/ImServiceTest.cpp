@@ -594,8 +594,8 @@ TEST_F(PeerIm, AForumGroupsMembersGreetANewcomerAndOnlyMembersHearOrPullTheGroup
     }
     EXPECT_EQ(ids, (std::vector<uint64_t>{101, 102, 103, 104}));
     EXPECT_EQ(types, (std::vector<uint64_t>{1, 1, 2, 1}));
-    EXPECT_EQ(senders, (std::vector<uint64_t>{40004, ImSamples::kTalkingMemberUid, 40004,
-                                              ImSamples::kSecondTalkingMemberUid}));
+    EXPECT_EQ(senders,
+              (std::vector<uint64_t>{40004, ImSamples::kTalkingMemberUid, 40004, ImSamples::kSecondTalkingMemberUid}));
     const std::string newcomer = service_->groups().memberName(group, 30001);
     ASSERT_FALSE(newcomer.empty());
     EXPECT_NE(lines[0].text(5).find("欢迎" + newcomer + "加入胶片爱好者"), std::string::npos) << lines[0].text(5);

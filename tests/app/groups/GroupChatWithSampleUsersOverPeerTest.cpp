@@ -119,12 +119,14 @@ protected:
     void leaveChat() {
         chat_.reset();
         tapBack();
-        ASSERT_TRUE(runUntil([&] { return top<ZQCGroupDetailViewController>() == page_ && !navigation_->isTransitioning(); }));
+        ASSERT_TRUE(
+            runUntil([&] { return top<ZQCGroupDetailViewController>() == page_ && !navigation_->isTransitioning(); }));
     }
     // The sample forum's page, its threads loaded, then its groups tab by a
     // tap on the tab menu in its header, the forum's groups listed.
     void openForumGroupsTab() {
-        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, peer::SampleForum::kForumName, std::nullopt, false);
+        ZQCBaOrgViewController::pushBaOrgViewController(navigation_, peer::SampleForum::kForumName, std::nullopt,
+                                                        false);
         forum_ = settledTop<ZQCBaOrgViewController>();
         ASSERT_TRUE(forum_);
         ASSERT_TRUE(runUntil([&] {
@@ -143,7 +145,8 @@ protected:
     std::optional<ui::IndexPath> joinableRow() const {
         auto& table = *forum_->tableView();
         auto& rows = *forum_->groupListDataSource();
-        for (long row = 0; forum_->dataSource() == forum_->groupListDataSource() && row < table.numberOfRows(0); ++row) {
+        for (long row = 0; forum_->dataSource() == forum_->groupListDataSource() && row < table.numberOfRows(0);
+             ++row) {
             auto item = std::dynamic_pointer_cast<ZQCIMGroupListItem>(rows.objectForRowAtIndexPath(table, {0, row}));
             if (item && item->groupID == group_)
                 return ui::IndexPath{0, row};
@@ -157,7 +160,8 @@ protected:
     }
     void backToForumPage() {
         tapBack();
-        ASSERT_TRUE(runUntil([&] { return top<ZQCBaOrgViewController>() == forum_ && !navigation_->isTransitioning(); }));
+        ASSERT_TRUE(
+            runUntil([&] { return top<ZQCBaOrgViewController>() == forum_ && !navigation_->isTransitioning(); }));
     }
 
     size_t storedLines() {

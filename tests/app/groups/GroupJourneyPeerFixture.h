@@ -87,7 +87,8 @@ protected:
         ZQCLocator::sharedInstance()->resetForTesting();
         ui::Keyboard::resetForTesting();
         store_ = std::make_unique<zqtest::IMStoreTestDB>();
-        ZQCMessageCenter::sharedInstance()->installHandlerFactory(&ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
+        ZQCMessageCenter::sharedInstance()->installHandlerFactory(
+            &ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
         ZQCStartup::installLongConnection();
         // The page opens the chat over the bus, as the program's start-up
         // registers it.
@@ -135,7 +136,8 @@ protected:
                     return true;
             }
             return false;
-        })) << typeid(view).name() << " takes no touch";
+        })) << typeid(view).name()
+            << " takes no touch";
         if (auto touch = touches_.touchDown(middle))
             touches_.touchUp(touch);
     }
@@ -161,7 +163,8 @@ protected:
         EXPECT_TRUE(runUntil([&] {
             screen = top<Screen>();
             return screen && !navigation_->isTransitioning() && !ZQCProgressHUD::isVisible();
-        })) << typeid(*navigation_->topViewController()).name() << " " << ZQCProgressHUD::current().text;
+        })) << typeid(*navigation_->topViewController()).name()
+            << " " << ZQCProgressHUD::current().text;
         return screen;
     }
     // A tap on the forum list's row of `groupId`, then its page once its
@@ -212,7 +215,8 @@ protected:
         ASSERT_TRUE(apply);
         typeInto(*apply->textView(), "我也爱拍胶片");
         tap(*apply->sendButton());
-        ASSERT_TRUE(runUntil([&] { return top<ZQCGroupDetailViewController>() == visited && !navigation_->isTransitioning(); }));
+        ASSERT_TRUE(runUntil(
+            [&] { return top<ZQCGroupDetailViewController>() == visited && !navigation_->isTransitioning(); }));
         const auto applied = sent(ZQCGroupApplyViewController::kApplyCommand);
         ASSERT_EQ(applied.size(), 1u);
         ASSERT_TRUE(applied[0]);
@@ -230,7 +234,6 @@ protected:
         ASSERT_TRUE(runUntil([&] { return ZQCIMSettings::sharedInstance()->isActive(joining); }));
         const auto members = im_->groups().membersOf(ImGroups::kAcceptingGroupId);
         EXPECT_NE(std::find(members.begin(), members.end(), ImGroups::kOwnerUid), members.end());
-
     }
     // Types `text` into the chat of `group` and sends it with the return
     // key: the send (202001) names the group and the stored message is
@@ -247,7 +250,8 @@ protected:
                     state = ZQCDBStatement::textOf(*row, "msg_state").value_or("");
             }
             return state == "1";
-        })) << "msg_state " << state;
+        })) << "msg_state "
+            << state;
     }
     // The "data" of every request of `cmd` the peer read, in order.
     std::vector<std::shared_ptr<base::Dictionary>> sent(uint32_t cmd) const { return imtest::requestsData(*im_, cmd); }

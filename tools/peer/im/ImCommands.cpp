@@ -79,8 +79,8 @@ std::shared_ptr<base::Dictionary> requestData(const ImCommands::Context& context
 std::optional<Conversation::Group> readableGroup(const ImCommands::Context& context,
                                                  const std::vector<Conversation::Group>& groups, int32_t groupId) {
     const auto& uid = context.session.uid;
-    auto group =
-        std::find_if(groups.begin(), groups.end(), [groupId](const Conversation::Group& g) { return g.groupId == groupId; });
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [groupId](const Conversation::Group& g) { return g.groupId == groupId; });
     if (group != groups.end())
         return *group;
     if (!context.groups || uid.empty() || !context.groups->isMember(groupId, std::strtoll(uid.c_str(), nullptr, 10)))

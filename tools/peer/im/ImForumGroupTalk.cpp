@@ -59,8 +59,8 @@ ImSamples::welcomeTalk(const ImGroups::Joining& joined, const ImGroups& groups, 
 }
 
 std::optional<ImConversations::Message> ImSamples::answerToNewcomer(const ImConversations::Message& sent,
-                                                                   const ImConversations& conversations,
-                                                                   const ImGroups& groups) {
+                                                                    const ImConversations& conversations,
+                                                                    const ImGroups& groups) {
     if (sent.groupId != kTalkingGroupId || sent.userId <= 0 || sent.userId == ImGroups::kAcceptingOwnerUid)
         return std::nullopt;
     const std::string sender = std::to_string(sent.userId);

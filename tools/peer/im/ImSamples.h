@@ -105,8 +105,9 @@ struct ImSamples {
     welcomeTalk(const ImGroups::Joining& joined, const ImGroups& groups, int64_t acceptedAt);
     // The owner's answer to `sent`, stored, when it is its sender's first
     // line in the talking group; nothing otherwise.
-    static std::optional<ImConversations::Message>
-    answerToNewcomer(const ImConversations::Message& sent, const ImConversations& conversations, const ImGroups& groups);
+    static std::optional<ImConversations::Message> answerToNewcomer(const ImConversations::Message& sent,
+                                                                    const ImConversations& conversations,
+                                                                    const ImGroups& groups);
     // The pictures the sample messages show, for `host` to serve under their
     // names (what follows kPictureToken).
     static void addPictures(PictureHost& host);
