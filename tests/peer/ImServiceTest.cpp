@@ -17,6 +17,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 namespace {
 
 using peer::ImConversations;
+using peer::ImSamples;
 using peer::ImService;
 using peertest::ImTestClient;
 using peertest::Proto;
@@ -31,6 +33,9 @@ using peertest::Proto;
 constexpr std::chrono::milliseconds kBound{5000};
 constexpr const char* kTicket = "ticket-signed-in";
 constexpr const char* kUid = "30001";
+// Another signed-in account, in none of the forum groups.
+constexpr const char* kOtherTicket = "ticket-other";
+constexpr const char* kOtherUid = "30002";
 constexpr const char* kSignSuffix = "zqtest-suffix01";
 
 std::string fixtureText(const char* name) {
@@ -49,6 +54,8 @@ protected:
         options.accountOfTicket = [](const std::string& ticket) -> std::optional<std::string> {
             if (ticket == kTicket)
                 return kUid;
+            if (ticket == kOtherTicket)
+                return kOtherUid;
             return std::nullopt;
         };
         service_ = ImService::install(server_, options);
@@ -504,6 +511,123 @@ TEST_F(PeerIm, AnAcceptedApplicationIsToldToTheApplicantAloneAsAJoinEvent) {
     EXPECT_TRUE(param->lookup("lastMsgId").isString());
     EXPECT_FALSE(service_->conversations().mayRead(events.back(), "30002"));
     EXPECT_TRUE(service_->groups().isMember(peer::ImGroups::kAcceptingGroupId, 30001));
+}
+
+// The groups of the push notices that reach `client` before the answer of
+// a heartbeat it sends now: every push sent before then.
+std::vector<uint64_t> pushedGroupsBeforeHeartbeat(ImTestClient& client, uint32_t sequence) {
+    client.send(1003, sequence, "");
+    std::vector<uint64_t> groups;
+    while (auto packet = client.read()) {
+        if (packet->cmd == 1003u)
+            break;
+        if (packet->cmd == 202006u)
+            groups.push_back(Proto::parse(packet->body)->message(2).message(2).number(1));
+    }
+    return groups;
+}
+
+// A 202001 of a text into `groupId` from `client`; the answer's body.
+std::string sendText(ImTestClient& client, int32_t groupId, uint32_t sequence, uint64_t recordId) {
+    client.send(202001, sequence,
+                Proto::field(1, Proto::field(1, static_cast<uint64_t>(groupId)) + Proto::field(2, 1) +
+                                    Proto::field(3, "大家好") + Proto::field(5, recordId)));
+    while (auto packet = client.read()) {
+        if (packet->cmd == 202001u)
+            return packet->body;
+    }
+    return {};
+}
+
+// The messages a pull of `groupId` from the start brings `client`; none
+// when the answer has no block of the group.
+std::vector<Proto::Fields> pulledFromStart(ImTestClient& client, int32_t groupId, uint32_t sequence) {
+    const std::string cursors = Proto::field(6, Proto::field(1, static_cast<uint64_t>(groupId)) + Proto::field(2, 0));
+    client.send(202003, sequence, Proto::field(1, "cuid") + Proto::field(2, cursors));
+    while (auto packet = client.read()) {
+        if (packet->cmd != 202003u)
+            continue;
+        for (const auto& block : Proto::parse(packet->body)->message(2).messages(1)) {
+            if (block.message(1).number(1) == static_cast<uint64_t>(groupId)) {
+                EXPECT_EQ(block.message(1).number(20), 3u);
+                return block.messages(2);
+            }
+        }
+        break;
+    }
+    return {};
+}
+
+TEST_F(PeerIm, AForumGroupsMembersGreetANewcomerAndOnlyMembersHearOrPullTheGroup) {
+    const int32_t group = peer::ImGroups::kAcceptingGroupId;
+    ImTestClient member;
+    goOnline(member);
+    ImTestClient other;
+    goOnline(other, kOtherTicket);
+    ASSERT_TRUE(service_->groups().answer(103110, kUid, R"({"data": {"groupId": )" + std::to_string(group) + "}}"));
+    const int64_t accepted = ImSamples::kClockStart + peer::ImGroups::kAcceptSeconds;
+    service_->setNow(accepted);
+    // Nothing is said before the newcomer is in.
+    EXPECT_TRUE(pulledFromStart(member, group, 2).empty());
+
+    // The members' lines come due a few seconds apart, each pushed to the
+    // member alone.
+    service_->setNow(accepted + ImSamples::kTalkGapSeconds);
+    EXPECT_EQ(service_->conversations().after(group, 0, kUid).size(), 1u);
+    service_->setNow(accepted + ImSamples::kTalkGapSeconds * static_cast<int64_t>(ImSamples::kWelcomeLines));
+    const auto heard = pushedGroupsBeforeHeartbeat(member, 3);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), static_cast<uint64_t>(group)),
+              static_cast<long>(ImSamples::kWelcomeLines));
+    const auto overheard = pushedGroupsBeforeHeartbeat(other, 3);
+    EXPECT_EQ(std::count(overheard.begin(), overheard.end(), static_cast<uint64_t>(group)), 0);
+    EXPECT_FALSE(overheard.empty()) << "the conversation groups still reach the other account";
+
+    // Pulled: the greeting naming the newcomer, texts with emoticons and the
+    // owner's picture on the peer's picture host, numbered as the samples.
+    const auto lines = pulledFromStart(member, group, 4);
+    ASSERT_EQ(lines.size(), ImSamples::kWelcomeLines);
+    std::vector<uint64_t> ids, types, senders;
+    for (const auto& line : lines) {
+        ids.push_back(line.number(1));
+        types.push_back(line.number(3));
+        senders.push_back(line.number(4));
+    }
+    EXPECT_EQ(ids, (std::vector<uint64_t>{101, 102, 103, 104}));
+    EXPECT_EQ(types, (std::vector<uint64_t>{1, 1, 2, 1}));
+    EXPECT_EQ(senders,
+              (std::vector<uint64_t>{40004, ImSamples::kTalkingMemberUid, 40004, ImSamples::kSecondTalkingMemberUid}));
+    const std::string newcomer = service_->groups().memberName(group, 30001);
+    ASSERT_FALSE(newcomer.empty());
+    EXPECT_NE(lines[0].text(5).find("欢迎" + newcomer + "加入胶片爱好者"), std::string::npos) << lines[0].text(5);
+    EXPECT_NE(lines[1].text(5).find("#("), std::string::npos);
+    EXPECT_NE(lines[2].text(5).find(server_.baseUrl() + "/pic/" + ImSamples::kFilmSmallPicture), std::string::npos);
+    // The other account pulls nothing of the group and its send is refused,
+    // the log as it was.
+    EXPECT_TRUE(pulledFromStart(other, group, 4).empty());
+    EXPECT_EQ(errorOf(sendText(other, group, 5, 7900)), static_cast<uint64_t>(ImService::kBadRequestCode));
+    EXPECT_EQ(service_->conversations().lastMsgId(group, kUid), 104);
+
+    // The member's first line is stored and acknowledged; the owner answers
+    // it on the clock, pushed to the member alone; a second line gets none.
+    const std::string ackBody = sendText(member, group, 6, 7901);
+    EXPECT_EQ(errorOf(ackBody), 0u);
+    const auto acked = Proto::parse(ackBody);
+    ASSERT_TRUE(acked);
+    EXPECT_EQ(acked->message(2).number(1), 105u);
+    EXPECT_EQ(acked->message(2).number(3), 7901u);
+    const int64_t said = service_->conversations().lastMsgId(group, kUid);
+    EXPECT_EQ(said, 105);
+    service_->setNow(accepted + 60);
+    const auto answered = service_->conversations().after(group, said, kUid);
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_EQ(answered[0].userId, peer::ImGroups::kAcceptingOwnerUid);
+    const auto answerHeard = pushedGroupsBeforeHeartbeat(member, 7);
+    EXPECT_EQ(std::count(answerHeard.begin(), answerHeard.end(), static_cast<uint64_t>(group)), 1);
+    const auto answerOverheard = pushedGroupsBeforeHeartbeat(other, 7);
+    EXPECT_EQ(std::count(answerOverheard.begin(), answerOverheard.end(), static_cast<uint64_t>(group)), 0);
+    sendText(member, group, 8, 7902);
+    service_->setNow(accepted + 120);
+    EXPECT_EQ(service_->conversations().lastMsgId(group, kUid), 107);
 }
 
 } // namespace

@@ -129,6 +129,8 @@ int main(int argc, char** argv) {
         im = peer::ImService::install(server, std::move(imOptions));
         if (!im)
             std::fprintf(stderr, "zequa-peer: the IM service's key does not read; IM is off\n");
+        else
+            peer::ImSamples::addPictures(*pictures);
     }
     if (auto started = server.start(options); !started.ok()) {
         std::fprintf(stderr, "zequa-peer: %s\n", started.error().localizedDescription().c_str());

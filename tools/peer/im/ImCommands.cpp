@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,20 @@ std::shared_ptr<base::Dictionary> requestData(const ImCommands::Context& context
     return data ? data : base::Dictionary::create();
 }
 
+// The conversation `groupId` as `uid` may read it: one of the service's
+// own, or a forum group `uid` is a member of.
+std::optional<Conversation::Group> readableGroup(const ImCommands::Context& context,
+                                                 const std::vector<Conversation::Group>& groups, int32_t groupId) {
+    const auto& uid = context.session.uid;
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [groupId](const Conversation::Group& g) { return g.groupId == groupId; });
+    if (group != groups.end())
+        return *group;
+    if (!context.groups || uid.empty() || !context.groups->isMember(groupId, std::strtoll(uid.c_str(), nullptr, 10)))
+        return std::nullopt;
+    return context.groups->conversationOf(groupId);
+}
+
 std::string pull(const ImCommands::Context& context) {
     const auto data = requestData(context);
     const auto& uid = context.session.uid;
@@ -84,9 +99,8 @@ std::string pull(const ImCommands::Context& context) {
         if (!entry)
             continue;
         const auto groupId = static_cast<int32_t>(numberOf(entry->lookup("groupId")));
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [groupId](const Conversation::Group& g) { return g.groupId == groupId; });
-        if (group == groups.end())
+        const auto group = readableGroup(context, groups, groupId);
+        if (!group)
             continue;
         const auto messages = context.conversations.after(groupId, numberOf(entry->lookup("lastMsgId")), uid);
         if (messages.empty())
@@ -114,13 +128,8 @@ std::optional<std::string> commit(const ImCommands::Context& context, bool perso
     Conversation::Message message;
     message.groupId =
         personal ? Conversation::kPrivateGroupId : static_cast<int32_t>(numberOf(data->lookup("groupId")));
-    const auto groups = context.conversations.groupsOf(uid);
-    // A forum group's members chat in it too.
-    const bool forumMember =
-        !personal && context.groups && context.groups->isMember(message.groupId, std::strtoll(uid.c_str(), nullptr, 10));
-    if (!forumMember && std::none_of(groups.begin(), groups.end(), [&](const Conversation::Group& g) {
-            return g.groupId == message.groupId;
-        }))
+    // A forum group's members chat in it too; others are refused.
+    if (!readableGroup(context, context.conversations.groupsOf(uid), message.groupId))
         return errorAnswer(ImService::kBadRequestCode, "参数错误");
     message.msgType = static_cast<int32_t>(numberOf(data->lookup("msgType")));
     // System events and group invitation cards are the service's own: a

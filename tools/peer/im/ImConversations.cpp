@@ -121,7 +121,9 @@ ImConversations::Message ImConversations::append(Message message) {
 
 ImConversations::Message ImConversations::appendLocked(Message message) {
     auto& messages = log_[message.groupId];
-    int64_t first = 1;
+    // A group the service does not list itself (a forum group) is numbered
+    // as the samples are.
+    int64_t first = ImSamples::kFirstMsgId;
     for (const auto& group : groups_) {
         if (group.groupId == message.groupId)
             first = group.firstMsgId;

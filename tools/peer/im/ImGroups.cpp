@@ -145,6 +145,27 @@ std::vector<std::string> ImGroups::deletedSystemMessages(int32_t groupId) const 
     return found == state_->deletedSystemMessages.end() ? std::vector<std::string>() : found->second;
 }
 
+std::optional<ImConversations::Group> ImGroups::conversationOf(int32_t groupId) const {
+    std::lock_guard lock(mutex_);
+    auto* group = state_->group(groupId);
+    if (group == nullptr)
+        return std::nullopt;
+    ImConversations::Group conversation;
+    conversation.groupId = group->groupId;
+    conversation.groupType = group->groupType;
+    conversation.name = group->name;
+    conversation.portrait = group->portrait;
+    conversation.listed = false;
+    return conversation;
+}
+
+std::string ImGroups::memberName(int32_t groupId, int64_t uid) const {
+    std::lock_guard lock(mutex_);
+    auto* group = state_->group(groupId);
+    auto* member = group ? State::member(*group, uid) : nullptr;
+    return member ? member->userName : std::string();
+}
+
 ImGroups::State::Group* ImGroups::State::group(int32_t groupId) {
     auto found = groups.find(groupId);
     return found == groups.end() ? nullptr : &found->second;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "peer/im/ImConversations.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -86,6 +88,11 @@ public:
     bool isMember(int32_t groupId, int64_t uid) const;
     // Whether the group still exists.
     bool hasGroup(int32_t groupId) const;
+    // The group as a conversation of the IM service: its name, picture and
+    // type, never listed by the online answer; nothing for an unknown group.
+    std::optional<ImConversations::Group> conversationOf(int32_t groupId) const;
+    // The name the group lists its member `uid` under; empty for none.
+    std::string memberName(int32_t groupId, int64_t uid) const;
     // The system-message ids a deletion (202004) named, per group.
     std::vector<std::string> deletedSystemMessages(int32_t groupId) const;
 

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace peer {
+
+class PictureHost;
 
 // The sample conversations beyond the basic ones, so that what a client
 // pulls covers what its store and its chats handle:
@@ -80,6 +83,34 @@ struct ImSamples {
     // The system event (kind 2) that tells `uid` it joined the group, for
     // it alone: the group's name, picture, type and newest message id.
     static ImConversations::Message joinedEvent(const ImGroups::Joining& joined, int64_t lastMsgId, int64_t time);
+
+    // The forum group whose sample members talk: once its owner accepted an
+    // application (ImGroups::kAcceptingGroupId), the owner greets the
+    // newcomer by the name the group lists, two more members write texts with
+    // emoticons and the owner a picture, kTalkGapSeconds apart, in all
+    // kWelcomeLines lines; the newcomer's first line there is answered by the
+    // owner kAnswerSeconds later.
+    static constexpr int32_t kTalkingGroupId = ImGroups::kAcceptingGroupId;
+    static constexpr int64_t kTalkingMemberUid = 41401;
+    static constexpr int64_t kSecondTalkingMemberUid = 41402;
+    static constexpr int64_t kTalkGapSeconds = 3;
+    static constexpr size_t kWelcomeLines = 4;
+    static constexpr int64_t kAnswerSeconds = 3;
+    static constexpr const char* kFilmSmallPicture = "im/film-small.jpg";
+    static constexpr const char* kFilmPicture = "im/film.jpg";
+    // The lines the members write after `joined` was taken in at
+    // `acceptedAt`, each with the peer's time it is due; none for other
+    // groups.
+    static std::vector<std::pair<int64_t, ImConversations::Message>>
+    welcomeTalk(const ImGroups::Joining& joined, const ImGroups& groups, int64_t acceptedAt);
+    // The owner's answer to `sent`, stored, when it is its sender's first
+    // line in the talking group; nothing otherwise.
+    static std::optional<ImConversations::Message> answerToNewcomer(const ImConversations::Message& sent,
+                                                                    const ImConversations& conversations,
+                                                                    const ImGroups& groups);
+    // The pictures the sample messages show, for `host` to serve under their
+    // names (what follows kPictureToken).
+    static void addPictures(PictureHost& host);
 
     // The read notice (type 22) the reading friend sends once `sent`, a
     // private message to them, arrived; nothing for other messages.

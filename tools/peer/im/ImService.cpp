@@ -388,6 +388,11 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
     }
     if (accountWrote)
         userWrites(*accountWrote);
+    // A forum group's members answer a newcomer's first line a little later.
+    if (written) {
+        if (auto answer = ImSamples::answerToNewcomer(*written, s.conversations, s.groups))
+            s.conversations.schedule(s.now + ImSamples::kAnswerSeconds, std::move(*answer));
+    }
 }
 
 int64_t ImService::userWrites(const ImConversations::Message& message) {
@@ -407,9 +412,13 @@ void ImService::setNow(int64_t seconds) {
     state_->now = seconds;
     // The owners' acceptances arrive as system events before what the
     // sample users write at the same time.
-    for (const auto& joined : state_->groups.setNow(seconds))
+    // A group whose members talk greets the newcomer from then on.
+    for (const auto& joined : state_->groups.setNow(seconds)) {
         userWrites(ImSamples::joinedEvent(joined, state_->conversations.lastMsgId(joined.groupId, std::to_string(joined.uid)),
                                                seconds));
+        for (auto& [at, line] : ImSamples::welcomeTalk(joined, state_->groups, seconds))
+            state_->conversations.schedule(at, std::move(line));
+    }
     for (const auto& message : state_->conversations.due(seconds))
         userWrites(message);
 }
@@ -420,17 +429,28 @@ void ImService::pushToReaders(const ImConversations::Message& stored, int64_t ex
     {
         std::lock_guard lock(s.mutex);
         for (const auto& [id, session] : s.sessions) {
-            if (id != except && session.online && s.conversations.mayRead(stored, session.uid))
+            if (id != except && session.online && mayRead(stored, session.uid))
                 targets.emplace_back(id, session);
         }
     }
+    const auto forumGroup = s.groups.conversationOf(stored.groupId);
+    const int32_t groupType = forumGroup ? forumGroup->groupType : s.conversations.groupTypeOf(stored.groupId);
     const auto now = static_cast<int64_t>(std::time(nullptr));
-    const std::string json = ImCommands::pushJson(stored, s.conversations.groupTypeOf(stored.groupId), now);
+    const std::string json = ImCommands::pushJson(stored, groupType, now);
     auto body = ProtobufCommands::replyBytes(kPush, json);
     if (!body)
         return;
     for (const auto& [id, session] : targets)
         s.send(id, kPush, s.packet(session, kPush, 0, *body));
+}
+
+bool ImService::mayRead(const ImConversations::Message& message, const std::string& uid) const {
+    auto& s = *state_;
+    if (!s.conversations.mayRead(message, uid))
+        return false;
+    // A forum group's messages are its members' alone.
+    return !s.groups.hasGroup(message.groupId) ||
+           s.groups.isMember(message.groupId, std::strtoll(uid.c_str(), nullptr, 10));
 }
 
 void ImService::scriptError(uint32_t cmd, int32_t errorno, std::string usermsg) {

@@ -26,8 +26,9 @@ struct ImServiceState;
 // packets are encrypted both ways, answers echo the request's sequence and
 // larger ones are gzip-compressed. Commands before a session key or under
 // another key are answered with 110004 in the clear, and before a
-// successful 1001 with 110004 under its key. Serves the conversations of ImConversations: pushes (202006) when
-// a sample user writes and pulls (202003) from the message log. Tests
+// successful 1001 with 110004 under its key. Serves the conversations of ImConversations and the forum groups
+// of ImGroups (their members only): pushes (202006) when a sample user writes
+// and pulls (202003) from the message log. Tests
 // script errors, delays, silence and closes.
 class ImService {
 public:
@@ -96,7 +97,8 @@ public:
     // a test sets it): the sample users write what is due by then, each
     // write pushed, the chat rooms move on and the applications the groups'
     // owners accepted by then take their applicants in, each told by a
-    // join event (ImSamples::joinedEvent) pushed to it alone.
+    // join event (ImSamples::joinedEvent) pushed to it alone; in a group
+    // whose members talk (ImSamples::welcomeTalk) they greet it from then on.
     void setNow(int64_t seconds);
 
     // The next answer to `cmd` carries this error instead (in order, once
@@ -133,6 +135,9 @@ private:
     // A push notice of `message` to every online session that may read it,
     // but the connection `except`.
     void pushToReaders(const ImConversations::Message& message, int64_t except);
+    // Whether `uid` may read `message`: a message of a conversation as
+    // ImConversations says, of a forum group when `uid` is a member.
+    bool mayRead(const ImConversations::Message& message, const std::string& uid) const;
     std::shared_ptr<ImServiceState> state_;
 };
 
