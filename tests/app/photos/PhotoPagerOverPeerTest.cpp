@@ -14,9 +14,11 @@
 #include "peer/PictureHost.h"
 #include "peer/SampleMedia.h"
 
+#include "platform/base/RunLoop.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
+#include "platform/ui/image/ImageDecoder.h"
 #include "platform/ui/image/ImageView.h"
 #include "platform/ui/text/Label.h"
 #include "platform/ui/view/Screen.h"
@@ -102,6 +104,41 @@ TEST_F(PhotoPagerOverPeerTest, PicturesLoadWithTheSpinnerTurningUntilTheyCome) {
     // Let the screen's cover fade before the picture is taken.
     settle();
     zqtest::writeScreenPicture("photos", "photo-pager");
+}
+
+// Pages that leave before their picture came are reused for others at once:
+// each shows the picture of its own address.
+TEST_F(PhotoPagerOverPeerTest, AReusedPageShowsItsOwnAddressesPicture) {
+    auto urls = addresses();
+    for (uint32_t i = 5; i < 8; ++i) {
+        const std::string name = "pager/" + std::to_string(i) + ".jpg";
+        pictures_->add(name, peer::PictureHost::Picture(peer::SampleMedia::jpeg(640, 480, 40 + i)));
+        urls.push_back(peer::PictureHost::urlOf(server_, name));
+    }
+    auto view = open(urls, 0);
+    ASSERT_TRUE(view);
+    base::RunLoop::main().runUntilIdle();
+    view->setPageIndex(6);
+    const auto shown = [&](int64_t index) {
+        const auto& pager = *view->scrollView();
+        auto page = pager.isDisplayingPageForIndex(index)
+                        ? std::dynamic_pointer_cast<ZQCZoomingScrollView>(view->scrollView()->pageAtIndex(index))
+                        : nullptr;
+        return page ? page->photoImageView()->image() : nullptr;
+    };
+    ASSERT_TRUE(runUntil([&] { return shown(5) && shown(6) && shown(7); }));
+    settle();
+    // Each landscape's colours come from its seed: the sky and the hills
+    // tell the pictures apart.
+    for (int64_t index : {5, 6, 7}) {
+        const auto jpeg = peer::SampleMedia::jpeg(640, 480, 40 + uint32_t(index));
+        const auto own = ui::ImageDecoder::decode(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
+        ASSERT_TRUE(own);
+        const auto picture = shown(index);
+        ASSERT_TRUE(picture);
+        for (const auto& [x, y] : {std::pair{20, 20}, std::pair{600, 460}})
+            EXPECT_EQ(picture->bitmap().argb(x, y), own->bitmap().argb(x, y)) << index;
+    }
 }
 
 TEST_F(PhotoPagerOverPeerTest, APictureThatArrivesAfterClosingIsLeftAlone) {

@@ -5,6 +5,9 @@
 #include "app/themes/ZQCSkinImage.h"
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/widgets/WidgetTestPictures.h"
+#include "app/media/ZQCGifImageView.h"
+
+#include "peer/SampleGif.h"
 
 #include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
@@ -161,11 +164,26 @@ TEST_F(ZoomingScrollViewTest, ALongPressOnAStillPictureOffersToSaveIt) {
     sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
     time_.runUntilIdle();
 
-    // Without a still picture (an animation shows) saving is refused.
-    page_->photoImageView()->setImage(nullptr);
-    page_->actionSheetClickedButtonAtIndex(*sheet, 0);
+    // An animation of its own size: no still picture, so saving is refused.
+    const auto gif = peer::SampleGif::bouncingDisc(60, 3);
+    page_->startAnimating();
+    page_->displayGifWithData(std::span(reinterpret_cast<const uint8_t*>(gif.data()), gif.size()), {}, true);
+    page_->layoutIfNeeded();
+    ASSERT_TRUE(page_->gifImageView());
+    EXPECT_EQ(page_->gifImageView()->superview(), page_->photoImageView());
+    EXPECT_EQ(page_->photoImageView()->frame().size, page_->gifImageView()->frame().size);
+    EXPECT_FALSE(page_->photoImageView()->image());
+    EXPECT_FALSE(page_->spinner()->isAnimating());
+    EXPECT_TRUE(page_->canSave());
+    fingers_.longPress(pictureMiddle(), 1);
+    ASSERT_EQ(ui::ActionSheet::visibleSheets().size(), 1u);
+    sheet->tapButton(0);
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Error);
     EXPECT_EQ(ZQCProgressHUD::current().text, ZQCZoomingScrollView::kGifNotSavedText);
+
+    // A reused page leaves the animation out of its tree.
+    page_->removeGifView();
+    EXPECT_FALSE(page_->gifImageView()->superview());
 }
 
 TEST_F(ZoomingScrollViewTest, PagesAreAsLargeAsTheScreenTheyAreMadeFor) {
