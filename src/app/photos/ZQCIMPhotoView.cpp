@@ -158,7 +158,7 @@ std::shared_ptr<ZQCZoomingScrollView> ZQCIMPhotoView::makePage() {
 }
 
 std::shared_ptr<ui::View> ZQCIMPhotoView::punchScrollViewViewForPageAtIndexPath(ZQCPunchScrollView& pager,
-                                                                               const ui::IndexPath& path) {
+                                                                                const ui::IndexPath& path) {
     const auto index = PunchScrollView::page(path);
     if (index < 0 || static_cast<size_t>(index) >= images_.size())
         return nullptr;
@@ -231,8 +231,7 @@ void ZQCIMPhotoView::willRotateToInterfaceOrientation(ui::InterfaceOrientation o
     orientation_ = orientation;
 }
 
-void ZQCIMPhotoView::willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,
-                                                               double duration) {
+void ZQCIMPhotoView::willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation, double duration) {
     ui::ViewAnimation::animate(kFadeDuration, [this] { setCounterHidden(true); });
     scrollView_->willAnimateRotationToInterfaceOrientation(orientation, duration);
 }
@@ -260,8 +259,7 @@ void ZQCIMPhotoView::onDismiss() {
     setCounterHidden(true);
     if (auto delegate = this->delegate())
         delegate->updateStatusBarHidden(false);
-    FMExtension::flyOut(*scrollView_, kFadeDuration,
-                        std::static_pointer_cast<ZQCIMPhotoView>(sharedView()));
+    FMExtension::flyOut(*scrollView_, kFadeDuration, std::static_pointer_cast<ZQCIMPhotoView>(sharedView()));
 }
 
 void ZQCIMPhotoView::animationDidStop(bool) {

@@ -77,7 +77,7 @@ public:
     // PunchScrollViewDataSource
     long punchscrollViewNumberOfPagesInSection(ZQCPunchScrollView&, long section) override;
     std::shared_ptr<ui::View> punchScrollViewViewForPageAtIndexPath(ZQCPunchScrollView&,
-                                                                   const ui::IndexPath& path) override;
+                                                                    const ui::IndexPath& path) override;
     // PunchScrollViewDelegate
     void didEndDecelerating(ui::ScrollView&) override;
     // FMExtension::FlyOutDelegate

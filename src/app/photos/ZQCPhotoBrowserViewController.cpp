@@ -17,12 +17,12 @@ std::shared_ptr<ZQCPhotoBrowserViewController>
 ZQCPhotoBrowserViewController::initWithImageUrls(std::vector<std::string> imageUrls, int64_t initialIndex) {
     std::shared_ptr<ZQCPhotoBrowserViewController> screen(
         new ZQCPhotoBrowserViewController(std::move(imageUrls), initialIndex));
-    base::NotificationCenter::defaultCenter().addObserver(
-        screen, ui::kApplicationWillEnterForegroundNotification, nullptr,
-        [weak = std::weak_ptr(screen)](const base::Notification&) {
-            if (auto self = weak.lock())
-                self->onAppEnterForeground();
-        });
+    base::NotificationCenter::defaultCenter().addObserver(screen, ui::kApplicationWillEnterForegroundNotification,
+                                                          nullptr,
+                                                          [weak = std::weak_ptr(screen)](const base::Notification&) {
+                                                              if (auto self = weak.lock())
+                                                                  self->onAppEnterForeground();
+                                                          });
     return screen;
 }
 
@@ -96,8 +96,7 @@ ui::InterfaceOrientationMask ZQCPhotoBrowserViewController::supportedInterfaceOr
     return ui::InterfaceOrientations::AllButUpsideDown;
 }
 
-bool ZQCPhotoBrowserViewController::shouldAutorotateToInterfaceOrientation(
-    ui::InterfaceOrientation orientation) const {
+bool ZQCPhotoBrowserViewController::shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) const {
     return orientation != ui::InterfaceOrientation::PortraitUpsideDown;
 }
 

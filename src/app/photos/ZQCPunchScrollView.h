@@ -40,11 +40,10 @@ public:
     // providesPageControllers() answers true.
     virtual bool providesPageControllers() const { return false; }
     virtual std::shared_ptr<ui::ViewController> punchScrollViewControllerForPageAtIndexPath(ZQCPunchScrollView&,
-                                                                                             const ui::IndexPath&) {
+                                                                                            const ui::IndexPath&) {
         return nullptr;
     }
-    virtual std::shared_ptr<ui::View> punchScrollViewViewForPageAtIndexPath(ZQCPunchScrollView&,
-                                                                           const ui::IndexPath&) {
+    virtual std::shared_ptr<ui::View> punchScrollViewViewForPageAtIndexPath(ZQCPunchScrollView&, const ui::IndexPath&) {
         return nullptr;
     }
     // Pages kept loaded on each side of the visible ones.

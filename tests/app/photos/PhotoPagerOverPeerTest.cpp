@@ -37,7 +37,8 @@ protected:
     void SetUp() override {
         pictures_ = peer::PictureHost::install(server_);
         for (uint32_t i = 0; i < 5; ++i)
-            pictures_->add("pager/" + std::to_string(i) + ".jpg", peer::PictureHost::Picture(peer::SampleMedia::jpeg(640, 480, 40 + i)));
+            pictures_->add("pager/" + std::to_string(i) + ".jpg",
+                           peer::PictureHost::Picture(peer::SampleMedia::jpeg(640, 480, 40 + i)));
         zqtest::HttpPeerFixture::SetUp();
         resetShared();
         window_ = ui::Window::create();
@@ -74,7 +75,9 @@ protected:
     }
 
     // Real time passes: the screen's cover fades.
-    static void settle() { zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(700)); }
+    static void settle() {
+        zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(700));
+    }
 
     static std::shared_ptr<ZQCZoomingScrollView> current(const ZQCIMPhotoView& view) {
         return std::dynamic_pointer_cast<ZQCZoomingScrollView>(view.scrollView()->currentPage());
@@ -132,7 +135,8 @@ TEST_F(PhotoPagerOverPeerTest, AReusedPageShowsItsOwnAddressesPicture) {
     // tell the pictures apart.
     for (int64_t index : {5, 6, 7}) {
         const auto jpeg = peer::SampleMedia::jpeg(640, 480, 40 + uint32_t(index));
-        const auto own = ui::ImageDecoder::decode(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
+        const auto own =
+            ui::ImageDecoder::decode(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
         ASSERT_TRUE(own);
         const auto picture = shown(index);
         ASSERT_TRUE(picture);

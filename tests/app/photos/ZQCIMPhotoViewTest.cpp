@@ -91,12 +91,9 @@ TEST_F(IMPhotoViewTest, TheCounterSitsBetweenItsLinesForEveryCountAndWidth) {
         double lineY;
     };
     const Case kCases[] = {
-        {5, 1, {0, 0, 768, 1024}, "2/5", 330, 398, 1006},
-        {1, 0, {0, 0, 768, 1024}, "1/1", 330, 398, 1006},
-        {12, 9, {0, 0, 768, 1024}, "10/12", 324, 404, 1006},
-        {5, 1, {0, 0, 1024, 768}, "2/5", 458, 526, 750},
-        {3, 7, {0, 0, 768, 1024}, "3/3", 330, 398, 1006},
-        {0, 0, {0, 0, 768, 1024}, "0/0", 330, 398, 1006},
+        {5, 1, {0, 0, 768, 1024}, "2/5", 330, 398, 1006},    {1, 0, {0, 0, 768, 1024}, "1/1", 330, 398, 1006},
+        {12, 9, {0, 0, 768, 1024}, "10/12", 324, 404, 1006}, {5, 1, {0, 0, 1024, 768}, "2/5", 458, 526, 750},
+        {3, 7, {0, 0, 768, 1024}, "3/3", 330, 398, 1006},    {0, 0, {0, 0, 768, 1024}, "0/0", 330, 398, 1006},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -134,7 +131,8 @@ TEST_F(IMPhotoViewTest, ItShowsNothingUntilItsFirstPageAndThenThatPage) {
 // spins while it loads (the over-peer suite watches one spin).
 TEST_F(IMPhotoViewTest, ThePageSpinsUnlessTheCacheHoldsARealPicture) {
     const auto jpeg = peer::SampleMedia::jpeg(320, 240, 7);
-    const auto picture = ui::ImageDecoder::decode(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
+    const auto picture =
+        ui::ImageDecoder::decode(std::span(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
     ASSERT_TRUE(picture);
     struct Case {
         const char* name;
@@ -155,8 +153,8 @@ TEST_F(IMPhotoViewTest, ThePageSpinsUnlessTheCacheHoldsARealPicture) {
         SCOPED_TRACE(c.name);
         const std::string url = "https://pic.example.com/held/" + std::to_string(n++) + ".jpg";
         if (c.held) {
-            auto bytes = c.bytes ? std::make_shared<const base::Data>(jpeg.begin(), jpeg.begin() + long(c.bytes))
-                                 : nullptr;
+            auto bytes =
+                c.bytes ? std::make_shared<const base::Data>(jpeg.begin(), jpeg.begin() + long(c.bytes)) : nullptr;
             ZQCWebImageCache::sharedInstance()->storeImage(picture, bytes, url, false);
         }
         EXPECT_EQ(ZQCIMPhotoView::needsSpinner(url), c.spins);

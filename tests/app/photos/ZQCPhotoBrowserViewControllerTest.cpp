@@ -143,7 +143,7 @@ TEST_F(PhotoBrowserViewControllerTest, TurnsWithTheDeviceButNeverUpsideDown) {
     EXPECT_TRUE(screen->shouldAutorotate());
     using O = ui::InterfaceOrientation;
     for (const auto& [orientation, allowed] : {std::pair{O::Portrait, true}, std::pair{O::PortraitUpsideDown, false},
-                                              std::pair{O::LandscapeLeft, true}, std::pair{O::LandscapeRight, true}})
+                                               std::pair{O::LandscapeLeft, true}, std::pair{O::LandscapeRight, true}})
         EXPECT_EQ(screen->shouldAutorotateToInterfaceOrientation(orientation), allowed) << int(orientation);
 
     // The pictures hear the turn.

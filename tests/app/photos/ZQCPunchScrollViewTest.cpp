@@ -22,14 +22,15 @@ namespace punchscrolltest {
 // what it was asked and what the pager told it.
 class Pages : public PunchScrollViewDataSource, public PunchScrollViewDelegate {
 public:
-    explicit Pages(std::vector<long> sections, ui::Size size = {1024, 768}) : sections_(std::move(sections)), size_(size) {}
+    explicit Pages(std::vector<long> sections, ui::Size size = {1024, 768})
+        : sections_(std::move(sections)), size_(size) {}
 
     long numberOfSectionsInPunchScrollView(ZQCPunchScrollView&) override { return long(sections_.size()); }
     long punchscrollViewNumberOfPagesInSection(ZQCPunchScrollView&, long section) override {
         return sections_[size_t(section)];
     }
     std::shared_ptr<ui::View> punchScrollViewViewForPageAtIndexPath(ZQCPunchScrollView& pager,
-                                                                   const ui::IndexPath& path) override {
+                                                                    const ui::IndexPath& path) override {
         asked.push_back(path);
         auto page = pager.dequeueRecycledPage();
         if (!page) {
@@ -38,7 +39,9 @@ public:
         }
         return page;
     }
-    void punchScrollViewPageChanged(ZQCPunchScrollView&, const ui::IndexPath& path) override { changes.push_back(path); }
+    void punchScrollViewPageChanged(ZQCPunchScrollView&, const ui::IndexPath& path) override {
+        changes.push_back(path);
+    }
 
     std::vector<ui::IndexPath> asked;
     std::vector<ui::IndexPath> changes;
@@ -98,13 +101,13 @@ TEST_F(PunchScrollViewTest, EmptySectionsAddNoPathsAndChangesNameTheirPlaceInThe
     EXPECT_EQ(pager->indexPathForIndex(5), std::nullopt);
     EXPECT_EQ(pager->indexPathForIndex(-1), std::nullopt);
     EXPECT_EQ(pager->lastIndexPath(), PunchScrollView::indexPathForPage(2, 2));
-    EXPECT_EQ(pager->flattenedIndexForIndexPath(PunchScrollView::indexPathForPage(0, 1)), ZQCPunchScrollView::kNotFound);
+    EXPECT_EQ(pager->flattenedIndexForIndexPath(PunchScrollView::indexPathForPage(0, 1)),
+              ZQCPunchScrollView::kNotFound);
 
     std::vector<base::Value> posted;
     auto token = base::NotificationCenter::defaultCenter().addObserver(
-        ZQCPunchScrollView::kPageChangedNotification, pager, [&](const base::Notification& note) {
-            posted.push_back(base::Value(note.userInfo()));
-        });
+        ZQCPunchScrollView::kPageChangedNotification, pager,
+        [&](const base::Notification& note) { posted.push_back(base::Value(note.userInfo())); });
     pager->scrollToIndex(3, false);
     EXPECT_EQ(pager->currentIndexPath(), second);
     EXPECT_EQ(pages->changes, std::vector<ui::IndexPath>{second});

@@ -21,9 +21,7 @@ namespace zoomingpagetest {
 // A viewer that counts how often its pages ask it to close.
 class CountingBrowser final : public ZQCPhotoBrowserBaseView {
 public:
-    static std::shared_ptr<CountingBrowser> create() {
-        return std::shared_ptr<CountingBrowser>(new CountingBrowser());
-    }
+    static std::shared_ptr<CountingBrowser> create() { return std::shared_ptr<CountingBrowser>(new CountingBrowser()); }
     void onDismiss() override { ++dismissed; }
     int dismissed = 0;
 
@@ -194,8 +192,8 @@ TEST_F(ZoomingScrollViewTest, PagesAreAsLargeAsTheScreenTheyAreMadeFor) {
     };
     using O = ui::InterfaceOrientation;
     const Case kCases[] = {
-        {5, O::Portrait, {768, 1024}}, {4, O::LandscapeLeft, {1024, 768}}, {6, O::Portrait, {375, 667}},
-        {9, O::LandscapeRight, {667, 375}}, {7, O::Portrait, {414, 736}}, {3, O::Portrait, {320, 568}},
+        {5, O::Portrait, {768, 1024}},      {4, O::LandscapeLeft, {1024, 768}}, {6, O::Portrait, {375, 667}},
+        {9, O::LandscapeRight, {667, 375}}, {7, O::Portrait, {414, 736}},       {3, O::Portrait, {320, 568}},
         {1, O::LandscapeLeft, {480, 320}},
     };
     for (const auto& c : kCases) {
