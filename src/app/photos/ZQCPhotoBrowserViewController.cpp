@@ -1,17 +1,29 @@
 #include "app/photos/ZQCPhotoBrowserViewController.h"
 
-#include "app/photos/ZQCPhotoBrowser.h"
+#include "app/photos/ZQCIMPhotoView.h"
+#include "app/photos/ZQCPictureAddress.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"
+#include "app/widgets/ZQCStatusBarOverlay.h"
 
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/animation/ViewAnimation.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/ApplicationNotifications.h"
 #include "platform/ui/image/Color.h"
+#include "platform/ui/view/Screen.h"
 #include "platform/ui/view/View.h"
-
-#include <algorithm>
 
 std::shared_ptr<ZQCPhotoBrowserViewController>
 ZQCPhotoBrowserViewController::initWithImageUrls(std::vector<std::string> imageUrls, int64_t initialIndex) {
-    return std::shared_ptr<ZQCPhotoBrowserViewController>(
+    std::shared_ptr<ZQCPhotoBrowserViewController> screen(
         new ZQCPhotoBrowserViewController(std::move(imageUrls), initialIndex));
+    base::NotificationCenter::defaultCenter().addObserver(screen, ui::kApplicationWillEnterForegroundNotification,
+                                                          nullptr,
+                                                          [weak = std::weak_ptr(screen)](const base::Notification&) {
+                                                              if (auto self = weak.lock())
+                                                                  self->onAppEnterForeground();
+                                                          });
+    return screen;
 }
 
 ZQCPhotoBrowserViewController::ZQCPhotoBrowserViewController(std::vector<std::string> imageUrls, int64_t initialIndex)
@@ -26,19 +38,81 @@ void ZQCPhotoBrowserViewController::openWithFromViewControl(const std::shared_pt
 
 void ZQCPhotoBrowserViewController::viewDidLoad() {
     ZQCBaseViewController::viewDidLoad();
-    auto root = view();
-    root->setBackgroundColor(ui::Color::black());
+    if (mode_ != kImageUrlsMode)
+        return;
+    // Only web addresses are fetched; the tapped picture is found among them.
+    auto kept = ZQCPictureAddress::webAddresses(imageUrls_, initialIndex_);
+    std::shared_ptr<ZQCPhotoBrowserDelegate> self = base::sharedFrom(*this);
+    photoBrowser_ = ZQCIMPhotoView::initWithFrame(ui::Screen::main().bounds(), self, std::move(kept.urls), kept.index);
+    photoBrowser_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    setView(photoBrowser_);
+    photoBrowser_->setInitialPageIndex();
+}
 
-    // The browser leaves out empty addresses, so the first picture is counted
-    // among the addresses it keeps.
-    const auto first = imageUrls_.begin() + std::clamp<int64_t>(initialIndex_, 0, int64_t(imageUrls_.size()));
-    const auto skipped = std::count(imageUrls_.begin(), first, std::string());
-    photoBrowser_ = ZQCPhotoBrowser::initWithPhotoURLs(
-        imageUrls_, static_cast<uint64_t>((first - imageUrls_.begin()) - skipped), nullptr);
-    addChildViewController(photoBrowser_);
-    auto pictures = photoBrowser_->view();
-    pictures->setFrame(root->bounds());
-    pictures->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    root->addSubview(pictures);
-    photoBrowser_->didMoveToParentViewController(base::sharedFrom(*this));
+void ZQCPhotoBrowserViewController::viewWillAppear(bool animated) {
+    ZQCBaseViewController::viewWillAppear(animated);
+    auto root = view();
+    if (maskView_)
+        maskView_->removeFromSuperview();
+    maskView_ = ui::View::create(root->bounds());
+    maskView_->setBackgroundColor(ui::Color::black());
+    maskView_->setAlpha(1);
+    root->addSubview(maskView_);
+    auto mask = maskView_;
+    ui::ViewAnimation::animate(
+        kMaskFadeDuration, [mask] { mask->setAlpha(0); },
+        [weak = base::weakFrom(*this), mask](bool) {
+            mask->removeFromSuperview();
+            auto self = weak.lock();
+            if (self && self->maskView_ == mask)
+                self->maskView_.reset();
+        });
+}
+
+void ZQCPhotoBrowserViewController::viewDidAppear(bool animated) {
+    ZQCBaseViewController::viewDidAppear(animated);
+    updateStatusBarHidden(true);
+}
+
+void ZQCPhotoBrowserViewController::updateStatusBarHidden(bool hidden) {
+    ui::Application::shared().setStatusBarHidden(hidden, ui::StatusBarAnimation::Fade);
+    if (hidden)
+        ZQCStatusBarOverlay::sharedInstance().hideTemporary();
+    else
+        ZQCStatusBarOverlay::sharedInstance().show();
+    isShowingPhotos_ = hidden;
+}
+
+void ZQCPhotoBrowserViewController::onPhotoViewDisMiss() {
+    updateStatusBarHidden(false);
+    dismissViewController(false, [] {});
+}
+
+void ZQCPhotoBrowserViewController::onAppEnterForeground() {
+    updateStatusBarHidden(true);
+}
+
+ui::InterfaceOrientationMask ZQCPhotoBrowserViewController::supportedInterfaceOrientations() const {
+    return ui::InterfaceOrientations::AllButUpsideDown;
+}
+
+bool ZQCPhotoBrowserViewController::shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation) const {
+    return orientation != ui::InterfaceOrientation::PortraitUpsideDown;
+}
+
+void ZQCPhotoBrowserViewController::willRotateToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                                                     double duration) {
+    if (photoBrowser_)
+        photoBrowser_->willRotateToInterfaceOrientation(orientation, duration);
+}
+
+void ZQCPhotoBrowserViewController::willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                                                              double duration) {
+    if (photoBrowser_)
+        photoBrowser_->willAnimateRotationToInterfaceOrientation(orientation, duration);
+}
+
+void ZQCPhotoBrowserViewController::didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) {
+    if (photoBrowser_)
+        photoBrowser_->didRotateFromInterfaceOrientation(from);
 }

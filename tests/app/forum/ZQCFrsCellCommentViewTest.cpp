@@ -5,6 +5,7 @@
 #include "app/items/Content.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/messageconfig/ZQCPersonalMessageDataConfig.h"
+#include "app/photos/ZQCIMPhotoView.h"
 #include "app/photos/ZQCPhotoBrowserViewController.h"
 #include "app/widgets/ZQCZoomingPhotoBrowser.h"
 #include "app/themes/ZQCResColor.h"
@@ -265,9 +266,10 @@ TEST_F(FrsCellCommentViewTest, APictureTapOpensTheFloorsPicturesAtTheTappedOne) 
     EXPECT_EQ(browser->imageUrls(),
               (std::vector<std::string>{"https://pic.example.com/a.jpg", "https://pic.example.com/b.jpg"}));
     EXPECT_EQ(browser->initialIndex(), 1);
-    ASSERT_TRUE(browser->photoBrowser());
-    EXPECT_EQ(browser->photoBrowser()->getCurrentImageIndex(), 1);
-    // Lets the pictures' opening flight end.
+    auto pager = std::dynamic_pointer_cast<ZQCIMPhotoView>(browser->photoBrowser());
+    ASSERT_TRUE(pager);
+    EXPECT_EQ(pager->currentIndex(), 1);
+    // Lets the screen's fade-in end.
     time_.advance(1);
 }
 
