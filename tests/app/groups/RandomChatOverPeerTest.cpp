@@ -29,6 +29,10 @@ protected:
         ZQCIMSettings::sharedInstance()->resetForTesting();
         manager().resetForTesting();
         goOnline();
+        // A request written while the online answer is still unread waits
+        // for the queue's next pump, which only moving time brings: start
+        // once the queue holds nothing.
+        ASSERT_TRUE(settle([] { return !ZQCIMManager::sharedInstance()->holdsRequests(); }));
     }
     void TearDown() override {
         manager().resetForTesting();

@@ -53,12 +53,18 @@ TEST_F(MXPHttpRequestLifecycleTest, StatesAndStampsOfASuccessfulRequest) {
 
     EXPECT_EQ(owner->statesOf(request), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(blockStates, (std::vector<int32_t>{1, 2, 3}));
-    EXPECT_NEAR(request->sendTimeStamp(), created + 0.2, kStamp);
-    EXPECT_NEAR(request->recvTimeStamp(), created + 0.2, kStamp);
+    // The start is due at 0.1 s and the loopback's events come in real
+    // time: sending and receiving are stamped by when they were heard,
+    // at 0.1 s or at 0.2 s, and the costs are the spans between the stamps.
+    const double sent = request->sendTimeStamp();
+    const double received = request->recvTimeStamp();
+    EXPECT_GE(sent, created + MXPHttpRequestQueue::kDefaultDelay - kStamp);
+    EXPECT_LE(sent, received);
+    EXPECT_LE(received, created + 0.2 + kStamp);
     EXPECT_NEAR(request->doneTimeStamp(), created + 2.2, kStamp);
-    EXPECT_NEAR(request->timeCostPending(), 0.2, kStamp);
-    EXPECT_NEAR(request->timeCostOverAir(), 2.0, kStamp);
-    EXPECT_NEAR(request->timeCostRecving(), 2.0, kStamp);
+    EXPECT_NEAR(request->timeCostPending(), sent - created, kStamp);
+    EXPECT_NEAR(request->timeCostOverAir(), created + 2.2 - sent, kStamp);
+    EXPECT_NEAR(request->timeCostRecving(), created + 2.2 - received, kStamp);
     EXPECT_EQ(request->errorCode(), 0);
     EXPECT_EQ(request->downloadBytes(), 5u);
     EXPECT_EQ(request->downloadTotalBytes(), 5u);
