@@ -11,6 +11,7 @@
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/items/ZQCUserItem.h"
 #include "app/request/ZQCMessageData.h"
+#include "app/search/ZQCSearchBar.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/uifoundation/ZQCViewControllerCategory.h"
 #include "app/utils/ZQCWindowSize.h"
@@ -84,12 +85,14 @@ void ZQCGroupInviteFriendsViewController::viewDidLoad() {
         ZQCCategory::layoutTableView7Style(*table);
         table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     }
-    if (auto bar = searchBar()) {
-        bar->setPlaceholder("搜索人");
-        bar->setFrame({0, 0, view()->bounds().width(), 40});
-        // Empty: it only shows which view holds the keyboard while it is up.
-        bar->setInputAccessoryView(ui::View::create());
-    }
+    // The application's own search bar in the place of the list's.
+    auto search = ZQCSearchBar::create({0, 0, view()->bounds().width(), 40});
+    search->setPlaceholder("搜索人");
+    if (const auto& field = search->searchField())
+        field->setTextColor(ZQCResColor::colorForKey("B", ZQCResColor::ColorType::Content));
+    // Empty: it only shows which view holds the keyboard while it is up.
+    search->setInputAccessoryView(ui::View::create());
+    replaceSearchBar(std::move(search));
     auto& bar = friendsSelectionBar();
     view()->addSubview(bar);
     if (auto table = tableView()) {

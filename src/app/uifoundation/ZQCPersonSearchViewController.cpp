@@ -101,11 +101,12 @@ void ZQCPersonSearchViewController::viewDidLoad() {
     auto self = std::static_pointer_cast<ZQCPersonSearchViewController>(
         base::sharedFrom(static_cast<ui::ViewController&>(*this)));
 
-    searchBar_ = MXPSearchBar::create({0, 0, screenView->bounds().size.width, 40});
-    searchBar_->viewWidth = screenView->bounds().size.width;
-    searchBar_->viewHeight = 40;
-    searchBar_->setDelegate(std::static_pointer_cast<ui::SearchBarDelegate>(self));
-    searchBar_->setPlaceholder("搜索人");
+    auto bar = MXPSearchBar::create({0, 0, screenView->bounds().size.width, 40});
+    bar->viewWidth = screenView->bounds().size.width;
+    bar->viewHeight = 40;
+    bar->setDelegate(std::static_pointer_cast<ui::SearchBarDelegate>(self));
+    bar->setPlaceholder("搜索人");
+    searchBar_ = std::move(bar);
 
     tableView_ = ui::TableView::create(screenView->bounds(), ui::TableViewStyle::Plain);
     tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
@@ -188,6 +189,20 @@ void ZQCPersonSearchViewController::handleContacts(const base::Value& result) {
     // A store that answers nothing (or nobody) ends the loading all the
     // same: the spinner goes and the empty prompt shows.
     showPeopleOrEmptyPrompt();
+}
+
+void ZQCPersonSearchViewController::replaceSearchBar(std::shared_ptr<ui::SearchBar> bar) {
+    if (!bar)
+        return;
+    if (searchBar_)
+        searchBar_->setDelegate({});
+    bar->setDelegate(
+        std::static_pointer_cast<ui::SearchBarDelegate>(std::static_pointer_cast<ZQCPersonSearchViewController>(
+            base::sharedFrom(static_cast<ui::ViewController&>(*this)))));
+    const bool heading = tableView_ && searchBar_ && tableView_->tableHeaderView() == searchBar_;
+    searchBar_ = std::move(bar);
+    if (heading)
+        tableView_->setTableHeaderView(searchBar_);
 }
 
 void ZQCPersonSearchViewController::showPeopleOrEmptyPrompt() {

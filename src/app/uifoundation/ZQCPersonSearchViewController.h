@@ -53,7 +53,10 @@ public:
     const std::vector<std::shared_ptr<ZQCUserItem>>& contactsList() const { return contactsList_; }
     const std::vector<std::shared_ptr<ZQCUserItem>>& suggestContactsList() const { return suggestContactsList_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-    const std::shared_ptr<MXPSearchBar>& searchBar() const { return searchBar_; }
+    const std::shared_ptr<ui::SearchBar>& searchBar() const { return searchBar_; }
+    // Puts `bar` in the place of the search bar: it filters the people and
+    // heads the list as the first one did.
+    void replaceSearchBar(std::shared_ptr<ui::SearchBar> bar);
     // The empty prompt, once shown.
     const std::shared_ptr<ui::View>& emptyPromptView() const { return emptyPromptView_; }
 
@@ -96,7 +99,7 @@ private:
     std::vector<std::shared_ptr<ZQCUserItem>> contactsList_;
     std::vector<std::shared_ptr<ZQCUserItem>> suggestContactsList_;
     std::shared_ptr<ui::TableView> tableView_;
-    std::shared_ptr<MXPSearchBar> searchBar_;
+    std::shared_ptr<ui::SearchBar> searchBar_;
     std::shared_ptr<ZQCPersonRelationModel> personRelationModel_;
     std::shared_ptr<ui::View> emptyPromptView_;
 };

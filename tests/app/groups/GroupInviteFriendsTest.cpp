@@ -7,6 +7,8 @@
 #include "app/imstore/ZQCIMService.h"
 #include "app/items/ZQCIMGroupResultItems.h"
 #include "app/items/ZQCUserItem.h"
+#include "app/search/ZQCSearchBar.h"
+#include "app/themes/ZQCResColor.h"
 #include "app/uifoundation/ScreenTestSupport.h"
 #include "app/widgets/ZQCPeopleListItem.h"
 #include "app/widgets/ZQCImageView.h"
@@ -112,6 +114,24 @@ TEST_F(GroupInviteFriendsTest, TickingCountsInTheBarAndTheBarUnticks) {
     tick(*screen, "33");
     EXPECT_EQ(confirmTitle(*screen), "完成 (0)");
     EXPECT_FALSE(screen->friendsSelectionBar()->confirmButton()->isEnabled());
+}
+
+// The list is headed by the application's search bar, and what is typed
+// into it filters the list.
+TEST_F(GroupInviteFriendsTest, TheApplicationsSearchBarHeadsTheListAndFiltersIt) {
+    auto screen = open();
+    auto bar = std::dynamic_pointer_cast<ZQCSearchBar>(screen->searchBar());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(screen->tableView()->tableHeaderView(), bar);
+    EXPECT_EQ(bar->frame(), ui::Rect(0, 0, screen->view()->bounds().width(), 40));
+    EXPECT_EQ(bar->placeholder(), "搜索人");
+    EXPECT_EQ(bar->searchField()->textColor(), ZQCResColor::colorForKey("B", ZQCResColor::ColorType::Content));
+    ASSERT_EQ(screen->numberOfRows(*screen->tableView(), 0), 3);
+    ASSERT_TRUE(bar->becomeFirstResponder());
+    ASSERT_TRUE(bar->searchField()->insertText("林"));
+    time_.runUntilIdle();
+    EXPECT_EQ(screen->numberOfRows(*screen->tableView(), 0), 2);
+    bar->resignFirstResponder();
 }
 
 // Leaving the screen while the search keyboard is up: the keyboard's view
