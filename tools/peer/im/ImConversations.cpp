@@ -37,7 +37,7 @@ void ImConversations::seed() {
     auto group = [&](int32_t groupId, int32_t type, std::string content, int32_t duration = 0) {
         appendLocked({groupId, 0, type, kWriterUid, "光影行者", 0, std::move(content), duration, time += 60});
     };
-    group(kChatGroupId, 1, "大家好，周末去拍日落吗？#(image_emoticon2)");
+    group(kChatGroupId, 1, "大家好，周末去拍日落吗？#(太开心)");
     group(kChatGroupId, 2,
           R"([{"type":"3","src":")" + pictures + R"(im/sunset-small.jpg","big_src":")" + pictures +
               R"(im/sunset.jpg","bsize":"200,150","big_size":"800,600"}])");

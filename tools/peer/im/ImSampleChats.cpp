@@ -155,7 +155,7 @@ void addClockWrites(ImConversations& c) {
     c.schedule(start + 40, {ImConversations::kChatGroupId, 0, 3, ImConversations::kWriterUid, "光影行者", 0,
                             contentOf(3, 0), 3, 0});
     c.schedule(start + 45, {ImConversations::kChatGroupId, 0, 1, ImConversations::kFriendUid, "拍拍", 0,
-                            text("收到#(image_emoticon2) 路线看这里 http://forum.example.com/p/3001"), 0, 0});
+                            text("收到#(太开心) 路线看这里 http://forum.example.com/p/3001"), 0, 0});
 }
 
 // The private chats the friend bar shows over, written on the peer's clock
