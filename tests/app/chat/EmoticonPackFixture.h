@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/request/ModelTestSupport.h"
+#include "app/uifoundation/ScreenTestSupport.h"
 
 #include "app/chat/ZQCEmojiDetailModel.h"
 #include "app/chat/ZQCEmojiDetailViewController.h"
@@ -42,11 +43,7 @@ protected:
         ui::WindowList::resetForTesting();
         ui::Screen::resetForTesting();
         resetZQCWindowSizeForTesting();
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
+        zqtest::showSkinnedNavigation(window_, navigation_);
     }
 
     void TearDown() override {

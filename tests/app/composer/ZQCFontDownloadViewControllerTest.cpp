@@ -1,4 +1,5 @@
 #include "app/media/MediaTestSupport.h"
+#include "app/uifoundation/ScreenTestSupport.h"
 #include "app/request/ModelTestSupport.h"
 
 #include "app/composer/ZQCFontDownloadTableViewCell.h"
@@ -48,12 +49,8 @@ protected:
         ASSERT_TRUE(
             MXPConfig(ZQCFontManager::kConfigNameSpace).setObject(base::Value(fonts), ZQCFontManager::kConfigKey).ok());
         ui::WindowList::resetForTesting();
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
         // The skin's dark top under the white titles, as the application's bars have it.
-        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
+        zqtest::showSkinnedNavigation(window_, navigation_);
         shown_ = base::NotificationCenter::defaultCenter().addObserver(
             ZQCFontDownloadViewController::kShowTailViewNotification, nullptr,
             [this](const base::Notification&) { ++tailViewShown_; });

@@ -7,6 +7,7 @@
 #include "../imtransport/IMGroupsPeerFixture.h"
 
 #include "app/chat/ZQCIMChatController.h"
+#include "app/uifoundation/ScreenTestSupport.h"
 #include "app/chat/ZQCIMGroupChatViewController.h"
 #include "app/groups/ZQCGroupApplyViewController.h"
 #include "app/groups/ZQCGroupDetailBottomButton.h"
@@ -93,11 +94,7 @@ protected:
         // The page opens the chat over the bus, as the program's start-up
         // registers it.
         ZQCIMChatController::registerTasks(*MXPMessageManager::sharedInstance());
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
+        zqtest::showSkinnedNavigation(window_, navigation_);
         signIn(std::to_string(ImGroups::kOwnerUid));
         // Also in the account list the screens' login checks read.
         login_ = std::make_unique<zqtest::TestLogin>(std::to_string(ImGroups::kOwnerUid),

@@ -3,6 +3,7 @@
 // The group member screens against the peer's IM service, signed in as the
 // sample account, with a window, a navigation stack and the IM store.
 #include "app/groups/GroupDetailTestSupport.h"
+#include "app/uifoundation/ScreenTestSupport.h"
 #include "app/imtransport/IMGroupsPeerFixture.h"
 #include "app/imtransport/ZQCIMSettings.h"
 #include "app/settings/SyncData.h"
@@ -40,11 +41,7 @@ protected:
         if (!sync)
             sync = std::make_shared<SyncData>();
         sync->userSmallPhotoHost = server_.baseUrl() + "/portrait/";
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
+        zqtest::showSkinnedNavigation(window_, navigation_);
     }
     void TearDown() override {
         for (const auto& alert : ui::AlertViewBase::visible())

@@ -6,6 +6,7 @@
 #include "../imtransport/IMGroupsPeerFixture.h"
 
 #include "app/friends/ZQCScanViewController.h"
+#include "app/uifoundation/ScreenTestSupport.h"
 #include "app/groups/GroupDetailTestSupport.h"
 #include "app/groups/ZQCAddGroupViewController.h"
 #include "app/groups/ZQCGroupApplyManageCell.h"
@@ -82,7 +83,8 @@ protected:
         services::LocationManager::resetForTesting();
         ZQCLocator::sharedInstance()->resetForTesting();
         store_ = std::make_unique<zqtest::IMStoreTestDB>();
-        ZQCMessageCenter::sharedInstance()->installHandlerFactory(&ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
+        ZQCMessageCenter::sharedInstance()->installHandlerFactory(
+            &ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
         ZQCStartup::installLongConnection();
         auto& sync = ZQCSyncSettings::getInstance()->syncData;
         if (!sync)
@@ -97,11 +99,7 @@ protected:
         };
         for (const auto& [url, colour] : kPictures)
             ZQCWebImageCache::sharedInstance()->storeImage(zqtest::bandedPicture(120, 120, colour), url, false);
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
+        zqtest::showSkinnedNavigation(window_, navigation_);
         signIn(std::to_string(ImGroups::kOwnerUid));
         goOnline();
     }
@@ -214,7 +212,8 @@ TEST_F(GroupNewsOverPeerTest, AcceptingAPulledApplicationSendsItsFieldsAndStores
 
     tap(*cell->confirmButton());
     ASSERT_TRUE(waitFor([&] { return !sent(103111).empty(); })) << ZQCProgressHUD::current().text;
-    ASSERT_TRUE(waitFor([&] { return newsRow(lastNoticeId_, "content_state") == "2"; })) << ZQCProgressHUD::current().text;
+    ASSERT_TRUE(waitFor([&] { return newsRow(lastNoticeId_, "content_state") == "2"; }))
+        << ZQCProgressHUD::current().text;
     const auto accepts = sent(103111);
     ASSERT_EQ(accepts.size(), 1u);
     ASSERT_TRUE(accepts[0]);
@@ -266,7 +265,8 @@ TEST_F(GroupNewsOverPeerTest, TheOwnersPlaceRowOpensTheEditorWhoseSaveSendsThePl
     auto shownPlace = table.cellForRow(*placeRow);
     ASSERT_TRUE(shownPlace);
     tap(*shownPlace);
-    ASSERT_TRUE(zqtest::runUntil([&] { return top<ZQCGroupPlaceEditViewController>() && !navigation_->isTransitioning(); }));
+    ASSERT_TRUE(
+        zqtest::runUntil([&] { return top<ZQCGroupPlaceEditViewController>() && !navigation_->isTransitioning(); }));
     auto editor = top<ZQCGroupPlaceEditViewController>();
     EXPECT_EQ(editor->mode(), ZQCGroupPlaceEditViewController::kModeEdit);
     EXPECT_EQ(editor->businessZoneSelected(), std::optional<std::string>("望京"));

@@ -6,6 +6,7 @@
 #include "../imtransport/IMGroupsPeerFixture.h"
 
 #include "app/themes/ZQCNavigationBarSkin.h"
+#include "app/uifoundation/ScreenTestSupport.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "mxp/mvc/MXPExtensionJSON.h"
 
@@ -27,11 +28,7 @@ protected:
     void SetUp() override {
         GroupsPeerFixture::SetUp();
         ZQCProgressHUD::resetForTesting();
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
+        zqtest::showSkinnedNavigation(window_, navigation_);
         signIn(std::to_string(peer::ImGroups::kOwnerUid));
         goOnline();
     }

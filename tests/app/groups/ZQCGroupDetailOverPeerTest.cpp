@@ -4,6 +4,7 @@
 #include "../imtransport/IMGroupsPeerFixture.h"
 
 #include "app/groups/GroupDetailTestSupport.h"
+#include "app/uifoundation/ScreenTestSupport.h"
 #include "app/groups/ZQCGroupDetailBottomButton.h"
 #include "app/groups/ZQCGroupDetailGradeViewController.h"
 #include "app/groups/ZQCGroupDetailViewController.h"
@@ -65,11 +66,7 @@ protected:
                         std::string("http://pic.example.com/") + size + "/" + id + ".jpg", false);
             }
         }
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        ZQCNavigationBarSkin::applyTo(*navigation_->navigationBar());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
+        zqtest::showSkinnedNavigation(window_, navigation_);
         signIn(std::to_string(ImGroups::kOwnerUid));
         goOnline();
     }
@@ -228,7 +225,9 @@ TEST_F(GroupPageOverPeerTest, ATilesTapOpensTheViewerOnItsBigPicture) {
     auto page = open(ImGroups::kBigGroupId);
     ASSERT_TRUE(page);
     ASSERT_EQ(page->images().size(), 3u);
-    const auto settle = [] { zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(600)); };
+    const auto settle = [] {
+        zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(600));
+    };
     // A slot past the pictures opens nothing.
     page->photoWallOnPhotoView(*page->photoWall(), 3, page->photoWall());
     settle();

@@ -2,6 +2,7 @@
 
 #include "app/imtransport/ZQCIMManager.h"
 #include "app/services/ZQCUILog.h"
+#include "app/themes/ZQCNavigationBarSkin.h"
 #include "app/utils/ZQCWindowSize.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "mxp/message/MXPMessageManager.h"
@@ -20,6 +21,17 @@
 #include <memory>
 
 namespace zqtest {
+
+// A shown key window whose root is a navigation controller with the skin's
+// bar, as the program's start-up dresses it.
+inline void showSkinnedNavigation(std::shared_ptr<ui::Window>& window,
+                                  std::shared_ptr<ui::NavigationController>& navigation) {
+    window = ui::Window::create();
+    navigation = ui::NavigationController::create(ui::ViewController::create());
+    ZQCNavigationBarSkin::applyTo(*navigation->navigationBar());
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+}
 
 // Screens on virtual time: a fresh app home, bus and screen trail, a shown
 // key window holding a navigation controller, the network on Wi-Fi.
