@@ -133,15 +133,15 @@ public:
         --depth_;
         auto firstValue = values_.end() - static_cast<ptrdiff_t>(count);
         auto firstKey = keys_.end() - static_cast<ptrdiff_t>(count);
-        std::vector<Dictionary::Entry> entries;
-        entries.reserve(count);
+        // Entries in the dictionary's own block; of duplicate keys the last
+        // value wins, at the first key's position.
+        auto dictionary = Dictionary::withCapacity(count);
         auto key = firstKey;
         for (auto value = firstValue; value != values_.end(); ++value, ++key)
-            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key->data(), key->size()),
-                                 std::forward_as_tuple(std::move(*value)));
+            dictionary->set(std::string(key->data(), key->size()), std::move(*value));
         values_.erase(firstValue, values_.end());
         keys_.erase(firstKey, keys_.end());
-        values_.emplace_back(Dictionary::fromEntries(std::move(entries)));
+        values_.emplace_back(std::move(dictionary));
         return true;
     }
 
