@@ -133,12 +133,8 @@ public:
         --depth_;
         auto firstValue = values_.end() - static_cast<ptrdiff_t>(count);
         auto firstKey = keys_.end() - static_cast<ptrdiff_t>(count);
-        // Entries in the dictionary's own block; of duplicate keys the last
-        // value wins, at the first key's position.
-        auto dictionary = Dictionary::withCapacity(count);
-        auto key = firstKey;
-        for (auto value = firstValue; value != values_.end(); ++value, ++key)
-            dictionary->set(std::string(key->data(), key->size()), std::move(*value));
+        auto dictionary = Dictionary::fromKeysAndValues(std::span(keys_.data() + (keys_.size() - count), count),
+                                                        std::span(values_.data() + (values_.size() - count), count));
         values_.erase(firstValue, values_.end());
         keys_.erase(firstKey, keys_.end());
         values_.emplace_back(std::move(dictionary));

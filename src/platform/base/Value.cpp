@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace base {
@@ -436,10 +437,27 @@ std::shared_ptr<Dictionary> Dictionary::fromEntries(std::vector<Entry> entries, 
     auto dictionary = withCapacity(entries.size(), isMutable);
     for (auto& [key, value] : entries)
         dictionary->append(std::move(key), std::move(value));
+    return withoutDuplicates(std::move(dictionary));
+}
+
+std::shared_ptr<Dictionary> Dictionary::fromKeysAndValues(std::span<const std::string_view> keys,
+                                                          std::span<Value> values, bool isMutable) {
+    const size_t count = std::min(keys.size(), values.size());
+    auto dictionary = withCapacity(count, isMutable);
+    Entries& entries = dictionary->entries_;
+    for (size_t i = 0; i < count; ++i) {
+        ::new (static_cast<void*>(entries.data_ + i))
+            Entry(std::piecewise_construct, std::forward_as_tuple(keys[i]), std::forward_as_tuple(std::move(values[i])));
+        ++entries.size_;
+    }
+    return withoutDuplicates(std::move(dictionary));
+}
+
+std::shared_ptr<Dictionary> Dictionary::withoutDuplicates(std::shared_ptr<Dictionary> dictionary) {
     if (!dictionary->hasDuplicateKeys())
         return dictionary;
     // Rare: fold duplicates the way set() does.
-    auto folded = withCapacity(entries.size(), isMutable);
+    auto folded = withCapacity(dictionary->count(), dictionary->isMutable());
     for (auto& [key, value] : dictionary->entries_)
         folded->set(std::move(key), std::move(value));
     return folded;

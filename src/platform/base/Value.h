@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -250,6 +251,10 @@ public:
     // Takes the entries as they are; of duplicate keys the last value wins, at
     // the first key's position (as setting them one by one would).
     static std::shared_ptr<Dictionary> fromEntries(std::vector<Entry> entries, bool isMutable = true);
+    // The same from keys and values side by side (as a reader collects them),
+    // each key copied, each value moved from; both spans are of one size.
+    static std::shared_ptr<Dictionary> fromKeysAndValues(std::span<const std::string_view> keys,
+                                                         std::span<Value> values, bool isMutable = true);
 
     explicit Dictionary(bool isMutable = true) : mutable_(isMutable) {}
     // For withCapacity(): `room` is where the block has space for `capacity`
@@ -301,6 +306,8 @@ private:
     void dropIndex() const { index_.clear(); }
 
     void append(std::string key, Value value);
+    // The dictionary with each duplicate key folded as set() does.
+    static std::shared_ptr<Dictionary> withoutDuplicates(std::shared_ptr<Dictionary> dictionary);
     void eraseAt(size_t position);
     void destroyEntries();
     // Moves the entries to a block of their own with room for `capacity`.
