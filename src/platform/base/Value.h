@@ -264,7 +264,9 @@ public:
     Dictionary& operator=(const Dictionary& other);
     // A dictionary whose entries sit in its own block hands them over one by
     // one (into a block of their own where this one has too little room);
-    // otherwise the block changes hands. The source is left empty.
+    // otherwise the block changes hands. The source is left empty. (The first
+    // case may ask for a block; running out of memory there ends the program,
+    // as it would anywhere a move must not throw.)
     Dictionary(Dictionary&& other) noexcept;
     Dictionary& operator=(Dictionary&& other) noexcept;
     ~Dictionary();
