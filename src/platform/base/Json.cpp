@@ -133,15 +133,11 @@ public:
         --depth_;
         auto firstValue = values_.end() - static_cast<ptrdiff_t>(count);
         auto firstKey = keys_.end() - static_cast<ptrdiff_t>(count);
-        std::vector<Dictionary::Entry> entries;
-        entries.reserve(count);
-        auto key = firstKey;
-        for (auto value = firstValue; value != values_.end(); ++value, ++key)
-            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key->data(), key->size()),
-                                 std::forward_as_tuple(std::move(*value)));
+        auto dictionary = Dictionary::fromKeysAndValues(std::span(keys_.data() + (keys_.size() - count), count),
+                                                        std::span(values_.data() + (values_.size() - count), count));
         values_.erase(firstValue, values_.end());
         keys_.erase(firstKey, keys_.end());
-        values_.emplace_back(Dictionary::fromEntries(std::move(entries)));
+        values_.emplace_back(std::move(dictionary));
         return true;
     }
 

@@ -124,10 +124,11 @@ template <class Class, class Super> constexpr std::span<const MappingRule> ownMa
     }
 }
 
-// One shared_ptr constructor serves every class (the virtual destructor
-// frees each right), which keeps the per-class cost to the `new`.
+// Each object in one block with its counts: an item made by its class is
+// one allocation, not two. The object is destroyed when its last owner lets
+// go, as before; the block itself goes once no weak reference is left.
 template <class T> std::shared_ptr<Object> makeInstance() {
-    return std::shared_ptr<Object>(static_cast<Object*>(new T()));
+    return std::make_shared<T>();
 }
 
 } // namespace base::detail

@@ -3,7 +3,13 @@
 #include "platform/base/Object.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace base {
 
@@ -111,8 +117,7 @@ Value Value::deepCopy() const {
         return result;
     }
     if (auto d = dictionary()) {
-        auto result = Dictionary::create(d->isMutable());
-        result->reserve(d->count());
+        auto result = Dictionary::withCapacity(d->count(), d->isMutable());
         for (const auto& [key, item] : *d)
             result->set(key, item.deepCopy());
         return result;
@@ -265,29 +270,197 @@ std::shared_ptr<Array> Array::create(std::vector<Value> items, bool isMutable) {
     return std::make_shared<Array>(std::move(items), isMutable);
 }
 
+namespace {
+
+// Asks the heap for a shared_ptr's block with room for `capacity` dictionary
+// entries after it, and says where that room starts.
+template <class T> struct DictionaryRoomAllocator {
+    using value_type = T;
+    using Entry = Dictionary::Entry;
+
+    DictionaryRoomAllocator(size_t capacity, void** room) : capacity(capacity), room(room) {}
+    template <class U>
+    DictionaryRoomAllocator(const DictionaryRoomAllocator<U>& other) : capacity(other.capacity), room(other.room) {}
+
+    static constexpr size_t headBytes(size_t n) {
+        return (n * sizeof(T) + alignof(Entry) - 1) / alignof(Entry) * alignof(Entry);
+    }
+    size_t blockBytes(size_t n) const { return headBytes(n) + capacity * sizeof(Entry); }
+
+    T* allocate(size_t n) {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        auto* block = static_cast<char*>(::operator new(blockBytes(n)));
+        *room = block + headBytes(n);
+        return reinterpret_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t n) { ::operator delete(static_cast<void*>(block), blockBytes(n)); }
+
+    template <class U> bool operator==(const DictionaryRoomAllocator<U>& other) const {
+        return capacity == other.capacity;
+    }
+
+    size_t capacity;
+    void** room;
+};
+
+constexpr size_t kMaxDictionaryEntries = UINT32_MAX;
+
+} // namespace
+
+bool Dictionary::Entries::operator==(const Entries& other) const {
+    return size_ == other.size_ && std::equal(begin(), end(), other.begin());
+}
+
+Dictionary::Dictionary(Passkey, void* const& room, size_t capacity, bool isMutable) : mutable_(isMutable) {
+    entries_.data_ = static_cast<Entry*>(room);
+    entries_.capacity_ = static_cast<uint32_t>(capacity);
+}
+
+Dictionary::Dictionary(const Dictionary& other) : mutable_(other.mutable_) {
+    *this = other;
+}
+
+Dictionary& Dictionary::operator=(const Dictionary& other) {
+    if (this == &other)
+        return *this;
+    destroyEntries();
+    dropIndex();
+    reserve(other.count());
+    for (const Entry& entry : other.entries_) {
+        ::new (static_cast<void*>(entries_.data_ + entries_.size_)) Entry(entry);
+        ++entries_.size_;
+    }
+    index_ = other.index_;
+    mutable_ = other.mutable_;
+    return *this;
+}
+
+Dictionary::Dictionary(Dictionary&& other) noexcept : mutable_(other.mutable_) {
+    takeEntries(other);
+}
+
+Dictionary& Dictionary::operator=(Dictionary&& other) noexcept {
+    if (this == &other)
+        return *this;
+    mutable_ = other.mutable_;
+    takeEntries(other);
+    return *this;
+}
+
+Dictionary::~Dictionary() {
+    destroyEntries();
+    if (ownsBlock_)
+        ::operator delete(static_cast<void*>(entries_.data_));
+}
+
+void Dictionary::takeEntries(Dictionary& other) noexcept {
+    destroyEntries();
+    if (other.ownsBlock_) {
+        if (ownsBlock_)
+            ::operator delete(static_cast<void*>(entries_.data_));
+        entries_.data_ = std::exchange(other.entries_.data_, nullptr);
+        entries_.size_ = std::exchange(other.entries_.size_, 0);
+        entries_.capacity_ = std::exchange(other.entries_.capacity_, 0);
+        ownsBlock_ = std::exchange(other.ownsBlock_, false);
+    } else {
+        // Entries in the other's own block stay there: move them one by one.
+        if (entries_.capacity_ < other.entries_.size_)
+            moveToBlock(other.entries_.size_);
+        for (Entry& entry : other.entries_) {
+            ::new (static_cast<void*>(entries_.data_ + entries_.size_)) Entry(std::move(entry));
+            ++entries_.size_;
+        }
+        other.destroyEntries();
+    }
+    index_ = std::move(other.index_);
+    other.index_.clear();
+}
+
+void Dictionary::destroyEntries() {
+    std::destroy(entries_.begin(), entries_.end());
+    entries_.size_ = 0;
+}
+
+void Dictionary::moveToBlock(size_t capacity) {
+    if (capacity > kMaxDictionaryEntries)
+        throw std::length_error("Dictionary: too many entries");
+    auto* block = static_cast<Entry*>(::operator new(capacity * sizeof(Entry)));
+    std::uninitialized_move(entries_.begin(), entries_.end(), block);
+    std::destroy(entries_.begin(), entries_.end());
+    if (ownsBlock_)
+        ::operator delete(static_cast<void*>(entries_.data_));
+    entries_.data_ = block;
+    entries_.capacity_ = static_cast<uint32_t>(capacity);
+    ownsBlock_ = true;
+}
+
+void Dictionary::reserve(size_t count) {
+    if (count > entries_.capacity_)
+        moveToBlock(count);
+}
+
+void Dictionary::append(std::string key, Value value) {
+    if (entries_.size_ == entries_.capacity_)
+        moveToBlock(std::max<size_t>(4, size_t{entries_.capacity_} * 2));
+    ::new (static_cast<void*>(entries_.data_ + entries_.size_)) Entry(std::move(key), std::move(value));
+    ++entries_.size_;
+}
+
+void Dictionary::eraseAt(size_t position) {
+    std::move(entries_.begin() + position + 1, entries_.end(), entries_.begin() + position);
+    std::destroy_at(entries_.end() - 1);
+    --entries_.size_;
+}
+
 std::shared_ptr<Dictionary> Dictionary::create(bool isMutable) {
     return std::make_shared<Dictionary>(isMutable);
 }
 
+std::shared_ptr<Dictionary> Dictionary::withCapacity(size_t capacity, bool isMutable) {
+    if (capacity == 0)
+        return std::make_shared<Dictionary>(isMutable);
+    if (capacity > kMaxDictionaryEntries)
+        throw std::length_error("Dictionary: too many entries");
+    void* room = nullptr;
+    return std::allocate_shared<Dictionary>(DictionaryRoomAllocator<Dictionary>(capacity, &room), Passkey(), room,
+                                            capacity, isMutable);
+}
+
 std::shared_ptr<Dictionary> Dictionary::create(std::initializer_list<Entry> entries, bool isMutable) {
-    auto dictionary = std::make_shared<Dictionary>(isMutable);
-    dictionary->reserve(entries.size());
+    auto dictionary = withCapacity(entries.size(), isMutable);
     for (const auto& [key, value] : entries)
         dictionary->set(key, value);
     return dictionary;
 }
 
 std::shared_ptr<Dictionary> Dictionary::fromEntries(std::vector<Entry> entries, bool isMutable) {
-    auto dictionary = std::make_shared<Dictionary>(isMutable);
-    dictionary->entries_ = std::move(entries);
+    auto dictionary = withCapacity(entries.size(), isMutable);
+    for (auto& [key, value] : entries)
+        dictionary->append(std::move(key), std::move(value));
+    return withoutDuplicates(std::move(dictionary));
+}
+
+std::shared_ptr<Dictionary> Dictionary::fromKeysAndValues(std::span<const std::string_view> keys,
+                                                          std::span<Value> values, bool isMutable) {
+    const size_t count = std::min(keys.size(), values.size());
+    auto dictionary = withCapacity(count, isMutable);
+    Entries& entries = dictionary->entries_;
+    for (size_t i = 0; i < count; ++i) {
+        ::new (static_cast<void*>(entries.data_ + i))
+            Entry(std::piecewise_construct, std::forward_as_tuple(keys[i]), std::forward_as_tuple(std::move(values[i])));
+        ++entries.size_;
+    }
+    return withoutDuplicates(std::move(dictionary));
+}
+
+std::shared_ptr<Dictionary> Dictionary::withoutDuplicates(std::shared_ptr<Dictionary> dictionary) {
     if (!dictionary->hasDuplicateKeys())
         return dictionary;
     // Rare: fold duplicates the way set() does.
-    std::vector<Entry> all = std::move(dictionary->entries_);
-    dictionary->clear();
-    for (auto& [key, value] : all)
-        dictionary->set(std::move(key), std::move(value));
-    return dictionary;
+    auto folded = withCapacity(dictionary->count(), dictionary->isMutable());
+    for (auto& [key, value] : dictionary->entries_)
+        folded->set(std::move(key), std::move(value));
+    return folded;
 }
 
 namespace {
@@ -427,7 +600,7 @@ void Dictionary::set(std::string key, Value value) {
         *existing = std::move(value);
         return;
     }
-    entries_.emplace_back(std::move(key), std::move(value));
+    append(std::move(key), std::move(value));
     // The index holds positions, so appending keeps it valid.
     if (!index_.empty())
         indexEntry(entries_.size() - 1);
@@ -437,13 +610,13 @@ bool Dictionary::remove(std::string_view key) {
     auto index = indexOf(key);
     if (index < 0)
         return false;
-    entries_.erase(entries_.begin() + index);
+    eraseAt(static_cast<size_t>(index));
     dropIndex();
     return true;
 }
 
 void Dictionary::clear() {
-    entries_.clear();
+    destroyEntries();
     dropIndex();
 }
 
@@ -456,7 +629,8 @@ std::vector<std::string> Dictionary::keys() const {
 }
 
 std::shared_ptr<Dictionary> Dictionary::copy(bool isMutable) const {
-    auto result = std::make_shared<Dictionary>(*this);
+    auto result = withCapacity(count(), isMutable);
+    *result = *this;
     result->mutable_ = isMutable;
     return result;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -195,21 +196,80 @@ private:
 
 // String keys to values, kept in insertion order (the order in which keys were
 // first set). Setting an existing key replaces its value in place.
+//
+// The factories that know how many entries a dictionary starts with (a
+// reader's object, a copy, a list of entries) make it with room for them in
+// its own block, beside its counts: one block for the whole dictionary until it
+// grows past that room, when its entries move to a block of their own.
 class Dictionary {
+    struct Passkey {
+        explicit Passkey() = default;
+    };
+
 public:
     using Entry = std::pair<std::string, Value>;
 
+    // The entries in order, side by side as in a vector.
+    class Entries {
+    public:
+        using value_type = Entry;
+        using iterator = Entry*;
+        using const_iterator = const Entry*;
+
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        const Entry& operator[](size_t index) const { return data_[index]; }
+        Entry& operator[](size_t index) { return data_[index]; }
+        const Entry& front() const { return data_[0]; }
+        const Entry& back() const { return data_[size_ - 1]; }
+        const Entry* begin() const { return data_; }
+        const Entry* end() const { return data_ + size_; }
+        Entry* begin() { return data_; }
+        Entry* end() { return data_ + size_; }
+
+        // Same keys and values in the same order.
+        bool operator==(const Entries& other) const;
+
+        // A view of the dictionary's own entries: copy them into a vector to
+        // keep them.
+        Entries(const Entries&) = delete;
+        Entries& operator=(const Entries&) = delete;
+
+    private:
+        friend class Dictionary;
+        Entries() = default;
+
+        Entry* data_ = nullptr;
+        uint32_t size_ = 0;
+        uint32_t capacity_ = 0;
+    };
+
     static std::shared_ptr<Dictionary> create(bool isMutable = true);
     static std::shared_ptr<Dictionary> create(std::initializer_list<Entry> entries, bool isMutable = true);
+    // An empty dictionary with room for `capacity` entries in its own block.
+    static std::shared_ptr<Dictionary> withCapacity(size_t capacity, bool isMutable = true);
     // Takes the entries as they are; of duplicate keys the last value wins, at
     // the first key's position (as setting them one by one would).
     static std::shared_ptr<Dictionary> fromEntries(std::vector<Entry> entries, bool isMutable = true);
+    // The same from keys and values side by side (as a reader collects them),
+    // each key copied, each value moved from; both spans are of one size.
+    static std::shared_ptr<Dictionary> fromKeysAndValues(std::span<const std::string_view> keys,
+                                                         std::span<Value> values, bool isMutable = true);
 
     explicit Dictionary(bool isMutable = true) : mutable_(isMutable) {}
-    Dictionary(const Dictionary& other) = default;
-    Dictionary& operator=(const Dictionary& other) = default;
-    Dictionary(Dictionary&& other) noexcept = default;
-    Dictionary& operator=(Dictionary&& other) noexcept = default;
+    // For withCapacity(): `room` is where the block has space for `capacity`
+    // entries, read once the block exists.
+    Dictionary(Passkey, void* const& room, size_t capacity, bool isMutable);
+    Dictionary(const Dictionary& other);
+    Dictionary& operator=(const Dictionary& other);
+    // A dictionary whose entries sit in its own block hands them over one by
+    // one (into a block of their own where this one has too little room);
+    // otherwise the block changes hands. The source is left empty. (The first
+    // case may ask for a block; running out of memory there ends the program,
+    // as it would anywhere a move must not throw.)
+    Dictionary(Dictionary&& other) noexcept;
+    Dictionary& operator=(Dictionary&& other) noexcept;
+    ~Dictionary();
 
     bool isMutable() const { return mutable_; }
     size_t count() const { return entries_.size(); }
@@ -230,9 +290,9 @@ public:
     void set(std::string key, Value value);
     bool remove(std::string_view key);
     void clear();
-    void reserve(size_t count) { entries_.reserve(count); }
+    void reserve(size_t count);
 
-    const std::vector<Entry>& entries() const { return entries_; }
+    const Entries& entries() const { return entries_; }
     std::vector<std::string> keys() const;
     auto begin() const { return entries_.begin(); }
     auto end() const { return entries_.end(); }
@@ -247,12 +307,24 @@ private:
     void indexEntry(size_t position) const;
     void dropIndex() const { index_.clear(); }
 
-    std::vector<Entry> entries_;
+    void append(std::string key, Value value);
+    // The dictionary with each duplicate key folded as set() does.
+    static std::shared_ptr<Dictionary> withoutDuplicates(std::shared_ptr<Dictionary> dictionary);
+    void eraseAt(size_t position);
+    void destroyEntries();
+    // Moves the entries to a block of their own with room for `capacity`.
+    void moveToBlock(size_t capacity);
+    // Takes over another dictionary's entries (and index), leaving it empty.
+    void takeEntries(Dictionary& other) noexcept;
+
+    Entries entries_;
     // Open addressing over entry positions (position + 1, 0 for a free slot),
     // built at the first look-up once the dictionary holds more than a few
     // entries and kept through appends; dropped when an entry is removed.
     mutable std::vector<uint32_t> index_;
     bool mutable_;
+    // The entries are in a block of their own (not the dictionary's block).
+    bool ownsBlock_ = false;
 };
 
 } // namespace base

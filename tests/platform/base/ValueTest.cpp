@@ -175,6 +175,99 @@ TEST(Dictionary, FromEntriesFoldsDuplicateKeysAsSettingWould) {
     }
 }
 
+// Dictionaries whose entries sit in their own block (a reader's object, a
+// copy, a list of entries), grown past that room, moved and assigned, with long
+// texts that a wrong move or a double free would show (the sanitizers run these).
+namespace {
+
+Dictionary::Entry roomTestEntry(int i) {
+    return {"a key long enough to live on the heap " + std::to_string(i),
+            Value("a value long enough to live on the heap " + std::to_string(i))};
+}
+
+std::shared_ptr<Dictionary> roomTestDictionary(int count) {
+    std::vector<Dictionary::Entry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back(roomTestEntry(i));
+    return Dictionary::fromEntries(std::move(entries));
+}
+
+void expectRoomTestEntries(const Dictionary& d, int count) {
+    ASSERT_EQ(d.count(), static_cast<size_t>(count));
+    int i = 0;
+    for (const auto& [key, value] : d) {
+        EXPECT_EQ(key, roomTestEntry(i).first) << i;
+        EXPECT_EQ(value, roomTestEntry(i).second) << i;
+        EXPECT_EQ(d.get(key), value) << i;
+        ++i;
+    }
+}
+
+} // namespace
+
+TEST(Dictionary, GrowsPastTheRoomOfItsBlock) {
+    for (int count : {1, 4, 16, 17}) {
+        SCOPED_TRACE(count);
+        auto d = roomTestDictionary(count);
+        for (int i = count; i < count + 30; ++i) {
+            auto [key, value] = roomTestEntry(i);
+            d->set(key, value);
+        }
+        expectRoomTestEntries(*d, count + 30);
+        auto reserved = Dictionary::withCapacity(static_cast<size_t>(count));
+        reserved->reserve(static_cast<size_t>(count) * 3);
+        for (int i = 0; i < count * 3; ++i) {
+            auto [key, value] = roomTestEntry(i);
+            reserved->set(key, value);
+        }
+        expectRoomTestEntries(*reserved, count * 3);
+        ASSERT_TRUE(reserved->remove(roomTestEntry(0).first));
+        EXPECT_EQ(reserved->count(), static_cast<size_t>(count) * 3 - 1);
+        EXPECT_EQ(reserved->entries().front().first, roomTestEntry(1).first);
+    }
+}
+
+TEST(Dictionary, MovesAndAssignmentsKeepEveryEntry) {
+    for (int count : {0, 3, 20}) {
+        SCOPED_TRACE(count);
+        // Moved out of a block's room into a dictionary of its own, then into
+        // one with a room too small and one with room to spare.
+        auto source = roomTestDictionary(count);
+        Dictionary moved = std::move(*source);
+        expectRoomTestEntries(moved, count);
+        EXPECT_TRUE(source->empty());
+        source->set("after", 1); // the moved-from dictionary stays usable
+        EXPECT_EQ(source->get("after"), Value(1));
+
+        auto small = roomTestDictionary(1);
+        *small = std::move(moved);
+        expectRoomTestEntries(*small, count);
+        EXPECT_TRUE(moved.empty());
+        auto roomy = Dictionary::withCapacity(40);
+        *roomy = std::move(*small);
+        expectRoomTestEntries(*roomy, count);
+
+        // Copies into a room, a block of its own and a plain dictionary.
+        auto copied = roomy->copy(false);
+        EXPECT_FALSE(copied->isMutable());
+        expectRoomTestEntries(*copied, count);
+        Dictionary plain;
+        plain = *copied;
+        expectRoomTestEntries(plain, count);
+        *roomTestDictionary(2) = plain;
+        Dictionary constructed(*roomy);
+        expectRoomTestEntries(constructed, count);
+        EXPECT_EQ(roomy->entries(), constructed.entries());
+
+        // Assigned to itself, by copy and by move.
+        Dictionary& same = *roomy;
+        *roomy = same;
+        expectRoomTestEntries(*roomy, count);
+        *roomy = std::move(same);
+        expectRoomTestEntries(*roomy, count);
+    }
+}
+
 // Keys that share a length or a first byte, and the empty key, in
 // dictionaries searched in order and through their index.
 TEST(Dictionary, FindsOnlyTheExactKeyAmongNearMatches) {
