@@ -4,9 +4,9 @@
 #include "app/media/ZQCImageLoadDescription.h"
 #include "app/media/ZQCWebImageCache.h"
 #include "app/media/ZQCWebImageManager.h"
-#include "app/photos/ZQCPictureAddress.h"
 #include "app/photos/ZQCZoomingScrollView.h"
 #include "app/themes/ZQCSkinImage.h"
+#include "app/utils/ZQCWebAddress.h"
 
 #include "mxp/ui/Hardware.h"
 
@@ -178,7 +178,7 @@ void ZQCIMPhotoView::load(const std::shared_ptr<ZQCZoomingScrollView>& page, con
         ZQCWebImageManager::sharedInstance()->cancelLoad(pending.get());
     pending.reset();
     page->photoImageView()->setImage(nullptr);
-    if (!ZQCPictureAddress::isWebAddress(url)) {
+    if (!ZQCIsWebAddress(url)) {
         // Nothing else is fetched: the page says at once that it has no picture.
         pageLoaded(*page, nullptr);
         return;

@@ -1,25 +1,16 @@
 #include "app/photos/ZQCPictureAddress.h"
 
-#include "platform/base/Url.h"
+#include "app/utils/ZQCWebAddress.h"
 
 #include <algorithm>
 
 namespace ZQCPictureAddress {
 
-bool isWebAddress(const std::string& url) {
-    const auto parsed = base::Url::parse(url);
-    if (!parsed || parsed->host().empty())
-        return false;
-    auto scheme = parsed->scheme();
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme == "http" || scheme == "https";
-}
-
 Kept webAddresses(const std::vector<std::string>& urls, int64_t index) {
     Kept kept;
     const auto wanted = std::clamp<int64_t>(index, 0, std::max<int64_t>(int64_t(urls.size()) - 1, 0));
     for (size_t i = 0; i < urls.size(); ++i) {
-        if (!isWebAddress(urls[i]))
+        if (!ZQCIsWebAddress(urls[i]))
             continue;
         if (int64_t(i) < wanted)
             ++kept.index;

@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-// The addresses the photo viewers fetch pictures from: web addresses only.
+// The addresses the photo viewers fetch pictures from: web addresses only
+// (`ZQCIsWebAddress`).
 namespace ZQCPictureAddress {
-
-// An http or https address with a host.
-bool isWebAddress(const std::string& url);
 
 // The web addresses of `urls` in order, and where `index` lands among them:
 // an address left out before it moves it back; when it falls on one left
