@@ -57,6 +57,37 @@ bool frsMergeHoldsObject(const base::Array& list, const std::shared_ptr<base::Ob
     return std::any_of(list.begin(), list.end(), [&](const base::Value& row) { return row.object() == object; });
 }
 
+// A thread whose title the colour eggs look at: one that has a title.
+bool frsMergeMayShowColorEgg(const ZQCFrsDataItem& thread) {
+    return !(thread.tIsNTitle && thread.tIsNTitle->boolValue()) && frsMergeNonEmpty(thread.tTitle);
+}
+
+// Every colour egg's holiday words, case-folded once for all the titles
+// searched for them; empty words are never found, so they are left out.
+std::vector<std::u16string> frsMergeFoldedHolidayWords(const base::Array& eggs) {
+    std::vector<std::u16string> words;
+    for (const auto& eggValue : eggs) {
+        auto egg = eggValue.objectAs<ZQCColorEggItem>();
+        if (!egg || !egg->holidayWords)
+            continue;
+        for (const auto& word : *egg->holidayWords) {
+            if (const auto* text = word.string(); text && !text->empty())
+                words.push_back(base::caseFolded(*text));
+        }
+    }
+    return words;
+}
+
+// Marks the thread when its title holds one of the words, case aside.
+void frsMergeMarkColorEgg(ZQCFrsDataItem& thread, const std::vector<std::u16string>& words) {
+    if (words.empty())
+        return;
+    const std::u16string title = base::caseFolded(*thread.tTitle);
+    if (std::any_of(words.begin(), words.end(),
+                    [&](const std::u16string& word) { return title.find(word) != std::u16string::npos; }))
+        thread.needShowColorEgg = true;
+}
+
 } // namespace
 
 void ZQCFrsModel::handleDataCore(const std::shared_ptr<ZQCFrsDataListItem>& answer, bool fromCache) {
@@ -287,28 +318,19 @@ void ZQCFrsModel::handleColorEgg(const std::shared_ptr<ZQCFrsDataListItem>& answ
         return;
     if (answer->colorEggArray && !answer->colorEggArray->empty())
         colorEggArray_ = answer->colorEggArray;
-    if (!answer->threadList)
+    if (!answer->threadList || !colorEggArray_)
         return;
-    for (const auto& row : *answer->threadList)
-        needShowColorEgg(row.objectAs<ZQCFrsDataItem>());
+    const auto words = frsMergeFoldedHolidayWords(*colorEggArray_);
+    for (const auto& row : *answer->threadList) {
+        if (auto thread = row.objectAs<ZQCFrsDataItem>(); thread && frsMergeMayShowColorEgg(*thread))
+            frsMergeMarkColorEgg(*thread, words);
+    }
 }
 
 void ZQCFrsModel::needShowColorEgg(const std::shared_ptr<ZQCFrsDataItem>& thread) const {
-    if (!thread || (thread->tIsNTitle && thread->tIsNTitle->boolValue()) || !frsMergeNonEmpty(thread->tTitle) ||
-        !colorEggArray_)
+    if (!thread || !frsMergeMayShowColorEgg(*thread) || !colorEggArray_)
         return;
-    for (const auto& eggValue : *colorEggArray_) {
-        auto egg = eggValue.objectAs<ZQCColorEggItem>();
-        if (!egg || !egg->holidayWords)
-            continue;
-        for (const auto& word : *egg->holidayWords) {
-            const auto* text = word.string();
-            if (text && !text->empty() && base::containsCaseInsensitive(*thread->tTitle, *text)) {
-                thread->needShowColorEgg = true;
-                return;
-            }
-        }
-    }
+    frsMergeMarkColorEgg(*thread, frsMergeFoldedHolidayWords(*colorEggArray_));
 }
 
 void ZQCFrsModel::adoptPostedAuthor(ZQCFrsDataItem& thread, const std::shared_ptr<ZQCUserItem>& author) {

@@ -219,7 +219,8 @@ void ZQCPBContentAppendViewController::doSendThread() {
     content.zqs = ZQSStr_;
     content.voiceMD5 = voiceMD5FromServer_.value_or("");
     content.voiceDuration = voiceFileDuration_.value_or("");
-    content.isAddition = "1";
+    // Made in place: assigning the literal trips a false -Wrestrict in GCC 12.
+    content.isAddition.emplace("1");
     pbReplyModel_->postPBContentAndFloorIsAddition(content);
 }
 

@@ -31,9 +31,6 @@ using google::protobuf::Reflection;
 
 constexpr int kSingular = -1;
 
-// What a value of a field is turned into.
-enum class Target : uint8_t { Number, Text, Data, Item, Dictionary, Nothing };
-
 std::string decimalText(const char* format, auto value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -129,22 +126,6 @@ base::Value scalarValue(const Message& message, const FieldDescriptor& field, in
     }
 }
 
-// Where a property of that class name takes a singular field's value.
-Target targetOfProperty(const ZQCClassHelper::Property& property) {
-    switch (property.info->kind) {
-    case base::PropertyKind::Number:
-        return Target::Number;
-    case base::PropertyKind::Text:
-        return Target::Text;
-    case base::PropertyKind::Data:
-        return Target::Data;
-    case base::PropertyKind::Object:
-        return property.info->objectClass().isSubclassOf(ZQCBaseItem::staticClassInfo()) ? Target::Item
-                                                                                         : Target::Dictionary;
-    default:
-        return Target::Dictionary;
-    }
-}
 
 // The element class of a repeated field: the rule's, or the default of the
 // field's type. Item classes come only from the class registry.
@@ -206,13 +187,12 @@ base::Value repeatedValue(const Message& message, const FieldDescriptor& field, 
 }
 
 // `keeper` is the item as a ZQCAbsenceKeeping, null when it is none: cast
-// once per item by the caller, not once per absent field.
+// once per item by the caller, not once per absent field. `target` is the
+// property's, and `field` is no secret: the caller has made sure.
 void setFiledValueWithMessage(const Message& message, const FieldDescriptor& field,
                               const std::optional<std::string>& elementClass, ZQCBaseItem& item,
                               const ZQCAbsenceKeeping* keeper, const ZQCClassHelper::Property& property,
-                              const base::ClassInfo* knownElementClass = nullptr) {
-    if (isSecretField(field))
-        return;
+                              Target target, const base::ClassInfo* knownElementClass = nullptr) {
     const bool hasElementClass = elementClass && !elementClass->empty();
     if (hasElementClass && !field.is_repeated())
         return;
@@ -220,7 +200,6 @@ void setFiledValueWithMessage(const Message& message, const FieldDescriptor& fie
     if (field.is_repeated()) {
         value = repeatedValue(message, field, elementClassOf(elementClass, field, knownElementClass));
     } else if (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
-        const Target target = targetOfProperty(property);
         if (target == Target::Item) {
             if (!message.GetReflection()->HasField(message, &field))
                 return;
@@ -233,7 +212,6 @@ void setFiledValueWithMessage(const Message& message, const FieldDescriptor& fie
         if (keeper != nullptr && !message.GetReflection()->HasField(message, &field) &&
             keeper->keepsAbsence(property.info->name))
             return;
-        const Target target = targetOfProperty(property);
         if (target == Target::Text && field.cpp_type() == FieldDescriptor::CPPTYPE_STRING &&
             field.type() != FieldDescriptor::TYPE_BYTES) {
             // Moved in, so the text is copied once, out of the message.
@@ -266,7 +244,9 @@ void setItemValue(const Message& message, ZQCBaseItem& item, const ZQCAbsenceKee
         if (field == nullptr)
             return;
         if (slash == std::string_view::npos) {
-            setFiledValueWithMessage(*current, *field, elementClass, item, keeper, property);
+            if (!isSecretField(*field))
+                setFiledValueWithMessage(*current, *field, elementClass, item, keeper, property,
+                                         targetOfProperty(property));
             return;
         }
         path.remove_prefix(slash + 1);
@@ -287,7 +267,14 @@ void setItemValue(const Message& message, ZQCBaseItem& item, const ZQCAbsenceKee
 
 // The walk setItemValue makes, with the fields found once in the plan.
 void fillByPlan(const Message& message, ZQCBaseItem& item, const ZQCIDLReplyPlan& plan) {
-    const auto* keeper = dynamic_cast<const ZQCAbsenceKeeping*>(&item);
+    // A cast to a side base walks the class tree: asked once per item type.
+    const ZQCAbsenceKeeping* keeper = nullptr;
+    const std::type_info& type = typeid(item);
+    if (plan.plainItemType.load(std::memory_order_relaxed) != &type) {
+        keeper = dynamic_cast<const ZQCAbsenceKeeping*>(&item);
+        if (!keeper)
+            plan.plainItemType.store(&type, std::memory_order_relaxed);
+    }
     for (const ZQCIDLReplyPlan::Step& step : plan.steps) {
         const Message* current = &message;
         bool reached = true;
@@ -306,7 +293,7 @@ void fillByPlan(const Message& message, ZQCBaseItem& item, const ZQCIDLReplyPlan
         }
         if (reached)
             setFiledValueWithMessage(*current, *step.fields.back(), step.elementClass, item, keeper, *step.property,
-                                     step.elementItemClass);
+                                     step.target, step.elementItemClass);
     }
 }
 
@@ -319,6 +306,22 @@ const FieldDescriptor* envelopeField(const Message& message, const char* name) {
 }
 
 } // namespace
+
+Target targetOfProperty(const ZQCClassHelper::Property& property) {
+    switch (property.info->kind) {
+    case base::PropertyKind::Number:
+        return Target::Number;
+    case base::PropertyKind::Text:
+        return Target::Text;
+    case base::PropertyKind::Data:
+        return Target::Data;
+    case base::PropertyKind::Object:
+        return property.info->objectClass().isSubclassOf(ZQCBaseItem::staticClassInfo()) ? Target::Item
+                                                                                         : Target::Dictionary;
+    default:
+        return Target::Dictionary;
+    }
+}
 
 bool isSecretField(const FieldDescriptor& field) {
     // The name first: it rules out almost every field at once.

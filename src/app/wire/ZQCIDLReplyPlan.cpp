@@ -64,8 +64,11 @@ std::unique_ptr<const ZQCIDLReplyPlan> makePlan(const base::ClassInfo& cls, cons
                 continue;
             ZQCIDLReplyPlan::Step step;
             step.property = &property;
-            if (!resolvePath(type, rule->keyPath, step.fields))
+            // A secret field is never read, so it takes no step.
+            if (!resolvePath(type, rule->keyPath, step.fields) ||
+                ZQCIDLReplyMapping::isSecretField(*step.fields.back()))
                 continue;
+            step.target = ZQCIDLReplyMapping::targetOfProperty(property);
             if (const base::MappingRule* element = cls.findElementRule(name)) {
                 step.elementClass = std::string(element->elementName());
                 const base::ClassInfo* elementClass = base::ClassRegistry::find(*step.elementClass);

@@ -5,6 +5,8 @@
 #include "platform/ui/view/Screen.h"
 
 #include <array>
+#include <optional>
+#include <string>
 
 namespace Hardware {
 
@@ -154,7 +156,21 @@ int performanceForPlatformType(uint32_t type) {
 }
 
 uint32_t zqcPlatformType() {
-    return platformTypeForMachine(zqcPlatform(), mainScreenWidth());
+    // Asked several times for every row a list lays out, while the machine
+    // and the screen change only with the screen's profile: each thread keeps
+    // its last answer with what it was worked out from.
+    struct LastAnswer {
+        std::string machine;
+        double width = 0;
+        std::optional<uint32_t> type;
+    };
+    thread_local LastAnswer last;
+    const ui::Screen& screen = ui::Screen::main();
+    const std::string& machine = screen.profile().machine;
+    const double width = screen.bounds().width();
+    if (!last.type || last.width != width || last.machine != machine)
+        last = {machine, width, platformTypeForMachine(machine, width)};
+    return *last.type;
 }
 
 std::string zqcPlatformString() {

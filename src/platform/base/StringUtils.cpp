@@ -80,8 +80,12 @@ std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b
 bool containsCaseInsensitive(std::string_view text, std::string_view part) {
     if (part.empty())
         return false;
+    return caseFolded(text).find(caseFolded(part)) != std::u16string::npos;
+}
+
+std::u16string caseFolded(std::string_view text) {
     icu::UnicodeString folded = unicodeOf(text).foldCase(U_FOLD_CASE_DEFAULT);
-    return folded.indexOf(unicodeOf(part).foldCase(U_FOLD_CASE_DEFAULT)) >= 0;
+    return std::u16string(folded.getBuffer(), static_cast<size_t>(folded.length()));
 }
 
 std::weak_ordering localizedCompare(std::string_view a, std::string_view b, std::string_view locale) {

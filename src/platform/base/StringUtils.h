@@ -32,6 +32,11 @@ std::weak_ordering caseInsensitiveCompare(std::string_view a, std::string_view b
 // Whether the folded `text` holds the folded `part`; an empty part is never
 // found, as the platform's search answers.
 bool containsCaseInsensitive(std::string_view text, std::string_view part);
+// The fully case-folded text in UTF-16, for searching one text for many parts
+// (or many texts for one) without folding either again: `text` holds `part`
+// as containsCaseInsensitive answers when caseFolded(text) finds
+// caseFolded(part) and the part is not empty.
+std::u16string caseFolded(std::string_view text);
 
 // The order a person reading `locale` expects ("zh_CN" sorts Chinese by
 // pinyin, accented Latin letters sort beside their base letters). An empty

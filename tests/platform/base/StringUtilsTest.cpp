@@ -56,6 +56,28 @@ TEST(StringUtils, CaseInsensitiveCompareFoldsFully) {
     EXPECT_FALSE(base::containsCaseInsensitive("abc", ""));
 }
 
+// Folding once and searching the folded texts answers as the search that
+// folds both each time, past the basic plane too (U+10400 folds to U+10428).
+TEST(StringUtils, FoldedTextsAreSearchedAsTheCaseInsensitiveSearchDoes) {
+    struct Case {
+        const char* text;
+        const char* part;
+        bool found;
+    };
+    const Case kCases[] = {
+        {"Hello World", "WORLD", true},     {"STRASSE street", "straße", true},
+        {"节日快乐 Merry", "merry", true},  {"节日快乐", "快乐", true},
+        {"\xF0\x90\x90\x80x", "\xF0\x90\x90\xA8X", true},
+        {"abc", "abcd", false},             {"Straße", "sst", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.part);
+        EXPECT_EQ(base::containsCaseInsensitive(c.text, c.part), c.found);
+        EXPECT_EQ(base::caseFolded(c.text).find(base::caseFolded(c.part)) != std::u16string::npos, c.found);
+    }
+    EXPECT_EQ(base::caseFolded("Straße"), base::caseFolded("STRASSE"));
+}
+
 TEST(StringUtils, LocalizedCompareFollowsTheLocale) {
     auto sorted = [](std::vector<std::string> items, const char* locale) {
         std::sort(items.begin(), items.end(),
