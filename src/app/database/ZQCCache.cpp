@@ -1,5 +1,7 @@
 #include "app/database/ZQCCache.h"
 
+#include "app/utils/ZQCWebAddress.h"
+
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/application/ApplicationNotifications.h"
@@ -31,18 +33,8 @@ std::shared_ptr<ZQCImageDiskLevel> diskLevel() {
     return cacheShared().diskLevel;
 }
 
-bool isWebAddress(const std::string& url) {
-    auto lower = [&](size_t n) {
-        std::string head = url.substr(0, n);
-        for (char& c : head)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return head;
-    };
-    return lower(7) == "http://" || lower(8) == "https://";
-}
-
 ZQCCachePool::Object fetchPicture(const std::string& url) {
-    if (!isWebAddress(url))
+    if (!ZQCIsWebAddress(url))
         return nullptr;
     net::HttpRequest request;
     request.url = url;
@@ -171,7 +163,7 @@ void ZQCNetImageCache::objectForKey(const std::string& key, const Block& block) 
         fetch = cacheShared().fetch;
     }
     // The address only: a key naming a file or another scheme is never read.
-    ZQCCachePool::Object image = isWebAddress(key) ? (fetch ? fetch(key) : fetchPicture(key)) : nullptr;
+    ZQCCachePool::Object image = ZQCIsWebAddress(key) ? (fetch ? fetch(key) : fetchPicture(key)) : nullptr;
     if (image)
         ZQCCache::setObject(image, key, kNetImageType);
     block(*this, key, image);

@@ -3,10 +3,10 @@
 #include "app/media/ZQCGifImageView.h"
 #include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
+#include "app/utils/ZQCWebAddress.h"
 #include "app/widgets/ZQCImageView.h"
 
 #include "platform/base/SharedRoot.h"
-#include "platform/base/StringUtils.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/text/Label.h"
 
@@ -21,11 +21,6 @@ constexpr double kTextGap = 8;
 
 bool hasText(const std::optional<std::string>& text) {
     return text && !text->empty();
-}
-
-bool isWebAddress(const std::string& url) {
-    const std::string lower = base::lowercase(url);
-    return base::hasPrefix(lower, "http://") || base::hasPrefix(lower, "https://");
 }
 
 } // namespace
@@ -107,7 +102,7 @@ void ZQCShareCardView::bindShareCardObject(const ZQCShareCardObject& object, Ima
 
 void ZQCShareCardView::loadPicture(const std::string& url) {
     // The address comes from another application: only web pictures load.
-    if (!isWebAddress(url)) {
+    if (!ZQCIsWebAddress(url)) {
         pictureFailed();
         return;
     }
