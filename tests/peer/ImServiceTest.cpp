@@ -658,11 +658,9 @@ protected:
     // The common block (data field 39 of the page) with the ticket, signed
     // over it and the page's fields.
     static std::string signedCommon(int pn) {
-        const std::string sign = peer::ForumApi::signatureOf({{"kw", peer::SampleForum::kForumName},
-                                                               {"rn_need", "30"},
-                                                               {"pn", std::to_string(pn)},
-                                                               {"NXUSS", kTicket}},
-                                                              kSignSuffix);
+        const std::string sign = peer::ForumApi::signatureOf(
+            {{"kw", peer::SampleForum::kForumName}, {"rn_need", "30"}, {"pn", std::to_string(pn)}, {"NXUSS", kTicket}},
+            kSignSuffix);
         return Proto::field(39, Proto::field(10, kTicket) + Proto::field(23, sign));
     }
 
