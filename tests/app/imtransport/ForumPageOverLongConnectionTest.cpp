@@ -4,7 +4,7 @@
 #include "IMLongConnectionFixture.h"
 #include "IMPeerConnection.h"
 
-#include "app/account/ZQCAccountSettings.h"
+#include "app/forum/ForumScreenFixture.h"
 #include "app/forum/ZQCFrsBubble.h"
 #include "app/forum/ZQCFrsModel.h"
 #include "app/forum/ZQCFrsViewController.h"
@@ -12,18 +12,9 @@
 #include "app/settings/SyncData.h"
 #include "app/settings/ZQCSyncSettings.h"
 #include "app/telemetry/ZQCFPSMonitor.h"
-#include "app/widgets/ZQCProgressHUD.h"
-#include "mxp/message/MXPMessageManager.h"
 
 #include "platform/base/Url.h"
-#include "platform/ui/application/NavigationController.h"
-#include "platform/ui/application/ViewController.h"
-#include "platform/ui/controls/AlertViewBase.h"
-#include "platform/ui/view/Window.h"
-#include "platform/ui/view/WindowList.h"
 
-#include "peer/MediaUploads.h"
-#include "peer/PictureHost.h"
 #include "peer/SampleForum.h"
 
 #include <gtest/gtest.h>
@@ -35,34 +26,22 @@ namespace {
 
 using peer::SampleForum;
 
-class ForumPageOverLongConnectionTest : public imtest::LongConnectionPeerFixture {
+class ForumPageOverLongConnectionTest : public imtest::LongConnectionPeerFixture, protected zqtest::ForumScreens {
 protected:
     void SetUp() override {
         LongConnectionPeerFixture::SetUp();
-        pictures_ = peer::PictureHost::install(server_);
-        media_ = peer::MediaUploads::install(server_, kSignSuffix);
-        SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        showForumScreens(server_, kSignSuffix);
         // The synchronised transport settings leave the page on the socket.
         auto& sync = *ZQCSyncSettings::getInstance()->syncData;
         savedConnectionType_ = sync.connectionType;
         savedBlackList_ = sync.blackList;
         sync.connectionType = "0";
         sync.blackList.reset();
-        MXPMessageManager::sharedInstance()->resetForTesting();
-        window_ = ui::Window::create();
-        navigation_ = ui::NavigationController::create(ui::ViewController::create());
-        window_->setRootViewController(navigation_);
-        window_->makeKeyAndVisible();
     }
 
     void TearDown() override {
-        navigation_.reset();
-        window_.reset();
-        ui::WindowList::resetForTesting();
-        MXPMessageManager::sharedInstance()->resetForTesting();
-        ZQCAccountSettings::resetForTesting();
-        ZQCProgressHUD::resetForTesting();
-        ui::AlertViewBase::resetForTesting();
+        closeForumScreens();
+        // What the older page touches.
         ZQCFPSMonitor::sharedInstance()->resetForTesting();
         ZQCVoicePlayer::resetForTesting();
         base::UserDefaults::standard().removeObject(ZQCFrsBubble::kExpireKey);
@@ -80,10 +59,6 @@ protected:
         return count;
     }
 
-    std::shared_ptr<peer::PictureHost> pictures_;
-    std::shared_ptr<peer::MediaUploads> media_;
-    std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<ui::NavigationController> navigation_;
     std::optional<std::string> savedConnectionType_;
     decltype(SyncData::blackList) savedBlackList_;
 };
