@@ -372,6 +372,9 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
         auto call = ProtobufCommands::sessionCall(packet->cmd, body, session.ticket);
         if (!call)
             return;
+        // The routes run on this thread, as over HTTP, and may reach the
+        // service themselves. Only this thread drops sessions, so `session`
+        // outlives the call.
         lock.unlock();
         auto response = s.server->answerWithinPeer(*call);
         lock.lock();
