@@ -1,6 +1,7 @@
 // IM packets as the peer's IM service reads them from a client: the frame,
 // the body deciphered under a fixed session key when its flag says so, the
-// request message of the header's command and the answer made from it.
+// request message of the header's command and the answer made from it, and
+// a forum command as the call its forum API route would answer.
 #include "peer/ForumApi.h"
 #include "peer/ProtobufCommands.h"
 #include "peer/im/ImCommands.h"
@@ -12,6 +13,7 @@
 #include "platform/base/FileManager.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -49,8 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     std::optional<peer::ImCrypto::PacketKey> sessionKey = key;
     std::string uid = "30001";
+    std::string ticket = "ticket-30001";
     bool online = true;
-    peer::ImCommands::Context context{options, *crypto, conversations, {sessionKey, uid, online}, json, "http://p/"};
+    peer::ImCommands::Context context{options, *crypto,    conversations, {sessionKey, uid, ticket, online},
+                                      json,    "http://p/"};
+    // The call carries the command and decodes as its own request.
+    if (auto call = peer::ProtobufCommands::sessionCall(packet->cmd, body, ticket)) {
+        auto decoded = peer::ProtobufCommands::decode(*call);
+        if (!decoded || decoded->cmd != packet->cmd || !call->fromLongConnection)
+            std::abort();
+    }
     if (packet->cmd == 1001) {
         (void)peer::ImCommands::online(context);
         return 0;

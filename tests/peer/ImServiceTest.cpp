@@ -1,8 +1,15 @@
 #include "ImTestClient.h"
+#include "RawHttpConnection.h"
 #include "SignedFormPost.h"
 
 #include "peer/ForumApi.h"
+#include "peer/ManagerCommands.h"
+#include "peer/MediaUploads.h"
+#include "peer/PictureHost.h"
+#include "peer/SampleForum.h"
 #include "peer/Server.h"
+#include "peer/ShellCommands.h"
+#include "peer/UserMuteCommands.h"
 #include "peer/im/ImConversations.h"
 #include "peer/im/ImGroups.h"
 #include "peer/im/ImSamples.h"
@@ -628,6 +635,166 @@ TEST_F(PeerIm, AForumGroupsMembersGreetANewcomerAndOnlyMembersHearOrPullTheGroup
     sendText(member, group, 8, 7902);
     service_->setNow(accepted + 120);
     EXPECT_EQ(service_->conversations().lastMsgId(group, kUid), 107);
+}
+
+// The service beside the forum API: the sample forum and the mute check.
+class PeerImForum : public PeerIm {
+protected:
+    static constexpr uint32_t kPage = 301001;
+    static constexpr uint32_t kMuteCheck = peer::UserMuteCommands::kCheckCommand;
+
+    void SetUp() override {
+        PeerIm::SetUp();
+        pictures_ = peer::PictureHost::install(server_);
+        media_ = peer::MediaUploads::install(server_, kSignSuffix);
+        peer::SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        peer::UserMuteCommands::install(server_, kSignSuffix);
+    }
+
+    // The scalar fields of the page's request data: kw, rn_need, pn.
+    static std::string pageFields(int pn) {
+        return Proto::field(1, peer::SampleForum::kForumName) + Proto::field(3, 30) + Proto::field(15, pn);
+    }
+    // The common block (data field 39 of the page) with the ticket, signed
+    // over it and the page's fields.
+    static std::string signedCommon(int pn) {
+        const std::string sign = peer::ForumApi::signatureOf(
+            {{"kw", peer::SampleForum::kForumName}, {"rn_need", "30"}, {"pn", std::to_string(pn)}, {"NXUSS", kTicket}},
+            kSignSuffix);
+        return Proto::field(39, Proto::field(10, kTicket) + Proto::field(23, sign));
+    }
+
+    // The reply body of the command posted over HTTP as the client posts it.
+    std::string overHttp(uint32_t cmd, const std::string& path, const std::string& message) {
+        const std::string boundary = "zqboundary";
+        const std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"data\"\r\n\r\n" +
+                                 message + "\r\n--" + boundary + "--\r\n";
+        peertest::RawHttpConnection connection(server_.port());
+        EXPECT_TRUE(connection.send(peertest::RawHttpConnection::request(
+            "POST", path + "?cmd=" + std::to_string(cmd),
+            {{"x_nx_data_type", "protobuf"}, {"Content-Type", "multipart/form-data; boundary=" + boundary}}, body)));
+        auto reply = connection.readReply();
+        EXPECT_TRUE(reply && reply->status == 200);
+        return reply ? reply->body : std::string();
+    }
+
+    // The answer's body over the socket.
+    static std::string overSocket(ImTestClient& client, uint32_t cmd, uint32_t sequence, const std::string& message) {
+        client.send(cmd, sequence, message);
+        auto answer = client.read();
+        EXPECT_TRUE(answer);
+        if (!answer)
+            return {};
+        EXPECT_EQ(answer->cmd, cmd);
+        EXPECT_EQ(answer->sequence, sequence);
+        return answer->body;
+    }
+
+    std::shared_ptr<peer::PictureHost> pictures_;
+    std::shared_ptr<peer::MediaUploads> media_;
+};
+
+TEST_F(PeerImForum, AForumCommandOverTheSocketGetsTheReplyItsHttpRouteGives) {
+    ImTestClient client;
+    goOnline(client);
+    for (int pn : {1, 2}) {
+        SCOPED_TRACE(pn);
+        // The long connection carries no common block.
+        const std::string socketReply = overSocket(client, kPage, 20 + pn, Proto::field(1, pageFields(pn)));
+        const std::string httpReply =
+            overHttp(kPage, peer::SampleForum::kPagePath, Proto::field(1, pageFields(pn) + signedCommon(pn)));
+        auto socketAnswer = Proto::parse(socketReply);
+        auto httpAnswer = Proto::parse(httpReply);
+        ASSERT_TRUE(socketAnswer && httpAnswer);
+        // FrsPageResIdl: error 1, data 2; data's thread_list is field 7 and
+        // a thread's id field 1.
+        EXPECT_EQ(socketAnswer->message(1).number(1), 0u);
+        const auto threads = socketAnswer->message(2).messages(7);
+        const auto httpThreads = httpAnswer->message(2).messages(7);
+        ASSERT_EQ(threads.size(), static_cast<size_t>(peer::SampleForum::kPageSize));
+        ASSERT_EQ(httpThreads.size(), threads.size());
+        for (size_t i = 0; i < threads.size(); ++i)
+            EXPECT_EQ(threads[i].number(1), httpThreads[i].number(1)) << i;
+        EXPECT_EQ(socketReply, httpReply);
+    }
+    EXPECT_TRUE(server_.requestsTo(peer::SampleForum::kPagePath).size() == 2u) << "the socket's calls are not logged";
+}
+
+TEST_F(PeerImForum, TheSessionsAccountAnswersWhateverTheMessageSays) {
+    // The mute check answers the user's own question only: user_id_f must
+    // be the account of the call's ticket.
+    const std::string own = peer::ShellCommands::uidOfTicket(kTicket);
+    const std::string other = peer::ShellCommands::uidOfTicket(kOtherTicket);
+    auto check = [](const std::string& asker, const std::string& common) {
+        return Proto::field(1, common + Proto::field(2, std::stoull(asker)) + Proto::field(3, 42));
+    };
+    struct Case {
+        const char* name;
+        const char* ticket;
+        std::string asker;
+        // A common block the client put in the message.
+        std::string common;
+        uint64_t errorno;
+    };
+    const uint64_t noRight = std::stoull(peer::ManagerCommands::kNoRightCode);
+    const Case cases[] = {
+        {"the session's account", kTicket, own, "", 0},
+        {"another account", kTicket, other, "", noRight},
+        {"a ticket in the message gives way to the session's", kTicket, other,
+         Proto::field(1, Proto::field(10, kOtherTicket)), noRight},
+        {"a visitor has no account", "", own, "", noRight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImTestClient client;
+        goOnline(client, c.ticket);
+        auto answer = Proto::parse(overSocket(client, kMuteCheck, 5, check(c.asker, c.common)));
+        ASSERT_TRUE(answer);
+        // UserMuteCheckResIdl: data 1 (is_mute 1), error 2.
+        EXPECT_EQ(answer->message(2).number(1), c.errorno);
+        if (c.errorno == 0) {
+            EXPECT_EQ(answer->message(1).text(1), "0");
+        }
+    }
+}
+
+TEST_F(PeerImForum, CommandsNoRouteAnswersGetNothingAndAnOfflineSessionIsRefused) {
+    ImTestClient client;
+    goOnline(client);
+    // No route for the profile's path, a command of no table, a forum
+    // command that travels over the socket alone, a refused page request:
+    // each unanswered, so the heartbeat after it is the next answer.
+    const std::pair<uint32_t, std::string> unserved[] = {
+        {303012, Proto::field(1, Proto::field(1, 1))},
+        {399999, ""},
+        {303003, Proto::field(1, "")},
+        {kPage, "\x0a\x7f"},
+    };
+    uint32_t sequence = 30;
+    for (const auto& [cmd, message] : unserved) {
+        SCOPED_TRACE(cmd);
+        client.send(cmd, ++sequence, message);
+        client.send(1003, ++sequence, "");
+        auto next = client.read();
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->cmd, 1003u);
+        EXPECT_EQ(next->sequence, sequence);
+    }
+
+    // A test leaves a command the forum serves unanswered, then lets it be.
+    service_->leaveUnanswered(kPage);
+    client.send(kPage, ++sequence, Proto::field(1, pageFields(1)));
+    client.send(1003, ++sequence, "");
+    auto heartbeat = client.read();
+    ASSERT_TRUE(heartbeat);
+    EXPECT_EQ(heartbeat->cmd, 1003u);
+    service_->leaveUnanswered(kPage, false);
+    EXPECT_EQ(errorOf(overSocket(client, kPage, ++sequence, Proto::field(1, pageFields(1)))), 0u);
+
+    // After the offline request the session's commands are refused.
+    overSocket(client, 1002, ++sequence, Proto::field(1, Proto::field(1, 3)));
+    EXPECT_EQ(errorOf(overSocket(client, kPage, ++sequence, Proto::field(1, pageFields(1)))),
+              static_cast<uint64_t>(ImService::kSessionExpiredCode));
 }
 
 } // namespace

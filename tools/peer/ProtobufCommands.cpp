@@ -20,71 +20,78 @@ namespace {
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 
-// The forum API's commands and the word naming their messages.
-const std::map<int64_t, std::string_view>& commandWords() {
-    static const std::map<int64_t, std::string_view> words = {
-        {301001, "FrsPage"},
-        {301002, "ThreadList"},
-        {301003, "GetHotThread"},
-        {301004, "GetMemberInfo"},
-        {301005, "GetLevelInfo"},
-        {301007, "GetBawuInfo"},
-        {302001, "PbPage"},
-        {302002, "PbFloor"},
-        {303002, "UserPost"},
-        {303003, "FriendFeedPage"},
-        {303004, "Person"},
-        {303005, "QueryCollectUpdateNum"},
-        {303006, "ForumMenu"},
-        {303007, "ReplyMe"},
-        {303008, "GetGameCenter"},
-        {303010, "CheckPost"},
-        {303011, "ForumRecommend"},
-        {303012, "Profile"},
-        {303013, "GetForumLevelList"},
-        {303014, "GetRank"},
-        {303016, "GetPrivateInfo"},
-        {303017, "GetPoisByLocation"},
-        {303018, "GetSuggestionByAddrName"},
-        {303021, "GetForumDetail"},
-        {303022, "GetGameDetailNew"},
-        {303023, "FoundNew"},
-        {303024, "GetUserInfo"},
-        {303025, "Bigvip"},
-        {303028, "UserMuteQuery"},
-        {303040, "UserMuteCheck"},
-        {303101, "LogTogether"},
-        {303102, "UploadGrade"},
-        {303103, "SetGamePlayerNum"},
-        {303106, "GetMyGameList"},
-        {303107, "DelMyGame"},
-        {303108, "AddMyGameBatch"},
-        {303111, "GetMyPost"},
-        {303113, "ComplaintPost"},
-        {303116, "HotForum"},
-        {304001, "GetAddressList"},
-        {304002, "SearchFriend"},
-        {304003, "LoadMon"},
-        {304100, "AddFriend"},
-        {304101, "PassFriend"},
-        {304102, "DeleteFriend"},
-        {304103, "ReplyFriend"},
-        {304104, "ReSign"},
-        {304105, "HideOrOpenUserFeed"},
-        {304106, "RecommendFriend"},
-        {305001, "GetTails"},
-        {305101, "AddTail"},
-        {305102, "UpdateTail"},
-        {305103, "DeleteTail"},
-        {305104, "SetTail"},
-        {307001, "FineFrsPage"},
-        {307003, "FinePbPage"},
-        {307005, "FineZan"},
-        {307007, "Unlike"},
-        {307008, "HotThread"},
-        {308001, "GetGiftCommonList"},
-        {308002, "GetGiftMyList"},
-        {308004, "SendGiftIos"},
+// The forum API's commands: the word naming their messages and the API path
+// a request model sends the command to over HTTP (none for a command that
+// only travels over the long connection).
+struct ForumApiCommand {
+    std::string_view word;
+    const char* path = nullptr;
+};
+
+const std::map<int64_t, ForumApiCommand>& forumApiCommands() {
+    static const std::map<int64_t, ForumApiCommand> words = {
+        {301001, {"FrsPage", "/c/f/frs/page"}},
+        {301002, {"ThreadList", "/c/f/frs/threadlist"}},
+        {301003, {"GetHotThread", "/c/f/frs/getHotThread"}},
+        {301004, {"GetMemberInfo", "/c/f/forum/getMemberInfo"}},
+        {301005, {"GetLevelInfo", "/c/f/forum/getLevelInfo"}},
+        {301007, {"GetBawuInfo", "/c/f/forum/getBawuInfo"}},
+        {302001, {"PbPage", "/c/f/pb/page"}},
+        {302002, {"PbFloor", "/c/f/pb/floor"}},
+        {303002, {"UserPost", "/c/u/feed/userpost"}},
+        {303003, {"FriendFeedPage"}},
+        {303004, {"Person", "/c/u/recent/person"}},
+        {303005, {"QueryCollectUpdateNum", "/c/s/queryCollectUpdateNum"}},
+        {303006, {"ForumMenu"}},
+        {303007, {"ReplyMe", "/c/u/feed/replyme"}},
+        {303008, {"GetGameCenter", "/c/u/game/getgamecenter"}},
+        {303010, {"CheckPost", "/c/f/check/checkpost"}},
+        {303011, {"ForumRecommend", "/c/f/forum/forumrecommend"}},
+        {303012, {"Profile", "/c/u/user/profile"}},
+        {303013, {"GetForumLevelList", "/c/u/game/getforumlevellist"}},
+        {303014, {"GetRank", "/c/u/game/getRank"}},
+        {303016, {"GetPrivateInfo", "/c/u/user/getPrivateInfo"}},
+        {303017, {"GetPoisByLocation", "/c/s/getPoisByLocation"}},
+        {303018, {"GetSuggestionByAddrName", "/c/s/getSuggestionByAddrName"}},
+        {303021, {"GetForumDetail", "/c/f/forum/getforumdetail"}},
+        {303022, {"GetGameDetailNew", "/c/u/game/getgamedetailnew"}},
+        {303023, {"FoundNew", "/c/s/foundnew"}},
+        {303024, {"GetUserInfo", "/c/u/user/getuserinfo"}},
+        {303025, {"Bigvip", "/c/u/user/bigvip"}},
+        {303028, {"UserMuteQuery", "/c/u/user/userMuteQuery"}},
+        {303040, {"UserMuteCheck", "/c/u/user/userMuteCheck"}},
+        {303101, {"LogTogether", "/c/s/logtogether"}},
+        {303102, {"UploadGrade", "/c/u/game/uploadGrade"}},
+        {303103, {"SetGamePlayerNum", "/c/u/game/setgameplayernum"}},
+        {303106, {"GetMyGameList", "/c/u/game/getmygamelist"}},
+        {303107, {"DelMyGame", "/c/c/game/delmygame"}},
+        {303108, {"AddMyGameBatch", "/c/c/game/addmygamebatch"}},
+        {303111, {"GetMyPost", "/c/f/frs/getmypost"}},
+        {303113, {"ComplaintPost", "/c/c/post/complaintpost"}},
+        {303116, {"HotForum", "/c/f/forum/hotforum"}},
+        {304001, {"GetAddressList"}},
+        {304002, {"SearchFriend", "/c/r/friend/searchFriend"}},
+        {304003, {"LoadMon", "/c/f/forum/loadmon"}},
+        {304100, {"AddFriend", "/c/r/friend/addFriend"}},
+        {304101, {"PassFriend", "/c/r/friend/passFriend"}},
+        {304102, {"DeleteFriend", "/c/r/friend/deleteFriend"}},
+        {304103, {"ReplyFriend", "/c/r/friend/replyFriend"}},
+        {304104, {"ReSign", "/c/c/forum/resign"}},
+        {304105, {"HideOrOpenUserFeed", "/c/r/feed/hideOrOpenUserFeed"}},
+        {304106, {"RecommendFriend", "/c/r/friend/recommendFriend"}},
+        {305001, {"GetTails", "/c/u/tail/getTails"}},
+        {305101, {"AddTail", "/c/u/tail/addTail"}},
+        {305102, {"UpdateTail", "/c/u/tail/updateTail"}},
+        {305103, {"DeleteTail", "/c/u/tail/deleteTail"}},
+        {305104, {"SetTail", "/c/u/tail/setTail"}},
+        {307001, {"FineFrsPage", "/c/f/choiceness/finefrspage"}},
+        {307003, {"FinePbPage", "/c/f/choiceness/finepbpage"}},
+        {307005, {"FineZan", "/c/f/choiceness/finezan"}},
+        {307007, {"Unlike", "/c/f/choiceness/unlike"}},
+        {307008, {"HotThread", "/c/f/choiceness/hotthread"}},
+        {308001, {"GetGiftCommonList", "/c/e/gift/commonlist"}},
+        {308002, {"GetGiftMyList", "/c/e/gift/mylist"}},
+        {308004, {"SendGiftIos", "/c/c/gift/sendios"}},
     };
     return words;
 }
@@ -171,15 +178,17 @@ struct Schema {
     // A new message of the command's request ("ReqIdl") or reply ("ResIdl").
     std::unique_ptr<Message> newMessage(int64_t cmd, std::string_view suffix) const {
         std::string_view package = "zqclient.";
-        auto word = commandWords().find(cmd);
-        if (word == commandWords().end()) {
-            word = imCommandWords().find(cmd);
-            if (word == imCommandWords().end())
-                return nullptr;
+        std::string_view word;
+        if (auto forum = forumApiCommands().find(cmd); forum != forumApiCommands().end()) {
+            word = forum->second.word;
+        } else if (auto im = imCommandWords().find(cmd); im != imCommandWords().end()) {
+            word = im->second;
             package = "protobuf.";
+        } else {
+            return nullptr;
         }
         const std::string name =
-            std::string(package) + std::string(word->second) + "." + std::string(word->second) + std::string(suffix);
+            std::string(package) + std::string(word) + "." + std::string(word) + std::string(suffix);
         const auto* type = pool.FindMessageTypeByName(name);
         if (type == nullptr)
             return nullptr;
@@ -298,7 +307,7 @@ Response ProtobufCommands::errorReply(int64_t cmd, int32_t code, std::string_vie
     const std::string json =
         R"({"error": {"errorno": )" + std::to_string(code) + R"(, "usermsg": ")" + std::string(message) + R"("}})";
     auto bytes = replyBytes(cmd, json);
-    return bytes ? Response::binary(std::move(*bytes)) : Response::notFound();
+    return bytes ? Response::binary(std::move(*bytes), kReplyType) : Response::notFound();
 }
 
 Handler ProtobufCommands::serve(std::string signSuffix, std::function<std::string(const Decoded&)> answer) {
@@ -306,11 +315,56 @@ Handler ProtobufCommands::serve(std::string signSuffix, std::function<std::strin
         auto decoded = decode(request);
         if (!decoded)
             return Response::text("bad request", 400);
-        if (!isSignedCorrectly(*decoded, signSuffix))
+        if (!request.fromLongConnection && !isSignedCorrectly(*decoded, signSuffix))
             return errorReply(decoded->cmd, std::stoi(ForumApi::kSignErrorCode), ForumApi::kSignErrorMessage);
         auto bytes = replyBytes(decoded->cmd, answer(*decoded));
-        return bytes ? Response::binary(std::move(*bytes)) : Response::text("no reply", 500);
+        return bytes ? Response::binary(std::move(*bytes), kReplyType) : Response::text("no reply", 500);
     };
+}
+
+std::optional<Request> ProtobufCommands::sessionCall(int64_t cmd, std::string_view bytes, std::string_view ticket) {
+    const auto command = forumApiCommands().find(cmd);
+    if (command == forumApiCommands().end() || command->second.path == nullptr)
+        return std::nullopt;
+    auto message = schema().newMessage(cmd, "ReqIdl");
+    if (!message || !message->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+        return std::nullopt;
+    // The common block is the session's: its ticket, whatever the client put
+    // there.
+    const auto* dataField = message->GetDescriptor()->FindFieldByName("data");
+    if (dataField == nullptr || dataField->is_repeated() || dataField->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE)
+        return std::nullopt;
+    Message* data = message->GetReflection()->MutableMessage(message.get(), dataField);
+    const auto* commonField = data->GetDescriptor()->FindFieldByName("common");
+    if (commonField != nullptr && !commonField->is_repeated() &&
+        commonField->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+        data->GetReflection()->ClearField(data, commonField);
+        if (!ticket.empty()) {
+            Message* common = data->GetReflection()->MutableMessage(data, commonField);
+            if (const auto* nxuss = common->GetDescriptor()->FindFieldByName("NXUSS"))
+                common->GetReflection()->SetString(common, nxuss, std::string(ticket));
+        }
+    }
+    MultipartPart part;
+    part.name = "data";
+    if (!message->SerializeToString(&part.bytes))
+        return std::nullopt;
+    Request request;
+    request.method = "POST";
+    request.path = command->second.path;
+    request.query = "cmd=" + std::to_string(cmd);
+    request.target = request.path + "?" + request.query;
+    request.queryItems = {{"cmd", std::to_string(cmd)}};
+    request.headers.set("x_nx_data_type", "protobuf");
+    request.parts.push_back(std::move(part));
+    request.fromLongConnection = true;
+    return request;
+}
+
+std::optional<std::string> ProtobufCommands::replyOf(const Response& response) {
+    if (response.status != 200 || response.headers.get("Content-Type") != kReplyType)
+        return std::nullopt;
+    return response.body;
 }
 
 Handler ProtobufCommands::serveIm(std::function<std::string(const Decoded&)> answer) {
@@ -319,7 +373,7 @@ Handler ProtobufCommands::serveIm(std::function<std::string(const Decoded&)> ans
         if (!decoded || !imCommandWords().contains(decoded->cmd))
             return Response::text("bad request", 400);
         auto bytes = replyBytes(decoded->cmd, answer(*decoded));
-        return bytes ? Response::binary(std::move(*bytes)) : Response::text("no reply", 500);
+        return bytes ? Response::binary(std::move(*bytes), kReplyType) : Response::text("no reply", 500);
     };
 }
 

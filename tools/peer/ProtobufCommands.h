@@ -19,6 +19,9 @@ namespace peer {
 // the wire schema, by field name.
 class ProtobufCommands {
 public:
+    // The content type of a command's reply.
+    static constexpr const char* kReplyType = "application/octet-stream";
+
     // A request as the peer decoded it.
     struct Decoded {
         int64_t cmd = 0;
@@ -48,14 +51,24 @@ public:
     static Response errorReply(int64_t cmd, int32_t code, std::string_view message);
 
     // A handler for protobuf calls: undecodable ones get 400, wrongly signed
-    // ones the service's sign error; `answer` gives the JSON form of the
-    // reply of the others.
+    // ones the service's sign error (a call from the long connection needs
+    // none); `answer` gives the JSON form of the reply of the others.
     static Handler serve(std::string signSuffix, std::function<std::string(const Decoded&)> answer);
     // A handler for the IM commands the peer knows (package "protobuf"),
     // carried in the same multipart form. They have no common block: the
     // long connection authenticates its session instead, so nothing here
     // checks a sign.
     static Handler serveIm(std::function<std::string(const Decoded&)> answer);
+    // A forum command an online session sent over the long connection (its
+    // request message in `bytes`) as the HTTP call the forum API's routes
+    // answer: on the command's API path, the message's common block holding
+    // the session's ticket alone (none for a visitor), marked as the long
+    // connection's. Nothing for a command without an API path or bytes that
+    // are not its request message.
+    static std::optional<Request> sessionCall(int64_t cmd, std::string_view bytes, std::string_view ticket);
+    // The reply message a route answered a command with; nothing for any
+    // other response (a refusal, a missing route, a JSON form).
+    static std::optional<std::string> replyOf(const Response& response);
     // The reply for a call whose JSON fixture is `fixtureJson`.
     static Response answerFromFixture(const Request& request, std::string_view signSuffix,
                                       std::string_view fixtureJson);

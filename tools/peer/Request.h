@@ -60,6 +60,10 @@ struct Request {
     // Set in the server's record of a request whose body was above the
     // record limit; its body, form values and parts are then empty there.
     std::optional<ElidedBytes> elidedBody;
+    // Set only on a call the IM service makes of the forum API for a command
+    // an online session sent over the long connection, never from the wire:
+    // the session vouches for it, so it carries no sign.
+    bool fromLongConnection = false;
 
     std::optional<std::string> queryValue(std::string_view name) const;
     std::optional<std::string> formValue(std::string_view name) const;

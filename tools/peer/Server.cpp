@@ -7,6 +7,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 
+#include <exception>
 #include <thread>
 
 namespace peer {
@@ -88,6 +89,17 @@ void Server::route(std::string path, int64_t cmd, Handler handler) {
 
 void Server::routePrefix(std::string prefix, Handler handler) {
     impl_->context.routes.addPrefix(std::move(prefix), std::move(handler));
+}
+
+std::optional<Response> Server::answerWithinPeer(const Request& request) const {
+    auto handler = impl_->context.routes.find(request);
+    if (!handler)
+        return std::nullopt;
+    try {
+        return handler(request);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void Server::script(std::string path, ScriptedReply reply) {

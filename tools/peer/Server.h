@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,12 @@ public:
     // Paths starting with `prefix`, when no exact route matches; the longest
     // prefix wins.
     void routePrefix(std::string prefix, Handler handler);
+
+    // The response the routes give a request the peer makes of itself (the
+    // IM service passing a forum command on): no script applies and nothing
+    // is recorded. Nothing when no route takes it or its handler fails. Call
+    // it on the server's thread, as the routes run there.
+    std::optional<Response> answerWithinPeer(const Request& request) const;
 
     // Queues a reply used once, ahead of the routes, in the order queued. A
     // script for the path and command goes before one for the path alone.

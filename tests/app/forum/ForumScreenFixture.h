@@ -33,23 +33,22 @@ struct ForumScreenRealTime {
     }
 };
 
-// A shown window with a navigation stack, against the peer's sample forum
-// (its pictures and voice clips served too), for the forum pages. The bus
-// and the account, HUD and alert state are reset on both ends; a page
-// fixture resets what else its page touches in resetPageState().
-class ForumScreenFixture : public ForumPeerFixture {
+// The peer's sample forum (its pictures and voice clips served too) and a
+// shown window with a navigation stack, for the forum pages; the bus and the
+// account, HUD and alert state are reset on both ends. Fixtures on either
+// clock mix it in beside their peer fixture.
+class ForumScreens {
 protected:
-    void SetUp() override {
-        ForumPeerFixture::SetUp();
+    void showForumScreens(peer::Server& server, const std::string& signSuffix) {
         ZQCIDLTransformFactory::registerCommandTransforms();
-        pictures_ = peer::PictureHost::install(server_);
-        media_ = peer::MediaUploads::install(server_, kSignSuffix);
-        forum_ = peer::SampleForum::install(server_, kSignSuffix, *pictures_, *media_);
+        pictures_ = peer::PictureHost::install(server);
+        media_ = peer::MediaUploads::install(server, signSuffix);
+        forum_ = peer::SampleForum::install(server, signSuffix, *pictures_, *media_);
         // The portrait hosts the service's sync names: the peer's portraits.
         auto& sync = *ZQCSyncSettings::getInstance()->syncData;
         savedPortraitHosts_ = {sync.userSmallPhotoHost, sync.userBigPhotoHost};
         const std::string portraits =
-            peer::SampleForum::pictureUrl(server_.baseUrl() + peer::PictureHost::kPrefix, "portrait/");
+            peer::SampleForum::pictureUrl(server.baseUrl() + peer::PictureHost::kPrefix, "portrait/");
         sync.userSmallPhotoHost = portraits;
         sync.userBigPhotoHost = portraits;
         MXPMessageManager::sharedInstance()->resetForTesting();
@@ -59,7 +58,7 @@ protected:
         window_->makeKeyAndVisible();
     }
 
-    void TearDown() override {
+    void closeForumScreens() {
         navigation_.reset();
         window_.reset();
         ui::WindowList::resetForTesting();
@@ -67,14 +66,10 @@ protected:
         ZQCAccountSettings::resetForTesting();
         ZQCProgressHUD::resetForTesting();
         ui::AlertViewBase::resetForTesting();
-        resetPageState();
         auto& sync = *ZQCSyncSettings::getInstance()->syncData;
         sync.userSmallPhotoHost = savedPortraitHosts_.first;
         sync.userBigPhotoHost = savedPortraitHosts_.second;
-        ForumPeerFixture::TearDown();
     }
-
-    virtual void resetPageState() {}
 
     std::pair<std::optional<std::string>, std::optional<std::string>> savedPortraitHosts_;
     std::shared_ptr<peer::PictureHost> pictures_;
@@ -82,6 +77,25 @@ protected:
     std::shared_ptr<peer::SampleForum> forum_;
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<ui::NavigationController> navigation_;
+};
+
+// The forum screens on real time; a page fixture resets what else its page
+// touches in resetPageState().
+class ForumScreenFixture : public ForumPeerFixture, protected ForumScreens {
+protected:
+    void SetUp() override {
+        ForumPeerFixture::SetUp();
+        showForumScreens(server_, kSignSuffix);
+    }
+
+    void TearDown() override {
+        closeForumScreens();
+        resetPageState();
+        ForumPeerFixture::TearDown();
+    }
+
+    virtual void resetPageState() {}
+
     ForumScreenRealTime time_;
 };
 

@@ -208,6 +208,7 @@ TEST_F(ZQCLongConnectionPeerTest, AForumRequestGoesOnTheSocketElseOverHttpAndAft
 
     // Unanswered on the socket, it times out and goes over HTTP; three times.
     im_->relay(kThreadPageCommand, std::nullopt);
+    im_->leaveUnanswered(kThreadPageCommand);
     for (size_t failure = 1; failure <= 3; ++failure) {
         SCOPED_TRACE(failure);
         model = loadThreadPage();
@@ -217,6 +218,7 @@ TEST_F(ZQCLongConnectionPeerTest, AForumRequestGoesOnTheSocketElseOverHttpAndAft
     }
 
     // After the third failure it goes straight over HTTP, for 300 s.
+    im_->leaveUnanswered(kThreadPageCommand, false);
     im_->relay(kThreadPageCommand, std::string(kThreadPageReply));
     model = loadThreadPage();
     ASSERT_TRUE(pumpUntil(completed(model)));

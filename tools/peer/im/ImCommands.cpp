@@ -215,12 +215,14 @@ ImCommands::OnlineResult ImCommands::online(const Context& context) {
     context.session.key = packetKey;
     context.session.online = false;
     context.session.uid.clear();
+    context.session.ticket.clear();
     const std::string ticket = data->lookup("nxuss").stringOr();
     if (!ticket.empty()) {
         auto uid = context.options.accountOfTicket ? context.options.accountOfTicket(ticket) : std::nullopt;
         if (!uid)
             return {true, errorAnswer(ImService::kTicketRefusedCode, "用户未登录或登录失败")};
         context.session.uid = *uid;
+        context.session.ticket = ticket;
     }
     context.session.online = true;
     auto groups = base::Array::create();

@@ -19,6 +19,8 @@ public:
     struct SessionView {
         std::optional<ImCrypto::PacketKey>& key;
         std::string& uid;
+        // The ticket the account went online with; "" for a visitor.
+        std::string& ticket;
         bool& online;
     };
     struct Context {

@@ -21,15 +21,17 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace peer {
 
-// One connection's session: its packet key, account ("" for a visitor) and
-// whether its online request succeeded.
+// One connection's session: its packet key, account and its ticket ("" for
+// a visitor) and whether its online request succeeded.
 struct ImSession {
     std::optional<ImCrypto::PacketKey> key;
     std::string uid;
+    std::string ticket;
     bool online = false;
 };
 
@@ -75,6 +77,8 @@ struct ImServiceState {
     // Other services' commands answered over the socket, as the service
     // relays them: the reply in protobuf's JSON form.
     std::map<uint32_t, std::string> relayed;
+    // Commands read and recorded but never answered.
+    std::set<uint32_t> unanswered;
     bool silent = false;
     std::atomic<size_t> compressAbove{0};
     std::vector<ImService::Received> received;
@@ -309,7 +313,7 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
         record.json = ProtobufCommands::requestJson(packet->cmd, body).value_or("");
     s.received.push_back(record);
     s.changed.notify_all();
-    if (s.silent)
+    if (s.silent || s.unanswered.contains(packet->cmd))
         return;
     if (refusal) {
         lock.unlock();
@@ -332,7 +336,7 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
 
     std::optional<ImConversations::Message> written;
     ImCommands::Context context{s.options,       *s.crypto,
-                                s.conversations, {session.key, session.uid, session.online},
+                                s.conversations, {session.key, session.uid, session.ticket, session.online},
                                 record.json,     s.server->baseUrl() + PictureHost::kPrefix,
                                 &written};
     context.groups = &s.groups;
@@ -360,17 +364,32 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
     } else {
         answer = ImCommands::answer(packet->cmd, context);
     }
+    std::optional<std::string> reply;
     if (!answer) {
-        // A command the service does not serve goes unanswered.
-        return;
+        // A forum command is the forum API's to answer, as over HTTP, on the
+        // session's account; a command the service does not serve goes
+        // unanswered.
+        auto call = ProtobufCommands::sessionCall(packet->cmd, body, session.ticket);
+        if (!call)
+            return;
+        // The routes run on this thread, as over HTTP, and may reach the
+        // service themselves. Only this thread drops sessions, so `session`
+        // outlives the call.
+        lock.unlock();
+        auto response = s.server->answerWithinPeer(*call);
+        lock.lock();
+        reply = response ? ProtobufCommands::replyOf(*response) : std::nullopt;
+        if (!reply)
+            return;
+    } else {
+        if (scripted && packet->cmd == kOnline) {
+            answer = errorJson(scripted->first, scripted->second);
+            session.online = false;
+        }
+        if (packet->cmd == kOffline)
+            session.online = false;
+        reply = ProtobufCommands::replyBytes(packet->cmd, *answer);
     }
-    if (scripted && packet->cmd == kOnline) {
-        answer = errorJson(scripted->first, scripted->second);
-        session.online = false;
-    }
-    if (packet->cmd == kOffline)
-        session.online = false;
-    auto reply = ProtobufCommands::replyBytes(packet->cmd, *answer);
     if (auto& bodies = s.scriptedBodies[packet->cmd]; !bodies.empty()) {
         reply = bodies.front();
         bodies.pop_front();
@@ -464,6 +483,14 @@ void ImService::relay(uint32_t cmd, std::optional<std::string> replyJson) {
         state_->relayed[cmd] = std::move(*replyJson);
     else
         state_->relayed.erase(cmd);
+}
+
+void ImService::leaveUnanswered(uint32_t cmd, bool unanswered) {
+    std::lock_guard lock(state_->mutex);
+    if (unanswered)
+        state_->unanswered.insert(cmd);
+    else
+        state_->unanswered.erase(cmd);
 }
 
 void ImService::scriptBody(uint32_t cmd, std::string body) {

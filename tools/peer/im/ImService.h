@@ -28,7 +28,10 @@ struct ImServiceState;
 // another key are answered with 110004 in the clear, and before a
 // successful 1001 with 110004 under its key. Serves the conversations of ImConversations and the forum groups
 // of ImGroups (their members only): pushes (202006) when a sample user writes
-// and pulls (202003) from the message log. Tests
+// and pulls (202003) from the message log. A forum command it does not serve
+// itself goes to the forum API's route for it (ProtobufCommands::sessionCall)
+// on the session's account, the reply bytes those give over HTTP going back
+// over the socket; one no route answers with a reply goes unanswered. Tests
 // script errors, delays, silence and closes.
 class ImService {
 public:
@@ -105,9 +108,11 @@ public:
     // each).
     void scriptError(uint32_t cmd, int32_t errorno, std::string usermsg = {});
     // A forum command the service relays: online sessions sending `cmd` get
-    // this reply (protobuf's JSON form); nothing stops relaying it, so the
-    // command goes unanswered again.
+    // this reply (protobuf's JSON form) ahead of the forum API's; nothing
+    // stops relaying it, so the command is answered as before.
     void relay(uint32_t cmd, std::optional<std::string> replyJson);
+    // Requests of `cmd` are read and recorded but left unanswered while set.
+    void leaveUnanswered(uint32_t cmd, bool unanswered = true);
     // The next answer to `cmd` goes out with these body bytes instead, the
     // command having run as usual (in order, once each).
     void scriptBody(uint32_t cmd, std::string body);
