@@ -3,6 +3,7 @@
 #include "platform/net/HttpError.h"
 
 #include <dlfcn.h>
+#include <openssl/crypto.h>
 
 #include <map>
 #include <memory>
@@ -48,6 +49,9 @@ base::Result<const CurlLibrary*> CurlLibrary::load(const std::string& soname) {
 
 base::Result<const CurlLibrary*> CurlLibrary::open(const std::string& soname) {
     dlerror();
+    // Bound at once: a function missing from one of its dependencies fails
+    // here, with the loader's reason, not as an abort at its first call.
+    // Lazy binding measured no faster.
     void* library = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* reason = dlerror();
@@ -83,9 +87,15 @@ base::Result<const CurlLibrary*> CurlLibrary::open(const std::string& soname) {
         dlclose(library);
         return curlLibraryError(soname, missing);
     }
-    if (const CURLcode code = curl->globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+    const CURLcode initialised = curl->globalInit(CURL_GLOBAL_DEFAULT);
+    // Setting up OpenSSL leaves state on this thread (its error queue), freed
+    // only at the thread's end or by OpenSSL's clean-up at exit, and the
+    // leak checker found it lost at exit. Dropped now; a transfer that needs
+    // it makes it again.
+    OPENSSL_thread_stop();
+    if (initialised != CURLE_OK) {
         // Left open: curl may have started initialising what it uses.
-        return curlLibraryError(soname, std::string("curl_global_init failed: ") + curl->easyStrerror(code));
+        return curlLibraryError(soname, std::string("curl_global_init failed: ") + curl->easyStrerror(initialised));
     }
     return curl.release();
 }
