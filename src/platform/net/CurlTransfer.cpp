@@ -1,18 +1,18 @@
 #include "platform/net/CurlTransfer.h"
 
 #include "platform/net/CookieStore.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpFieldText.h"
 
 #include "platform/base/Compression.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,8 +20,8 @@ namespace net {
 
 namespace {
 
-base::Error curlError(CURLcode code) {
-    const std::string message = curl_easy_strerror(code);
+base::Error curlError(const CurlLibrary& curl, CURLcode code) {
+    const std::string message = curl.easyStrerror(code);
     switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
         return HttpError::make(HttpError::kTimedOut, message);
@@ -80,7 +80,8 @@ CurlTransfer::EasyShape shapeOf(const HttpRequest& request, const PreparedReques
 // and the transfer sets only its own values again (curl's own reuse of a
 // handle). Another is reset first with curl_easy_reset(), which clears every
 // option and costs about as much again as a transfer's own option setting.
-// Only the thread that drives the transfers touches its pool.
+// Only the thread that drives the transfers touches its pool, and the one
+// library it drives them with.
 class EasyPool {
 public:
     struct Taken {
@@ -91,23 +92,25 @@ public:
 
     ~EasyPool() {
         for (const auto& idle : idle_)
-            curl_easy_cleanup(idle.easy);
+            curl_->easyCleanup(idle.easy);
     }
-    Taken take(const CurlTransfer::EasyShape& shape) {
+    Taken take(const CurlLibrary& curl, const CurlTransfer::EasyShape& shape) {
+        curl_ = &curl;
         if (idle_.empty())
-            return {curl_easy_init(), false};
+            return {curl.easyInit(), false};
         auto found = std::find_if(idle_.rbegin(), idle_.rend(), [&](const Idle& idle) { return idle.shape == shape; });
         const bool sameShape = found != idle_.rend();
         auto taken = sameShape ? std::prev(found.base()) : std::prev(idle_.end());
         CURL* easy = taken->easy;
         idle_.erase(taken);
         if (!sameShape)
-            curl_easy_reset(easy);
+            curl.easyReset(easy);
         return {easy, sameShape};
     }
+    // `easy` came from take(), so its library is known.
     void give(CURL* easy, const CurlTransfer::EasyShape& shape) {
         if (idle_.size() >= kKept) {
-            curl_easy_cleanup(easy);
+            curl_->easyCleanup(easy);
             return;
         }
         idle_.push_back({easy, shape});
@@ -119,6 +122,7 @@ private:
         CurlTransfer::EasyShape shape;
     };
     static constexpr size_t kKept = 16;
+    const CurlLibrary* curl_ = nullptr;
     std::vector<Idle> idle_;
 };
 
@@ -126,8 +130,8 @@ thread_local EasyPool easyPool;
 
 } // namespace
 
-CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies)
-    : call_(std::move(call)), cookies_(cookies), prepared_(call_->prepared()),
+CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies, const CurlLibrary& curl)
+    : call_(std::move(call)), cookies_(cookies), curl_(curl), prepared_(call_->prepared()),
       retriesLeft_(call_->streamsBody() ? 0 : std::max(0, call_->request().retriesOnTimeout)),
       resumeOffset_(call_->request().resumeOffset), shape_(shapeOf(call_->request(), prepared_)) {
     auto room = prepared_.takeReplyRoom();
@@ -140,14 +144,14 @@ CurlTransfer::~CurlTransfer() {
     closeFile();
     if (easy_)
         easyPool.give(easy_, shape_);
-    curl_slist_free_all(connectTo_);
+    curl_.slistFreeAll(connectTo_);
 }
 
 base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     closeFile();
     if (easy_)
         easyPool.give(easy_, shape_);
-    curl_slist_free_all(connectTo_);
+    curl_.slistFreeAll(connectTo_);
     easy_ = nullptr;
     connectTo_ = nullptr;
     clearHead();
@@ -173,56 +177,62 @@ base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     for (size_t i = 0; i < lines.size(); ++i)
         headers_[i] = {lines[i].data(), i + 1 < lines.size() ? &headers_[i + 1] : nullptr};
 
-    const auto taken = easyPool.take(shape_);
+    const auto taken = easyPool.take(curl_, shape_);
     easy_ = taken.easy;
     if (!easy_)
         return HttpError::make(HttpError::kBadRequest, "curl could not make a handle");
     if (!taken.shaped)
         setShapeOptions();
-    curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+    curl_.easySetopt(easy_, CURLOPT_URL, request.url.c_str());
+    curl_.easySetopt(easy_, CURLOPT_PRIVATE, this);
     if (const auto& connectTo = prepared_.connectTo()) {
         // The chosen server is reached directly; verification still checks
         // the certificate against the URL's host.
-        connectTo_ = curl_slist_append(nullptr, connectTo->c_str());
-        curl_easy_setopt(easy_, CURLOPT_CONNECT_TO, connectTo_);
+        connectTo_ = curl_.slistAppend(nullptr, connectTo->c_str());
+        curl_.easySetopt(easy_, CURLOPT_CONNECT_TO, connectTo_);
     }
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, request.timeout * 1000)));
-    curl_easy_setopt(easy_, CURLOPT_FRESH_CONNECT, request.persistentConnection ? 0L : 1L);
-    curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, request.persistentConnection ? 0L : 1L);
-    curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, static_cast<long>(std::max(1.0, request.keepAliveTimeout)));
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_.empty() ? nullptr : headers_.data());
+    curl_.easySetopt(easy_, CURLOPT_HEADERDATA, this);
+    curl_.easySetopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_.easySetopt(easy_, CURLOPT_XFERINFODATA, this);
+    curl_.easySetopt(easy_, CURLOPT_PREREQDATA, this);
+    curl_.easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, request.timeout * 1000)));
+    curl_.easySetopt(easy_, CURLOPT_FRESH_CONNECT, request.persistentConnection ? 0L : 1L);
+    curl_.easySetopt(easy_, CURLOPT_FORBID_REUSE, request.persistentConnection ? 0L : 1L);
+    curl_.easySetopt(easy_, CURLOPT_MAXAGE_CONN, static_cast<long>(std::max(1.0, request.keepAliveTimeout)));
+    curl_.easySetopt(easy_, CURLOPT_HTTPHEADER, headers_.empty() ? nullptr : headers_.data());
     if (shape_.method == EasyShape::Method::Post || shape_.method == EasyShape::Method::Other) {
         const auto& body = prepared_.body().bytes;
         if (shape_.method == EasyShape::Method::Other)
-            curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, body.empty() ? "" : reinterpret_cast<const char*>(body.data()));
+            curl_.easySetopt(easy_, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl_.easySetopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_.easySetopt(easy_, CURLOPT_POSTFIELDS, body.empty() ? "" : reinterpret_cast<const char*>(body.data()));
     }
     return {};
 }
 
 void CurlTransfer::setShapeOptions() {
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, shape_.plainAllowed ? "http,https" : "https");
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+    // The callbacks go through a variadic call: each must be exactly the type
+    // curl calls it as.
+    static_assert(std::is_same_v<decltype(&CurlTransfer::onHeader), curl_write_callback>);
+    static_assert(std::is_same_v<decltype(&CurlTransfer::onWrite), curl_write_callback>);
+    static_assert(std::is_same_v<decltype(&CurlTransfer::onProgress), curl_xferinfo_callback>);
+    static_assert(std::is_same_v<decltype(&CurlTransfer::onPrerequest), curl_prereq_callback>);
+    curl_.easySetopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_.easySetopt(easy_, CURLOPT_PROTOCOLS_STR, shape_.plainAllowed ? "http,https" : "https");
+    curl_.easySetopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
     if (shape_.proxyCleared)
-        curl_easy_setopt(easy_, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
-    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrerequest);
+        curl_.easySetopt(easy_, CURLOPT_PROXY, "");
+    curl_.easySetopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_.easySetopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_.easySetopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    curl_.easySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
+    curl_.easySetopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+    curl_.easySetopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    curl_.easySetopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrerequest);
     if (shape_.method == EasyShape::Method::Get)
-        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        curl_.easySetopt(easy_, CURLOPT_HTTPGET, 1L);
     else if (shape_.method == EasyShape::Method::Head)
-        curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+        curl_.easySetopt(easy_, CURLOPT_NOBODY, 1L);
 }
 
 bool CurlTransfer::takeRetry() {
@@ -382,7 +392,7 @@ int CurlTransfer::onPrerequest(void* opaque, char*, char*, int, int) {
     auto& self = *static_cast<CurlTransfer*>(opaque);
     self.active_ = true;
     curl_off_t lookup = 0;
-    curl_easy_getinfo(self.easy_, CURLINFO_NAMELOOKUP_TIME_T, &lookup);
+    self.curl_.easyGetinfo(self.easy_, CURLINFO_NAMELOOKUP_TIME_T, &lookup);
     self.call_->notifyResolvedHost(static_cast<double>(lookup) / 1e6);
     self.call_->notifyConnected();
     return CURL_PREREQFUNC_OK;
@@ -406,7 +416,7 @@ base::Result<HttpResponse> CurlTransfer::finish(int code) {
     if (abortError_)
         return *abortError_;
     if (code != CURLE_OK)
-        return curlError(static_cast<CURLcode>(code));
+        return curlError(curl_, static_cast<CURLcode>(code));
     if (!fileOk)
         return HttpError::make(HttpError::kFileError, "the download file cannot be written");
     return decode();
@@ -437,9 +447,9 @@ base::Result<HttpResponse> CurlTransfer::decode() {
 
 std::pair<uint64_t, double> CurlTransfer::traffic() const {
     curl_off_t downloaded = 0, uploaded = 0, micros = 0;
-    curl_easy_getinfo(easy_, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
-    curl_easy_getinfo(easy_, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-    curl_easy_getinfo(easy_, CURLINFO_TOTAL_TIME_T, &micros);
+    curl_.easyGetinfo(easy_, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
+    curl_.easyGetinfo(easy_, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    curl_.easyGetinfo(easy_, CURLINFO_TOTAL_TIME_T, &micros);
     return {static_cast<uint64_t>(downloaded + uploaded), static_cast<double>(micros) / 1e6};
 }
 

@@ -20,12 +20,14 @@ struct curl_slist;
 namespace net {
 
 class CookieStore;
+class CurlLibrary;
 
 // One request on the wire: a curl easy handle, its callbacks and what they
 // collect. Lives on the worker thread only. Each attempt (the first, and one
 // per retry after a time-out) gets an easy handle of its own: new, or from
 // the pool, reset unless its last transfer set the same options. What needs
-// no curl was prepared on the caller's thread.
+// no curl was prepared on the caller's thread. Every curl call goes through
+// the worker's loaded library.
 class CurlTransfer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -43,7 +45,7 @@ public:
         bool operator==(const EasyShape&) const = default;
     };
 
-    CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies);
+    CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies, const CurlLibrary& curl);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -90,6 +92,7 @@ private:
 
     std::shared_ptr<HttpCall> call_;
     CookieStore& cookies_;
+    const CurlLibrary& curl_;
     // The call's: freed with it, mostly on the thread that made it.
     PreparedRequest& prepared_;
     int retriesLeft_;

@@ -1,11 +1,11 @@
 #include "platform/net/HttpWorker.h"
 
 #include "platform/net/CookieStore.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/HttpCall.h"
 #include "platform/net/HttpError.h"
 
-#include <curl/curl.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -27,39 +27,92 @@ constexpr long kMaxWaitMilliseconds = 1000;
 // is ready at once.
 constexpr auto kMaxGather = std::chrono::milliseconds(1);
 
-void initialiseCurl() {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
-}
-
 } // namespace
 
-HttpWorker::HttpWorker(const HttpClient::Options& options)
+HttpWorker::HttpWorker(const HttpClient::Options& options) : HttpWorker(options, CurlLibrary::kSoname) {
+}
+
+HttpWorker::HttpWorker(const HttpClient::Options& options, std::string curlLibrary)
     : maxConcurrent_(std::max<size_t>(1, options.maxConcurrentTransfers)), allowsPlainHttp_(options.allowsPlainHttp),
       cookies_(options.cookieStore ? *options.cookieStore : CookieStore::shared()) {
-    initialiseCurl();
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] {
+    thread_ = std::thread([this, curlLibrary = std::move(curlLibrary)] {
         // Named for profilers and debuggers.
         pthread_setname_np(pthread_self(), "http-worker");
-        run();
+        start(curlLibrary);
     });
 }
 
 HttpWorker::~HttpWorker() {
+    State state;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        state = state_;
     }
-    curl_multi_wakeup(multi_);
+    wake(state);
     thread_.join();
-    curl_multi_cleanup(multi_);
+    if (multi_)
+        curl_->multiCleanup(multi_);
+}
+
+void HttpWorker::start(const std::string& curlLibrary) {
+    auto loaded = CurlLibrary::load(curlLibrary);
+    CURLM* multi = loaded.ok() ? loaded.value()->multiInit() : nullptr;
+    std::optional<base::Error> failure;
+    if (!loaded.ok())
+        failure = loaded.error();
+    else if (!multi)
+        failure = HttpError::make(HttpError::kConnectionFailed,
+                                  "the HTTP library " + curlLibrary + " could not make a multi handle");
+    {
+        std::lock_guard lock(mutex_);
+        if (!failure) {
+            curl_ = loaded.value();
+            multi_ = multi;
+        }
+        state_ = failure ? State::Failed : State::Ready;
+    }
+    // Whatever was handed in while the library loaded is in the in-tray: the
+    // first round takes it.
+    if (failure)
+        refuseCalls(*failure);
+    else
+        run();
+}
+
+void HttpWorker::wake(State state) {
+    if (state == State::Ready)
+        curl_->multiWakeup(multi_);
+    else
+        refusing_.notify_one();
+}
+
+void HttpWorker::refuseCalls(const base::Error& error) {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        refusing_.wait(lock, [this] { return stopping_ || !incoming_.empty() || !cancelled_.empty(); });
+        if (stopping_)
+            break;
+        auto incoming = std::move(incoming_);
+        incoming_.clear();
+        // A cancelled call has reported itself already.
+        cancelled_.clear();
+        lock.unlock();
+        for (auto& call : incoming) {
+            if (!call->isClosed())
+                call->complete(error);
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    shutDown();
 }
 
 void HttpWorker::submit(std::shared_ptr<HttpCall> call) {
     // On the caller's thread, so the worker spends its time on curl.
     call->setPrepared(PreparedRequest::make(call->request(), cookies_, allowsPlainHttp_, call->streamsBody()));
-    bool wake = false;
+    bool wakes = false;
+    State state;
     {
         std::lock_guard lock(mutex_);
         if (++submissions_ % kPruneInterval == 0)
@@ -67,14 +120,16 @@ void HttpWorker::submit(std::shared_ptr<HttpCall> call) {
         open_.emplace(call->handle(), call);
         // The worker takes the whole in-tray at once: only the call that
         // finds it empty needs to wake it; later ones ride along.
-        wake = incoming_.empty();
+        wakes = incoming_.empty();
         incoming_.push_back(std::move(call));
+        state = state_;
     }
-    if (wake)
-        curl_multi_wakeup(multi_);
+    if (wakes)
+        wake(state);
 }
 
 void HttpWorker::cancel(HttpHandle handle, bool report) {
+    State state;
     {
         std::lock_guard lock(mutex_);
         auto found = open_.find(handle);
@@ -82,8 +137,9 @@ void HttpWorker::cancel(HttpHandle handle, bool report) {
         if (!call || !call->cancel(report))
             return;
         cancelled_.push_back(handle);
+        state = state_;
     }
-    curl_multi_wakeup(multi_);
+    wake(state);
 }
 
 double HttpWorker::averageBandwidth() const {
@@ -119,7 +175,7 @@ void HttpWorker::run() {
         takeInTray();
         fillSlots();
         int stillRunning = 0;
-        curl_multi_perform(multi_, &stillRunning);
+        curl_->multiPerform(multi_, &stillRunning);
         collectDone();
         expireStalled();
         fillSlots();
@@ -130,7 +186,7 @@ void HttpWorker::run() {
         if (roundStart_ - batchOpened < kMaxGather && (wait == 0 || hasWorkAtOnce()))
             continue;
         batch.reset();
-        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait), nullptr);
+        curl_->multiPoll(multi_, nullptr, 0, static_cast<int>(wait), nullptr);
     }
     batch.reset();
     shutDown();
@@ -138,7 +194,7 @@ void HttpWorker::run() {
 
 bool HttpWorker::hasWorkAtOnce() {
     int ready = 0;
-    curl_multi_poll(multi_, nullptr, 0, 0, &ready);
+    curl_->multiPoll(multi_, nullptr, 0, 0, &ready);
     if (ready > 0)
         return true;
     // A wake-up this look consumed is not counted in `ready`: its call or
@@ -174,19 +230,19 @@ void HttpWorker::fillSlots() {
 void HttpWorker::activate(const std::shared_ptr<HttpCall>& call) {
     if (call->isClosed())
         return;
-    auto transfer = std::make_unique<CurlTransfer>(call, cookies_);
+    auto transfer = std::make_unique<CurlTransfer>(call, cookies_, *curl_);
     if (auto status = transfer->prepareAttempt(roundStart_); !status.ok()) {
         call->complete(std::move(status).error());
         return;
     }
     call->notifyStarted(transfer->bodyLength());
-    curl_multi_add_handle(multi_, transfer->easy());
+    curl_->multiAddHandle(multi_, transfer->easy());
     running_.emplace(transfer->easy(), std::move(transfer));
 }
 
 void HttpWorker::collectDone() {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* message = curl_->multiInfoRead(multi_, &left)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         CURL* easy = message->easy_handle;
@@ -196,7 +252,7 @@ void HttpWorker::collectDone() {
             continue;
         auto transfer = std::move(found->second);
         running_.erase(found);
-        curl_multi_remove_handle(multi_, easy);
+        curl_->multiRemoveHandle(multi_, easy);
         auto result = transfer->finish(code);
         if (!result.ok() && result.error().is(HttpError::kDomain, HttpError::kTimedOut)) {
             retryOrFail(std::move(transfer), std::move(result).error());
@@ -222,7 +278,7 @@ void HttpWorker::expireStalled() {
     for (void* easy : stalled) {
         auto transfer = std::move(running_[easy]);
         running_.erase(easy);
-        curl_multi_remove_handle(multi_, easy);
+        curl_->multiRemoveHandle(multi_, easy);
         // Closes the attempt's file before the next attempt measures it.
         (void)transfer->finish(CURLE_OPERATION_TIMEDOUT);
         const bool overall = transfer->pastOverallDeadline(roundStart_);
@@ -241,7 +297,7 @@ void HttpWorker::retryOrFail(std::unique_ptr<CurlTransfer> transfer, base::Error
         transfer->call()->complete(std::move(status).error());
         return;
     }
-    curl_multi_add_handle(multi_, transfer->easy());
+    curl_->multiAddHandle(multi_, transfer->easy());
     running_.emplace(transfer->easy(), std::move(transfer));
 }
 
@@ -253,7 +309,7 @@ void HttpWorker::drop(HttpHandle handle) {
     auto running = std::find_if(running_.begin(), running_.end(),
                                 [&](const auto& entry) { return entry.second->call()->handle() == handle; });
     if (running != running_.end()) {
-        curl_multi_remove_handle(multi_, running->first);
+        curl_->multiRemoveHandle(multi_, running->first);
         running_.erase(running);
     }
 }
@@ -261,7 +317,7 @@ void HttpWorker::drop(HttpHandle handle) {
 long HttpWorker::nextWaitMilliseconds() const {
     long wait = kMaxWaitMilliseconds;
     long curlWait = -1;
-    curl_multi_timeout(multi_, &curlWait);
+    curl_->multiTimeout(multi_, &curlWait);
     if (curlWait >= 0)
         wait = std::min(wait, curlWait);
     for (const auto& [easy, transfer] : running_) {
@@ -278,7 +334,7 @@ void HttpWorker::shutDown() {
     waiting_.clear();
     for (auto& [easy, transfer] : running_) {
         transfer->call()->cancel(true);
-        curl_multi_remove_handle(multi_, easy);
+        curl_->multiRemoveHandle(multi_, easy);
     }
     running_.clear();
     std::lock_guard lock(mutex_);

@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -19,15 +21,23 @@ typedef void CURLM;
 namespace net {
 
 class CookieStore;
+class CurlLibrary;
 class CurlTransfer;
 class HttpCall;
 
 // The thread behind an HttpClient: it owns the curl multi handle, the line
 // of waiting requests and the transfers on the wire. Other threads only hand
 // it calls and cancels through the locked in-tray and wake it.
+//
+// The thread starts by loading the HTTP library (CurlLibrary) and making the
+// multi handle, so no caller waits for the loader; what is handed in before
+// then waits in the in-tray. When the library cannot be loaded every call
+// fails with the loader's error.
 class HttpWorker {
 public:
     explicit HttpWorker(const HttpClient::Options& options);
+    // With the HTTP library of that name instead of curl's runtime one.
+    HttpWorker(const HttpClient::Options& options, std::string curlLibrary);
     // Ends every open call as cancelled, then stops the thread.
     ~HttpWorker();
     HttpWorker(const HttpWorker&) = delete;
@@ -43,7 +53,16 @@ private:
     // Waiting calls are ordered by this key: higher priority, then earlier start.
     using QueueKey = std::pair<int, uint64_t>;
 
+    enum class State : uint8_t { Starting, Ready, Failed };
+
+    // The thread's start: loads the library, then runs or refuses.
+    void start(const std::string& curlLibrary);
     void run();
+    // Without the library: fails each call handed in with `error` until the
+    // worker stops.
+    void refuseCalls(const base::Error& error);
+    // After the in-tray changed in `state`.
+    void wake(State state);
     void takeInTray();
     void fillSlots();
     void activate(const std::shared_ptr<HttpCall>& call);
@@ -63,10 +82,15 @@ private:
     const bool allowsPlainHttp_;
     CookieStore& cookies_;
     std::atomic<HttpHandle> lastHandle_{0};
+    // Set by the worker before it leaves Starting for Ready, fixed after.
+    const CurlLibrary* curl_ = nullptr;
     CURLM* multi_ = nullptr;
 
     // The in-tray, shared with other threads.
     std::mutex mutex_;
+    State state_ = State::Starting;
+    // Wakes the worker while it has no multi handle to wait in.
+    std::condition_variable refusing_;
     std::vector<std::shared_ptr<HttpCall>> incoming_;
     std::vector<HttpHandle> cancelled_;
     // Every call not yet forgotten: a call the worker is done with may still
