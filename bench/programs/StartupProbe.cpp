@@ -1,9 +1,9 @@
 // The program's start-up as StartupBench execs it: linked as the program is
-// (cmake/ProgramLinking.cmake), run in a fresh process. With --at-main it
-// ends on entering main, so its time is the loader's and static
-// initialisation's; with --home FOLDER it starts the application through
-// the start-up root's real delegate, headless and offline, lays out the key
-// window's first screen and ends.
+// (zq_app and zq_host, as src/app/CMakeLists.txt links zequa), run in a
+// fresh process. With --at-main it ends on entering main, so its time is the
+// loader's and static initialisation's; with --home FOLDER it starts the
+// application through the start-up root's real delegate, headless and
+// offline, lays out the key window's first screen and ends.
 #include "app/shell/ZQCStartup.h"
 
 #include "platform/base/RunLoop.h"
