@@ -1,0 +1,19 @@
+#pragma once
+
+namespace base {
+
+// The process heap's policy for the program, set once at its start before
+// other threads run (the benchmarks that time its paths set it too):
+//
+// - Blocks of 128 KiB and more are mapped on their own and returned to the
+//   system when freed. By default glibc raises that threshold to the largest
+//   block freed, so after the first frame the screen's pictures (megabytes
+//   each, living for one frame) would come from the heap, and what they left
+//   at its top would stay resident.
+// - Up to 1 MiB free at the heap's top is kept rather than given back to the
+//   system at once, so a block just under the threshold, freed and asked for
+//   again (a stored value loaded, a reply read), does not fault its pages in
+//   anew each time.
+void applyProgramHeapPolicy();
+
+} // namespace base
