@@ -5,6 +5,7 @@
 // and the steps of the journeys (taps on what takes them, typing, the forum
 // list's rows and the peer's requests).
 #include "../imtransport/IMGroupsPeerFixture.h"
+#include "GroupScreenServices.h"
 
 #include "app/chat/ZQCIMChatController.h"
 #include "app/uifoundation/ScreenTestSupport.h"
@@ -81,11 +82,7 @@ protected:
     void SetUp() override {
         net::Reachability::setSimulatedStatus(net::NetworkStatus::ReachableViaWiFi);
         GroupsPeerFixture::SetUp();
-        ZQCProgressHUD::resetForTesting();
-        ZQCIMSettings::sharedInstance()->resetForTesting();
-        ZQCIMDBListener::sharedInstance()->resetForTesting();
-        services::LocationManager::resetForTesting();
-        ZQCLocator::sharedInstance()->resetForTesting();
+        resetGroupScreenServices();
         ui::Keyboard::resetForTesting();
         store_ = std::make_unique<zqtest::IMStoreTestDB>();
         ZQCMessageCenter::sharedInstance()->installHandlerFactory(

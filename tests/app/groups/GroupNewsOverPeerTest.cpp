@@ -4,6 +4,7 @@
 // its row. Also the group page's place row and the add-group screen's scan
 // button, tapped.
 #include "../imtransport/IMGroupsPeerFixture.h"
+#include "GroupScreenServices.h"
 
 #include "app/friends/ZQCScanViewController.h"
 #include "app/uifoundation/ScreenTestSupport.h"
@@ -76,12 +77,7 @@ class GroupNewsOverPeerTest : public imtest::GroupsPeerFixture {
 protected:
     void SetUp() override {
         GroupsPeerFixture::SetUp();
-        ZQCProgressHUD::resetForTesting();
-        ZQCIMSettings::sharedInstance()->resetForTesting();
-        ZQCIMDBListener::sharedInstance()->resetForTesting();
-        // The place editor locates by itself: no position until a test gives one.
-        services::LocationManager::resetForTesting();
-        ZQCLocator::sharedInstance()->resetForTesting();
+        groupstest::resetGroupScreenServices();
         store_ = std::make_unique<zqtest::IMStoreTestDB>();
         ZQCMessageCenter::sharedInstance()->installHandlerFactory(
             &ZQCIMDBMessageHandlerFactory::handlerWithMessageType);
