@@ -81,6 +81,9 @@ public:
     // Whether any request waits to be written, answered or retried; read
     // from any thread.
     bool holdsRequests() const { return held_.load() > 0; }
+    // Whether a pass is due or running, or a written request still awaits
+    // its answer or the report of it; read from any thread.
+    bool isBusy() const { return lock_.load() || awaiting_.load() > 0; }
 
     // The IM network is considered broken; read from any thread.
     bool networkProblem() const { return networkProblem_.load(); }
@@ -126,7 +129,10 @@ private:
     void postNetworkProblem();
     void rearmPump();
     Queue& queue(List list);
-    void noteHeld() { held_.store(writeQueue_.size() + waitingQueue_.size() + retryQueue_.size()); }
+    void noteHeld() {
+        held_.store(writeQueue_.size() + waitingQueue_.size() + retryQueue_.size());
+        awaiting_.store(waitingQueue_.size());
+    }
     uint32_t takeSequence();
 
     std::shared_ptr<base::DispatchQueue> queue_;
@@ -136,6 +142,7 @@ private:
     // outside the IM queue: with none, cancels and look-ups need not enter
     // it (as a model destroyed while the process ends does).
     std::atomic<size_t> held_{0};
+    std::atomic<size_t> awaiting_{0};
 
     Queue writeQueue_;
     std::deque<base::Data> readQueue_;

@@ -28,11 +28,7 @@ protected:
         LongConnectionPeerFixture::SetUp();
         ZQCIMSettings::sharedInstance()->resetForTesting();
         manager().resetForTesting();
-        goOnline();
-        // A request written while the online answer is still unread waits
-        // for the queue's next pump, which only moving time brings: start
-        // once the queue holds nothing.
-        ASSERT_TRUE(settle([] { return !ZQCIMManager::sharedInstance()->holdsRequests(); }));
+        goOnlineWithEmptyQueue();
     }
     void TearDown() override {
         manager().resetForTesting();
@@ -44,12 +40,8 @@ protected:
     // Moves time on second by second to `until` (seconds since `start`),
     // letting the peer answer what each second sent.
     void runTo(double start, double until) {
-        while (time_.uptime() - start < until) {
-            const size_t before = im_->received().size();
-            time_.advance(1);
-            if (im_->received().size() != before)
-                settle([&] { return false; }, std::chrono::milliseconds(30));
-        }
+        while (time_.uptime() - start < until)
+            advanceSettled(1);
     }
     std::string fieldOf(const peer::ImService::Received& request, const char* key) const {
         const base::Value parsed = base::Json::parse(request.json);

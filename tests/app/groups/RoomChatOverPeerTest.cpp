@@ -56,7 +56,7 @@ protected:
         navigation_ = ui::NavigationController::create(ui::ViewController::create());
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
-        goOnline();
+        goOnlineWithEmptyQueue();
     }
     void TearDown() override {
         for (const auto& alert : ui::AlertView::visibleAlerts())
@@ -83,10 +83,10 @@ protected:
     // every second.
     void runTo(double until, const std::function<void()>& each = {}) {
         while (elapsed() < until) {
-            const size_t before = im_->received().size();
-            time_.advance(1);
-            im_->setNow(peer::ImSamples::kClockStart + static_cast<int64_t>(elapsed()));
-            settle([&] { return false; }, std::chrono::milliseconds(im_->received().size() != before ? 40 : 15));
+            im_->setNow(peer::ImSamples::kClockStart + static_cast<int64_t>(elapsed() + 1));
+            advanceSettled(1);
+            // What the peer pushes on its own clock is awaited by nobody.
+            settle([&] { return false; }, std::chrono::milliseconds(15));
             if (each)
                 each();
         }

@@ -64,8 +64,7 @@ protected:
 };
 
 TEST_F(ForumPageOverLongConnectionTest, TheFirstPageComesOverTheSocketWithoutFallingBackToHttp) {
-    goOnline();
-    ASSERT_TRUE(settle([] { return !ZQCIMManager::sharedInstance()->holdsRequests(); }));
+    goOnlineWithEmptyQueue();
 
     auto page = ZQCFrsViewController::pushFrsViewController(navigation_, SampleForum::kForumName, std::nullopt, false);
     ASSERT_TRUE(page);

@@ -140,6 +140,16 @@ protected:
             },
             true, patience);
     }
+    // Moves time on by `seconds`, then lets the client and the peer finish
+    // what that brought before time moves again: the request queue's pass,
+    // the answers to what it wrote and their reports. Time moved on while an
+    // answer is still on its way would time the request out, however
+    // promptly the peer answered.
+    void advanceSettled(double seconds) {
+        time_.advance(seconds);
+        settle([] { return !ZQCIMManager::sharedInstance()->isBusy(); }, std::chrono::seconds(5));
+        time_.runUntilIdle();
+    }
     // The same, moving time on by the request queue's pump between looks.
     bool pumpUntil(const std::function<bool()>& done) {
         for (int round = 0; round < 60; ++round) {
@@ -157,6 +167,14 @@ protected:
     void goOnline() {
         start();
         ASSERT_TRUE(settle([] { return session().isOnline(); }));
+    }
+    // Online with the request queue empty. A request written while the
+    // online answer is still unread waits for the queue's next pump, which
+    // only moving time brings; tests that settle without moving time start
+    // from here.
+    void goOnlineWithEmptyQueue() {
+        goOnline();
+        ASSERT_TRUE(settle([] { return !ZQCIMManager::sharedInstance()->holdsRequests(); }));
     }
     std::vector<peer::ImService::Received> requestsOf(uint32_t cmd) const {
         std::vector<peer::ImService::Received> found;
