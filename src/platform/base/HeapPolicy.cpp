@@ -14,6 +14,7 @@ constexpr int kKeptTopOfHeap = 1024 * 1024;
 void applyProgramHeapPolicy() {
     mallopt(M_MMAP_THRESHOLD, kMappedBlockThreshold);
     mallopt(M_TRIM_THRESHOLD, kKeptTopOfHeap);
+    mallopt(M_MXFAST, 0);
 }
 
 } // namespace base

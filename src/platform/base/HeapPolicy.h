@@ -14,6 +14,13 @@ namespace base {
 //   system at once, so a block just under the threshold, freed and asked for
 //   again (a stored value loaded, a reply read), does not fault its pages in
 //   anew each time.
+// - Small freed blocks are not parked in glibc's fast bins. Each reply read
+//   frees thousands of small blocks; parked there, they were all gathered up
+//   in one sweep at the next request of 1 KiB or more (a page's list of
+//   floors), which on a page read after other work cost more than twice the
+//   read itself and walked memory long gone cold. Without the fast bins each
+//   block joins its neighbours when freed, and the per-thread cache still
+//   serves the common sizes first.
 void applyProgramHeapPolicy();
 
 } // namespace base
