@@ -77,6 +77,8 @@ protected:
     void TearDown() override {
         controller_.reset();
         ui::WindowList::resetForTesting();
+        // A failure's toast outlives its test by its showing time.
+        ZQCProgressHUD::resetForTesting();
         ZQCServerConfig::setCurrent(base::Value());
         MXPQueueFixture::TearDown();
     }
@@ -122,6 +124,9 @@ TEST_F(ZQCForumManagerControllerTest, ARefusalReachesTheResultBlockAsAFailure) {
     ASSERT_EQ(reported_.size(), 1u);
     EXPECT_EQ(reported_[0].result, Controller::kFailed);
     EXPECT_EQ(reported_[0].postID, "3");
+    // The toast follows a moment later, naming what failed.
+    ASSERT_TRUE(runUntil([] { return ZQCProgressHUD::current().kind == ZQCProgressHUD::Kind::Error; }));
+    EXPECT_EQ(ZQCProgressHUD::current().text, "删除贴子失败!");
 }
 
 TEST_F(ZQCForumManagerControllerTest, TopAndGoodReportTheirOwnResults) {
@@ -220,6 +225,9 @@ protected:
         forum_->rights()->grant(peer::SampleForum::kForumId, peer::ShellCommands::uidOfTicket(kAssistTicket), "assist");
         peer::ManagerCommands::install(server_, kSignSuffix, forum_->rights());
         mutes_ = peer::UserMuteCommands::install(server_, kSignSuffix);
+        // The tests read the toast the server's word leaves: none may be up
+        // from before.
+        ZQCProgressHUD::resetForTesting();
         ui::WindowList::resetForTesting();
         window_ = ui::Window::create();
         window_->setRootViewController(ui::ViewController::create());
