@@ -102,7 +102,9 @@ protected:
 TEST_F(PBViewControllerOpeningTest, TheCommandPushesARealThreadPageThatShowsThePeersFloors) {
     auto page = open(threadId_);
     ASSERT_TRUE(page) << "the thread page is what the command opens";
-    EXPECT_FALSE(page->navigationButtonsShown() && !page->isHaveGoin()) << "buttons wait for the first page";
+    // The push may end before or after the first page's answer.
+    const auto& more = page->pbMoreButton();
+    EXPECT_TRUE(page->isHaveGoin() || (more && !more->isUserInteractionEnabled())) << "buttons wait for the first page";
     ASSERT_TRUE(zqtest::runUntil([&] { return loaded(*page); }));
     const auto expected = samplePostIds(threadId_);
     const auto held = threadtest::heldPostIds(*page);
