@@ -227,7 +227,17 @@ bool heldAloneOnTheWay(const base::Dictionary* dict, std::string_view path) {
 
 // The rules that fill one property.
 struct ZQCBaseItem::AppliedRules {
-    std::optional<std::string_view> path;
+    // The key path: the item's own rule, else the class rule's text, whose
+    // length is only worked out where the path is read.
+    std::optional<std::string_view> instancePath;
+    const char* classPath = nullptr;
+    std::optional<std::string_view> path() const {
+        if (instancePath)
+            return instancePath;
+        if (classPath != nullptr)
+            return std::string_view(classPath);
+        return std::nullopt;
+    }
     bool hasElementClass = false;
     // Null for a class given by name, which is looked up when used.
     const base::ClassInfo* elementClass = nullptr;
@@ -262,10 +272,11 @@ bool ZQCBaseItem::parseData(const base::Value& data, bool mayTake) {
         // Rules added to this item are in neither of its class's plans.
         for (const base::MappedProperty& mapped : mappedProperties) {
             AppliedRules rules = rulesFor(mapped);
-            if (!rules.path)
+            const auto path = rules.path();
+            if (!path)
                 continue;
             // Read in place: the reply tree outlives this call.
-            if (const base::Value* found = MXPExtension::valueAtPath(dict.get(), *rules.path))
+            if (const base::Value* found = MXPExtension::valueAtPath(dict.get(), *path))
                 setfieldName(*mapped.property, *found, rules, false);
         }
         handleDataAfterParse();
@@ -290,14 +301,15 @@ bool ZQCBaseItem::parseData(const base::Value& data, bool mayTake) {
     for (size_t at = base; at < matches.size(); ++at) {
         const RuleMatch match = matches[at];
         const base::MappedProperty& mapped = mappedProperties[match.index];
-        const std::string_view path = mapped.path->keyPath;
-        // Read in place: the reply tree outlives this call.
+        // Read in place: the reply tree outlives this call. A single key's
+        // value was found with the key itself; only a longer path is walked.
+        const bool singleKey = plan.isSingleKey(match.index);
         const base::Value* found =
-            plan.isSingleKey(match.index) ? match.first : MXPExtension::valueAtPath(dict.get(), path);
+            singleKey ? match.first : MXPExtension::valueAtPath(dict.get(), mapped.path->keyPath);
         if (found == nullptr)
             continue;
         const bool take = mayTake && plan.isTakeable(match.index) &&
-                          (plan.isSingleKey(match.index) || heldAloneOnTheWay(dict.get(), path));
+                          (singleKey || heldAloneOnTheWay(dict.get(), mapped.path->keyPath));
         setfieldName(*mapped.property, *found, rulesFor(mapped), take);
     }
     matches.resize(base);
@@ -308,7 +320,7 @@ bool ZQCBaseItem::parseData(const base::Value& data, bool mayTake) {
 ZQCBaseItem::AppliedRules ZQCBaseItem::rulesFor(const base::MappedProperty& mapped) const {
     AppliedRules rules;
     if (mapped.path != nullptr)
-        rules.path = mapped.path->keyPath;
+        rules.classPath = mapped.path->keyPath;
     if (mapped.element != nullptr) {
         rules.hasElementClass = true;
         if (mapped.element->elementClass != nullptr)
@@ -320,7 +332,7 @@ ZQCBaseItem::AppliedRules ZQCBaseItem::rulesFor(const base::MappedProperty& mapp
         return rules;
     const std::string& name = mapped.property->name;
     if (auto path = instanceRules_->paths.find(name); path != instanceRules_->paths.end())
-        rules.path = path->second;
+        rules.instancePath = path->second;
     if (auto element = instanceRules_->elements.find(name); element != instanceRules_->elements.end()) {
         rules.hasElementClass = true;
         rules.elementClass = element->second.cls;
@@ -367,13 +379,13 @@ std::optional<std::string> ZQCBaseItem::mappingRuleWithKey(std::string_view prop
     return std::nullopt;
 }
 
-void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::Value& value,
-                               const AppliedRules& rules, bool mayTake) {
+void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::Value& value, const AppliedRules& rules,
+                               bool mayTake) {
     if (value.isNothing())
         return;
-    const base::ClassInfo& itemClass = ZQCBaseItem::staticClassInfo();
 
-    if (property.kind == base::PropertyKind::Object && property.objectClass().isSubclassOf(itemClass)) {
+    if (property.kind == base::PropertyKind::Object &&
+        property.objectClass().isSubclassOf(ZQCBaseItem::staticClassInfo())) {
         if (isEmptyTextOrArray(value))
             return;
         auto item = newItemOfClass(property.objectClass());
@@ -409,12 +421,12 @@ void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::V
         assignOwn(property, *this, base::Value(value.number()->stringValue()));
         return;
     }
-    MXP_WARNING(-1, "json at %@ is dismatch field %@ type", rules.path.value_or(""), property.name);
+    MXP_WARNING(-1, "json at %@ is dismatch field %@ type", rules.path().value_or(""), property.name);
 }
 
 void ZQCBaseItem::fillArrayOfItems(const base::PropertyInfo& property, const AppliedRules& rules,
                                    const base::Array& elements, bool mayTake) {
-    std::string_view path = rules.path.value_or("");
+    const std::string_view path = rules.path().value_or("");
     const base::ClassInfo* cls = rules.elementClass;
     if (cls == nullptr)
         cls = base::ClassRegistry::find(rules.elementClassName);

@@ -19,6 +19,7 @@ void ZQCUserItem::mapUsersById(const std::shared_ptr<base::Array>& users, const 
                                bool skipEmptyIds) {
     if (!users)
         return;
+    map->reserve(map->count() + users->count());
     for (const auto& value : *users) {
         auto user = value.objectAs<ZQCUserItem>();
         if (user && user->uID && !(skipEmptyIds && user->uID->empty()))
