@@ -5,6 +5,7 @@
 #include "mxp/core/MXPExtensionKeyPath.h"
 #include "mxp/core/MXPLog.h"
 #include "platform/base/Archive.h"
+#include "platform/base/KeyHash.h"
 #include "platform/base/PropertyText.h"
 #include "platform/base/StringNumbers.h"
 
@@ -90,14 +91,6 @@ bool pathsOverlap(const std::vector<std::string_view>& a, const std::vector<std:
     return std::equal(a.begin(), a.begin() + static_cast<ptrdiff_t>(shared), b.begin());
 }
 
-// A quick hash for a short key (FNV-1a).
-uint32_t hashOfKey(std::string_view key) {
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : key)
-        hash = (hash ^ c) * 16777619u;
-    return hash;
-}
-
 // What mapping onto a class needs of its rules beside their table. Class
 // data, found once per thread.
 class ClassPlan {
@@ -110,7 +103,7 @@ public:
         if (slots_.empty())
             return {};
         const size_t mask = slots_.size() - 1;
-        for (size_t slot = hashOfKey(key) & mask;; slot = (slot + 1) & mask) {
+        for (size_t slot = base::hashShortKey(key) & mask;; slot = (slot + 1) & mask) {
             const Slot& at = slots_[slot];
             if (at.count == 0)
                 return {};
@@ -169,7 +162,7 @@ ClassPlan::ClassPlan(const base::ClassInfo& cls) {
     slots_.resize(slots);
     for (size_t at = 0; at < byFirstKey.size();) {
         const std::string_view key = byFirstKey[at].first;
-        size_t slot = hashOfKey(key) & (slots - 1);
+        size_t slot = base::hashShortKey(key) & (slots - 1);
         while (slots_[slot].count != 0)
             slot = (slot + 1) & (slots - 1);
         slots_[slot] = {key, static_cast<uint32_t>(rules_.size()), 0};

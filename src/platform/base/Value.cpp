@@ -1,5 +1,6 @@
 #include "platform/base/Value.h"
 
+#include "platform/base/KeyHash.h"
 #include "platform/base/Object.h"
 
 #include <algorithm>
@@ -446,8 +447,8 @@ std::shared_ptr<Dictionary> Dictionary::fromKeysAndValues(std::span<const std::s
     auto dictionary = withCapacity(count, isMutable);
     Entries& entries = dictionary->entries_;
     for (size_t i = 0; i < count; ++i) {
-        ::new (static_cast<void*>(entries.data_ + i))
-            Entry(std::piecewise_construct, std::forward_as_tuple(keys[i]), std::forward_as_tuple(std::move(values[i])));
+        ::new (static_cast<void*>(entries.data_ + i)) Entry(std::piecewise_construct, std::forward_as_tuple(keys[i]),
+                                                            std::forward_as_tuple(std::move(values[i])));
         ++entries.size_;
     }
     return withoutDuplicates(std::move(dictionary));
@@ -475,27 +476,6 @@ constexpr size_t kLinearSearchLimit = 16;
 inline bool sameKey(const std::string& stored, std::string_view key) {
     return stored.size() == key.size() &&
            (key.empty() || (stored[0] == key[0] && std::memcmp(stored.data(), key.data(), key.size()) == 0));
-}
-
-// A quick hash for short keys (FNV-1a over eight bytes at a time).
-inline size_t hashKey(std::string_view key) {
-    uint64_t hash = 0xcbf29ce484222325ull ^ key.size();
-    const char* p = key.data();
-    size_t left = key.size();
-    while (left >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        hash = (hash ^ word) * 0x100000001b3ull;
-        hash ^= hash >> 29;
-        p += 8;
-        left -= 8;
-    }
-    uint64_t tail = 0;
-    for (size_t i = 0; i < left; ++i)
-        tail |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-    hash = (hash ^ tail) * 0x100000001b3ull;
-    hash ^= hash >> 32;
-    return static_cast<size_t>(hash);
 }
 
 } // namespace
@@ -527,7 +507,7 @@ bool Dictionary::buildIndex() const {
     const size_t mask = slots - 1;
     for (size_t position = 0; position < entries_.size(); ++position) {
         const std::string& key = entries_[position].first;
-        size_t slot = hashKey(key) & mask;
+        size_t slot = hashShortKey(key) & mask;
         while (index_[slot] != 0) {
             if (sameKey(entries_[index_[slot] - 1].first, key))
                 return false;
@@ -544,7 +524,7 @@ void Dictionary::indexEntry(size_t position) const {
         return;
     }
     const size_t mask = index_.size() - 1;
-    size_t slot = hashKey(entries_[position].first) & mask;
+    size_t slot = hashShortKey(entries_[position].first) & mask;
     while (index_[slot] != 0)
         slot = (slot + 1) & mask;
     index_[slot] = static_cast<uint32_t>(position + 1);
@@ -561,7 +541,7 @@ ptrdiff_t Dictionary::indexOf(std::string_view key) const {
     if (index_.empty())
         buildIndex();
     const size_t mask = index_.size() - 1;
-    for (size_t slot = hashKey(key) & mask;; slot = (slot + 1) & mask) {
+    for (size_t slot = hashShortKey(key) & mask;; slot = (slot + 1) & mask) {
         const uint32_t position = index_[slot];
         if (position == 0)
             return -1;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace base {
+
+// A quick hash for the short keys of dictionaries and mapping tables
+// (FNV-1a over eight bytes at a time, the length mixed in first). Not for
+// anything an outsider could aim collisions at beyond a slower look-up.
+inline size_t hashShortKey(std::string_view key) {
+    uint64_t hash = 0xcbf29ce484222325ull ^ key.size();
+    const char* p = key.data();
+    size_t left = key.size();
+    while (left >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        hash = (hash ^ word) * 0x100000001b3ull;
+        hash ^= hash >> 29;
+        p += 8;
+        left -= 8;
+    }
+    uint64_t tail = 0;
+    for (size_t i = 0; i < left; ++i)
+        tail |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    hash = (hash ^ tail) * 0x100000001b3ull;
+    hash ^= hash >> 32;
+    return static_cast<size_t>(hash);
+}
+
+} // namespace base
