@@ -312,9 +312,13 @@ TEST_F(ZQCForumMenuControllerTest, TheMessageActionShowsItsSpinnerUntilTheAnswer
     openChat();
     im_->setSilent(true);
     auto appeal = menuEntry(std::to_string(peer::ImChatCommands::kAppealEntryId), "申诉入口", "2", "2");
+    const size_t asked = requestsOf(208003).size();
     menu_->handleMenuCommandWithMenuItem(appeal, std::nullopt);
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner);
     EXPECT_EQ(ZQCProgressHUD::current().text, ZQCForumMenuController::kReceivingText);
+    // The peer holds the first ask unanswered; only the second may meet the
+    // scripted refusal.
+    ASSERT_TRUE(runUntil([&] { return requestsOf(208003).size() == asked + 1; }));
     im_->setSilent(false);
     im_->scriptError(208003, 110001, "服务繁忙");
     menu_->handleMenuCommandWithMenuItem(appeal, std::nullopt);
