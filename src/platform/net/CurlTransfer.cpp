@@ -8,6 +8,7 @@
 #include "platform/base/Compression.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -59,11 +60,12 @@ const std::string* findField(const HttpFields& fields, std::string_view name) {
 CurlTransfer::EasyShape shapeOf(const HttpRequest& request, const PreparedRequest& prepared) {
     using Method = CurlTransfer::EasyShape::Method;
     CurlTransfer::EasyShape shape;
-    if (request.method == "GET")
+    const std::string_view method = request.method;
+    if (method == "GET")
         shape.method = Method::Get;
-    else if (request.method == "HEAD")
+    else if (method == "HEAD")
         shape.method = Method::Head;
-    else if (request.method == "POST")
+    else if (method == "POST")
         shape.method = Method::Post;
     else
         shape.method = Method::Other;
@@ -170,12 +172,15 @@ base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     if (prepared_.error())
         return *prepared_.error();
     const auto& request = call_->request();
-    auto& lines = prepared_.headerLines(request, cookies_, resumeOffset_);
+    const auto lines = prepared_.headerLines(request, cookies_, resumeOffset_);
     // curl only reads the list: its nodes point into the prepared lines,
     // which stay put until the next attempt.
-    headers_.resize(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        headers_[i] = {lines[i].data(), i + 1 < lines.size() ? &headers_[i + 1] : nullptr};
+    headers_.resize(lines.count);
+    char* line = lines.text.data();
+    for (size_t i = 0; i < lines.count; ++i) {
+        headers_[i] = {line, i + 1 < lines.count ? &headers_[i + 1] : nullptr};
+        line += std::strlen(line) + 1;
+    }
 
     const auto taken = easyPool.take(curl_, shape_);
     easy_ = taken.easy;
