@@ -225,7 +225,7 @@ bool Url::read(std::string_view text) {
             size_t close = authority.find(']');
             if (close == std::string_view::npos)
                 return false;
-            url.host_.assign(authority.substr(1, close - 1));
+            url.host_ = std::string(authority.substr(1, close - 1));
             url.hostIsLiteral_ = true;
             if (!isIPv6(url.host_) && !isIPvFuture(url.host_))
                 return false;
@@ -236,7 +236,7 @@ bool Url::read(std::string_view text) {
             portText = hasPort ? after.substr(1) : std::string_view();
         } else {
             size_t colon = authority.find(':');
-            url.host_.assign(authority.substr(0, colon));
+            url.host_ = std::string(authority.substr(0, colon));
             if (!consistsOf(url.host_, kHostChars))
                 return false;
             hasPort = colon != std::string_view::npos;
@@ -249,10 +249,10 @@ bool Url::read(std::string_view text) {
         }
     }
 
-    url.path_.assign(rest);
+    url.path_ = std::string(rest);
     if (!consistsOf(url.path_, kPathChars))
         return false;
-    url.text_.assign(text);
+    url.text_ = std::string(text);
     return true;
 }
 
