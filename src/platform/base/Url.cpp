@@ -22,27 +22,82 @@ constexpr std::string_view kPathExtra = "!$&'()*+,;=:@";
 bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool isUnreserved(char c) {
-    return isAlpha(c) || isAsciiDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+
+// A set of bytes, each looked up in one step.
+class ByteTable {
+public:
+    constexpr ByteTable() = default;
+    explicit constexpr ByteTable(std::string_view bytes) { add(bytes); }
+    constexpr ByteTable& add(std::string_view bytes) {
+        for (char c : bytes)
+            holds_[static_cast<unsigned char>(c)] = true;
+        return *this;
+    }
+    constexpr bool contains(char c) const { return holds_[static_cast<unsigned char>(c)]; }
+
+private:
+    bool holds_[256] = {};
+};
+
+constexpr ByteTable kUnreserved("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
+
+// The unreserved characters and `extra`.
+constexpr ByteTable unreservedAnd(std::string_view extra) {
+    return ByteTable(kUnreserved).add(extra);
 }
+
+constexpr ByteTable kQueryChars = unreservedAnd("!$&'()*+,;=:@/?[]");
+constexpr ByteTable kUserInfoChars = unreservedAnd(":!$&'()*+,;=");
+constexpr ByteTable kHostChars = unreservedAnd(kSubDelims);
+constexpr ByteTable kPathChars = unreservedAnd("!$&'()*+,;=:@/");
 
 bool escapeAt(std::string_view text, size_t i) {
     return i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0 && hexDigitValue(text[i + 2]) >= 0;
 }
 
-// True when every character is unreserved, in `extra`, or a well-formed escape.
-bool consistsOf(std::string_view text, std::string_view extra) {
+// True when every character is in `allowed` (which never holds "%") or a
+// well-formed escape.
+bool consistsOf(std::string_view text, const ByteTable& allowed) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '%') {
-            if (!escapeAt(text, i))
-                return false;
-            i += 2;
-        } else if (!isUnreserved(c) && extra.find(c) == std::string_view::npos) {
+        if (allowed.contains(c))
+            continue;
+        if (c != '%' || !escapeAt(text, i))
             return false;
-        }
+        i += 2;
     }
     return true;
+}
+
+size_t encodedSize(std::string_view text, const ByteTable& keeps) {
+    size_t size = text.size();
+    for (char c : text) {
+        if (!keeps.contains(c))
+            size += 2;
+    }
+    return size;
+}
+
+// Writes the encoded text at `out`, which has room for encodedSize() bytes:
+// each run of bytes kept goes at once.
+char* encodeTo(char* out, std::string_view text, const ByteTable& keeps) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    while (next != end) {
+        const char* run = next;
+        while (next != end && keeps.contains(*next))
+            ++next;
+        std::memcpy(out, run, static_cast<size_t>(next - run));
+        out += next - run;
+        if (next == end)
+            break;
+        const auto byte = static_cast<unsigned char>(*next++);
+        *out++ = '%';
+        *out++ = kDigits[byte >> 4];
+        *out++ = kDigits[byte & 0xF];
+    }
+    return out;
 }
 
 bool isScheme(std::string_view text) {
@@ -65,7 +120,7 @@ bool isIPvFuture(std::string_view text) {
         return false;
     return std::all_of(text.begin() + 1, text.begin() + static_cast<ptrdiff_t>(dot),
                        [](char c) { return hexDigitValue(c) >= 0; }) &&
-           consistsOf(text.substr(dot + 1), ":!$&'()*+,;=") && text.find('%') == std::string_view::npos;
+           consistsOf(text.substr(dot + 1), kUserInfoChars) && text.find('%') == std::string_view::npos;
 }
 
 bool isPort(std::string_view text) {
@@ -118,7 +173,15 @@ std::optional<Url> Url::parse(std::string_view text) {
 }
 
 std::optional<Url> Url::parseReference(std::string_view text) {
-    Url url;
+    // Made in place: a Url is a dozen strings to move.
+    std::optional<Url> url(std::in_place, Blank());
+    if (!url->read(text))
+        url.reset();
+    return url;
+}
+
+bool Url::read(std::string_view text) {
+    Url& url = *this;
     std::string_view rest = text;
 
     // A ":" before any "/", "?" or "#" ends a scheme; a relative reference
@@ -126,21 +189,21 @@ std::optional<Url> Url::parseReference(std::string_view text) {
     size_t delimiter = rest.find_first_of(":/?#");
     if (delimiter != std::string_view::npos && rest[delimiter] == ':') {
         if (!isScheme(rest.substr(0, delimiter)))
-            return std::nullopt;
-        url.scheme_ = std::string(rest.substr(0, delimiter));
+            return false;
+        url.scheme_.emplace(rest.substr(0, delimiter));
         rest.remove_prefix(delimiter + 1);
     }
 
     if (size_t hash = rest.find('#'); hash != std::string_view::npos) {
-        url.fragment_ = std::string(rest.substr(hash + 1));
-        if (!consistsOf(*url.fragment_, "!$&'()*+,;=:@/?[]"))
-            return std::nullopt;
+        url.fragment_.emplace(rest.substr(hash + 1));
+        if (!consistsOf(*url.fragment_, kQueryChars))
+            return false;
         rest = rest.substr(0, hash);
     }
     if (size_t question = rest.find('?'); question != std::string_view::npos) {
-        url.query_ = std::string(rest.substr(question + 1));
-        if (!consistsOf(*url.query_, "!$&'()*+,;=:@/?[]"))
-            return std::nullopt;
+        url.query_.emplace(rest.substr(question + 1));
+        if (!consistsOf(*url.query_, kQueryChars))
+            return false;
         rest = rest.substr(0, question);
     }
 
@@ -151,9 +214,9 @@ std::optional<Url> Url::parseReference(std::string_view text) {
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
 
         if (size_t at = authority.rfind('@'); at != std::string_view::npos) {
-            url.userInfo_ = std::string(authority.substr(0, at));
-            if (!consistsOf(*url.userInfo_, ":!$&'()*+,;="))
-                return std::nullopt;
+            url.userInfo_.emplace(authority.substr(0, at));
+            if (!consistsOf(*url.userInfo_, kUserInfoChars))
+                return false;
             authority.remove_prefix(at + 1);
         }
         std::string_view portText;
@@ -161,36 +224,36 @@ std::optional<Url> Url::parseReference(std::string_view text) {
         if (authority.starts_with('[')) {
             size_t close = authority.find(']');
             if (close == std::string_view::npos)
-                return std::nullopt;
+                return false;
             url.host_ = std::string(authority.substr(1, close - 1));
             url.hostIsLiteral_ = true;
             if (!isIPv6(url.host_) && !isIPvFuture(url.host_))
-                return std::nullopt;
+                return false;
             std::string_view after = authority.substr(close + 1);
             if (!after.empty() && after[0] != ':')
-                return std::nullopt;
+                return false;
             hasPort = !after.empty();
             portText = hasPort ? after.substr(1) : std::string_view();
         } else {
             size_t colon = authority.find(':');
             url.host_ = std::string(authority.substr(0, colon));
-            if (!consistsOf(url.host_, kSubDelims))
-                return std::nullopt;
+            if (!consistsOf(url.host_, kHostChars))
+                return false;
             hasPort = colon != std::string_view::npos;
             portText = hasPort ? authority.substr(colon + 1) : std::string_view();
         }
         if (hasPort) {
             if (!isPort(portText))
-                return std::nullopt;
-            url.portText_ = std::string(portText);
+                return false;
+            url.portText_.emplace(portText);
         }
     }
 
     url.path_ = std::string(rest);
-    if (!consistsOf(url.path_, "!$&'()*+,;=:@/"))
-        return std::nullopt;
+    if (!consistsOf(url.path_, kPathChars))
+        return false;
     url.text_ = std::string(text);
-    return url;
+    return true;
 }
 
 void Url::compose() {
@@ -298,20 +361,20 @@ Url Url::withHost(std::string_view host) const {
 }
 
 std::string Url::percentEncode(std::string_view text, std::string_view allowedExtra) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (isUnreserved(c) || allowedExtra.find(c) != std::string_view::npos) {
-            out += c;
-        } else {
-            auto byte = static_cast<unsigned char>(c);
-            out += '%';
-            out += kDigits[byte >> 4];
-            out += kDigits[byte & 0xF];
-        }
-    }
-    return out;
+    const auto encode = [text](const ByteTable& keeps) {
+        std::string out(encodedSize(text, keeps), '\0');
+        encodeTo(out.data(), text, keeps);
+        return out;
+    };
+    return allowedExtra.empty() ? encode(kUnreserved) : encode(unreservedAnd(allowedExtra));
+}
+
+size_t Url::percentEncodedSize(std::string_view text) {
+    return encodedSize(text, kUnreserved);
+}
+
+char* Url::percentEncodeTo(char* out, std::string_view text) {
+    return encodeTo(out, text, kUnreserved);
 }
 
 std::optional<std::string> Url::percentDecode(std::string_view text) {

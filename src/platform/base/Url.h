@@ -61,6 +61,11 @@ public:
     // digits, "-", ".", "_", "~") and those in allowedExtra as "%XX" with
     // upper-case digits.
     static std::string percentEncode(std::string_view text, std::string_view allowedExtra = {});
+    // percentEncode(text) written in place, for text joined from many
+    // pieces into a buffer sized once: its length, and the bytes written at
+    // `out`, which has room for them (returns the end).
+    static size_t percentEncodedSize(std::string_view text);
+    static char* percentEncodeTo(char* out, std::string_view text);
     // Nothing for "%" not followed by two hexadecimal digits or when the
     // result is not UTF-8; "+" stays "+".
     static std::optional<std::string> percentDecode(std::string_view text);
@@ -68,8 +73,19 @@ public:
     bool operator==(const Url& other) const { return text_ == other.text_; }
 
 private:
+    // Only Url's own code can name it, so only it makes blank URLs, in place.
+    struct Blank {
+        explicit Blank() = default;
+    };
+
+public:
+    explicit Url(Blank) {}
+
+private:
     Url() = default;
     static std::optional<Url> parseReference(std::string_view text);
+    // Fills this blank URL from `text`; false when it is not a URL.
+    bool read(std::string_view text);
     void compose();
 
     std::string text_;

@@ -8,6 +8,7 @@
 #include "platform/base/Compression.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -59,11 +60,12 @@ const std::string* findField(const HttpFields& fields, std::string_view name) {
 CurlTransfer::EasyShape shapeOf(const HttpRequest& request, const PreparedRequest& prepared) {
     using Method = CurlTransfer::EasyShape::Method;
     CurlTransfer::EasyShape shape;
-    if (request.method == "GET")
+    const std::string_view method = request.method;
+    if (method == "GET")
         shape.method = Method::Get;
-    else if (request.method == "HEAD")
+    else if (method == "HEAD")
         shape.method = Method::Head;
-    else if (request.method == "POST")
+    else if (method == "POST")
         shape.method = Method::Post;
     else
         shape.method = Method::Other;
@@ -84,46 +86,56 @@ CurlTransfer::EasyShape shapeOf(const HttpRequest& request, const PreparedReques
 // library it drives them with.
 class EasyPool {
 public:
+    using Easy = CurlTransfer::Easy;
     struct Taken {
-        CURL* easy = nullptr;
+        std::unique_ptr<Easy> easy;
         // Whether the handle still carries the fixed options of the shape.
         bool shaped = false;
     };
 
     ~EasyPool() {
         for (const auto& idle : idle_)
-            curl_->easyCleanup(idle.easy);
+            curl_->easyCleanup(idle->handle);
     }
     Taken take(const CurlLibrary& curl, const CurlTransfer::EasyShape& shape) {
         curl_ = &curl;
-        if (idle_.empty())
-            return {curl.easyInit(), false};
-        auto found = std::find_if(idle_.rbegin(), idle_.rend(), [&](const Idle& idle) { return idle.shape == shape; });
+        if (idle_.empty()) {
+            CURL* handle = curl.easyInit();
+            if (!handle)
+                return {};
+            auto easy = std::make_unique<Easy>();
+            easy->handle = handle;
+            easy->shape = shape;
+            return {std::move(easy), false};
+        }
+        auto found = std::find_if(idle_.rbegin(), idle_.rend(), [&](const auto& idle) { return idle->shape == shape; });
         const bool sameShape = found != idle_.rend();
         auto taken = sameShape ? std::prev(found.base()) : std::prev(idle_.end());
-        CURL* easy = taken->easy;
+        auto easy = std::move(*taken);
         idle_.erase(taken);
-        if (!sameShape)
-            curl.easyReset(easy);
-        return {easy, sameShape};
+        if (!sameShape) {
+            // A reset handle holds none of the options set before.
+            curl.easyReset(easy->handle);
+            easy->url.clear();
+            easy->connectTimeoutMs = easy->freshConnect = easy->maxAgeSeconds = -1;
+        }
+        easy->shape = shape;
+        return {std::move(easy), sameShape};
     }
     // `easy` came from take(), so its library is known.
-    void give(CURL* easy, const CurlTransfer::EasyShape& shape) {
+    void give(std::unique_ptr<Easy> easy) {
+        easy->transfer = nullptr;
         if (idle_.size() >= kKept) {
-            curl_->easyCleanup(easy);
+            curl_->easyCleanup(easy->handle);
             return;
         }
-        idle_.push_back({easy, shape});
+        idle_.push_back(std::move(easy));
     }
 
 private:
-    struct Idle {
-        CURL* easy;
-        CurlTransfer::EasyShape shape;
-    };
     static constexpr size_t kKept = 16;
     const CurlLibrary* curl_ = nullptr;
-    std::vector<Idle> idle_;
+    std::vector<std::unique_ptr<Easy>> idle_;
 };
 
 thread_local EasyPool easyPool;
@@ -143,16 +155,15 @@ CurlTransfer::CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies,
 CurlTransfer::~CurlTransfer() {
     closeFile();
     if (easy_)
-        easyPool.give(easy_, shape_);
+        easyPool.give(std::move(easy_));
     curl_.slistFreeAll(connectTo_);
 }
 
 base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     closeFile();
     if (easy_)
-        easyPool.give(easy_, shape_);
+        easyPool.give(std::move(easy_));
     curl_.slistFreeAll(connectTo_);
-    easy_ = nullptr;
     connectTo_ = nullptr;
     clearHead();
     headComplete_ = false;
@@ -170,42 +181,56 @@ base::Status CurlTransfer::prepareAttempt(Clock::time_point now) {
     if (prepared_.error())
         return *prepared_.error();
     const auto& request = call_->request();
-    auto& lines = prepared_.headerLines(request, cookies_, resumeOffset_);
-    // curl only reads the list: its nodes point into the prepared lines,
-    // which stay put until the next attempt.
-    headers_.resize(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        headers_[i] = {lines[i].data(), i + 1 < lines.size() ? &headers_[i + 1] : nullptr};
-
-    const auto taken = easyPool.take(curl_, shape_);
-    easy_ = taken.easy;
-    if (!easy_)
+    auto taken = easyPool.take(curl_, shape_);
+    if (!taken.easy)
         return HttpError::make(HttpError::kBadRequest, "curl could not make a handle");
+    easy_ = std::move(taken.easy);
+    easy_->transfer = this;
+    CURL* const handle = easy_->handle;
     if (!taken.shaped)
         setShapeOptions();
-    curl_.easySetopt(easy_, CURLOPT_URL, request.url.c_str());
-    curl_.easySetopt(easy_, CURLOPT_PRIVATE, this);
+
+    const auto lines = prepared_.headerLines(request, cookies_, resumeOffset_);
+    // curl only reads the list: its nodes point into the prepared lines,
+    // which stay put until the next attempt.
+    auto& nodes = easy_->headerNodes;
+    nodes.resize(lines.count);
+    char* line = lines.text.data();
+    for (size_t i = 0; i < lines.count; ++i) {
+        nodes[i] = {line, i + 1 < lines.count ? &nodes[i + 1] : nullptr};
+        line += std::strlen(line) + 1;
+    }
+
+    // curl keeps an option's value from the handle's last transfer: one
+    // that already holds this transfer's value is not set again.
+    if (easy_->url != request.url) {
+        curl_.easySetopt(handle, CURLOPT_URL, request.url.c_str());
+        easy_->url = request.url;
+    }
     if (const auto& connectTo = prepared_.connectTo()) {
         // The chosen server is reached directly; verification still checks
         // the certificate against the URL's host.
         connectTo_ = curl_.slistAppend(nullptr, connectTo->c_str());
-        curl_.easySetopt(easy_, CURLOPT_CONNECT_TO, connectTo_);
+        curl_.easySetopt(handle, CURLOPT_CONNECT_TO, connectTo_);
     }
-    curl_.easySetopt(easy_, CURLOPT_HEADERDATA, this);
-    curl_.easySetopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_.easySetopt(easy_, CURLOPT_XFERINFODATA, this);
-    curl_.easySetopt(easy_, CURLOPT_PREREQDATA, this);
-    curl_.easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, request.timeout * 1000)));
-    curl_.easySetopt(easy_, CURLOPT_FRESH_CONNECT, request.persistentConnection ? 0L : 1L);
-    curl_.easySetopt(easy_, CURLOPT_FORBID_REUSE, request.persistentConnection ? 0L : 1L);
-    curl_.easySetopt(easy_, CURLOPT_MAXAGE_CONN, static_cast<long>(std::max(1.0, request.keepAliveTimeout)));
-    curl_.easySetopt(easy_, CURLOPT_HTTPHEADER, headers_.empty() ? nullptr : headers_.data());
+    const auto connectTimeoutMs = static_cast<long>(std::max(1.0, request.timeout * 1000));
+    if (std::exchange(easy_->connectTimeoutMs, connectTimeoutMs) != connectTimeoutMs)
+        curl_.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    const long freshConnect = request.persistentConnection ? 0L : 1L;
+    if (std::exchange(easy_->freshConnect, freshConnect) != freshConnect) {
+        curl_.easySetopt(handle, CURLOPT_FRESH_CONNECT, freshConnect);
+        curl_.easySetopt(handle, CURLOPT_FORBID_REUSE, freshConnect);
+    }
+    const auto maxAgeSeconds = static_cast<long>(std::max(1.0, request.keepAliveTimeout));
+    if (std::exchange(easy_->maxAgeSeconds, maxAgeSeconds) != maxAgeSeconds)
+        curl_.easySetopt(handle, CURLOPT_MAXAGE_CONN, maxAgeSeconds);
+    curl_.easySetopt(handle, CURLOPT_HTTPHEADER, nodes.empty() ? nullptr : nodes.data());
     if (shape_.method == EasyShape::Method::Post || shape_.method == EasyShape::Method::Other) {
         const auto& body = prepared_.body().bytes;
         if (shape_.method == EasyShape::Method::Other)
-            curl_.easySetopt(easy_, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        curl_.easySetopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_.easySetopt(easy_, CURLOPT_POSTFIELDS, body.empty() ? "" : reinterpret_cast<const char*>(body.data()));
+            curl_.easySetopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl_.easySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_.easySetopt(handle, CURLOPT_POSTFIELDS, body.empty() ? "" : reinterpret_cast<const char*>(body.data()));
     }
     return {};
 }
@@ -217,22 +242,29 @@ void CurlTransfer::setShapeOptions() {
     static_assert(std::is_same_v<decltype(&CurlTransfer::onWrite), curl_write_callback>);
     static_assert(std::is_same_v<decltype(&CurlTransfer::onProgress), curl_xferinfo_callback>);
     static_assert(std::is_same_v<decltype(&CurlTransfer::onPrerequest), curl_prereq_callback>);
-    curl_.easySetopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_.easySetopt(easy_, CURLOPT_PROTOCOLS_STR, shape_.plainAllowed ? "http,https" : "https");
-    curl_.easySetopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+    CURL* const handle = easy_->handle;
+    // The callbacks find the transfer through the handle's Easy.
+    curl_.easySetopt(handle, CURLOPT_PRIVATE, easy_.get());
+    curl_.easySetopt(handle, CURLOPT_HEADERDATA, easy_.get());
+    curl_.easySetopt(handle, CURLOPT_WRITEDATA, easy_.get());
+    curl_.easySetopt(handle, CURLOPT_XFERINFODATA, easy_.get());
+    curl_.easySetopt(handle, CURLOPT_PREREQDATA, easy_.get());
+    curl_.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_.easySetopt(handle, CURLOPT_PROTOCOLS_STR, shape_.plainAllowed ? "http,https" : "https");
+    curl_.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     if (shape_.proxyCleared)
-        curl_.easySetopt(easy_, CURLOPT_PROXY, "");
-    curl_.easySetopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_.easySetopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_.easySetopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
-    curl_.easySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
-    curl_.easySetopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
-    curl_.easySetopt(easy_, CURLOPT_NOPROGRESS, 0L);
-    curl_.easySetopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrerequest);
+        curl_.easySetopt(handle, CURLOPT_PROXY, "");
+    curl_.easySetopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_.easySetopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_.easySetopt(handle, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+    curl_.easySetopt(handle, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
+    curl_.easySetopt(handle, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onProgress);
+    curl_.easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_.easySetopt(handle, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrerequest);
     if (shape_.method == EasyShape::Method::Get)
-        curl_.easySetopt(easy_, CURLOPT_HTTPGET, 1L);
+        curl_.easySetopt(handle, CURLOPT_HTTPGET, 1L);
     else if (shape_.method == EasyShape::Method::Head)
-        curl_.easySetopt(easy_, CURLOPT_NOBODY, 1L);
+        curl_.easySetopt(handle, CURLOPT_NOBODY, 1L);
 }
 
 bool CurlTransfer::takeRetry() {
@@ -270,7 +302,7 @@ bool CurlTransfer::pastOverallDeadline(Clock::time_point now) const {
 }
 
 size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* opaque) {
-    auto& self = *static_cast<CurlTransfer*>(opaque);
+    auto& self = *static_cast<Easy*>(opaque)->transfer;
     const size_t length = size * count;
     if (self.abortError_)
         return 0;
@@ -350,7 +382,7 @@ void CurlTransfer::headersComplete() {
 }
 
 size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* opaque) {
-    return static_cast<CurlTransfer*>(opaque)->write(data, size * count);
+    return static_cast<Easy*>(opaque)->transfer->write(data, size * count);
 }
 
 size_t CurlTransfer::write(const char* data, size_t length) {
@@ -375,7 +407,7 @@ size_t CurlTransfer::write(const char* data, size_t length) {
 }
 
 int CurlTransfer::onProgress(void* opaque, int64_t, int64_t downloaded, int64_t, int64_t uploaded) {
-    auto& self = *static_cast<CurlTransfer*>(opaque);
+    auto& self = *static_cast<Easy*>(opaque)->transfer;
     const auto moved = static_cast<uint64_t>(downloaded + uploaded);
     if (static_cast<uint64_t>(uploaded) != self.sentSoFar_) {
         self.sentSoFar_ = static_cast<uint64_t>(uploaded);
@@ -389,10 +421,10 @@ int CurlTransfer::onProgress(void* opaque, int64_t, int64_t downloaded, int64_t,
 }
 
 int CurlTransfer::onPrerequest(void* opaque, char*, char*, int, int) {
-    auto& self = *static_cast<CurlTransfer*>(opaque);
+    auto& self = *static_cast<Easy*>(opaque)->transfer;
     self.active_ = true;
     curl_off_t lookup = 0;
-    self.curl_.easyGetinfo(self.easy_, CURLINFO_NAMELOOKUP_TIME_T, &lookup);
+    self.curl_.easyGetinfo(self.easy(), CURLINFO_NAMELOOKUP_TIME_T, &lookup);
     self.call_->notifyResolvedHost(static_cast<double>(lookup) / 1e6);
     self.call_->notifyConnected();
     return CURL_PREREQFUNC_OK;
@@ -447,9 +479,9 @@ base::Result<HttpResponse> CurlTransfer::decode() {
 
 std::pair<uint64_t, double> CurlTransfer::traffic() const {
     curl_off_t downloaded = 0, uploaded = 0, micros = 0;
-    curl_.easyGetinfo(easy_, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
-    curl_.easyGetinfo(easy_, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-    curl_.easyGetinfo(easy_, CURLINFO_TOTAL_TIME_T, &micros);
+    curl_.easyGetinfo(easy(), CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
+    curl_.easyGetinfo(easy(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    curl_.easyGetinfo(easy(), CURLINFO_TOTAL_TIME_T, &micros);
     return {static_cast<uint64_t>(downloaded + uploaded), static_cast<double>(micros) / 1e6};
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 typedef void CURL;
@@ -45,13 +46,32 @@ public:
         bool operator==(const EasyShape&) const = default;
     };
 
+    // An easy handle and what stays with it from one transfer to the next:
+    // curl keeps every option set on a handle until the handle is reset.
+    struct Easy {
+        CURL* handle = nullptr;
+        EasyShape shape;
+        // The transfer the callbacks report to: the handle's callback data
+        // point at its Easy, set once with the shape's options.
+        CurlTransfer* transfer = nullptr;
+        // What the options each transfer sets were last set to, so that one
+        // already holding a transfer's value is left as it is. Empty and -1
+        // while unset (a new or reset handle).
+        std::string url;
+        long connectTimeoutMs = -1;
+        long freshConnect = -1;
+        long maxAgeSeconds = -1;
+        // The header list's nodes, pointing into the prepared lines.
+        std::vector<curl_slist> headerNodes;
+    };
+
     CurlTransfer(std::shared_ptr<HttpCall> call, CookieStore& cookies, const CurlLibrary& curl);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
 
     const std::shared_ptr<HttpCall>& call() const { return call_; }
-    CURL* easy() const { return easy_; }
+    CURL* easy() const { return easy_ ? easy_->handle : nullptr; }
     uint64_t bodyLength() const { return prepared_.body().bytes.size(); }
 
     // Sets up a new attempt starting at `now`; fails when the request cannot
@@ -100,9 +120,7 @@ private:
     const EasyShape shape_;
 
     // One attempt.
-    CURL* easy_ = nullptr;
-    // The header lines' list for curl, pointing into prepared_'s lines.
-    std::vector<curl_slist> headers_;
+    std::unique_ptr<Easy> easy_;
     curl_slist* connectTo_ = nullptr;
     HttpResponseHead head_;
     bool headComplete_ = false;

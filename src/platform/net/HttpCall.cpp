@@ -42,15 +42,15 @@ void HttpCall::DeliveryBatch::flush() {
     entries_ = {};
 }
 
-HttpCall::HttpCall(HttpHandle handle, HttpRequest request, HttpClient::Events events)
+HttpCall::HttpCall(HttpHandle handle, HttpRequest&& request, HttpClient::Events&& events)
     : handle_(handle), request_(std::move(request)), synchronous_(false), events_(std::move(events)),
-      resolvedHost_(events_.resolvedHost), wantsStarted_(bool(events_.started)),
-      wantsConnected_(bool(events_.connected)), wantsHeaders_(bool(events_.receivedHeaders)),
-      wantsProgress_(bool(events_.progressed)), wantsSendProgress_(bool(events_.sendProgressed)),
-      wantsData_(bool(events_.receivedData)) {
+      resolvedHost_(events_->resolvedHost), wantsStarted_(bool(events_->started)),
+      wantsConnected_(bool(events_->connected)), wantsHeaders_(bool(events_->receivedHeaders)),
+      wantsProgress_(bool(events_->progressed)), wantsSendProgress_(bool(events_->sendProgressed)),
+      wantsData_(bool(events_->receivedData)) {
 }
 
-HttpCall::HttpCall(HttpHandle handle, HttpRequest request, Promise promise)
+HttpCall::HttpCall(HttpHandle handle, HttpRequest&& request, Promise&& promise)
     : handle_(handle), request_(std::move(request)), synchronous_(true), promise_(std::move(promise)) {
 }
 
@@ -173,8 +173,8 @@ bool HttpCall::cancel(bool report) {
     }
     // The events go away on the main loop, which alone touches them.
     base::RunLoop::main().dispatch([self = base::sharedFrom(*this), report] {
-        auto events = std::move(self->events_);
-        self->events_ = {};
+        auto events = std::move(*self->events_);
+        self->events_.reset();
         if (report && events.failed)
             events.failed(HttpError::make(HttpError::kCancelled, "the request was cancelled"));
     });
@@ -202,13 +202,11 @@ void HttpCall::run(const Delivery& delivery, bool final) {
         if (final)
             closed_ = true;
     }
-    if (!final) {
-        delivery(events_);
-        return;
-    }
-    auto events = std::move(events_);
-    events_ = {};
-    delivery(events);
+    delivery(*events_);
+    // Closed, so nothing else reads the events: they go here, on the main
+    // loop, right after the last one ran.
+    if (final)
+        events_.reset();
 }
 
 } // namespace net

@@ -20,16 +20,18 @@ class HttpCall final : public base::SharedRoot {
 public:
     using Promise = std::promise<base::Result<HttpResponse>>;
 
-    HttpCall(HttpHandle handle, HttpRequest request, HttpClient::Events events);
-    HttpCall(HttpHandle handle, HttpRequest request, Promise promise);
+    HttpCall(HttpHandle handle, HttpRequest&& request, HttpClient::Events&& events);
+    HttpCall(HttpHandle handle, HttpRequest&& request, Promise&& promise);
 
     HttpHandle handle() const { return handle_; }
     const HttpRequest& request() const { return request_; }
     bool isClosed() const;
 
-    // What the caller's thread worked out before handing the call to the
+    // What the caller's thread works out before handing the call to the
     // worker; after that the worker's alone.
-    void setPrepared(PreparedRequest prepared) { prepared_ = std::move(prepared); }
+    void prepare(const CookieStore& cookies, bool clientAllowsPlainHttp) {
+        prepared_.emplace(request_, cookies, clientAllowsPlainHttp, wantsData_);
+    }
     PreparedRequest& prepared() { return *prepared_; }
 
     // Worker side.
@@ -87,8 +89,10 @@ private:
     // The outcome on its way to the main loop: written on the worker before
     // its delivery is queued, read by that delivery.
     std::optional<base::Result<HttpResponse>> outcome_;
-    // Touched only on the main loop.
-    HttpClient::Events events_;
+    // Touched only on the main loop, which also lets them go when the call
+    // ends (never on the worker, whichever thread frees the call). None for
+    // a synchronous call.
+    std::optional<HttpClient::Events> events_;
     // Copied apart: called on the worker while the main loop owns events_.
     const std::function<void(double)> resolvedHost_;
     // Which events anyone listens to: the others are never sent to the loop.

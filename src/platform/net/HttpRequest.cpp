@@ -5,6 +5,7 @@
 #include "platform/base/Url.h"
 
 #include <string_view>
+#include <utility>
 
 namespace net {
 
@@ -52,32 +53,45 @@ HttpEncodedBody encodeMultipart(const HttpRequest& request) {
     return body;
 }
 
+// formUrlEncode() as a string or as a body's bytes, each sized once and
+// written in place.
+template <typename Bytes>
+Bytes formText(const HttpFields& fields) {
+    size_t size = fields.empty() ? 0 : 2 * fields.size() - 1;
+    for (const auto& [name, value] : fields)
+        size += base::Url::percentEncodedSize(name) + base::Url::percentEncodedSize(value);
+    Bytes text(size, '\0');
+    char* out = reinterpret_cast<char*>(text.data());
+    bool first = true;
+    for (const auto& [name, value] : fields) {
+        if (!std::exchange(first, false))
+            *out++ = '&';
+        out = base::Url::percentEncodeTo(out, name);
+        *out++ = '=';
+        out = base::Url::percentEncodeTo(out, value);
+    }
+    return text;
+}
+
 } // namespace
 
 int HttpRequest::effectivePriority() const {
     if (priority)
         return *priority;
-    return method == "GET" || method == "HEAD" ? kLowPriority : kHighPriority;
+    const std::string_view name = method;
+    return name == "GET" || name == "HEAD" ? kLowPriority : kHighPriority;
 }
 
 std::string formUrlEncode(const HttpFields& fields) {
-    std::string text;
-    for (const auto& [name, value] : fields) {
-        if (!text.empty())
-            text += '&';
-        text += base::Url::percentEncode(name) + "=" + base::Url::percentEncode(value);
-    }
-    return text;
+    return formText<std::string>(fields);
 }
 
 HttpEncodedBody encodeBody(const HttpRequest& request) {
     switch (request.bodyFormat) {
     case HttpRequest::BodyFormat::None:
         return {};
-    case HttpRequest::BodyFormat::UrlEncoded: {
-        const auto text = formUrlEncode(request.formValues);
-        return {"application/x-www-form-urlencoded; charset=utf-8", base::Data(text.begin(), text.end())};
-    }
+    case HttpRequest::BodyFormat::UrlEncoded:
+        return {"application/x-www-form-urlencoded; charset=utf-8", formText<base::Data>(request.formValues)};
     case HttpRequest::BodyFormat::Multipart:
         return encodeMultipart(request);
     case HttpRequest::BodyFormat::Raw:

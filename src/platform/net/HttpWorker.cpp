@@ -110,14 +110,21 @@ void HttpWorker::refuseCalls(const base::Error& error) {
 
 void HttpWorker::submit(std::shared_ptr<HttpCall> call) {
     // On the caller's thread, so the worker spends its time on curl.
-    call->setPrepared(PreparedRequest::make(call->request(), cookies_, allowsPlainHttp_, call->streamsBody()));
+    call->prepare(cookies_, allowsPlainHttp_);
     bool wakes = false;
     State state;
     {
         std::lock_guard lock(mutex_);
         if (++submissions_ % kPruneInterval == 0)
             std::erase_if(open_, [](const auto& entry) { return entry.second.expired(); });
-        open_.emplace(call->handle(), call);
+        // Handles are taken in order, so a call nearly always goes last.
+        const auto handle = call->handle();
+        if (open_.empty() || open_.back().first < handle)
+            open_.emplace_back(handle, call);
+        else
+            open_.emplace(std::upper_bound(open_.begin(), open_.end(), handle,
+                                           [](HttpHandle key, const auto& entry) { return key < entry.first; }),
+                          handle, call);
         // The worker takes the whole in-tray at once: only the call that
         // finds it empty needs to wake it; later ones ride along.
         wakes = incoming_.empty();
@@ -132,8 +139,9 @@ void HttpWorker::cancel(HttpHandle handle, bool report) {
     State state;
     {
         std::lock_guard lock(mutex_);
-        auto found = open_.find(handle);
-        auto call = found == open_.end() ? nullptr : found->second.lock();
+        const auto found = std::lower_bound(open_.begin(), open_.end(), handle,
+                                            [](const auto& entry, HttpHandle key) { return entry.first < key; });
+        auto call = found == open_.end() || found->first != handle ? nullptr : found->second.lock();
         if (!call || !call->cancel(report))
             return;
         cancelled_.push_back(handle);
@@ -213,7 +221,13 @@ void HttpWorker::takeInTray() {
     }
     for (auto& call : incoming) {
         const QueueKey key{-call->request().effectivePriority(), nextOrder_++};
-        waiting_.emplace(key, std::move(call));
+        // After every call of its priority and above: mostly at the back.
+        if (waiting_.empty() || waiting_.back().first < key)
+            waiting_.emplace_back(key, std::move(call));
+        else
+            waiting_.emplace(std::upper_bound(waiting_.begin(), waiting_.end(), key,
+                                              [](const QueueKey& mine, const auto& entry) { return mine < entry.first; }),
+                             key, std::move(call));
     }
     for (auto handle : cancelled)
         drop(handle);
@@ -221,8 +235,8 @@ void HttpWorker::takeInTray() {
 
 void HttpWorker::fillSlots() {
     while (running_.size() < maxConcurrent_ && !waiting_.empty()) {
-        auto call = std::move(waiting_.begin()->second);
-        waiting_.erase(waiting_.begin());
+        auto call = std::move(waiting_.front().second);
+        waiting_.pop_front();
         activate(call);
     }
 }
@@ -237,7 +251,7 @@ void HttpWorker::activate(const std::shared_ptr<HttpCall>& call) {
     }
     call->notifyStarted(transfer->bodyLength());
     curl_->multiAddHandle(multi_, transfer->easy());
-    running_.emplace(transfer->easy(), std::move(transfer));
+    running_.push_back(std::move(transfer));
 }
 
 void HttpWorker::collectDone() {
@@ -247,10 +261,11 @@ void HttpWorker::collectDone() {
             continue;
         CURL* easy = message->easy_handle;
         const CURLcode code = message->data.result;
-        auto found = running_.find(easy);
+        auto found = std::find_if(running_.begin(), running_.end(),
+                                  [&](const auto& transfer) { return transfer->easy() == easy; });
         if (found == running_.end())
             continue;
-        auto transfer = std::move(found->second);
+        auto transfer = std::move(*found);
         running_.erase(found);
         curl_->multiRemoveHandle(multi_, easy);
         auto result = transfer->finish(code);
@@ -269,16 +284,17 @@ void HttpWorker::collectDone() {
 }
 
 void HttpWorker::expireStalled() {
-    std::vector<void*> stalled;
-    for (const auto& [easy, transfer] : running_) {
+    std::vector<std::unique_ptr<CurlTransfer>> stalled;
+    for (auto& transfer : running_) {
         transfer->settleActivity(roundStart_);
         if (transfer->deadline() <= roundStart_)
-            stalled.push_back(easy);
+            stalled.push_back(std::move(transfer));
     }
-    for (void* easy : stalled) {
-        auto transfer = std::move(running_[easy]);
-        running_.erase(easy);
-        curl_->multiRemoveHandle(multi_, easy);
+    if (stalled.empty())
+        return;
+    std::erase(running_, nullptr);
+    for (auto& transfer : stalled) {
+        curl_->multiRemoveHandle(multi_, transfer->easy());
         // Closes the attempt's file before the next attempt measures it.
         (void)transfer->finish(CURLE_OPERATION_TIMEDOUT);
         const bool overall = transfer->pastOverallDeadline(roundStart_);
@@ -298,7 +314,7 @@ void HttpWorker::retryOrFail(std::unique_ptr<CurlTransfer> transfer, base::Error
         return;
     }
     curl_->multiAddHandle(multi_, transfer->easy());
-    running_.emplace(transfer->easy(), std::move(transfer));
+    running_.push_back(std::move(transfer));
 }
 
 void HttpWorker::drop(HttpHandle handle) {
@@ -307,9 +323,9 @@ void HttpWorker::drop(HttpHandle handle) {
     if (waiting != waiting_.end())
         waiting_.erase(waiting);
     auto running = std::find_if(running_.begin(), running_.end(),
-                                [&](const auto& entry) { return entry.second->call()->handle() == handle; });
+                                [&](const auto& transfer) { return transfer->call()->handle() == handle; });
     if (running != running_.end()) {
-        curl_->multiRemoveHandle(multi_, running->first);
+        curl_->multiRemoveHandle(multi_, (*running)->easy());
         running_.erase(running);
     }
 }
@@ -320,7 +336,7 @@ long HttpWorker::nextWaitMilliseconds() const {
     curl_->multiTimeout(multi_, &curlWait);
     if (curlWait >= 0)
         wait = std::min(wait, curlWait);
-    for (const auto& [easy, transfer] : running_) {
+    for (const auto& transfer : running_) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(transfer->deadline() - roundStart_).count();
         wait = std::min<long>(wait, std::max<long>(0, left));
     }
@@ -332,9 +348,9 @@ void HttpWorker::shutDown() {
     for (auto& [key, call] : waiting_)
         call->cancel(true);
     waiting_.clear();
-    for (auto& [easy, transfer] : running_) {
+    for (auto& transfer : running_) {
         transfer->call()->cancel(true);
-        curl_->multiRemoveHandle(multi_, easy);
+        curl_->multiRemoveHandle(multi_, transfer->easy());
     }
     running_.clear();
     std::lock_guard lock(mutex_);

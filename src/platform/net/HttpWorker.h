@@ -7,12 +7,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -96,14 +94,19 @@ private:
     // Every call not yet forgotten: a call the worker is done with may still
     // have its last event on the way to the main loop, and a cancel must be
     // able to stop it there.
-    std::unordered_map<HttpHandle, std::weak_ptr<HttpCall>> open_;
+    // In order of handle; one block for all, not a node each.
+    std::vector<std::pair<HttpHandle, std::weak_ptr<HttpCall>>> open_;
     uint64_t submissions_ = 0;
     bool stopping_ = false;
 
     // Worker thread only.
-    std::map<QueueKey, std::shared_ptr<HttpCall>> waiting_;
+    // In order of key: a later call of the same priority goes at the back,
+    // the next to start is at the front.
+    std::deque<std::pair<QueueKey, std::shared_ptr<HttpCall>>> waiting_;
     uint64_t nextOrder_ = 0;
-    std::map<void*, std::unique_ptr<CurlTransfer>> running_;
+    // In the order they went on the wire: a few (maxConcurrent_), looked
+    // through rather than looked up.
+    std::vector<std::unique_ptr<CurlTransfer>> running_;
     std::chrono::steady_clock::time_point roundStart_;
 
     mutable std::mutex bandwidthMutex_;

@@ -9,6 +9,8 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace net {
 
@@ -34,17 +36,14 @@ std::optional<std::string> connectToEntry(const base::Url& url, bool https, cons
     return url.host() + ":" + port + ":" + connectHost + ":" + port;
 }
 
-// URL schemes and host names are ASCII once parsed, so they compare
-// without ASCII case the way field names do.
-bool isScheme(const base::Url& url, std::string_view scheme) {
-    return fieldNamesEqual(url.scheme(), scheme);
-}
-
 std::optional<base::Error> requestFault(const HttpRequest& request, const std::optional<base::Url>& url,
-                                        bool plainAllowed) {
-    if (!url || url->host().empty() || (!isScheme(*url, "http") && !isScheme(*url, "https")))
+                                        const std::string& scheme, bool plainAllowed) {
+    // URL schemes are ASCII once parsed, so they compare without ASCII case
+    // the way field names do.
+    const bool plain = fieldNamesEqual(scheme, "http");
+    if (!url || url->host().empty() || (!plain && !fieldNamesEqual(scheme, "https")))
         return HttpError::make(HttpError::kBadRequest, "not an http or https URL");
-    if (isScheme(*url, "http") && !plainAllowed)
+    if (plain && !plainAllowed)
         return HttpError::make(HttpError::kBadRequest, "plain http is not allowed for this request");
     if (!isToken(request.method))
         return HttpError::make(HttpError::kBadRequest, "not a valid method");
@@ -55,79 +54,105 @@ std::optional<base::Error> requestFault(const HttpRequest& request, const std::o
     return std::nullopt;
 }
 
-} // namespace
-
-PreparedRequest PreparedRequest::make(const HttpRequest& request, const CookieStore& cookies,
-                                      bool clientAllowsPlainHttp, bool streamsBody) {
-    PreparedRequest prepared;
-    prepared.url_ = base::Url::parse(request.url);
-    prepared.plainAllowed_ = clientAllowsPlainHttp || request.allowsPlainHttp;
-    prepared.error_ = requestFault(request, prepared.url_, prepared.plainAllowed_);
-    if (prepared.error_)
-        return prepared;
-    if (request.connectAddress) {
-        prepared.connectTo_ =
-            connectToEntry(*prepared.url_, isScheme(*prepared.url_, "https"), *request.connectAddress);
-        if (!prepared.connectTo_) {
-            prepared.error_ = HttpError::make(HttpError::kBadRequest, "the connect address is not an IP address");
-            return prepared;
-        }
+// One header line as curl takes it, ended by a zero byte.
+void appendLine(std::string& lines, std::string_view name, std::string_view value) {
+    lines += name;
+    // "Name:" alone tells curl to drop its own header; "Name;" sends an empty one.
+    if (value.empty() && !fieldNamesEqual(name, "Expect")) {
+        lines += ';';
+    } else {
+        lines += ": ";
+        lines += value;
     }
-    const auto& host = prepared.url_->host();
-    prepared.loopback_ = host == "127.0.0.1" || host == "::1" || fieldNamesEqual(host, "localhost");
-    prepared.streamsBody_ = streamsBody;
-    prepared.body_ = encodeBody(request);
-    prepared.cookie_ = cookieHeader(request, *prepared.url_, cookies);
-    prepared.buildLines(request, request.resumeOffset);
-    if (!streamsBody && !request.downloadPath) {
-        prepared.replyRoom_.fields.reserve(kUsualReplyFields);
-        prepared.replyRoom_.rawBody.reserve(kUsualReplyBytes);
-        prepared.replyRoom_.body.reserve(kUsualReplyBytes);
-    }
-    return prepared;
+    lines += '\0';
 }
 
-std::vector<std::string>& PreparedRequest::headerLines(const HttpRequest& request, const CookieStore& cookies,
-                                                       uint64_t resumeOffset) {
+} // namespace
+
+PreparedRequest::PreparedRequest(const HttpRequest& request, const CookieStore& cookies, bool clientAllowsPlainHttp,
+                                 bool streamsBody)
+    : url_(base::Url::parse(request.url)), plainAllowed_(clientAllowsPlainHttp || request.allowsPlainHttp),
+      streamsBody_(streamsBody) {
+    const std::string scheme = url_ ? url_->scheme() : std::string();
+    error_ = requestFault(request, url_, scheme, plainAllowed_);
+    if (error_)
+        return;
+    if (request.connectAddress) {
+        connectTo_ = connectToEntry(*url_, fieldNamesEqual(scheme, "https"), *request.connectAddress);
+        if (!connectTo_) {
+            error_ = HttpError::make(HttpError::kBadRequest, "the connect address is not an IP address");
+            return;
+        }
+    }
+    const auto& host = url_->host();
+    loopback_ = host == "127.0.0.1" || host == "::1" || fieldNamesEqual(host, "localhost");
+    body_ = encodeBody(request);
+    cookie_ = cookieHeader(request, *url_, cookies);
+    buildLines(request, request.resumeOffset);
+    if (!streamsBody && !request.downloadPath) {
+        replyRoom_.fields.reserve(kUsualReplyFields);
+        replyRoom_.rawBody.reserve(kUsualReplyBytes);
+        replyRoom_.body.reserve(kUsualReplyBytes);
+    }
+}
+
+PreparedRequest::HeaderLines PreparedRequest::headerLines(const HttpRequest& request, const CookieStore& cookies,
+                                                          uint64_t resumeOffset) {
     const bool cookiesCurrent = cookie_.isCurrent(cookies);
     if (!cookiesCurrent)
         cookie_ = cookieHeader(request, *url_, cookies);
     if (!cookiesCurrent || resumeOffset != linesResumeOffset_)
         buildLines(request, resumeOffset);
-    return lines_;
+    return {lines_, lineCount_};
 }
 
 void PreparedRequest::buildLines(const HttpRequest& request, uint64_t resumeOffset) {
-    HttpFields fields;
-    fields.reserve(5 + request.headers.size());
-    if (!body_.contentType.empty() && request.method != "GET" && request.method != "HEAD")
-        fields.emplace_back("Content-Type", body_.contentType);
+    // The client's own fields, each left out when the request names a field
+    // of that name, which it sends in its place after them.
+    char range[48] = "bytes=";
+    std::pair<std::string_view, std::string_view> own[5];
+    size_t owned = 0;
+    const std::string_view method = request.method;
+    if (!body_.contentType.empty() && method != "GET" && method != "HEAD")
+        own[owned++] = {"Content-Type", body_.contentType};
     // Compressed replies are undone by the transfer, so the raw and decoded
     // bodies both stay at hand; a download keeps the file's bytes as they are.
-    if (!request.downloadPath && !streamsBody_)
-        fields.emplace_back("Accept-Encoding", "gzip, deflate");
-    else if (resumeOffset > 0)
-        fields.emplace_back("Range", "bytes=" + std::to_string(resumeOffset) + "-");
+    if (!request.downloadPath && !streamsBody_) {
+        own[owned++] = {"Accept-Encoding", "gzip, deflate"};
+    } else if (resumeOffset > 0) {
+        char* end = std::to_chars(range + 6, range + sizeof range - 1, resumeOffset).ptr;
+        *end++ = '-';
+        own[owned++] = {"Range", std::string_view(range, static_cast<size_t>(end - range))};
+    }
     if (!request.persistentConnection)
-        fields.emplace_back("Connection", "close");
+        own[owned++] = {"Connection", "close"};
     // Large bodies go at once rather than after a wait for "100 Continue";
     // curl never asks to wait for a small one, which needs no line.
     if (body_.bytes.size() > kExpectThreshold)
-        fields.emplace_back("Expect", "");
+        own[owned++] = {"Expect", ""};
     if (!cookie_.value.empty())
-        fields.emplace_back("Cookie", cookie_.value);
-    for (const auto& field : request.headers)
-        std::erase_if(fields, [&](const auto& own) { return fieldNamesEqual(own.first, field.first); });
-    fields.insert(fields.end(), request.headers.begin(), request.headers.end());
+        own[owned++] = {"Cookie", cookie_.value};
 
+    // Room for every line at once: ": " and the zero byte beyond the texts.
+    size_t size = 0;
+    for (size_t i = 0; i < owned; ++i)
+        size += own[i].first.size() + own[i].second.size() + 3;
+    for (const auto& [name, value] : request.headers)
+        size += name.size() + value.size() + 3;
     lines_.clear();
-    lines_.reserve(fields.size());
-    for (auto& [name, value] : fields) {
-        // "Name:" alone tells curl to drop its own header; "Name;" sends an empty one.
-        if (value.empty() && !fieldNamesEqual(name, "Expect"))
-            lines_.push_back(std::move(name) + ";");
-        else
-            lines_.push_back(std::move(name) + ": " + value);
+    lines_.reserve(size);
+    lineCount_ = 0;
+    for (size_t i = 0; i < owned; ++i) {
+        const auto replaced = std::any_of(request.headers.begin(), request.headers.end(),
+                                          [&](const auto& field) { return fieldNamesEqual(own[i].first, field.first); });
+        if (!replaced) {
+            appendLine(lines_, own[i].first, own[i].second);
+            ++lineCount_;
+        }
+    }
+    for (const auto& [name, value] : request.headers) {
+        appendLine(lines_, name, value);
+        ++lineCount_;
     }
     linesResumeOffset_ = resumeOffset;
 }

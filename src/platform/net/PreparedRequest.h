@@ -23,8 +23,11 @@ class CookieStore;
 // sent keeps its error here and fails when its turn comes, as before.
 class PreparedRequest {
 public:
-    static PreparedRequest make(const HttpRequest& request, const CookieStore& cookies, bool clientAllowsPlainHttp,
-                                bool streamsBody);
+    // Made in place where it is kept (HttpCall): it holds a dozen strings.
+    PreparedRequest(const HttpRequest& request, const CookieStore& cookies, bool clientAllowsPlainHttp,
+                    bool streamsBody);
+    PreparedRequest(const PreparedRequest&) = delete;
+    PreparedRequest& operator=(const PreparedRequest&) = delete;
 
     // Set when the request cannot be sent at all.
     const std::optional<base::Error>& error() const { return error_; }
@@ -37,11 +40,15 @@ public:
     const std::optional<std::string>& connectTo() const { return connectTo_; }
 
     // The header lines as curl takes them for an attempt resuming at
-    // `resumeOffset`. Worked out again first (on the calling thread) when the
-    // stored cookies changed, a cookie sent has expired since, or a retry
-    // resumes elsewhere; otherwise the prepared lines as they are.
-    std::vector<std::string>& headerLines(const HttpRequest& request, const CookieStore& cookies,
-                                          uint64_t resumeOffset);
+    // `resumeOffset`, in one block, each line ended by a zero byte. Worked
+    // out again first (on the calling thread) when the stored cookies
+    // changed, a cookie sent has expired since, or a retry resumes
+    // elsewhere; otherwise the prepared lines as they are.
+    struct HeaderLines {
+        std::string& text;
+        size_t count;
+    };
+    HeaderLines headerLines(const HttpRequest& request, const CookieStore& cookies, uint64_t resumeOffset);
 
     // Room for a small reply, made here on the caller's thread, which also
     // frees the reply: blocks that the worker made and another thread freed
@@ -84,7 +91,8 @@ private:
     std::optional<std::string> connectTo_;
     CookieHeader cookie_;
     uint64_t linesResumeOffset_ = 0;
-    std::vector<std::string> lines_;
+    std::string lines_;
+    size_t lineCount_ = 0;
     ReplyRoom replyRoom_;
 };
 

@@ -187,6 +187,13 @@ TEST(Url, PercentEncodingKeepsOnlyWhatIsAllowed) {
         {"\"<>\\^`{|}\x01", kWholeUrlExtra, "%22%3C%3E%5C%5E%60%7B%7C%7D%01"},
         {"100%", kWholeUrlExtra, "100%"},
         {"100%", "", "100%25"},
+        {"", "", ""},
+        {"", "+", ""},
+        {"a+b", "", "a%2Bb"},
+        {"+a+b+", "+", "+a+b+"},
+        {"中文", "", "%E4%B8%AD%E6%96%87"},
+        {"\xff\x80 x", " ", "%FF%80 x"},
+        {"~keep this run~ and/this", "", "~keep%20this%20run~%20and%2Fthis"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);

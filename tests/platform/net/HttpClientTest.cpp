@@ -216,6 +216,43 @@ TEST_F(HttpClientTest, OneSlotCarriesRequestsOfEveryKindInTurn) {
     }
 }
 
+TEST_F(HttpClientTest, OneSlotSendsEachRequestToItsOwnRouteOnTheConnectionItAsksFor) {
+    // A handle keeps what its last transfer set: a request of the same kind
+    // must still go to its own route, and open a connection of its own or
+    // keep one exactly as it asks, also on a handle a request of another
+    // kind reset in between.
+    makeClient(1);
+    server_.route("/a", [](const peer::Request&) { return peer::Response::text("a"); });
+    server_.route("/b", [](const peer::Request&) { return peer::Response::text("b"); });
+    struct Step {
+        const char* method;
+        const char* path;
+        bool persistent;
+        // The connection the one before it used carries it.
+        bool reused;
+    };
+    const Step kSteps[] = {
+        {"GET", "/a", true, false},  {"GET", "/b", true, true},   {"GET", "/b", false, false},
+        {"GET", "/b", true, false},  {"GET", "/a", true, true},   {"HEAD", "/a", true, true},
+        {"GET", "/a", true, true},   {"GET", "/a", false, false}, {"GET", "/a", false, false},
+        {"HEAD", "/b", false, false}, {"GET", "/b", true, false}, {"GET", "/a", true, true},
+    };
+    int64_t previousConnection = -1;
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(std::string(step.method) + " " + step.path + (step.persistent ? "" : " on its own connection"));
+        auto sent = request(step.path, step.method);
+        sent.persistentConnection = step.persistent;
+        auto log = start(sent);
+        ASSERT_TRUE(runUntil([&] { return log->ended(); }));
+        ASSERT_TRUE(log->response) << *log->error;
+        const auto got = server_.requests().back();
+        EXPECT_EQ(got.method, step.method);
+        EXPECT_EQ(got.path, step.path);
+        EXPECT_EQ(got.connectionId == previousConnection, step.reused);
+        previousConnection = got.connectionId;
+    }
+}
+
 TEST_F(HttpClientTest, CookiesSetByARepliesGoWithLaterRequests) {
     server_.route("/login", [](const peer::Request&) {
         auto response = peer::Response::text("ok");
