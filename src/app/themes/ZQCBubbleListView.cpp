@@ -229,7 +229,7 @@ void ZQCBubbleListView::reloadItems() {
     place(none);
     updateSelectionStatus(std::string(kNoBubble), false);
     isUsingBubble_ = false;
-    preBubbleCode_ = kNoBubble;
+    preBubbleCode_ = std::string(kNoBubble);
 
     for (const auto& bubble : bubbleDataArray_) {
         auto cell = ZQCBubbleListItemView::create();
