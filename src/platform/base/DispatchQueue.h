@@ -24,7 +24,7 @@ namespace base {
 // already running on (directly or through nested sync calls), or onto the
 // main queue from the main thread, would deadlock: it asserts in debug
 // builds and runs the work inline otherwise. Callers that may already be on
-// the queue check isCurrent() or a queue-specific value first.
+// the queue check isHeldByCurrentThread() first.
 //
 // Once-only initialisation is std::call_once (or a function-local static).
 //
@@ -50,6 +50,9 @@ public:
     const std::string& label() const { return label_; }
     bool isSerial() const { return kind_ != Kind::Concurrent; }
     bool isCurrent() const;
+    // Whether this thread runs the queue's work anywhere in its stack of
+    // nested sync calls (isCurrent() answers only for the innermost).
+    bool isHeldByCurrentThread() const;
 
     void async(Function function);
     void sync(Function function);
@@ -87,7 +90,6 @@ private:
     void submitDrain();
     void drainSerial();
     void syncSerial(Function function);
-    bool isHeldByCurrentThread() const;
 
     const Kind kind_;
     const std::string label_;

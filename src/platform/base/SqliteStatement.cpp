@@ -38,10 +38,23 @@ Status SqliteStatement::bindDouble(int index, double value) {
     return check(sqlite3_bind_double(statement_, index, value));
 }
 
+namespace {
+
+// An empty view may carry no pointer, which SQLite would bind as NULL.
+const char* boundTextPointer(std::string_view value) {
+    return value.data() ? value.data() : "";
+}
+
+} // namespace
+
 Status SqliteStatement::bindText(int index, std::string_view value) {
-    // An empty view may carry no pointer, which SQLite would bind as NULL.
-    const char* text = value.data() ? value.data() : "";
-    return check(sqlite3_bind_text64(statement_, index, text, value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    return check(
+        sqlite3_bind_text64(statement_, index, boundTextPointer(value), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+Status SqliteStatement::bindTextInPlace(int index, std::string_view value) {
+    return check(
+        sqlite3_bind_text64(statement_, index, boundTextPointer(value), value.size(), SQLITE_STATIC, SQLITE_UTF8));
 }
 
 Status SqliteStatement::bindBlob(int index, std::span<const uint8_t> value) {

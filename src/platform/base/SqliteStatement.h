@@ -24,6 +24,10 @@ public:
     Status bindInt64(int index, int64_t value);
     Status bindDouble(int index, double value);
     Status bindText(int index, std::string_view value);
+    // Binds the text without a copy: it must stay alive and unchanged until
+    // the statement is reset, which drops the binding (a key the caller holds
+    // across a guarded step, say).
+    Status bindTextInPlace(int index, std::string_view value);
     Status bindBlob(int index, std::span<const uint8_t> value);
     Status bindNull(int index);
     // Binds by the value's kind: nothing and the null marker as NULL, booleans

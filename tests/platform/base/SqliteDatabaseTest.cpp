@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <future>
 #include <limits>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 using base::Data;
 using base::Dictionary;
@@ -122,6 +125,43 @@ TEST_F(SqliteDatabaseTest, ResetGuardClearsBindingsForTheNextRun) {
     auto select = db_->prepare("SELECT value FROM items WHERE name = 'two'").ensureOk();
     ASSERT_TRUE(select.step().ensureOk());
     EXPECT_TRUE(select.columnValue(0).isNull());
+}
+
+// A text bound in place is read where it lies, so it must not be read after
+// the reset that ends its step: the next run, binding nothing there, gets
+// NULL and not the bytes the caller has since let go.
+TEST_F(SqliteDatabaseTest, TextBoundInPlaceIsReadThenDroppedAtTheReset) {
+    auto insert = db_->prepare("INSERT INTO items (value, name) VALUES (?, ?)").ensureOk();
+    auto valueNamed = [&](const std::string& name) {
+        auto select = db_->prepare("SELECT value FROM items WHERE name = ?").ensureOk();
+        auto reset = select.resetGuard();
+        EXPECT_TRUE(select.bindTextInPlace(1, name).ok());
+        EXPECT_TRUE(select.step().ensureOk()) << name;
+        return select.columnValue(0);
+    };
+    const std::string_view kTexts[] = {"中文 text", std::string_view("a\0b", 3), std::string_view()};
+    for (size_t i = 0; i < std::size(kTexts); ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "in place " + std::to_string(i);
+        const std::string after = "after " + std::to_string(i);
+        // The last text is a view with no pointer: an empty text all the same.
+        auto held = std::make_unique<std::string>(kTexts[i]);
+        {
+            auto reset = insert.resetGuard();
+            ASSERT_TRUE(insert.bindTextInPlace(1, kTexts[i].data() ? std::string_view(*held) : kTexts[i]).ok());
+            ASSERT_TRUE(insert.bindTextInPlace(2, name).ok());
+            ASSERT_FALSE(insert.step().ensureOk());
+        }
+        held.reset();
+        {
+            auto reset = insert.resetGuard();
+            ASSERT_TRUE(insert.bindText(2, after).ok());
+            ASSERT_FALSE(insert.step().ensureOk());
+        }
+        EXPECT_EQ(valueNamed(name), Value(std::string(kTexts[i])));
+        EXPECT_TRUE(valueNamed(after).isNull());
+    }
+    EXPECT_FALSE(insert.bindTextInPlace(3, "out of range").ok());
 }
 
 TEST_F(SqliteDatabaseTest, FailuresCarrySqliteCodes) {

@@ -1,21 +1,10 @@
 #include "mxp/core/storage/MXPStorageQueues.h"
 
-namespace {
-
-// Marks the disk queue so work can tell it is running there, however deeply
-// nested in other queues' sync calls.
-const char kDiskQueueMark = 0;
-
-} // namespace
-
 // Both queues live until the process ends and are never torn down at exit,
 // where a write still under way would otherwise run on a destroyed queue.
 const std::shared_ptr<base::DispatchQueue>& MXPStorageQueues::diskQueue() {
-    static const auto* queue = [] {
-        auto created = base::DispatchQueue::createSerial(kDiskQueueLabel);
-        created->setSpecificPointer(&kDiskQueueMark, created.get());
-        return new std::shared_ptr<base::DispatchQueue>(std::move(created));
-    }();
+    static const auto* queue =
+        new std::shared_ptr<base::DispatchQueue>(base::DispatchQueue::createSerial(kDiskQueueLabel));
     return *queue;
 }
 
@@ -25,6 +14,8 @@ const std::shared_ptr<base::DispatchQueue>& MXPStorageQueues::asyncQueue() {
     return *queue;
 }
 
+// Anywhere in this thread's stack of running queues, however deeply nested in
+// other queues' sync calls.
 bool MXPStorageQueues::isOnDiskQueue() {
-    return base::DispatchQueue::getSpecificPointer(&kDiskQueueMark) == diskQueue().get();
+    return diskQueue()->isHeldByCurrentThread();
 }

@@ -78,6 +78,6 @@ base::Result<base::SqliteStatement*> MXPStorageSqliteConnection::cachedStatement
         BASE_TRY_ASSIGN(auto statement, database.prepare(sql));
         found = statements_.emplace(sql, std::move(statement)).first;
     }
-    found->second.reset();
+    // Every use ends in its reset guard, so a kept statement is ready as it is.
     return &found->second;
 }

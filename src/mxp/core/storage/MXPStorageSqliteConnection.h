@@ -52,7 +52,7 @@ public:
     // The statement for `sql`, prepared once per open database and kept for
     // reuse, ready to bind; only for work running inside withDatabase(),
     // which keeps its resetGuard() while it steps, so the statement holds no
-    // lock once the work returns. A fresh database after damage drops every
+    // lock once the work returns and comes back reset to the next use. A fresh database after damage drops every
     // kept statement.
     base::Result<base::SqliteStatement*> cachedStatement(base::SqliteDatabase& database, const std::string& sql);
 

@@ -20,7 +20,7 @@ base::Result<bool> hasRow(MXPStorageSqliteConnection& connection, base::SqliteDa
                           const std::string& sql, const std::string& key) {
     BASE_TRY_ASSIGN(auto* statement, connection.cachedStatement(database, sql));
     auto reset = statement->resetGuard();
-    BASE_TRY(statement->bindText(1, key));
+    BASE_TRY(statement->bindTextInPlace(1, key));
     return statement->step();
 }
 
@@ -68,7 +68,7 @@ base::Result<std::optional<base::Data>> MXPStorageSqliteInner::loadObjectAfterHe
         connection_->withDatabase([&](base::SqliteDatabase& database) -> base::Result<std::optional<base::Data>> {
             BASE_TRY_ASSIGN(auto* statement, connection_->cachedStatement(database, select_));
             auto reset = statement->resetGuard();
-            BASE_TRY(statement->bindText(1, key));
+            BASE_TRY(statement->bindTextInPlace(1, key));
             BASE_TRY_ASSIGN(bool row, statement->step());
             if (!row)
                 return std::optional<base::Data>();
@@ -90,14 +90,14 @@ base::Status MXPStorageSqliteInner::saveObject(std::span<const uint8_t> bytes, c
             BASE_TRY_ASSIGN(auto* update, connection_->cachedStatement(database, update_));
             auto reset = update->resetGuard();
             BASE_TRY(update->bindBlob(1, bytes));
-            BASE_TRY(update->bindText(2, key));
+            BASE_TRY(update->bindTextInPlace(2, key));
             BASE_TRY(update->step());
             if (database.changes() > 0)
                 return base::okStatus();
         }
         BASE_TRY_ASSIGN(auto* insert, connection_->cachedStatement(database, insert_));
         auto reset = insert->resetGuard();
-        BASE_TRY(insert->bindText(1, key));
+        BASE_TRY(insert->bindTextInPlace(1, key));
         BASE_TRY(insert->bindBlob(2, bytes));
         BASE_TRY(insert->step());
         return base::okStatus();
@@ -109,7 +109,7 @@ base::Status MXPStorageSqliteInner::removeObjectForKey(const std::string& key) {
     auto removed = connection_->withDatabase([&](base::SqliteDatabase& database) -> base::Status {
         BASE_TRY_ASSIGN(auto* statement, connection_->cachedStatement(database, delete_));
         auto reset = statement->resetGuard();
-        BASE_TRY(statement->bindText(1, key));
+        BASE_TRY(statement->bindTextInPlace(1, key));
         BASE_TRY(statement->step());
         return base::okStatus();
     });

@@ -104,14 +104,27 @@ TEST_F(MXPStorageQueueTest, OperationsFinishWithoutHandlerOrStorage) {
     EXPECT_EQ(storage_.objectForKey("empty").ensureOk(), base::Value(base::Data{}));
 }
 
+// Also from another queue's work that the disk queue's work waits for: the
+// disk queue is still this thread's, below the other one.
 TEST_F(MXPStorageQueueTest, SynchronousCallFromTheDiskQueueRunsInPlace) {
-    base::Result<base::Value> read = base::Value();
-    MXPStorageQueues::diskQueue()->sync([&] {
-        ASSERT_TRUE(storage_.saveString("inner", "k").ok());
-        read = storage_.loadStringForKey("k");
-    });
-    ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.value(), base::Value("inner"));
+    auto other = base::DispatchQueue::createSerial("com.example.other");
+    for (bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested in another queue" : "on the disk queue");
+        const std::string text = nested ? "nested" : "inner";
+        base::Result<base::Value> read = base::Value();
+        auto work = [&] {
+            ASSERT_TRUE(storage_.saveString(text, "k").ok());
+            read = storage_.loadStringForKey("k");
+        };
+        MXPStorageQueues::diskQueue()->sync([&] {
+            if (nested)
+                other->sync(work);
+            else
+                work();
+        });
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.value(), base::Value(text));
+    }
 }
 
 TEST(MXPStorageQueueThreads, SynchronousCallFromTheDiskQueueDoesNotWaitForItself) {
