@@ -471,11 +471,13 @@ namespace {
 // dictionary for its index cost more than the scan it saves.
 constexpr size_t kLinearSearchLimit = 16;
 
-// Keys differ mostly in length or first byte; both are checked before the
-// bytes are compared.
+// Keys differ mostly in length, first or last byte (ids of one length differ
+// at their end); these are checked before the bytes are compared.
 inline bool sameKey(const std::string& stored, std::string_view key) {
-    return stored.size() == key.size() &&
-           (key.empty() || (stored[0] == key[0] && std::memcmp(stored.data(), key.data(), key.size()) == 0));
+    const size_t size = key.size();
+    return stored.size() == size &&
+           (size == 0 || (stored[0] == key[0] && stored[size - 1] == key[size - 1] &&
+                          std::memcmp(stored.data(), key.data(), size) == 0));
 }
 
 } // namespace
