@@ -124,11 +124,24 @@ ClassRules classRulesOf(const base::MappedProperty& mapped) {
     return rules;
 }
 
+// A rule whose first key a reply dictionary holds, with the value there.
+struct RuleMatch {
+    uint32_t index;
+    const base::Value* first;
+};
+
 // What mapping onto a class needs of its rules beside their table. Class
 // data, found once per thread.
 class ClassPlan {
 public:
     explicit ClassPlan(const base::ClassInfo& cls);
+
+    // Appends the rules whose first key the dictionary holds, each with the
+    // value there, in the table's order. The objects of one reply mapped
+    // onto one class mostly hold the same keys in the same order: the plan
+    // keeps the last one's keys and where its rules matched, and a
+    // dictionary of those keys takes the same matches without a look-up.
+    void matchRules(const base::Dictionary& dict, std::vector<RuleMatch>& out) const;
 
     // The class rules of each mapped property, by its index.
     const ClassRules& rules(uint32_t rule) const { return classRules_[rule]; }
@@ -143,7 +156,7 @@ public:
             const Slot& at = slots_[slot];
             if (at.count == 0)
                 return {};
-            if (at.key.size() == key.size() && at.key[0] == key[0] && at.key == key)
+            if (base::sameShortKey(at.key, key))
                 return {rules_.data() + at.first, at.count};
         }
     }
@@ -171,7 +184,33 @@ private:
     std::vector<bool> singleKey_;
     std::vector<bool> takeable_;
     std::vector<ClassRules> classRules_;
+    // The keys of the dictionary last matched, and its matches as rule and
+    // entry position, in the table's order.
+    mutable std::vector<std::string> lastKeys_;
+    mutable std::vector<std::pair<uint32_t, uint32_t>> lastMatches_;
 };
+
+void ClassPlan::matchRules(const base::Dictionary& dict, std::vector<RuleMatch>& out) const {
+    const auto& entries = dict.entries();
+    bool same = entries.size() == lastKeys_.size();
+    for (size_t i = 0; i < entries.size() && same; ++i)
+        same = base::sameShortKey(entries[i].first, lastKeys_[i]);
+    if (!same) {
+        lastKeys_.resize(entries.size());
+        lastMatches_.clear();
+        for (size_t position = 0; position < entries.size(); ++position) {
+            const std::string& key = entries[position].first;
+            lastKeys_[position].assign(key);
+            if (key.empty())
+                continue;
+            for (uint32_t rule : rulesStartingWith(key))
+                lastMatches_.emplace_back(rule, static_cast<uint32_t>(position));
+        }
+        std::sort(lastMatches_.begin(), lastMatches_.end());
+    }
+    for (const auto& [rule, position] : lastMatches_)
+        out.push_back({rule, &entries[position].second});
+}
 
 ClassPlan::ClassPlan(const base::ClassInfo& cls) {
     const auto& mapped = cls.mappedProperties();
@@ -223,13 +262,6 @@ const ClassPlan& planFor(const base::ClassInfo& cls) {
         plan = std::make_unique<ClassPlan>(cls);
     return *plan;
 }
-
-// A rule whose first key a reply dictionary holds, with the value there.
-struct RuleMatch {
-    uint32_t index;
-    const base::Value* first;
-    bool operator<(const RuleMatch& other) const { return index < other.index; }
-};
 
 // Whether the value holds a dictionary or array that nothing but the value
 // holds (the count includes the reading taken here).
@@ -331,13 +363,7 @@ bool ZQCBaseItem::parseData(const base::Value& data, bool mayTake) {
     // above this one's.
     thread_local std::vector<RuleMatch> matches;
     const size_t base = matches.size();
-    for (const auto& [key, value] : *dict) {
-        if (key.empty())
-            continue;
-        for (uint32_t rule : plan.rulesStartingWith(key))
-            matches.push_back({rule, &value});
-    }
-    std::sort(matches.begin() + static_cast<ptrdiff_t>(base), matches.end());
+    plan.matchRules(*dict, matches);
     for (size_t at = base; at < matches.size(); ++at) {
         const RuleMatch match = matches[at];
         const base::MappedProperty& mapped = mappedProperties[match.index];

@@ -30,4 +30,13 @@ inline size_t hashShortKey(std::string_view key) {
     return static_cast<size_t>(hash);
 }
 
+// Whether two short keys are equal. Keys mostly differ in length, first or
+// last byte (ids of one length differ at their end), which are checked before
+// the bytes are compared.
+inline bool sameShortKey(std::string_view a, std::string_view b) {
+    const size_t size = a.size();
+    return size == b.size() &&
+           (size == 0 || (a[0] == b[0] && a[size - 1] == b[size - 1] && std::memcmp(a.data(), b.data(), size) == 0));
+}
+
 } // namespace base

@@ -471,15 +471,6 @@ namespace {
 // dictionary for its index cost more than the scan it saves.
 constexpr size_t kLinearSearchLimit = 16;
 
-// Keys differ mostly in length, first or last byte (ids of one length differ
-// at their end); these are checked before the bytes are compared.
-inline bool sameKey(const std::string& stored, std::string_view key) {
-    const size_t size = key.size();
-    return stored.size() == size &&
-           (size == 0 || (stored[0] == key[0] && stored[size - 1] == key[size - 1] &&
-                          std::memcmp(stored.data(), key.data(), size) == 0));
-}
-
 } // namespace
 
 bool Dictionary::hasDuplicateKeys() const {
@@ -487,7 +478,7 @@ bool Dictionary::hasDuplicateKeys() const {
     if (count <= kLinearSearchLimit) {
         for (size_t i = 1; i < count; ++i) {
             for (size_t j = 0; j < i; ++j) {
-                if (sameKey(entries_[i].first, entries_[j].first))
+                if (sameShortKey(entries_[i].first, entries_[j].first))
                     return true;
             }
         }
@@ -511,7 +502,7 @@ bool Dictionary::buildIndex() const {
         const std::string& key = entries_[position].first;
         size_t slot = hashShortKey(key) & mask;
         while (index_[slot] != 0) {
-            if (sameKey(entries_[index_[slot] - 1].first, key))
+            if (sameShortKey(entries_[index_[slot] - 1].first, key))
                 return false;
             slot = (slot + 1) & mask;
         }
@@ -535,7 +526,7 @@ void Dictionary::indexEntry(size_t position) const {
 ptrdiff_t Dictionary::indexOf(std::string_view key) const {
     if (entries_.size() <= kLinearSearchLimit) {
         for (size_t i = 0; i < entries_.size(); ++i) {
-            if (sameKey(entries_[i].first, key))
+            if (sameShortKey(entries_[i].first, key))
                 return static_cast<ptrdiff_t>(i);
         }
         return -1;
@@ -547,7 +538,7 @@ ptrdiff_t Dictionary::indexOf(std::string_view key) const {
         const uint32_t position = index_[slot];
         if (position == 0)
             return -1;
-        if (sameKey(entries_[position - 1].first, key))
+        if (sameShortKey(entries_[position - 1].first, key))
             return static_cast<ptrdiff_t>(position - 1);
     }
 }
