@@ -28,20 +28,23 @@ Value::Value(Number number) {
     }
 }
 
-Value::Value(std::shared_ptr<Array> value) {
-    if (value)
-        v_ = std::move(value);
+namespace {
+
+// A null reference is nothing. The held value is made in place: assigning it
+// to an empty variant first visits the empty state to destroy it.
+template <class Variant, class T> Variant heldOrNothing(std::shared_ptr<T>&& value) {
+    if (!value)
+        return Variant();
+    return Variant(std::in_place_type<std::shared_ptr<T>>, std::move(value));
 }
 
-Value::Value(std::shared_ptr<Dictionary> value) {
-    if (value)
-        v_ = std::move(value);
-}
+} // namespace
 
-Value::Value(std::shared_ptr<Object> value, ObjectTag) {
-    if (value)
-        v_ = std::move(value);
-}
+Value::Value(std::shared_ptr<Array> value) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {}
+
+Value::Value(std::shared_ptr<Dictionary> value) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {}
+
+Value::Value(std::shared_ptr<Object> value, ObjectTag) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {}
 
 std::optional<Number> Value::number() const {
     switch (kind()) {
