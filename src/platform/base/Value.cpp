@@ -40,11 +40,14 @@ template <class Variant, class T> Variant heldOrNothing(std::shared_ptr<T>&& val
 
 } // namespace
 
-Value::Value(std::shared_ptr<Array> value) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {}
+Value::Value(std::shared_ptr<Array> value) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {
+}
 
-Value::Value(std::shared_ptr<Dictionary> value) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {}
+Value::Value(std::shared_ptr<Dictionary> value) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {
+}
 
-Value::Value(std::shared_ptr<Object> value, ObjectTag) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {}
+Value::Value(std::shared_ptr<Object> value, ObjectTag) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {
+}
 
 std::optional<Number> Value::number() const {
     switch (kind()) {
