@@ -6,14 +6,17 @@
 #include "mxp/core/MXPLog.h"
 #include "platform/base/Archive.h"
 #include "platform/base/KeyHash.h"
-#include "platform/base/PropertyText.h"
 #include "platform/base/StringNumbers.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,6 +68,12 @@ void assignOwn(const base::PropertyInfo& property, base::Object& item, const bas
     property.write(property.address(item), value);
 }
 
+// The same for a text moved in; the property is of the Text kind, whose
+// members are std::optional<std::string>.
+void assignOwnText(const base::PropertyInfo& property, base::Object& item, std::string&& text) {
+    *static_cast<std::optional<std::string>*>(property.address(item)) = std::move(text);
+}
+
 bool isEmptyTextOrArray(const base::Value& value) {
     if (const std::string* text = value.string())
         return text->empty();
@@ -91,11 +100,51 @@ bool pathsOverlap(const std::vector<std::string_view>& a, const std::vector<std:
     return std::equal(a.begin(), a.begin() + static_cast<ptrdiff_t>(shared), b.begin());
 }
 
+// The class chain's rules for one mapped property, as the mapping applies
+// them: its key path, and its element class (null for one given by name,
+// which is looked up when used).
+struct ClassRules {
+    const char* path = nullptr;
+    bool hasElementClass = false;
+    const base::ClassInfo* elementClass = nullptr;
+    std::string_view elementClassName;
+};
+
+ClassRules classRulesOf(const base::MappedProperty& mapped) {
+    ClassRules rules;
+    if (mapped.path != nullptr)
+        rules.path = mapped.path->keyPath;
+    if (mapped.element != nullptr) {
+        rules.hasElementClass = true;
+        if (mapped.element->elementClass != nullptr)
+            rules.elementClass = &mapped.element->elementClass();
+        else
+            rules.elementClassName = mapped.element->elementClassName;
+    }
+    return rules;
+}
+
+// A rule whose first key a reply dictionary holds, with the value there.
+struct RuleMatch {
+    uint32_t index;
+    const base::Value* first;
+};
+
 // What mapping onto a class needs of its rules beside their table. Class
 // data, found once per thread.
 class ClassPlan {
 public:
     explicit ClassPlan(const base::ClassInfo& cls);
+
+    // Appends the rules whose first key the dictionary holds, each with the
+    // value there, in the table's order. The objects of one reply mapped
+    // onto one class mostly hold the same keys in the same order: the plan
+    // keeps the last one's keys and where its rules matched, and a
+    // dictionary of those keys takes the same matches without a look-up.
+    void matchRules(const base::Dictionary& dict, std::vector<RuleMatch>& out) const;
+
+    // The class rules of each mapped property, by its index.
+    const ClassRules& rules(uint32_t rule) const { return classRules_[rule]; }
 
     // The indexes (into the class's mapped properties) of the rules whose
     // key path starts with `key`, ascending; empty for none.
@@ -107,15 +156,18 @@ public:
             const Slot& at = slots_[slot];
             if (at.count == 0)
                 return {};
-            if (at.key.size() == key.size() && at.key[0] == key[0] && at.key == key)
+            if (base::sameShortKey(at.key, key))
                 return {rules_.data() + at.first, at.count};
         }
     }
     // Whether the rule's path is its first key alone.
     bool isSingleKey(uint32_t rule) const { return singleKey_[rule]; }
     // Whether what the rule's path reaches may be taken out of a tree the
-    // mapping owns: no other rule of the class reads the same place, one
-    // inside it or one around it, so nothing else of this mapping sees it.
+    // mapping owns: no rule of the class applied after it (the rules apply
+    // in the table's order) reads the same place, one inside it or one
+    // around it, so nothing of this mapping looks there again. Rules applied
+    // before it have made their copies; what they share (a dictionary or
+    // array on the way) the taking checks for itself, by its owners' count.
     bool isTakeable(uint32_t rule) const { return takeable_[rule]; }
 
 private:
@@ -131,7 +183,34 @@ private:
     std::vector<uint32_t> rules_;
     std::vector<bool> singleKey_;
     std::vector<bool> takeable_;
+    std::vector<ClassRules> classRules_;
+    // The keys of the dictionary last matched, and its matches as rule and
+    // entry position, in the table's order.
+    mutable std::vector<std::string> lastKeys_;
+    mutable std::vector<std::pair<uint32_t, uint32_t>> lastMatches_;
 };
+
+void ClassPlan::matchRules(const base::Dictionary& dict, std::vector<RuleMatch>& out) const {
+    const auto& entries = dict.entries();
+    bool same = entries.size() == lastKeys_.size();
+    for (size_t i = 0; i < entries.size() && same; ++i)
+        same = base::sameShortKey(entries[i].first, lastKeys_[i]);
+    if (!same) {
+        lastKeys_.resize(entries.size());
+        lastMatches_.clear();
+        for (size_t position = 0; position < entries.size(); ++position) {
+            const std::string& key = entries[position].first;
+            lastKeys_[position].assign(key);
+            if (key.empty())
+                continue;
+            for (uint32_t rule : rulesStartingWith(key))
+                lastMatches_.emplace_back(rule, static_cast<uint32_t>(position));
+        }
+        std::sort(lastMatches_.begin(), lastMatches_.end());
+    }
+    for (const auto& [rule, position] : lastMatches_)
+        out.push_back({rule, &entries[position].second});
+}
 
 ClassPlan::ClassPlan(const base::ClassInfo& cls) {
     const auto& mapped = cls.mappedProperties();
@@ -142,16 +221,19 @@ ClassPlan::ClassPlan(const base::ClassInfo& cls) {
     }
     singleKey_.assign(mapped.size(), false);
     takeable_.assign(mapped.size(), false);
+    classRules_.reserve(mapped.size());
+    for (const base::MappedProperty& property : mapped)
+        classRules_.push_back(classRulesOf(property));
     std::vector<std::pair<std::string_view, uint32_t>> byFirstKey;
     for (size_t i = 0; i < mapped.size(); ++i) {
         if (paths[i].empty())
             continue;
         byFirstKey.emplace_back(paths[i].front(), static_cast<uint32_t>(i));
         singleKey_[i] = std::string_view(mapped[i].path->keyPath) == paths[i].front();
-        bool alone = true;
-        for (size_t j = 0; j < mapped.size() && alone; ++j)
-            alone = j == i || paths[j].empty() || !pathsOverlap(paths[i], paths[j]);
-        takeable_[i] = alone;
+        bool last = true;
+        for (size_t j = i + 1; j < mapped.size() && last; ++j)
+            last = paths[j].empty() || !pathsOverlap(paths[i], paths[j]);
+        takeable_[i] = last;
     }
     if (byFirstKey.empty())
         return;
@@ -180,13 +262,6 @@ const ClassPlan& planFor(const base::ClassInfo& cls) {
         plan = std::make_unique<ClassPlan>(cls);
     return *plan;
 }
-
-// A rule whose first key a reply dictionary holds, with the value there.
-struct RuleMatch {
-    uint32_t index;
-    const base::Value* first;
-    bool operator<(const RuleMatch& other) const { return index < other.index; }
-};
 
 // Whether the value holds a dictionary or array that nothing but the value
 // holds (the count includes the reading taken here).
@@ -220,6 +295,10 @@ bool heldAloneOnTheWay(const base::Dictionary* dict, std::string_view path) {
 
 // The rules that fill one property.
 struct ZQCBaseItem::AppliedRules {
+    explicit AppliedRules(const ClassRules& rules)
+        : classPath(rules.path), hasElementClass(rules.hasElementClass), elementClass(rules.elementClass),
+          elementClassName(rules.elementClassName) {}
+
     // The key path: the item's own rule, else the class rule's text, whose
     // length is only worked out where the path is read.
     std::optional<std::string_view> instancePath;
@@ -284,13 +363,7 @@ bool ZQCBaseItem::parseData(const base::Value& data, bool mayTake) {
     // above this one's.
     thread_local std::vector<RuleMatch> matches;
     const size_t base = matches.size();
-    for (const auto& [key, value] : *dict) {
-        if (key.empty())
-            continue;
-        for (uint32_t rule : plan.rulesStartingWith(key))
-            matches.push_back({rule, &value});
-    }
-    std::sort(matches.begin() + static_cast<ptrdiff_t>(base), matches.end());
+    plan.matchRules(*dict, matches);
     for (size_t at = base; at < matches.size(); ++at) {
         const RuleMatch match = matches[at];
         const base::MappedProperty& mapped = mappedProperties[match.index];
@@ -303,7 +376,7 @@ bool ZQCBaseItem::parseData(const base::Value& data, bool mayTake) {
             continue;
         const bool take = mayTake && plan.isTakeable(match.index) &&
                           (singleKey || heldAloneOnTheWay(dict.get(), mapped.path->keyPath));
-        setfieldName(*mapped.property, *found, rulesFor(mapped), take);
+        setfieldName(*mapped.property, *found, AppliedRules(plan.rules(match.index)), take);
     }
     matches.resize(base);
     handleDataAfterParse();
@@ -311,16 +384,7 @@ bool ZQCBaseItem::parseData(const base::Value& data, bool mayTake) {
 }
 
 ZQCBaseItem::AppliedRules ZQCBaseItem::rulesFor(const base::MappedProperty& mapped) const {
-    AppliedRules rules;
-    if (mapped.path != nullptr)
-        rules.classPath = mapped.path->keyPath;
-    if (mapped.element != nullptr) {
-        rules.hasElementClass = true;
-        if (mapped.element->elementClass != nullptr)
-            rules.elementClass = &mapped.element->elementClass();
-        else
-            rules.elementClassName = mapped.element->elementClassName;
-    }
+    AppliedRules rules(classRulesOf(mapped));
     if (!instanceRules_)
         return rules;
     const std::string& name = mapped.property->name;
@@ -399,7 +463,7 @@ void ZQCBaseItem::setfieldName(const base::PropertyInfo& property, const base::V
             // the text is moved, leaving an empty one behind. The value is
             // a tree node, never a constant, so writing through it is sound.
             auto& text = const_cast<std::string&>(*value.string());
-            base::setTextProperty(property, *this, std::move(text));
+            assignOwnText(property, *this, std::move(text));
             return;
         }
         assignOwn(property, *this, value);

@@ -110,7 +110,7 @@ public:
     bool String(const char* text, rapidjson::SizeType length, bool) {
         if (checkSurrogates_ && holdsEncodedSurrogate(text, length))
             return refuse(kLoneSurrogate);
-        values_.emplace_back(std::string(text, length));
+        values_.emplace_back(std::string_view(text, length));
         return true;
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {

@@ -28,19 +28,25 @@ Value::Value(Number number) {
     }
 }
 
-Value::Value(std::shared_ptr<Array> value) {
-    if (value)
-        v_ = std::move(value);
+namespace {
+
+// A null reference is nothing. The held value is made in place: assigning it
+// to an empty variant first visits the empty state to destroy it.
+template <class Variant, class T> Variant heldOrNothing(std::shared_ptr<T>&& value) {
+    if (!value)
+        return Variant();
+    return Variant(std::in_place_type<std::shared_ptr<T>>, std::move(value));
 }
 
-Value::Value(std::shared_ptr<Dictionary> value) {
-    if (value)
-        v_ = std::move(value);
+} // namespace
+
+Value::Value(std::shared_ptr<Array> value) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {
 }
 
-Value::Value(std::shared_ptr<Object> value, ObjectTag) {
-    if (value)
-        v_ = std::move(value);
+Value::Value(std::shared_ptr<Dictionary> value) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {
+}
+
+Value::Value(std::shared_ptr<Object> value, ObjectTag) : v_(heldOrNothing<decltype(v_)>(std::move(value))) {
 }
 
 std::optional<Number> Value::number() const {
@@ -471,13 +477,6 @@ namespace {
 // dictionary for its index cost more than the scan it saves.
 constexpr size_t kLinearSearchLimit = 16;
 
-// Keys differ mostly in length or first byte; both are checked before the
-// bytes are compared.
-inline bool sameKey(const std::string& stored, std::string_view key) {
-    return stored.size() == key.size() &&
-           (key.empty() || (stored[0] == key[0] && std::memcmp(stored.data(), key.data(), key.size()) == 0));
-}
-
 } // namespace
 
 bool Dictionary::hasDuplicateKeys() const {
@@ -485,7 +484,7 @@ bool Dictionary::hasDuplicateKeys() const {
     if (count <= kLinearSearchLimit) {
         for (size_t i = 1; i < count; ++i) {
             for (size_t j = 0; j < i; ++j) {
-                if (sameKey(entries_[i].first, entries_[j].first))
+                if (sameShortKey(entries_[i].first, entries_[j].first))
                     return true;
             }
         }
@@ -509,7 +508,7 @@ bool Dictionary::buildIndex() const {
         const std::string& key = entries_[position].first;
         size_t slot = hashShortKey(key) & mask;
         while (index_[slot] != 0) {
-            if (sameKey(entries_[index_[slot] - 1].first, key))
+            if (sameShortKey(entries_[index_[slot] - 1].first, key))
                 return false;
             slot = (slot + 1) & mask;
         }
@@ -533,7 +532,7 @@ void Dictionary::indexEntry(size_t position) const {
 ptrdiff_t Dictionary::indexOf(std::string_view key) const {
     if (entries_.size() <= kLinearSearchLimit) {
         for (size_t i = 0; i < entries_.size(); ++i) {
-            if (sameKey(entries_[i].first, key))
+            if (sameShortKey(entries_[i].first, key))
                 return static_cast<ptrdiff_t>(i);
         }
         return -1;
@@ -545,7 +544,7 @@ ptrdiff_t Dictionary::indexOf(std::string_view key) const {
         const uint32_t position = index_[slot];
         if (position == 0)
             return -1;
-        if (sameKey(entries_[position - 1].first, key))
+        if (sameShortKey(entries_[position - 1].first, key))
             return static_cast<ptrdiff_t>(position - 1);
     }
 }

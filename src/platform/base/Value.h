@@ -53,9 +53,11 @@ public:
     Value(double value) : v_(value) {}
     Value(float value) : v_(double{value}) {}
     Value(Number number);
-    Value(std::string value) : v_(std::move(value)) {}
-    Value(std::string_view value) : v_(std::string(value)) {}
-    Value(const char* value) : v_(std::string(value)) {}
+    Value(const std::string& value) : v_(value) {}
+    Value(std::string&& value) : v_(std::move(value)) {}
+    // Made in place, not through a temporary string moved in.
+    Value(std::string_view value) : v_(std::in_place_type<std::string>, value) {}
+    Value(const char* value) : v_(std::in_place_type<std::string>, value) {}
     Value(Data value) : v_(std::move(value)) {}
     Value(Date value) : v_(value) {}
     Value(std::shared_ptr<Array> value);

@@ -96,6 +96,24 @@ public:
     BASE_OBJECT(TestTakingItem, ZQCBaseItem, title, replyText, reply, nested, items)
 };
 
+// Reads a text and a list through two rules each, in turn, as a user's
+// icons are read into two arrays of items.
+class TestTwiceReadItem : public ZQCBaseItem {
+public:
+    std::optional<std::string> title;
+    std::shared_ptr<base::Array> items;
+    std::optional<std::string> titleAgain;
+    std::shared_ptr<base::Array> itemsAgain;
+
+    BASE_MAPPING_RULES({
+        {"title", "title"},
+        {"items", "items", &TestNestedItem::staticClassInfo},
+        {"titleAgain", "title"},
+        {"itemsAgain", "items", &TestNestedItem::staticClassInfo},
+    })
+    BASE_OBJECT(TestTwiceReadItem, ZQCBaseItem, title, items, titleAgain, itemsAgain)
+};
+
 class ZQCBaseItemTest : public testing::Test {
 protected:
     ZQCBaseItemTest() {
@@ -141,6 +159,16 @@ TEST_F(ZQCBaseItemTest, ConvertsOrSkipsEachFieldByItsDeclaredKind) {
         {"dictionary elements become items", R"({"items": [{"t": "a"}, {}]})", "items",
          R"([{"@class": "TestNestedItem", "text": "a"}, {"@class": "TestNestedItem"}])", nullptr},
         {"empty array with element rule", R"({"items": []})", "items", "[]", nullptr},
+        {"elements of one class map by their own keys, whatever the element before held",
+         R"({"items": [{"t": "a", "n": "1"}, {"t": "b", "n": "2"}, {"n": "3", "t": "c"}, {"t": "d"},
+                       {"x": "e", "n": "5"}, {"t": "f", "n": "6"}, {}]})",
+         "items",
+         R"([{"@class": "TestNestedItem", "text": "a", "number": 1},
+             {"@class": "TestNestedItem", "text": "b", "number": 2},
+             {"@class": "TestNestedItem", "text": "c", "number": 3}, {"@class": "TestNestedItem", "text": "d"},
+             {"@class": "TestNestedItem", "number": 5}, {"@class": "TestNestedItem", "text": "f", "number": 6},
+             {"@class": "TestNestedItem"}])",
+         nullptr},
         {"array without element rule kept as is", R"({"raw": [1, "a", {"b": null}]})", "raw",
          R"([1, "a", {"b": null}])", nullptr},
         {"integer is never filled", R"({"count": 5})", "count", "0", nullptr},
@@ -345,6 +373,50 @@ TEST_F(ZQCBaseItemTest, AHandedOverTreeFillsAsAKeptOneAndGivesUpOnlyTextsNothing
         // Read through two rules, and shared with the item's dictionary.
         EXPECT_EQ(item->reply->lookup("text"), base::Value("a reply text longer than any short text"));
         EXPECT_EQ(item->replyText, "a reply text longer than any short text");
+    }
+}
+
+// Of two rules reading one place, the first copies and the last takes:
+// both fills see every text, and the tree gives up only what the last
+// reader took from the parts it alone holds.
+TEST_F(ZQCBaseItemTest, ThePlaceTwoRulesReadGivesItsTextsToTheLastOfThem) {
+    constexpr const char* kReply = R"({
+        "title": "a title longer than any short text",
+        "items": [{"t": "the first element's text, not short"}, {"t": "the second element's text, not short"}]})";
+    const base::Value expected = zqtest::plainTree(base::Value(ZQCBaseItem::initWithData<TestTwiceReadItem>(
+        static_cast<const base::Value&>(zqtest::json(kReply)))));
+
+    struct Case {
+        const char* name;
+        bool callerHoldsItems;
+        // What the tree holds afterwards.
+        const char* firstElementText;
+    };
+    static const Case kCases[] = {
+        {"all handed over", false, ""},
+        {"the caller still holds the list", true, "the first element's text, not short"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        base::Value tree = zqtest::json(kReply);
+        const base::Dictionary& root = *tree.dictionaryView();
+        std::shared_ptr<base::Array> heldItems = c.callerHoldsItems ? root.lookup("items").array() : nullptr;
+        auto item = std::make_shared<TestTwiceReadItem>();
+        item->setData(std::move(tree));
+        EXPECT_EQ(zqtest::plainTree(base::Value(item)), expected);
+        EXPECT_EQ(item->title, "a title longer than any short text");
+        EXPECT_EQ(item->titleAgain, "a title longer than any short text");
+        ASSERT_TRUE(item->items && item->itemsAgain);
+        ASSERT_EQ(item->items->count(), 2u);
+        ASSERT_EQ(item->itemsAgain->count(), 2u);
+        for (const auto* list : {item->items.get(), item->itemsAgain.get()}) {
+            EXPECT_EQ((*list)[0].objectAs<TestNestedItem>()->text, "the first element's text, not short");
+            EXPECT_EQ((*list)[1].objectAs<TestNestedItem>()->text, "the second element's text, not short");
+        }
+
+        EXPECT_EQ(root.lookup("title"), base::Value(""));
+        EXPECT_EQ(root.lookup("items").arrayView()->items()[0].dictionaryView()->lookup("t"),
+                  base::Value(c.firstElementText));
     }
 }
 
