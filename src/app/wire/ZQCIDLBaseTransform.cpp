@@ -30,7 +30,7 @@ google::protobuf::ArenaOptions replyArenaOptions() {
 // The reply in `data`, owned by `arena`; null when the bytes do not parse.
 // Read once into items, which take its texts.
 Message* parseReply(const ZQCWireSchema& schema, const google::protobuf::Descriptor& type,
-                          std::span<const uint8_t> data, google::protobuf::Arena& arena) {
+                    std::span<const uint8_t> data, google::protobuf::Arena& arena) {
     Message* message = schema.newMessage(type, arena);
     if (!message->ParsePartialFromArray(data.data(), static_cast<int>(data.size())))
         return nullptr;

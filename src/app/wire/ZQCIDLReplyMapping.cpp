@@ -15,7 +15,6 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
-#include <google/protobuf/reflection.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -133,8 +132,7 @@ std::string integerText(const Message& message, const FieldDescriptor& field, Cp
 // The singular field's value (its default when absent) as `target`;
 // nothing where the target takes no scalar. `type` and `bytes` are the
 // field's, read by the caller.
-base::Value scalarValue(const Message& message, const FieldDescriptor& field, CppType type, bool bytes,
-                        Target target) {
+base::Value scalarValue(const Message& message, const FieldDescriptor& field, CppType type, bool bytes, Target target) {
     if (!takesScalars(target))
         return {};
     const Reflection& r = *message.GetReflection();
@@ -301,8 +299,7 @@ base::Value repeatedValue(const Message& message, const FieldDescriptor& field, 
 // `message`, as the step's read says. `keeper` is the item as a
 // ZQCAbsenceKeeping, null when it is none: cast once per item by the
 // caller, not once per absent field. The field is no secret: the plan has
-// made sure.
-// `consumable`: the caller gives `message` up to this item alone.
+// made sure. `consumable`: the caller gives `message` up to this item alone.
 void setFiledValueWithMessage(const Message& message, const ZQCIDLReplyPlan::Step& step, ZQCBaseItem& item,
                               const ZQCAbsenceKeeping* keeper, bool consumable) {
     const FieldDescriptor& field = *step.fields.back();
@@ -314,13 +311,13 @@ void setFiledValueWithMessage(const Message& message, const ZQCIDLReplyPlan::Ste
     switch (step.read) {
     case Read::Nothing:
         return;
-    case Read::Array:
-        value = repeatedValue(message, field, type, step.bytes,
-                              step.elementKnown ? ElementClass{step.elementTarget, step.elementItemClass}
-                                                : elementClassOf(step.elementClass, type == FieldDescriptor::CPPTYPE_MESSAGE,
-                                                                 nullptr),
-                              take);
+    case Read::Array: {
+        const ElementClass element =
+            step.elementKnown ? ElementClass{step.elementTarget, step.elementItemClass}
+                              : elementClassOf(step.elementClass, type == FieldDescriptor::CPPTYPE_MESSAGE, nullptr);
+        value = repeatedValue(message, field, type, step.bytes, element, take);
         break;
+    }
     case Read::Item:
         if (!r.HasField(message, &field))
             return;
@@ -495,8 +492,7 @@ void fill(const Message& message, ZQCBaseItem& item, bool consumable) {
         const bool sole = consumable && std::count_if(rules.begin(), rules.end(), [&](const Rule& other) {
                                             return firstPart(other.path) == firstPart(rule.path);
                                         }) == 1;
-        setItemValue(message, item, keeper, rule.path, item.mappingRuleWithKey(rule.name),
-                     *rule.property, sole);
+        setItemValue(message, item, keeper, rule.path, item.mappingRuleWithKey(rule.name), *rule.property, sole);
     }
     item.handleDataAfterParse();
 }

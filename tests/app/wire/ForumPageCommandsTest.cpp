@@ -325,20 +325,23 @@ TEST(ForumPageReplies, TheWorldCupBlockAndTheUnreadFieldsDecodeAndLeaveTheItemsA
 // replies and on a whole page of the sample forum, equal those filled from
 // a message the caller keeps.
 TEST(ForumPageReplies, AGivenUpReplyFillsWhatAKeptMessageFills) {
+    static const std::pair<int32_t, const char*> kFixtures[] = {
+        {301001, "/c/f/frs/page"},
+        {301002, "/c/f/frs/threadlist"},
+        {301003, "/c/f/frs/getHotThread"},
+        {301004, "/c/f/forum/getMemberInfo"},
+        {301005, "/c/f/forum/getLevelInfo"},
+        {301007, "/c/f/forum/getBawuInfo"},
+        {303013, "/c/u/game/getforumlevellist"},
+        {303021, "/c/f/forum/getforumdetail"},
+    };
     std::vector<std::pair<int32_t, std::string>> replies;
-    for (const auto& [cmd, path] : std::initializer_list<std::pair<int32_t, const char*>>{
-             {301001, "/c/f/frs/page"},
-             {301002, "/c/f/frs/threadlist"},
-             {301003, "/c/f/frs/getHotThread"},
-             {301004, "/c/f/forum/getMemberInfo"},
-             {301005, "/c/f/forum/getLevelInfo"},
-             {301007, "/c/f/forum/getBawuInfo"},
-             {303013, "/c/u/game/getforumlevellist"},
-             {303021, "/c/f/forum/getforumdetail"}})
+    for (const auto& [cmd, path] : kFixtures)
         replies.emplace_back(cmd, bundledFixture(path));
     const peer::SampleForum forum;
-    auto envelope = zqtest::dict({{"error", zqtest::dict({{"errorno", 0}})},
-                                  {"data", forum.pageData(1, peer::SampleForum::kPageSize, "http://img.example.com/")}});
+    auto envelope =
+        zqtest::dict({{"error", zqtest::dict({{"errorno", 0}})},
+                      {"data", forum.pageData(1, peer::SampleForum::kPageSize, "http://img.example.com/")}});
     replies.emplace_back(301001, base::Json::write(base::Value(envelope)).value_or(""));
     forumTransform(301001);
     for (const auto& [cmd, json] : replies) {

@@ -160,7 +160,8 @@ TEST_F(ZQCIDLTransformTest, AReplyGivenUpFillsWhatAKeptMessageFills) {
         EXPECT_EQ(item->firstInnerName, "the first element's name, long");
         ASSERT_EQ(item->rinnerItems->count(), 2u);
         EXPECT_EQ((*item->rinnerItems)[0].objectAs<WireInnerItem>()->name, "the first element's name, long");
-        EXPECT_EQ(wiretest::replyTexts(item->rtext), (std::vector<std::string>{"a repeated text longer than fifteen", "cut"}));
+        EXPECT_EQ(wiretest::replyTexts(item->rtext),
+                  (std::vector<std::string>{"a repeated text longer than fifteen", "cut"}));
         ASSERT_EQ(item->rnoteItems->count(), 2u);
         EXPECT_EQ((*item->rnoteItems)[0].objectAs<WireInnerItem>()->name, "a name no other rule reads, long");
         EXPECT_EQ((*item->rnoteItems)[1].objectAs<WireInnerItem>()->name, "cut");
