@@ -28,8 +28,9 @@ google::protobuf::ArenaOptions replyArenaOptions() {
 }
 
 // The reply in `data`, owned by `arena`; null when the bytes do not parse.
-const Message* parseReply(const ZQCWireSchema& schema, const google::protobuf::Descriptor& type,
-                          std::span<const uint8_t> data, google::protobuf::Arena& arena) {
+// Read once into items, which take its texts.
+Message* parseReply(const ZQCWireSchema& schema, const google::protobuf::Descriptor& type,
+                    std::span<const uint8_t> data, google::protobuf::Arena& arena) {
     Message* message = schema.newMessage(type, arena);
     if (!message->ParsePartialFromArray(data.data(), static_cast<int>(data.size())))
         return nullptr;
@@ -52,7 +53,7 @@ std::shared_ptr<base::Dictionary> ZQCIDLBaseTransform::getMessageWithData(std::s
     if (row_.variant == Variant::Push)
         return pushNotice(data);
     google::protobuf::Arena arena(replyArenaOptions());
-    const Message* message = parseReply(schema_, *row_.reply, data, arena);
+    Message* message = parseReply(schema_, *row_.reply, data, arena);
     if (message == nullptr)
         return nullptr;
     std::shared_ptr<ZQCBaseItem> item;
@@ -63,12 +64,12 @@ std::shared_ptr<base::Dictionary> ZQCIDLBaseTransform::getMessageWithData(std::s
         if (row_.variant == Variant::ExtraRule)
             item->setOtherConfig();
     }
-    return ZQCIDLReplyMapping::parseData(*message, item);
+    return ZQCIDLReplyMapping::takeData(*message, item);
 }
 
 std::shared_ptr<base::Dictionary> ZQCIDLBaseTransform::pushNotice(std::span<const uint8_t> data) const {
     google::protobuf::Arena arena(replyArenaOptions());
-    const Message* message = parseReply(schema_, *row_.reply, data, arena);
+    Message* message = parseReply(schema_, *row_.reply, data, arena);
     if (message == nullptr)
         return nullptr;
     auto result = base::Dictionary::create();
@@ -86,7 +87,7 @@ std::shared_ptr<base::Dictionary> ZQCIDLBaseTransform::pushNotice(std::span<cons
             if (!item)
                 continue;
             // Fills the item from the element's "data"; its "cmd" is not read.
-            ZQCIDLReplyMapping::parseData(reflection.GetRepeatedMessage(*message, multiMsg, i), item);
+            ZQCIDLReplyMapping::takeData(*reflection.MutableRepeatedMessage(message, multiMsg, i), item);
             notices->add(base::Value(item));
         }
         result->set("multiMsg", base::Value(notices));

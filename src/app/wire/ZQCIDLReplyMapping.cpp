@@ -16,10 +16,12 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
-#include <cinttypes>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace ZQCIDLReplyMapping {
 
@@ -28,8 +30,7 @@ namespace {
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 using google::protobuf::Reflection;
-
-constexpr int kSingular = -1;
+using CppType = FieldDescriptor::CppType;
 
 std::string decimalText(const char* format, auto value) {
     char text[64];
@@ -37,8 +38,6 @@ std::string decimalText(const char* format, auto value) {
     return text;
 }
 
-// The field's value (of the element at `index`, or the singular one, its
-// default when absent) as `target`; nothing where the table has no entry.
 // A string field's text up to a zero byte; nothing unless it is UTF-8.
 std::optional<std::string> validText(const std::string& bytes) {
     const std::string_view text = ZQCIDLMessageFill::textUpToZero(bytes);
@@ -47,11 +46,76 @@ std::optional<std::string> validText(const std::string& bytes) {
     return std::string(text);
 }
 
-// A singular integer or truth field's value as scalarValue writes it for a
-// text property (decimal digits, "1" or "0"); nothing for another type.
-std::optional<std::string> integerText(const Message& message, const FieldDescriptor& field) {
+// The same for a text of our own, cut and kept in place.
+std::optional<std::string> validText(std::string&& bytes) {
+    bytes.resize(ZQCIDLMessageFill::textUpToZero(bytes).size());
+    if (!base::isValidUtf8(bytes))
+        return std::nullopt;
+    return std::move(bytes);
+}
+
+// A stored string's text: moved out of the message when the caller may
+// `take` it, else copied.
+std::optional<std::string> textOf(const std::string& stored, bool take) {
+    return take ? validText(std::move(const_cast<std::string&>(stored))) : validText(stored);
+}
+
+bool takesScalars(Target target) {
+    return target == Target::Number || target == Target::Text || target == Target::Data;
+}
+
+bool isIntegerOrTruth(CppType type) {
+    return type == FieldDescriptor::CPPTYPE_INT32 || type == FieldDescriptor::CPPTYPE_UINT32 ||
+           type == FieldDescriptor::CPPTYPE_INT64 || type == FieldDescriptor::CPPTYPE_UINT64 ||
+           type == FieldDescriptor::CPPTYPE_BOOL;
+}
+
+// A number or truth field's value: a number where one is asked for, else
+// its text (decimal digits, "1" or "0", six decimals for reals).
+base::Value numberValue(int32_t v, bool asNumber) {
+    return asNumber ? base::Value(base::Number(v)) : base::Value(std::to_string(v));
+}
+base::Value numberValue(uint32_t v, bool asNumber) {
+    return asNumber ? base::Value(base::Number(v)) : base::Value(std::to_string(v));
+}
+base::Value numberValue(int64_t v, bool asNumber) {
+    return asNumber ? base::Value(base::Number(static_cast<long long>(v))) : base::Value(std::to_string(v));
+}
+base::Value numberValue(uint64_t v, bool asNumber) {
+    return asNumber ? base::Value(base::Number(static_cast<unsigned long long>(v))) : base::Value(std::to_string(v));
+}
+base::Value numberValue(double v, bool asNumber) {
+    return asNumber ? base::Value(base::Number(v)) : base::Value(decimalText("%lf", v));
+}
+base::Value numberValue(float v, bool asNumber) {
+    return asNumber ? base::Value(base::Number(v)) : base::Value(decimalText("%f", static_cast<double>(v)));
+}
+base::Value numberValue(bool v, bool asNumber) {
+    return asNumber ? base::Value(base::Number(v)) : base::Value(std::string(v ? "1" : "0"));
+}
+
+// A string field's value as `target`: a byte block where bytes are held
+// (any element of a repeated field takes them, a singular field's only a
+// data property), a number of its digits, or its text when it is UTF-8.
+template <class Text> base::Value stringValue(Text&& v, bool bytes, bool singular, Target target) {
+    if (bytes) {
+        if (singular && target != Target::Data)
+            return {};
+        return base::Value(base::Data(v.begin(), v.end()));
+    }
+    if (target == Target::Number)
+        return base::Value(base::Number(base::integerValue(v)));
+    if (target != Target::Text)
+        return {};
+    auto text = validText(std::forward<Text>(v));
+    return text ? base::Value(std::move(*text)) : base::Value();
+}
+
+// A singular integer or truth field's digits, as numberValue writes them
+// for a text property.
+std::string integerText(const Message& message, const FieldDescriptor& field, CppType type) {
     const Reflection& r = *message.GetReflection();
-    switch (field.cpp_type()) {
+    switch (type) {
     case FieldDescriptor::CPPTYPE_INT32:
         return std::to_string(r.GetInt32(message, &field));
     case FieldDescriptor::CPPTYPE_UINT32:
@@ -60,72 +124,46 @@ std::optional<std::string> integerText(const Message& message, const FieldDescri
         return std::to_string(r.GetInt64(message, &field));
     case FieldDescriptor::CPPTYPE_UINT64:
         return std::to_string(r.GetUInt64(message, &field));
-    case FieldDescriptor::CPPTYPE_BOOL:
-        return std::string(r.GetBool(message, &field) ? "1" : "0");
     default:
-        return std::nullopt;
+        return r.GetBool(message, &field) ? "1" : "0";
     }
 }
 
-base::Value scalarValue(const Message& message, const FieldDescriptor& field, int index, Target target) {
-    const Reflection& r = *message.GetReflection();
-    const bool one = index == kSingular;
-    if (target != Target::Number && target != Target::Text && target != Target::Data)
+// The singular field's value (its default when absent) as `target`;
+// nothing where the target takes no scalar. `type` and `bytes` are the
+// field's, read by the caller.
+base::Value scalarValue(const Message& message, const FieldDescriptor& field, CppType type, bool bytes, Target target) {
+    if (!takesScalars(target))
         return {};
+    const Reflection& r = *message.GetReflection();
     const bool asNumber = target == Target::Number;
-    switch (field.cpp_type()) {
-    case FieldDescriptor::CPPTYPE_INT32: {
-        const int32_t v = one ? r.GetInt32(message, &field) : r.GetRepeatedInt32(message, &field, index);
-        return asNumber ? base::Value(base::Number(v)) : base::Value(std::to_string(v));
-    }
-    case FieldDescriptor::CPPTYPE_UINT32: {
-        const uint32_t v = one ? r.GetUInt32(message, &field) : r.GetRepeatedUInt32(message, &field, index);
-        return asNumber ? base::Value(base::Number(v)) : base::Value(std::to_string(v));
-    }
-    case FieldDescriptor::CPPTYPE_INT64: {
-        const int64_t v = one ? r.GetInt64(message, &field) : r.GetRepeatedInt64(message, &field, index);
-        return asNumber ? base::Value(base::Number(static_cast<long long>(v))) : base::Value(std::to_string(v));
-    }
-    case FieldDescriptor::CPPTYPE_UINT64: {
-        const uint64_t v = one ? r.GetUInt64(message, &field) : r.GetRepeatedUInt64(message, &field, index);
-        return asNumber ? base::Value(base::Number(static_cast<unsigned long long>(v)))
-                        : base::Value(std::to_string(v));
-    }
-    case FieldDescriptor::CPPTYPE_DOUBLE: {
-        const double v = one ? r.GetDouble(message, &field) : r.GetRepeatedDouble(message, &field, index);
-        return asNumber ? base::Value(base::Number(v)) : base::Value(decimalText("%lf", v));
-    }
-    case FieldDescriptor::CPPTYPE_FLOAT: {
-        const float v = one ? r.GetFloat(message, &field) : r.GetRepeatedFloat(message, &field, index);
-        return asNumber ? base::Value(base::Number(v)) : base::Value(decimalText("%f", static_cast<double>(v)));
-    }
-    case FieldDescriptor::CPPTYPE_BOOL: {
-        const bool v = one ? r.GetBool(message, &field) : r.GetRepeatedBool(message, &field, index);
-        return asNumber ? base::Value(base::Number(v)) : base::Value(std::string(v ? "1" : "0"));
-    }
+    switch (type) {
+    case FieldDescriptor::CPPTYPE_INT32:
+        return numberValue(r.GetInt32(message, &field), asNumber);
+    case FieldDescriptor::CPPTYPE_UINT32:
+        return numberValue(r.GetUInt32(message, &field), asNumber);
+    case FieldDescriptor::CPPTYPE_INT64:
+        return numberValue(r.GetInt64(message, &field), asNumber);
+    case FieldDescriptor::CPPTYPE_UINT64:
+        return numberValue(r.GetUInt64(message, &field), asNumber);
+    case FieldDescriptor::CPPTYPE_DOUBLE:
+        return numberValue(r.GetDouble(message, &field), asNumber);
+    case FieldDescriptor::CPPTYPE_FLOAT:
+        return numberValue(r.GetFloat(message, &field), asNumber);
+    case FieldDescriptor::CPPTYPE_BOOL:
+        return numberValue(r.GetBool(message, &field), asNumber);
     case FieldDescriptor::CPPTYPE_STRING: {
         std::string scratch;
-        const std::string& v = one ? r.GetStringReference(message, &field, &scratch)
-                                   : r.GetRepeatedStringReference(message, &field, index, &scratch);
-        if (field.type() == FieldDescriptor::TYPE_BYTES) {
-            // A byte block goes only where bytes are held (any element class
-            // of a repeated field takes them).
-            if (one && target != Target::Data)
-                return {};
-            return base::Value(base::Data(v.begin(), v.end()));
-        }
-        if (asNumber)
-            return base::Value(base::Number(base::integerValue(v)));
-        if (target != Target::Text)
-            return {};
-        auto text = validText(v);
-        return text ? base::Value(std::move(*text)) : base::Value();
+        return stringValue(r.GetStringReference(message, &field, &scratch), bytes, true, target);
     }
     default:
         return {};
     }
 }
 
+base::Value scalarValue(const Message& message, const FieldDescriptor& field, Target target) {
+    return scalarValue(message, field, field.cpp_type(), field.type() == FieldDescriptor::TYPE_BYTES, target);
+}
 
 // The element class of a repeated field: the rule's, or the default of the
 // field's type. Item classes come only from the class registry.
@@ -134,11 +172,16 @@ struct ElementClass {
     const base::ClassInfo* itemClass = nullptr;
 };
 
+// True for an element class name that names a class, to be found in the
+// registry, rather than a kind of value.
+bool namesAClass(const std::optional<std::string>& name) {
+    return name && !name->empty() && *name != ZQCValueClassNames::kNumber && *name != ZQCValueClassNames::kString &&
+           *name != ZQCValueClassNames::kMutableDictionary;
+}
+
 // `known` is the item class the name was found to name when the caller's
 // plan was made, if any.
-ElementClass elementClassOf(const std::optional<std::string>& name, const FieldDescriptor& field,
-                            const base::ClassInfo* known) {
-    const bool isMessage = field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
+ElementClass elementClassOf(const std::optional<std::string>& name, bool isMessage, const base::ClassInfo* known) {
     if (known != nullptr)
         return isMessage ? ElementClass{Target::Item, known} : ElementClass{};
     if (!name || name->empty())
@@ -155,87 +198,168 @@ ElementClass elementClassOf(const std::optional<std::string>& name, const FieldD
     return {};
 }
 
-std::shared_ptr<ZQCBaseItem> newItem(const base::ClassInfo& cls, const Message& message) {
+void fill(const Message& message, ZQCBaseItem& item, bool consumable);
+
+// `consumable`: the caller gives `message` up to this item alone.
+std::shared_ptr<ZQCBaseItem> newItem(const base::ClassInfo& cls, const Message& message, bool consumable) {
     auto item = newItemOfClass(cls);
     if (item)
-        parseSubData(message, *item);
+        fill(message, *item, consumable);
     return item;
 }
 
-base::Value repeatedValue(const Message& message, const FieldDescriptor& field, const ElementClass& element) {
-    const Reflection& r = *message.GetReflection();
+// A repeated field's own container, read in place. Reflection marks these
+// accessors for removal in favour of RepeatedFieldRef, which for messages
+// looks up the element type's prototype under the factory's lock on every
+// call and for the others reads each element through a virtual call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+template <class T> const auto& elementsOf(const Message& message, const FieldDescriptor& field) {
+    if constexpr (std::is_scalar_v<T>)
+        return message.GetReflection()->GetRepeatedField<T>(message, &field);
+    else
+        return message.GetReflection()->GetRepeatedPtrField<T>(message, &field);
+}
+#pragma GCC diagnostic pop
+
+// The elements of a repeated number or truth field.
+template <class T>
+void addNumbers(base::Array& array, const Message& message, const FieldDescriptor& field, bool asNumber) {
+    const auto& elements = elementsOf<T>(message, field);
+    array.reserve(static_cast<size_t>(elements.size()));
+    for (T v : elements)
+        array.add(numberValue(v, asNumber));
+}
+
+// `take`: the field is read here alone from a message the caller gives up,
+// so its texts are moved out and its messages given up to their items.
+base::Value repeatedValue(const Message& message, const FieldDescriptor& field, CppType type, bool bytes,
+                          const ElementClass& element, bool take) {
     auto array = base::Array::create();
-    const int count = r.FieldSize(message, &field);
-    array->reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        base::Value value;
-        if (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
-            const Message& sub = r.GetRepeatedMessage(message, &field, i);
-            if (element.target == Target::Item)
-                value = base::Value(newItem(*element.itemClass, sub));
-            else if (element.target == Target::Dictionary)
-                value = base::Value(getDicWithMessage(sub));
-        } else if (field.type() == FieldDescriptor::TYPE_BYTES) {
-            value = scalarValue(message, field, i, Target::Data);
-        } else {
-            value = scalarValue(message, field, i, element.target);
+    if (type == FieldDescriptor::CPPTYPE_MESSAGE) {
+        if (element.target != Target::Item && element.target != Target::Dictionary)
+            return base::Value(array);
+        const auto& elements = elementsOf<Message>(message, field);
+        array->reserve(static_cast<size_t>(elements.size()));
+        for (const Message& sub : elements) {
+            base::Value value = element.target == Target::Item ? base::Value(newItem(*element.itemClass, sub, take))
+                                                               : base::Value(getDicWithMessage(sub));
+            if (value.hasValue())
+                array->add(std::move(value));
         }
-        if (value.hasValue())
-            array->add(std::move(value));
+    } else if (type == FieldDescriptor::CPPTYPE_STRING) {
+        const Target target = bytes ? Target::Data : element.target;
+        if (!takesScalars(target))
+            return base::Value(array);
+        const auto& elements = elementsOf<std::string>(message, field);
+        array->reserve(static_cast<size_t>(elements.size()));
+        for (const std::string& stored : elements) {
+            base::Value value;
+            if (target == Target::Text && !bytes) {
+                if (auto text = textOf(stored, take))
+                    value = base::Value(std::move(*text));
+            } else {
+                value = stringValue(stored, bytes, false, target);
+            }
+            if (value.hasValue())
+                array->add(std::move(value));
+        }
+    } else if (takesScalars(element.target)) {
+        const bool asNumber = element.target == Target::Number;
+        switch (type) {
+        case FieldDescriptor::CPPTYPE_INT32:
+            addNumbers<int32_t>(*array, message, field, asNumber);
+            break;
+        case FieldDescriptor::CPPTYPE_UINT32:
+            addNumbers<uint32_t>(*array, message, field, asNumber);
+            break;
+        case FieldDescriptor::CPPTYPE_INT64:
+            addNumbers<int64_t>(*array, message, field, asNumber);
+            break;
+        case FieldDescriptor::CPPTYPE_UINT64:
+            addNumbers<uint64_t>(*array, message, field, asNumber);
+            break;
+        case FieldDescriptor::CPPTYPE_DOUBLE:
+            addNumbers<double>(*array, message, field, asNumber);
+            break;
+        case FieldDescriptor::CPPTYPE_FLOAT:
+            addNumbers<float>(*array, message, field, asNumber);
+            break;
+        case FieldDescriptor::CPPTYPE_BOOL:
+            addNumbers<bool>(*array, message, field, asNumber);
+            break;
+        default:
+            break;
+        }
     }
     return base::Value(array);
 }
 
-// `keeper` is the item as a ZQCAbsenceKeeping, null when it is none: cast
-// once per item by the caller, not once per absent field. `target` is the
-// property's, and `field` is no secret: the caller has made sure.
-void setFiledValueWithMessage(const Message& message, const FieldDescriptor& field,
-                              const std::optional<std::string>& elementClass, ZQCBaseItem& item,
-                              const ZQCAbsenceKeeping* keeper, const ZQCClassHelper::Property& property,
-                              Target target, const base::ClassInfo* knownElementClass = nullptr) {
-    const bool hasElementClass = elementClass && !elementClass->empty();
-    if (hasElementClass && !field.is_repeated())
-        return;
+// Sets the step's property of `item` from the step's last field in
+// `message`, as the step's read says. `keeper` is the item as a
+// ZQCAbsenceKeeping, null when it is none: cast once per item by the
+// caller, not once per absent field. The field is no secret: the plan has
+// made sure. `consumable`: the caller gives `message` up to this item alone.
+void setFiledValueWithMessage(const Message& message, const ZQCIDLReplyPlan::Step& step, ZQCBaseItem& item,
+                              const ZQCAbsenceKeeping* keeper, bool consumable) {
+    const FieldDescriptor& field = *step.fields.back();
+    const Reflection& r = *message.GetReflection();
+    const base::PropertyInfo& info = *step.property->info;
+    const auto type = static_cast<CppType>(step.cppType);
+    const bool take = consumable && step.sole;
     base::Value value;
-    if (field.is_repeated()) {
-        value = repeatedValue(message, field, elementClassOf(elementClass, field, knownElementClass));
-    } else if (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
-        if (target == Target::Item) {
-            if (!message.GetReflection()->HasField(message, &field))
-                return;
-            value = base::Value(
-                newItem(property.info->objectClass(), message.GetReflection()->GetMessage(message, &field)));
-        } else {
-            value = base::Value(getDicWithMessage(message.GetReflection()->GetMessage(message, &field)));
-        }
-    } else {
-        if (keeper != nullptr && !message.GetReflection()->HasField(message, &field) &&
-            keeper->keepsAbsence(property.info->name))
+    switch (step.read) {
+    case Read::Nothing:
+        return;
+    case Read::Array: {
+        const ElementClass element =
+            step.elementKnown ? ElementClass{step.elementTarget, step.elementItemClass}
+                              : elementClassOf(step.elementClass, type == FieldDescriptor::CPPTYPE_MESSAGE, nullptr);
+        value = repeatedValue(message, field, type, step.bytes, element, take);
+        break;
+    }
+    case Read::Item:
+        if (!r.HasField(message, &field))
             return;
-        if (target == Target::Text && field.cpp_type() == FieldDescriptor::CPPTYPE_STRING &&
-            field.type() != FieldDescriptor::TYPE_BYTES) {
-            // Moved in, so the text is copied once, out of the message.
+        value = base::Value(newItem(*step.itemClass, r.GetMessage(message, &field), take));
+        break;
+    case Read::Dictionary:
+        value = base::Value(getDicWithMessage(r.GetMessage(message, &field)));
+        break;
+    case Read::Text:
+    case Read::Digits:
+    case Read::Value:
+        if (keeper != nullptr && !r.HasField(message, &field) && keeper->keepsAbsence(info.name))
+            return;
+        if (step.read == Read::Text) {
+            // Moved in, so the text is copied at most once, out of the
+            // message; an absent field's default is never the message's.
+            // An empty text (most often an absent field's) needs no check.
             std::string scratch;
-            if (auto text = validText(message.GetReflection()->GetStringReference(message, &field, &scratch)))
-                base::setTextProperty(*property.info, item, std::move(*text));
+            const std::string& stored = r.GetStringReference(message, &field, &scratch);
+            if (stored.empty())
+                base::setTextProperty(info, item, std::string());
+            else if (auto text = textOf(stored, take && &stored != &field.default_value_string()))
+                base::setTextProperty(info, item, std::move(*text));
             return;
         }
-        if (target == Target::Text) {
+        if (step.read == Read::Digits) {
             // A number's digits are made once and moved in.
-            if (auto text = integerText(message, field)) {
-                base::setTextProperty(*property.info, item, std::move(*text));
-                return;
-            }
+            base::setTextProperty(info, item, integerText(message, field, type));
+            return;
         }
-        value = scalarValue(message, field, kSingular, target);
+        value = scalarValue(message, field, type, step.bytes, step.target);
+        break;
     }
     // The property's own kind check refuses whatever does not fit it.
     if (value.hasValue())
-        property.info->set(item, value);
+        info.set(item, value);
 }
 
+// `take`: the caller gives `message` up to this item and no other rule of
+// the item starts its path as this one does.
 void setItemValue(const Message& message, ZQCBaseItem& item, const ZQCAbsenceKeeping* keeper, std::string_view path,
-                  const std::optional<std::string>& elementClass, const ZQCClassHelper::Property& property) {
+                  const std::optional<std::string>& elementClass, const ZQCClassHelper::Property& property, bool take) {
     const Message* current = &message;
     while (!path.empty()) {
         const size_t slash = path.find('/');
@@ -244,9 +368,17 @@ void setItemValue(const Message& message, ZQCBaseItem& item, const ZQCAbsenceKee
         if (field == nullptr)
             return;
         if (slash == std::string_view::npos) {
-            if (!isSecretField(*field))
-                setFiledValueWithMessage(*current, *field, elementClass, item, keeper, property,
-                                         targetOfProperty(property));
+            if (isSecretField(*field))
+                return;
+            // The step a plan would hold, worked out for this one read.
+            ZQCIDLReplyPlan::Step step;
+            step.property = &property;
+            step.fields = {field};
+            step.elementClass = elementClass;
+            step.target = targetOfProperty(property);
+            step.sole = take;
+            planRead(step);
+            setFiledValueWithMessage(*current, step, item, keeper, take);
             return;
         }
         path.remove_prefix(slash + 1);
@@ -266,7 +398,7 @@ void setItemValue(const Message& message, ZQCBaseItem& item, const ZQCAbsenceKee
 }
 
 // The walk setItemValue makes, with the fields found once in the plan.
-void fillByPlan(const Message& message, ZQCBaseItem& item, const ZQCIDLReplyPlan& plan) {
+void fillByPlan(const Message& message, ZQCBaseItem& item, const ZQCIDLReplyPlan& plan, bool consumable) {
     // A cast to a side base walks the class tree: asked once per item type.
     const ZQCAbsenceKeeping* keeper = nullptr;
     const std::type_info& type = typeid(item);
@@ -292,8 +424,7 @@ void fillByPlan(const Message& message, ZQCBaseItem& item, const ZQCIDLReplyPlan
             }
         }
         if (reached)
-            setFiledValueWithMessage(*current, *step.fields.back(), step.elementClass, item, keeper, *step.property,
-                                     step.target, step.elementItemClass);
+            setFiledValueWithMessage(*current, step, item, keeper, consumable);
     }
 }
 
@@ -303,6 +434,67 @@ const FieldDescriptor* envelopeField(const Message& message, const char* name) {
     if (field == nullptr || field->is_repeated() || field->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE)
         return nullptr;
     return field;
+}
+
+std::shared_ptr<base::Dictionary> dataOf(const Message& message, const std::shared_ptr<ZQCBaseItem>& item,
+                                         bool consumable) {
+    auto result = base::Dictionary::create();
+    const Reflection& r = *message.GetReflection();
+    if (message.GetDescriptor()->FindFieldByName("error") != nullptr) {
+        auto error = std::make_shared<ZQCIMErrorItem>();
+        if (const FieldDescriptor* field = envelopeField(message, "error"))
+            fill(r.GetMessage(message, field), *error, consumable);
+        result->set("error", base::Value(error));
+    }
+    if (item) {
+        const FieldDescriptor* field = envelopeField(message, "data");
+        if (field == nullptr)
+            return nullptr;
+        fill(r.GetMessage(message, field), *item, consumable);
+        result->set("data", base::Value(item));
+    }
+    return result;
+}
+
+// A rule's path up to its first slash.
+std::string_view firstPart(std::string_view path) {
+    return path.substr(0, path.find('/'));
+}
+
+void fill(const Message& message, ZQCBaseItem& item, bool consumable) {
+    // An item mapped by its class's rules alone follows its class's plan
+    // for this message type: the rules and field names are read once.
+    if (!item.hasInstanceRules()) {
+        if (const ZQCIDLReplyPlan* plan = ZQCIDLReplyPlan::find(item.classInfo(), *message.GetDescriptor())) {
+            fillByPlan(message, item, *plan, consumable);
+            item.handleDataAfterParse();
+            return;
+        }
+    }
+    struct Rule {
+        std::string_view name;
+        const ZQCClassHelper::Property* property;
+        std::string path;
+    };
+    std::vector<Rule> rules;
+    const auto* keeper = dynamic_cast<const ZQCAbsenceKeeping*>(&item);
+    const base::ClassInfo& itemBase = ZQCBaseItem::staticClassInfo();
+    std::vector<std::shared_ptr<const ZQCClassHelper::PropertyTable>> tables;
+    for (const base::ClassInfo* cls = &item.classInfo(); cls != nullptr && cls != &itemBase; cls = cls->superclass()) {
+        tables.push_back(ZQCClassHelper::sharedInstance().propertyList(cls));
+        for (const auto& [name, property] : *tables.back()) {
+            if (auto path = item.getPahtForDataMapWithKey(name))
+                rules.push_back({name, &property, std::move(*path)});
+        }
+    }
+    for (const Rule& rule : rules) {
+        // As a plan's step: moved out only where no other rule reads there.
+        const bool sole = consumable && std::count_if(rules.begin(), rules.end(), [&](const Rule& other) {
+                                            return firstPart(other.path) == firstPart(rule.path);
+                                        }) == 1;
+        setItemValue(message, item, keeper, rule.path, item.mappingRuleWithKey(rule.name), *rule.property, sole);
+    }
+    item.handleDataAfterParse();
 }
 
 } // namespace
@@ -323,6 +515,36 @@ Target targetOfProperty(const ZQCClassHelper::Property& property) {
     }
 }
 
+void planRead(ZQCIDLReplyPlan::Step& step) {
+    const FieldDescriptor& field = *step.fields.back();
+    const CppType type = field.cpp_type();
+    const bool isMessage = type == FieldDescriptor::CPPTYPE_MESSAGE;
+    step.cppType = type;
+    step.bytes = field.type() == FieldDescriptor::TYPE_BYTES;
+    if (field.is_repeated()) {
+        step.read = Read::Array;
+        // Only a class name asks the registry, which may learn it later.
+        if (step.elementItemClass != nullptr || !namesAClass(step.elementClass)) {
+            const ElementClass element = elementClassOf(step.elementClass, isMessage, step.elementItemClass);
+            step.elementKnown = true;
+            step.elementTarget = element.target;
+            step.elementItemClass = element.itemClass;
+        }
+    } else if (step.elementClass && !step.elementClass->empty()) {
+        step.read = Read::Nothing;
+    } else if (isMessage) {
+        step.read = step.target == Target::Item ? Read::Item : Read::Dictionary;
+        if (step.read == Read::Item)
+            step.itemClass = &step.property->info->objectClass();
+    } else if (step.target == Target::Text && type == FieldDescriptor::CPPTYPE_STRING && !step.bytes) {
+        step.read = Read::Text;
+    } else if (step.target == Target::Text && isIntegerOrTruth(type)) {
+        step.read = Read::Digits;
+    } else {
+        step.read = Read::Value;
+    }
+}
+
 bool isSecretField(const FieldDescriptor& field) {
     // The name first: it rules out almost every field at once.
     const std::string_view name = field.name();
@@ -330,46 +552,15 @@ bool isSecretField(const FieldDescriptor& field) {
 }
 
 std::shared_ptr<base::Dictionary> parseData(const Message& message, const std::shared_ptr<ZQCBaseItem>& item) {
-    auto result = base::Dictionary::create();
-    const Reflection& r = *message.GetReflection();
-    if (message.GetDescriptor()->FindFieldByName("error") != nullptr) {
-        auto error = std::make_shared<ZQCIMErrorItem>();
-        if (const FieldDescriptor* field = envelopeField(message, "error"))
-            parseSubData(r.GetMessage(message, field), *error);
-        result->set("error", base::Value(error));
-    }
-    if (item) {
-        const FieldDescriptor* field = envelopeField(message, "data");
-        if (field == nullptr)
-            return nullptr;
-        parseSubData(r.GetMessage(message, field), *item);
-        result->set("data", base::Value(item));
-    }
-    return result;
+    return dataOf(message, item, false);
+}
+
+std::shared_ptr<base::Dictionary> takeData(Message& message, const std::shared_ptr<ZQCBaseItem>& item) {
+    return dataOf(message, item, true);
 }
 
 void parseSubData(const Message& message, ZQCBaseItem& item) {
-    // An item mapped by its class's rules alone follows its class's plan
-    // for this message type: the rules and field names are read once.
-    if (!item.hasInstanceRules()) {
-        if (const ZQCIDLReplyPlan* plan = ZQCIDLReplyPlan::find(item.classInfo(), *message.GetDescriptor())) {
-            fillByPlan(message, item, *plan);
-            item.handleDataAfterParse();
-            return;
-        }
-    }
-    const auto* keeper = dynamic_cast<const ZQCAbsenceKeeping*>(&item);
-    const base::ClassInfo& itemBase = ZQCBaseItem::staticClassInfo();
-    for (const base::ClassInfo* cls = &item.classInfo(); cls != nullptr && cls != &itemBase; cls = cls->superclass()) {
-        auto table = ZQCClassHelper::sharedInstance().propertyList(cls);
-        for (const auto& [name, property] : *table) {
-            const auto path = item.getPahtForDataMapWithKey(name);
-            if (!path)
-                continue;
-            setItemValue(message, item, keeper, *path, item.mappingRuleWithKey(name), property);
-        }
-    }
-    item.handleDataAfterParse();
+    fill(message, item, false);
 }
 
 std::shared_ptr<base::Dictionary> getDicWithMessage(const Message& message) {
@@ -384,9 +575,9 @@ std::shared_ptr<base::Dictionary> getDicWithMessage(const Message& message) {
         if (field.cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE)
             value = base::Value(getDicWithMessage(r.GetMessage(message, &field)));
         else if (field.type() == FieldDescriptor::TYPE_BYTES)
-            value = scalarValue(message, field, kSingular, Target::Data);
+            value = scalarValue(message, field, Target::Data);
         else
-            value = scalarValue(message, field, kSingular, Target::Text);
+            value = scalarValue(message, field, Target::Text);
         if (value.hasValue())
             dictionary->set(field.name(), std::move(value));
     }

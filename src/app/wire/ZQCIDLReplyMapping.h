@@ -22,6 +22,10 @@ namespace ZQCIDLReplyMapping {
 // message has no "data" field.
 std::shared_ptr<base::Dictionary> parseData(const google::protobuf::Message& message,
                                             const std::shared_ptr<ZQCBaseItem>& item);
+// The same for a message the caller gives up: texts read by one rule alone
+// are moved out of it into the items instead of copied.
+std::shared_ptr<base::Dictionary> takeData(google::protobuf::Message& message,
+                                           const std::shared_ptr<ZQCBaseItem>& item);
 // Fills `item` from `message` by its rules, then runs its after-parse hook.
 void parseSubData(const google::protobuf::Message& message, ZQCBaseItem& item);
 // Every singular field present, by name: numbers as text, strings decoded,

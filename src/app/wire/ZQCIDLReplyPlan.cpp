@@ -5,6 +5,7 @@
 
 #include <google/protobuf/descriptor.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -75,10 +76,15 @@ std::unique_ptr<const ZQCIDLReplyPlan> makePlan(const base::ClassInfo& cls, cons
                 if (elementClass && !elementClass->isAbstract() && elementClass->isSubclassOf(itemBase))
                     step.elementItemClass = elementClass;
             }
+            ZQCIDLReplyMapping::planRead(step);
             plan->steps.push_back(std::move(step));
         }
         plan->tables.push_back(std::move(table));
     }
+    for (ZQCIDLReplyPlan::Step& step : plan->steps)
+        step.sole = std::count_if(plan->steps.begin(), plan->steps.end(), [&](const ZQCIDLReplyPlan::Step& other) {
+                        return other.fields.front() == step.fields.front();
+                    }) == 1;
     return plan;
 }
 

@@ -20,6 +20,17 @@ namespace ZQCIDLReplyMapping {
 
 // What a value of a field is turned into.
 enum class Target : uint8_t { Number, Text, Data, Item, Dictionary, Nothing };
+// How a planned step reads its field, worked out once from the field's type,
+// the property's target and the element class.
+enum class Read : uint8_t {
+    Text,       // a string field's text into a text property
+    Digits,     // an integer or truth field's digits into a text property
+    Item,       // a message field into an item of the property's class
+    Dictionary, // a message field's dictionary form
+    Array,      // a repeated field, element by element
+    Value,      // any other singular field, as scalarValue converts it
+    Nothing,    // an element class given for a singular field: never read
+};
 // Where a property takes a singular field's value: it depends on the
 // property alone.
 Target targetOfProperty(const ZQCClassHelper::Property& property);
@@ -43,6 +54,22 @@ struct ZQCIDLReplyPlan {
         const base::ClassInfo* elementItemClass = nullptr;
         // targetOfProperty(*property), read once.
         ZQCIDLReplyMapping::Target target = ZQCIDLReplyMapping::Target::Nothing;
+        // The read, and the last field's C++ type and whether it holds bytes,
+        // so the walk asks the descriptor nothing per item.
+        ZQCIDLReplyMapping::Read read = ZQCIDLReplyMapping::Read::Nothing;
+        int cppType = 0;
+        bool bytes = false;
+        // For Read::Item, the property's declared class.
+        const base::ClassInfo* itemClass = nullptr;
+        // For Read::Array: what each element becomes, when it was known
+        // without a class look-up by name (else looked up per read, so a
+        // class registered later is still found).
+        bool elementKnown = false;
+        ZQCIDLReplyMapping::Target elementTarget = ZQCIDLReplyMapping::Target::Nothing;
+        // No other step of the plan starts its path with this step's first
+        // field: what the step reads is read by it alone, so from a message
+        // the caller gives up its texts may be moved out.
+        bool sole = false;
     };
 
     std::vector<Step> steps;
@@ -60,3 +87,8 @@ struct ZQCIDLReplyPlan {
     // Drops the plans for the types of `pool`, which is about to go.
     static void forgetPlansFor(const google::protobuf::DescriptorPool& pool);
 };
+
+namespace ZQCIDLReplyMapping {
+// Fills the step's read from its last field, target and element class.
+void planRead(ZQCIDLReplyPlan::Step& step);
+} // namespace ZQCIDLReplyMapping

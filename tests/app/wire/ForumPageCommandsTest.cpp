@@ -6,16 +6,19 @@
 #include "app/items/ZQCIMErrorItem.h"
 #include "app/wire/ItemTreeMatch.h"
 #include "app/wire/WireTestSupport.h"
+#include "app/wire/ZQCIDLBaseTransform.h"
 #include "app/wire/ZQCIDLTransform.h"
 #include "app/wire/ZQCIDLReplyMapping.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 #include "app/wire/ZQCWireSchema.h"
 
 #include "platform/base/Archive.h"
+#include "platform/base/Json.h"
 
 #include "peer/FixtureStore.h"
 #include "peer/ForumApi.h"
 #include "peer/ProtobufCommands.h"
+#include "peer/SampleForum.h"
 #include "support/TestValues.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +317,53 @@ TEST(ForumPageReplies, TheWorldCupBlockAndTheUnreadFieldsDecodeAndLeaveTheItemsA
         ASSERT_TRUE(item);
         ZQCIDLReplyMapping::parseSubData(page->GetReflection()->GetMessage(*page, field), *item);
         wiretest::expectHolds(zqtest::plainTree(base::Value(item)), zqtest::json(c.expected), c.field);
+    }
+}
+
+// A transform gives its reply up and moves the texts one rule alone reads
+// out of it into the items: the forum commands' items, on the peer's
+// replies and on a whole page of the sample forum, equal those filled from
+// a message the caller keeps.
+TEST(ForumPageReplies, AGivenUpReplyFillsWhatAKeptMessageFills) {
+    static const std::pair<int32_t, const char*> kFixtures[] = {
+        {301001, "/c/f/frs/page"},
+        {301002, "/c/f/frs/threadlist"},
+        {301003, "/c/f/frs/getHotThread"},
+        {301004, "/c/f/forum/getMemberInfo"},
+        {301005, "/c/f/forum/getLevelInfo"},
+        {301007, "/c/f/forum/getBawuInfo"},
+        {303013, "/c/u/game/getforumlevellist"},
+        {303021, "/c/f/forum/getforumdetail"},
+    };
+    std::vector<std::pair<int32_t, std::string>> replies;
+    for (const auto& [cmd, path] : kFixtures)
+        replies.emplace_back(cmd, bundledFixture(path));
+    const peer::SampleForum forum;
+    auto envelope =
+        zqtest::dict({{"error", zqtest::dict({{"errorno", 0}})},
+                      {"data", forum.pageData(1, peer::SampleForum::kPageSize, "http://img.example.com/")}});
+    replies.emplace_back(301001, base::Json::write(base::Value(envelope)).value_or(""));
+    forumTransform(301001);
+    for (const auto& [cmd, json] : replies) {
+        SCOPED_TRACE(cmd);
+        auto bytes = peer::ProtobufCommands::replyBytes(cmd, json);
+        ASSERT_TRUE(bytes);
+        auto transform = ZQCIDLTransformFactory::createReplyTransformWith(cmd);
+        ASSERT_TRUE(transform && transform->row().itemClass);
+        auto given = transform->getMessageWithData(zqtest::bytesOf(*bytes));
+        ASSERT_TRUE(given);
+
+        const auto& row = transform->row();
+        auto kept = ZQCWireSchema::shared().newMessage(*row.reply);
+        ASSERT_TRUE(kept->ParsePartialFromString(*bytes));
+        auto item = std::dynamic_pointer_cast<ZQCBaseItem>(row.itemClass->create());
+        ASSERT_TRUE(item);
+        if (row.variant == ZQCIDLBaseTransform::Variant::ExtraRule)
+            item->setOtherConfig();
+        auto expected = ZQCIDLReplyMapping::parseData(*kept, item);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(zqtest::plainTree(given->get("data")), zqtest::plainTree(expected->get("data")));
+        EXPECT_EQ(zqtest::plainTree(given->get("error")), zqtest::plainTree(expected->get("error")));
     }
 }
 

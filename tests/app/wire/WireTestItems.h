@@ -59,6 +59,12 @@ public:
     std::shared_ptr<base::Array> rtext;
     std::shared_ptr<base::Array> rraw;
     std::shared_ptr<base::Array> ru64;
+    std::shared_ptr<base::Array> ri64;
+    std::shared_ptr<base::Array> rflag;
+    std::shared_ptr<base::Array> rreal;
+    // Fields no other rule reads: a reply given up moves their texts.
+    std::optional<std::string> note;
+    std::shared_ptr<base::Array> rnoteItems;
     std::optional<std::string> missing;
     int32_t scalar = 0; // scalars are never filled
     bool configured = false;
@@ -100,14 +106,19 @@ public:
         {"rtext", "rtext"},
         {"rraw", "rraw"},
         {"ru64", "ru64"},
+        {"ri64", "ri64"},
+        {"rflag", "rflag"},
+        {"rreal", "rreal"},
+        {"note", "note"},
+        {"rnoteItems", "rnote", &WireInnerItem::staticClassInfo},
         {"missing", "nope/name"},
         {"scalar", "i32"},
     })
     BASE_OBJECT(WireScalarsItem, ZQCIMBaseMessageItem, i32Text, i32Number, u32Text, i64Text, i64Number, u64Text,
                 u64Number, realText, real32Text, flagText, flagNumber, text, textNumber, raw, rawText, inner,
                 innerDictionary, innerName, childName, firstInnerName, ri32, ri32Numbers, rinnerItems,
-                rinnerDictionaries, rinnerImmutable, rinnerUnregistered, rinnerNotAnItem, rtext, rraw, ru64, missing,
-                scalar)
+                rinnerDictionaries, rinnerImmutable, rinnerUnregistered, rinnerNotAnItem, rtext, rraw, ru64, ri64,
+                rflag, rreal, note, rnoteItems, missing, scalar)
 };
 
 // Element classes are found by name, so the test items are registered.

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The transform tests' own messages (tests/app/wire/proto), built with the
 // test program.
@@ -75,6 +76,14 @@ inline std::string hexOf(const google::protobuf::Message& message) {
 }
 
 using zqtest::bytesFromHex;
+
+// An array's elements as texts, "<not text>" for any other value.
+inline std::vector<std::string> replyTexts(const std::shared_ptr<base::Array>& array) {
+    std::vector<std::string> out;
+    for (size_t i = 0; array && i < array->count(); ++i)
+        out.push_back((*array)[i].stringOr("<not text>"));
+    return out;
+}
 
 // The command's result for a reply of `type` written in protobuf's text
 // form, read by the command's reply transform; null when either is missing.

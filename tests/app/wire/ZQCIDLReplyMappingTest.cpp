@@ -33,12 +33,7 @@ protected:
     }
 };
 
-std::vector<std::string> replyTexts(const std::shared_ptr<base::Array>& array) {
-    std::vector<std::string> out;
-    for (size_t i = 0; array && i < array->count(); ++i)
-        out.push_back((*array)[i].stringOr("<not text>"));
-    return out;
-}
+using wiretest::replyTexts;
 
 TEST_F(ZQCIDLReplyMappingTest, ScalarsBecomeTextOrNumbersByThePropertysClass) {
     auto item = filled(R"(i32: -5 u32: 4294967295 i64: 9000000000 u64: 18446744073709551615 real: 3.5
@@ -88,7 +83,8 @@ TEST_F(ZQCIDLReplyMappingTest, AbsentFieldsWriteTheirDefaultsButAbsentMessagesLe
 TEST_F(ZQCIDLReplyMappingTest, MessagesAndRepeatedFieldsFollowTheElementClass) {
     auto item = filled(R"(inner { name: "a" num: 1 child { name: "c" } }
                           rinner { name: "x" num: 2 } rinner { name: "y" }
-                          ri32: 7 ri32: -8 rtext: "p" rtext: "q" rraw: "\377" ru64: 18446744073709551615)");
+                          ri32: 7 ri32: -8 rtext: "p" rtext: "q" rraw: "\377" ru64: 18446744073709551615
+                          ri64: -9000000000 rflag: true rflag: false rreal: 0.5)");
     ASSERT_TRUE(item->inner);
     EXPECT_EQ(item->inner->name, "a");
     EXPECT_EQ(item->inner->parses, 1) << "the after-parse hook runs for nested items";
@@ -116,6 +112,9 @@ TEST_F(ZQCIDLReplyMappingTest, MessagesAndRepeatedFieldsFollowTheElementClass) {
     ASSERT_EQ(item->rraw->count(), 1u);
     EXPECT_EQ(*(*item->rraw)[0].data(), base::Data{0xff});
     EXPECT_EQ(replyTexts(item->ru64), (std::vector<std::string>{"18446744073709551615"}));
+    EXPECT_EQ(replyTexts(item->ri64), (std::vector<std::string>{"-9000000000"}));
+    EXPECT_EQ(replyTexts(item->rflag), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(replyTexts(item->rreal), (std::vector<std::string>{"0.500000"}));
 }
 
 // A schema's items follow their class's plan, read once; a message of a
@@ -125,7 +124,8 @@ TEST_F(ZQCIDLReplyMappingTest, ThePlannedWalkFillsWhatTheRuleByRuleWalkFills) {
     const std::string text = R"(i32: -5 u32: 7 i64: -9000000000 u64: 18446744073709551615 real: 2.5 real32: 0.5
                                 flag: true text: "名字" raw: "\001\002" inner { name: "a" num: 1 child { name: "c" } }
                                 rinner { name: "x" num: 2 } rinner { name: "y" } ri32: 7 ri32: -8 rtext: "p"
-                                rraw: "\377" ru64: 3)";
+                                rraw: "\377" ru64: 3 ri64: 4 rflag: true rreal: 1.5 note: "记下的一段较长的文字"
+                                rnote { name: "a name longer than a short string" })";
     auto planned = wiretest::testFromText("Scalars", text);
     ASSERT_TRUE(planned);
 

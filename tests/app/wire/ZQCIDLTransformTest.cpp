@@ -1,10 +1,12 @@
 #include "app/wire/WireTestItems.h"
 #include "app/wire/WireTestSupport.h"
 
+#include "app/items/ItemTestSupport.h"
 #include "app/items/ZQCIMErrorItem.h"
 #include "app/items/ZQCPBListItem.h"
 #include "app/wire/ZQCIDLBaseTransform.h"
 #include "app/wire/ZQCIDLCommandTable.h"
+#include "app/wire/ZQCIDLReplyMapping.h"
 #include "app/wire/ZQCIDLTransformFactory.h"
 
 #include "support/TestValues.h"
@@ -122,6 +124,50 @@ TEST_F(ZQCIDLTransformTest, DamagedRepliesFailClearlyAndUnknownFieldsAreSetAside
     EXPECT_EQ(item->i32Text, "0");
 }
 
+// The transform gives its reply up: a text one rule alone reads is moved out
+// of the message into the item, one that other rules read too (the same
+// field, or a message other rules read into) is copied for each of them.
+// Either way the items equal those filled from a message the caller keeps,
+// the item's own rules included.
+TEST_F(ZQCIDLTransformTest, AReplyGivenUpFillsWhatAKeptMessageFills) {
+    const std::string reply = R"(data {
+        text: "12345678901234567890 天气" note: "记下的一段较长的文字，不止十五个字节"
+        inner { name: "an inner name longer than fifteen" child { name: "a child name longer than fifteen" } }
+        rinner { name: "the first element's name, long" } rinner { name: "y" }
+        rtext: "a repeated text longer than fifteen" rtext: "\377 not UTF-8, and long enough" rtext: "cut\000 here"
+        rnote { name: "a name no other rule reads, long" } rnote { name: "cut\000 after the zero byte" } })";
+    for (const Variant variant : {Variant::Standard, Variant::ExtraRule}) {
+        SCOPED_TRACE(static_cast<int>(variant));
+        auto given = decode(transform(variant), "TestResIdl", reply);
+        ASSERT_TRUE(given);
+        auto kept = wiretest::testFromText("TestResIdl", reply);
+        ASSERT_TRUE(kept);
+        auto keptItem = std::make_shared<WireScalarsItem>();
+        if (variant == Variant::ExtraRule)
+            keptItem->setOtherConfig();
+        auto expected = ZQCIDLReplyMapping::parseData(*kept, keptItem);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(zqtest::plainTree(given->get("data")), zqtest::plainTree(expected->get("data")));
+
+        auto item = given->lookup("data").objectAs<WireScalarsItem>();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->note, "记下的一段较长的文字，不止十五个字节");
+        EXPECT_EQ(item->text, "12345678901234567890 天气");
+        ASSERT_TRUE(item->inner);
+        EXPECT_EQ(item->inner->name, "an inner name longer than fifteen");
+        EXPECT_EQ(item->innerName, "an inner name longer than fifteen");
+        EXPECT_EQ(item->childName, "a child name longer than fifteen");
+        EXPECT_EQ(item->firstInnerName, "the first element's name, long");
+        ASSERT_EQ(item->rinnerItems->count(), 2u);
+        EXPECT_EQ((*item->rinnerItems)[0].objectAs<WireInnerItem>()->name, "the first element's name, long");
+        EXPECT_EQ(wiretest::replyTexts(item->rtext),
+                  (std::vector<std::string>{"a repeated text longer than fifteen", "cut"}));
+        ASSERT_EQ(item->rnoteItems->count(), 2u);
+        EXPECT_EQ((*item->rnoteItems)[0].objectAs<WireInnerItem>()->name, "a name no other rule reads, long");
+        EXPECT_EQ((*item->rnoteItems)[1].objectAs<WireInnerItem>()->name, "cut");
+    }
+}
+
 TEST_F(ZQCIDLTransformTest, PushNoticeGivesOneItemPerMessageInOrder) {
     ZQCIDLBaseTransform::Row row;
     row.request = &wiretest::testType("TestReqIdl");
@@ -140,7 +186,7 @@ TEST_F(ZQCIDLTransformTest, PushNoticeGivesOneItemPerMessageInOrder) {
 
     auto message = wiretest::testFromText(
         "PushResIdl", R"(pushTime: 1481200120398 multiMsg { cmd: 77 data { name: "a" num: 1 } } multiMsg { cmd: 78 }
-                         multiMsg { data { name: "c" } })");
+                         multiMsg { data { name: "c, a name past a short string's room" } })");
     auto result = push.getMessageWithData(byteSpan(wiretest::bytesOf(*message)));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->get("pushTime"), base::Value(1481200120398LL));
@@ -148,7 +194,7 @@ TEST_F(ZQCIDLTransformTest, PushNoticeGivesOneItemPerMessageInOrder) {
     ASSERT_EQ(notices->count(), 3u);
     EXPECT_EQ((*notices)[0].objectAs<WireInnerItem>()->name, "a");
     EXPECT_EQ((*notices)[1].objectAs<WireInnerItem>()->name, "") << "an element without data keeps the defaults";
-    EXPECT_EQ((*notices)[2].objectAs<WireInnerItem>()->name, "c");
+    EXPECT_EQ((*notices)[2].objectAs<WireInnerItem>()->name, "c, a name past a short string's room");
     EXPECT_FALSE(push.getMessageWithData(byteSpan(std::string("\x12\x09", 2))));
 }
 
