@@ -80,6 +80,7 @@ void BM_StorageLoad(benchmark::State& state) {
 
 // The engine's own SQL on its own table shape (key and value columns, a
 // unique index on the key): the update, and the insert only for a new key.
+// Values are bound as copies and keys in place, as the engine binds them.
 struct RawDatabase {
     sqlite3* db = nullptr;
     sqlite3_stmt* update = nullptr;
@@ -103,12 +104,12 @@ struct RawDatabase {
     }
     void put(const std::string& key, const base::Data& bytes) {
         sqlite3_bind_blob(update, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(update, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(update, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_step(update);
         sqlite3_reset(update);
         if (sqlite3_changes(db) > 0)
             return;
-        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_blob(insert, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         sqlite3_step(insert);
         sqlite3_reset(insert);
