@@ -171,7 +171,9 @@ TEST_F(ZQCLongConnectionPeerTest, AHandshakeThatNeverCompletesIsCutAndTriedAgain
 }
 
 TEST_F(ZQCLongConnectionPeerTest, ResigningActiveSaysGoodbyeAndBecomingActiveComesBackOnline) {
-    goOnline();
+    // The goodbye is settled without moving time: it must not wait behind
+    // the online answer's pull and contacts requests for the queue's pump.
+    goOnlineWithEmptyQueue();
     const size_t onlines = requestsOf(1001).size();
     base::NotificationCenter::defaultCenter().post(ui::kApplicationWillResignActiveNotification);
     ASSERT_TRUE(settle([&] { return !requestsOf(1002).empty() && !session().isOnline(); }));
