@@ -5,6 +5,7 @@
 #include "peer/WebSocketSession.h"
 
 #include "platform/base/Compression.h"
+#include "platform/base/InFlight.h"
 #include "platform/base/SharedRoot.h"
 
 #include <boost/asio/io_context.hpp>
@@ -20,6 +21,8 @@
 #include <cerrno>
 #include <optional>
 #include <span>
+
+#include <sys/socket.h>
 
 namespace peer {
 
@@ -66,6 +69,8 @@ public:
 
     void shutdown() override {
         closed_ = true;
+        if (held_)
+            held_->release();
         beast::error_code ignored;
         timer_.cancel();
         deadline_.cancel();
@@ -176,18 +181,37 @@ private:
     void passGate() {
         if (!script_.gate)
             return finishScript();
+        // Released on the releasing thread, before the reply is on its way:
+        // the client's request stays in flight throughout.
+        held_ = std::make_shared<base::InFlight::Hold>(base::InFlight::Hold::start());
+        watchForLeaving();
         timer_.expires_at(asio::steady_timer::time_point::max());
         timer_.async_wait([self = base::sharedFrom(*this)](beast::error_code) {
             if (!self->closed_)
                 self->finishScript();
         });
-        script_.gate->whenReleased([weak = base::weakFrom(*this)] {
+        script_.gate->whenReleased([weak = base::weakFrom(*this), held = held_] {
+            held->release();
             if (auto self = weak.lock())
                 asio::post(self->timer_.get_executor(), [self] { self->timer_.cancel(); });
         });
     }
 
+    // A client that gives up on a reply held at a gate waits for it no more:
+    // its socket turns readable at its end.
+    void watchForLeaving() {
+        socket_.async_wait(tcp::socket::wait_read, [self = base::sharedFrom(*this)](beast::error_code error) {
+            if (!self->held_)
+                return;
+            char byte;
+            if (error || ::recv(self->socket_.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+                self->held_->release();
+        });
+    }
+
     void finishScript() {
+        if (held_)
+            held_->release();
         if (script_.drop)
             return shutdown();
         answer(std::move(script_.response), keepAlive_);
@@ -271,6 +295,8 @@ private:
     unsigned version_ = 11;
     bool headRequest_ = false;
     ScriptedReply script_;
+    // While the script's gate holds its reply.
+    std::shared_ptr<base::InFlight::Hold> held_;
     bool keepAlive_ = true;
     bool closed_ = false;
     std::array<char, 16 * 1024> drainBuffer_{};

@@ -3,6 +3,7 @@
 #include "peer/ServerContext.h"
 #include "peer/WebSocketConnection.h"
 
+#include "platform/base/InFlight.h"
 #include "platform/base/SharedRoot.h"
 
 #include <boost/asio/io_context.hpp>
@@ -25,6 +26,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
+using base::InFlight;
 
 namespace {
 
@@ -32,6 +34,8 @@ namespace {
 struct Outgoing {
     std::optional<WebSocketMessage> message;
     WebSocketCloseFrame close;
+    // Asked for and not yet on the wire.
+    InFlight::Token queued;
 };
 
 class WebSocketSession final : public LiveConnection, public WebSocketChannel, public base::SharedRoot {
@@ -42,15 +46,22 @@ public:
     ~WebSocketSession() override {
         if (record_)
             record_->recordClosed(std::nullopt);
+        stopReading();
     }
 
     void start() {
         context_.live.add(base::weakFrom(*this));
+        beast::error_code portError;
+        port_ = beast::get_lowest_layer(ws_).remote_endpoint(portError).port();
         // A stalled handshake: the session waits, unanswered, until the
-        // client goes or the server stops.
-        if (context_.webSockets.handshakesStalled())
-            return beast::get_lowest_layer(ws_).async_wait(tcp::socket::wait_error,
-                                                           [self = base::sharedFrom(*this)](beast::error_code) {});
+        // client goes (the socket turns readable at its end) or the server
+        // stops. The client's wait for it is one the peer chose.
+        if (context_.webSockets.handshakesStalled()) {
+            return beast::get_lowest_layer(ws_).async_wait(
+                tcp::socket::wait_read,
+                [self = base::sharedFrom(*this), stalled = std::make_shared<InFlight::Hold>(InFlight::Hold::start())](
+                    beast::error_code) { stalled->release(); });
+        }
         upgrade_.method_string(handshake_.method);
         upgrade_.target(handshake_.target);
         upgrade_.version(11);
@@ -69,6 +80,7 @@ public:
 
     void shutdown() override {
         closed_ = true;
+        stopReading();
         beast::error_code ignored;
         auto& socket = beast::get_lowest_layer(ws_);
         socket.shutdown(tcp::socket::shutdown_both, ignored);
@@ -76,14 +88,15 @@ public:
     }
 
     void send(WebSocketMessage message) override {
-        asio::post(ws_.get_executor(), [self = base::sharedFrom(*this), message = std::move(message)]() mutable {
-            self->enqueue({std::move(message), {}});
+        asio::post(ws_.get_executor(), [self = base::sharedFrom(*this), message = std::move(message),
+                                        queued = InFlight::Token::start()]() mutable {
+            self->enqueue({std::move(message), {}, std::move(queued)});
         });
     }
 
     void close(uint16_t code, std::string reason) override {
         asio::post(ws_.get_executor(), [self = base::sharedFrom(*this), code, reason = std::move(reason)]() mutable {
-            self->enqueue({std::nullopt, {code, std::move(reason)}});
+            self->enqueue({std::nullopt, {code, std::move(reason)}, {}});
         });
     }
 
@@ -119,6 +132,8 @@ private:
         record_->recordMessage(message);
         if (auto handler = context_.webSockets.messageHandler())
             handler(*record_, message);
+        // Handled: what it answered is on its way already.
+        InFlight::streamRead(port_, InFlight::Way::ToListener);
         read();
     }
 
@@ -169,8 +184,16 @@ private:
                 [self = base::sharedFrom(*this)](beast::error_code error) { self->finish(!error); });
             return;
         }
+        InFlight::streamWritten(port_, InFlight::Way::ToConnector);
+        current_.queued.release();
         ws_.binary(current_.message->binary);
         ws_.async_write(asio::buffer(current_.message->data), done);
+    }
+
+    // The client's messages still unread will never be handled.
+    void stopReading() {
+        if (port_ != 0 && !std::exchange(readerClosed_, true))
+            InFlight::streamReaderClosed(port_, InFlight::Way::ToListener);
     }
 
     websocket::stream<tcp::socket> ws_;
@@ -183,6 +206,9 @@ private:
     Outgoing current_;
     // Of the messages queued and the one being written.
     size_t queuedBytes_ = 0;
+    // The client end's port, which names the connection's messages in flight.
+    uint16_t port_ = 0;
+    bool readerClosed_ = false;
     bool writing_ = false;
     bool closing_ = false;
     bool closed_ = false;

@@ -3,11 +3,13 @@
 #include "platform/base/ClockWait.h"
 #include "platform/base/DelayedDispatch.h"
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/InFlight.h"
 #include "platform/base/Timer.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstdio>
 #include <tuple>
 #include <utility>
 
@@ -237,7 +239,7 @@ void RunLoop::advance(double seconds) {
     if (!clock)
         return;
     double target = clock->uptime() + seconds;
-    runUntilIdle();
+    settleInFlight();
     for (;;) {
         double next;
         {
@@ -248,10 +250,39 @@ void RunLoop::advance(double seconds) {
         if (next > target)
             break;
         advanceVirtualClockTo(*clock, next);
-        runUntilIdle();
+        settleInFlight();
     }
     advanceVirtualClockTo(*clock, target);
-    runUntilIdle();
+    settleInFlight();
+}
+
+void RunLoop::settleInFlight() {
+    const auto patience = std::chrono::steady_clock::now() + kInFlightPatience;
+    for (;;) {
+        runUntilIdle();
+        if (InFlight::count() != 0) {
+            if (std::chrono::steady_clock::now() > patience) {
+                // A hang, or work counted that never settles: time moves on
+                // so the caller's own checks can fail.
+                std::fprintf(stderr, "RunLoop: virtual time moves with %lld unit(s) of work still in flight\n",
+                             static_cast<long long>(InFlight::count()));
+                return;
+            }
+            waitForInFlight();
+            continue;
+        }
+        // Nothing in flight: whatever it brought is queued by now.
+        if (!runUntilIdle())
+            return;
+    }
+}
+
+void RunLoop::waitForInFlight() {
+    std::unique_lock lock(mutex_);
+    const uint64_t seen = wakeCount_;
+    condition_.wait_for(lock, kInFlightSlice, [&] {
+        return wakeCount_ != seen || stopRequested_ || !queued_.empty() || InFlight::count() == 0;
+    });
 }
 
 void RunLoop::resetForTesting() {
@@ -346,7 +377,13 @@ void RunLoop::waitForWork(double limit) {
     if (clock) {
         deadline = std::min(deadline, DelayedDispatch::shared().nextDeadline());
         if (deadline != kNoDeadline) {
-            // Waiting on virtual time is moving it.
+            // Waiting on virtual time is moving it, but only once nothing is
+            // on its way here that the move could overtake.
+            if (InFlight::count() != 0) {
+                lock.unlock();
+                waitForInFlight();
+                return;
+            }
             lock.unlock();
             advanceVirtualClockTo(*clock, deadline);
             DelayedDispatch::shared().releaseDue();

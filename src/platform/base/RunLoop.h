@@ -3,6 +3,7 @@
 #include "platform/base/RunLoopMode.h"
 #include "platform/base/SharedRoot.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -50,7 +51,9 @@ struct PerformKey {
 // it. With a VirtualClock nothing sleeps on a deadline: advance() moves the
 // clock from deadline to deadline and runs what is due at each, and a loop
 // that would wait for a deadline (runOnce(), run()) moves the virtual clock to
-// it instead.
+// it instead. Neither moves a virtual clock while work is in flight
+// (base::InFlight): they wait for it to arrive first, so what a peer answers
+// reaches the loop at the same virtual time however long it took.
 class RunLoop final : public SharedRoot {
 public:
     using Function = std::function<void()>;
@@ -123,6 +126,8 @@ public:
     bool runUntilIdle();
     // Virtual clock only: moves time forward `seconds`, stepping to each
     // deadline on the way in order and running what is due at each step.
+    // Before each step, and once more at the end, it lets the work in flight
+    // (base::InFlight) arrive and runs what it brings.
     void advance(double seconds);
 
     // Drops every source (timers are invalidated) and returns to Default.
@@ -141,7 +146,15 @@ private:
     RunLoop();
     static std::shared_ptr<RunLoop>& threadLoop();
 
+    // How long (real time) a move of virtual time waits for work in flight
+    // before it moves anyway, and how often it looks again meanwhile.
+    static constexpr std::chrono::seconds kInFlightPatience{20};
+    static constexpr std::chrono::milliseconds kInFlightSlice{2};
+
     bool runPass();
+    // Runs what is runnable until nothing is in flight and nothing is left.
+    void settleInFlight();
+    void waitForInFlight();
     bool runQueuedCalls();
     bool runDueTimers();
     bool hasRunnableWorkLocked(double now) const;

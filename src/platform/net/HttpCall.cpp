@@ -48,10 +48,16 @@ HttpCall::HttpCall(HttpHandle handle, HttpRequest&& request, HttpClient::Events&
       wantsConnected_(bool(events_->connected)), wantsHeaders_(bool(events_->receivedHeaders)),
       wantsProgress_(bool(events_->progressed)), wantsSendProgress_(bool(events_->sendProgressed)),
       wantsData_(bool(events_->receivedData)) {
+    inFlight_ = base::InFlight::Token::start();
 }
 
 HttpCall::HttpCall(HttpHandle handle, HttpRequest&& request, Promise&& promise)
     : handle_(handle), request_(std::move(request)), synchronous_(true), promise_(std::move(promise)) {
+}
+
+void HttpCall::leaveLine() {
+    if (!synchronous_ && !isClosed())
+        inFlight_ = base::InFlight::Token::start();
 }
 
 bool HttpCall::isClosed() const {
@@ -177,6 +183,7 @@ bool HttpCall::cancel(bool report) {
         self->events_.reset();
         if (report && events.failed)
             events.failed(HttpError::make(HttpError::kCancelled, "the request was cancelled"));
+        self->inFlight_.release();
     });
     return true;
 }
@@ -197,16 +204,21 @@ void HttpCall::deliver(Delivery delivery, bool final) {
 void HttpCall::run(const Delivery& delivery, bool final) {
     {
         std::lock_guard lock(mutex_);
-        if (closed_)
+        if (closed_) {
+            if (final)
+                inFlight_.release();
             return;
+        }
         if (final)
             closed_ = true;
     }
     delivery(*events_);
     // Closed, so nothing else reads the events: they go here, on the main
     // loop, right after the last one ran.
-    if (final)
+    if (final) {
         events_.reset();
+        inFlight_.release();
+    }
 }
 
 } // namespace net

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/InFlight.h"
 #include "platform/base/SharedRoot.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/PreparedRequest.h"
@@ -35,6 +36,11 @@ public:
     PreparedRequest& prepared() { return *prepared_; }
 
     // Worker side.
+    // A call waiting for a free transfer slot is not in flight: a slot frees
+    // only when a transfer on the wire ends, which is. It is again once it
+    // goes on the wire.
+    void waitForSlot() { inFlight_.release(); }
+    void leaveLine();
     void notifyStarted(uint64_t bodyLength);
     void notifyResolvedHost(double seconds);
     void notifyConnected();
@@ -93,6 +99,10 @@ private:
     // ends (never on the worker, whichever thread frees the call). None for
     // a synchronous call.
     std::optional<HttpClient::Events> events_;
+    // An asynchronous call is in flight until its last event has run on the
+    // main loop (or its cancellation has reached it), but for its wait for a
+    // slot.
+    base::InFlight::Token inFlight_;
     // Copied apart: called on the worker while the main loop owns events_.
     const std::function<void(double)> resolvedHost_;
     // Which events anyone listens to: the others are never sent to the loop.

@@ -239,11 +239,18 @@ void HttpWorker::fillSlots() {
         waiting_.pop_front();
         activate(call);
     }
+    // The rest wait for a slot, which only the end of a transfer on the wire
+    // frees: they are not in flight meanwhile. One taken from the line is in
+    // flight again (activate) before the events of the transfer that freed
+    // its slot are handed on.
+    for (auto& [key, call] : waiting_)
+        call->waitForSlot();
 }
 
 void HttpWorker::activate(const std::shared_ptr<HttpCall>& call) {
     if (call->isClosed())
         return;
+    call->leaveLine();
     auto transfer = std::make_unique<CurlTransfer>(call, cookies_, *curl_);
     if (auto status = transfer->prepareAttempt(roundStart_); !status.ok()) {
         call->complete(std::move(status).error());

@@ -10,6 +10,8 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <openssl/ssl.h>
 
+#include "platform/base/InFlight.h"
+
 #include <deque>
 #include <optional>
 #include <thread>
@@ -24,6 +26,7 @@ namespace websocket = boost::beast::websocket;
 using tcp = asio::ip::tcp;
 using ErrorCode = beast::error_code;
 using Message = std::variant<std::string, base::Data>;
+using base::InFlight;
 
 using PlainStream = websocket::stream<beast::tcp_stream>;
 using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
@@ -79,13 +82,14 @@ public:
     ~BeastConnection() override {
         io_.stop();
         thread_.join();
+        settle();
     }
 
     void send(Message message) override {
-        asio::post(io_, [this, message = std::move(message)]() mutable {
+        asio::post(io_, [this, message = std::move(message), queued = InFlight::Token::start()]() mutable {
             if (!open_ || finished_ || closeRequested_)
                 return;
-            outgoing_.push_back(std::move(message));
+            outgoing_.push_back({std::move(message), std::move(queued)});
             writeNext();
         });
     }
@@ -97,7 +101,7 @@ public:
             if (!open_) {
                 finish();
                 listener_->closed(WebSocket::kAbnormalClosure, {}, false);
-                return;
+                return settle();
             }
             closeRequested_ = true;
             closeReason_ = websocket::close_reason(static_cast<websocket::close_code>(sendableCloseCode(code)),
@@ -129,6 +133,10 @@ private:
     void onConnected(const ErrorCode& error) {
         if (error)
             return fail(makeError(WebSocket::kConnectFailed, error));
+        ErrorCode portError;
+        port_ = beast::get_lowest_layer(stream_).socket().local_endpoint(portError).port();
+        if (!portError)
+            InFlight::streamOpened(port_);
         if constexpr (kSecure) {
             auto& tls = stream_.next_layer();
             ErrorCode addressError;
@@ -173,6 +181,7 @@ private:
         reply_ = {};
         open_ = true;
         listener_->opened(std::move(headers));
+        connecting_.release();
         read();
     }
 
@@ -188,7 +197,8 @@ private:
             return reportClose();
         if (isDroppedConnection(error)) {
             finish();
-            return listener_->closed(WebSocket::kAbnormalClosure, {}, false);
+            listener_->closed(WebSocket::kAbnormalClosure, {}, false);
+            return settle();
         }
         if (error == websocket::error::message_too_big)
             return fail(makeError(WebSocket::kMessageTooBig, error));
@@ -199,6 +209,7 @@ private:
             listener_->received(std::string(bytes, incoming_.size()));
         else
             listener_->received(base::Data(bytes, bytes + incoming_.size()));
+        InFlight::streamRead(port_, InFlight::Way::ToConnector);
         incoming_.consume(incoming_.size());
         read();
     }
@@ -208,7 +219,9 @@ private:
             return;
         if (!outgoing_.empty()) {
             writing_ = true;
-            const auto& message = outgoing_.front();
+            auto& [message, queued] = outgoing_.front();
+            InFlight::streamWritten(port_, InFlight::Way::ToListener);
+            queued.release();
             stream_.binary(std::holds_alternative<base::Data>(message));
             auto buffer = std::visit([](const auto& m) { return asio::buffer(m.data(), m.size()); }, message);
             stream_.async_write(buffer, [this](const ErrorCode& error, size_t) { onWritten(error); });
@@ -234,6 +247,7 @@ private:
         finish();
         const auto& reason = stream_.reason();
         listener_->closed(reason.code, std::string(reason.reason.data(), reason.reason.size()), true);
+        settle();
     }
 
     void onWritten(const ErrorCode& error) {
@@ -251,6 +265,15 @@ private:
     void fail(base::Error error) {
         finish();
         listener_->failed(std::move(error));
+        settle();
+    }
+
+    // After the last report has been handed on: the handshake and whatever
+    // the server wrote that was not read are no longer on their way.
+    void settle() {
+        connecting_.release();
+        if (port_ != 0 && !std::exchange(readerClosed_, true))
+            InFlight::streamReaderClosed(port_, InFlight::Way::ToConnector);
     }
 
     // After the last report: nothing more is read or written, and once the
@@ -273,8 +296,13 @@ private:
     Stream stream_;
     websocket::response_type reply_;
     beast::flat_buffer incoming_;
+    // From the start until the handshake's outcome has been handed on.
+    InFlight::Token connecting_ = InFlight::Token::start();
     // Io thread only from here on.
-    std::deque<Message> outgoing_;
+    std::deque<std::pair<Message, InFlight::Token>> outgoing_;
+    // The local end's port, which names the connection's messages in flight.
+    uint16_t port_ = 0;
+    bool readerClosed_ = false;
     websocket::close_reason closeReason_;
     bool open_ = false;
     bool writing_ = false;

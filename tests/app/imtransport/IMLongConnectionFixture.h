@@ -140,20 +140,19 @@ protected:
             },
             true, patience);
     }
-    // Moves time on by `seconds`, then lets the client and the peer finish
-    // what that brought before time moves again: the request queue's pass,
-    // the answers to what it wrote and their reports. Time moved on while an
-    // answer is still on its way would time the request out, however
-    // promptly the peer answered.
-    void advanceSettled(double seconds) {
-        time_.advance(seconds);
-        settle([] { return !ZQCIMManager::sharedInstance()->isBusy(); }, std::chrono::seconds(5));
-        time_.runUntilIdle();
-    }
-    // The same, moving time on by the request queue's pump between looks.
+    // Moves time on by `seconds`; on the way, and once more at the end, the
+    // client and the peer finish what each step brought (the request queue's
+    // pass, the answers to what it wrote and their reports) before time
+    // moves again, as every move of the virtual clock does.
+    void advanceSettled(double seconds) { time_.advance(seconds); }
+    // Lets what is in flight arrive and runs it, then looks at `done`; moves
+    // time on by the request queue's pump between looks. Whether time moves
+    // depends only on what the client and the peer did, never on how long
+    // they took.
     bool pumpUntil(const std::function<bool()>& done) {
         for (int round = 0; round < 60; ++round) {
-            if (settle(done, std::chrono::milliseconds(100)))
+            time_.advance(0);
+            if (done())
                 return true;
             time_.advance(ZQCIMManager::kPumpInterval);
         }

@@ -29,9 +29,9 @@ struct LongConnectionAsker {
 
 class ZQCLongConnectionPeerTest : public imtest::LongConnectionPeerFixture {
 protected:
-    void ask(int32_t cmd) {
+    void ask(int32_t cmd, int64_t timeOut = 0) {
         ZQCMessageCenter::sharedInstance()->sendMessage(cmd, 0, base::Value(zqtest::dict({{"timestamp", "1"}})),
-                                                        std::weak_ptr<LongConnectionAsker>(asker_));
+                                                        std::weak_ptr<LongConnectionAsker>(asker_), nullptr, timeOut);
     }
     // A forum request model loaded socket first, then over HTTP.
     std::shared_ptr<zqtest::RecordingModel> loadThreadPage() {
@@ -154,6 +154,32 @@ TEST_F(ZQCLongConnectionPeerTest, AClosedConnectionFailsWhatIsPendingThenReconne
     time_.advance(0.1);
     ASSERT_TRUE(pumpUntil([&] { return server_.webSockets().size() > sockets && requestsOf(1001).size() > onlines; }));
     EXPECT_TRUE(settle([] { return session().isOnline(); }));
+}
+
+TEST_F(ZQCLongConnectionPeerTest, ARequestTimesOutWhenTimeIsMovedPastItNeverWhileThePeerIsSlow) {
+    goOnlineWithEmptyQueue();
+    // The peer takes longer on the wall clock than the request may take on
+    // the client's: time waits for the answer on its way, so it comes well
+    // within the time-out.
+    im_->setDelay(205005, std::chrono::milliseconds(1500));
+    const double asked = time_.uptime();
+    ask(205005, 1);
+    ASSERT_TRUE(pumpUntil([&] { return asker_->answers.size() == 1; }));
+    EXPECT_EQ(codeOf(asker_->answers[0]), 0);
+    EXPECT_LT(time_.uptime() - asked, 1);
+
+    // Left unanswered, the request fails once time is moved past its
+    // time-out, at the queue's next pump, and not before.
+    im_->setDelay(205005, std::chrono::milliseconds(0));
+    im_->leaveUnanswered(205005);
+    ask(205005, 1);
+    ASSERT_TRUE(pumpUntil([&] { return requestsOf(205005).size() == 2; }));
+    const double written = time_.uptime();
+    time_.advance(0.9);
+    EXPECT_EQ(asker_->answers.size(), 1u);
+    ASSERT_TRUE(pumpUntil([&] { return asker_->answers.size() == 2; }));
+    EXPECT_EQ(codeOf(asker_->answers[1]), -1);
+    EXPECT_GE(time_.uptime() - written, 1);
 }
 
 TEST_F(ZQCLongConnectionPeerTest, AHandshakeThatNeverCompletesIsCutAndTriedAgain) {

@@ -177,6 +177,8 @@ TEST_F(LoginRoadTest, AVisitorLogsInThroughThePassportPagesSeesTheNameLogsOutAnd
     ASSERT_TRUE(page);
     ASSERT_TRUE(runUntil([&] { return !page->mainWebView()->webView()->isLoading(); }, true));
     EXPECT_TRUE(page->mainWebView()->showsPassportPage());
+    // The page has come up before anyone can log in on it.
+    time_.advance(1);
 
     pageLogsIn(*page->mainWebView(), "9400", "tia");
     ASSERT_TRUE(runUntil([&] { return settings->getUserZQS() == "anti-9400"; }));

@@ -25,15 +25,18 @@ using peer::SampleForum;
 class ZQCPBViewControllerFloorListTest : public threadtest::ThreadPageOverPeer {
 protected:
     // A sample thread with `pages` pages or more (exactly one page for 1).
+    int64_t totalPages(int64_t thread) const {
+        SampleForum::ThreadPageAsk ask;
+        ask.threadId = thread;
+        const auto data = forum_->threadPageData(ask, "", "http://127.0.0.1/pic/");
+        const auto root = data.dictionary();
+        const auto page = root ? root->lookup("page").dictionary() : nullptr;
+        const auto total = page ? page->lookup("total_page") : base::Value();
+        return total.string() ? base::longLongValue(*total.string()) : total.int64Value();
+    }
     std::optional<int64_t> threadWithPages(int pages) const {
         for (int64_t id : forum_->threadIds()) {
-            SampleForum::ThreadPageAsk ask;
-            ask.threadId = id;
-            const auto data = forum_->threadPageData(ask, "", "http://127.0.0.1/pic/");
-            const auto root = data.dictionary();
-            const auto page = root ? root->lookup("page").dictionary() : nullptr;
-            const auto total = page ? page->lookup("total_page") : base::Value();
-            const int64_t count = total.string() ? base::longLongValue(*total.string()) : total.int64Value();
+            const int64_t count = totalPages(id);
             if (pages == 1 ? count == 1 : count >= pages)
                 return id;
         }
@@ -203,9 +206,12 @@ TEST_F(ZQCPBViewControllerFloorListTest, ReachingTheEndPreloadsTheNextPageOnlyWh
         auto& model = *screen_->pbModel();
         scrollToTheEnd();
         if (c.preloads) {
+            // Each answer arrives as soon as it is asked for, so a list still
+            // gliding when the next page joins it may reach the new end too.
             ASSERT_TRUE(waitFor([&] { return !model.isLoadingData() && entries() > before; }));
             EXPECT_EQ(model.pbRequestStyle(), 2) << "a silent pre-load of the next page";
-            EXPECT_EQ(model.currentLastPage(), 2);
+            EXPECT_GE(model.currentLastPage(), 2);
+            EXPECT_LE(model.currentLastPage(), totalPages(*thread));
         } else {
             // No pre-load; the drag that ended at the bottom asks for the last
             // page again, merged into the list, so the floors stay as they are.

@@ -9,6 +9,8 @@
 #include "peer/im/ImCrypto.h"
 #include "peer/im/ImGroupCard.h"
 #include "peer/im/ImGroups.h"
+
+#include "platform/base/InFlight.h"
 #include "peer/im/ImPacket.h"
 #include "peer/im/ImSamples.h"
 
@@ -39,6 +41,8 @@ struct ImDelayedPacket {
     std::chrono::steady_clock::time_point at;
     int64_t connection = 0;
     std::string bytes;
+    // An answer held back is still on its way to the client.
+    base::InFlight::Token inFlight;
 };
 
 namespace {
@@ -147,7 +151,7 @@ struct ImServiceState {
             if (auto it = delays.find(cmd); it != delays.end())
                 delay = it->second;
             if (delay.count() > 0) {
-                delayed.push_back({std::chrono::steady_clock::now() + delay, connection, std::move(bytes)});
+                delayed.push_back({std::chrono::steady_clock::now() + delay, connection, std::move(bytes), base::InFlight::Token::start()});
                 changed.notify_all();
                 return;
             }
