@@ -9,6 +9,8 @@
 #include "app/support/AppTestHome.h"
 #include "app/support/IMStoreTestDB.h"
 
+#include "../shell/ShellTestLaunch.h"
+
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/Application.h"
 
@@ -28,11 +30,10 @@ namespace zqtest {
 class CountersFixture : public testing::Test {
 protected:
     void SetUp() override {
+        resetLaunchShared();
         ZQCNewMessageManager::resetForTesting();
-        ZQCIMService::sharedInstance()->resetForTesting();
         ZQCIMSettings::sharedInstance()->resetForTesting();
         ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
-        ui::Application::shared().resetForTesting();
         delegate_ = std::make_shared<ZQClientAppDelegate>();
         ASSERT_TRUE(ui::Application::shared().launch(delegate_));
         time_.runUntilIdle();
@@ -43,11 +44,16 @@ protected:
         store_ = std::make_unique<IMStoreTestDB>();
     }
 
+    // The launched screens and their observers go with the application, so
+    // a later test's login asks nothing of them. A running transition holds
+    // its screens until it ends.
     void TearDown() override {
+        time_.advance(ZQCNavigationController::kWatchdogDelay + 1);
         store_.reset();
         ZQCNewMessageManager::resetForTesting();
         ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
-        ui::Application::shared().resetForTesting();
+        resetLaunchShared();
+        delegate_.reset();
     }
 
     ZQCNewMessageManager& manager() { return *ZQCNewMessageManager::getInstance(); }

@@ -163,7 +163,7 @@ TEST_F(LaunchStepsTest, ALaunchWithOptionsAndAReceivedNotificationKeepOnlyTheRem
     EXPECT_EQ(schedule.scheduled()[1].fireDate, 400);
     EXPECT_EQ(schedule.scheduled()[1].repeatInterval, 16);
 
-    resetLaunchShared();
+    zqtest::resetLaunchShared();
     ui::LocalNotifications::shared().schedule(notification("other", 100));
     ui::LocalNotifications::shared().schedule(notification(ZQCLocalReminder::kReminderType, 200));
     launch(base::Dictionary::create({{ui::kApplicationLaunchOptionsURLKey, "com.nuvex.zequa://"}}));

@@ -29,6 +29,24 @@
 
 namespace zqtest {
 
+// What a launch brings up, fresh for every test.
+inline void resetLaunchShared() {
+    ui::AlertViewBase::resetForTesting();
+    ui::Application::shared().resetForTesting();
+    ui::WindowList::resetForTesting();
+    ui::LocalNotifications::shared().resetForTesting();
+    ui::BackgroundTasks::shared().resetForTesting();
+    FMSocialFactory::getInstance().resetForTesting();
+    ZQCIMService::sharedInstance()->resetForTesting();
+    ZQCIMDBListener::sharedInstance()->resetForTesting();
+    ZQCLuaHelper::sharedInstance()->resetForTesting();
+    ZQCContactsManager::sharedInstance()->resetForTesting();
+    ZQCUserReportService::sharedInstance()->resetForTesting();
+    ZQCStatiLogSenger::sharedInstance()->resetForTesting();
+    ZQCPerfLaunchLogData::sharedInstance()->resetForTesting();
+    ZQCResManager::sharedInstance()->resetForTesting();
+}
+
 // A fresh application launched with the client's delegate on virtual time,
 // in a fresh app home; the application is reset on both ends.
 class ShellLaunchTest : public ::testing::Test {
@@ -42,23 +60,6 @@ protected:
         ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     }
 
-    // What a launch brings up, fresh for every test.
-    static void resetLaunchShared() {
-        ui::AlertViewBase::resetForTesting();
-        ui::Application::shared().resetForTesting();
-        ui::WindowList::resetForTesting();
-        ui::LocalNotifications::shared().resetForTesting();
-        ui::BackgroundTasks::shared().resetForTesting();
-        FMSocialFactory::getInstance().resetForTesting();
-        ZQCIMService::sharedInstance()->resetForTesting();
-        ZQCIMDBListener::sharedInstance()->resetForTesting();
-        ZQCLuaHelper::sharedInstance()->resetForTesting();
-        ZQCContactsManager::sharedInstance()->resetForTesting();
-        ZQCUserReportService::sharedInstance()->resetForTesting();
-        ZQCStatiLogSenger::sharedInstance()->resetForTesting();
-        ZQCPerfLaunchLogData::sharedInstance()->resetForTesting();
-        ZQCResManager::sharedInstance()->resetForTesting();
-    }
 
     // A later start of a visitor: the intro pages were shown before, and no
     // login page covers the tab bar.

@@ -12,6 +12,7 @@
 #include "app/telemetry/ZQCPerformanceHelper.h"
 #include "app/telemetry/ZQCSendLogService.h"
 #include "app/telemetry/ZQCUniqueId.h"
+#include "app/themes/ZQCResManager.h"
 #include "mxp/core/storage/StorageTestHome.h"
 #include "platform/base/FileManager.h"
 #include "platform/net/Reachability.h"
@@ -60,6 +61,8 @@ public:
         ZQCReachabilityService::sharedInstance()->resetForTesting();
         ZQCUniqueId::sharedInstance()->resetForTesting();
         ZQCSendLogService::sharedInstance()->resetForTesting();
+        // The skin is read again from the home's choice.
+        ZQCResManager::sharedInstance()->resetForTesting();
     }
 
     const base::AppHome& home() const { return storage_.home(); }
