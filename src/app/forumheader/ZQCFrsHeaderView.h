@@ -8,6 +8,7 @@
 #include "platform/ui/view/View.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,11 @@ public:
     static constexpr int64_t kSignedWhileBlockedCode = 199901;
     static constexpr long kSignAlertTag = 3;
     static constexpr long kBadgeTagBase = 10000;
+
+    // The tab bar's registration check, which the start-up root installs: it
+    // opens registration for a visitor and answers whether it did.
+    using VisitorRegistration = std::function<bool()>;
+    static void setVisitorRegistration(VisitorRegistration check);
 
     // Head type 0: no activity head; 1: activity pictures with a title bar;
     // 2: a single untitled picture.
@@ -226,7 +232,9 @@ private:
     void dropRequests();
     void updateBannerTitle(int64_t index);
     void experienceViewAppear();
-    // Logged out or visitor: opens the login and answers false.
+    // A visitor: registration opens; true, and nothing is sent.
+    static bool visitorGoesToRegister();
+    // Logged out: the login opens a moment later; false.
     bool checkAccountForAction();
     bool handleAlreadyLiked(int64_t code);
     void setSignedTitle(const std::optional<std::string>& count);

@@ -14,12 +14,15 @@
 #include "mxp/ui/Hardware.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/services/AdvertisingIdentifier.h"
 #include "platform/ui/view/Screen.h"
 
-#include <algorithm>
 #include "mxp/core/network/MXPRequestResponder.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -102,6 +105,7 @@ void ZQCPBModel::loadInner() {
 }
 
 void ZQCPBModel::canclePBRequest() {
+    pendingReplay_ = nullptr;
     serverApi()->cancel();
     serverApi()->responder().cancelRequests();
 }
@@ -300,6 +304,8 @@ void ZQCPBModel::gotoPrevPage() {
 }
 
 void ZQCPBModel::pbReplayWithPostID(const std::string& postID) {
+    if (deferReplay([postID](ZQCPBModel& model) { model.pbReplayWithPostID(postID); }))
+        return;
     storePostID_ = postID;
     auto params = getRequestParamsWithPage(1, 0);
     params->set("offset", "1");
@@ -307,6 +313,8 @@ void ZQCPBModel::pbReplayWithPostID(const std::string& postID) {
 }
 
 void ZQCPBModel::pbReplayGetLastPage() {
+    if (deferReplay([](ZQCPBModel& model) { model.pbReplayGetLastPage(); }))
+        return;
     if (isDescending()) {
         if (currentPrePage_ == totalPage_)
             startRequest(getRequestParamsWithPage(totalPage_, 0), kMergePrevPage);
@@ -314,6 +322,27 @@ void ZQCPBModel::pbReplayGetLastPage() {
     }
     if (currentLastPage_ == totalPage_)
         startRequest(getRequestParamsWithPage(totalPage_, 0), kMergeNextPage);
+}
+
+bool ZQCPBModel::deferReplay(Replay replay) {
+    // The running request's answer is merged under its own style and anchor;
+    // the replay starts once the screen has taken it.
+    if (!isLoading())
+        return false;
+    pendingReplay_ = std::move(replay);
+    return true;
+}
+
+void ZQCPBModel::loadDidEnd() {
+    if (!pendingReplay_)
+        return;
+    base::DispatchQueue::main()->async([weak = base::weakFrom(*this)] {
+        auto self = weak.lock();
+        if (!self || !self->pendingReplay_ || self->isLoading())
+            return;
+        auto replay = std::exchange(self->pendingReplay_, nullptr);
+        replay(*self);
+    });
 }
 
 void ZQCPBModel::setStoredIDWithIsDescend(bool isDescend) {
