@@ -63,6 +63,9 @@ public:
     static constexpr const char* kResSwitchNotification = ZQCResColor::kResSwitchNotification;
     static constexpr const char* kLikeSourceType = "recom_flist_like_frs";
     static constexpr double kRowHeight = 104;
+    // The activity banner of head types 1 and 2.
+    static constexpr double kTitledBannerHeight = 154;
+    static constexpr double kPicturesBannerHeight = 124;
     static constexpr double kLikeToastDelay = 1.5;
     static constexpr double kLoginDelay = 0.3;
     static constexpr int64_t kAlreadyLikedCode = 22;

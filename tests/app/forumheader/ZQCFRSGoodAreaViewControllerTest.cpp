@@ -330,8 +330,9 @@ TEST_F(GoodAreaPageTest, TheSheetsBanTopAndGoodStepsAndTheirAnswers) {
         const auto request = server_.requestsTo(c.path).back();
         EXPECT_EQ(request.formValue("z"), *thread->tID);
         EXPECT_EQ(request.formValue("ntn"), c.ntn);
-        if (c.path == std::string(peer::ManagerCommands::kGoodPath))
-            EXPECT_EQ(request.formValue("cid"), "") << "taken out of the good area, no class";
+        if (c.path == std::string(peer::ManagerCommands::kGoodPath)) {
+            EXPECT_EQ(request.formValue("cid").value_or(""), "") << "taken out of the good area, no class";
+        }
         ASSERT_TRUE(zqtest::runUntil([&] { return ZQCProgressHUD::current().text == c.hud; }));
         EXPECT_EQ(ZQCProgressHUD::current().kind,
                   c.refused ? ZQCProgressHUD::Kind::Error : ZQCProgressHUD::Kind::Success);
@@ -362,7 +363,7 @@ TEST_F(GoodAreaPageTest, WithoutMorePagesThereIsNoFooterAndTheEndFetchesNothing)
     const size_t asked = pageRequests();
     auto& table = *page->tableView();
     table.layoutIfNeeded();
-    table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height)});
+    table.setContentOffset(ui::Point{0, std::max(0.0, table.contentSize().height - table.bounds().height())});
     page->didScroll(table);
     zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
     EXPECT_EQ(pageRequests(), asked);

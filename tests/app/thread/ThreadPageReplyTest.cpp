@@ -11,6 +11,7 @@
 #include "app/thread/ZQCPBViewController.h"
 
 #include "peer/Gate.h"
+#include "peer/PostedReplies.h"
 #include "peer/ProtobufCommands.h"
 #include "peer/ShellCommands.h"
 
