@@ -13,6 +13,7 @@
 #include "app/media/ZQCMoviePlayerViewController.h"
 #include "app/media/ZQCXiaoYingManager.h"
 #include "app/messageconfig/ZQCManagerMessageDataConfig.h"
+#include "app/services/ZQCForumManagerSettings.h"
 #include "app/widgets/ZQCProgressHUD.h"
 #include "mxp/message/MXPMessageManager.h"
 #include "mxp/message/MXPCustomMessageTaskConfig.h"
@@ -322,6 +323,9 @@ TEST_F(GoodAreaPageTest, TheSheetsBanTopAndGoodStepsAndTheirAnswers) {
             server_.script(c.path, peer::ScriptedReply::reply(peer::Response::json(
                                        R"({"error_code": "3250003", "error_msg": "您没有权限进行此操作"})")));
         ZQCProgressHUD::dismiss();
+        // The sample page names no viewer's rights: the reader is made the
+        // chief manager the peer knows them as.
+        page->frsGoodModel()->managerSetting()->isBigManager = true;
         page->onBarManager(row);
         auto sheet = visibleAlert(ZQCFRSGoodAreaViewController::kManagerSheetTitle);
         ASSERT_TRUE(sheet);

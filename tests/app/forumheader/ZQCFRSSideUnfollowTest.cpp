@@ -7,6 +7,8 @@
 #include "app/models/ZQCFollowModel.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
+#include "mxp/core/network/MXPHttpRequestQueue.h"
+
 #include "peer/ForumApi.h"
 #include "peer/ForumCommits.h"
 #include "peer/Gate.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/controls/AlertView.h"
 #include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/controls/Button.h"
+#include "support/MainLoopWait.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -95,8 +98,11 @@ TEST_F(ZQCFRSSideUnfollowTimeOutTest, AnUnansweredUnfollowGivesUpAfterTwentySeco
     auto gate = peer::Gate::create();
     server_.script(kUnfollowPath, peer::ScriptedReply::stalled(gate, peer::ForumApi::errorReply("0", "")));
     confirm();
-    ASSERT_TRUE(gate->waitUntilHeld(1, std::chrono::seconds(10)));
-    time_.advance(ZQCFRSSideViewController::kUnfollowTimeout - 0.1);
+    // The request queue sends a moment later; then the peer holds it.
+    constexpr double kSendDelay = MXPHttpRequestQueue::kDefaultDelay;
+    time_.advance(kSendDelay);
+    ASSERT_TRUE(zqtest::runUntil([&] { return gate->heldCount() == 1; }, true, std::chrono::seconds(10)));
+    time_.advance(ZQCFRSSideViewController::kUnfollowTimeout - kSendDelay - 0.1);
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner) << "still waiting";
     time_.advance(0.1);
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Attention);

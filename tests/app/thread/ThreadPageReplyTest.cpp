@@ -10,6 +10,7 @@
 #include "app/thread/ZQCPBModel.h"
 #include "app/thread/ZQCPBViewController.h"
 
+#include "peer/AccountCommands.h"
 #include "peer/Gate.h"
 #include "peer/PostedReplies.h"
 #include "peer/ProtobufCommands.h"
@@ -182,6 +183,9 @@ TEST_F(ThreadPageReplyTest, AReplyPostedWhileTheNextPageIsOutShowsAfterItAndKeep
     const size_t pagesAsked = server_.requestsTo(peer::SampleForum::kThreadPagePath).size();
     screen_->pbModel()->preLoadData();
     ASSERT_TRUE(waitFor([&] { return gate->heldCount() == 1; }));
+    // The token the peer's post command takes for this account.
+    ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->saveZqsToLogin(
+        kManagerUid, peer::AccountCommands::zqsOfTicket(kManagerTicket)));
     writeAndSend("第二页还没到");
     ASSERT_TRUE(waitFor([&] { return postsSent() == 1 && box_->inputBar()->isInputEnabled(); }));
     const auto posted = forum_->posted()->floorsOf(threadId);
