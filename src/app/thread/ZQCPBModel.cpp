@@ -105,7 +105,7 @@ void ZQCPBModel::loadInner() {
 }
 
 void ZQCPBModel::canclePBRequest() {
-    pendingReplay_ = nullptr;
+    pendingReplays_.clear();
     serverApi()->cancel();
     serverApi()->responder().cancelRequests();
 }
@@ -326,22 +326,24 @@ void ZQCPBModel::pbReplayGetLastPage() {
 
 bool ZQCPBModel::deferReplay(Replay replay) {
     // The running request's answer is merged under its own style and anchor;
-    // the replay starts once the screen has taken it.
+    // the replays start, one request at a time, once the screen has taken it.
     if (!isLoading())
         return false;
-    pendingReplay_ = std::move(replay);
+    pendingReplays_.push_back(std::move(replay));
     return true;
 }
 
 void ZQCPBModel::loadDidEnd() {
-    if (!pendingReplay_)
+    if (pendingReplays_.empty())
         return;
     base::DispatchQueue::main()->async([weak = base::weakFrom(*this)] {
         auto self = weak.lock();
-        if (!self || !self->pendingReplay_ || self->isLoading())
-            return;
-        auto replay = std::exchange(self->pendingReplay_, nullptr);
-        replay(*self);
+        // A replay that has nothing to ask for leaves the next one its turn.
+        while (self && !self->pendingReplays_.empty() && !self->isLoading()) {
+            auto replay = std::move(self->pendingReplays_.front());
+            self->pendingReplays_.pop_front();
+            replay(*self);
+        }
     });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/base/Value.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -169,7 +170,7 @@ private:
     };
 
     using Replay = std::function<void(ZQCPBModel&)>;
-    // Keeps the replay while a request is in flight; whether it did.
+    // Queues the replay while a request is in flight; whether it did.
     bool deferReplay(Replay replay);
     bool isDescending() const;
     bool isStarterOnly() const;
@@ -207,5 +208,5 @@ private:
     // The answer being handled came with a failed call: it is prepared but
     // not merged.
     bool answerFailed_ = false;
-    Replay pendingReplay_;
+    std::deque<Replay> pendingReplays_;
 };

@@ -8,6 +8,7 @@
 #include "mxp/ui/Hardware.h"
 
 #include "platform/ui/view/Screen.h"
+#include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ namespace {
 
 constexpr const char* kNone = "(none)";
 
-// The dictionary the thread model builds for a page, key by key.
+// The dictionary the thread model builds for a page, key by key, and what
+// the model sends when.
 class ZQCPBModelParamsTest : public ::testing::Test {
 protected:
     ZQCPBModelParamsTest() { ZQCSendLogService::sharedInstance()->resetForTesting(); }
@@ -36,6 +38,7 @@ protected:
         return found && found->string() ? *found->string() : std::string(kNone);
     }
 
+    zqtest::VirtualTime time_;
     zqtest::SettingsTestHome home_;
     std::shared_ptr<zqtest::FloorTestChannel> channel_ = zqtest::FloorTestChannel::install();
 };
@@ -72,19 +75,54 @@ TEST_F(ZQCPBModelParamsTest, EachPageAsksWithItsOwnKeys) {
           {"platform", platform},
           {"lz", kNone},
           {"st_type", kNone}}},
-        {"ascending later page", ZQCPBModel::kAscending, 3, 0, std::nullopt, std::nullopt, std::nullopt,
+        {"ascending later page",
+         ZQCPBModel::kAscending,
+         3,
+         0,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
          {{"pn", "3"}, {"banner", "0"}}},
-        {"descending: none of the ascending-only keys", ZQCPBModel::kDescending, 1, 1, std::nullopt, std::nullopt,
+        {"descending: none of the ascending-only keys",
+         ZQCPBModel::kDescending,
+         1,
+         1,
+         std::nullopt,
+         std::nullopt,
          std::nullopt,
          {{"r", "1"}, {"pn", "1"}, {"banner", kNone}, {"da_idfa", kNone}, {"_os_version", kNone}, {"platform", kNone}}},
-        {"starter only", ZQCPBModel::kAscending | ZQCPBModel::kStarterOnly, 1, 0, std::nullopt, std::nullopt,
-         std::nullopt, {{"lz", "1"}}},
-        {"an anchor asks around its post instead of a page", ZQCPBModel::kAscending, 2, 0, "700", std::nullopt,
-         std::nullopt, {{"pid", "700"}, {"back", "0"}, {"arround", "20"}, {"pn", kNone}}},
-        {"the source alone", ZQCPBModel::kAscending, 1, 0, std::nullopt, "store_thread", std::nullopt,
+        {"starter only",
+         ZQCPBModel::kAscending | ZQCPBModel::kStarterOnly,
+         1,
+         0,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         {{"lz", "1"}}},
+        {"an anchor asks around its post instead of a page",
+         ZQCPBModel::kAscending,
+         2,
+         0,
+         "700",
+         std::nullopt,
+         std::nullopt,
+         {{"pid", "700"}, {"back", "0"}, {"arround", "20"}, {"pn", kNone}}},
+        {"the source alone",
+         ZQCPBModel::kAscending,
+         1,
+         0,
+         std::nullopt,
+         "store_thread",
+         std::nullopt,
          {{"st_type", "store_thread"}}},
-        {"the statistics source over the source", ZQCPBModel::kAscending, 1, 0, std::nullopt, "store_thread",
-         "frs_page", {{"st_type", "frs_page"}}},
+        {"the statistics source over the source",
+         ZQCPBModel::kAscending,
+         1,
+         0,
+         std::nullopt,
+         "store_thread",
+         "frs_page",
+         {{"st_type", "frs_page"}}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +173,40 @@ TEST_F(ZQCPBModelParamsTest, TheFirstPageOfAnAnchoredThreadIsMarked) {
         EXPECT_EQ(channel_->sent.back().cmd, ZQCPBModel::kCommand);
         channel_->cancelMessages(model.get());
     }
+}
+
+// Replays asked for while a page is out wait for it, then go one at a time.
+TEST_F(ZQCPBModelParamsTest, RepliesPostedDuringARequestAreAskedForInTurnAfterIt) {
+    auto model = ZQCPBModel::create();
+    model->setThemeID(std::string("7"));
+    model->setShowToastOnError(false);
+    model->setTotalPage(2);
+    model->setCurrentLastPage(2);
+    model->gotoNextPage(); // at the end: the last page merged again
+    ASSERT_EQ(channel_->sent.size(), 1u);
+    const auto style = model->pbRequestStyle();
+
+    model->pbReplayWithPostID("700");
+    model->pbReplayGetLastPage();
+    EXPECT_EQ(channel_->sent.size(), 1u) << "nothing more while the page is out";
+    EXPECT_EQ(model->pbRequestStyle(), style) << "the page keeps its style";
+    EXPECT_EQ(model->storePostID(), std::nullopt) << "and its anchor";
+
+    channel_->fail(110);
+    time_.runUntilIdle();
+    ASSERT_EQ(channel_->sent.size(), 2u);
+    EXPECT_EQ(value(*channel_->lastParams(), "pid"), "700");
+    EXPECT_EQ(value(*channel_->lastParams(), "offset"), "1");
+    EXPECT_EQ(model->pbRequestStyle(), ZQCPBModel::kRefreshAroundPost);
+
+    channel_->fail(110);
+    time_.runUntilIdle();
+    ASSERT_EQ(channel_->sent.size(), 3u);
+    EXPECT_EQ(value(*channel_->lastParams(), "pn"), kNone) << "asked around the anchor the first replay set";
+    EXPECT_EQ(model->pbRequestStyle(), ZQCPBModel::kMergeNextPage);
+    channel_->fail(110);
+    time_.runUntilIdle();
+    EXPECT_EQ(channel_->sent.size(), 3u);
 }
 
 } // namespace

@@ -166,13 +166,23 @@ TEST_F(ZQCPBViewControllerTest, OfflineTheManagersButtonsAskForTheNoNetworkTipIn
         std::function<void(ZQCPBViewController&)> press;
     };
     const Case kCases[] = {
-        {"top", [](auto& screen) { screen.topButtonClick(); }},
-        {"good", [](auto& screen) { screen.goodButtonClick(); }},
-        {"good taken away", [](auto& screen) {
+        {"top",
+         [](auto& screen) {
+             screen.topButtonClick();
+         }},
+        {"good",
+         [](auto& screen) {
+             screen.goodButtonClick();
+         }},
+        {"good taken away",
+         [](auto& screen) {
              screen.pbModel()->setIsFinePost(true);
              screen.goodButtonClick();
          }},
-        {"manager", [](auto& screen) { screen.managerButtonClick(ui::Button::create(), std::nullopt, 0); }},
+        {"manager",
+         [](auto& screen) {
+             screen.managerButtonClick(ui::Button::create(), std::nullopt, 0);
+         }},
     };
     zqtest::NotificationRecorder tips({ZQCPBViewController::kAppearAccessInternetNotification});
     const size_t subviews = screen_->view()->subviews().size();
