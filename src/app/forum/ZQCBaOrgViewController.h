@@ -7,6 +7,7 @@
 #include "app/forumheader/ZQCBarOrgMemberDelegate.h"
 #include "app/forumheader/ZQCFRSSideViewControllerDelegate.h"
 #include "app/forumheader/ZQCFrsBannerView.h"
+#include "app/forumheader/ZQCFrsClipPlayback.h"
 #include "app/forumheader/ZQCFrsHeaderController.h"
 #include "app/forumheader/ZQCFrsHeaderView.h"
 #include "app/forumheader/ZQCRecommendHeaderViewDelegate.h"
@@ -102,7 +103,7 @@ public:
     static constexpr int64_t kOpenCommand = 3000001;
     static constexpr int64_t kRelayCommand = ZQCFrsBubble::kRelayCommand;
     static constexpr int64_t kReturnCommand = 3001002;
-    static constexpr const char* kClipUnresolved = "视频解析错误，请稍后再试";
+    static constexpr const char* kClipUnresolved = ZQCFrsClipPlayback::kClipUnresolved;
     // Tab ids; any other id is a web tab.
     static constexpr int64_t kThreadsTab = 1;
     static constexpr int64_t kHotTab = 2;

@@ -23,15 +23,12 @@
 #include "app/cells/ZQCFrsExperienceView.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsDataListItem.h"
-#include "app/items/ZQCFrsMediaItem.h"
 #include "app/items/ZQCFrsMyPostItem.h"
 #include "app/media/ZQCVoicePlayer.h"
-#include "app/media/ZQCXiaoYingManager.h"
 #include "app/services/ZQCNewMessageManager.h"
 #include "app/uifoundation/ZQCTableView.h"
 #include "app/utils/NSStringUtils.h"
 #include "app/widgets/ZQCLoadingView.h"
-#include "app/widgets/ZQCProgressHUD.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
 
@@ -297,21 +294,9 @@ void ZQCBaOrgViewController::handleListeners() {
 // MARK: - Clips
 
 void ZQCBaOrgViewController::xiaoYingVideoPlayClick(const base::Value& clip) {
-    if (clip.isNothing() || clip.isNull() || ZQCXiaoYingManager::checkIPadIOS6())
-        return;
-    const auto media = clip.objectAs<ZQCFrsMediaItem>();
-    auto& manager = *ZQCXiaoYingManager::sharedInstance();
-    if (!media || !media->vsrc || media->vsrc->empty() || !manager.goodNetwork())
-        return;
-    ZQCProgressHUD::show();
-    manager.kit()->requestVideoSourceURLFromPageURL(*media->vsrc, std::weak_ptr<XiaoYingSourceURLDelegate>(self()));
+    ZQCFrsClipPlayback::requestSource(clip, std::weak_ptr<XiaoYingSourceURLDelegate>(self()));
 }
 
 void ZQCBaOrgViewController::requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) {
-    ZQCProgressHUD::dismiss();
-    if (result != 0 || !sourceURL || sourceURL->empty()) {
-        ZQCProgressHUD::showErrorWithStatus(kClipUnresolved);
-        return;
-    }
-    ZQCXiaoYingManager::sharedInstance()->playWithUrl(*sourceURL, self());
+    ZQCFrsClipPlayback::playSource(result, sourceURL, self());
 }

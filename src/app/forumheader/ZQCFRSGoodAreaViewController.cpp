@@ -2,6 +2,7 @@
 #include "app/forumheader/ZQCFRSGoodAreaViewController.h"
 
 #include "app/forumheader/ZQCFRSGoodAreaDataSource.h"
+#include "app/forumheader/ZQCFrsClipPlayback.h"
 #include "app/forumheader/ZQCGoodAreaPromotionCell.h"
 
 #include "app/items/ZQCFrsBannerItem.h"
@@ -420,6 +421,14 @@ void ZQCFRSGoodAreaViewController::openPromotion(const std::shared_ptr<ZQCPromot
                                                  int32_t adLogType) {
     if (promotion)
         frsGoodModel_->openPromotion(*this, promotion, adLogType);
+}
+
+void ZQCFRSGoodAreaViewController::xiaoYingVideoPlayClick(const base::Value& clip) {
+    ZQCFrsClipPlayback::requestSource(clip, std::weak_ptr<XiaoYingSourceURLDelegate>(self()));
+}
+
+void ZQCFRSGoodAreaViewController::requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) {
+    ZQCFrsClipPlayback::playSource(result, sourceURL, self());
 }
 
 void ZQCFRSGoodAreaViewController::willDisplayCell(ui::TableView& table, ui::TableViewCell& cell,

@@ -4,6 +4,8 @@
 #include "app/forumheader/ZQCFrsGoodAreaModel.h"
 
 #include "app/cells/ZQCFrsCell.h"
+#include "app/cells/ZQCFrsCellContentView.h"
+#include "app/media/ZQCXiaoYingKit.h"
 #include "app/postactions/ZQCForumManagerView.h"
 #include "app/uifoundation/ZQCTableViewController.h"
 #include "app/widgets/ZQCScrollMenuView.h"
@@ -33,7 +35,8 @@ class NavigationController;
 // manager's sheet on each thread (delete, ban, top, good). It drives a fresh
 // forum-page model in good mode. A class chosen while another loads drops
 // that load, so a tab never shows another class's threads; manager steps
-// keep the thread's id and act on that thread. Main thread.
+// keep the thread's id and act on that thread; a row's clip plays as on the
+// forum page. Main thread.
 class ZQCFRSGoodAreaViewController : public ZQCTableViewController,
                                      public ZQCScrollMenuViewDelegate,
                                      public ZQCFrsBannerViewDelegate,
@@ -41,7 +44,9 @@ class ZQCFRSGoodAreaViewController : public ZQCTableViewController,
                                      public ZQCFrsGoodAreaModelDelegate,
                                      public ui::ActionSheetDelegate,
                                      public ui::AlertViewDelegate,
-                                     public MZQCForumManagerViewDelegate {
+                                     public MZQCForumManagerViewDelegate,
+                                     public ZQCFrsClipPlayer,
+                                     public XiaoYingSourceURLDelegate {
 public:
     static constexpr const char* kAllClassId = "0";
     static constexpr const char* kAllClassName = "全部";
@@ -97,6 +102,10 @@ public:
     void doTouchs(const std::shared_ptr<ZQCFrsGoodClassifyItem>& goodClass) override;
     void baManagerDataCome(const base::Notification& answer) override;
     void frsDataHasUpdated() override;
+
+    // A row's clip, resolved by the video kit and played over the page.
+    void xiaoYingVideoPlayClick(const base::Value& clip) override;
+    void requestSourceURLResult(int32_t result, const std::optional<std::string>& sourceURL) override;
 
     // An advert: its records, then its page (1 a row tap, 2 its button).
     void openPromotion(const std::shared_ptr<ZQCPromotionItem>& promotion, int32_t adLogType);

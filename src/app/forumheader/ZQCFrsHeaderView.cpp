@@ -132,12 +132,9 @@ void ZQCFrsHeaderView::styleSignButton() {
 void ZQCFrsHeaderView::loadCommonBarView() {
     const double width = frame().width();
     const double layoutWidth = headerLayoutWidth();
-    // Under an activity banner the whole header row moves below it, so the
-    // banner covers none of it and the height grows by the banner's: the
-    // pictures (124 points on a 320-point screen, scaled with the width),
-    // and for head type 1 their title bar.
-    const double pictures = ui::Screen::main().bounds().width() / 320 * 124;
-    const double banner = headType_ == 1 ? pictures + kTitleBarHeight : headType_ == 2 ? pictures : 0;
+    // Under an activity banner the header row moves down by the banner's
+    // height: pictures with their title bar, or pictures alone.
+    const double banner = headType_ == 1 ? kTitledBannerHeight : headType_ == 2 ? kPicturesBannerHeight : 0;
     if (banner > 0)
         loadActivityInfoView({0, 0, width, banner});
     const double top = banner + 12;
@@ -712,9 +709,7 @@ void ZQCFrsHeaderView::layoutCounts() {
 
 void ZQCFrsHeaderView::applySkin() {
     setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
-    // The name is the header's title: dark on the light header, where the
-    // light grey of the secondary texts was hard to read.
-    baNameLabel_->setTextColor(ZQCResColor::contColorForKey("B"));
+    baNameLabel_->setTextColor(ZQCResColor::contColorForKey("F"));
     followLabel_->setTextColor(ZQCResColor::contColorForKey("C"));
     memberNumLabel_->setTextColor(ZQCResColor::linkTipColorForKey("D"));
     threadNumLabel_->setTextColor(ZQCResColor::linkTipColorForKey("D"));

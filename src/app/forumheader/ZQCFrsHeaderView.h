@@ -8,6 +8,7 @@
 #include "platform/ui/view/View.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,9 @@ public:
     static constexpr const char* kResSwitchNotification = ZQCResColor::kResSwitchNotification;
     static constexpr const char* kLikeSourceType = "recom_flist_like_frs";
     static constexpr double kRowHeight = 104;
+    // The activity banner of head types 1 and 2.
+    static constexpr double kTitledBannerHeight = 154;
+    static constexpr double kPicturesBannerHeight = 124;
     static constexpr double kLikeToastDelay = 1.5;
     static constexpr double kLoginDelay = 0.3;
     static constexpr int64_t kAlreadyLikedCode = 22;
@@ -69,6 +73,11 @@ public:
     static constexpr int64_t kSignedWhileBlockedCode = 199901;
     static constexpr long kSignAlertTag = 3;
     static constexpr long kBadgeTagBase = 10000;
+
+    // The tab bar's registration check, which the start-up root installs: it
+    // opens registration for a visitor and answers whether it did.
+    using VisitorRegistration = std::function<bool()>;
+    static void setVisitorRegistration(VisitorRegistration check);
 
     // Head type 0: no activity head; 1: activity pictures with a title bar;
     // 2: a single untitled picture.
@@ -226,7 +235,9 @@ private:
     void dropRequests();
     void updateBannerTitle(int64_t index);
     void experienceViewAppear();
-    // Logged out or visitor: opens the login and answers false.
+    // A visitor: registration opens; true, and nothing is sent.
+    static bool visitorGoesToRegister();
+    // Logged out: the login opens a moment later; false.
     bool checkAccountForAction();
     bool handleAlreadyLiked(int64_t code);
     void setSignedTitle(const std::optional<std::string>& count);

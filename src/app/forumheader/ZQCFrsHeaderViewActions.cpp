@@ -47,14 +47,25 @@ std::string errorMessageOf(const ZQCFrsCommitModule& model) {
     return text ? *text : std::string();
 }
 
+ZQCFrsHeaderView::VisitorRegistration& headerVisitorRegistration() {
+    static ZQCFrsHeaderView::VisitorRegistration check;
+    return check;
+}
+
 } // namespace
 
+void ZQCFrsHeaderView::setVisitorRegistration(VisitorRegistration check) {
+    headerVisitorRegistration() = std::move(check);
+}
+
+bool ZQCFrsHeaderView::visitorGoesToRegister() {
+    if (const auto& check = headerVisitorRegistration())
+        return check();
+    // Without the tab bar a visitor still sends nothing.
+    return ZQCAccountSettings::sharedSettings()->isVisitorMode();
+}
+
 bool ZQCFrsHeaderView::checkAccountForAction() {
-    auto& account = *ZQCAccountSettings::sharedSettings();
-    if (account.isVisitorMode()) {
-        account.showLogin();
-        return false;
-    }
     if (!ZQCAccountSettings::checkLogin()) {
         base::RunLoop::main().performAfter(kLoginDelay, [] { ZQCAccountSettings::sharedSettings()->showLogin(); });
         return false;
@@ -63,11 +74,9 @@ bool ZQCFrsHeaderView::checkAccountForAction() {
 }
 
 void ZQCFrsHeaderView::doLike() {
-    auto page = controller();
-    if (ZQCAccountSettings::sharedSettings()->isVisitorMode()) {
-        ZQCAccountSettings::sharedSettings()->showLogin();
+    if (visitorGoesToRegister())
         return;
-    }
+    auto page = controller();
     if (page && page->isAboveForumSquare())
         ZQCNewStatisticLogService::sharedInstance()->logStat("square_frs_focus", kActionStatType);
     if (!checkAccountForAction() || !barInfo_)
@@ -211,7 +220,7 @@ std::shared_ptr<ZQCLikeForumItem> ZQCFrsHeaderView::getlikeForumItemInfo() const
 
 void ZQCFrsHeaderView::doSign() {
     ZQCNewStatisticLogService::sharedInstance()->logStat("consume_11", kActionStatType);
-    if (!checkAccountForAction() || !barInfo_)
+    if (visitorGoesToRegister() || !checkAccountForAction() || !barInfo_)
         return;
     if (commitModel_)
         commitModel_->cancel();

@@ -13,6 +13,7 @@
 #include "platform/ui/text/Label.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,11 +23,15 @@ std::shared_ptr<const ui::Image> levelStretched(const char* key, double side) {
     return MXPExtension::safeResizableImageWithCapInsets(ZQCSkinImage::imageForKey(key), {0, side, 0, side});
 }
 
-// A score from a number or a decimal text; 0 otherwise.
+// A score from a number or a decimal text; 0 otherwise, and for a score no
+// double holds.
 double scoreOf(const base::Value& value) {
+    double score = 0;
     if (const auto* text = value.string())
-        return base::doubleValue(*text);
-    return value.isNumber() ? value.doubleValue() : 0;
+        score = base::doubleValue(*text);
+    else if (value.isNumber())
+        score = value.doubleValue();
+    return std::isfinite(score) ? score : 0;
 }
 
 } // namespace
@@ -73,7 +78,7 @@ double ZQCFrsLevelView::progressOf(const base::Dictionary& record) {
         return 0;
     // A score below none or past the next level fills the bar no further
     // than its ends.
-    const double share = static_cast<float>(scoreOf(record.get("cur_score"))) / static_cast<float>(next);
+    const double share = scoreOf(record.get("cur_score")) / next;
     return std::clamp(share, 0.0, 1.0);
 }
 
@@ -106,7 +111,8 @@ void ZQCFrsLevelView::bindData(const base::Value& record) {
         levelProgress_->setProgress(share, true);
     }
     const auto accelerate = info->get("can_use_accelerate");
-    const bool accelerates = (accelerate.string() ? base::longLongValue(*accelerate.string()) : accelerate.int64Value()) == 1;
+    const bool accelerates =
+        (accelerate.string() ? base::longLongValue(*accelerate.string()) : accelerate.int64Value()) == 1;
     speedIcon_->setImage(ZQCSkinImage::imageForKey(accelerates ? "icon_speed_orange" : "icon_speed_gray"));
     applySkin();
     setNeedsLayout();

@@ -17,6 +17,7 @@
 #include "app/forum/ZQCFrsPageActions.h"
 #include "app/forum/ZQCTopEmptyCell.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
+#include "app/forumheader/ZQCFrsHeaderView.h"
 #include "app/forum/ZQCFrsGoodAreaModelAdapter.h"
 #include "app/forumheader/ZQCFrsSpacerCells.h"
 #include "app/forumheader/ZQCSideViewController.h"
@@ -211,13 +212,16 @@ void registerAreas() {
         messages.setMsgID(std::nullopt);
         return id;
     });
-    // The thread page's visitor rows lead to the tab bar's registration.
+    // The thread page's visitor rows and the forum header's like and
+    // sign-in lead a visitor to the tab bar's registration.
+    auto visitorGoesToRegister = [] {
+        auto application = ZQClientAppDelegate::getAppDelegate();
+        auto tabs = application ? application->getTabBarController() : nullptr;
+        return tabs && tabs->checkVisitorModeAndGotoRegister();
+    };
+    ZQCFrsHeaderView::setVisitorRegistration(visitorGoesToRegister);
     ZQCPBViewController::setVisitorRegistration({
-        [] {
-            auto application = ZQClientAppDelegate::getAppDelegate();
-            auto tabs = application ? application->getTabBarController() : nullptr;
-            return tabs && tabs->checkVisitorModeAndGotoRegister();
-        },
+        visitorGoesToRegister,
         [] {
             auto application = ZQClientAppDelegate::getAppDelegate();
             if (auto tabs = application ? application->getTabBarController() : nullptr)

@@ -109,6 +109,7 @@ ZQCFloorModel::ZQCFloorModel() {
 }
 
 void ZQCFloorModel::startFirstLoad(const std::string& threadId) {
+    dropRequestInFlight();
     threadId_ = threadId;
     isLoadingMore_ = false;
     bHasMore_ = true;
@@ -117,8 +118,6 @@ void ZQCFloorModel::startFirstLoad(const std::string& threadId) {
 }
 
 void ZQCFloorModel::loadFloorDataPostId(const std::string& threadId, const std::string& postId, int32_t page) {
-    if (isLoading())
-        return;
     startFirstLoad(threadId);
     postId_ = postId;
     currentPage_ = page;
@@ -126,8 +125,6 @@ void ZQCFloorModel::loadFloorDataPostId(const std::string& threadId, const std::
 }
 
 void ZQCFloorModel::loadFloorDataSubPostId(const std::string& threadId, const std::string& subPostId, int32_t page) {
-    if (isLoading())
-        return;
     startFirstLoad(threadId);
     subPostId_ = subPostId;
     currentPage_ = page;
@@ -135,8 +132,6 @@ void ZQCFloorModel::loadFloorDataSubPostId(const std::string& threadId, const st
 }
 
 void ZQCFloorModel::loadFloorData(const std::string& threadId, const std::string& subPostId) {
-    if (isLoading())
-        return;
     startFirstLoad(threadId);
     subPostId_ = subPostId;
     isLoadingPrev_ = false;
@@ -218,6 +213,16 @@ void ZQCFloorModel::onNetError() {
 void ZQCFloorModel::cancel() {
     undoStep();
     ZQCBaseModel::cancel();
+}
+
+void ZQCFloorModel::dropRequestInFlight() {
+    if (!isLoading())
+        return;
+    // The page keeps hearing this model: only the older request goes, and
+    // its answer can never be merged into the new list.
+    auto block = completionBlock();
+    cancel();
+    setCompletionBlock(std::move(block));
 }
 
 void ZQCFloorModel::undoStep() {

@@ -23,7 +23,8 @@ public:
 
     static std::shared_ptr<ZQCFloorModel> create();
 
-    // First loads: they forget what is held and take the first answer whole.
+    // First loads: they forget what is held, replace a page request in
+    // flight and take the first answer whole.
     void loadFloorDataPostId(const std::string& threadId, const std::string& postId, int32_t page);
     void loadFloorDataSubPostId(const std::string& threadId, const std::string& subPostId, int32_t page);
     // Without a page the server sends the page that holds the reply.
@@ -73,6 +74,7 @@ private:
     enum class Step { None, Prev, Next };
 
     void startFirstLoad(const std::string& threadId);
+    void dropRequestInFlight();
     void sendRequest(const char* idKey, const std::string& id, std::optional<int32_t> page);
     void sendPagingRequest(int32_t page);
     void send();

@@ -14,12 +14,15 @@
 #include "mxp/ui/Hardware.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/StringNumbers.h"
 #include "platform/services/AdvertisingIdentifier.h"
 #include "platform/ui/view/Screen.h"
 
-#include <algorithm>
 #include "mxp/core/network/MXPRequestResponder.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -102,6 +105,7 @@ void ZQCPBModel::loadInner() {
 }
 
 void ZQCPBModel::canclePBRequest() {
+    pendingReplays_.clear();
     serverApi()->cancel();
     serverApi()->responder().cancelRequests();
 }
@@ -300,6 +304,8 @@ void ZQCPBModel::gotoPrevPage() {
 }
 
 void ZQCPBModel::pbReplayWithPostID(const std::string& postID) {
+    if (deferReplay([postID](ZQCPBModel& model) { model.pbReplayWithPostID(postID); }))
+        return;
     storePostID_ = postID;
     auto params = getRequestParamsWithPage(1, 0);
     params->set("offset", "1");
@@ -307,6 +313,8 @@ void ZQCPBModel::pbReplayWithPostID(const std::string& postID) {
 }
 
 void ZQCPBModel::pbReplayGetLastPage() {
+    if (deferReplay([](ZQCPBModel& model) { model.pbReplayGetLastPage(); }))
+        return;
     if (isDescending()) {
         if (currentPrePage_ == totalPage_)
             startRequest(getRequestParamsWithPage(totalPage_, 0), kMergePrevPage);
@@ -314,6 +322,29 @@ void ZQCPBModel::pbReplayGetLastPage() {
     }
     if (currentLastPage_ == totalPage_)
         startRequest(getRequestParamsWithPage(totalPage_, 0), kMergeNextPage);
+}
+
+bool ZQCPBModel::deferReplay(Replay replay) {
+    // The running request's answer is merged under its own style and anchor;
+    // the replays start, one request at a time, once the screen has taken it.
+    if (!isLoading())
+        return false;
+    pendingReplays_.push_back(std::move(replay));
+    return true;
+}
+
+void ZQCPBModel::loadDidEnd() {
+    if (pendingReplays_.empty())
+        return;
+    base::DispatchQueue::main()->async([weak = base::weakFrom(*this)] {
+        auto self = weak.lock();
+        // A replay that has nothing to ask for leaves the next one its turn.
+        while (self && !self->pendingReplays_.empty() && !self->isLoading()) {
+            auto replay = std::move(self->pendingReplays_.front());
+            self->pendingReplays_.pop_front();
+            replay(*self);
+        }
+    });
 }
 
 void ZQCPBModel::setStoredIDWithIsDescend(bool isDescend) {

@@ -5,6 +5,7 @@
 #include "platform/base/Value.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +79,7 @@ public:
     void cachePBListItem(const std::shared_ptr<ZQCPBListItem>& answer);
 
     // Refreshes the floors around a post after a reply inside a floor.
+    // Both replays wait for a request in flight to end, then start.
     void pbReplayWithPostID(const std::string& postID);
     // Fetches the last page again after a reply to the thread.
     void pbReplayGetLastPage();
@@ -154,6 +156,8 @@ protected:
     void handleParsedData(const std::shared_ptr<ZQCBaseItem>& item) override;
     // Undoes the page step of a failed next or previous page.
     void onNetError() override;
+    // Starts a replay that waited for the load that just ended.
+    void loadDidEnd() override;
 
 private:
     // What floor preparation needs once per answer.
@@ -165,6 +169,9 @@ private:
         bool showPictures = true;
     };
 
+    using Replay = std::function<void(ZQCPBModel&)>;
+    // Queues the replay while a request is in flight; whether it did.
+    bool deferReplay(Replay replay);
     bool isDescending() const;
     bool isStarterOnly() const;
     void startRequest(std::shared_ptr<base::Dictionary> params, int32_t style);
@@ -201,4 +208,5 @@ private:
     // The answer being handled came with a failed call: it is prepared but
     // not merged.
     bool answerFailed_ = false;
+    std::deque<Replay> pendingReplays_;
 };

@@ -65,12 +65,6 @@ std::shared_ptr<const ui::Image> stretchedEvenly(std::string_view key, double ca
     return image ? image->resizableImage({cap, cap, cap, cap}) : nullptr;
 }
 
-// The phones of the 6 and 6 Plus classes get the larger title font.
-bool isSixClassPhone() {
-    const auto machine = Hardware::zqcPlatform();
-    return machine.starts_with("iPhone7,");
-}
-
 } // namespace
 
 std::shared_ptr<ZQCPBTopView> ZQCPBTopView::create() {
@@ -396,7 +390,8 @@ void ZQCPBTopView::reloadTitleView() {
     if (!(item.isNTitle && item.isNTitle->boolValue()))
         text += item.postTitle.value_or("");
 
-    const ui::Font font = ZQCResFont::fontForKey(isSixClassPhone() ? "G" : "A");
+    // The phones of the 6 and 6 Plus classes get the larger title font.
+    const ui::Font font = ZQCResFont::fontForKey(Hardware::isIphone6OrPlus() ? "G" : "A");
     ui::ParagraphStyle paragraph;
     paragraph.alignment = ui::TextAlignment::Left;
     paragraph.lineBreakMode = ui::LineBreakMode::WordWrap;

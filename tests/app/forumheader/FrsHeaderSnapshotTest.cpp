@@ -70,14 +70,14 @@ TEST_F(FrsHeaderSnapshotTest, ForumHeader) {
     EXPECT_EQ(header->signBtn()->currentTitle(), "漏签2天");
     // The header's own background fills its row.
     EXPECT_EQ(picture.argb(700, 20), ZQCResColor::bgLineColorForKey("F").argb32());
-    // The forum's name reads dark on the light header.
+    // The forum's name is drawn in the content colour "F".
     const auto name = header->baNameLabel()->convertRectToView(header->baNameLabel()->bounds(), nullptr);
     uint32_t darkest = 0xFF;
     for (int y = static_cast<int>(name.y()); y < static_cast<int>(name.maxY()); ++y) {
         for (int x = static_cast<int>(name.x()); x < static_cast<int>(name.maxX()); ++x)
             darkest = std::min(darkest, picture.argb(x, y) & 0xFF);
     }
-    EXPECT_LT(darkest, 0x60u);
+    EXPECT_EQ(darkest, ZQCResColor::contColorForKey("F").argb32() & 0xFF);
 
     // Signed in today: the sign button says for how many days in a row.
     auto signedIn = zqtest::makeBarInfo("12", "摄影", true, {"1", "28", "0"});

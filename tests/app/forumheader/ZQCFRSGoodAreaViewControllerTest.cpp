@@ -8,6 +8,16 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/cells/ZQCFrsCell.h"
+#include "app/cells/ZQCFrsCellContentView.h"
+#include "app/items/ZQCFrsMediaItem.h"
+#include "app/media/ZQCMoviePlayerViewController.h"
+#include "app/media/ZQCXiaoYingManager.h"
+#include "app/messageconfig/ZQCManagerMessageDataConfig.h"
+#include "app/services/ZQCForumManagerSettings.h"
+#include "app/widgets/ZQCProgressHUD.h"
+#include "mxp/message/MXPMessageManager.h"
+#include "mxp/message/MXPCustomMessageTaskConfig.h"
+#include "mxp/message/MXPRequestMessage.h"
 #include "app/items/ZQCFrsDataItem.h"
 #include "app/items/ZQCFrsGoodClassifyItem.h"
 #include "app/items/ZQCPromotionItem.h"
@@ -18,6 +28,9 @@
 
 #include "platform/base/Json.h"
 #include "platform/base/StringNumbers.h"
+#include "platform/media/MediaDevices.h"
+#include "platform/media/MoviePlayerController.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/controls/Button.h"
 
@@ -46,7 +59,41 @@ protected:
         ForumScreenFixture::SetUp();
         ZQCFrsGoodAreaModelAdapter::install();
     }
-    void resetPageState() override { ZQCFrsGoodAreaModel::setMaker(nullptr); }
+    void resetPageState() override {
+        ZQCFrsGoodAreaModel::setMaker(nullptr);
+        ZQCXiaoYingManager::sharedInstance()->resetForTesting();
+        media::MediaDevices::resetForTesting();
+        net::Reachability::setSimulatedStatus(net::NetworkStatus::ReachableViaWiFi);
+    }
+
+    // The reader manages the forum (its owner: top and good are theirs).
+    void loginAsManager() {
+        constexpr const char* kManagerTicket = "good-area-manager-ticket";
+        const std::string managerUid = peer::ShellCommands::uidOfTicket(kManagerTicket);
+        forum_->rights()->grant(SampleForum::kForumId, managerUid, "manager");
+        peer::ManagerCommands::install(server_, kSignSuffix, forum_->rights());
+        login_.emplace(managerUid, kManagerTicket);
+        ASSERT_TRUE(ZQCAccountSettings::sharedSettings()->saveZqsToLogin(managerUid, "account-anti-forgery-token"));
+    }
+
+    static std::shared_ptr<ui::AlertViewBase> visibleAlert(const std::string& title) {
+        for (const auto& shown : ui::AlertViewBase::visible())
+            if (shown->title() == title)
+                return shown;
+        return nullptr;
+    }
+
+    // The first thread row on screen, as the page set it up.
+    static std::shared_ptr<ZQCFrsCell> firstThreadRow(const ZQCFRSGoodAreaViewController& page) {
+        for (const auto& visible : page.tableView()->visibleCells())
+            if (auto row = std::dynamic_pointer_cast<ZQCFrsCell>(visible))
+                return row;
+        return nullptr;
+    }
+
+    size_t pageRequests() const { return server_.requestsTo(SampleForum::kPagePath).size(); }
+
+    std::optional<zqtest::TestLogin> login_;
 
     std::shared_ptr<ZQCFRSGoodAreaViewController> open() {
         ZQCFRSGoodAreaViewController::pushFRSGoodAreaViewController(navigation_, SampleForum::kForumName);
@@ -231,6 +278,150 @@ TEST_F(GoodAreaPageTest, ADeleteActsOnTheThreadTheSheetWasOpenedFor) {
         EXPECT_EQ(deletes().back().formValue("zqs"), kToken);
         ASSERT_TRUE(zqtest::runUntil([&] { return !shownThreads(*page).contains(*target->tID); }));
     }
+}
+
+// The sheet's steps on a thread the reader did not write, by button: the
+// ban page opens on the bus with the thread's names; top and good go to the
+// service and their answers show what was done, or "操作失败!".
+TEST_F(GoodAreaPageTest, TheSheetsBanTopAndGoodStepsAndTheirAnswers) {
+    loginAsManager();
+    std::vector<std::shared_ptr<ZQCManagerMessageDataConfig>> banPages;
+    MXPMessageManager::sharedInstance()->registerTaskConfig(std::make_shared<MXPCustomMessageTaskConfig>(
+        ZQCManagerMessageDataConfig::kOpenCommand,
+        [&banPages](const std::shared_ptr<MXPRequestMessage>& message) -> std::shared_ptr<MXPResponsedMessage> {
+            banPages.push_back(message->dataConfig.objectAs<ZQCManagerMessageDataConfig>());
+            return nullptr;
+        }));
+    auto page = open();
+    ASSERT_TRUE(page);
+    const auto list = page->frsGoodModel()->frsList();
+    ASSERT_TRUE(list && list->count() > 2);
+    const auto thread = (*list)[1].objectAs<ZQCFrsDataItem>();
+    ASSERT_TRUE(thread && thread->tID && thread->authorInfo);
+    ASSERT_TRUE(thread->tIsGood && thread->tIsGood->boolValue()) << "every thread here is good";
+
+    struct Case {
+        const char* name;
+        long button;
+        const char* path;
+        bool refused;
+        const char* hud;
+        const char* ntn;
+    };
+    const Case kCases[] = {
+        {"top", 2, peer::ManagerCommands::kTopPath, false, "置顶成功", "set"},
+        {"top refused", 2, peer::ManagerCommands::kTopPath, true, "操作失败!", "set"},
+        {"out of the good area", 3, peer::ManagerCommands::kGoodPath, false, "取消加精成功", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(settled(*page));
+        auto [shown, row] = page->frsGoodModel()->threadWithId(*thread->tID);
+        ASSERT_TRUE(shown);
+        const size_t sent = server_.requestsTo(c.path).size();
+        if (c.refused)
+            server_.script(c.path, peer::ScriptedReply::reply(peer::Response::json(
+                                       R"({"error_code": "3250003", "error_msg": "您没有权限进行此操作"})")));
+        ZQCProgressHUD::dismiss();
+        // The sample page names no viewer's rights: the reader is made the
+        // chief manager the peer knows them as.
+        page->frsGoodModel()->managerSetting()->isBigManager = true;
+        page->onBarManager(row);
+        auto sheet = visibleAlert(ZQCFRSGoodAreaViewController::kManagerSheetTitle);
+        ASSERT_TRUE(sheet);
+        sheet->tapButton(c.button);
+        ASSERT_TRUE(zqtest::runUntil([&] { return server_.requestsTo(c.path).size() == sent + 1; }));
+        const auto request = server_.requestsTo(c.path).back();
+        EXPECT_EQ(request.formValue("z"), *thread->tID);
+        EXPECT_EQ(request.formValue("ntn"), c.ntn);
+        if (c.path == std::string(peer::ManagerCommands::kGoodPath)) {
+            EXPECT_EQ(request.formValue("cid").value_or(""), "") << "taken out of the good area, no class";
+        }
+        ASSERT_TRUE(zqtest::runUntil([&] { return ZQCProgressHUD::current().text == c.hud; }));
+        EXPECT_EQ(ZQCProgressHUD::current().kind,
+                  c.refused ? ZQCProgressHUD::Kind::Error : ZQCProgressHUD::Kind::Success);
+    }
+
+    auto [shown, row] = page->frsGoodModel()->threadWithId(*thread->tID);
+    ASSERT_TRUE(shown);
+    page->onBarManager(row);
+    auto sheet = visibleAlert(ZQCFRSGoodAreaViewController::kManagerSheetTitle);
+    ASSERT_TRUE(sheet);
+    sheet->tapButton(1); // "封禁"
+    ASSERT_TRUE(zqtest::runUntil([&] { return !banPages.empty(); }));
+    ASSERT_TRUE(banPages.front() && banPages.front()->info);
+    const auto& info = *banPages.front()->info;
+    EXPECT_EQ(info.get("userId").stringOr(), shown->authorInfo->uNameShow.value_or(""));
+    EXPECT_EQ(info.get("forumName").stringOr(), SampleForum::kForumName);
+    EXPECT_EQ(info.get("forumId").stringOr(), std::to_string(SampleForum::kForumId));
+    EXPECT_EQ(info.get("tId").stringOr(), *shown->tID);
+    EXPECT_EQ(info.get("pId").stringOr(), shown->firstPostId.value_or(""));
+    EXPECT_EQ(banPages.front()->managerType, 0) << "the forum's owner bans as a chief manager";
+}
+
+TEST_F(GoodAreaPageTest, WithoutMorePagesThereIsNoFooterAndTheEndFetchesNothing) {
+    auto page = open();
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->frsGoodModel()->hasMore()) << "the sample good area fits one page";
+    EXPECT_FALSE(page->tableView()->tableFooterView());
+    const size_t asked = pageRequests();
+    auto& table = *page->tableView();
+    table.layoutIfNeeded();
+    table.setContentOffset(ui::Point{0, std::max(0.0, table.contentSize().height - table.bounds().height())});
+    page->didScroll(table);
+    zqtest::runUntil([] { return false; }, false, std::chrono::milliseconds(300));
+    EXPECT_EQ(pageRequests(), asked);
+}
+
+// A row's clip: the kit resolves the clip's page under the HUD and the clip
+// plays over the page; one the kit cannot resolve says so, and without a
+// network nothing is asked.
+TEST_F(GoodAreaPageTest, ARowsClipPlaysAsOnTheForumPage) {
+    ZQCXiaoYingManager::sharedInstance()->resetForTesting();
+    ZQCXiaoYingManager::sharedInstance()->setEnableXiaoYingShow(true);
+    media::MediaDevices::resetForTesting();
+    media::MediaDevices::sharedInstance()->setMode(media::MediaDevices::Mode::TestPipeline);
+    auto page = open();
+    ASSERT_TRUE(page);
+    auto row = firstThreadRow(*page);
+    ASSERT_TRUE(row);
+    const auto content = row->cellContentView();
+    ASSERT_EQ(content->fromViewController(), page) << "the row plays its clips through the page";
+    const auto clipRequests = [&] {
+        size_t count = 0;
+        for (const auto& request : server_.requests())
+            count += request.path.starts_with(SampleForum::kClipPrefix) ? 1 : 0;
+        return count;
+    };
+    auto clip = std::make_shared<ZQCFrsMediaItem>();
+    auto& manager = *ZQCXiaoYingManager::sharedInstance();
+
+    clip->vsrc = server_.baseUrl() + SampleForum::kClipPrefix + "v/1";
+    content->zqcXiaoYingVideoViewDidClickPlay(*content->xiaoYingVideoView(), base::Value(clip));
+    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner);
+    ASSERT_TRUE(zqtest::runUntil([&] { return ZQCProgressHUD::current().kind == ZQCProgressHUD::Kind::Error; }));
+    EXPECT_EQ(ZQCProgressHUD::current().text, "视频解析错误，请稍后再试");
+    EXPECT_FALSE(manager.playerViewController());
+
+    ZQCProgressHUD::dismiss();
+    const size_t asked = clipRequests();
+    net::Reachability::setSimulatedStatus(net::NetworkStatus::NotReachable);
+    base::RunLoop::main().runUntilIdle();
+    const auto clipThread = forum_->threadIds()[2];
+    clip->vsrc = SampleForum::clipPageUrl(server_.baseUrl() + "/pic/", clipThread);
+    content->zqcXiaoYingVideoViewDidClickPlay(*content->xiaoYingVideoView(), base::Value(clip));
+    EXPECT_EQ(clipRequests(), asked) << "nothing is asked without a network";
+    EXPECT_NE(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner);
+    EXPECT_FALSE(manager.playerViewController());
+
+    net::Reachability::setSimulatedStatus(net::NetworkStatus::ReachableViaWiFi);
+    base::RunLoop::main().runUntilIdle();
+    content->zqcXiaoYingVideoViewDidClickPlay(*content->xiaoYingVideoView(), base::Value(clip));
+    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner);
+    ASSERT_TRUE(zqtest::runUntil([&] { return manager.playerViewController() != nullptr; }));
+    EXPECT_NE(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner);
+    EXPECT_EQ(manager.playerViewController()->moviePlayer()->contentURL(),
+              server_.baseUrl() + SampleForum::kClipPrefix + "clip/" + std::to_string(clipThread) + ".ogv");
 }
 
 } // namespace

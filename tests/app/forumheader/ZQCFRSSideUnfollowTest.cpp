@@ -7,15 +7,22 @@
 #include "app/models/ZQCFollowModel.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
+#include "mxp/core/network/MXPHttpRequestQueue.h"
+
 #include "peer/ForumApi.h"
 #include "peer/ForumCommits.h"
+#include "peer/Gate.h"
 #include "peer/ScriptedReply.h"
 
 #include "platform/ui/controls/AlertView.h"
 #include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/controls/Button.h"
+#include "support/MainLoopWait.h"
+#include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -78,6 +85,36 @@ TEST_F(ZQCFRSSideUnfollowTest, ASuccessHidesTheButtonAndAFailureKeepsIt) {
     EXPECT_EQ(sent.back().formValue("fid"), "12");
     EXPECT_EQ(sent.back().formValue("kw"), "电影");
     EXPECT_EQ(sent.back().formValue("zqs"), kToken);
+}
+
+// On the virtual clock: an unanswered unfollow blocks the screen until its
+// time-out, never longer, and its late answer changes nothing.
+class ZQCFRSSideUnfollowTimeOutTest : public ZQCFRSSideUnfollowTest {
+protected:
+    zqtest::VirtualTime time_;
+};
+
+TEST_F(ZQCFRSSideUnfollowTimeOutTest, AnUnansweredUnfollowGivesUpAfterTwentySeconds) {
+    auto gate = peer::Gate::create();
+    server_.script(kUnfollowPath, peer::ScriptedReply::stalled(gate, peer::ForumApi::errorReply("0", "")));
+    confirm();
+    // The request queue sends a moment later; then the peer holds it.
+    constexpr double kSendDelay = MXPHttpRequestQueue::kDefaultDelay;
+    time_.advance(kSendDelay);
+    ASSERT_TRUE(zqtest::runUntil([&] { return gate->heldCount() == 1; }, true, std::chrono::seconds(10)));
+    time_.advance(ZQCFRSSideViewController::kUnfollowTimeout - kSendDelay - 0.1);
+    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Spinner) << "still waiting";
+    time_.advance(0.1);
+    EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Attention);
+    EXPECT_EQ(ZQCProgressHUD::current().text, "取消关注失败, 请稍候再试!");
+    EXPECT_FALSE(panel_->unlikeButton()->isHidden());
+
+    gate->release();
+    // The dropped request's answer, had it come, reaches no one.
+    zqtest::runUntil([] { return false; }, true, std::chrono::milliseconds(200));
+    EXPECT_EQ(ZQCProgressHUD::current().text, "取消关注失败, 请稍候再试!");
+    EXPECT_FALSE(panel_->unlikeButton()->isHidden());
+    EXPECT_EQ(server_.requestsTo(kUnfollowPath).size(), 1u);
 }
 
 } // namespace

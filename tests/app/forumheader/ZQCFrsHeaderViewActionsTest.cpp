@@ -314,18 +314,34 @@ TEST_F(FrsHeaderActionsTest, VisitorsAndLoggedOutReadersSendNothing) {
         {"logged out like", false, true},
         {"logged out sign", false, false},
     };
+    // The tab bar's check: it opens registration for a visitor.
+    int registrations = 0;
+    ZQCFrsHeaderView::setVisitorRegistration([&registrations] {
+        if (!ZQCAccountSettings::sharedSettings()->isVisitorMode())
+            return false;
+        ++registrations;
+        return true;
+    });
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         logout();
+        registrations = 0;
         ZQCAccountSettings::sharedSettings()->setVisitorMode(c.visitor);
         NotificationRecorder login({ZQCAccountSettings::kShowLoginNotification});
         auto header = makeHeader();
         c.like ? header->doLike() : header->doSign();
-        ASSERT_TRUE(zqtest::runUntil([&] { return !login.posts().empty(); }));
+        if (c.visitor) {
+            EXPECT_EQ(registrations, 1) << "a visitor is led to registration";
+            EXPECT_TRUE(login.posts().empty()) << "not to the login";
+        } else {
+            EXPECT_EQ(registrations, 0);
+            ASSERT_TRUE(zqtest::runUntil([&] { return !login.posts().empty(); }));
+        }
         EXPECT_FALSE(header->likeCommitModel());
         EXPECT_FALSE(header->commitModel());
         ZQCAccountSettings::sharedSettings()->setVisitorMode(false);
     }
+    ZQCFrsHeaderView::setVisitorRegistration(nullptr);
     EXPECT_EQ(requestsTo("/c/c/forum/like") + requestsTo("/c/c/forum/sign"), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include "app/items/ZQCActivityHeadInfo.h"
 #include "app/messageconfig/ZQCForumDetailMessageDataConfig.h"
 #include "app/messageconfig/ZQCSignCalendarMessageDataConfig.h"
+#include "app/themes/ZQCResColor.h"
 #include "app/themes/ZQCSkinImage.h"
 #include "app/widgets/ZQCImageView.h"
 
@@ -70,8 +71,8 @@ TEST_F(FrsHeaderViewTest, HeightPerHeadType) {
     };
     const Case kCases[] = {
         {"plain", false, 0, 0},
-        {"activity pictures with a title bar", false, 1, pictures + 30},
-        {"one untitled picture", false, 2, pictures},
+        {"activity pictures with a title bar", false, 1, 154},
+        {"one untitled picture", false, 2, 124},
         {"star with activity title bar", true, 1, pictures + 30},
         {"star with one untitled picture", true, 2, pictures},
         {"star top picture", true, 3, 152},
@@ -180,6 +181,8 @@ TEST_F(FrsHeaderViewTest, LayoutShowsTheForumAndForgetsThePreviousOne) {
     info->isBlueV = base::Number(1);
     auto header = bound(info);
     EXPECT_EQ(header->baNameLabel()->text(), "电影吧");
+    ASSERT_NE(ZQCResColor::contColorForKey("F"), ZQCResColor::contColorForKey("B"));
+    EXPECT_EQ(header->baNameLabel()->textColor(), ZQCResColor::contColorForKey("F"));
     EXPECT_EQ(header->memberNumLabel()->text(), "123456");
     EXPECT_EQ(header->threadNumLabel()->text(), "7890");
     EXPECT_FALSE(header->blueVImageView()->isHidden());

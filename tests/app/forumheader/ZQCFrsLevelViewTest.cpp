@@ -54,7 +54,11 @@ TEST_F(FrsLevelViewTest, BarAndSpeedIcon) {
         const char* next;
         double share;
     };
-    for (const auto& r : {Range{"-20", "100", 0}, Range{"300", "200", 1}, Range{"5", "-1", 0}}) {
+    // Scores beyond a float's range are still shares; past a double's they
+    // count as none.
+    for (const auto& r :
+         {Range{"-20", "100", 0}, Range{"300", "200", 1}, Range{"5", "-1", 0}, Range{"1e39", "4e39", 0.25},
+          Range{"3e39", "1e39", 1}, Range{"1e400", "100", 0}, Range{"50", "1e400", 0}, Range{"1e400", "1e400", 0}}) {
         SCOPED_TRACE(std::string(r.current) + "/" + r.next);
         EXPECT_EQ(ZQCFrsLevelView::progressOf(
                       *base::Dictionary::create({{"cur_score", r.current}, {"levelup_score", r.next}})),

@@ -16,7 +16,8 @@
 namespace zqtest {
 
 // A long connection that keeps every request in flight until the test
-// answers it with a floor answer (JSON of the answer's data) or an error.
+// answers the latest with a floor answer (JSON of the answer's data) or an
+// error; a cancelled request is never answered.
 class FloorTestChannel final : public ZQCMessageChannel {
 public:
     struct Sent {
@@ -34,10 +35,13 @@ public:
     bool sendMessage(int64_t cmd, const std::shared_ptr<ZQCBaseModel>& model, const base::Value& input,
                      const base::Value&) override {
         sent.push_back({cmd, input.copy()});
-        model_ = model;
+        inFlight_.push_back(model);
         return true;
     }
-    void cancelMessages(const void*) override { model_.reset(); }
+    void cancelMessages(const void* owner) override {
+        std::erase_if(inFlight_, [owner](const auto& model) { return model.expired() || model.lock().get() == owner; });
+    }
+    size_t inFlight() const { return inFlight_.size(); }
 
     // The parameters of the last request, as a dictionary.
     std::shared_ptr<base::Dictionary> lastParams() const {
@@ -59,13 +63,15 @@ public:
 
 private:
     void deliver(const std::shared_ptr<ZQCMessageData>& message) {
-        auto model = model_.lock();
-        model_.reset();
+        if (inFlight_.empty())
+            return;
+        auto model = inFlight_.back().lock();
+        inFlight_.pop_back();
         if (model)
             model->handleMessage(message);
     }
 
-    std::weak_ptr<ZQCBaseModel> model_;
+    std::vector<std::weak_ptr<ZQCBaseModel>> inFlight_;
 };
 
 } // namespace zqtest

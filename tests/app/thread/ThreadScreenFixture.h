@@ -140,11 +140,15 @@ protected:
         window_->layoutIfNeeded();
     }
 
-    // Opens the first sample thread by its command, as a forum page does,
-    // and waits for its first page: the page, or nothing when none loaded.
+    // Opens the first sample thread (or the one named) by its command, as a
+    // forum page does, and waits for its first page: the page, or nothing
+    // when none loaded.
     std::shared_ptr<ZQCPBViewController> openFirstThreadByCommand() {
+        return openThreadByCommand(std::to_string(forum_->threadIds().front()));
+    }
+    std::shared_ptr<ZQCPBViewController> openThreadByCommand(const std::string& threadId) {
         ZQCPBViewController::registerTasks(*MXPMessageManager::sharedInstance());
-        ZQCPbMessageDataConfig::openThread(navigation_, std::to_string(forum_->threadIds().front()));
+        ZQCPbMessageDataConfig::openThread(navigation_, threadId);
         time_.advance(1);
         auto screen = std::dynamic_pointer_cast<ZQCPBViewController>(navigation_->topViewController());
         if (!screen || !waitFor([&] { return screen->pbModel()->pbListItem() && !screen->pbModel()->isLoadingData(); }))

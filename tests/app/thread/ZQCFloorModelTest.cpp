@@ -363,4 +363,47 @@ TEST_F(ZQCFloorModelTest, AFailedPageGivesItsStepBackSoTheRetryAsksForTheSamePag
     EXPECT_EQ(heldIds(*model_), idRange(11, 30));
 }
 
+TEST_F(ZQCFloorModelTest, AFirstLoadReplacesAPageRequestInFlightWhoseAnswerIsNeverMerged) {
+    struct Case {
+        const char* name;
+        std::function<void(ZQCFloorModel&)> page;
+        std::function<void(ZQCFloorModel&)> firstLoad;
+        const char* idKey;
+    };
+    const std::vector<Case> kCases = {
+        {"next page, then a first load by post id", [](auto& m) { m.loadNextPage(); },
+         [](auto& m) { m.loadFloorDataPostId("7", "70", 1); }, "pid"},
+        {"previous page, then a first load by reply id at a page", [](auto& m) { m.loadPrevPage(); },
+         [](auto& m) { m.loadFloorDataSubPostId("7", "71", 1); }, "spid"},
+        {"next page, then a first load by reply id alone", [](auto& m) { m.loadNextPage(); },
+         [](auto& m) { m.loadFloorData("7", "71"); }, "spid"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto model = ZQCFloorModel::create();
+        model->setShowToastOnError(false);
+        int completions = 0;
+        model->setCompletionBlock([&completions] { ++completions; });
+        model->loadFloorDataPostId("7", "70", 2);
+        channel_->answer(floorAnswer("2", 45, 5, replies(intRange(11, 20))));
+        c.page(*model);
+        ASSERT_EQ(channel_->inFlight(), 1u);
+        const size_t sent = channel_->sent.size();
+
+        c.firstLoad(*model);
+        ASSERT_EQ(channel_->sent.size(), sent + 1) << "the first load is sent at once";
+        EXPECT_EQ(lastParam(c.idKey), c.idKey == std::string("pid") ? "70" : "71");
+        EXPECT_EQ(channel_->inFlight(), 1u) << "the page request is gone: its answer never comes";
+        EXPECT_FALSE(model->itemlist()) << "the list is cleared";
+        EXPECT_FALSE(model->isLoadingMore());
+        EXPECT_FALSE(model->isLoadingPrev());
+
+        channel_->answer(floorAnswer("1", 45, 5, replies(intRange(1, 10))));
+        EXPECT_EQ(heldIds(*model), idRange(1, 10)) << "the first answer whole, nothing of the older page";
+        EXPECT_EQ(model->prevPage(), 1);
+        EXPECT_EQ(model->nextPage(), 1);
+        EXPECT_EQ(completions, 2) << "the page still hears its model, and never the dropped request";
+    }
+}
+
 } // namespace

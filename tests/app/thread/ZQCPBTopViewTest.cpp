@@ -13,11 +13,15 @@
 #include "app/thread/ZQCPBCellHost.h"
 #include "app/thread/ZQCPBMemberTips.h"
 #include "app/themes/ZQCPbBubbleBgView.h"
+#include "app/themes/ZQCResFont.h"
 #include "app/uifoundation/ZQCTipsManager.h"
 #include "app/utils/ZQCWindowSize.h"
 
+#include "mxp/ui/Hardware.h"
+
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/text/Label.h"
+#include "platform/ui/view/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,44 @@ TEST_F(PBTopViewTest, TitleMarksAndReverseOrderLink) {
     item->needRefresh = true;
     view->setPBTableViewItem(item);
     EXPECT_EQ(view->titleLabel()->text(), std::string(6 + 5, ' '));
+}
+
+TEST_F(PBTopViewTest, TheTitleFontFollowsTheDevice) {
+    struct Case {
+        const char* name;
+        const char* machine;
+        ui::Size size;
+        double scale;
+        const char* systemVersion;
+        const char* fontKey;
+    };
+    const Case kCases[] = {
+        {"pad", "iPad3,4", {768, 1024}, 2, "9.3.5", "A"},
+        {"iPhone 6", "iPhone7,2", {375, 667}, 2, "8.1", "G"},
+        {"iPhone 6 Plus", "iPhone7,1", {414, 736}, 3, "8.1", "G"},
+        {"iPhone 6 on a system before 8", "iPhone7,2", {375, 667}, 2, "7.1", "A"},
+        {"an earlier phone", "iPhone6,1", {320, 568}, 2, "8.1", "A"},
+        {"a phone simulator wider than 320", "x86_64", {375, 667}, 2, "8.1", "G"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ui::DeviceProfile profile;
+        profile.machine = c.machine;
+        profile.size = c.size;
+        profile.scale = c.scale;
+        profile.systemVersion = c.systemVersion;
+        if (std::string(c.machine) != "iPad3,4")
+            profile.idiom = ui::UserInterfaceIdiom::Phone;
+        ui::Screen::setMainProfile(profile);
+        Hardware::resetForTesting();
+        auto view = top(firstFloor(true));
+        const auto& text = view->titleLabel()->attributedText();
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(text->attributesAt(0).font);
+        EXPECT_EQ(text->attributesAt(0).font->pointSize(), ZQCResFont::fontForKey(c.fontKey).pointSize());
+    }
+    ui::Screen::resetForTesting();
+    Hardware::resetForTesting();
 }
 
 TEST_F(PBTopViewTest, EmptyParticipantCountShowsZero) {

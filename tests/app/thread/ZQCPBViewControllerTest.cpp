@@ -6,6 +6,7 @@
 #include "app/reply/ZQCPbReplyView.h"
 #include "app/database/UserAccountData.h"
 #include "app/forumheader/ZQCFrsHeaderLinks.h"
+#include "app/network/ZQCReachabilityService.h"
 #include "app/items/ZQCFavorItem.h"
 #include "app/items/ZQCFavorRequestItem.h"
 #include "app/items/ZQCPBNewsInfoItem.h"
@@ -21,10 +22,14 @@
 #include "mxp/core/storage/MXPConfig.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/controls/AlertViewBase.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/TextEngineScope.h"
 #include "platform/ui/text/FixedTextEngine.h"
 #include "platform/ui/text/TextView.h"
 
+#include "support/NotificationRecorder.h"
 #include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +151,53 @@ TEST_F(ZQCPBViewControllerTest, AMembersOnlyTopNeedsAMember) {
     time_.advance(0.5);
     EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Error);
     EXPECT_EQ(ZQCProgressHUD::current().text, "只有Zequa会员方可操作会员专属置顶贴");
+}
+
+TEST_F(ZQCPBViewControllerTest, OfflineTheManagersButtonsAskForTheNoNetworkTipInstead) {
+    showThread();
+    const auto list = screen_->pbModel()->pbListItem();
+    list->threadId = "7";
+    list->postAuthorName = "作者";
+    net::Reachability::setSimulatedStatus(net::NetworkStatus::NotReachable);
+    time_.runUntilIdle();
+    ASSERT_EQ(ZQCReachabilityService::sharedInstance()->netStatus(), 0);
+    struct Case {
+        const char* name;
+        std::function<void(ZQCPBViewController&)> press;
+    };
+    const Case kCases[] = {
+        {"top",
+         [](auto& screen) {
+             screen.topButtonClick();
+         }},
+        {"good",
+         [](auto& screen) {
+             screen.goodButtonClick();
+         }},
+        {"good taken away",
+         [](auto& screen) {
+             screen.pbModel()->setIsFinePost(true);
+             screen.goodButtonClick();
+         }},
+        {"manager",
+         [](auto& screen) {
+             screen.managerButtonClick(ui::Button::create(), std::nullopt, 0);
+         }},
+    };
+    zqtest::NotificationRecorder tips({ZQCPBViewController::kAppearAccessInternetNotification});
+    const size_t subviews = screen_->view()->subviews().size();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = tips.count(ZQCPBViewController::kAppearAccessInternetNotification);
+        c.press(*screen_);
+        time_.advance(1);
+        EXPECT_EQ(tips.count(ZQCPBViewController::kAppearAccessInternetNotification), before + 1);
+        EXPECT_TRUE(ui::AlertViewBase::visible().empty()) << "no question, no sheet";
+        EXPECT_EQ(screen_->view()->subviews().size(), subviews) << "no class list";
+        EXPECT_EQ(ZQCProgressHUD::current().kind, ZQCProgressHUD::Kind::Hidden);
+    }
+    net::Reachability::setSimulatedStatus(net::NetworkStatus::ReachableViaWiFi);
+    time_.runUntilIdle();
 }
 
 TEST_F(ZQCPBViewControllerTest, TheLikeRecordCountsRepliesWithoutTheOpeningPost) {
