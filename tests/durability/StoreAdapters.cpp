@@ -398,7 +398,7 @@ public:
     const char* name() const override { return "PAQICacheService pages"; }
     void open() override {
         passport_ =
-            peer::PassportService::install(server_, {"durability-app-key", "durability-device-key", "1", "voice"},
+            peer::PassportService::install(server_, {"durability-app-key", "durability-device-key", "1", "voice", ""},
                                            peer::ForumApi::bundledFixtureFolder());
         if (!server_.start().ok())
             return;

@@ -103,7 +103,7 @@ class PassportServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server_.start().ok());
-        service_ = peer::PassportService::install(server_, {kAppKey, kDeviceKey, "54321", kVoiceKey},
+        service_ = peer::PassportService::install(server_, {kAppKey, kDeviceKey, "54321", kVoiceKey, ""},
                                                   peer::ForumApi::bundledFixtureFolder());
         ASSERT_TRUE(service_);
         auto loginCert = base::RsaKey::publicKeyFromCertificate(base::base64Decode(service_->loginCertificateBase64()));

@@ -50,8 +50,10 @@ const char* CommandLine::usage() {
            "  --settings FILE    a JSON object whose \"signSuffix\" is the key the client signs\n"
            "                     its calls with, and whose passport keys (\"passportAppKey\",\n"
            "                     \"passportDeviceIdKey\", \"passportPackageSign\", \"passportVoiceKey\")\n"
-           "                     are the passport's, and whose \"shareKey\" checks what other applications\n"
-           "                     share into a forum (the client's settings file must give the same)\n"
+           "                     are the passport's, whose \"passportSmsNumber\" is the number its text\n"
+           "                     gateway (/sandbox/sms) takes registration texts for, and whose\n"
+           "                     \"shareKey\" checks what other applications share into a forum (the\n"
+           "                     client's settings file must give the same)\n"
            "  --help, -h         print this and exit\n";
 }
 

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
         const char* path = settings.c_str();
         signSuffix = readSetting(path, "signSuffix");
         passport = {readSetting(path, "passportAppKey"), readSetting(path, "passportDeviceIdKey"),
-                    readSetting(path, "passportPackageSign"), readSetting(path, "passportVoiceKey")};
+                    readSetting(path, "passportPackageSign"), readSetting(path, "passportVoiceKey"),
+                    readSetting(path, "passportSmsNumber")};
         if (signSuffix.empty()) {
             std::fprintf(stderr, "zequa-peer: no signSuffix in %s\n", path);
             return 1;

@@ -11,6 +11,7 @@
 #include "app/imchat/ZQCIMChatInfo.h"
 #include "app/imchat/ZQCIMChatModelManager.h"
 #include "app/imchat/ZQCIMChatMsgUtility.h"
+#include "app/imchat/ZQCIMViewValue.h"
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/items/ZQRichTextVO.h"
 #include "app/media/ZQChatNetImageView.h"
@@ -173,7 +174,7 @@ void ZQCIMChatViewController::handleLoadImageURLArray(const base::Dictionary& in
         }
     }
     showBigPicLock_ = true;
-    auto fromView = info.lookup("imageView").objectAs<ui::View>();
+    auto fromView = ZQCIMViewValue::viewOf(info.lookup("imageView"));
     auto browser = ZQCPhotoBrowser::initWithPhotoURLs(urls, page, fromView);
     if (auto picture = std::dynamic_pointer_cast<ZQChatNetImageView>(fromView); picture && picture->image()) {
         browser->setOriginImage(picture->image(), picture->image()->size());

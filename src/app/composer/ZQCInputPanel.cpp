@@ -107,12 +107,11 @@ void ZQCInputPanel::setupUI() {
     vipButton_ = tailButton_ = roravaButton_ = xiaoYingButton_ = nullptr;
     photoCountIconView_ = roravaCountIconView_ = nullptr;
     photoCountIconLabel_ = roravaCountIconLabel_ = nullptr;
-    const Grid layout = grid();
     if (isFromPB_) {
-        addThreadPageEntries(layout);
+        addThreadPageEntries();
         return;
     }
-    addShortFormEntries(layout);
+    addShortFormEntries();
     // The short form offers neither bubbles nor tails.
     for (const auto& dot : {dotImageForBubble_, dotImageForTail_})
         if (dot)
@@ -140,28 +139,52 @@ std::shared_ptr<ui::Button> ZQCInputPanel::addEntry(const ui::Rect& frame, const
     return button;
 }
 
-void ZQCInputPanel::addThreadPageEntries(const Grid& layout) {
-    auto at = [&](int column, double top) {
-        return ui::Rect{layout.left + column * layout.step, top, kEntrySide, kEntrySide};
-    };
-    photoButton_ = addEntry(at(0, layout.row1), "btn_pb_add_photo", "图片", &ZQCInputPanel::selectPhotos);
-    audioButton_ = addEntry(at(1, layout.row1), "btn_pb_add_microphone", "语音", &ZQCInputPanel::showAudio);
-    atButton_ = addEntry(at(2, layout.row1), "btn_pb_add_a", "@好友", &ZQCInputPanel::atFriends);
-    locationButton_ = addEntry(at(3, layout.row1), "btn_pb_add_pin", "定位", &ZQCInputPanel::locate);
-    observeBubbles();
-    vipButton_ = addEntry(at(0, layout.row2), "btn_pb_add_pao", "气泡", &ZQCInputPanel::loadBubblePanel);
-    tailButton_ = addEntry(at(1, layout.row2), "btn_pb_add_tail", "小尾巴", &ZQCInputPanel::showTailPanel);
-    placeMarks();
-    mark(dotImageForBubble_, &ZQCInputPanelInputBar::dotImageForBubble,
-         ZQCBubbleListView::sharedInstance()->isUsingBubble());
-    mark(dotImageForTail_, &ZQCInputPanelInputBar::dotImageForTail, isUsingTail_);
-    int column = 2;
-    if (settingsOpenRorAva() && Hardware::isIOS6())
-        roravaButton_ =
-            addEntry(at(column++, layout.row2), "btn_pb_add_rorava", "抱抱配图", &ZQCInputPanel::loadRoravaDisplayView);
-    if (Hardware::isIpad() || !ZQCXiaoYingManager::sharedInstance()->canSendXiaoYing() || !showXiaoYing_)
-        return;
-    xiaoYingButton_ = addEntry(at(column, layout.row2), "btn_icon_video", "视频", &ZQCInputPanel::handleTapXiaoYing);
+ui::Rect ZQCInputPanel::entryFrame(int column, int row) {
+    const Grid layout = grid();
+    return {layout.left + column * layout.step, row == 0 ? layout.row1 : layout.row2, kEntrySide, kEntrySide};
+}
+
+ui::Rect ZQCInputPanel::shortFormFrame(int column) {
+    const Grid layout = grid();
+    // On a tablet the pair is centred, 12 points apart.
+    const double left = Hardware::isIpad() ? static_cast<double>(ZQCScreenWidth() / 2 - 74) : layout.left;
+    return {left + column * layout.step, layout.row1, kEntrySide, kEntrySide};
+}
+
+void ZQCInputPanel::addPhotoButton() {
+    photoButton_ = addEntry(entryFrame(0, 0), "btn_pb_add_photo", "图片", &ZQCInputPanel::selectPhotos);
+}
+
+void ZQCInputPanel::addAudioButton() {
+    audioButton_ = addEntry(isFromPB_ ? entryFrame(1, 0) : shortFormFrame(0), "btn_pb_add_microphone", "语音",
+                            &ZQCInputPanel::showAudio);
+}
+
+void ZQCInputPanel::addAtButton() {
+    atButton_ =
+        addEntry(isFromPB_ ? entryFrame(2, 0) : shortFormFrame(1), "btn_pb_add_a", "@好友", &ZQCInputPanel::atFriends);
+}
+
+void ZQCInputPanel::addLocationButton() {
+    locationButton_ = addEntry(entryFrame(3, 0), "btn_pb_add_pin", "定位", &ZQCInputPanel::locate);
+}
+
+void ZQCInputPanel::addVipButton() {
+    vipButton_ = addEntry(entryFrame(0, 1), "btn_pb_add_pao", "气泡", &ZQCInputPanel::loadBubblePanel);
+}
+
+void ZQCInputPanel::addTailButton() {
+    tailButton_ = addEntry(entryFrame(1, 1), "btn_pb_add_tail", "小尾巴", &ZQCInputPanel::showTailPanel);
+}
+
+void ZQCInputPanel::addRoravaButton() {
+    roravaButton_ = addEntry(entryFrame(2, 1), "btn_pb_add_rorava", "抱抱配图", &ZQCInputPanel::loadRoravaDisplayView);
+}
+
+void ZQCInputPanel::addXiaoYingButton() {
+    // Right of the hug picture's entry, or of the tail's without one.
+    xiaoYingButton_ =
+        addEntry(entryFrame(roravaButton_ ? 3 : 2, 1), "btn_icon_video", "视频", &ZQCInputPanel::handleTapXiaoYing);
     if (!dotImageForXiaoYing_)
         dotImageForXiaoYing_ = ZQCPanelButtons::makeDot();
     dotImageForXiaoYing_->setFrame({0, 0, kMarkWidth, kMarkHeight});
@@ -170,14 +193,28 @@ void ZQCInputPanel::addThreadPageEntries(const Grid& layout) {
     xiaoYingButton_->addSubview(dotImageForXiaoYing_);
 }
 
-void ZQCInputPanel::addShortFormEntries(const Grid& layout) {
-    double left = layout.left;
-    if (Hardware::isIpad())
-        left = static_cast<double>(ZQCScreenWidth() / 2 - 74);
-    audioButton_ = addEntry({left, layout.row1, kEntrySide, kEntrySide}, "btn_pb_add_microphone", "语音",
-                            &ZQCInputPanel::showAudio);
-    atButton_ = addEntry({left + layout.step, layout.row1, kEntrySide, kEntrySide}, "btn_pb_add_a", "@好友",
-                         &ZQCInputPanel::atFriends);
+void ZQCInputPanel::addThreadPageEntries() {
+    addPhotoButton();
+    addAudioButton();
+    addAtButton();
+    addLocationButton();
+    observeBubbles();
+    addVipButton();
+    addTailButton();
+    placeMarks();
+    mark(dotImageForBubble_, &ZQCInputPanelInputBar::dotImageForBubble,
+         ZQCBubbleListView::sharedInstance()->isUsingBubble());
+    mark(dotImageForTail_, &ZQCInputPanelInputBar::dotImageForTail, isUsingTail_);
+    if (settingsOpenRorAva() && Hardware::isIOS6())
+        addRoravaButton();
+    if (Hardware::isIpad() || !ZQCXiaoYingManager::sharedInstance()->canSendXiaoYing() || !showXiaoYing_)
+        return;
+    addXiaoYingButton();
+}
+
+void ZQCInputPanel::addShortFormEntries() {
+    addAudioButton();
+    addAtButton();
 }
 
 void ZQCInputPanel::placeMarks() {

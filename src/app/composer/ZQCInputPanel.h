@@ -141,6 +141,17 @@ public:
     // Shows the photo strip over the panel, without opening the picker.
     void showMultiImageView();
 
+    // Each makes one entry button in its place; setupUI() calls those of
+    // the form in use.
+    void addPhotoButton();
+    void addAudioButton();
+    void addAtButton();
+    void addLocationButton();
+    void addVipButton();
+    void addTailButton();
+    void addRoravaButton();
+    void addXiaoYingButton();
+
     // The entries.
     void selectPhotos();
     void takePhoto();
@@ -216,8 +227,12 @@ private:
     static Grid grid();
     std::shared_ptr<ui::Button> addEntry(const ui::Rect& frame, const char* icon, const char* label,
                                          void (ZQCInputPanel::*action)());
-    void addThreadPageEntries(const Grid& grid);
-    void addShortFormEntries(const Grid& grid);
+    // The entry of slot (column, row) of the thread page's form, and of a
+    // column of the short form, in the grid chosen for the device.
+    static ui::Rect entryFrame(int column, int row);
+    static ui::Rect shortFormFrame(int column);
+    void addThreadPageEntries();
+    void addShortFormEntries();
     void placeMarks();
     void observeBubbles();
     void mark(const std::shared_ptr<ui::ImageView>& ours,

@@ -3,6 +3,7 @@
 #include "app/groups/ZQCGroupApplyViewController.h"
 #include "app/groups/ZQCGroupDetailPhotoWall.h"
 #include "app/media/ZQCImageUpload.h"
+#include "app/photos/ZQCImagePickerController.h"
 #include "app/uifoundation/ZQCSlideBackViewController.h"
 
 #include "platform/ui/controls/ActionSheet.h"
@@ -42,6 +43,7 @@ class ZQCGroupDetailViewController : public ZQCSlideBackViewController,
                                      public ZQCGroupDetailPhotoWallDelegate,
                                      public ZQCImageUploadDelegate,
                                      public ui::ActionSheetDelegate,
+                                     public ZQCImagePickerControllerDelegate,
                                      public ZQCGroupApplyViewControllerDelegate {
 public:
     static constexpr int64_t kDetailCommand = 103004;
@@ -99,8 +101,16 @@ public:
     void onApplySent() override;
     // The place editing's saving block.
     void savePlace(const std::optional<std::string>& place, const std::optional<std::string>& business, bool hidePlace);
+    // The picture chooser of the add tile ("上传图像"); none while the page
+    // is closing a chooser.
+    void userPhotoEdit();
+    const std::shared_ptr<ZQCImagePickerController>& imagePickerViewController() const {
+        return imagePickerViewController_;
+    }
     // A picture chosen for the album (none when the chooser was cancelled).
     void imagePickerController(const std::shared_ptr<const ui::Image>& image);
+    void imagePickerControllerImage(ZQCImagePickerController& picker,
+                                    const std::shared_ptr<const ui::Image>& image) override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -174,6 +184,7 @@ private:
     std::shared_ptr<const ui::Image> uploadImage_;
     std::shared_ptr<const ui::Image> displayImage_;
     std::shared_ptr<ZQCImageUpload> imageUpload_;
+    std::shared_ptr<ZQCImagePickerController> imagePickerViewController_;
     bool isDissmising_ = false;
     std::shared_ptr<ZQCIMGroupUpdtaReqData> reqData_;
     std::shared_ptr<ZQCGroupDetailBottomButton> bottomButton_;

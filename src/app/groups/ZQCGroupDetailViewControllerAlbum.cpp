@@ -1,11 +1,10 @@
 // The group page's album: filling the photo wall and the manager's changes
-
-#include "app/groups/ZQCGroupSafeValues.h"
 // (add, delete, head picture), each sent as 103102 and applied to the wall
 // once the server took it.
 
 #include "app/groups/ZQCGroupDetailViewController.h"
 
+#include "app/groups/ZQCGroupSafeValues.h"
 #include "app/imtransport/ZQCIMGroupReqData.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCIMGroupResultItems.h"
@@ -14,7 +13,7 @@
 #include "app/photos/ZQCPhotoBrowser.h"
 #include "app/utils/Resizing.h"
 #include "app/widgets/ZQCProgressHUD.h"
-#include "mxp/core/MXPLog.h"
+#include "mxp/ui/Hardware.h"
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -177,9 +176,27 @@ void ZQCGroupDetailViewController::sendAlbum(const std::vector<std::string>& ids
 }
 
 void ZQCGroupDetailViewController::photoWallAddPhoto(ZQCGroupDetailPhotoWall&, long) {
-    if (isDissmising_)
+    userPhotoEdit();
+}
+
+void ZQCGroupDetailViewController::userPhotoEdit() {
+    if (isDissmising_ || !photoWall_)
         return;
-    MXP_INFO("a picture for group %@: the picture chooser of the photos area is not built for this page yet", groupId_);
+    imagePickerViewController_ = ZQCImagePickerController::create(self(), true);
+    imagePickerViewController_->setDelegate(std::static_pointer_cast<ZQCImagePickerControllerDelegate>(self()));
+    imagePickerViewController_->setPopOverFrame(photoWall_->frame());
+    imagePickerViewController_->setPopOverView(view());
+    imagePickerViewController_->setActionSheetTitle("上传图像");
+    // A tablet points the choice at the wall.
+    if (Hardware::isIpad())
+        imagePickerViewController_->showAlertControllerInViewController(self(), photoWall_, true);
+    else
+        imagePickerViewController_->showAcitonSheetInView(view(), true);
+}
+
+void ZQCGroupDetailViewController::imagePickerControllerImage(ZQCImagePickerController&,
+                                                              const std::shared_ptr<const ui::Image>& image) {
+    imagePickerController(image);
 }
 
 void ZQCGroupDetailViewController::imagePickerController(const std::shared_ptr<const ui::Image>& image) {
@@ -196,8 +213,12 @@ void ZQCGroupDetailViewController::imagePickerController(const std::shared_ptr<c
     isDissmising_ = true;
     std::weak_ptr<ZQCGroupDetailViewController> weak = self();
     base::RunLoop::main().performAfter(0.5, [weak] {
-        if (auto page = weak.lock())
+        if (auto page = weak.lock()) {
             page->isDissmising_ = false;
+            if (page->imagePickerViewController_)
+                page->imagePickerViewController_->setDelegate({});
+            page->imagePickerViewController_.reset();
+        }
     });
 }
 

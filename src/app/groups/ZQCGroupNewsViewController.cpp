@@ -1,6 +1,7 @@
 #include "app/groups/ZQCGroupNewsViewController.h"
 
 #include "app/groups/ZQCGActivitiesDetailViewController.h"
+#include "app/groups/ZQCGroupDetailGradeViewController.h"
 #include "app/groups/ZQCGroupNewsViewTableViewItem.h"
 #include "app/groups/ZQCGroupSystemMessageDeletion.h"
 
@@ -162,8 +163,11 @@ void ZQCGroupNewsViewController::didSelectObject(const std::shared_ptr<base::Obj
             navigationController(), MXPExtension::stringAtPath(body, "eventParam/activityId"),
             ZQCGActivitiesDetailViewController::kFromGroupNews);
         break;
-    // FIXME: 104 opens the group's grade page (grade "1") once it takes a
-    // group id from the news.
+    case 104:
+        // A grade page needs its group; a message without one opens nothing.
+        if (auto groupId = MXPExtension::stringAtPath(body, "eventParam/groupId"))
+            ZQCGroupDetailGradeViewController::pushNavigationController(navigationController(), *groupId, "1");
+        break;
     default:
         break;
     }

@@ -3,9 +3,11 @@
 
 #include "app/imchat/ZQCIMChatInfo.h"
 #include "app/imchat/ZQCIMGroupMsgModel.h"
+#include "app/imchat/ZQCIMViewValue.h"
 #include "app/imtransport/ZQCIMSettings.h"
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/items/ZQRichTextVO.h"
+#include "app/media/ZQChatNetImageView.h"
 
 #include "platform/base/Json.h"
 #include "platform/base/StringNumbers.h"
@@ -243,7 +245,9 @@ void ZQCIMChatModelManager::showBigImage(const std::shared_ptr<ZQCIMMsgItem>& it
     auto url = firstBigImageUrl(*item);
     if (!url)
         return;
-    post(kMsgChangedNotification, chatInfo,
-         base::Dictionary::create(
-             {{kInfoKey, "imageURL"}, {"resultStatus", true}, {"imageURLArray", pictures}, {"imageURL", *url}}));
+    auto info = base::Dictionary::create(
+        {{kInfoKey, "imageURL"}, {"resultStatus", true}, {"imageURLArray", pictures}, {"imageURL", *url}});
+    if (item->imageViewForAnimation)
+        info->set("imageView", ZQCIMViewValue::of(item->imageViewForAnimation));
+    post(kMsgChangedNotification, chatInfo, info);
 }

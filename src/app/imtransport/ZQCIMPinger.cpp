@@ -1,21 +1,27 @@
 #include "app/imtransport/ZQCIMPinger.h"
 
 #include "platform/base/RunLoop.h"
+#include "platform/base/SharedRoot.h"
 #include "platform/net/Ping.h"
 
 #include <map>
 
 namespace {
 
-// Keeps each ping until it reported.
-class IcmpPinger final : public ZQCIMPinger {
+// Keeps each ping until it reported. A pinger replaced while pings are out
+// still lets their reports through, but no longer keeps them.
+class IcmpPinger final : public ZQCIMPinger, public base::SharedRoot {
 public:
     void ping(const std::string& host, double timeout, Done done) override {
         const uint64_t id = next_++;
-        net::Ping::Done report([this, id, host, done = std::move(done)](base::Result<double> result) {
+        std::weak_ptr<IcmpPinger> weak = base::weakFrom(*this);
+        net::Ping::Done report([weak, id, host, done = std::move(done)](base::Result<double> result) {
             done(result.ok(), host);
             // Let go of the ping once it has left its own report.
-            base::RunLoop::main().post([this, id] { pings_.erase(id); });
+            base::RunLoop::main().post([weak, id] {
+                if (auto self = weak.lock())
+                    self->pings_.erase(id);
+            });
         });
         pings_[id] = net::Ping::start(host, timeout, std::move(report));
     }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+class ZQChatNetImageView;
 class ZQRichTextVO;
 
 // Marks a system message of a random chat room as an interest event (event
@@ -114,8 +115,8 @@ public:
     std::optional<std::string> msgAddFriendButtonType;
     std::optional<std::string> lastReadMsgId;
     int32_t officalViewedCount = 0;
-    // The tapped picture view (a media view), the photo browser's start.
-    std::shared_ptr<void> imageViewForAnimation;
+    // The picture view a person tapped: the photo browser opens out of it.
+    std::shared_ptr<ZQChatNetImageView> imageViewForAnimation;
 
     // Parsing leaves the item as mapped.
     void handleDataAfterParse() override {}

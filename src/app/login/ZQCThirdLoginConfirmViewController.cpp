@@ -12,7 +12,6 @@
 #include "app/widgets/ZQCProgressHUD.h"
 
 #include "mxp/core/MXPExtensionKeyPath.h"
-#include "mxp/core/MXPLog.h"
 #include "mxp/ui/MXPExtensionImageScaling.h"
 #include "mxp/ui/controls/MXPLabel.h"
 #include "mxp/ui/controls/MXPTextField.h"
@@ -79,6 +78,8 @@ ZQCThirdLoginConfirmViewController::pushThirdLoginConfirmViewController(
 ZQCThirdLoginConfirmViewController::~ZQCThirdLoginConfirmViewController() {
     if (headerImageView_)
         headerImageView_->setImageDelegate({});
+    if (imagePickerController_)
+        imagePickerController_->setDelegate({});
     if (personModel_)
         personModel_->cancel();
 }
@@ -174,9 +175,22 @@ void ZQCThirdLoginConfirmViewController::widenTitleToItsText() {
     title->setFrame(frame);
 }
 
-void ZQCThirdLoginConfirmViewController::handleClickImageView(ZQCImageView&) {
-    // The picture chooser of the image pickers is not part of this program yet.
-    MXP_WARNING(-1, "the picture chooser is not built yet; the portrait stays");
+void ZQCThirdLoginConfirmViewController::handleClickImageView(ZQCImageView& tapped) {
+    if (!imagePickerController_) {
+        imagePickerController_ = ZQCImagePickerController::create(sharedController(), true);
+        imagePickerController_->setDelegate(std::shared_ptr<ZQCImagePickerControllerDelegate>(
+            sharedController(), static_cast<ZQCImagePickerControllerDelegate*>(this)));
+        imagePickerController_->setPopOverFrame(tapped.convertRectToView(tapped.bounds(), view().get()));
+        imagePickerController_->setPopOverView(view());
+        imagePickerController_->setActionSheetTitle(kPickerTitle);
+    }
+    // The choice shows even without a camera: the library is one of them.
+    imagePickerController_->showAcitonSheetInView(view(), true);
+}
+
+void ZQCThirdLoginConfirmViewController::imagePickerControllerImage(ZQCImagePickerController&,
+                                                                    const std::shared_ptr<const ui::Image>& image) {
+    imagePickerController(image);
 }
 
 void ZQCThirdLoginConfirmViewController::imagePickerController(const std::shared_ptr<const ui::Image>& image) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/photos/ZQCImagePickerController.h"
 #include "app/uifoundation/ZQCBaseViewController.h"
 #include "app/widgets/ZQCImageView.h"
 
@@ -24,7 +25,9 @@ class NavigationController;
 // the login road has stored the account and fetched its token
 // ("kZQCHandlePAQIModelSuccessNotification"), the social account type and a
 // portrait the user picked are reported and the login stack closes.
-class ZQCThirdLoginConfirmViewController final : public ZQCBaseViewController, public ZQCImageViewDelegate {
+class ZQCThirdLoginConfirmViewController final : public ZQCBaseViewController,
+                                                 public ZQCImageViewDelegate,
+                                                 public ZQCImagePickerControllerDelegate {
 public:
     static constexpr const char* kTitle = "设置用户名";
     static constexpr const char* kFinishTitle = "完成";
@@ -33,6 +36,7 @@ public:
     static constexpr const char* kEmptyNameText = "用户名不能为空！";
     static constexpr const char* kNoNetworkText = "您的网络有些问题，请稍后再试";
     static constexpr const char* kReportFailedText = "未知错误，请稍后再试";
+    static constexpr const char* kPickerTitle = "更换头像";
     // The portrait placeholder type: a large person portrait.
     static constexpr uint64_t kPortraitType = 5;
 
@@ -59,9 +63,13 @@ public:
     const std::shared_ptr<const ui::Image>& pickedPortrait() const { return pickedPortrait_; }
 
     void onFinish();
-    // The picture chooser's answers.
+    // The portrait's picture chooser, made on the first tap on the portrait.
+    const std::shared_ptr<ZQCImagePickerController>& imagePickerController() const { return imagePickerController_; }
+    // The picture chooser's answers: after either the name takes the keyboard.
     void imagePickerController(const std::shared_ptr<const ui::Image>& image);
-    void imagePickerControllerDidCancel();
+    void imagePickerControllerImage(ZQCImagePickerController& picker,
+                                    const std::shared_ptr<const ui::Image>& image) override;
+    void imagePickerControllerDidCancel() override;
     void handleClickImageView(ZQCImageView& view) override;
 
     void viewDidLoad() override;
@@ -78,5 +86,6 @@ private:
     std::shared_ptr<MXPTextField> nameTextField_;
     std::shared_ptr<MXPLabel> tipsLabel_;
     std::shared_ptr<ZQCPersonalInfoModel> personModel_;
+    std::shared_ptr<ZQCImagePickerController> imagePickerController_;
     std::shared_ptr<const ui::Image> pickedPortrait_;
 };

@@ -80,9 +80,13 @@ void ZQCImagePickerController::pick(Source source) {
     picker(screen_.lock(), source, allowEditing_,
            [weak = base::weakFrom(*this)](std::shared_ptr<const ui::Image> image) {
                auto self = weak.lock();
-               if (!self || !image)
+               if (!self)
                    return;
-               if (auto delegate = self->delegate_.lock())
-                   delegate->imagePickerControllerImage(*self, image);
+               auto delegate = self->delegate_.lock();
+               if (!delegate)
+                   return;
+               if (!image)
+                   delegate->imagePickerControllerDidCancel();
+               delegate->imagePickerControllerImage(*self, image);
            });
 }

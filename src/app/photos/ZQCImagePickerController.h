@@ -19,8 +19,12 @@ class ViewController;
 class ZQCImagePickerControllerDelegate {
 public:
     virtual ~ZQCImagePickerControllerDelegate() = default;
-    // The picture chosen (edited when editing is allowed).
+    // The picture chosen (edited when editing is allowed); nothing after the
+    // user cancelled the library or the camera.
     virtual void imagePickerControllerImage(ZQCImagePickerController&, const std::shared_ptr<const ui::Image>&) {}
+    // The user cancelled the library or the camera: told first, then the
+    // picture (nothing) follows. A cancel of the sheet itself tells nothing.
+    virtual void imagePickerControllerDidCancel() {}
 };
 
 // Lets the user choose one picture for a screen: a sheet titled as set with
@@ -31,6 +35,8 @@ public:
 class ZQCImagePickerController final : public base::SharedRoot, public ui::ActionSheetDelegate {
 public:
     enum class Source { Library, Camera };
+    // The host's picker answers once: the picture, or nothing when the user
+    // cancelled.
     using Chosen = std::function<void(std::shared_ptr<const ui::Image>)>;
     using PicturePicker = std::function<void(const std::shared_ptr<ui::ViewController>& screen, Source source,
                                              bool allowEditing, Chosen chosen)>;

@@ -405,6 +405,7 @@ void ZQCPbReplyView::makeEmoticonPanel() {
                                                          : ZQCEmoticonPanel::kFloorReply);
     emoticonPanel_->setupUI();
     emoticonPanel_->emoticonScrollView()->setDelegate(base::weakFrom(*this));
+    linkEmoticonPanel();
     emoticonPanel_->setHidden(true);
     if (auto parent = superview())
         parent->addSubview(emoticonPanel_);

@@ -279,6 +279,8 @@ private:
     void hideSubPanels(bool hideRecorder);
     void makeInputPanel();
     void makeEmoticonPanel();
+    // The panel's shop and pack links open over the owner's screen.
+    void linkEmoticonPanel();
     void onTipTapped();
     std::shared_ptr<ZQCPersonSearchViewControllerDelegate> pickerAnswer();
     void enableInputsAfterSend();

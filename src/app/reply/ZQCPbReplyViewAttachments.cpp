@@ -4,6 +4,8 @@
 #include "app/reply/ZQCPbReplyView.h"
 
 #include "app/cells/ZQCRichMediaTipView.h"
+#include "app/messageconfig/ZQCEmojiDetailMessageDataConfig.h"
+#include "app/messageconfig/ZQCEmoticonShopMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonMultiAtMessageDataConfig.h"
 #include "app/reply/ZQCEmoticonBubbleView.h"
 #include "app/reply/ZQCEmoticonPanel.h"
@@ -208,6 +210,27 @@ void ZQCPbReplyView::zqcPostInputBarShouldShowAtViewController(ZQCPostInputBar&,
         text.find('@') != std::string::npos ? std::optional<std::string>(text) : std::nullopt, pickerAnswer(), 2);
     MXPMessageManager::sharedInstance()->sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
         ZQCPersonMultiAtMessageDataConfig::kOpenCommand, base::Value(config)));
+}
+
+void ZQCPbReplyView::linkEmoticonPanel() {
+    // The shop knows the reply box as source 1.
+    constexpr int64_t kShopSource = 1;
+    auto weak = base::weakFrom(*this);
+    const auto navigation = [weak]() -> std::shared_ptr<ui::NavigationController> {
+        auto self = weak.lock();
+        auto owner = self ? self->fatherViewController() : nullptr;
+        return owner ? owner->navigationController() : nullptr;
+    };
+    emoticonPanel_->setEmoticonStoreTapBlock([navigation] {
+        MXPMessageManager::sharedInstance()->sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+            ZQCEmoticonShopMessageDataConfig::kOpenCommand,
+            base::Value(ZQCEmoticonShopMessageDataConfig::buildWithNavigationController(navigation(), kShopSource))));
+    });
+    emoticonPanel_->setEmoticonDetailBlock([navigation](const std::string& packId) {
+        MXPMessageManager::sharedInstance()->sendRequestMessage(std::make_shared<MXPCustomRequestMessage>(
+            ZQCEmojiDetailMessageDataConfig::kOpenCommand,
+            base::Value(ZQCEmojiDetailMessageDataConfig::buildWithNavigationController(navigation(), packId))));
+    });
 }
 
 std::shared_ptr<ZQCPersonSearchViewControllerDelegate> ZQCPbReplyView::pickerAnswer() {

@@ -9,9 +9,9 @@
 #include <string_view>
 
 // The emoticon kind table: an emoticon's resource name to its kind, "gif" for
-// animated ones; the built-in emoticons ("png"), then the chat screens'
-// resources ("emojiType"). The rich-text layer builds emoticons only for
-// names found here.
+// animated ones, which play the bundle's GIF of that name: the bundle's
+// "emojiType" over the built-in emoticons ("png"). The rich-text layer builds
+// emoticons only for names found here.
 class ZQCEmojiInfo : public base::Singleton<ZQCEmojiInfo> {
 public:
     std::optional<std::string> getEmojiType(std::string_view name) { return table_.find(name); }

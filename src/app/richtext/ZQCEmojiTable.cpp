@@ -42,7 +42,9 @@ void ZQCEmojiTable::loadOnce() {
     std::call_once(loaded_, [this] {
         auto entries = readEmojiTable(resource_);
         std::lock_guard lock(mutex_);
-        entries_.merge(entries);
+        // The bundle's table is in force: it says which emoticons animate.
+        for (auto& [key, value] : entries)
+            entries_.insert_or_assign(key, std::move(value));
     });
 }
 

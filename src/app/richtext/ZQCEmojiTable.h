@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-// One emoticon table: the entries built into the client, then those of the
-// resource bundle's JSON object of texts named "<resource>.json", read on
-// first use (the bundle's file adds names and may not change a built-in one).
+// One emoticon table: the resource bundle's JSON object of texts named
+// "<resource>.json", read on first use, over the entries built into the
+// client, which stand in for a name the file lacks or a file that is missing.
 // Safe from any thread.
 class ZQCEmojiTable {
 public:

@@ -9,8 +9,8 @@
 #include <string_view>
 
 // The face-code table: a face name, as written between "#(" and ")", to its
-// emoticon's resource name; the built-in emoticons, then the chat screens'
-// resources ("ZQCFaceList").
+// emoticon's resource name: the bundle's "ZQCFaceList" over the built-in
+// emoticons.
 class ZQCZQCEmojiChange : public base::Singleton<ZQCZQCEmojiChange> {
 public:
     std::optional<std::string> emojiResourceNameForFace(std::string_view face) { return table_.find(face); }

@@ -75,8 +75,8 @@ ZQCSendThreadViewController::~ZQCSendThreadViewController() {
     // The call outlives nobody: its answer has no one to reach.
     if (auto api = std::move(sendThreadAPI_))
         api->cancel();
-    if (sendingView_)
-        sendingView_->removeFromSuperview();
+    if (sendingWin_)
+        sendingWin_->removeFromSuperview();
 }
 
 void ZQCSendThreadViewController::registerTasks(MXPMessageManager& bus) {
@@ -182,8 +182,7 @@ void ZQCSendThreadViewController::setupSubViews() {
     setupContentTouches();
     double top = 0;
     if (isHasPrefix_) {
-        prefixArray_ = ZQCThreadPrefixes::prefixList(prefixMode_, prefixType_, prefixText_);
-        if (ZQCThreadPrefixes::offersPrefixes(prefixArray_)) {
+        if (setupPrefixArray()) {
             setupPrefixRow();
             top += kRowHeight;
         } else {
@@ -271,6 +270,25 @@ void ZQCSendThreadViewController::setupPrefixRow() {
     contentArea().addSubview(prefixView_);
 }
 
+bool ZQCSendThreadViewController::setupPrefixArray() {
+    prefixArray_ = ZQCThreadPrefixes::prefixList(prefixMode_, prefixType_, prefixText_);
+    return ZQCThreadPrefixes::offersPrefixes(prefixArray_);
+}
+
+const std::shared_ptr<ui::PickerView>& ZQCSendThreadViewController::getPrefixPicker() {
+    if (!prefixPicker_) {
+        const double width = view()->bounds().width();
+        const double height = view()->bounds().height();
+        auto wheel = std::make_shared<ZQCThreadPrefixWheel>(prefixArray_);
+        prefixPicker_ = ui::PickerView::create({0, height - kComposerPanelHeight, width, kComposerPanelHeight});
+        prefixPicker_->setDataSource(wheel);
+        prefixPicker_->setDelegate(wheel);
+        // The wheel keeps its rows' source alive only weakly.
+        wheelSource_ = wheel;
+    }
+    return prefixPicker_;
+}
+
 void ZQCSendThreadViewController::showPrefixPicker() {
     if (prefixArray_.empty())
         return;
@@ -279,15 +297,7 @@ void ZQCSendThreadViewController::showPrefixPicker() {
     prefixView_->setBackgroundColor(ZQCResColor::bgLineColorForKey("E"));
     const double width = view()->bounds().width();
     const double height = view()->bounds().height();
-    if (!prefixPicker_) {
-        auto wheel = std::make_shared<ZQCThreadPrefixWheel>(prefixArray_);
-        prefixPicker_ = ui::PickerView::create({0, height - kComposerPanelHeight, width, kComposerPanelHeight});
-        prefixPicker_->setDataSource(wheel);
-        prefixPicker_->setDelegate(wheel);
-        // The wheel keeps its rows' source alive only weakly.
-        wheelSource_ = wheel;
-    }
-    prefixPicker_->setHidden(false);
+    getPrefixPicker()->setHidden(false);
     prefixPicker_->selectRow(static_cast<long>(ZQCThreadPrefixes::wheelStartRow(prefixArray_.size(), prefixIndex_)), 0,
                              true);
     prefixPicker_->setBackgroundColor(ZQCResColor::bgLineColorForKey("F"));
@@ -503,6 +513,15 @@ void ZQCSendThreadViewController::loadDraft() {
     titleField_->setText(draft->title.value_or(""));
     if (roravaView_)
         roravaView_->setRoravaString(draft->roravaContent);
+    loadVoiceCache();
+}
+
+void ZQCSendThreadViewController::saveVoiceCache() {
+    if (voiceView_)
+        ZQCSendThreadVoiceCache::save(*voiceView_, fID_);
+}
+
+void ZQCSendThreadViewController::loadVoiceCache() {
     if (voiceView_ && ZQCSendThreadVoiceCache::load(*voiceView_, fID_) && voiceView_->voiceHasUploaded() &&
         !voiceView_->voiceUploadedMD5().empty() && voiceView_->voiceDuration() > 0) {
         // Kept as the upload reports it, whole seconds, so a send that falls
@@ -511,6 +530,11 @@ void ZQCSendThreadViewController::loadDraft() {
         voiceUploadedMD5Backup_ = voiceView_->voiceUploadedMD5();
         voiceDurationBackup_ = std::to_string(static_cast<unsigned long>(voiceView_->voiceDuration()));
     }
+}
+
+void ZQCSendThreadViewController::cleanVoiceCache() {
+    if (voiceView_)
+        ZQCSendThreadVoiceCache::remove(*voiceView_, fID_);
 }
 
 void ZQCSendThreadViewController::handleForumDraft() {
@@ -535,8 +559,7 @@ void ZQCSendThreadViewController::handleForumDraft() {
         ZQCProgressHUD::showSuccessWithStatus(kSavedText);
     auto& list = *ZQCForumDraftList::loadOnce(*ZQCDBService::sharedInstance());
     ZQCSendThreadDrafts::merge(*ZQCDBService::sharedInstance(), list, fID_, contents);
-    if (voiceView_)
-        ZQCSendThreadVoiceCache::save(*voiceView_, fID_);
+    saveVoiceCache();
     saveAttachmentDrafts();
 }
 
@@ -546,7 +569,6 @@ void ZQCSendThreadViewController::deleteDraftData() {
         return;
     auto& list = *ZQCForumDraftList::loadOnce(*ZQCDBService::sharedInstance());
     ZQCSendThreadDrafts::remove(*ZQCDBService::sharedInstance(), list, fID_);
-    if (voiceView_)
-        ZQCSendThreadVoiceCache::remove(*voiceView_, fID_);
+    cleanVoiceCache();
     deleteAttachmentDrafts();
 }

@@ -118,11 +118,22 @@ public:
     // refuses voice (its reason is shown), closed when an input edits.
     void selectAudio();
     void showAudioView(bool show);
+    // The forum's voice clip, kept with its draft; each does nothing without
+    // a recorder. Loading a clip that was uploaded keeps its id and length
+    // for a send whose upload fails.
+    void saveVoiceCache();
+    void loadVoiceCache();
+    void cleanVoiceCache();
     // The location line's tap: the place picker.
     void handleLocationTip();
     // "Zequa客户端反馈" and "ipad客户端意见反馈" take no attachments.
     bool isFeedbackForum() const;
 
+    // Builds the prefix list from the forum's prefix settings; true when it
+    // offers a choice (more than one entry).
+    bool setupPrefixArray();
+    // The prefix wheel, made on the first call.
+    const std::shared_ptr<ui::PickerView>& getPrefixPicker();
     // The prefix wheel: opens on the current choice, applies the wheel's row.
     void showPrefixPicker();
     void finishPickPrefix();
@@ -132,7 +143,8 @@ public:
     const std::shared_ptr<ZQCMultiImageView>& multiImageView() const { return multiImageView_; }
     const std::shared_ptr<ZQCAudioRecordView>& voiceView() const { return voiceView_; }
     const std::shared_ptr<ZQCRoravaPicDisplayView>& roravaView() const { return roravaView_; }
-    const std::shared_ptr<ui::View>& sendingView() const { return sendingView_; }
+    // The overlay shown while a send is under way.
+    const std::shared_ptr<ui::View>& sendingWin() const { return sendingWin_; }
     const std::shared_ptr<ui::Label>& sendingLabel() const { return sendingLabel_; }
     const std::shared_ptr<ui::BarButtonItem>& sendButton() const { return sendButton_; }
     const std::shared_ptr<ZQCRichMediaTipView>& locationTip() const { return locationTip_; }
@@ -392,7 +404,7 @@ private:
     std::shared_ptr<ZQCMultiImageView> multiImageView_;
     std::shared_ptr<ZQCAudioRecordView> voiceView_;
     std::shared_ptr<ZQCRoravaPicDisplayView> roravaView_;
-    std::shared_ptr<ui::View> sendingView_;
+    std::shared_ptr<ui::View> sendingWin_;
     std::shared_ptr<ui::Label> sendingLabel_;
     std::shared_ptr<ui::ActivityIndicatorView> sendingIndicator_;
     std::shared_ptr<ui::Button> sendingCancelButton_;

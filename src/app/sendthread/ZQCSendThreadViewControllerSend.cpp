@@ -117,9 +117,9 @@ void ZQCSendThreadViewController::NavigationRightButtHandler() {
 
 void ZQCSendThreadViewController::showSendingView() {
     sendingLabel_->setText(kSendingText);
-    sendingView_->setHidden(false);
-    if (auto parent = sendingView_->superview())
-        parent->bringSubviewToFront(sendingView_);
+    sendingWin_->setHidden(false);
+    if (auto parent = sendingWin_->superview())
+        parent->bringSubviewToFront(sendingWin_);
     sendingCancelButton_->setEnabled(true);
     setButtonsEnabled(false);
     sendingIndicator_->startAnimating();
@@ -131,17 +131,17 @@ void ZQCSendThreadViewController::setupSendingView() {
     const auto bounds = view()->bounds();
     const double width = bounds.width();
     const double height = bounds.height();
-    sendingView_ = ui::View::create(bounds);
-    sendingView_->setBackgroundColor(ui::Color::clear());
-    sendingView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    sendingWin_ = ui::View::create(bounds);
+    sendingWin_->setBackgroundColor(ui::Color::clear());
+    sendingWin_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     auto dim = ui::View::create({0, 0, width, height - kBarHeight});
     dim->setBackgroundColor(ui::Color::hex(0x000000, 0.6));
     dim->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    sendingView_->addSubview(dim);
+    sendingWin_->addSubview(dim);
     auto bar = ui::View::create({0, height - kBarHeight, width, kBarHeight});
     bar->setBackgroundColor(ui::Color::hex(0x222222, 0.9));
     bar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
-    sendingView_->addSubview(bar);
+    sendingWin_->addSubview(bar);
     sendingCancelButton_ = ui::Button::create(ui::ButtonType::Custom, {8, 1.5, 80, 40});
     sendingCancelButton_->setBackgroundColor(ui::Color::clear());
     sendingCancelButton_->setTitle(std::string("取消"));
@@ -166,8 +166,8 @@ void ZQCSendThreadViewController::setupSendingView() {
     sendingIndicator_->setFrame({280, height - 31 - bar->frame().y(), 20, 20});
     sendingIndicator_->setHidesWhenStopped(true);
     bar->addSubview(sendingIndicator_);
-    sendingView_->setHidden(true);
-    view()->addSubview(sendingView_);
+    sendingWin_->setHidden(true);
+    view()->addSubview(sendingWin_);
 }
 
 void ZQCSendThreadViewController::beginSendThread() {
@@ -398,7 +398,7 @@ void ZQCSendThreadViewController::sendSucceed(MXPServerAPI& api, bool ownCall) {
 }
 
 void ZQCSendThreadViewController::hideSendingWinHandler() {
-    sendingView_->setHidden(true);
+    sendingWin_->setHidden(true);
     setButtonsEnabled(true);
     posted_ = true;
     if (auto navigation = navigationController())
@@ -407,7 +407,7 @@ void ZQCSendThreadViewController::hideSendingWinHandler() {
 
 void ZQCSendThreadViewController::failSendThread() {
     sendingIndicator_->stopAnimating();
-    sendingView_->setHidden(true);
+    sendingWin_->setHidden(true);
     setButtonsEnabled(true);
     if (multiImageView_)
         multiImageView_->enable();
@@ -422,7 +422,7 @@ void ZQCSendThreadViewController::failSendThread() {
 }
 
 void ZQCSendThreadViewController::cancelButt() {
-    sendingView_->setHidden(true);
+    sendingWin_->setHidden(true);
     setButtonsEnabled(true);
     if (multiImageView_)
         multiImageView_->enable();
@@ -450,6 +450,6 @@ void ZQCSendThreadViewController::setBackRightButtonEnabled() {
     removeEmojiPanel();
     titleField_->resignFirstResponder();
     contentView_->resignFirstResponder();
-    sendingView_->setHidden(true);
+    sendingWin_->setHidden(true);
     setButtonsEnabled(true);
 }

@@ -3,7 +3,6 @@
 #include "app/sendthread/ZQCSendThreadViewController.h"
 
 #include "app/reply/ZQCRichMediaPanel.h"
-#include "app/sendthread/ZQCSendThreadVoiceCache.h"
 #include "app/widgets/ZQCAudioRecordView.h"
 #include "app/widgets/ZQCPlaceHolderTextView.h"
 
@@ -45,7 +44,7 @@ void ZQCSendThreadViewController::setupVoiceCallbacks() {
             composer->finishedRecordVoice();
             break;
         case kRecordDeleted:
-            ZQCSendThreadVoiceCache::remove(*composer->voiceView_, composer->fID_);
+            composer->cleanVoiceCache();
             break;
         default:
             break;

@@ -57,7 +57,7 @@ const std::vector<std::string>& PAQISettings::keys() {
               kPackageSignKey,    kDeviceInfoKeyKey, kVoiceKeyKey,        kShareKeyKey,        kShareIvKey,
               kTeamIdKey,         kLoginCertKey,     kActionCertKey,      kCertFingerprintKey, kSmsNumberKey,
               kCookieDomainKey,   kHomeUrlKey,       kWeiXinAppIdKey,     kWeiXinScopeKey,     kWeiXinSchemeKey,
-              kOAuthPagesKey})
+              kOAuthPagesKey,     kSmsGatewayKey})
             list.emplace_back(key);
         return list;
     }();

@@ -52,6 +52,9 @@ public:
     static constexpr const char* kActionCertKey = "passportActionCert";
     static constexpr const char* kCertFingerprintKey = "passportCertFingerprint";
     static constexpr const char* kSmsNumberKey = "passportSmsNumber";
+    // Where composed text messages go (the sandbox passport's gateway): this
+    // platform sends none itself. Without it the composer says it cannot.
+    static constexpr const char* kSmsGatewayKey = "passportSmsGateway";
     static constexpr const char* kCookieDomainKey = "passportCookieDomain";
     static constexpr const char* kHomeUrlKey = "passportHomeUrl";
     static constexpr const char* kMobileHomeKey = "mobileHomeUrl";

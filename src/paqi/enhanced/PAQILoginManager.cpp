@@ -120,8 +120,15 @@ std::optional<std::string> PAQILoginManager::connectAddressForURL(const std::str
 
 void PAQILoginManager::addBaseParamsWith(base::Dictionary& params, const std::string& interface) {
     const auto& manager = PAQIMainManager::sharedManager();
-    params.set("appid", manager->appid());
-    params.set("tpl", manager->tpl());
+    // The host's configuration is missing: the service will refuse the form.
+    const auto appid = manager->appid();
+    if (!appid || appid->empty())
+        MXP_WARNING(-1, "paqi appid未配置");
+    const auto tpl = manager->tpl();
+    if (!tpl || tpl->empty())
+        MXP_WARNING(-1, "paqi tpl未配置");
+    params.set("appid", appid);
+    params.set("tpl", tpl);
     params.set("di", PAQIDeviceInfoHelper::generateSystemInfoWithInterface(pathOf(interface)).value_or(""));
     auto clientid = PAQILoginShareService::sharedInstance()->PAQIUDID();
     if (!clientid)

@@ -88,7 +88,7 @@ public:
     // Answers that arrived and wait for their turn.
     size_t waitingAnswerCount() const { return waitingAnswers_.size(); }
     // Keeps the login action record of a login whose name and password this
-    // manager holds (Part of every completed login by name); then forgets
+    // manager holds (every completed login by name keeps one); then forgets
     // them.
     void saveLoginActionInfo(const std::shared_ptr<base::Dictionary>& info);
 

@@ -24,6 +24,22 @@ class PAQIRegisterService;
 class PAQILoginShareService;
 class PAQITOLoginModel;
 
+// The logins through outside services a passport page may offer, as
+// PAQIMainManager::addLoginOption() takes them: indexes of its word table.
+enum PAQIQuickOption : int {
+    QUICK_OPTION_SINA = 0,
+    QUICK_OPTION_SINA_SSO = 1,
+    QUICK_OPTION_QQ = 2,
+    QUICK_OPTION_QZONE = 3,
+    QUICK_OPTION_QRCODE = 4,
+    QUICK_OPTION_DEVICE_TOKEN = 5,
+    QUICK_OPTION_RENREN = 6,
+    // The maker's group-buying service.
+    QUICK_OPTION_GROUPBUY = 7,
+    QUICK_OPTION_VOICE_PRINT = 8,
+    QUICK_OPTION_WEIXIN_SSO = 9,
+};
+
 // The front object of the passport library: the configuration every other
 // part reads, the page addresses, the owner of the account, registration
 // and sharing services, and the host's delegate, told of every login the
@@ -32,7 +48,7 @@ class PAQIMainManager final : public base::SharedRoot, private base::Singleton<P
 public:
     static constexpr const char* kVersion = "6.11.2";
     static constexpr const char* kVoiceProductId = "2048";
-    // The login option words, indexed as addLoginOption() takes them.
+    // The login option words, indexed by PAQIQuickOption.
     static constexpr const char* kOptionWords[] = {"tsina",        "tsina_sso",    "tqq",    "qzone",
                                                    "qr_app_login", "device_login", "renren", "groupbuy_login",
                                                    "voice_login",  "tweixin_sso"};
@@ -75,7 +91,7 @@ public:
     std::vector<std::string> optionTypeList() const;
     std::vector<std::string> optionList() const;
     void clearLoginOptions();
-    // An index outside the table adds nothing.
+    // A PAQIQuickOption; an index outside the table adds nothing.
     void addLoginOption(int index);
     bool silentShareOnUpgrade() const;
     void setSilentShareOnUpgrade(bool silentShare);

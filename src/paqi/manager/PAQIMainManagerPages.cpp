@@ -8,31 +8,12 @@
 #include "paqi/common/PAQISettings.h"
 #include "paqi/common/PAQIStringAdditions.h"
 #include "paqi/manager/PAQIInterfaceFactory.h"
+#include "paqi/manager/PAQIPageAddresses.h"
 #include "paqi/manager/PAQIURLFactory.h"
 #include "paqi/model/PAQILoginParamManager.h"
 #include "paqi/share/PAQILoginShareService.h"
 
 namespace {
-
-constexpr const char* kMainLoginPath = "/passport/login";
-constexpr const char* kMainShareLoginPath = "/passport/login";
-constexpr const char* kMainRegisterPath = "/passport/login";
-constexpr const char* kMainForgetPwdPath = "/passport/getpass";
-constexpr const char* kBindMobilePath = "/wp/bindwidget-bindmobile";
-constexpr const char* kBindEmailPath = "/wp/bindwidget-bindemail";
-constexpr const char* kRebindMobilePath = "/wp/bindwidget-rebindmobile";
-constexpr const char* kRebindEmailPath = "/wp/bindwidget-rebindemail";
-constexpr const char* kUnbindMobilePath = "/wp/bindwidget-unbindmobile";
-constexpr const char* kUnbindEmailPath = "/wp/bindwidget-unbindemail";
-constexpr const char* kNormalizeAccountPath = "/v2/?bindingaccount";
-constexpr const char* kEnforceBindPath = "/wp/unitewidget";
-constexpr const char* kAccountWidgetInitPath = "/wp/accountwidget-init";
-constexpr const char* kAuthWidgetPath = "/passport/authwidget";
-constexpr const char* kRecordIndexPath = "/wp/recordindex";
-constexpr const char* kChangePasswordPath = "/wp/wappassword";
-
-constexpr const char* kSsoLoginPath = "/kestrel/account/ssologin";
-constexpr const char* kWeiXinSsoPath = "/kestrel/account/afterauth";
 
 std::string encoded(const std::optional<std::string>& text) {
     return PAQIStringAdditions::urlEncode(text.value_or(""));
@@ -128,7 +109,7 @@ void PAQIMainManager::handleMobileBindConflictIfNeeded(std::string& url) {
 
 std::string PAQIMainManager::baseLoginUrl() {
     std::string url = PAQIURLFactory::getUrlStringByPath(
-        strategy() != PAQILoginParamManager::kShareDisabled ? kMainShareLoginPath : kMainLoginPath);
+        strategy() != PAQILoginParamManager::kShareDisabled ? PAQI_MAIN_SHARE_LOGIN_PATH : PAQI_MAIN_LOGIN_PATH);
     addBaseQuery(url);
     return url;
 }
@@ -180,7 +161,7 @@ std::string PAQIMainManager::enhancedShareLoginURL() {
 }
 
 std::string PAQIMainManager::mainRegistUrl() {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kMainRegisterPath);
+    std::string url = PAQIURLFactory::getUrlStringByPath(PAQI_MAIN_REGISTER_PATH);
     url += "?clientfrom=native&client=ios";
     url += webNavigationBarHidden() ? "&adapter=1" : "&adapter=2";
     if (showQiromRegTip())
@@ -194,7 +175,7 @@ std::string PAQIMainManager::mainRegistUrl() {
 }
 
 std::string PAQIMainManager::forgetPwdUrl() {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kMainForgetPwdPath);
+    std::string url = PAQIURLFactory::getUrlStringByPath(PAQI_MAIN_FORGET_PWD_PATH);
     url += "?clientfrom=native&client=ios&banner=1&adapter=3";
     if (auto skin = skinUrl())
         url += "&skin=" + *skin;
@@ -211,31 +192,31 @@ std::string PAQIMainManager::bindingUrl(const char* path, bool mobile) {
 }
 
 std::string PAQIMainManager::bindMobileUrl() {
-    return bindingUrl(kBindMobilePath, true);
+    return bindingUrl(PAQI_BIND_MOBILE_PATH, true);
 }
 
 std::string PAQIMainManager::bindEmailUrl() {
-    return bindingUrl(kBindEmailPath, false);
+    return bindingUrl(PAQI_BIND_EMAIL_PATH, false);
 }
 
 std::string PAQIMainManager::rebindMobileUrl() {
-    return bindingUrl(kRebindMobilePath, true);
+    return bindingUrl(PAQI_REBIND_MOBILE_PATH, true);
 }
 
 std::string PAQIMainManager::rebindEmailUrl() {
-    return bindingUrl(kRebindEmailPath, false);
+    return bindingUrl(PAQI_REBIND_EMAIL_PATH, false);
 }
 
 std::string PAQIMainManager::unbindMobileUrl() {
-    return bindingUrl(kUnbindMobilePath, false);
+    return bindingUrl(PAQI_UNBIND_MOBILE_PATH, false);
 }
 
 std::string PAQIMainManager::unbindEmailUrl() {
-    return bindingUrl(kUnbindEmailPath, false);
+    return bindingUrl(PAQI_UNBIND_EMAIL_PATH, false);
 }
 
 std::string PAQIMainManager::normalizeAccountUrl() {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kNormalizeAccountPath);
+    std::string url = PAQIURLFactory::getUrlStringByPath(PAQI_NORMALIZE_ACCOUNT_PATH);
     std::string query;
     addBaseQuery(query);
     query[0] = '&';
@@ -244,7 +225,7 @@ std::string PAQIMainManager::normalizeAccountUrl() {
 }
 
 std::string PAQIMainManager::accountRecordIndexUrl() {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kRecordIndexPath);
+    std::string url = PAQIURLFactory::getUrlStringByPath(PAQI_RECORD_INDEX_PATH);
     addBaseInfoQuery(url);
     url += "&adapter=3";
     if (auto skin = skinUrl())
@@ -260,7 +241,7 @@ std::string PAQIMainManager::modifyPasswordReturnUrl() {
 }
 
 std::string PAQIMainManager::changePasswordUrl() {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kChangePasswordPath);
+    std::string url = PAQIURLFactory::getUrlStringByPath(PAQI_CHANGE_PASSWORD);
     addBaseInfoQuery(url);
     url += "&adapter=3";
     if (auto skin = skinUrl())
@@ -292,18 +273,18 @@ std::string PAQIMainManager::enforceBindingURLWithToken(const std::string& token
                                                         const std::optional<std::string>& adtext,
                                                         const std::optional<std::string>& adhref,
                                                         const std::string& returnURL) {
-    return widgetUrl(*this, kEnforceBindPath, token, adtext, adhref, returnURL);
+    return widgetUrl(*this, PAQI_ENFORCE_BIND_PATH, token, adtext, adhref, returnURL);
 }
 
 std::string PAQIMainManager::accountBindingURLWithToken(const std::string& token,
                                                         const std::optional<std::string>& adtext,
                                                         const std::optional<std::string>& adhref,
                                                         const std::string& returnURL) {
-    return widgetUrl(*this, kAccountWidgetInitPath, token, adtext, adhref, returnURL);
+    return widgetUrl(*this, PAQI_ACCOUNT_WIDGET_INIT_PATH, token, adtext, adhref, returnURL);
 }
 
 std::string PAQIMainManager::getAuthWidgetUrlWithToken(const std::string& token, const std::string& returnURL) {
-    std::string url = PAQIURLFactory::getUrlStringByPath(kAuthWidgetPath);
+    std::string url = PAQIURLFactory::getUrlStringByPath(PAQI_AUTH_WIDGET_PATH);
     url += "?token=" + PAQIStringAdditions::urlEncode(token);
     url += "&adapter=3";
     url += "&u=" + PAQIStringAdditions::urlEncode(returnURL);
@@ -341,18 +322,28 @@ std::string PAQIMainManager::renrenLoginUrl() {
     return getOauthUrl(1);
 }
 
-std::optional<std::string> PAQIMainManager::sinaSSOLoginUrl() {
-    int environment = environmentType();
+std::string PAQIEnvironmentAddress::text() const {
+    return PAQISettings::passportHost(environment) + path;
+}
+
+namespace {
+
+// The address of the environment in force among the three; nothing for an
+// environment outside them.
+std::optional<std::string> ofEnvironment(int environment, const PAQIEnvironmentAddress (&addresses)[3]) {
     if (environment < 1 || environment > 3)
         return std::nullopt;
-    return PAQISettings::passportHost(environment) + kSsoLoginPath;
+    return addresses[environment - 1].text();
+}
+
+} // namespace
+
+std::optional<std::string> PAQIMainManager::sinaSSOLoginUrl() {
+    return ofEnvironment(environmentType(), {OL_SINA_SSO_URL, RD_SINA_SSO_URL, QA_SINA_SSO_URL});
 }
 
 std::optional<std::string> PAQIMainManager::weixinLoginURLString() {
-    int environment = environmentType();
-    if (environment < 1 || environment > 3)
-        return std::nullopt;
-    return PAQISettings::passportHost(environment) + kWeiXinSsoPath;
+    return ofEnvironment(environmentType(), {OL_WEIXIN_SSO_URL, RD_WEIXIN_SSO_URL, QA_WEIXIN_SSO_URL});
 }
 
 std::string PAQIMainManager::qrcodeLoginApp2PcUrl() {

@@ -1,17 +1,10 @@
 #include "paqi/plugins/PAQITextMessageComposer.h"
 
+#include "paqi/plugins/PAQISandboxTextMessageComposer.h"
+
 #include <mutex>
 
 namespace {
-
-class AbsentComposer final : public PAQITextMessageComposer {
-public:
-    bool canSendText() const override { return false; }
-    std::shared_ptr<ui::ViewController> composer(const std::string&, const std::vector<std::string>&,
-                                                 std::function<void(int)>) override {
-        return nullptr;
-    }
-};
 
 struct ComposerSlot {
     std::mutex mutex;
@@ -29,7 +22,7 @@ std::shared_ptr<PAQITextMessageComposer> PAQITextMessageComposer::shared() {
     auto& s = composerSlot();
     std::lock_guard lock(s.mutex);
     if (!s.composer)
-        s.composer = std::make_shared<AbsentComposer>();
+        s.composer = std::make_shared<PAQISandboxTextMessageComposer>();
     return s.composer;
 }
 

@@ -11,8 +11,8 @@ class ViewController;
 
 // The platform's text-message composer: a screen with a body and recipients
 // that ends as cancelled (0), sent (1) or failed (2). A desktop sends no text
-// messages: the installed composer says it cannot until the host or a test
-// installs another.
+// messages: the installed composer hands them to the gateway the settings
+// name (PAQISandboxTextMessageComposer) and says it cannot without one.
 class PAQITextMessageComposer {
 public:
     enum Result { kCancelled = 0, kSent = 1, kFailed = 2 };
@@ -25,6 +25,6 @@ public:
                                                          std::function<void(int result)> finished) = 0;
 
     static std::shared_ptr<PAQITextMessageComposer> shared();
-    // nullptr goes back to the absent one.
+    // nullptr goes back to the installed one.
     static void setShared(std::shared_ptr<PAQITextMessageComposer> composer);
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "mxp/ui/MXPExtensionImageOrientation.h"
+#include "mxp/ui/MXPExtensionImageRotation.h"
+#include "mxp/ui/MXPExtensionImageScaling.h"
+
 #include "platform/ui/view/Geometry.h"
 
 #include <memory>
@@ -14,8 +18,16 @@ class ViewController;
 } // namespace ui
 
 // View and picture helpers of the passport's host side. Rotating, scaling
-// and orienting camera pictures are the framework's (MXPExtension).
+// and orienting camera pictures are the framework's (MXPExtension), named
+// here as the passport's callers know them.
 namespace PAQIViewUtilities {
+
+using MXPExtension::rotate;
+using MXPExtension::rotateAndScaleFromCameraWithMaxSize;
+using MXPExtension::scaleWithMaxSize;
+inline std::shared_ptr<const ui::Image> imageRotatedByDegrees(const ui::Image& image, double degrees) {
+    return MXPExtension::rotateImage(image, degrees);
+}
 
 // The controller of the nearest ancestor view that has one; nothing without.
 std::shared_ptr<ui::ViewController> viewController(const ui::View& view);

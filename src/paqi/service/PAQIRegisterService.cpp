@@ -64,8 +64,10 @@ void PAQIRegisterService::finished(uint64_t id, base::Result<net::HttpResponse> 
         call(blocks.onError, base::Dictionary::create({{"errno", -100}, {"errmsg", "未知错误"}}));
         return;
     }
+    // An answer without "errno" reads as 0; the caller still takes only a
+    // complete login as the account.
     const auto* code = answer->find("errno");
-    bool registered = code && PAQIDictionaryAddition::integerOf(*code) == 0;
+    bool registered = !code || PAQIDictionaryAddition::integerOf(*code) == 0;
     call(registered ? blocks.onCompletion : blocks.onError, answer);
 }
 

@@ -37,7 +37,8 @@ constexpr const char* kPassportSettingKeys[] = {
     "passportPackageSign",     "passportDeviceInfoKey",   "passportVoiceKey",         "passportShareKey",
     "passportShareIv",         "passportTeamId",          "passportLoginCert",        "passportActionCert",
     "passportCertFingerprint", "passportSmsNumber",       "passportCookieDomain",     "passportHomeUrl",
-    "passportWeiXinAppId",     "passportWeiXinScope",     "passportWeiXinScheme",     "passportOAuthPages"};
+    "passportWeiXinAppId",     "passportWeiXinScope",     "passportWeiXinScheme",     "passportOAuthPages",
+    "passportSmsGateway"};
 constexpr const char* kSignSuffixKey = "signSuffix";
 
 bool isKnownKey(std::string_view key) {

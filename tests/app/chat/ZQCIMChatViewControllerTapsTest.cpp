@@ -5,6 +5,8 @@
 #include "app/chat/ZQCChatGrowingTextView.h"
 #include "app/chat/ZQCIMChatAssistViewController.h"
 #include "app/chat/ZQCIMChatOpeners.h"
+#include "app/imchat/ZQCIMViewValue.h"
+#include "app/media/ZQChatNetImageView.h"
 #include "app/photos/ZQCPhotoBrowser.h"
 #include "app/richtext/ZQRichTextView.h"
 #include "app/uifoundation/ZQCWebViewController.h"
@@ -146,12 +148,16 @@ TEST_F(ZQCIMChatViewControllerTapsTest, ThePhotoBrowserOpensOnTheTappedPictureOr
         object->set("resultStatus", true);
         object->set("imageURLArray", list);
         object->set("imageURL", std::string(c.tapped));
+        // The picture the person tapped, as the chat's manager names it.
+        auto tapped = ZQChatNetImageView::create({0, 0, 40, 40});
+        object->set("imageView", ZQCIMViewValue::of(tapped));
         base::NotificationCenter::defaultCenter().post(ZQCIMChatModelManager::kMsgChangedNotification, object);
         EXPECT_TRUE(screen_->showBigPicLock());
         settle();
         auto browser = std::dynamic_pointer_cast<ZQCPhotoBrowser>(navigation_->presentedViewController());
         ASSERT_TRUE(browser);
         EXPECT_EQ(browser->getInitialImageIndex(), c.page);
+        EXPECT_EQ(browser->senderView(), tapped);
         EXPECT_FALSE(screen_->showBigPicLock());
         navigation_->dismissViewController(false);
         settle();

@@ -8,6 +8,7 @@
 #include "app/groups/ZQCGroupDetailBottomButton.h"
 #include "app/groups/ZQCGroupDetailGradeViewController.h"
 #include "app/groups/ZQCGroupDetailViewController.h"
+#include "app/photos/ZQCImagePickerController.h"
 #include "app/photos/ZQCPhotoBrowser.h"
 
 #include "app/imtransport/ZQCIMSettings.h"
@@ -21,12 +22,14 @@
 #include "app/widgets/ZQCProgressHUD.h"
 #include "mxp/mvc/MXPExtensionJSON.h"
 
+#include "peer/MediaUploads.h"
 #include "peer/im/ImGroups.h"
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/controls/ActionSheet.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/view/Window.h"
 #include "platform/ui/view/WindowList.h"
 
@@ -242,6 +245,48 @@ TEST_F(GroupPageOverPeerTest, ATilesTapOpensTheViewerOnItsBigPicture) {
     browser.reset();
     navigation_->dismissViewController(false);
     settle();
+}
+
+TEST_F(GroupPageOverPeerTest, TheAddTileUploadsAChosenPictureAndAddsItToTheAlbum) {
+    auto media = peer::MediaUploads::install(server_, kSignSuffix);
+    std::vector<bool> editing;
+    ZQCImagePickerController::setPicturePicker([&](const std::shared_ptr<ui::ViewController>&,
+                                                   ZQCImagePickerController::Source, bool allowEditing,
+                                                   ZQCImagePickerController::Chosen chosen) {
+        editing.push_back(allowEditing);
+        chosen(zqtest::bandedPicture(300, 200, 0x4FA3E0));
+    });
+    struct Unhook {
+        ~Unhook() { ZQCImagePickerController::setPicturePicker({}); }
+    } unhook;
+    auto page = open(ImGroups::kBigGroupId);
+    ASSERT_TRUE(page);
+    const auto before = page->picIds();
+    ASSERT_EQ(before.size(), 3u);
+    auto add = std::dynamic_pointer_cast<ui::Button>(page->photoWall()->viewWithTag(200));
+    ASSERT_TRUE(add);
+    add->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(page->imagePickerViewController());
+    auto sheets = ui::ActionSheet::visibleSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]->title(), "上传图像");
+    ASSERT_EQ(sheets[0]->numberOfButtons(), 2);
+    EXPECT_EQ(sheets[0]->buttonTitleAtIndex(0), "选择一张照片");
+    EXPECT_EQ(sheets[0]->buttonTitleAtIndex(1), "取消");
+    sheets[0]->tapButton(0);
+    EXPECT_EQ(editing, std::vector<bool>{true});
+    EXPECT_EQ(ZQCProgressHUD::current().text, "上传中，请稍候");
+    ASSERT_TRUE(zqtest::runUntil([&] { return page->picIds().size() == 4; }));
+    ASSERT_TRUE(answered(*page));
+    const std::string added = page->picIds().back();
+    EXPECT_EQ(std::vector<std::string>(page->picIds().begin(), page->picIds().begin() + 3), before);
+    const auto albums = sent(103102);
+    ASSERT_EQ(albums.size(), 1u);
+    EXPECT_EQ(albums[0]->get("album").stringOr(), before[1] + "," + before[2] + "," + added);
+    EXPECT_FALSE(albums[0]->contains("portrait"));
+    // The new picture holds the fourth slot; the chooser goes half a second on.
+    EXPECT_TRUE(page->photoWall()->viewWithTag(103));
+    ASSERT_TRUE(zqtest::runUntil([&] { return !page->imagePickerViewController(); }));
 }
 
 TEST_F(GroupPageOverPeerTest, AnAddedPictureTheServerRefusesLeavesTheAlbumWhateverTheError) {

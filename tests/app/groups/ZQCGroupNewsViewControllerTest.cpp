@@ -1,5 +1,7 @@
 #include "app/groups/ZQCGroupNewsCell.h"
+#include "app/groups/ZQCGActivitiesDetailViewController.h"
 #include "app/groups/ZQCGroupApplyManageViewController.h"
+#include "app/groups/ZQCGroupDetailGradeViewController.h"
 #include "app/groups/ZQCGroupNewsViewController.h"
 
 #include "app/imstore/ZQCIMService.h"
@@ -144,6 +146,41 @@ TEST_F(GroupNewsTest, ARenameOpensTheGroupPageOtherKindsOpenNothing) {
     EXPECT_EQ(opened[0]->groupId, std::optional<std::string>("810001"));
     EXPECT_EQ(opened[0]->groupName, std::optional<std::string>("风光交流群"));
     (void)table;
+}
+
+TEST_F(GroupNewsTest, AGradeChangeOpensTheGradePageAndANewActivityItsDetail) {
+    storeNews("10400", 104, "810003", "人像群");
+    ASSERT_TRUE(store_.insert(
+        "zq_group_news",
+        base::Dictionary::create({{"notice_id", "12400"},
+                                  {"content", R"({"eventId":124,"eventParam":{"groupId":"810003","activityId":"77"}})"},
+                                  {"time", "1419300100"},
+                                  {"msg_type", "124"},
+                                  {"content_state", "0"},
+                                  {"sys_gid", "9000"}})));
+    auto screen = openScreen();
+    ASSERT_EQ(listed(*screen), (std::vector<std::string>{"12400", "10400"}));
+    const auto rows = screen->newsDataSource()->firstSectionItems();
+    struct Case {
+        long row;
+        const char* opened;
+    };
+    for (const Case& c : {Case{1, "grade"}, Case{0, "activity"}}) {
+        SCOPED_TRACE(c.opened);
+        screen->didSelectObject(rows->at(static_cast<size_t>(c.row)), {0, c.row});
+        time_.advance(1);
+        auto top = navigation_->topViewController();
+        if (std::string(c.opened) == "grade") {
+            EXPECT_TRUE(std::dynamic_pointer_cast<ZQCGroupDetailGradeViewController>(top));
+        } else {
+            auto detail = std::dynamic_pointer_cast<ZQCGActivitiesDetailViewController>(top);
+            ASSERT_TRUE(detail);
+            EXPECT_EQ(detail->activitiesID(), "77");
+        }
+        navigation_->popViewController(false);
+        time_.advance(1);
+        EXPECT_EQ(navigation_->topViewController(), screen);
+    }
 }
 
 // The screen with real fonts, in build/<preset>/snapshots/groups, for people

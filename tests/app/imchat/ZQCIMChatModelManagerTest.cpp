@@ -5,9 +5,11 @@
 
 #include "app/imchat/ZQCIMChatModelManager.h"
 #include "app/imchat/ZQCIMGroupMsgModel.h"
+#include "app/imchat/ZQCIMViewValue.h"
 #include "app/imtransport/ZQCIMOnlineModel.h"
 #include "app/items/ZQCGroupMsgIDL.h"
 #include "app/items/ZQCIMGroupItem.h"
+#include "app/media/ZQChatNetImageView.h"
 #include "app/request/ZQCMessageData.h"
 
 #include "platform/base/NotificationCenter.h"
@@ -129,6 +131,41 @@ TEST_F(ZQCIMChatModelManagerTest, PagesBackThroughAGroupsHistory) {
         EXPECT_EQ(std::vector<std::string>(ids.begin(), ids.begin() + 3), page.first);
     }
     EXPECT_EQ(shown().size(), 45u);
+}
+
+TEST_F(ZQCIMChatModelManagerTest, AChatsPicturesOpenOutOfTheTappedPicture) {
+    const auto picture = [](const char* name) {
+        return std::string(R"([{"type":"3","src":"http://img.example.com/s/)") + name +
+               R"(.jpg","big_src":"http://img.example.com/b/)" + name + R"(.jpg","bsize":"10,10","big_size":"40,40"}])";
+    };
+    for (const auto& [id, name] : {std::pair<int64_t, const char*>{100, "a"}, {200, "b"}}) {
+        auto row = messageRow(id, picture(name));
+        row->set("msgtype", "2");
+        ASSERT_TRUE(db_.insertMessage("group", "810001", row));
+    }
+    auto group = chat("810001", 1);
+    manager().loadChatMsgs(group, -1);
+    time_.runUntilIdle();
+    auto list = manager().messageDataSource();
+    ASSERT_TRUE(list && list->size() == 2);
+    auto tapped = list->front();
+    // The picture's bubble names its view as the person taps it.
+    auto view = ZQChatNetImageView::create({0, 0, 40, 40});
+    tapped->imageViewForAnimation = view;
+    recorder_.clear();
+    manager().findBigImgList(tapped, group, true);
+    const auto* change = lastChange();
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->lookup(Manager::kInfoKey).stringOr(), "imageURL");
+    EXPECT_EQ(change->lookup("imageURL").stringOr(), "http://img.example.com/b/a.jpg");
+    ASSERT_TRUE(change->lookup("imageURLArray").array());
+    EXPECT_EQ(change->lookup("imageURLArray").array()->count(), 2u);
+    EXPECT_EQ(ZQCIMViewValue::viewOf(change->lookup("imageView")), view);
+    // A picture found without a tap opens without a view to start from.
+    list->back()->imageViewForAnimation = nullptr;
+    manager().findBigImgList(list->back(), group, true);
+    ASSERT_TRUE(lastChange());
+    EXPECT_FALSE(lastChange()->contains("imageView"));
 }
 
 TEST_F(ZQCIMChatModelManagerTest, AStepReadsThatManyAndAQuitGroupSaysSo) {

@@ -36,9 +36,11 @@ public:
     std::vector<std::string> heard;
 };
 
+// Writes what it hears into a list that outlives it.
 struct Asker {
+    explicit Asker(std::vector<std::shared_ptr<ZQCMessageData>>& heard) : answers(heard) {}
     void handleMessage(const std::shared_ptr<ZQCMessageData>& message) { answers.push_back(message); }
-    std::vector<std::shared_ptr<ZQCMessageData>> answers;
+    std::vector<std::shared_ptr<ZQCMessageData>>& answers;
 };
 
 std::shared_ptr<ZQCIMSysGroupMsgDelReqData> record(std::optional<std::string> groupId,
@@ -91,7 +93,8 @@ TEST(ZQCIMSysGroupMsgManageModel, OneDeletionAtATimeAndEachAnswerEndsIt) {
 }
 
 TEST(ZQCIMGroupPassThroughModels, AnswersGoOnToTheAskerWhileItIsThere) {
-    auto asker = std::make_shared<Asker>();
+    std::vector<std::shared_ptr<ZQCMessageData>> heard;
+    auto asker = std::make_shared<Asker>(heard);
     auto answer = [&](int32_t command) {
         auto message = std::make_shared<ZQCMessageData>();
         message->messageType = command;
@@ -104,13 +107,16 @@ TEST(ZQCIMGroupPassThroughModels, AnswersGoOnToTheAskerWhileItIsThere) {
     ZQCIMCreateGroupModel::sharedInstance()->handleMessage(answer(103101));
     ZQCIMGroupUpdateModel::sharedInstance()->handleMessage(answer(103102));
     ZQCIMGroupGradeModel::sharedInstance()->handleMessage(answer(103006));
-    ASSERT_EQ(asker->answers.size(), 3u);
-    EXPECT_EQ(asker->answers[2]->messageType, 103006);
-    // Once the asker is gone nothing happens.
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[2]->messageType, 103006);
+    // Once the asker is gone its answers reach nobody.
     auto late = answer(103101);
     asker.reset();
+    ASSERT_TRUE(late->rsponderUI.expired());
     ZQCIMCreateGroupModel::sharedInstance()->handleMessage(late);
+    ZQCIMGroupUpdateModel::sharedInstance()->handleMessage(answer(103102));
     ZQCIMCreateGroupModel::sharedInstance()->handleMessage(nullptr);
+    EXPECT_EQ(heard.size(), 3u);
 }
 
 TEST(ZQCIMGroupCommandModels, TheFactoryAnswersEachIdWithItsSharedModel) {

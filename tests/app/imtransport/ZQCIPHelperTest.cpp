@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -262,6 +263,22 @@ TEST_F(ZQCIPHelperTest, AGivenUpRetryWalksTheCachedListAfterTheCurrentAddress) {
     const auto texts = records();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "module=lcsError&kLCSError=1"), 1);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "module=lcsError&kNetStatus=2"), 1);
+}
+
+// The process's ICMP pinger replaced with a ping still out: the ping's report
+// still arrives, and the pinger that is gone keeps nothing.
+TEST(ZQCIMPinger, APingerReplacedWithAPingOutStillReportsItAndKeepsNothing) {
+    zqtest::VirtualTime time;
+    // A fresh ICMP pinger; a literal address needs no look-up.
+    ZQCIMPinger::setCurrent(nullptr);
+    std::vector<std::string> reported;
+    ZQCIMPinger::current().ping("127.0.0.1", 5, [&](bool, const std::string& host) { reported.push_back(host); });
+    // Replacing it cancels the ping, whose report then reaches the main loop.
+    ZQCIMPinger::setCurrent(std::make_shared<ScriptedPinger>());
+    ASSERT_TRUE(zqtest::runUntil([&] { return !reported.empty(); }, true, std::chrono::seconds(10)));
+    time.runUntilIdle();
+    EXPECT_EQ(reported, std::vector<std::string>{"127.0.0.1"});
+    ZQCIMPinger::setCurrent(nullptr);
 }
 
 } // namespace

@@ -144,6 +144,19 @@ TEST_F(ZQCOnlineSessionAnswersTest, AnOnlineAnswerPullsAndALoggedInUserAlsoFetch
     }
 }
 
+TEST_F(ZQCOnlineSessionAnswersTest, OfTwoOnlineAnswersTheLaterFailedOneLeavesTheSessionOffline) {
+    // Two online requests, answered in turn: the first succeeds, the second
+    // fails; the session goes by the last.
+    session().handleMessage(onlineAnswer());
+    EXPECT_TRUE(session().isOnline());
+    session().handleMessage(onlineAnswer(110001));
+    EXPECT_FALSE(session().isOnline());
+    // A failed answer of another command leaves it as it is.
+    session().handleMessage(onlineAnswer());
+    session().handleMessage(answer(ZQCIMMessageManager::kGetOnlineInfoCommand, nullptr, 110001));
+    EXPECT_TRUE(session().isOnline());
+}
+
 TEST_F(ZQCOnlineSessionAnswersTest, OnlineInfoIsAskedForEachOnlineAnswerUntilOneSucceeds) {
     login("1001");
     session().handleMessage(onlineAnswer());

@@ -52,7 +52,7 @@ protected:
         UserModelFixture::SetUp();
         base::UserDefaults::openStandard((home_.home().library() / "Preferences").string());
         resetPassportLibrary();
-        peer::PassportService::Options options{kAppKey, kDeviceIdKey, kPackageSign, kVoiceKey};
+        peer::PassportService::Options options{kAppKey, kDeviceIdKey, kPackageSign, kVoiceKey, ""};
         passport_ = peer::PassportService::install(server_, options, peer::ForumApi::bundledFixtureFolder());
         services::KeychainOptions keychain;
         keychain.folder = home_.home().library() / "Keychain";

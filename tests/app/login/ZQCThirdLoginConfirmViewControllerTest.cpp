@@ -3,6 +3,7 @@
 #include "app/login/ZQCFilledNameLogin.h"
 #include "app/login/ZQCLoginNotifications.h"
 #include "app/login/ZQCThirdLoginConfirmViewController.h"
+#include "app/photos/ZQCImagePickerController.h"
 #include "app/telemetry/ZQCNewStatisticLogService.h"
 #include "app/widgets/ZQCProgressHUD.h"
 
@@ -14,15 +15,18 @@
 #include "platform/ui/application/NavigationBar.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/NavigationItem.h"
+#include "platform/ui/controls/ActionSheet.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/image/Bitmap.h"
 #include "platform/ui/image/Image.h"
 #include "platform/ui/TextEngineScope.h"
 #include "platform/ui/text/PangoTextEngine.h"
+#include "platform/ui/view/TouchInjector.h"
 #include "platform/ui/view/Window.h"
 #include "platform/ui/view/WindowList.h"
 
 #include "support/MainLoopWait.h"
+#include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +34,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -193,6 +198,48 @@ TEST_F(ZQCThirdLoginConfirmTest, APickedPortraitIsUploaded) {
     requestTo("/c/c/img/portrait");
     ASSERT_TRUE(runUntil([&] { return !stackShown(); }));
     EXPECT_EQ(stats(), std::vector<std::string>{"c10145"});
+}
+
+TEST_F(ZQCThirdLoginConfirmTest, ATapOnThePortraitOffersTheChooserAndTheNameTakesTheKeyboardBack) {
+    zqtest::VirtualTime time;
+    std::shared_ptr<const ui::Image> offered = ui::Image::create(ui::Bitmap::create(8, 8).value());
+    std::vector<bool> editing;
+    ZQCImagePickerController::setPicturePicker([&](const std::shared_ptr<ui::ViewController>&,
+                                                   ZQCImagePickerController::Source, bool allowEditing,
+                                                   ZQCImagePickerController::Chosen chosen) {
+        editing.push_back(allowEditing);
+        chosen(offered);
+    });
+    struct Unhook {
+        ~Unhook() { ZQCImagePickerController::setPicturePicker({}); }
+    } unhook;
+    auto page = show(socialLogin("15"));
+    EXPECT_FALSE(page->imagePickerController());
+    const auto& portrait = page->headerImageView();
+    const ui::Rect onScreen = portrait->convertRectToView(portrait->bounds(), nullptr);
+    ui::TouchInjector touches;
+    // The picture chosen, then the library left without one.
+    const std::shared_ptr<const ui::Image> picture = offered;
+    for (const auto& answer : {picture, std::shared_ptr<const ui::Image>()}) {
+        SCOPED_TRACE(answer ? "chosen" : "cancelled");
+        offered = answer;
+        page->nameTextField()->resignFirstResponder();
+        touches.tap({onScreen.midX(), onScreen.midY()});
+        ASSERT_TRUE(page->imagePickerController());
+        const auto sheets = ui::ActionSheet::visibleSheets();
+        ASSERT_EQ(sheets.size(), 1u);
+        EXPECT_EQ(sheets[0]->title(), ZQCThirdLoginConfirmViewController::kPickerTitle);
+        // No camera here and no delete entry: the library and the cancel.
+        ASSERT_EQ(sheets[0]->numberOfButtons(), 2);
+        EXPECT_EQ(sheets[0]->buttonTitleAtIndex(0), "选择一张照片");
+        EXPECT_EQ(sheets[0]->buttonTitleAtIndex(1), "取消");
+        EXPECT_EQ(sheets[0]->sourceRect(), onScreen);
+        sheets[0]->tapButton(0);
+        EXPECT_TRUE(page->nameTextField()->isFirstResponder());
+        EXPECT_EQ(page->pickedPortrait(), picture);
+    }
+    // One chooser for the page, which lets the user crop.
+    EXPECT_EQ(editing, (std::vector<bool>{true, true}));
 }
 
 TEST_F(ZQCThirdLoginConfirmTest, WithoutASocialTypeTheStackStillCloses) {

@@ -214,6 +214,30 @@ TEST_F(LocationPickerTest, NoSuggestionsShowOneRowThatCannotBeChosen) {
     EXPECT_TRUE(picker->noSearchResultLabel()->isHidden());
 }
 
+TEST_F(LocationPickerTest, EmptyingTheSearchDropsTheFoundPlacesAndAnEmptySearchSendsNothing) {
+    auto picker = openLocated();
+    ASSERT_TRUE(picker);
+    search(*picker, "湖");
+    auto& results = *picker->searchResultsTableView();
+    ASSERT_EQ(picker->searchResultTableViewCount(), 2);
+    const size_t sent = suggestionCalls();
+
+    picker->searchBar()->setText("");
+    picker->textDidChange(*picker->searchBar(), "");
+    EXPECT_EQ(picker->searchResultTableViewCount(), 0);
+    EXPECT_FALSE(picker->getSearchTableViewItem(0));
+    // The single no-result row, with its picture and text hidden.
+    ASSERT_EQ(results.numberOfRows(0), 1);
+    EXPECT_EQ(results.rectForRow(ui::IndexPath(0, 0)).size.height, ZQCLocationSearchController::kNoResultRowHeight);
+    EXPECT_TRUE(picker->noSearchResultLabel()->isHidden());
+    EXPECT_TRUE(picker->noSearchResultImageView()->isHidden());
+    // Pressing search on the empty field asks nothing.
+    picker->searchButtonClicked(*picker->searchBar());
+    EXPECT_FALSE(picker->locationModel()->isLoading());
+    EXPECT_EQ(suggestionCalls(), sent);
+    EXPECT_TRUE(choices_.empty());
+}
+
 TEST_F(LocationPickerTest, ASecondSearchWhileOneLoadsIsDropped) {
     auto picker = openLocated();
     ASSERT_TRUE(picker);

@@ -5,8 +5,14 @@
 #include "app/items/ZQCUserItem.h"
 #include "app/media/ZQCXiaoYingKit.h"
 #include "app/media/ZQCXiaoYingManager.h"
+#include "app/messageconfig/ZQCEmojiDetailMessageDataConfig.h"
+#include "app/messageconfig/ZQCEmoticonShopMessageDataConfig.h"
 #include "app/messageconfig/ZQCPersonMultiAtMessageDataConfig.h"
 #include "app/photos/ZQCRoravaPicDisplayView.h"
+#include "app/reply/ZQCEmoticonPanel.h"
+#include "app/settings/SyncData.h"
+#include "app/settings/ZQCSyncSettings.h"
+#include "app/support/ScreenCommandRecorder.h"
 #include "app/themes/ZQCBubbleTipView.h"
 #include "app/utils/ZQCScreenSize.h"
 #include "app/widgets/ZQCPeopleListItem.h"
@@ -18,6 +24,9 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/view/TouchInjector.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +143,46 @@ TEST_F(ZQCPbReplyViewAttachmentsTest, WithoutAFriendPickerTheAtOpensNothingAndTh
     typeAt("hi ");
     EXPECT_EQ(text(), "hi @");
     EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+}
+
+TEST_F(ZQCPbReplyViewAttachmentsTest, TheEmoticonPanelsShopAndARecommendedPackOpenOverTheOwnersPage) {
+    zqtest::ScreenCommandRecorder shop(ZQCEmoticonShopMessageDataConfig::kOpenCommand);
+    zqtest::ScreenCommandRecorder detail(ZQCEmojiDetailMessageDataConfig::kOpenCommand);
+    auto& sync = ZQCSyncSettings::getInstance()->syncData;
+    if (!sync)
+        sync = std::make_shared<SyncData>();
+    const auto kept = sync->recmdFace;
+    sync->recmdFace = base::Array::create({base::Value(base::Dictionary::create({{"pid", "12"}, {"recmd_url", ""}}))});
+    box_->setIsPBViewReplay(true);
+    openForThread("");
+    ui::TouchInjector touches;
+    const auto tapCentre = [&](const ui::View& view) {
+        const auto frame = view.convertRectToView(view.bounds(), nullptr);
+        touches.tap({frame.midX(), frame.midY()});
+    };
+    tapCentre(*box_->inputBar()->emoticonButton());
+    const auto& panel = box_->emoticonPanel();
+    ASSERT_TRUE(panel);
+    ASSERT_FALSE(panel->isHidden());
+    // The shop is the strip's first tile, a picture and no button.
+    std::shared_ptr<ui::View> shopTile;
+    for (const auto& tile : panel->emoticonPackages()->subviews())
+        if (!shopTile && tile->frame().x() == 0 && !std::dynamic_pointer_cast<ui::Button>(tile))
+            shopTile = tile;
+    ASSERT_TRUE(shopTile);
+    tapCentre(*shopTile);
+    auto opened = shop.last<ZQCEmoticonShopMessageDataConfig>();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->source, 1);
+    EXPECT_EQ(opened->navigationController.lock(), navigation_);
+    auto pack = panel->recommendedTabForPackage(12);
+    ASSERT_TRUE(pack);
+    tapCentre(*pack);
+    auto package = detail.last<ZQCEmojiDetailMessageDataConfig>();
+    ASSERT_TRUE(package);
+    EXPECT_EQ(package->emojiID, "12");
+    EXPECT_EQ(package->navigationController.lock(), navigation_);
+    sync->recmdFace = kept;
 }
 
 TEST_F(ZQCPbReplyViewAttachmentsTest, TheHugPictureKitsResultAttachesOnlyAnImageWithText) {

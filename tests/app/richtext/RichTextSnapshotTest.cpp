@@ -129,4 +129,37 @@ TEST_F(RichTextSnapshotTest, ChatBubble) {
     shoot(*card, "chat-bubble");
 }
 
+// The emoticons as the program's own bundle describes them: a typed face of
+// an animated emoticon plays its GIF, a still one shows its picture.
+class ShippedEmoticonsTest : public zqtest::UiTest {
+protected:
+    ShippedEmoticonsTest() {
+        zqtest::resetRichTextState();
+        ZQCMainBundle::resetForTesting();
+    }
+    ~ShippedEmoticonsTest() override { zqtest::resetRichTextState(); }
+};
+
+TEST_F(ShippedEmoticonsTest, AnAnimatedEmoticonTypedAsItsFacePlaysItsGif) {
+    auto elements = base::Array::create();
+    ZQCRichTextUtility::sharedInstance()->parserSendText("#(蹦蹦跳跳)#(呵呵)", *elements);
+    const auto& facade = ZQCIMRichTextDataParser::sharedZQRichTextDataParser();
+    auto vo = facade->richTextVOWithArray(*elements, 300, 0, 36, true);
+    ASSERT_EQ(vo->iEmojiArray.size(), 2u);
+    auto view = facade->productRichTextView();
+    view->setRichTextVO(vo);
+    view->setFrame({0, 0, 300, 40});
+    window_->addSubview(view);
+    view->drawRichTextContent();
+    size_t gifs = 0, stills = 0;
+    for (const auto& subview : view->subviews()) {
+        if (std::dynamic_pointer_cast<ZQCGifImageView>(subview))
+            ++gifs;
+        else if (std::dynamic_pointer_cast<ui::ImageView>(subview))
+            ++stills;
+    }
+    EXPECT_EQ(gifs, 1u);
+    EXPECT_EQ(stills, 1u);
+}
+
 } // namespace

@@ -3,11 +3,13 @@
 #include "app/support/AppTestHome.h"
 #include "app/utils/ZQCMainBundle.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
 #include "app/richtext/ZQCEmojiInfo.h"
 #include "app/richtext/ZQCZQCEmojiChange.h"
 
 #include "platform/ui/image/Bitmap.h"
 #include "platform/ui/image/Image.h"
+#include "platform/ui/image/ImageDecoder.h"
 #include "platform/ui/image/ImageLibrary.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,10 @@ TEST(ZQCBuiltinEmoticons, FiveTablesInKeyboardOrder) {
 // Posts, tails and the keyboard read the one list: a built-in name is an
 // emoticon of the rich text without any table file.
 TEST(ZQCBuiltinEmoticons, RichTextTablesKnowEveryBuiltInEmoticon) {
+    zqtest::AppTestHome home;
+    const auto empty = home.home().tmp() / "no-tables";
+    std::filesystem::create_directories(empty);
+    ZQCMainBundle::setFolder(empty);
     ZQCEmojiInfo::resetForTesting();
     ZQCZQCEmojiChange::resetForTesting();
     for (const auto& entry : ZQCBuiltinEmoticons::all()) {
@@ -65,6 +71,49 @@ TEST(ZQCBuiltinEmoticons, RichTextTablesKnowEveryBuiltInEmoticon) {
         EXPECT_EQ(ZQCEmojiInfo::sharedInstance()->getEmojiType(entry.key), "png");
     }
     EXPECT_FALSE(ZQCZQCEmojiChange::sharedInstance()->emojiResourceNameForFace("不是表情"));
+    ZQCMainBundle::resetForTesting();
+    ZQCEmojiInfo::resetForTesting();
+    ZQCZQCEmojiChange::resetForTesting();
+}
+
+// The program's bundle ships both tables: every emoticon the keyboard inserts
+// is named there, and each one the kind table animates ships its GIF.
+TEST(ZQCBuiltinEmoticons, TheShippedTablesNameEveryKeyboardEmoticonAndItsAnimation) {
+    ZQCMainBundle::resetForTesting();
+    ZQCEmojiInfo::resetForTesting();
+    ZQCZQCEmojiChange::resetForTesting();
+    const auto read = [](const char* name) {
+        auto path = ZQCMainBundle::pathForResource(name, "json");
+        EXPECT_TRUE(path) << name << ".json does not ship";
+        auto bytes = path ? base::FileManager::readFile(*path) : base::Result<base::Data>(base::Error::cancelled());
+        return bytes.ok() ? base::Json::parse(std::string_view(reinterpret_cast<const char*>(bytes.value().data()),
+                                                               bytes.value().size()))
+                          : base::Value();
+    };
+    const base::Value faces = read("ZQCFaceList");
+    const base::Value kinds = read("emojiType");
+    ASSERT_TRUE(faces.dictionary() && kinds.dictionary());
+    size_t animated = 0;
+    for (const auto& entry : ZQCBuiltinEmoticons::all()) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(faces.dictionary()->get(entry.name).stringOr(), entry.key);
+        const std::string kind = kinds.dictionary()->get(entry.key).stringOr();
+        EXPECT_TRUE(kind == "png" || kind == "gif") << kind;
+        EXPECT_EQ(ZQCEmojiInfo::sharedInstance()->getEmojiType(entry.key), kind);
+        if (kind != "gif")
+            continue;
+        ++animated;
+        auto gif = ZQCMainBundle::pathForResource(entry.key, "gif");
+        ASSERT_TRUE(gif);
+        auto bytes = base::FileManager::readFile(*gif);
+        ASSERT_TRUE(bytes.ok());
+        auto picture = ui::ImageDecoder::decode(bytes.value());
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->isAnimated());
+    }
+    EXPECT_GT(animated, 0u);
+    ZQCEmojiInfo::resetForTesting();
+    ZQCZQCEmojiChange::resetForTesting();
 }
 
 // Each built-in emoticon has a picture of its own in the rendered set.

@@ -74,7 +74,7 @@ TEST_F(ChatElementTest, LinkMatcherFollowsThePattern) {
         {"http://nodot", {}},
         {"mail.example.com.cn:80/x", {"mail.example.com.cn:80/x"}},
         {"abc.def", {}},
-        {"news.sina.com.cn中文", {"news.sina.com.cn"}},
+        {"news.example.com.cn中文", {"news.example.com.cn"}},
         {"a.com b.net", {"a.com", "b.net"}},
         {"x.uk.co", {"x.uk"}},
         {"http://例子.com", {}},

@@ -106,8 +106,8 @@ protected:
     // Taps send and waits until the overlay is gone again.
     void sendAndWait() {
         composer_->NavigationRightButtHandler();
-        ASSERT_FALSE(composer_->sendingView()->isHidden()) << "the send did not start";
-        ASSERT_TRUE(runUntil([&] { return composer_->sendingView()->isHidden(); }));
+        ASSERT_FALSE(composer_->sendingWin()->isHidden()) << "the send did not start";
+        ASSERT_TRUE(runUntil([&] { return composer_->sendingWin()->isHidden(); }));
     }
 
     std::vector<peer::ThreadCommands::Thread> postedThreads() const { return forum_->threadCommands()->threads(); }

@@ -150,7 +150,7 @@ TEST_F(ZQCPBContentAppendViewControllerTest, NothingButBlanksIsRefusedAndAFullTh
     screen->contentView()->setText(" \n ");
     screen->NavigationRightButtHandler();
     EXPECT_EQ(toast(), Append::kNothingToSendText);
-    EXPECT_TRUE(screen->sendingView()->isHidden());
+    EXPECT_TRUE(screen->sendingWin()->isHidden());
 
     screen->contentView()->setText("第十一次");
     screen->NavigationRightButtHandler();

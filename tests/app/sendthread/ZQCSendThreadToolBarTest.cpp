@@ -140,7 +140,7 @@ TEST_F(ZQCSendThreadToolBarTest, TheSendingOverlayDimsTheScreenOverABarWithItsCa
     openOnScreen(*forumParameters());
     composer_->contentView()->setText("发出去");
     composer_->NavigationRightButtHandler();
-    const auto& overlay = composer_->sendingView();
+    const auto& overlay = composer_->sendingWin();
     ASSERT_FALSE(overlay->isHidden());
     EXPECT_EQ(overlay->superview()->subviews().back(), overlay) << "in front of every panel";
     const double height = overlay->bounds().height();

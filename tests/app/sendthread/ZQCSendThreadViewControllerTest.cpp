@@ -61,6 +61,9 @@ TEST_F(ZQCSendThreadViewControllerTest, AThreadWithAPrefixAndAPictureIsPostedAnd
     // The wheel: pick the second entry.
     composer_->showPrefixPicker();
     ASSERT_TRUE(composer_->prefixPicker());
+    // One wheel for the screen; the forum's list offers a choice.
+    EXPECT_EQ(composer_->getPrefixPicker(), composer_->prefixPicker());
+    EXPECT_TRUE(composer_->setupPrefixArray());
     EXPECT_EQ(composer_->prefixPicker()->selectedRowInComponent(0), 5 * 500);
     composer_->prefixPicker()->selectRow(5 * 500 + 1, 0);
     composer_->finishPickPrefix();
@@ -121,7 +124,7 @@ TEST_F(ZQCSendThreadViewControllerTest, RefusedSendsSayWhyAndPostNothing) {
     composer_->NavigationRightButtHandler();
     EXPECT_EQ(alertMessages(), std::vector<std::string>{Composer::kNothingToSendText});
     EXPECT_EQ(composer_->titleField()->text(), "");
-    EXPECT_TRUE(composer_->sendingView()->isHidden());
+    EXPECT_TRUE(composer_->sendingWin()->isHidden());
     for (const auto& alert : ui::AlertView::visibleAlerts())
         alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
 
@@ -141,7 +144,7 @@ TEST_F(ZQCSendThreadViewControllerTest, RefusedSendsSayWhyAndPostNothing) {
     ASSERT_TRUE(runUntil([] { return ZQCReachabilityService::sharedInstance()->netStatus() == 0; }));
     composer_->NavigationRightButtHandler();
     EXPECT_EQ(toast(), Composer::kNoNetworkText);
-    EXPECT_TRUE(composer_->sendingView()->isHidden());
+    EXPECT_TRUE(composer_->sendingWin()->isHidden());
     EXPECT_TRUE(postedThreads().empty());
 }
 
@@ -204,11 +207,11 @@ TEST_F(ZQCSendThreadViewControllerTest, CancellingTheRunningCallEndsItOnceWithou
     composer_->contentView()->setText("内容");
     composer_->NavigationRightButtHandler();
     ASSERT_TRUE(composer_->sendThreadAPI());
-    ASSERT_FALSE(composer_->sendingView()->isHidden());
+    ASSERT_FALSE(composer_->sendingWin()->isHidden());
     // The call is under way; "取消" while it runs.
     ASSERT_TRUE(runUntil([&] { return composer_->sendThreadAPI()->state() == MXPServerAPI::kSent; }));
     composer_->cancelButt();
-    EXPECT_TRUE(composer_->sendingView()->isHidden());
+    EXPECT_TRUE(composer_->sendingWin()->isHidden());
     EXPECT_TRUE(composer_->sendButton()->isEnabled());
     EXPECT_EQ(composer_->sendThreadAPI(), nullptr);
     time_.advance(2);
@@ -226,10 +229,10 @@ TEST_F(ZQCSendThreadViewControllerTest, ACodeRequestKeepsTheCallForTheCodeScreen
     composer_->NavigationRightButtHandler();
     ASSERT_TRUE(runUntil([&] { return composer_->sendThreadAPI()->state() == MXPServerAPI::kFailed; }));
     // The overlay stays until a code screen is announced.
-    EXPECT_FALSE(composer_->sendingView()->isHidden());
+    EXPECT_FALSE(composer_->sendingWin()->isHidden());
     EXPECT_TRUE(alertMessages().empty());
     base::NotificationCenter::defaultCenter().post(Composer::kVcodeShowNotification);
-    EXPECT_TRUE(composer_->sendingView()->isHidden());
+    EXPECT_TRUE(composer_->sendingWin()->isHidden());
     EXPECT_TRUE(composer_->vcodeShowedUp());
     EXPECT_TRUE(composer_->sendButton()->isEnabled());
     // The very call stays for the code screen to send again.

@@ -20,6 +20,7 @@
 #include "support/MainLoopWait.h"
 
 #include "peer/AccountCommands.h"
+#include "peer/SampleGif.h"
 #include "peer/ShareCommands.h"
 #include "peer/ShellCommands.h"
 
@@ -249,6 +250,25 @@ TEST_F(ShareToForumTest, ACardPictureOutsideTheWebFailsAndKeepsSendingOff) {
     EXPECT_FALSE(page.shareCardView()->uploadImageWidth(width, height, type));
 }
 
+TEST_F(ShareToForumTest, ACardPictureOfGifDataWithoutADecodedPictureIsUsableAsAGif) {
+    const std::string gif = peer::SampleGif::bouncingDisc(30, 7);
+    ASSERT_FALSE(gif.empty());
+    server_.route("/share/card.gif", [gif](const peer::Request&) { return peer::Response::binary(gif, "image/gif"); });
+    auto card = ZQCShareCardView::create({0, 0, 400, 93});
+    std::vector<bool> usable;
+    card->bindShareCardObject(
+        ZQCShareCardObject::createShareCardObject(shareOf({{"summary_img", server_.baseUrl() + "/share/card.gif"}})),
+        [&](bool ok) { usable.push_back(ok); });
+    std::string width, height, type;
+    EXPECT_FALSE(card->uploadImageWidth(width, height, type)) << "nothing has loaded yet";
+    ASSERT_TRUE(runUntil([&] { return !usable.empty(); }));
+    EXPECT_EQ(usable, std::vector<bool>{true});
+    ASSERT_TRUE(card->uploadImageWidth(width, height, type));
+    EXPECT_EQ(type, "gif");
+    EXPECT_EQ(width, "30");
+    EXPECT_EQ(height, "30");
+}
+
 TEST_F(ShareToForumTest, CancelReturnsOnlyToAnOpenableCaller) {
     auto& application = ui::Application::shared();
     application.setOpenableSchemes({"zqapp123"});
@@ -374,6 +394,54 @@ TEST_F(ShareChooserTest, PagesOfLikedForumsLoadOnceEachAndLeadToTheEditPage) {
     EXPECT_EQ(*edit->param->lookup("summary_title").string(), "t");
     // The chooser's own parameters are left as they came.
     EXPECT_EQ(*chooser->param->lookup("fname").string(), "");
+}
+
+TEST_F(ShareChooserTest, RowsAreLikedForumRowsWithoutTheirChatButtonAndTheLastSeparatorRunsFullWidth) {
+    // The first forum comes from the official list.
+    server_.route("/c/f/forum/like", [](const peer::Request&) {
+        auto forum = [](const char* id, const char* name) {
+            return base::Value(base::Dictionary::create({{"id", id}, {"name", name}}));
+        };
+        return peer::Response::jsonValue(base::Value(base::Dictionary::create({
+            {"error_code", "0"},
+            {"has_more", "0"},
+            {"forum_list", base::Value(base::Dictionary::create(
+                               {{"gconforum", base::Value(base::Array::create({forum("2001", "官方吧")}))},
+                                {"non-gconforum", base::Value(base::Array::create({forum("2002", "吧甲")}))}}))},
+        })));
+    });
+    auto chooser = ZQCShareToFourmViewController::create();
+    chooser->param = shareOf({{"summary_title", "t"}, {"apiKey", "app123"}});
+    navigation_ = ui::NavigationController::create(chooser);
+    window_->setRootViewController(navigation_);
+    chooser->view();
+    ASSERT_TRUE(runUntil([&] { return rows(*chooser) == 2; }));
+    EXPECT_FALSE(chooser->isNeedPullUpToRefreshAction());
+    auto& table = *chooser->tableView();
+    window_->layoutIfNeeded();
+    struct Row {
+        long row;
+        double separatorLeft;
+    };
+    for (const Row& r : {Row{0, 63}, Row{1, 0}}) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(table.rectForRow(ui::IndexPath(0, r.row)).size.height, 63);
+        auto cell = std::dynamic_pointer_cast<ZQCShareToFourmCell>(table.cellForRow(ui::IndexPath(0, r.row)));
+        ASSERT_TRUE(cell);
+        cell->layoutIfNeeded();
+        EXPECT_TRUE(cell->officialChatButton()->isHidden());
+        EXPECT_EQ(cell->tableViewCellBottomSeparatorInset().left, r.separatorLeft);
+    }
+    // "取消" goes back to the sharing application only when it can be opened.
+    auto& application = ui::Application::shared();
+    const size_t before = application.openedURLs().size();
+    chooser->disMissButtonPressed();
+    EXPECT_EQ(application.openedURLs().size(), before);
+    application.setOpenableSchemes({"zqapp123"});
+    chooser->disMissButtonPressed();
+    ASSERT_EQ(application.openedURLs().size(), before + 1);
+    EXPECT_EQ(application.openedURLs().back().absoluteString(), "zqapp123://");
+    application.setOpenableSchemes({});
 }
 
 } // namespace

@@ -29,7 +29,7 @@ void resetPassportLibrary() {
 AppPassport::AppPassport(peer::Server& server, const std::filesystem::path& keychainFolder) {
     resetPassportLibrary();
     peer::PassportService::Options options{kPassportAppKey, kPassportDeviceIdKey, kPassportPackageSign,
-                                           kPassportVoiceKey};
+                                           kPassportVoiceKey, ""};
     passport_ = peer::PassportService::install(server, options, peer::ForumApi::bundledFixtureFolder());
     services::KeychainOptions keychain;
     keychain.folder = keychainFolder;

@@ -1,8 +1,12 @@
 #include "paqi/support/PassportFixture.h"
 
+#include "mxp/core/MXPLog.h"
+
 #include "paqi/crypto/PAQIEncryptionHelper.h"
 #include "paqi/enhanced/PAQILoginManager.h"
+#include "paqi/common/PAQISettings.h"
 #include "paqi/manager/PAQIMainManager.h"
+#include "paqi/plugins/PAQISandboxTextMessageComposer.h"
 #include "paqi/service/PAQILoginService.h"
 #include "paqi/share/PAQILoginShareService.h"
 
@@ -13,6 +17,8 @@
 #include "support/TestValues.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -334,6 +340,31 @@ TEST_F(PAQILoginManagerTest, RegistrationByMobileNumberWithItsVerifyCode) {
     EXPECT_EQ(record->get("account").stringOr(), "13700000003");
 }
 
+TEST_F(PAQILoginManagerTest, AFormWithoutTheHostsIdAndTemplateWarnsOfEach) {
+    std::vector<std::string> warnings;
+    MXPSetLogHandlerForTesting([&warnings](const MXPLogRecord& record) { warnings.push_back(record.message); });
+    struct Unhook {
+        ~Unhook() { MXPSetLogHandlerForTesting({}); }
+    } unhook;
+    const auto ask = [this](const char* mobile) {
+        bool answered = false;
+        manager()->getVerifyCodeForRegisterWithMobile(
+            mobile, [&](std::shared_ptr<base::Dictionary>) { answered = true; }, [&](base::Error) { answered = true; });
+        return waitFor([&] { return answered; });
+    };
+    ASSERT_TRUE(ask("13700000008"));
+    const auto count = [&warnings](const char* text) {
+        return std::count(warnings.begin(), warnings.end(), text);
+    };
+    EXPECT_EQ(count("paqi appid未配置"), 0);
+    EXPECT_EQ(count("paqi tpl未配置"), 0);
+    // A host that configured neither.
+    PAQIMainManager::resetForTesting();
+    ASSERT_TRUE(ask("13700000009"));
+    EXPECT_EQ(count("paqi appid未配置"), 1);
+    EXPECT_EQ(count("paqi tpl未配置"), 1);
+}
+
 TEST_F(PAQILoginManagerTest, RegistrationWithoutAPassword) {
     manager()->setEnableNoPwdRegister(true);
     std::shared_ptr<base::Dictionary> sent;
@@ -392,6 +423,31 @@ TEST_F(PAQILoginManagerTest, UpwardSmsRegistersOnceTheServiceHasTheMessage) {
     EXPECT_TRUE(outcome.model->isComplete());
     EXPECT_EQ(share()->readCurrentLoginModel()->uid, outcome.model->uid);
     EXPECT_EQ(lastValue("/v2/paqi/smsgetlogin", "sms"), sms);
+}
+
+TEST_F(PAQILoginManagerTest, UpwardSmsSentThroughTheInstalledComposerRegisters) {
+    auto settings = this->settings();
+    settings->set(PAQISettings::kSmsGatewayKey, server_.baseUrl() + "/sandbox/sms");
+    installSettings(settings);
+    const std::string sms = manager()->getUpwardSMSContentForRegister();
+    const auto number = PAQIMainManager::sharedManager()->fastRegSMSChannel();
+    ASSERT_TRUE(number);
+    // The user sends the text as the host's composer shows it.
+    std::optional<int> sent;
+    auto composer = PAQITextMessageComposer::shared()->composer(sms, {*number}, [&](int result) { sent = result; });
+    auto screen = std::dynamic_pointer_cast<PAQITextMessageScreen>(composer);
+    ASSERT_TRUE(screen);
+    screen->view();
+    screen->send();
+    ASSERT_TRUE(waitFor([&] { return sent.has_value(); }));
+    EXPECT_EQ(sent, PAQITextMessageComposer::kSent);
+
+    Outcome outcome;
+    manager()->registerBySendSMS(sms, 30, outcome.success(), outcome.failure());
+    ASSERT_TRUE(pollUntil([&] { return outcome.done(); }, 5));
+    ASSERT_TRUE(outcome.model);
+    EXPECT_TRUE(outcome.model->isComplete());
+    EXPECT_EQ(server_.requestsTo("/v2/paqi/smsgetlogin").size(), 1u);
 }
 
 TEST_F(PAQILoginManagerTest, UpwardSmsPollingEndsAtItsTimeOutWhateverTheServiceAnswers) {

@@ -83,8 +83,25 @@ TEST_F(PAQIMainManagerTest, TestEnvironmentsAskForANewerLibrary) {
 
 TEST_F(PAQIMainManagerTest, LoginOptionsAndThePresetNumber) {
     const auto& manager = PAQIMainManager::sharedManager();
-    manager->addLoginOption(3);
-    manager->addLoginOption(9);
+    const std::pair<PAQIQuickOption, const char*> words[] = {
+        {QUICK_OPTION_SINA, "tsina"},
+        {QUICK_OPTION_SINA_SSO, "tsina_sso"},
+        {QUICK_OPTION_QQ, "tqq"},
+        {QUICK_OPTION_QZONE, "qzone"},
+        {QUICK_OPTION_QRCODE, "qr_app_login"},
+        {QUICK_OPTION_DEVICE_TOKEN, "device_login"},
+        {QUICK_OPTION_RENREN, "renren"},
+        {QUICK_OPTION_VOICE_PRINT, "voice_login"},
+        {QUICK_OPTION_WEIXIN_SSO, "tweixin_sso"},
+    };
+    for (const auto& [option, word] : words) {
+        manager->clearLoginOptions();
+        manager->addLoginOption(option);
+        EXPECT_EQ(manager->optionList(), std::vector<std::string>{word});
+    }
+    manager->clearLoginOptions();
+    manager->addLoginOption(QUICK_OPTION_QZONE);
+    manager->addLoginOption(QUICK_OPTION_WEIXIN_SSO);
     manager->addLoginOption(10);
     EXPECT_EQ(manager->optionList(), (std::vector<std::string>{"qzone", "tweixin_sso"}));
     manager->clearLoginOptions();

@@ -3,6 +3,7 @@
 #include "paqi/common/PAQISettings.h"
 #include "paqi/manager/PAQIInterfaceFactory.h"
 #include "paqi/manager/PAQIMainManager.h"
+#include "paqi/manager/PAQIPageAddresses.h"
 #include "paqi/manager/PAQIURLFactory.h"
 #include "paqi/share/PAQILoginShareService.h"
 
@@ -156,6 +157,11 @@ TEST_F(PAQIPageAddressesTest, EnvironmentsChooseTheirHosts) {
     EXPECT_EQ(PAQIURLFactory::getCurrentDomainName(), "dev.example.com:8443");
     EXPECT_EQ(PAQIMainManager::sharedManager()->sinaSSOLoginUrl(),
               "https://dev.example.com:8443/kestrel/account/ssologin");
+    EXPECT_EQ(PAQIMainManager::sharedManager()->weixinLoginURLString(),
+              "https://dev.example.com:8443/kestrel/account/afterauth");
+    // Each environment's addresses are on that environment's host.
+    EXPECT_EQ(OL_WEIXIN_SSO_URL.text(), "https://passport.example.com/kestrel/account/afterauth");
+    EXPECT_EQ(QA_SINA_SSO_URL.text(), "https://qa.example.com/kestrel/account/ssologin");
 
     paqitest::resetPassportState();
     PAQIMainManager::sharedManager()->setEnvironmentType(4);

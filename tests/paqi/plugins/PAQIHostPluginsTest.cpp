@@ -3,6 +3,7 @@
 #include "paqi/bridge/PAQIInternalWeiXinPlugin.h"
 #include "paqi/bridge/PAQIMainWebView.h"
 #include "paqi/common/PAQINotifications.h"
+#include "paqi/common/PAQISettings.h"
 #include "paqi/model/PAQILoginParamManager.h"
 #include "paqi/plugins/PAQIControlPlugin.h"
 #include "paqi/plugins/PAQIHudHelper.h"
@@ -10,6 +11,7 @@
 #include "paqi/plugins/PAQINavPlugin.h"
 #include "paqi/plugins/PAQIQzoneLoginPlugin.h"
 #include "paqi/plugins/PAQIRegisterPlugin.h"
+#include "paqi/plugins/PAQISandboxTextMessageComposer.h"
 #include "paqi/plugins/PAQITextMessageComposer.h"
 #include "paqi/plugins/PAQIWeiXinApi.h"
 #include "paqi/plugins/PAQIWeiXinSSOLoginPlugin.h"
@@ -18,6 +20,8 @@
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/ViewController.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/text/Label.h"
 #include "platform/ui/view/Window.h"
 #include "platform/ui/view/WindowList.h"
 
@@ -266,6 +270,85 @@ TEST_F(PAQIHostPluginsTest, FastRegistrationGivesUpAfterItsBudget) {
     composer->screen.reset();
     plugin->fastRegister(*PAQIInvokeCommand::parse("fastRegister/{}/2"));
     EXPECT_FALSE(composer->screen);
+}
+
+TEST_F(PAQIHostPluginsTest, FastRegistrationRunsThroughTheSandboxsTextGateway) {
+    auto settings = this->settings();
+    settings->set(PAQISettings::kSmsGatewayKey, server_.baseUrl() + "/sandbox/sms");
+    installSettings(settings);
+    PAQITextMessageComposer::setShared(nullptr);
+    ASSERT_TRUE(PAQITextMessageComposer::shared()->canSendText());
+    auto main = PAQIMainWebView::create(ui::Rect{0, 0, 320, 480});
+    screen_->view()->addSubview(main);
+    auto plugin = PAQIRegisterPlugin::create();
+    plugin->setWebViewController(screen_);
+    plugin->setMainWebView(main);
+    view_->addPlugin(plugin);
+    showPage(pageUrl("/passport/login"));
+    zqtest::NotificationRecorder posts({kRegistVerifiedNotification});
+
+    send("fastRegister/{}/1");
+    auto composer = std::dynamic_pointer_cast<PAQITextMessageScreen>(screen_->presentedViewController());
+    ASSERT_TRUE(composer);
+    composer->view();
+    ASSERT_TRUE(plugin->smsContent());
+    EXPECT_EQ(composer->bodyLabel()->text(), *plugin->smsContent());
+    EXPECT_NE(composer->recipientLabel()->text().find(paqitest::kSmsNumber), std::string::npos);
+    // The user sends once the composer is up.
+    time_.advance(1);
+    composer->sendButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(waitFor([&] { return plugin->isChecking(); }));
+    EXPECT_EQ(server_.requestsTo("/sandbox/sms").size(), 1u);
+    // The text arrived through the gateway: the first check finds the account.
+    pass(6);
+    EXPECT_FALSE(plugin->isChecking());
+    ASSERT_EQ(posts.count(kRegistVerifiedNotification), 1u);
+    auto model = posts.posts()[0].objectAs<PAQILoginModel>();
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->isComplete());
+    EXPECT_EQ(server_.requestsTo("/v2/paqi/smsgetlogin").size(), 1u);
+    EXPECT_FALSE(screen_->presentedViewController()) << "the composer closed";
+}
+
+TEST_F(PAQIHostPluginsTest, TheSandboxComposerSendsOnlyToTheServicesNumberAndOnlyWithAGateway) {
+    PAQISandboxTextMessageComposer composer;
+    EXPECT_FALSE(composer.canSendText());
+    EXPECT_FALSE(composer.composer("text", {paqitest::kSmsNumber}, [](int) {}));
+    auto settings = this->settings();
+    settings->set(PAQISettings::kSmsGatewayKey, server_.baseUrl() + "/sandbox/sms");
+    installSettings(settings);
+    ASSERT_TRUE(composer.canSendText());
+    struct Case {
+        const char* name;
+        std::vector<std::string> to;
+        bool cancel;
+        int result;
+        size_t deliveries;
+    };
+    const Case cases[] = {
+        {"to the service", {paqitest::kSmsNumber}, false, PAQITextMessageComposer::kSent, 1},
+        {"to another number", {"10690000999"}, false, PAQITextMessageComposer::kFailed, 1},
+        {"to nobody", {}, false, PAQITextMessageComposer::kFailed, 0},
+        {"cancelled", {paqitest::kSmsNumber}, true, PAQITextMessageComposer::kCancelled, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = server_.requestsTo("/sandbox/sms").size();
+        std::vector<int> results;
+        auto screen = std::dynamic_pointer_cast<PAQITextMessageScreen>(
+            composer.composer(std::string("text ") + c.name, c.to, [&](int result) { results.push_back(result); }));
+        ASSERT_TRUE(screen);
+        screen->view();
+        auto button = c.cancel ? screen->cancelButton() : screen->sendButton();
+        button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
+        // Each screen reports once.
+        screen->cancel();
+        screen->send();
+        settle();
+        EXPECT_EQ(results, std::vector<int>{c.result});
+        EXPECT_EQ(server_.requestsTo("/sandbox/sms").size() - before, c.deliveries);
+    }
 }
 
 TEST_F(PAQIHostPluginsTest, OneCheckAtATimeAndLateAnswersAreDropped) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -113,6 +114,19 @@ TEST_F(PAQIHudTest, OnTheWindowAndTheViewUtilities) {
     PAQIViewUtilities::removeAllSubView(*loose);
     EXPECT_TRUE(loose->subviews().empty());
     EXPECT_FALSE(PAQIViewUtilities::imageFromMainBundleFile("../../etc/passwd"));
+
+    // A camera picture stored on its side: upright and no longer than asked.
+    auto bitmap = ui::Bitmap::create(40, 20);
+    bitmap->fill(ui::Color::white(1));
+    auto camera = ui::Image::create(std::move(*bitmap), 1, ui::ImageOrientation::right);
+    auto upright = PAQIViewUtilities::rotateAndScaleFromCameraWithMaxSize(camera, 10);
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright->orientation(), ui::ImageOrientation::up);
+    EXPECT_DOUBLE_EQ(std::max(upright->size().width, upright->size().height), 10);
+    EXPECT_LT(upright->size().width, upright->size().height);
+    auto turned = PAQIViewUtilities::imageRotatedByDegrees(*ui::Image::create(*ui::Bitmap::create(40, 20)), 90);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->pixelWidth(), 20);
 }
 
 // The HUD as the screen shows it, with real fonts, written beside the test

@@ -48,18 +48,20 @@ TEST_F(PAQIRegisterServiceTest, ARegisteredSmsCompletesAndTheServiceAcceptsTheSi
     EXPECT_FALSE(PAQILoginShareService::sharedInstance()->readCurrentLoginModel());
 }
 
-TEST_F(PAQIRegisterServiceTest, EveryAnswerButErrnoZeroIsAnError) {
+TEST_F(PAQIRegisterServiceTest, AnswersWithErrnoZeroOrNoneCompleteAndTheRestAreErrors) {
     struct Case {
         const char* name;
         std::string body;
+        bool completes;
         std::string errnoText;
     };
     const Case cases[] = {
-        {"zero as text", R"({"errno": "0", "uid": "1"})", ""},
-        {"not arrived", R"({"errno": 2, "errmsg": "短信不存在"})", "2"},
-        {"no errno", R"({"uid": "1", "nxuss": "T"})", ""},
-        {"a page", "<html>portal</html>", "-100"},
-        {"an array", "[0]", "-100"},
+        {"zero as text", R"({"errno": "0", "uid": "1"})", true, ""},
+        {"zero as number", R"({"errno": 0, "uid": "1"})", true, ""},
+        {"not arrived", R"({"errno": 2, "errmsg": "短信不存在"})", false, "2"},
+        {"no errno reads as zero", R"({"uid": "1", "nxuss": "T"})", true, ""},
+        {"a page", "<html>portal</html>", false, "-100"},
+        {"an array", "[0]", false, "-100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,8 +69,7 @@ TEST_F(PAQIRegisterServiceTest, EveryAnswerButErrnoZeroIsAnError) {
         Answers answers;
         service_->registerAtOnceWithSMSContent("s", answers.completion(), answers.error());
         ASSERT_TRUE(waitFor([&] { return answers.count() == 1; }));
-        const bool completes = std::string_view(c.name) == "zero as text";
-        ASSERT_EQ(answers.completions.size(), completes ? 1u : 0u);
+        ASSERT_EQ(answers.completions.size(), c.completes ? 1u : 0u);
         if (!c.errnoText.empty()) {
             EXPECT_EQ(answers.errors[0]->get("errno").description(), c.errnoText);
         }

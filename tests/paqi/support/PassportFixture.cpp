@@ -57,7 +57,7 @@ void resetPassportState() {
 void PassportTest::SetUp() {
     base::UserDefaults::openStandard((home_.home().library() / "Preferences").string());
     resetPassportState();
-    peer::PassportService::Options options{kAppKey, kDeviceIdKey, kPackageSign, kVoiceKey};
+    peer::PassportService::Options options{kAppKey, kDeviceIdKey, kPackageSign, kVoiceKey, kSmsNumber};
     passport_ = peer::PassportService::install(server_, options, peer::ForumApi::bundledFixtureFolder());
     ASSERT_TRUE(server_.start().ok());
     services::KeychainOptions keychain;

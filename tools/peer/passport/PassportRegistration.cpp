@@ -1,6 +1,7 @@
 // Registration: verify codes by SMS, registration by mobile number, quick
 // registration with its captcha pictures, and the upward SMS a user sends,
-// asked for in both of the service's signature styles.
+// asked for in both of the service's signature styles. The SMS itself comes
+// through the sandbox's text-message gateway, standing in for the carrier.
 
 #include "peer/SampleMedia.h"
 #include "peer/Server.h"
@@ -81,6 +82,17 @@ void PassportRoutes::installRegistration(Server& server, const std::shared_ptr<P
         if (!service->captchas_.count(request.query))
             return Response::notFound();
         return Response::binary(SampleMedia::png(60, 24, static_cast<uint32_t>(request.query.size())), "image/png");
+    });
+    // The carrier's side: a text sent to the service's number arrives.
+    server.route("/sandbox/sms", [service](const Request& request) {
+        auto form = formOf(request);
+        const auto to = value(form, "to");
+        const auto text = value(form, "text");
+        const std::string& number = service->options_.smsNumber;
+        if (request.method != "POST" || !to || !text || text->empty() || number.empty() || *to != number)
+            return Response::json(R"({"errno": 1, "errmsg": "no such number"})", 400);
+        service->receiveUpwardSms(*text);
+        return json(base::Value(base::Dictionary::create({{"errno", 0}})));
     });
     server.route("/v2/paqi/smsgetlogin", [service](const Request& request) {
         auto form = formOf(request);

@@ -53,6 +53,9 @@ public:
         std::string deviceIdKey;
         std::string packageSign;
         std::string voiceKey;
+        // The number upward registration texts are sent to: the gateway
+        // ("/sandbox/sms") delivers only texts addressed to it.
+        std::string smsNumber;
     };
 
     // Routes the service on `server`; its keys come from the fixture folder
@@ -67,7 +70,8 @@ public:
     std::optional<std::string> uidOfTicket(const std::string& nxuss) const;
     std::optional<std::string> dynamicPassword(const std::string& mobile) const;
     std::optional<std::string> verifyCode(const std::string& mobile) const;
-    // The user sent the upward registration SMS.
+    // The user sent the upward registration SMS (as the gateway
+    // "/sandbox/sms" does for a text sent to the service's number).
     void receiveUpwardSms(const std::string& text);
     void refuseDeviceRegistrations(bool refuse);
     std::optional<std::string> deviceToken(const std::string& deviceId) const;
