@@ -22,6 +22,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/application/ViewController.h"
+#include "platform/ui/controls/Button.h"
 #include "support/MainLoopWait.h"
 
 #include "peer/ProtobufCommands.h"
