@@ -268,6 +268,9 @@ struct ChatScrollFixture {
         base::UserDefaults::openStandard((home.path() / "Library" / "Preferences").string());
         services::KeychainOptions keychain;
         keychain.folder = home.path() / "Library" / "Keychain";
+        // The bench's own key, never the user's.
+        keychain.key.secretService = false;
+        keychain.key.folder = home.path() / "key";
         services::Keychain::setShared(std::make_shared<services::Keychain>(keychain));
         ui::Screen::setMainProfile(ui::DeviceProfile{});
         ui::TextEngine::setCurrent(std::make_shared<ui::PangoTextEngine>());

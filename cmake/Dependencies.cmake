@@ -22,6 +22,7 @@ find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
 pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0)
 pkg_check_modules(AMRNB REQUIRED IMPORTED_TARGET opencore-amrnb)
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 find_package(EXPAT REQUIRED)
 
 if(ZQ_BUILD_TESTS)

@@ -20,9 +20,13 @@ void TestEnvironment::SetUp() {
     dataHome_.emplace("zequa-data");
     setenv("XDG_DATA_HOME", dataHome_->path().c_str(), 1);
     unsetenv("DISPLAY");
+    configHome_.emplace("zequa-config");
+    setenv("XDG_CONFIG_HOME", configHome_->path().c_str(), 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 void TestEnvironment::TearDown() {
+    configHome_.reset();
     dataHome_.reset();
 }
 

@@ -28,6 +28,10 @@ private:
     // DISPLAY is unset as well: a client run by a test opens a window only
     // on the display server the test starts.
     std::optional<TempFolder> dataHome_;
+    // The same for the user's configuration folder, where a keychain made
+    // with default options keeps its key; the session bus is unset, so no
+    // test reaches the user's secret service.
+    std::optional<TempFolder> configHome_;
 };
 
 // Changes the process's default time zone and locale for one test and puts

@@ -237,11 +237,19 @@ std::optional<ZQCDBService::Rows> ZQCDBService::getNewLogin() {
 void ZQCDBService::reprotectCredentials() {
     Rows rows;
     db_->getMultiRowsInLogin(base::Dictionary(), columnsOf({"UID", "NXUSS", "PTOKEN", "ZQS"}), rows);
-    // Without the key no protected value reads again: the accounts must
-    // sign in anew, and are told so. (With the key, a value that fails is
-    // damaged or forged, and reads as missing.)
+    // Without the key no protected value reads again; with it, a value that
+    // fails to open was damaged or forged. Either way the accounts must sign
+    // in anew, and are told so: a cleared value is not read as a ticket.
     const bool keyLost = !ZQCCredentialCipher::hasKey();
     int unreadable = 0;
+    int damaged = 0;
+    // Counts a protected value that no longer opens; true when it is cleared.
+    auto lost = [&](const std::string& stored) {
+        if (ZQCCredentialCipher::reveal(stored))
+            return false;
+        ++(keyLost ? unreadable : damaged);
+        return true;
+    };
     for (const Row& row : rows) {
         base::Dictionary values;
         for (const char* column : kLoginCredentials) {
@@ -249,10 +257,8 @@ void ZQCDBService::reprotectCredentials() {
             if (!stored || stored->empty())
                 continue;
             if (ZQCCredentialCipher::isProtected(*stored)) {
-                if (keyLost) {
+                if (lost(*stored))
                     values.set(column, "");
-                    ++unreadable;
-                }
             } else if (!setProtected(values, column, *stored)) {
                 values.set(column, "");
             }
@@ -277,10 +283,9 @@ void ZQCDBService::reprotectCredentials() {
                 continue;
             base::Dictionary values;
             if (ZQCCredentialCipher::isProtected(*stored)) {
-                if (!keyLost)
+                if (!lost(*stored))
                     continue;
                 values.set("nxuss", "");
-                ++unreadable;
             } else if (!setProtected(values, "nxuss", *stored)) {
                 values.set("nxuss", "");
             }
@@ -295,6 +300,13 @@ void ZQCDBService::reprotectCredentials() {
                     "%d stored ticket(s) and token(s) cannot be read: the key that protects them is lost; "
                     "their accounts must sign in again",
                     unreadable);
+        credentialsLost_ = true;
+    }
+    if (damaged > 0) {
+        MXP_WARNING(-1,
+                    "%d stored ticket(s) and token(s) are damaged: they fail their check and were cleared; "
+                    "their accounts must sign in again",
+                    damaged);
         credentialsLost_ = true;
     }
 }

@@ -88,8 +88,8 @@ void ZQCIMDBMessageGroupMsgCache::saveAllCacheToDB() {
         for (const auto& [chatObjId, messages] : msgCaches_[kind]) {
             for (const auto& item : messages)
                 addItem(item, batches, true);
-            auto list =
-                std::find_if(lists.begin(), lists.end(), [&](const auto& entry) { return entry.first == chatObjId; });
+            auto list = std::find_if(lists.begin(), lists.end(),
+                                     [&id = chatObjId](const auto& entry) { return entry.first == id; });
             if (list == lists.end())
                 continue;
             for (const auto& item : list->second)

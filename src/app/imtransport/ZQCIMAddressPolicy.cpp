@@ -4,18 +4,25 @@
 
 #include "platform/base/Url.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
-
-bool isSocketUrl(const base::Url& url) {
-    return (url.scheme() == "ws" || url.scheme() == "wss") && !url.host().empty();
-}
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// "wss" anywhere; plain "ws" only on this machine (the sandbox), where
+// nothing between the ends could read or change the session.
+bool isSocketUrl(const base::Url& url) {
+    if (url.host().empty())
+        return false;
+    return url.scheme() == "wss" || (url.scheme() == "ws" && ZQCIMAddressPolicy::isLoopbackHost(url.host()));
 }
 
 std::string trimmed(std::string_view text) {
@@ -27,6 +34,17 @@ std::string trimmed(std::string_view text) {
 }
 
 } // namespace
+
+bool ZQCIMAddressPolicy::isLoopbackHost(std::string_view host) {
+    const std::string text = lower(std::string(host));
+    if (text == "localhost")
+        return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, text.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, text.c_str(), &v6) == 1 && std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
+}
 
 std::string ZQCIMAddressPolicy::configuredAddress() {
     const auto setting = ZQCServerConfig::string(ZQCServerConfig::kImServerKey);

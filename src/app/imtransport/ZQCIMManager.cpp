@@ -321,8 +321,10 @@ bool ZQCIMManager::releaseKeptPull() {
 void ZQCIMManager::cancelWriteQueue() {
     queue_->async([this] {
         updateClientInfoTimeoutCount_ += 0.5f;
+        // Counted on a close (or a goodbye): the connection is gone already,
+        // and closing "it" again would cut the attempt that follows.
         if (updateClientInfoTimeoutCount_ > 5.0f)
-            raiseNetworkProblem();
+            markNetworkProblem();
         for (List list : {List::Write, List::Waiting, List::Retry})
             failAll(list, "网络错误", "request timeout");
     });

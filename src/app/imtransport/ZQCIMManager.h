@@ -125,7 +125,12 @@ private:
     void fail(const std::shared_ptr<ZQCIMMessage>& message, List list, int64_t code, const std::string& userMessage,
               const std::string& errorMessage);
     void report(const std::shared_ptr<ZQCIMMessage>& message, List list, Report kind);
+    // Marks the problem and closes the socket, so that a connection that
+    // stopped answering is made anew.
     void raiseNetworkProblem();
+    // Marks it only: for a connection already closed, where a close would
+    // cut the next attempt instead.
+    void markNetworkProblem();
     void postNetworkProblem();
     void rearmPump();
     Queue& queue(List list);

@@ -296,10 +296,14 @@ void ZQCIMManager::report(const std::shared_ptr<ZQCIMMessage>& message, List lis
 }
 
 void ZQCIMManager::raiseNetworkProblem() {
-    networkProblem_.store(true);
-    postNetworkProblem();
+    markNetworkProblem();
     if (auto socket = links().socket)
         socket->closeConnect();
+}
+
+void ZQCIMManager::markNetworkProblem() {
+    networkProblem_.store(true);
+    postNetworkProblem();
 }
 
 void ZQCIMManager::postNetworkProblem() {

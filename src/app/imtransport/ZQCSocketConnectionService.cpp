@@ -2,6 +2,7 @@
 
 #include "app/account/ZQCAccountSettings.h"
 #include "app/imtransport/ZQCIMManager.h"
+#include "app/imtransport/ZQCIMMessageManager.h"
 #include "app/imtransport/ZQCIPHelper.h"
 #include "app/imtransport/ZQCMessageCenter.h"
 #include "app/items/ZQCIMBaseMessageItem.h"
@@ -106,6 +107,10 @@ void ZQCSocketConnectionService::install(ZQCSocketConnectionLinks links) {
         destroy(hbtm_);
         startHeartbeatTimer();
     });
+    // Only a connection the service answered online is a good one: one that
+    // opens and then fails (a server sending junk) still backs off.
+    center.addObserver(observerOwner_, ZQCIMMessageManager::kOnlineNotificationName, nullptr,
+                       [this](const base::Notification&) { numberOfFailureTimes_ = 0; });
     center.addObserver(observerOwner_, net::kReachabilityChangedNotification, nullptr,
                        [this](const base::Notification& notification) { reachabilityChanged(notification); });
     center.addObserver(observerOwner_, ui::kApplicationWillResignActiveNotification, nullptr,
@@ -184,7 +189,6 @@ void ZQCSocketConnectionService::ZQCSocketDidOpen(const std::shared_ptr<ZQCSocke
     // The socket service itself posts "kZQCIMConnectionSuccessNotification"
     // with this open, so the queue and the online session hear it once.
     connecting_ = false;
-    numberOfFailureTimes_ = 0;
     destroyTimers();
     startHeartbeatTimer();
     startPullTimer();

@@ -40,7 +40,8 @@ struct ZQCSocketConnectionLinks {
 
 // Keeps the IM long connection up while the application runs: attempts cut
 // by a 30 s watchdog on system uptime, a back-off of 1, 5, 10 and 15 s that
-// then waits for the next trigger, a heartbeat (1003) after 180 s of quiet,
+// then waits for the next trigger (counted afresh only after the online
+// answer: a socket that opens and fails before it counts as a failure), a heartbeat (1003) after 180 s of quiet,
 // and pulls of new group messages (202003) from the stored cursors, timed and
 // on the online session's request. It is the socket service's delegate and
 // the retry service's connection. Main thread.

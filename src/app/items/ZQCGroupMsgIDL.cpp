@@ -36,9 +36,13 @@ std::optional<std::string> pullJsonText(const base::Value& value) {
     return base::Json::write(value);
 }
 
-// A scale-100 id of a server id text.
-std::string scaledMessageId(std::string_view serverId) {
-    return std::to_string(base::longLongValue(serverId) * 100);
+// An id in the client's scale, 100 times the server's; nothing when that
+// does not fit 64 bits (a wrapped id would misorder every stored cursor).
+std::optional<int64_t> scaledId(int64_t serverId) {
+    int64_t scaled = 0;
+    if (__builtin_mul_overflow(serverId, int64_t{100}, &scaled))
+        return std::nullopt;
+    return scaled;
 }
 
 } // namespace
@@ -55,11 +59,20 @@ void ZQCGroupMsgIDL::handleDataAfterParse() {
         auto block = blockValue.objectAs<ZQCIMGroupItem>();
         if (!block || !block->msgList)
             continue;
+        // A message whose id does not fit the scale is refused, as a field
+        // out of its range is.
+        auto kept = base::Array::create();
         for (const base::Value& messageValue : *block->msgList) {
             auto message = messageValue.objectAs<ZQCIMMsgItem>();
-            if (!message)
+            if (!message) {
+                kept->add(messageValue);
                 continue;
-            message->msgId = scaledMessageId(message->msgId.value_or(""));
+            }
+            const auto id = scaledId(base::longLongValue(message->msgId.value_or("")));
+            if (!id)
+                continue;
+            kept->add(messageValue);
+            message->msgId = std::to_string(*id);
             message->sendingStatus = ZQCIMMsgItem::kStatusDelivered;
             const std::string type = message->msgType.value_or("");
             if (type == "1") {
@@ -71,6 +84,8 @@ void ZQCGroupMsgIDL::handleDataAfterParse() {
                 parseReadMsgContent(*message);
             }
         }
+        if (kept->count() != block->msgList->count())
+            block->msgList = kept;
     }
 }
 
@@ -111,7 +126,8 @@ void ZQCGroupMsgIDL::parseReadMsgContent(ZQCIMMsgItem& message) {
     const std::string readText =
         read.string() ? *read.string() : (read.isNumber() ? std::to_string(read.int64Value()) : "");
     const int64_t readId = base::longLongValue(readText);
-    if (readText.empty() || readId <= 0)
+    const auto scaled = scaledId(readId);
+    if (readText.empty() || readId <= 0 || !scaled)
         return;
-    message.lastReadMsgId = std::to_string(readId * 100);
+    message.lastReadMsgId = std::to_string(*scaled);
 }

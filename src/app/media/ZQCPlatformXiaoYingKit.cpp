@@ -12,9 +12,11 @@ namespace {
 // A clip's page answers at most this much.
 constexpr size_t kLargestPage = 64 * 1024;
 
+// An http or https address with a host: "http:" alone or "http:/path"
+// names no server to fetch from.
 bool isWebAddress(const base::Url& url) {
     const auto scheme = url.scheme();
-    return scheme == "http" || scheme == "https";
+    return (scheme == "http" || scheme == "https") && !url.host().empty();
 }
 
 void tell(const std::weak_ptr<XiaoYingSourceURLDelegate>& delegate, const std::optional<std::string>& source) {

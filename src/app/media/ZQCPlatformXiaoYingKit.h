@@ -30,7 +30,8 @@ public:
     void requestVideoSourceURLFromPageURL(const std::string& pageURL,
                                           std::weak_ptr<XiaoYingSourceURLDelegate> delegate) override;
 
-    // The video's address in a page's answer; nothing for anything else.
+    // The video's address in a page's answer, an absolute http or https
+    // address with a host; nothing for anything else.
     static std::optional<std::string> sourceURLOfPage(const std::string& pageURL, const std::string& body);
 
 private:

@@ -35,7 +35,7 @@ void ZQCRoundProgressIndicator::draw(ui::DrawingContext& context, const ui::Rect
     context.canvas().fillEllipse(box, backgroundTint_);
     if (progress_ <= 0)
         return;
-    const ui::Point center(box.midX(), box.midY());
+    const ui::Point center{box.midX(), box.midY()};
     const double radius = std::min(box.width(), box.height()) / 2;
     const double top = -std::numbers::pi / 2;
     ui::Path pie;

@@ -74,9 +74,9 @@ void PAQIMainManager::startObserving() {
         {kLogOutNotification, &PAQIMainManager::logoutSucceed},
     };
     for (const auto& [name, handler] : observed) {
-        center.addObserverSafely(owner, name, nullptr, [this, handler](const base::Notification& notification) {
-            (this->*handler)(notification);
-        });
+        center.addObserverSafely(
+            owner, name, nullptr,
+            [this, handler = handler](const base::Notification& notification) { (this->*handler)(notification); });
     }
 }
 

@@ -196,20 +196,33 @@ Result<std::filesystem::path> AppHome::defaultRoot() {
     return data / "zequa";
 }
 
-Result<std::filesystem::path> AppHome::userDataFolder() {
-    // A relative folder in these variables is ignored, as the data-folder
-    // convention asks: it would put the home wherever the process started.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        return std::filesystem::path(data);
+namespace {
+
+// `variable` when it names an absolute folder, else `fallback` under the
+// user's home folder. A relative folder in these variables is ignored, as the
+// folder conventions ask: it would put files wherever the process started.
+Result<std::filesystem::path> userFolder(const char* variable, const std::filesystem::path& fallback) {
+    if (const char* folder = std::getenv(variable); folder && *folder == '/')
+        return std::filesystem::path(folder);
     std::filesystem::path home;
-    if (const char* variable = std::getenv("HOME"); variable && *variable == '/')
-        home = variable;
+    if (const char* value = std::getenv("HOME"); value && *value == '/')
+        home = value;
     else
         home = accountHome();
     if (!home.is_absolute())
         return Error::make(Error::kNotFound,
                            "no folder for the app home: HOME is not set and the account has no home folder");
-    return home / ".local" / "share";
+    return home / fallback;
+}
+
+} // namespace
+
+Result<std::filesystem::path> AppHome::userDataFolder() {
+    return userFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
+Result<std::filesystem::path> AppHome::userConfigFolder() {
+    return userFolder("XDG_CONFIG_HOME", ".config");
 }
 
 std::shared_ptr<const AppHome> AppHome::current() {

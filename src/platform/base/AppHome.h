@@ -43,6 +43,9 @@ public:
     // The user's data folder that holds it, which other programs of the user
     // share: $XDG_DATA_HOME, else ~/.local/share. Fails as defaultRoot().
     static Result<std::filesystem::path> userDataFolder();
+    // The user's private configuration folder: $XDG_CONFIG_HOME, else
+    // ~/.config. Fails as defaultRoot().
+    static Result<std::filesystem::path> userConfigFolder();
 
     // The process's home. Until one is installed, the default root is opened
     // on first use.

@@ -158,7 +158,7 @@ KeychainStatus Keychain::groupsFor(const std::optional<std::string>& group, std:
         groups = {options_.applicationGroup};
         groups.insert(groups.end(), shared.begin(), shared.end());
     }
-    if (!PrivateFolder::prepare(options_.folder).ok())
+    if (!sealingKey() || !PrivateFolder::prepare(options_.folder).ok())
         return KeychainStatus::NotAvailable;
     for (const auto& name : groups) {
         if (!PrivateFolder::prepare(groupFolder(name)).ok())
@@ -181,13 +181,17 @@ KeychainStatus Keychain::findMatches(const KeychainQuery& query, std::vector<Sto
             if (!name.ends_with(kItemExtension) || !PrivateFolder::checkFile(file))
                 continue;
             auto bytes = base::FileManager::readFile(file, kMaxItemSize);
-            auto item = bytes ? KeychainItemArchive::decode(bytes.value()) : std::nullopt;
+            auto opened = bytes ? KeychainItemArchive::open(bytes.value(), *key_, name) : KeychainItemArchive::Opened{};
+            auto& item = opened.item;
             // An item is only believed in the file its identity names; any
-            // other file is damaged and goes aside, said once.
+            // other file is damaged (or sealed under a key that is gone) and
+            // goes aside, said once.
             if (!item || item->accessGroup != group || itemFile(group, item->service, item->account) != file) {
                 keepAside(file);
                 continue;
             }
+            if (opened.inTheClear && write(file, *item) != KeychainStatus::Success)
+                return KeychainStatus::Io;
             if (queryMatches(query, *item))
                 matches.push_back({file, std::move(*item)});
         }
@@ -219,8 +223,22 @@ fs::path Keychain::itemFile(const std::string& group, const std::string& service
     return groupFolder(group) / (digestName({group, service, account}) + std::string(kItemExtension));
 }
 
-KeychainStatus Keychain::write(const fs::path& file, const KeychainItem& item) {
-    auto bytes = KeychainItemArchive::encode(item);
+const base::Data* Keychain::sealingKey() const {
+    if (!key_) {
+        auto key = KeychainKey::obtain(options_.key);
+        if (!key) {
+            if (!toldKeyMissing_)
+                std::fprintf(stderr, "keychain: not available: %s\n", key.error().localizedDescription().c_str());
+            toldKeyMissing_ = true;
+            return nullptr;
+        }
+        key_ = std::move(key).value();
+    }
+    return &*key_;
+}
+
+KeychainStatus Keychain::write(const fs::path& file, const KeychainItem& item) const {
+    auto bytes = KeychainItemArchive::seal(item, *key_, file.filename().string());
     if (!bytes || !base::FileManager::writeFileAtomically(file, bytes.value(), kItemMode).ok())
         return KeychainStatus::Io;
     return KeychainStatus::Success;

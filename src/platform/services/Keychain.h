@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services/KeychainItem.h"
+#include "platform/services/KeychainKey.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,12 +22,20 @@ struct KeychainOptions {
     // Further groups the application may use, shared with its maker's other
     // applications.
     std::vector<std::string> sharedGroups;
+    // Where the key that seals the items lives (never in the app home).
+    KeychainKeyOptions key;
 };
 
 // Generic-password items kept in files of mode 0600 in folders of mode 0700,
 // one folder per access group and one file per item. File and folder names
-// are digests, so no service, account or group text shows on disk; values are
-// never logged.
+// are digests, so no service, account or group text shows on disk; each file
+// is sealed (authenticated encryption, a fresh nonce per write) under a key
+// kept outside the app home (KeychainKey), so a copy of the home discloses no
+// item. An item file of an earlier version, in the clear, is read and sealed
+// on first sight. Values are never logged.
+//
+// Without the key (none can be kept, or the secret service withholds it)
+// every operation answers NotAvailable and no file is touched.
 //
 // Every operation checks the folders first (see PrivateFolder: open modes are
 // narrowed, a folder of someone else or a symbolic link is refused with
@@ -73,11 +82,15 @@ private:
     std::filesystem::path groupFolder(const std::string& group) const;
     std::filesystem::path itemFile(const std::string& group, const std::string& service,
                                    const std::string& account) const;
-    static KeychainStatus write(const std::filesystem::path& file, const KeychainItem& item);
+    // The sealing key, obtained on first use; nullptr when there is none.
+    const base::Data* sealingKey() const;
+    KeychainStatus write(const std::filesystem::path& file, const KeychainItem& item) const;
     static void keepAside(const std::filesystem::path& file);
 
     KeychainOptions options_;
     mutable std::mutex mutex_;
+    mutable std::optional<base::Data> key_;
+    mutable bool toldKeyMissing_ = false;
 };
 
 } // namespace services

@@ -1,6 +1,10 @@
 #include "platform/services/KeychainItemArchive.h"
 
 #include "platform/base/Archive.h"
+#include "platform/base/SealedBox.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace services::KeychainItemArchive {
 
@@ -8,6 +12,21 @@ namespace {
 
 constexpr int64_t kVersion = 1;
 constexpr int64_t kLastAccessibility = static_cast<int64_t>(KeychainAccessibility::AlwaysThisDeviceOnly);
+// A sealed item file starts with these; an earlier version's starts with the
+// archive's own magic.
+constexpr uint8_t kSealedMagic[] = {'Z', 'Q', 'K', 'S', 1};
+constexpr uint8_t kArchiveMagic[] = {'Z', 'Q', 'A', 'R'};
+
+template <size_t N> bool startsWith(std::span<const uint8_t> bytes, const uint8_t (&prefix)[N]) {
+    return bytes.size() >= N && std::memcmp(bytes.data(), prefix, N) == 0;
+}
+
+// What the seal authenticates besides the archive: the format and the file.
+base::Data sealContext(std::string_view fileName) {
+    base::Data context(std::begin(kSealedMagic), std::end(kSealedMagic));
+    context.insert(context.end(), fileName.begin(), fileName.end());
+    return context;
+}
 
 } // namespace
 
@@ -57,6 +76,27 @@ std::optional<KeychainItem> decode(std::span<const uint8_t> bytes) {
     item.modificationDate = *modified;
     item.data = *data.data();
     return item;
+}
+
+base::Result<base::Data> seal(const KeychainItem& item, std::span<const uint8_t> key, std::string_view fileName) {
+    BASE_TRY_ASSIGN(auto archive, encode(item));
+    auto box = base::SealedBox::seal(key, archive, sealContext(fileName));
+    if (!box)
+        return base::Error::make(base::Error::kIo, "keychain item not sealed");
+    base::Data bytes(std::begin(kSealedMagic), std::end(kSealedMagic));
+    bytes.insert(bytes.end(), box->begin(), box->end());
+    return bytes;
+}
+
+Opened open(std::span<const uint8_t> bytes, std::span<const uint8_t> key, std::string_view fileName) {
+    if (startsWith(bytes, kArchiveMagic))
+        return {decode(bytes), true};
+    if (!startsWith(bytes, kSealedMagic))
+        return {};
+    auto archive = base::SealedBox::open(key, bytes.subspan(sizeof kSealedMagic), sealContext(fileName));
+    if (!archive)
+        return {};
+    return {decode(*archive), false};
 }
 
 } // namespace services::KeychainItemArchive

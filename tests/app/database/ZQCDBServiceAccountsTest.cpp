@@ -99,7 +99,9 @@ TEST_F(ZQCDBServiceAccountsTest, ClearValuesAreReprotectedAndForgedOnesReadAsMis
     auto row = database_->getUserInLogin("5");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->get("NXUSS"), base::Value(kTicketA));
-    EXPECT_FALSE(row->contains("ZQS"));
+    // The forged value is cleared, never read as a token.
+    EXPECT_EQ(row->get("ZQS").stringOr(), "");
+    EXPECT_EQ(storedCell("ZQS", "5"), "");
     EXPECT_TRUE(ZQCCredentialCipher::isProtected(storedCell("NXUSS", "5")));
     EXPECT_EQ(home_.bytesOutsideKeychain().find(kTicketA), std::string::npos);
 }

@@ -394,6 +394,17 @@ TEST_F(ZQCIMManagerTest, PullsTimingOutAgainAndAgainRaiseTheNetworkProblemAndAPu
     EXPECT_TRUE(sawCleared);
 }
 
+// Closes with no online answer between them raise the problem too, from the
+// eleventh on, but never close the socket: the connection they count is gone
+// already, and a close then would cut the attempt that follows.
+TEST_F(ZQCIMManagerTest, ClosesInARowRaiseTheNetworkProblemWithoutCuttingTheNextAttempt) {
+    for (int close = 1; close <= 20; ++close) {
+        post(ZQCIMManager::kConnectionCloseNotification);
+        EXPECT_EQ(queue().networkProblem(), close >= 11) << close;
+    }
+    EXPECT_EQ(socket_->closes, 0);
+}
+
 TEST_F(ZQCIMManagerTest, CancelsDetachTheAskerButKeepTheRequestAndChatMessagesAreFound) {
     socket_->state = FakeSocket::kClosed;
     auto asker = std::make_shared<int>(1);

@@ -123,6 +123,39 @@ TEST_F(ZQCIPHelperTest, AddressesCountOnlyInTheConfiguredSchemeOnAllowedHosts) {
     EXPECT_EQ(std::string(ZQCIMAddressPolicy::kDefaultAddress).substr(0, 6), "wss://");
 }
 
+// Plain ws only to this machine (the sandbox); to any other host the
+// configured address gives way to the default, which is wss.
+TEST_F(ZQCIPHelperTest, PlainWsIsTakenOnlyForLoopbackHosts) {
+    struct Case {
+        const char* setting;
+        bool taken;
+    } cases[] = {
+        {"ws://127.0.0.1:9/ws", true},
+        {"ws://127.200.3.4:9/ws", true},
+        {"ws://[::1]:9/ws", true},
+        {"ws://localhost:9/ws", true},
+        {"ws://LocalHost/ws", true},
+        {"wss://im.example.com:8000", true},
+        {"ws://im.example.com:8000", false},
+        {"ws://128.0.0.1:9/ws", false},
+        {"ws://10.0.0.1:9/ws", false},
+        {"ws://127.0.0.1.example.com/ws", false},
+        {"ws://localhost.example.com/ws", false},
+        {"ws://[::ffff:127.0.0.1]:9/ws", false},
+        {"ws://[2001:db8::1]/ws", false},
+        {"ws:///ws", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        setImSettings(c.setting, "");
+        EXPECT_EQ(ZQCIMAddressPolicy::configuredAddress(), c.taken ? c.setting : ZQCIMAddressPolicy::kDefaultAddress);
+        EXPECT_EQ(ZQCIMAddressPolicy::isAcceptable(c.setting), c.taken);
+    }
+    // A loopback setting does not open ws to other hosts of the list.
+    setImSettings("ws://127.0.0.1:9/ws", "im2.example.com");
+    EXPECT_FALSE(ZQCIMAddressPolicy::isAcceptable("ws://im2.example.com:8000"));
+}
+
 TEST_F(ZQCIPHelperTest, TheCurrentAddressIsTheTrialThenTheGoodOneForTenStartsThenTheConfigured) {
     EXPECT_EQ(helper().getCurrentAvailableIMHost(), "wss://im.example.com:8000");
     helper().markIPInMemory("wss://evil.example.com:8000");

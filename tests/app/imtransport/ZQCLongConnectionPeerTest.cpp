@@ -182,6 +182,52 @@ TEST_F(ZQCLongConnectionPeerTest, ARequestTimesOutWhenTimeIsMovedPastItNeverWhil
     EXPECT_GE(time_.uptime() - written, 1);
 }
 
+// A server that completes the handshake, then answers the online request
+// with junk and cuts the connection: each such connection is a failure, so
+// the attempts back off (1, 5, 10, 15 s) and then wait for the next trigger
+// instead of coming every second; only an online answer counts afresh.
+TEST_F(ZQCLongConnectionPeerTest, APeerSendingJunkAfterTheHandshakeIsTriedAgainAfterGrowingPauses) {
+    im_->setJunk(true);
+    start();
+    // Time moves on only once the client has heard the cut, so the pauses
+    // are measured from each failure. An attempt is a connection the peer
+    // accepted and heard the online request on.
+    auto attemptOver = [&] {
+        return settle([&] {
+            const auto sockets = server_.webSockets();
+            return !keeper().connecting() &&
+                   ZQCSocketService::sharedInstance()->socketConnectState() != ZQCIMSocketLink::kOpen &&
+                   std::none_of(sockets.begin(), sockets.end(), [](const auto& socket) { return socket->isOpen(); });
+        });
+    };
+    std::vector<double> startedAt;
+    size_t attempts = 0;
+    for (double second = 0; second <= 120 && startedAt.size() <= 10; second += 0.5) {
+        ASSERT_TRUE(attemptOver()) << "at " << second << " s";
+        if (requestsOf(1001).size() > attempts)
+            startedAt.push_back(second);
+        attempts = requestsOf(1001).size();
+        time_.advance(0.5);
+    }
+    ASSERT_EQ(startedAt.size(), 5u) << "attempts in 120 s";
+    const double pauses[] = {1, 5, 10, 15};
+    for (size_t i = 0; i < std::size(pauses); ++i)
+        EXPECT_DOUBLE_EQ(startedAt[i + 1] - startedAt[i], pauses[i]) << "pause " << i;
+    EXPECT_FALSE(session().isOnline());
+
+    // A server that answers again: the next trigger goes online, which
+    // counts afresh, so a later cut is tried again after 1 s.
+    im_->setJunk(false);
+    base::NotificationCenter::defaultCenter().post(ui::kApplicationDidBecomeActiveNotification);
+    ASSERT_TRUE(pumpUntil([] { return session().isOnline(); }));
+    EXPECT_EQ(keeper().numberOfFailureTimes(), 0);
+    const size_t sockets = server_.requestsTo("/ws").size();
+    im_->closeAll();
+    ASSERT_TRUE(settle([&] { return keeper().numberOfFailureTimes() == 1; }));
+    time_.advance(1);
+    ASSERT_TRUE(pumpUntil([&] { return server_.requestsTo("/ws").size() > sockets && session().isOnline(); }));
+}
+
 TEST_F(ZQCLongConnectionPeerTest, AHandshakeThatNeverCompletesIsCutAndTriedAgain) {
     server_.stallWebSocketHandshakes(true);
     start();

@@ -1,6 +1,7 @@
 // The connection keeper on virtual time over a stand-in socket, store and
 // message centre.
 #include "app/imtransport/ZQCIMManager.h"
+#include "app/imtransport/ZQCIMMessageManager.h"
 #include "app/imtransport/ZQCSocketConnectionService.h"
 #include "app/imtransport/ZQCSocketRetryService.h"
 #include "app/items/ZQCIMGroupItem.h"
@@ -124,13 +125,22 @@ TEST_F(ZQCSocketConnectionServiceTest, ReconnectionsBackOffOneFiveTenFifteenSeco
     EXPECT_EQ(opens_.size(), 5u) << "the fifth failure schedules nothing";
     EXPECT_EQ(closes.count(ZQCIMManager::kConnectionCloseNotification), 5u);
 
-    // An open resets the count: the next failure waits 1 s again.
+    // An open alone does not reset the count: a socket that fails before
+    // the online answer is one more failure, and nothing is scheduled.
     keeper().connection();
     open();
+    EXPECT_EQ(keeper().numberOfFailureTimes(), 5);
+    closed();
+    time_.advance(3600);
+    EXPECT_EQ(opens_.size(), 6u);
+    // The online answer does: the next failure waits 1 s again.
+    keeper().connection();
+    open();
+    post(ZQCIMMessageManager::kOnlineNotificationName);
     EXPECT_EQ(keeper().numberOfFailureTimes(), 0);
     closed();
     time_.advance(1);
-    EXPECT_EQ(opens_.size(), 7u);
+    EXPECT_EQ(opens_.size(), 8u);
 }
 
 TEST_F(ZQCSocketConnectionServiceTest, ConnectionDoesNothingWhileAnAttemptIsUnderWayOrTheSocketIsOpen) {

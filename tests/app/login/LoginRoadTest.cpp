@@ -6,6 +6,7 @@
 #include "app/shell/ZQCPassportHost.h"
 #include "app/shell/ZQCSideMenuManager.h"
 #include "app/shell/ZQCTabBarController.h"
+#include "app/database/ZQCSecretStore.h"
 #include "app/support/IntroMarker.h"
 
 #include "paqi/bridge/PAQIMainWebView.h"
@@ -17,6 +18,8 @@
 #include "peer/ForumApi.h"
 #include "peer/passport/PassportService.h"
 
+#include "platform/base/Base64.h"
+#include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/CookieStore.h"
@@ -29,6 +32,9 @@
 #include "platform/ui/view/WindowList.h"
 #include "platform/ui/web/WebLoaderHttp.h"
 
+#include "support/SecretTraces.h"
+#include "support/TestValues.h"
+#include "support/TestFiles.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
@@ -137,14 +143,18 @@ protected:
     }
 
     // What the passport's login page sends its plugin once the user logged in.
-    void pageLogsIn(PAQIMainWebView& view, const std::string& uid, const std::string& uname) {
+    // `extra`: further fields of the result, as a page that logged in with
+    // a password sends them.
+    std::string pageLogsIn(PAQIMainWebView& view, const std::string& uid, const std::string& uname,
+                           const std::string& extra = "") {
         const auto ticket = passport_->issueTicket(uid);
         const auto result = "<client><data><res><uid>" + uid + "</uid><uname>" + uname + "</uname><nxuss>" + ticket +
-                            "</nxuss><displayname>" + uname + "</displayname><ptoken>P-" + uid +
-                            "</ptoken></res></data></client>";
+                            "</nxuss><displayname>" + uname + "</displayname><ptoken>P-" + uid + "</ptoken>" + extra +
+                            "</res></data></client>";
         const auto params =
             base::Json::write(base::Value(base::Dictionary::create({{"result", result}}))).value_or("{}");
         view.webView()->navigateFromPage(ui::WebRequest{"paqi://loginSucceed/" + params + "/1", {}});
+        return ticket;
     }
 
     zqtest::VirtualTime time_;
@@ -201,6 +211,65 @@ TEST_F(LoginRoadTest, AVisitorLogsInThroughThePassportPagesSeesTheNameLogsOutAnd
     EXPECT_FALSE(forcedLoginPage());
     EXPECT_EQ(main->topViewController(), tabBar_);
     EXPECT_EQ(tabBar_->selectedIndex(), ZQCForceLoginViewController::kFeaturedTab);
+}
+
+// A copy of the app home taken while signed in (a backup, another program
+// reading the folder) holds no ticket, pass token, password or key in any
+// form: the keychain's items, the extension's ticket and the key of the
+// database's sealed columns among them, are sealed under a key that stays
+// outside the home.
+TEST_F(LoginRoadTest, ACopyOfTheHomeTakenWhileSignedInHoldsNoTicketPasswordOrKey) {
+    peer::PassportAccount account;
+    account.uid = "9401";
+    account.uname = "uma";
+    account.displayname = "uma";
+    account.password = "pass-word-of-uma-0123456789";
+    passport_->addAccount(account);
+    replyJson("/c/s/zqs", R"({"error_code": "0", "zqs": "anti-forgery-token-of-uma-0123456789"})");
+    const auto& settings = ZQCAccountSettings::sharedSettings();
+    settings->setVisitorMode(true);
+    tabBar_->layoutNavigationBarButtons();
+    time_.runUntilIdle();
+    tapButton(tabBar_->loginButton());
+    auto page = loginPage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(runUntil([&] { return !page->mainWebView()->webView()->isLoading(); }, true));
+    const auto ticket = pageLogsIn(*page->mainWebView(), "9401", "uma",
+                                   "<account>uma</account><accounttype>1</accounttype><password>" + account.password +
+                                       "</password><ubi>ubi-of-uma-0123456789</ubi>");
+    ASSERT_TRUE(runUntil([&] { return settings->getUserZQS() == "anti-forgery-token-of-uma-0123456789"; }));
+    ASSERT_EQ(settings->getUserNXUSS(), ticket);
+    time_.runUntilIdle();
+    // Everything signing in leaves behind is written: the extension's
+    // ticket, the login row, the passport's relogin record.
+    const auto extension = ZQCSecretStore::load(ZQCAccountSettings::kSharedTicketAccount);
+    ASSERT_EQ(extension->lookup(ZQCAccountSettings::kSharedTicketKey).stringOr(), ticket);
+    const auto credentialKey = base::base64Decode(ZQCSecretStore::load("ZQCCredentialKey")->lookup("key").stringOr());
+    ASSERT_EQ(credentialKey.size(), 32u);
+    ASSERT_TRUE(ZQCDBService::sharedInstance()->sync());
+    // The test's keychain keeps its key where a default one does.
+    const auto keyFolder = services::KeychainKey::folderFor({});
+    ASSERT_TRUE(keyFolder.ok());
+    const auto keychainKey =
+        base::FileManager::readFile(keyFolder.value() / services::KeychainKey::kFileName).ensureOk();
+
+    zqtest::TempFolder copy("zequa-home-copy");
+    ASSERT_TRUE(base::FileManager::copy(home_.root(), copy.path() / "home").ok());
+    struct Secret {
+        const char* name;
+        base::Data bytes;
+    } const secrets[] = {
+        {"ticket", base::Data(ticket.begin(), ticket.end())},
+        {"password", zqtest::bytes(account.password)},
+        {"relogin token", zqtest::bytes("ubi-of-uma-0123456789")},
+        {"anti-forgery token", zqtest::bytes("anti-forgery-token-of-uma-0123456789")},
+        {"database key", credentialKey},
+        {"keychain key", keychainKey},
+    };
+    for (const auto& secret : secrets) {
+        SCOPED_TRACE(secret.name);
+        EXPECT_EQ(zqtest::tracesUnder(copy.path(), secret.bytes), std::vector<std::string>{});
+    }
 }
 
 } // namespace

@@ -224,6 +224,31 @@ TEST_F(ZQCXiaoYingManagerTest, ThePlatformKitResolvesAClipsPageOverHttp) {
     EXPECT_EQ(started, false);
 }
 
+// The address a clip's page names, resolved against the page: only an http
+// or https address with a host is a source.
+TEST(ZQCXiaoYingSourcePage, TheSourceIsAWebAddressWithAHost) {
+    const std::string page = "http://127.0.0.1:8080/xiaoying/v/17";
+    struct Case {
+        const char* body;
+        std::optional<std::string> source;
+    } cases[] = {
+        {R"({"source_url": "../clip/17.ogv"})", "http://127.0.0.1:8080/xiaoying/clip/17.ogv"},
+        {R"({"source_url": "https://cdn.example.com/17.ogv"})", "https://cdn.example.com/17.ogv"},
+        {R"({"source_url": "//cdn.example.com/17.ogv"})", "http://cdn.example.com/17.ogv"},
+        {R"({"source_url": "http:"})", std::nullopt},
+        {R"({"source_url": "https:"})", std::nullopt},
+        {R"({"source_url": "http:/ttp://1271:8080.ogv"})", std::nullopt},
+        {R"({"source_url": "http:///17.ogv"})", std::nullopt},
+        {R"({"source_url": "ftp://cdn.example.com/17.ogv"})", std::nullopt},
+        {R"({"source_url": ""})", std::nullopt},
+        {R"([1])", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(ZQCPlatformXiaoYingKit::sourceURLOfPage(page, c.body), c.source);
+    }
+}
+
 class ZQCXiaoYingPlayerTest : public ZQCXiaoYingManagerTest {
 protected:
     void SetUp() override {

@@ -3,6 +3,8 @@
 // answers as the service sends them come back field for field, through the
 // command's transform wherever the program reads that answer already.
 #include "app/items/ZQCGroupMsgIDL.h"
+#include "app/items/ZQCIMGroupItem.h"
+#include "app/items/ZQCIMMsgItem.h"
 #include "app/items/ZQCIMErrorItem.h"
 #include "app/wire/WireTestSupport.h"
 #include "app/wire/ZQCIDLBaseTransform.h"
@@ -340,6 +342,36 @@ TEST(IMCommands, ReadyAnswersGiveTheirErrorAndItemAndRefuseBrokenBytes) {
             EXPECT_FALSE(transform->getMessageWithData(zqtest::bytesOf(cut)));
         }
     }
+}
+
+// The client keeps a pulled message's id as 100 times the server's: an id
+// whose scaled form does not fit 64 bits is refused, as a field out of its
+// range is, and never stored wrapped; the rest of the pull reads as usual.
+TEST(IMCommands, APulledIdThatDoesNotFitTheClientsScaleIsRefused) {
+    auto transform = ZQCIDLTransformFactory::createReplyTransformWith(202003);
+    ASSERT_TRUE(transform);
+    // Group 3001: message 92233720368547760 (one past the largest that
+    // scales), message 5, and a read receipt (6) naming position
+    // 92233720368547759.
+    const std::string bytes = wiretest::bytesFromHex(
+        "0a 02 08 00 12 7b 0a 79 0a 06 08 b9 17 a0 01 03 12 14 08 b0 8f 85 d7 c7 c2 eb a3 01 10 b9 17 18 01 20 4d "
+        "2a 01 61 12 0c 08 05 10 b9 17 18 01 20 4d 2a 01 62 12 4b 08 06 10 b9 17 18 16 20 4d 2a 40 7b 22 65 76 65 "
+        "6e 74 49 64 22 3a 32 32 30 30 31 2c 22 65 76 65 6e 74 50 61 72 61 6d 22 3a 7b 22 72 65 61 64 4d 73 67 49 "
+        "64 22 3a 22 39 32 32 33 33 37 32 30 33 36 38 35 34 37 37 35 39 22 7d 7d");
+    auto result = transform->getMessageWithData(zqtest::bytesOf(bytes));
+    ASSERT_TRUE(result);
+    auto pull = result->lookup("data").objectAs<ZQCGroupMsgIDL>();
+    ASSERT_TRUE(pull && pull->groupMsg && pull->groupMsg->count() == 1);
+    auto group = (*pull->groupMsg)[0].objectAs<ZQCIMGroupItem>();
+    ASSERT_TRUE(group && group->msgList);
+    std::vector<std::string> ids;
+    for (const auto& value : *group->msgList) {
+        auto message = value.objectAs<ZQCIMMsgItem>();
+        ASSERT_TRUE(message);
+        ids.push_back(message->msgId.value_or("(none)"));
+        EXPECT_FALSE(message->lastReadMsgId) << *message->lastReadMsgId;
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"500", "600"}));
 }
 
 } // namespace imcommandstest

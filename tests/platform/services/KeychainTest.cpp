@@ -1,7 +1,10 @@
 #include "platform/services/Keychain.h"
 
 #include "platform/base/FileManager.h"
+#include "platform/services/KeychainItemArchive.h"
+#include "support/SecretTraces.h"
 #include "support/TempAppHome.h"
+#include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TestValues.h"
 #include "support/VirtualTime.h"
@@ -44,10 +47,21 @@ KeychainQuery query(std::string service, std::string account, std::optional<std:
 
 class KeychainTest : public testing::Test {
 protected:
-    std::shared_ptr<Keychain> open(std::string ownGroup = kOwnGroup) {
-        return std::make_shared<Keychain>(services::KeychainOptions{folder(), std::move(ownGroup), {kSharedGroup}});
+    std::shared_ptr<Keychain> open(std::string ownGroup = kOwnGroup) { return open(std::move(ownGroup), keyFolder()); }
+    std::shared_ptr<Keychain> open(std::string ownGroup, const std::filesystem::path& keyFolder) {
+        return std::make_shared<Keychain>(
+            services::KeychainOptions{folder(), std::move(ownGroup), {kSharedGroup}, {false, keyFolder}});
     }
     std::filesystem::path folder() const { return home_.home().library() / "Keychain"; }
+    std::filesystem::path keyFolder() const { return keys_.path() / "zequa"; }
+    // The item files, in name order.
+    std::vector<std::filesystem::path> itemFiles() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : base::FileManager::enumerate(folder()).ensureOk())
+            if (!base::FileManager::isDirectory(entry))
+                files.push_back(entry);
+        return files;
+    }
 
     // The secret stored for service and account, or the status that kept it.
     std::string read(Keychain& keychain, const KeychainQuery& query) {
@@ -58,6 +72,8 @@ protected:
     }
 
     zqtest::TempAppHome home_;
+    // Outside the app home, as the user's configuration folder is.
+    zqtest::TempFolder keys_{"zequa-keys"};
     zqtest::VirtualTime time_;
     std::shared_ptr<Keychain> keychain_ = open();
 };
@@ -300,6 +316,112 @@ TEST_F(KeychainTest, ConcurrentCallersNeitherLoseNorDuplicateItems) {
     EXPECT_EQ(addedShared, 1);
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(read(*keychain_, query("race", "own" + std::to_string(t))), std::to_string(kRounds));
+}
+
+// A copy of the keychain's folder alone discloses nothing: every item file
+// is sealed under the key kept outside the home, so the secret shows in no
+// form, and another key (the copy opened elsewhere) reads no item.
+TEST_F(KeychainTest, ItemFilesAreSealedUnderAKeyKeptOutsideTheHome) {
+    const std::string secret = "NXUSS-0123456789abcdefghijklmnopqrstuvwxyz";
+    ASSERT_EQ(keychain_->add(item("ZQCAccountSecrets", "ZQCExtensionTicket", secret)), KeychainStatus::Success);
+    ASSERT_EQ(keychain_->add(item("svc", "shared", secret, kSharedGroup)), KeychainStatus::Success);
+
+    EXPECT_EQ(zqtest::tracesUnder(home_.root(), secret), std::vector<std::string>{});
+    const auto key = base::FileManager::readFile(keyFolder() / services::KeychainKey::kFileName).ensureOk();
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(zqtest::tracesUnder(home_.root(), key), std::vector<std::string>{});
+    EXPECT_EQ(permissionsOf(keyFolder()), 0700u);
+    EXPECT_EQ(permissionsOf(keyFolder() / services::KeychainKey::kFileName), 0600u);
+    // Each write seals afresh: the same item written twice differs.
+    const auto before = base::FileManager::readFile(itemFiles().front()).ensureOk();
+    ASSERT_EQ(keychain_->update(query("svc", "shared"), {.data = bytes(secret)}), KeychainStatus::Success);
+    ASSERT_EQ(keychain_->update(query("ZQCAccountSecrets", "ZQCExtensionTicket"), {.data = bytes(secret)}),
+              KeychainStatus::Success);
+    EXPECT_NE(base::FileManager::readFile(itemFiles().front()).ensureOk(), before);
+
+    // The same key, later: everything reads.
+    EXPECT_EQ(read(*open(), query("ZQCAccountSecrets", "ZQCExtensionTicket")), secret);
+    // The home under another key: nothing opens, each file goes aside once.
+    zqtest::TempFolder otherKeys("zequa-other-keys");
+    auto elsewhere = open(kOwnGroup, otherKeys.path());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read(*elsewhere, query("ZQCAccountSecrets", "ZQCExtensionTicket")), "status -25300");
+    EXPECT_EQ(read(*elsewhere, query("svc", "shared")), "status -25300");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kept aside"), std::string::npos) << said;
+    EXPECT_EQ(said.find(secret), std::string::npos) << said;
+}
+
+// A home from before sealing: its clear item files are read once and
+// sealed in place, keeping every attribute.
+TEST_F(KeychainTest, AnEarlierClearItemIsReadOnceAndSealed) {
+    auto added = item("ZQCAccountSecrets", "ZQCCredentialKey", "clear-key-bytes-0123456789");
+    added.generic = bytes("tag");
+    ASSERT_EQ(keychain_->add(added), KeychainStatus::Success);
+    auto stored = keychain_->copyMatching(query("ZQCAccountSecrets", "ZQCCredentialKey"));
+    ASSERT_EQ(stored.status, KeychainStatus::Success);
+    const auto file = itemFiles().front();
+    ASSERT_TRUE(
+        base::FileManager::writeFileAtomically(file, services::KeychainItemArchive::encode(*stored.item).value(), 0600)
+            .ok());
+    ASSERT_NE(zqtest::tracesUnder(folder(), "clear-key-bytes-0123456789"), std::vector<std::string>{});
+
+    auto match = open()->copyMatching(query("ZQCAccountSecrets", "ZQCCredentialKey"));
+    ASSERT_EQ(match.status, KeychainStatus::Success);
+    EXPECT_EQ(text(match.item->data), "clear-key-bytes-0123456789");
+    EXPECT_EQ(match.item->generic, bytes("tag"));
+    EXPECT_EQ(match.item->creationDate, stored.item->creationDate);
+    EXPECT_EQ(zqtest::tracesUnder(folder(), "clear-key-bytes-0123456789"), std::vector<std::string>{});
+    EXPECT_EQ(itemFiles(), std::vector<std::filesystem::path>{file});
+    EXPECT_EQ(read(*keychain_, query("ZQCAccountSecrets", "ZQCCredentialKey")), "clear-key-bytes-0123456789");
+}
+
+// Without a session bus the key is a file in the user's private
+// configuration folder; a damaged one goes aside for a fresh key.
+TEST_F(KeychainTest, WithoutASessionBusTheKeyIsAPrivateFileInTheUsersConfigFolder) {
+    zqtest::TempFolder config("zequa-config-home");
+    zqtest::ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path().c_str());
+    zqtest::ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    services::KeychainOptions options{folder(), kOwnGroup, {}, {}};
+    ASSERT_TRUE(options.key.secretService);
+    auto keychain = std::make_shared<Keychain>(options);
+    ASSERT_EQ(keychain->add(item("svc", "acct", "secret")), KeychainStatus::Success);
+
+    const auto keyFile = config.path() / "zequa" / services::KeychainKey::kFileName;
+    EXPECT_EQ(permissionsOf(config.path() / "zequa"), 0700u);
+    EXPECT_EQ(permissionsOf(keyFile), 0600u);
+    EXPECT_EQ(base::FileManager::readFile(keyFile).ensureOk().size(), 32u);
+    EXPECT_EQ(read(*std::make_shared<Keychain>(options), query("svc", "acct")), "secret");
+
+    ASSERT_TRUE(base::FileManager::writeFileAtomically(keyFile, std::string_view("short"), 0600).ok());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read(*std::make_shared<Keychain>(options), query("svc", "acct")), "status -25300");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("damaged key file"), std::string::npos) << said;
+    EXPECT_EQ(base::FileManager::readFile(keyFile).ensureOk().size(), 32u);
+    auto aside = keyFile;
+    aside += ".damaged-1";
+    EXPECT_TRUE(base::FileManager::exists(aside));
+}
+
+// No key can be kept: nothing is answered and no item file is touched.
+TEST_F(KeychainTest, WithoutAKeyEveryOperationIsRefusedAndTheFilesStay) {
+    ASSERT_EQ(keychain_->add(item("svc", "acct", "secret")), KeychainStatus::Success);
+    const auto file = itemFiles().front();
+    const auto sealed = base::FileManager::readFile(file).ensureOk();
+    const auto blocked = keys_.path() / "not-a-folder";
+    zqtest::writeFile(blocked, std::string_view("a file where the key's folder should be"));
+
+    auto keyless = open(kOwnGroup, blocked);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(keyless->copyMatching(query("svc", "acct")).status, KeychainStatus::NotAvailable);
+    EXPECT_EQ(keyless->add(item("svc", "other", "x")), KeychainStatus::NotAvailable);
+    EXPECT_EQ(keyless->remove(query("svc", "acct")), KeychainStatus::NotAvailable);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("not available"), said.rfind("not available")) << "said once: " << said;
+    EXPECT_NE(said.find("not available"), std::string::npos) << said;
+    EXPECT_EQ(itemFiles(), std::vector<std::filesystem::path>{file});
+    EXPECT_EQ(base::FileManager::readFile(file).ensureOk(), sealed);
 }
 
 } // namespace

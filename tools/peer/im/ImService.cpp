@@ -84,6 +84,7 @@ struct ImServiceState {
     // Commands read and recorded but never answered.
     std::set<uint32_t> unanswered;
     bool silent = false;
+    bool junk = false;
     std::atomic<size_t> compressAbove{0};
     std::vector<ImService::Received> received;
     std::vector<std::string> ipList;
@@ -317,6 +318,11 @@ void ImService::onMessage(WebSocketConnection& connection, const std::string& by
         record.json = ProtobufCommands::requestJson(packet->cmd, body).value_or("");
     s.received.push_back(record);
     s.changed.notify_all();
+    if (s.junk) {
+        lock.unlock();
+        connection.sendBinary("\x17junk, not a packet");
+        return connection.drop();
+    }
     if (s.silent || s.unanswered.contains(packet->cmd))
         return;
     if (refusal) {
@@ -510,6 +516,11 @@ void ImService::setDelay(uint32_t cmd, std::chrono::milliseconds delay) {
 void ImService::setSilent(bool silent) {
     std::lock_guard lock(state_->mutex);
     state_->silent = silent;
+}
+
+void ImService::setJunk(bool junk) {
+    std::lock_guard lock(state_->mutex);
+    state_->junk = junk;
 }
 
 void ImService::closeAll(uint16_t code) {

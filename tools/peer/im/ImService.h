@@ -121,6 +121,10 @@ public:
     // Requests are read and recorded but never answered: an open, silent
     // socket.
     void setSilent(bool silent);
+    // Requests are read and recorded, then answered with bytes that are no
+    // packet and the connection is cut: a server that speaks something else
+    // once the handshake is done.
+    void setJunk(bool junk);
     // A clean close of every connection.
     void closeAll(uint16_t code = 1000);
     // Answer bodies above `size` bytes go out compressed from now on.
