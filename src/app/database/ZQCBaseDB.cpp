@@ -98,8 +98,10 @@ bool ZQCBaseDB::recoverFrom(const base::Error& error) {
 }
 
 bool ZQCBaseDB::startAfresh(const base::Error& damage) {
-    if (database_ && database_->inTransaction() && writeTimes_ > 0)
-        MXP_WARNING(-1, "%@: the writes of the open batch are lost with the damaged file", fileName());
+    // The writes of the open batch were never committed to the damaged file.
+    const int32_t lost = database_ && database_->inTransaction() ? batchWrites_ : 0;
+    if (lost > 0)
+        MXP_WARNING(-1, "%@: %d write(s) of the open batch are lost with the damaged file", fileName(), lost);
     endBatch();
     statements_.clear();
     database_.reset();
@@ -126,6 +128,9 @@ bool ZQCBaseDB::startAfresh(const base::Error& damage) {
         return false;
     // Per-connection settings, and the tables the salvage did not need.
     setUpFreshDatabase();
+    // Until the next commit, what was written since the last one is not all
+    // saved.
+    failedWrites_ = lost;
     return true;
 }
 
@@ -163,6 +168,7 @@ base::Result<ZQCBaseDB::Recovery> ZQCBaseDB::salvage() {
 
 void ZQCBaseDB::endBatch() {
     writeTimes_ = 0;
+    batchWrites_ = 0;
     failedWrites_ = 0;
     // The next batch arms a timer of its own.
     if (auto timer = std::exchange(timer_, nullptr))
@@ -250,6 +256,7 @@ bool ZQCBaseDB::sync() {
     lastSyncTime_ = base::Clock::current().uptime();
     const int32_t failed = failedWrites_;
     writeTimes_ = 0;
+    batchWrites_ = 0;
     failedWrites_ = 0;
     // The next batch arms a timer of its own.
     if (auto timer = std::exchange(timer_, nullptr))
@@ -290,9 +297,14 @@ void ZQCBaseDB::syncOnQueue() {
 
 base::Result<ZQCBaseDB::Rows> ZQCBaseDB::run(const ZQCDBStatement::Built& built) {
     recoverPendingDamage();
+    const bool batched = inTransaction();
     auto rows = runOnce(built);
     if (rows.ok() || !recoverFrom(rows.error()))
         return rows;
+    // The statement runs again in a batch of the fresh file, as it would
+    // have in the damaged one, so the next commit answers for it.
+    if (batched)
+        autoCommitCheck(false);
     return runOnce(built);
 }
 
@@ -437,8 +449,10 @@ bool ZQCBaseDB::runUpdate(std::string_view table, const base::Result<ZQCDBStatem
     autoCommitCheck(true);
     const bool batched = inTransaction();
     auto written = run(built.value());
-    if (written.ok())
+    if (written.ok()) {
+        batchWrites_ += inTransaction() ? 1 : 0;
         return true;
+    }
     // A write refused for its values (a key taken, say) is the caller's
     // answer; one the file did not take leaves the batch short.
     if (isRefusal(written.error()))

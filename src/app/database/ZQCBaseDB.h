@@ -167,6 +167,8 @@ private:
     std::unordered_map<std::string, base::SqliteStatement> statements_;
     std::map<std::string, std::map<std::string, CachedQuery>, std::less<>> queryCache_;
     int32_t writeTimes_ = 0;
+    // Writes of the open batch that ran, not yet committed.
+    int32_t batchWrites_ = 0;
     // Writes of the open batch that failed; the batch is not whole.
     int32_t failedWrites_ = 0;
     bool recovering_ = false;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -125,6 +126,49 @@ TEST_F(ZQCDBRecoveryTest, ADamagedFileIsSalvagedKeptAsideAndAFreshOneWorks) {
         EXPECT_TRUE(database()->sync());
         ZQCDBService::resetForTesting();
         ASSERT_TRUE(base::FileManager::remove(file()));
+    }
+}
+
+// A write that meets a damaged page runs again in the fresh file, in a batch
+// of its own, and the commit answers for what the batch lost: true when the
+// write alone was in it, false (and said) when writes before it were lost
+// with the damaged file.
+TEST_F(ZQCDBRecoveryTest, AWriteThatMeetsDamageRunsAgainAndTheCommitSaysWhatWasLost) {
+    struct Case {
+        const char* name;
+        bool writeBefore;
+        bool committed;
+    };
+    const Case kCases[] = {{"the write alone", false, true}, {"after a write of the same batch", true, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fillAndClose();
+        zqtest::everyDatabaseDamage()[3].damage(file());
+        ASSERT_STREQ(zqtest::everyDatabaseDamage()[3].name, "last page zeroed");
+
+        auto service = database();
+        testing::internal::CaptureStderr();
+        if (c.writeBefore) {
+            ASSERT_TRUE(service->saveUnameToLogin("76", "before"));
+        }
+        // The newest draft goes on the last page.
+        EXPECT_TRUE(service->insertForumDraftWithTime("9999", "7", "met the damage", "title"));
+        EXPECT_EQ(service->sync(), c.committed);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(service->db()->recovery()) << said;
+        EXPECT_EQ(said.find("write(s) of the open batch are lost") != std::string::npos, c.writeBefore) << said;
+
+        ZQCDBService::resetForTesting();
+        auto drafts = database()->loadForumDraft();
+        EXPECT_TRUE(std::any_of(drafts.begin(), drafts.end(),
+                                [](const auto& draft) { return draft->content == "met the damage"; }));
+        EXPECT_FALSE(database()->getUnameInLogin("76")) << "lost with the damaged file";
+        ZQCDBService::resetForTesting();
+        for (const auto& name : base::FileManager::contentsOfDirectory(file().parent_path()).ensureOk()) {
+            if (name.starts_with("db")) {
+                ASSERT_TRUE(base::FileManager::remove(file().parent_path() / name));
+            }
+        }
     }
 }
 
