@@ -327,6 +327,33 @@ TEST_F(IMDBTest, AFileDamagedUnderTheConnectionGetsItsMessageTablesAgain) {
     EXPECT_EQ(column("SELECT msgid FROM zq_groupmsg_5 WHERE msgid = 3"), (std::vector<std::string>{"3"}));
 }
 
+// A fixed statement (the trim's, the table check's) that meets a damaged page
+// is damage as any other statement's: the file is salvaged and the
+// statement answers from the fresh one, never as "nothing there".
+TEST_F(IMDBTest, AFixedStatementThatMeetsDamageIsRecoveredLikeAnyOther) {
+    {
+        auto db = open();
+        for (int64_t id = 1; id <= 200; ++id)
+            ASSERT_EQ(run(*db, ZQCDBTaskConfig::insertConfigDynamicTableType(
+                                   "group", "5",
+                                   zqtest::dict({{"msgid", id}, {"recordId", id}, {"content", std::string(300, 'c')}})))
+                          ->dbResult,
+                      base::Value(1));
+        db->sync();
+    }
+    zqtest::everyDatabaseDamage()[3].damage(file());
+    ASSERT_STREQ(zqtest::everyDatabaseDamage()[3].name, "last page zeroed");
+
+    auto db = open();
+    EXPECT_FALSE(db->recovery());
+    auto kept = db->firstValueOf("SELECT count(*) FROM zq_groupmsg_5 WHERE length(content) = 300");
+    ASSERT_TRUE(db->recovery());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->int64Value(), db->recovery()->salvaged.rowsKept);
+    EXPECT_GT(kept->int64Value(), 150);
+    EXPECT_LT(kept->int64Value(), 200);
+}
+
 TEST_F(IMDBTest, ASyncTaskIsAnsweredOnlyOnceItsRowIsOnDisk) {
     auto db = open();
     auto save = ZQCDBTaskConfig::insertOrUpdateConfigDynamicTableType(
