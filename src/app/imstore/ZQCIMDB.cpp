@@ -224,7 +224,7 @@ bool ZQCIMDB::makeSalvagedTable(const std::string& table) {
 }
 
 void ZQCIMDB::afterSalvage() {
-    // The pull asks for what comes after a group's cursor: one past the
+    // The pull asks for what comes after a group's cursor: a cursor past the
     // newest message kept would never bring the lost ones back. With none
     // kept the group is pulled from its start.
     for (const auto& group : std::exchange(salvagedGroups_, {})) {
