@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
     zqfuzz::writeSeed(corpus / "fuzz_journal/journal", journal);
     zqfuzz::writeSeed(corpus / "fuzz_journal/torn", base::Data(journal.begin(), journal.end() - 3));
     zqfuzz::writeSeed(corpus / "fuzz_journal/empty", base::UserDefaultsJournal::header());
+    // Written whole, then cut below the size its header gives.
+    const auto whole = base::UserDefaultsJournal::whole(base::Data(journal.begin() + 8, journal.end()));
+    zqfuzz::writeSeed(corpus / "fuzz_journal/cut",
+                      base::Data(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
 
     const auto bitmap = gradient(12, 9);
     zqfuzz::writeSeed(corpus / "fuzz_image/gradient.jpg", ui::ImageEncoder::jpeg(bitmap, 0.5).value());

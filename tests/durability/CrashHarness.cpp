@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -75,18 +78,39 @@ void writeLoop(StoreAdapter& store, const ChildStart& start, int run, int fd) {
     }
 }
 
-// What a reader child found under one key.
+// What a reader child found under one key: its texts (none when absent),
+// or the error.
 struct Found {
-    enum Kind : uint8_t { Absent, Text, Failed };
-    Kind kind = Absent;
-    std::string text; // the text, or the error
+    bool failed = false;
+    std::vector<std::string> texts;
 };
 
-void sendFound(int fd, Found::Kind kind, const std::string& text) {
-    uint32_t size = static_cast<uint32_t>(text.size());
+void sendFound(int fd, bool failed, const std::vector<std::string>& texts) {
+    const uint8_t kind = failed ? 1 : 0;
+    const uint32_t count = static_cast<uint32_t>(texts.size());
     sendToTest(fd, &kind, sizeof kind);
-    sendToTest(fd, &size, sizeof size);
-    sendToTest(fd, text.data(), text.size());
+    sendToTest(fd, &count, sizeof count);
+    for (const auto& text : texts) {
+        const uint32_t size = static_cast<uint32_t>(text.size());
+        sendToTest(fd, &size, sizeof size);
+        sendToTest(fd, text.data(), text.size());
+    }
+}
+
+// The whole texts of `found` by counter: nothing when one is damaged or of
+// another key (`damaged` then says which).
+std::optional<std::vector<int64_t>> countersOf(const std::string& key, const Found& found, std::string& damaged) {
+    std::vector<int64_t> counters;
+    for (const auto& text : found.texts) {
+        auto counter = counterOf(key, text);
+        if (!counter) {
+            damaged = "damaged text of " + std::to_string(text.size()) + " bytes: \"" + text.substr(0, 40) + "...\"";
+            return std::nullopt;
+        }
+        counters.push_back(*counter);
+    }
+    std::sort(counters.begin(), counters.end());
+    return counters;
 }
 
 // Opens the store in a fresh child and reads every key; an empty result when
@@ -96,13 +120,11 @@ std::vector<Found> readBack(StoreAdapter& store, const ChildStart& start, int ke
         start();
         store.open();
         for (int i = 0; i < keyCount; ++i) {
-            auto loaded = store.load(keyName(i));
+            auto loaded = store.loadEvery(keyName(i));
             if (!loaded.ok())
-                sendFound(fd, Found::Failed, loaded.error().localizedDescription());
-            else if (!loaded.value())
-                sendFound(fd, Found::Absent, {});
+                sendFound(fd, true, {loaded.error().localizedDescription()});
             else
-                sendFound(fd, Found::Text, *loaded.value());
+                sendFound(fd, false, loaded.value());
         }
     });
     if (!reader.started()) {
@@ -117,14 +139,21 @@ std::vector<Found> readBack(StoreAdapter& store, const ChildStart& start, int ke
     }
     std::vector<Found> found;
     size_t at = 0;
+    auto u32 = [&](uint32_t& value) {
+        if (at + sizeof value > bytes.size())
+            return false;
+        std::memcpy(&value, bytes.data() + at, sizeof value);
+        at += sizeof value;
+        return true;
+    };
     while (at + 5 <= bytes.size()) {
         Found item;
-        uint32_t size = 0;
-        item.kind = static_cast<Found::Kind>(bytes[at]);
-        std::memcpy(&size, bytes.data() + at + 1, sizeof size);
-        at += 5;
-        item.text = bytes.substr(at, size);
-        at += size;
+        item.failed = bytes[at++] != 0;
+        uint32_t count = 0;
+        if (!u32(count))
+            break;
+        for (uint32_t i = 0, size = 0; i < count && u32(size); ++i, at += size)
+            item.texts.push_back(bytes.substr(at, size));
         found.push_back(std::move(item));
     }
     if (found.size() != static_cast<size_t>(keyCount))
@@ -139,20 +168,30 @@ std::optional<long long> environmentNumber(const char* name) {
     return std::strtoll(text, nullptr, 0);
 }
 
-} // namespace
-
-KillPlan KillPlan::fromEnvironment() {
-    KillPlan plan;
-    if (auto kills = environmentNumber("ZQ_DURABILITY_KILLS"); kills && *kills > 0)
-        plan.kills = static_cast<int>(*kills);
-    if (auto seed = environmentNumber("ZQ_DURABILITY_SEED"))
-        plan.seed = static_cast<uint64_t>(*seed);
-    return plan;
+// The damaged copies kept beside the store's database file.
+size_t damagedCopies(const StoreAdapter& store) {
+    auto file = store.databaseFile();
+    if (!file || !std::filesystem::is_directory(file->parent_path()))
+        return 0;
+    const std::string stem = file->stem().string() + "-damaged-";
+    const std::string extension = file->extension().string();
+    size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(file->parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(stem) && name.ends_with(extension) && name.size() > stem.size() + extension.size() &&
+            std::all_of(name.begin() + static_cast<ptrdiff_t>(stem.size()),
+                        name.end() - static_cast<ptrdiff_t>(extension.size()), ::isdigit))
+            ++copies;
+    }
+    return copies;
 }
 
-void expectSurvivesKills(StoreAdapter& store, const ChildStart& start, const KillPlan& plan) {
-    // The latest counter of each key whose save returned.
-    std::map<int, int64_t> reported;
+// As expectSurvivesKills, the store's database allowed `keptAside` damaged
+// copies beside it.
+void expectSurvivesKillsKeepingAside(StoreAdapter& store, const ChildStart& start, const KillPlan& plan,
+                                     size_t keptAside) {
+    // The counters of each key whose save returned.
+    std::map<int, std::vector<int64_t>> reported;
     const int keyCount = store.keyCount();
     for (int run = 0; run < plan.kills; ++run) {
         uint64_t seed = plan.seed + static_cast<uint64_t>(run);
@@ -180,7 +219,7 @@ void expectSurvivesKills(StoreAdapter& store, const ChildStart& start, const Kil
             ADD_FAILURE() << "the writer " << ChildProcess::describe(status) << " before the kill";
         for (const SaveReport& saved : reports) {
             if (saved.saved)
-                reported[saved.key] = saved.counter;
+                reported[saved.key].push_back(saved.counter);
             else
                 ADD_FAILURE() << "save " << saved.counter << " of " << keyName(saved.key) << " failed";
         }
@@ -190,24 +229,61 @@ void expectSurvivesKills(StoreAdapter& store, const ChildStart& start, const Kil
         for (int key = 0; key < keyCount; ++key) {
             const Found& item = found[key];
             std::string name = keyName(key);
-            ASSERT_NE(item.kind, Found::Failed) << name << " could not be read: " << item.text;
-            auto it = reported.find(key);
-            if (item.kind == Found::Absent) {
-                ASSERT_EQ(it, reported.end()) << name << " lost: save " << it->second << " had returned";
+            ASSERT_FALSE(item.failed) << name << " could not be read: " << (item.texts.empty() ? "" : item.texts[0]);
+            std::string damaged;
+            auto counters = countersOf(name, item, damaged);
+            ASSERT_TRUE(counters) << name << " reads as " << damaged;
+            for (int64_t counter : *counters)
+                ASSERT_EQ(counter % kRunStride % keyCount, key) << name << " holds a save of another key";
+            const auto& returned = reported[key];
+            if (store.keptSaves() == 1) {
+                ASSERT_LE(counters->size(), 1u) << name << " holds more than its newest save";
+                if (counters->empty()) {
+                    ASSERT_TRUE(returned.empty()) << name << " lost: save " << returned.back() << " had returned";
+                    continue;
+                }
+                // A later save may have reached the disk just before the kill.
+                if (!returned.empty()) {
+                    ASSERT_GE(counters->front(), returned.back()) << name << " went back to an earlier save";
+                }
                 continue;
             }
-            auto counter = counterOf(name, item.text);
-            ASSERT_TRUE(counter) << name << " reads as damaged text of " << item.text.size() << " bytes: \""
-                                 << item.text.substr(0, 40) << "...\"";
-            // A later save may have reached the disk just before the kill.
-            if (it != reported.end()) {
-                ASSERT_GE(*counter, it->second) << name << " went back to an earlier save";
+            // Every save that returned is there, unless the store kept as
+            // many newer ones as it promises.
+            for (int64_t counter : returned) {
+                if (std::binary_search(counters->begin(), counters->end(), counter))
+                    continue;
+                const auto newer = counters->end() - std::upper_bound(counters->begin(), counters->end(), counter);
+                ASSERT_GE(newer, store.keptSaves())
+                    << name << " lost save " << counter << " with " << newer << " newer saves kept";
             }
-            ASSERT_EQ(*counter % kRunStride % keyCount, key) << name << " holds a save of another key";
         }
+        ASSERT_LE(damagedCopies(store), keptAside) << store.name() << ": a kill left the database damaged";
         if (testing::Test::HasFailure())
             return;
     }
+}
+
+} // namespace
+
+base::Result<std::vector<std::string>> StoreAdapter::loadEvery(const std::string& key) {
+    BASE_TRY_ASSIGN(auto text, load(key));
+    if (!text)
+        return std::vector<std::string>();
+    return std::vector<std::string>{std::move(*text)};
+}
+
+KillPlan KillPlan::fromEnvironment() {
+    KillPlan plan;
+    if (auto kills = environmentNumber("ZQ_DURABILITY_KILLS"); kills && *kills > 0)
+        plan.kills = static_cast<int>(*kills);
+    if (auto seed = environmentNumber("ZQ_DURABILITY_SEED"))
+        plan.seed = static_cast<uint64_t>(*seed);
+    return plan;
+}
+
+void expectSurvivesKills(StoreAdapter& store, const ChildStart& start, const KillPlan& plan) {
+    expectSurvivesKillsKeepingAside(store, start, plan, damagedCopies(store));
 }
 
 void expectRecoversFromDamage(StoreAdapter& store, const ChildStart& start, const std::function<void()>& damage,
@@ -230,8 +306,9 @@ void expectRecoversFromDamage(StoreAdapter& store, const ChildStart& start, cons
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer " << ChildProcess::describe(status);
         ASSERT_TRUE(saved) << store.name() << ": the saves before the damage failed";
     }
+    const size_t keptAside = damagedCopies(store);
     damage();
-    expectSurvivesKills(store, start, plan);
+    expectSurvivesKillsKeepingAside(store, start, plan, keptAside + 1);
 }
 
 void expectFullDiskFailsCleanly(StoreAdapter& store, const ChildStart& start, bool spaceComesBack) {
@@ -278,10 +355,21 @@ void expectFullDiskFailsCleanly(StoreAdapter& store, const ChildStart& start, bo
 
     auto found = readBack(store, start, 1);
     ASSERT_EQ(found.size(), 1u);
-    ASSERT_NE(found[0].kind, Found::Failed) << store.name() << " could not be read: " << found[0].text;
-    ASSERT_EQ(found[0].kind, Found::Text) << store.name() << " lost the last save that succeeded";
-    EXPECT_EQ(found[0].text, spaceComesBack ? after : before)
-        << store.name() << " holds \"" << found[0].text.substr(0, 40) << "...\"";
+    ASSERT_FALSE(found[0].failed) << store.name()
+                                  << " could not be read: " << (found[0].texts.empty() ? "" : found[0].texts[0]);
+    ASSERT_FALSE(found[0].texts.empty()) << store.name() << " lost the last save that succeeded";
+    // The newest text is the last save that succeeded; a store of records
+    // keeps the earlier ones too.
+    const auto newest =
+        std::max_element(found[0].texts.begin(), found[0].texts.end(), [&](const auto& a, const auto& b) {
+            return counterOf(key, a).value_or(-1) < counterOf(key, b).value_or(-1);
+        });
+    EXPECT_EQ(*newest, spaceComesBack ? after : before)
+        << store.name() << " holds \"" << newest->substr(0, 40) << "...\"";
+    EXPECT_TRUE(store.keptSaves() > 1 || found[0].texts.size() == 1) << store.name();
+    EXPECT_TRUE(
+        std::none_of(found[0].texts.begin(), found[0].texts.end(), [&](const auto& text) { return text == large; }))
+        << store.name() << " holds the save that failed";
 }
 
 } // namespace zqtest::durability

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "support/TestFiles.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -28,9 +29,20 @@ public:
     // The text under `key`; nothing when the store holds none; an error when
     // the store cannot be read.
     virtual base::Result<std::optional<std::string>> load(const std::string& key) = 0;
-    // The database file a store keeps everything in, for the damage cases;
-    // nothing for stores of other files.
+    // How many of a key's newest saves the store is sure to keep: 1 where a
+    // save replaces the one before. A store that keeps each save as a record
+    // of its own (messages) keeps more, and gives them all by loadEvery():
+    // the driver then finds every save that returned, not only the newest.
+    virtual int keptSaves() const { return 1; }
+    // Every text the store holds under `key`, in any order; an error when the
+    // store cannot be read. For a store that keeps one, what load() gives.
+    virtual base::Result<std::vector<std::string>> loadEvery(const std::string& key);
+    // The database file a store keeps everything in, for the damage cases
+    // and to count the damaged copies kept beside it; nothing for stores of
+    // other files.
     virtual std::optional<std::filesystem::path> databaseFile() const { return std::nullopt; }
+    // How its database file is damaged between runs.
+    virtual const std::vector<FileDamage>& damages() const { return databaseFileDamages(); }
     // The folder of the files a store keeps its values in (each checked on
     // reading), for the damage cases: every file in it is damaged at once.
     virtual std::optional<std::filesystem::path> keptFolder() const { return std::nullopt; }
@@ -57,16 +69,18 @@ struct KillPlan {
 // SIGKILL after a random number of reports and a random delay of
 // microseconds, then a reader child opens the store afresh and sends back
 // what it finds. Every reported save must be there (or a later one of its
-// key), whole; no text may be damaged; the store must open. The store keeps
-// its files from kill to kill, so later runs start on what earlier kills
-// left. Failures are gtest failures naming the store and the seed.
+// key), whole; no text may be damaged; the store must open, and no kill may
+// leave a database damaged (a damaged copy kept aside). The store keeps its
+// files from kill to kill, so later runs start on what earlier kills left.
+// Failures are gtest failures naming the store and the seed.
 void expectSurvivesKills(StoreAdapter& store, const ChildStart& start, const KillPlan& plan);
 
 // A store whose file was damaged between runs: a writer child first saves
 // under every key, then `damage` changes the file while no child runs, and
 // the kills of expectSurvivesKills follow, the first of them possibly inside
 // the recovery. What was saved before the damage may be gone; everything
-// saved after it must be there, and nothing may read damaged.
+// saved after it must be there, nothing may read damaged, and the damaged
+// file is kept aside once at most.
 void expectRecoversFromDamage(StoreAdapter& store, const ChildStart& start, const std::function<void()>& damage,
                               const KillPlan& plan);
 

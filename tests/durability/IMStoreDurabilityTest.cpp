@@ -1,9 +1,11 @@
 // The IM store under the crash harness through the pull's handler: a save is
-// one pulled message whose finish was posted; a reader finds each of them
-// whole and no group cursor ahead of its messages.
+// one pulled message whose finish was posted; a reader finds every one of
+// them whole and no group cursor ahead of its messages, also after the file
+// was damaged between runs.
 #include "app/account/ZQCAccountSettings.h"
 #include "app/imstore/ZQCIMDBListener.h"
 #include "app/imstore/ZQCIMDBMessageHandlerFactory.h"
+#include "app/imstore/ZQCIMDBTaskPreHandler.h"
 #include "app/imstore/ZQCIMService.h"
 #include "app/items/ZQCGroupMsgIDL.h"
 #include "app/support/AppTestHome.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,18 +75,33 @@ public:
         ZQCIMDBMessageHandlerFactory::handlerWithMessageType(202003)->handleIMDBMessage(info);
         return zqtest::runUntil([&] { return finished; });
     }
+    // Group tables keep their newest messages when trimmed.
+    int keptSaves() const override { return static_cast<int>(ZQCIMDBTaskGroupMsgPreHandler::kKeep); }
     Loaded load(const std::string& key) override {
+        BASE_TRY_ASSIGN(auto texts, loadEvery(key));
+        if (texts.empty())
+            return std::optional<std::string>();
+        return std::optional<std::string>(texts.front());
+    }
+    // Every message of the group, newest first.
+    base::Result<std::vector<std::string>> loadEvery(const std::string& key) override {
         auto page = ask([&](const auto& delegate) {
-            ZQCIMService::sharedInstance()->getMsgInGroup(groupOf(key), std::string("-1"), 1, delegate, nullptr);
+            ZQCIMService::sharedInstance()->getMsgInGroup(groupOf(key), std::string("-1"), 0, delegate, nullptr);
         });
         auto rows = page.array();
         if (!rows)
             return base::Error::make(base::Error::kCorrupt, "the page could not be read");
-        if (rows->empty())
-            return std::optional<std::string>();
-        auto newest = (*rows)[0].objectAs<ZQCIMMsgItem>();
-        if (!newest || !newest->content)
-            return base::Error::make(base::Error::kCorrupt, "the newest message has no content");
+        std::vector<std::string> texts;
+        int64_t newest = 0;
+        for (const auto& entry : *rows) {
+            auto message = entry.objectAs<ZQCIMMsgItem>();
+            if (!message || !message->content)
+                return base::Error::make(base::Error::kCorrupt, "a message has no content");
+            newest = std::max(newest, base::longLongValue(message->msgId.value_or("0")));
+            texts.push_back(*message->content);
+        }
+        if (texts.empty())
+            return texts;
         auto list = ask([&](const auto& delegate) {
             ZQCIMService::sharedInstance()->getGroupInGroupList(base::Dictionary::create({{"gid", groupOf(key)}}),
                                                                 delegate, nullptr);
@@ -93,10 +111,14 @@ public:
         const int64_t stored = !cursor              ? 0
                                : cursor->isNumber() ? cursor->int64Value()
                                                     : base::longLongValue(cursor->stringOr("0"));
-        if (stored > base::longLongValue(newest->msgId.value_or("0")))
+        if (stored > newest)
             return base::Error::make(base::Error::kCorrupt, "the group's cursor is ahead of its messages");
-        return std::optional<std::string>(*newest->content);
+        return texts;
     }
+    std::optional<std::filesystem::path> databaseFile() const override {
+        return ZQCIMDBListener::getIMDataBasePathWithUserID(std::string("100"));
+    }
+    const std::vector<zqtest::FileDamage>& damages() const override { return zqtest::everyDatabaseDamage(); }
 
 private:
     static std::string groupOf(const std::string& key) { return "710" + key.substr(1); }
@@ -115,19 +137,37 @@ private:
 
 class IMStoreDurabilityTest : public testing::Test {
 protected:
+    zqtest::durability::ChildStart childStart() {
+        return [folder = home_.preferences().string()] {
+            base::RunLoop::setMainThread();
+            base::DispatchQueue::setManualForTesting(false);
+            base::UserDefaults::openStandard(folder);
+        };
+    }
+
     zqtest::AppTestHome home_;
 };
 
 TEST_F(IMStoreDurabilityTest, KeepsEveryPulledMessageWhoseFinishWasPostedAcrossKills) {
     PulledMessageStore store;
-    zqtest::durability::expectSurvivesKills(
-        store,
-        [folder = home_.preferences().string()] {
-            base::RunLoop::setMainThread();
-            base::DispatchQueue::setManualForTesting(false);
-            base::UserDefaults::openStandard(folder);
-        },
-        zqtest::durability::KillPlan::fromEnvironment());
+    zqtest::durability::expectSurvivesKills(store, childStart(), zqtest::durability::KillPlan::fromEnvironment());
+}
+
+// The account's file damaged between runs in every way: the next start keeps
+// what still reads, no cursor ahead of a kept message, and every message
+// pulled from then on survives the kills, the first of which may land inside
+// the salvage.
+TEST_F(IMStoreDurabilityTest, ADamagedFileKeepsWhatReadsAndEveryPullAfterIt) {
+    PulledMessageStore store;
+    auto plan = zqtest::durability::KillPlan::fromEnvironment();
+    plan.kills = std::max(1, plan.kills / 2);
+    for (const auto& c : store.damages()) {
+        SCOPED_TRACE(c.name);
+        zqtest::durability::expectRecoversFromDamage(
+            store, childStart(), [&] { c.damage(*store.databaseFile()); }, plan);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace im_store_durability_test

@@ -5,6 +5,7 @@
 #include "app/imstore/ZQCIMDBListener.h"
 #include "app/imstore/ZQCIMDBManager.h"
 #include "app/imstore/ZQCIMDBMessageGroupMsgCacheItem.h"
+#include "app/imstore/ZQCIMDBTaskPreHandler.h"
 #include "app/imstore/ZQCIMService.h"
 #include "app/items/ZQCIMMsgItem.h"
 #include "app/items/ZQCItemRegistry.h"
@@ -55,6 +56,14 @@ Loaded textOf(const base::Value& value) {
         return std::optional<std::string>(*text);
     return std::optional<std::string>();
 }
+
+// A store in "db.sqlite", which keeps what still reads of a damaged file: it
+// meets every kind of damage.
+class AppDatabaseStore : public StoreAdapter {
+public:
+    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
+    const std::vector<zqtest::FileDamage>& damages() const override { return zqtest::everyDatabaseDamage(); }
+};
 
 // A defaults suite in a file of its own, each save synchronised.
 class DefaultsSuiteStore final : public StoreAdapter {
@@ -148,7 +157,7 @@ private:
 
 // A text per login, in what the application database keeps besides the
 // account; the login is added to the table by the first save of its key.
-class LoginTableStore final : public StoreAdapter {
+class LoginTableStore final : public AppDatabaseStore {
 public:
     const char* name() const override { return "ZQCDBService login table"; }
     bool save(const std::string& key, const std::string& text) override {
@@ -173,12 +182,11 @@ public:
             return std::optional<std::string>();
         return textOf(database.userInfoOfLogin(key)->get("text"));
     }
-    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
 };
 
 // Pending purchases in the application database ("db.sqlite"), through the
 // statement builder and its batched commit: one purchase per key.
-class PurchaseTableStore final : public StoreAdapter {
+class PurchaseTableStore final : public AppDatabaseStore {
 public:
     const char* name() const override { return "ZQCDBService db.sqlite purchases"; }
     bool save(const std::string& key, const std::string& text) override {
@@ -196,8 +204,6 @@ public:
         return textOf(row->get("pid"));
     }
 
-    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
-
 private:
     static base::Dictionary tidIs(const std::string& key) {
         return *base::Dictionary::create({{"tid", base::Value(key)}});
@@ -206,7 +212,7 @@ private:
 
 // Forum drafts in "db.sqlite", one per forum: the key is the forum id, the
 // text the draft's body; a save counts once its batch is committed.
-class ForumDraftStore final : public StoreAdapter {
+class ForumDraftStore final : public AppDatabaseStore {
 public:
     const char* name() const override { return "ZQCDBService db.sqlite forum drafts"; }
     bool save(const std::string& key, const std::string& text) override {
@@ -225,7 +231,6 @@ public:
         }
         return std::optional<std::string>();
     }
-    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
 };
 
 // The reply drafts in the framework configuration: three kept, so the writer
@@ -256,7 +261,7 @@ public:
 // newest send; a save counts once its batch is committed.
 // The thread composer's drafts: saved as a composer leaves its forum, over
 // the process's shared list; read back from the store as the next run would.
-class ComposerDraftStore final : public StoreAdapter {
+class ComposerDraftStore final : public AppDatabaseStore {
 public:
     const char* name() const override { return "thread composer forum drafts"; }
     bool save(const std::string& key, const std::string& text) override {
@@ -274,7 +279,6 @@ public:
         }
         return std::optional<std::string>();
     }
-    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
 };
 
 // A forum id of digits for a harness key ("k3" -> "9003"): the composer's
@@ -331,7 +335,7 @@ public:
     }
 };
 
-class GiftStateStore final : public StoreAdapter {
+class GiftStateStore final : public AppDatabaseStore {
 public:
     const char* name() const override { return "ZQCGiftStateDBService db.sqlite gift sends"; }
     bool save(const std::string&, const std::string& text) override {
@@ -358,7 +362,6 @@ public:
         }
         return newest;
     }
-    std::optional<std::filesystem::path> databaseFile() const override { return applicationDatabase(); }
 };
 
 // The passport's login action records: one keychain item of the records of
@@ -486,8 +489,8 @@ private:
 // The IM store of account 42: each key is a group conversation, each save
 // one pulled message stored through the facade's background save together
 // with the conversation's cursor (last_msgid), answered once committed. A
-// reader finds the newest message of each conversation, and refuses a
-// cursor ahead of its messages or a file that had to be repaired.
+// reader finds every message of each conversation, and refuses a cursor
+// ahead of its newest one. A damaged file keeps what still reads.
 class IMStoreStore final : public StoreAdapter {
 public:
     const char* name() const override { return "ZQCIMService account IM database"; }
@@ -517,39 +520,45 @@ public:
         auto list = result.array();
         return list && list->count() == 2 && (*list)[0] == base::Value(1) && (*list)[1] == base::Value(1);
     }
+    // Group tables keep their newest messages when trimmed.
+    int keptSaves() const override { return static_cast<int>(ZQCIMDBTaskGroupMsgPreHandler::kKeep); }
     Loaded load(const std::string& key) override {
-        auto path = file();
-        if (!path)
+        BASE_TRY_ASSIGN(auto texts, loadEvery(key));
+        if (texts.empty())
+            return std::optional<std::string>();
+        return std::optional<std::string>(texts.front());
+    }
+    // Newest first.
+    base::Result<std::vector<std::string>> loadEvery(const std::string& key) override {
+        if (!file())
             return base::Error::make(base::Error::kIo, "no IM database path");
-        auto names = base::FileManager::contentsOfDirectory(path->parent_path());
-        if (names.ok() && std::any_of(names.value().begin(), names.value().end(), [](const std::string& name) {
-                return name.find("-damaged-") != std::string::npos;
-            }))
-            return base::Error::make(base::Error::kIo, "the IM database was repaired");
-        auto newest = ask([&](const ZQCIMService::Delegate& delegate) {
-            ZQCIMService::sharedInstance()->getMsgInGroup(groupOf(key), std::string("-1"), 1, delegate, nullptr);
+        auto all = ask([&](const ZQCIMService::Delegate& delegate) {
+            ZQCIMService::sharedInstance()->getMsgInGroup(groupOf(key), std::string("-1"), 0, delegate, nullptr);
         });
         auto row = ask([&](const ZQCIMService::Delegate& delegate) {
             ZQCIMService::sharedInstance()->getGroupInGroupList(base::Dictionary::create({{"gid", groupOf(key)}}),
                                                                 delegate, nullptr);
         });
-        auto messages = newest.array();
+        auto messages = all.array();
         if (!messages)
             return base::Error::make(base::Error::kIo, "the messages could not be read");
         const int64_t cursor = row.dictionary() ? row.dictionary()->get("last_msgid").int64Value() : 0;
-        if (messages->empty()) {
-            if (cursor > 0)
-                return base::Error::make(base::Error::kIo, "a cursor without its messages");
-            return std::optional<std::string>();
+        std::vector<std::string> texts;
+        int64_t newestId = 0;
+        for (const auto& entry : *messages) {
+            auto item = entry.objectAs<ZQCIMMsgItem>();
+            if (!item || !item->content)
+                return base::Error::make(base::Error::kIo, "a message without its content");
+            newestId = std::max<int64_t>(newestId, item->msgId ? std::stoll(*item->msgId) : 0);
+            texts.push_back(*item->content);
         }
-        auto item = (*messages)[0].objectAs<ZQCIMMsgItem>();
-        const int64_t newestId = item && item->msgId ? std::stoll(*item->msgId) : 0;
         if (cursor > newestId)
-            return base::Error::make(base::Error::kIo, "the cursor is ahead of its messages");
-        if (!item || !item->content)
-            return std::optional<std::string>();
-        return std::optional<std::string>(*item->content);
+            return base::Error::make(base::Error::kIo, texts.empty() ? "a cursor without its messages"
+                                                                     : "the cursor is ahead of its messages");
+        return texts;
     }
+    std::optional<std::filesystem::path> databaseFile() const override { return file(); }
+    const std::vector<zqtest::FileDamage>& damages() const override { return zqtest::everyDatabaseDamage(); }
 
 private:
     class Answer final : public ZQCIMServiceDelegate {

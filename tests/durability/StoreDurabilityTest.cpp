@@ -69,15 +69,17 @@ TEST_F(DurabilityHome, TemporaryFilesOfKilledAtomicWritesGoAtTheNextStart) {
 class DatabaseDurabilityTest : public StoreDurabilityTest {};
 
 // The database file damaged between runs (its header overwritten, or cut
-// in half): the next start moves it aside and everything saved from then on
-// survives the kills, the first of which may land inside the recovery.
+// in half, and for the stores that salvage a damaged file a page damaged or
+// the file random bytes too): the next start keeps it aside and everything
+// saved from then on survives the kills, the first of which may land inside
+// the recovery.
 TEST_P(DatabaseDurabilityTest, ADamagedDatabaseIsReplacedAndKeepsWhatComesAfter) {
     auto file = store().databaseFile();
     ASSERT_TRUE(file);
-    // Half the kills of the other cases for each damage: two damages a store.
+    // Half the kills of the other cases for each damage.
     auto plan = zqtest::durability::KillPlan::fromEnvironment();
     plan.kills = std::max(1, plan.kills / 2);
-    for (const auto& c : zqtest::databaseFileDamages()) {
+    for (const auto& c : store().damages()) {
         SCOPED_TRACE(c.name);
         zqtest::durability::expectRecoversFromDamage(
             store(), childStart(), [&] { c.damage(*file); }, plan);

@@ -2,8 +2,10 @@
 
 #include "platform/base/FileManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -38,6 +40,57 @@ const std::vector<FileDamage>& databaseFileDamages() {
              std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
          }},
     };
+    return damages;
+}
+
+namespace {
+
+// The page size the header gives, or SQLite's default where it gives none.
+size_t pageSizeOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char size[2] = {0, 0};
+    file.seekg(16);
+    file.read(reinterpret_cast<char*>(size), 2);
+    const size_t stored = size_t{size[0]} << 8 | size[1];
+    if (stored == 1)
+        return 65536;
+    return stored >= 512 && (stored & (stored - 1)) == 0 ? stored : 4096;
+}
+
+std::string randomBytes(size_t count, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (auto& byte : bytes)
+        byte = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+void overwrite(const std::filesystem::path& path, size_t at, const std::string& bytes) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(at));
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+const std::vector<FileDamage>& everyDatabaseDamage() {
+    static const std::vector<FileDamage> damages = [] {
+        std::vector<FileDamage> all = databaseFileDamages();
+        all.push_back({"a middle page overwritten", [](const std::filesystem::path& path) {
+                           const size_t page = pageSizeOf(path);
+                           const size_t pages = std::filesystem::file_size(path) / page;
+                           overwrite(path, std::max<size_t>(1, pages / 2) * page, randomBytes(page, 0x5a65));
+                       }});
+        all.push_back({"last page zeroed", [](const std::filesystem::path& path) {
+                           const size_t page = pageSizeOf(path);
+                           const size_t pages = std::filesystem::file_size(path) / page;
+                           overwrite(path, std::max<size_t>(1, pages - 1) * page, std::string(page, '\0'));
+                       }});
+        all.push_back({"random bytes", [](const std::filesystem::path& path) {
+                           overwrite(path, 0, randomBytes(std::filesystem::file_size(path), 0x7571));
+                       }});
+        return all;
+    }();
     return damages;
 }
 

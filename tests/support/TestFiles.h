@@ -32,6 +32,11 @@ struct FileDamage {
     std::function<void(const std::filesystem::path&)> damage;
 };
 const std::vector<FileDamage>& databaseFileDamages();
+// Those two and three more: a page in the middle overwritten with random
+// bytes and the last page zeroed (the header stays sound, so only a read of
+// that page meets the damage), and the whole file random bytes. Seeded, so
+// every run damages alike.
+const std::vector<FileDamage>& everyDatabaseDamage();
 
 // Writes the file whole, making the folders on the way; a failure fails the
 // test.

@@ -3,6 +3,8 @@
 #include "mxp/core/MXPLog.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/FileIo.h"
+#include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Timer.h"
 
@@ -57,10 +59,12 @@ struct QueryKey {
 ZQCBaseDB::ZQCBaseDB(std::filesystem::path path) : path_(std::move(path)) {
     open();
     // Opening reads nothing; reading the schema finds a file that is no
-    // database, or is cut short, before anything is made in it.
+    // database, or is cut short, before anything is made in it. Its rows are
+    // salvaged at the first statement: from the constructor no subclass
+    // would make the tables they go into.
     if (database_) {
-        if (auto read = readSchema(*database_); !read.ok())
-            recoverFrom(read.error());
+        if (auto read = readSchema(*database_); !read.ok() && base::SqliteDatabase::isDamage(read.error()))
+            pendingDamage_ = std::move(read).error();
     }
 }
 
@@ -77,6 +81,13 @@ void ZQCBaseDB::open() {
         MXP_WARNING(-1, "%@ not opened: %@", fileName(), opened.error().localizedDescription());
 }
 
+void ZQCBaseDB::recoverPendingDamage() {
+    if (pendingDamage_ && !recovering_) {
+        const base::Error damage = *std::exchange(pendingDamage_, std::nullopt);
+        recoverFrom(damage);
+    }
+}
+
 bool ZQCBaseDB::recoverFrom(const base::Error& error) {
     if (recovering_ || !base::SqliteDatabase::isDamage(error))
         return false;
@@ -87,31 +98,77 @@ bool ZQCBaseDB::recoverFrom(const base::Error& error) {
 }
 
 bool ZQCBaseDB::startAfresh(const base::Error& damage) {
-    if (database_ && database_->inTransaction() && writeTimes_ > 0)
-        MXP_WARNING(-1, "%@: the writes of the open batch are lost with the damaged file", fileName());
+    // The writes of the open batch were never committed to the damaged file.
+    const int32_t lost = database_ && database_->inTransaction() ? batchWrites_ : 0;
+    if (lost > 0)
+        MXP_WARNING(-1, "%@: %d write(s) of the open batch are lost with the damaged file", fileName(), lost);
     endBatch();
     statements_.clear();
     database_.reset();
-    auto moved = base::SqliteDatabase::moveAside(path_);
-    if (!moved.ok()) {
-        MXP_WARNING(-1, "%@ is damaged (%@) and could not be moved aside: %@", fileName(),
-                    damage.localizedDescription(), moved.error().localizedDescription());
-        open();
-        return false;
+    if (auto salvaged = salvage(); salvaged.ok()) {
+        recovery_ = std::move(salvaged).value();
+        MXP_WARNING(-1, "%@ is damaged (%@); %@ in a fresh file and moved the damaged one aside to %@", fileName(),
+                    damage.localizedDescription(), recovery_->salvaged.summary(),
+                    recovery_->keptAt.filename().string());
+    } else {
+        auto moved = base::SqliteDatabase::moveAside(path_);
+        if (!moved.ok()) {
+            MXP_WARNING(-1, "%@ is damaged (%@) and could not be moved aside: %@", fileName(),
+                        damage.localizedDescription(), moved.error().localizedDescription());
+            open();
+            return false;
+        }
+        recovery_ = Recovery{moved.value(), {}};
+        MXP_WARNING(-1, "%@ is damaged (%@) and nothing of it could be kept (%@); moved aside to %@ and started afresh",
+                    fileName(), damage.localizedDescription(), salvaged.error().localizedDescription(),
+                    moved.value().filename().string());
     }
-    MXP_WARNING(-1, "%@ is damaged (%@); moved aside to %@ and started afresh", fileName(),
-                damage.localizedDescription(), moved.value().filename().string());
     open();
     if (!database_)
         return false;
-    // From the constructor this reaches no subclass; the subclass sets up
-    // its tables once made.
+    // Per-connection settings, and the tables the salvage did not need.
     setUpFreshDatabase();
+    // Until the next commit, what was written since the last one is not all
+    // saved.
+    failedWrites_ = lost;
     return true;
+}
+
+base::Result<ZQCBaseDB::Recovery> ZQCBaseDB::salvage() {
+    const auto fresh = base::FileIo::temporaryPathFor(path_);
+    auto abandon = [&fresh](base::Error error) {
+        (void)base::FileManager::remove(fresh);
+        return error;
+    };
+    auto opened = base::SqliteDatabase::open(fresh);
+    if (!opened.ok())
+        return abandon(std::move(opened).error());
+    database_ = std::move(opened).value();
+    // The file is built in one go and dropped when cut short: no journal of
+    // its own is left beside it.
+    (void)database_->exec("PRAGMA journal_mode = MEMORY");
+    setUpFreshDatabase();
+    base::SqliteSalvage::Options options;
+    options.makeTable = [this](const std::string& table) {
+        return makeSalvagedTable(table);
+    };
+    options.first = salvageFirst();
+    auto salvaged = base::SqliteSalvage::copyReadableRows(path_, *database_, options);
+    if (salvaged.ok())
+        afterSalvage();
+    statements_.clear();
+    database_.reset();
+    if (!salvaged.ok())
+        return abandon(std::move(salvaged).error());
+    auto keptAt = base::SqliteDatabase::replaceDamaged(path_, fresh);
+    if (!keptAt.ok())
+        return abandon(std::move(keptAt).error());
+    return Recovery{std::move(keptAt).value(), std::move(salvaged).value()};
 }
 
 void ZQCBaseDB::endBatch() {
     writeTimes_ = 0;
+    batchWrites_ = 0;
     failedWrites_ = 0;
     // The next batch arms a timer of its own.
     if (auto timer = std::exchange(timer_, nullptr))
@@ -120,6 +177,7 @@ void ZQCBaseDB::endBatch() {
 }
 
 base::Status ZQCBaseDB::exec(std::string_view sql) {
+    recoverPendingDamage();
     if (!database_)
         return notOpen();
     auto status = database_->exec(sql);
@@ -129,12 +187,40 @@ base::Status ZQCBaseDB::exec(std::string_view sql) {
 }
 
 base::Result<base::SqliteStatement*> ZQCBaseDB::prepared(const std::string& sql) {
+    recoverPendingDamage();
     if (!database_)
         return notOpen();
     if (auto found = statements_.find(sql); found != statements_.end())
         return &found->second;
-    BASE_TRY_ASSIGN(auto statement, database_->prepare(sql));
-    return &statements_.emplace(sql, std::move(statement)).first->second;
+    auto statement = database_->prepare(sql);
+    // A schema that cannot be read is damage too.
+    if (!statement.ok() && recoverFrom(statement.error()))
+        statement = database_->prepare(sql);
+    BASE_TRY(statement);
+    return &statements_.emplace(sql, std::move(statement).value()).first->second;
+}
+
+base::Status ZQCBaseDB::exec(const std::string& sql, const std::vector<base::Value>& parameters) {
+    BASE_TRY(firstValue(sql, parameters));
+    return base::okStatus();
+}
+
+base::Result<std::optional<base::Value>> ZQCBaseDB::firstValue(const std::string& sql,
+                                                               const std::vector<base::Value>& parameters) {
+    auto once = [&]() -> base::Result<std::optional<base::Value>> {
+        BASE_TRY_ASSIGN(auto* statement, prepared(sql));
+        auto reset = statement->resetGuard();
+        for (size_t i = 0; i < parameters.size(); ++i)
+            BASE_TRY(statement->bind(static_cast<int>(i) + 1, parameters[i]));
+        BASE_TRY_ASSIGN(bool row, statement->step());
+        if (!row || statement->columnCount() < 1)
+            return std::optional<base::Value>();
+        return std::optional<base::Value>(statement->columnValue(0));
+    };
+    auto value = once();
+    if (value.ok() || !recoverFrom(value.error()))
+        return value;
+    return once();
 }
 
 void ZQCBaseDB::setRunOnQueue(std::shared_ptr<base::DispatchQueue> queue) {
@@ -143,6 +229,7 @@ void ZQCBaseDB::setRunOnQueue(std::shared_ptr<base::DispatchQueue> queue) {
 }
 
 void ZQCBaseDB::autoCommitCheck(bool countWrite) {
+    recoverPendingDamage();
     if (database_ && !database_->inTransaction())
         (void)database_->exec("BEGIN EXCLUSIVE");
     if (countWrite)
@@ -169,6 +256,7 @@ bool ZQCBaseDB::sync() {
     lastSyncTime_ = base::Clock::current().uptime();
     const int32_t failed = failedWrites_;
     writeTimes_ = 0;
+    batchWrites_ = 0;
     failedWrites_ = 0;
     // The next batch arms a timer of its own.
     if (auto timer = std::exchange(timer_, nullptr))
@@ -208,9 +296,15 @@ void ZQCBaseDB::syncOnQueue() {
 }
 
 base::Result<ZQCBaseDB::Rows> ZQCBaseDB::run(const ZQCDBStatement::Built& built) {
+    recoverPendingDamage();
+    const bool batched = inTransaction();
     auto rows = runOnce(built);
     if (rows.ok() || !recoverFrom(rows.error()))
         return rows;
+    // The statement runs again in a batch of the fresh file, as it would
+    // have in the damaged one, so the next commit answers for it.
+    if (batched)
+        autoCommitCheck(false);
     return runOnce(built);
 }
 
@@ -355,8 +449,10 @@ bool ZQCBaseDB::runUpdate(std::string_view table, const base::Result<ZQCDBStatem
     autoCommitCheck(true);
     const bool batched = inTransaction();
     auto written = run(built.value());
-    if (written.ok())
+    if (written.ok()) {
+        batchWrites_ += inTransaction() ? 1 : 0;
         return true;
+    }
     // A write refused for its values (a key taken, say) is the caller's
     // answer; one the file did not take leaves the batch short.
     if (isRefusal(written.error()))

@@ -3,6 +3,7 @@
 #include "app/database/ZQCDBStatement.h"
 #include "platform/base/SharedRoot.h"
 #include "platform/base/SqliteDatabase.h"
+#include "platform/base/SqliteSalvage.h"
 #include "platform/base/Value.h"
 
 #include <filesystem>
@@ -32,16 +33,26 @@ class Timer;
 // queue, so the commit runs where the other operations run.
 //
 // A damaged file (SQLite calls it "not a database" or "malformed", at open
-// or in any statement) is moved aside with its journals as
-// "<name>-damaged-<n>.<ext>", with a warning naming it, and a fresh database
-// takes its place: the subclass sets up its tables again and the failed
-// statement runs once more. Writes that fail, and a batch that cannot be
+// or in any statement) is replaced by a fresh database holding every row
+// that could still be read of it (the subclass sets up its tables, then the
+// rows are copied in), and is kept aside whole with its journals as
+// "<name>-damaged-<n>.<ext>"; a warning names it and says how many rows were
+// kept, recovery() tells the same, and the failed statement runs once more.
+// Damage found at open is dealt with at the first statement, once the
+// subclass is whole. Writes that fail, and a batch that cannot be
 // committed, are said in a warning, and sync() answers false for them.
 class ZQCBaseDB : public base::SharedRoot {
 public:
     using Row = std::shared_ptr<base::Dictionary>;
     using Rows = std::vector<Row>;
     using Columns = ZQCDBStatement::Columns;
+
+    // A damaged file this database replaced: where it is kept and what was
+    // salvaged of it.
+    struct Recovery {
+        std::filesystem::path keptAt;
+        base::SqliteSalvage::Report salvaged;
+    };
 
     static constexpr int kCommitWrites = 50;
     static constexpr double kCommitSpacing = 10;
@@ -56,6 +67,9 @@ public:
 
     const std::filesystem::path& databasePath() const { return path_; }
     bool isOpen() const { return database_.has_value(); }
+    // The last damaged file replaced since this object was made; nothing
+    // while the file has read soundly. On the database's own queue.
+    const std::optional<Recovery>& recovery() const { return recovery_; }
 
     // Commits the open transaction; false when none is open, when the
     // commit fails (the batch is undone) or when a write of the batch failed.
@@ -97,8 +111,24 @@ protected:
     // A statement kept prepared for reuse; reset it after use.
     base::Result<base::SqliteStatement*> prepared(const std::string& sql);
     // Sets up the tables of a fresh database that took a damaged one's
-    // place.
+    // place (and, first, of the one the damaged file's rows go into).
     virtual void setUpFreshDatabase() {}
+    // Makes a table the damaged file held that the fresh one lacks, so its
+    // rows are kept; false for a name that is none of this database's.
+    virtual bool makeSalvagedTable(const std::string& /*table*/) { return false; }
+    // The rows that go first into the fresh file: those no copy elsewhere
+    // holds.
+    virtual std::optional<base::SqliteSalvage::FirstRows> salvageFirst() const { return std::nullopt; }
+    // Brings the rows that came over into agreement where some were lost,
+    // before the fresh file takes the damaged one's place.
+    virtual void afterSalvage() {}
+    // The first column of the first row of fixed SQL, its parameters bound
+    // in order; nothing when it yields none. Damage is met as for the
+    // builder's statements.
+    base::Result<std::optional<base::Value>> firstValue(const std::string& sql,
+                                                        const std::vector<base::Value>& parameters = {});
+    // Fixed SQL with its parameters bound in order, run once.
+    base::Status exec(const std::string& sql, const std::vector<base::Value>& parameters);
     // The commit check; `countWrite` for an insert, update or delete.
     void autoCommitCheck(bool countWrite);
     // While held, the write count commits nothing: rows written as one unit
@@ -117,7 +147,11 @@ private:
     // After a failed statement: when the file is damaged, replaces it and
     // answers whether the statement may run again.
     bool recoverFrom(const base::Error& error);
+    void recoverPendingDamage();
     bool startAfresh(const base::Error& damage);
+    // A fresh file beside the damaged one with every row that can be read of
+    // it, put in its place.
+    base::Result<Recovery> salvage();
     // Forgets the open batch: its counts, its timer and what the cache read.
     void endBatch();
     std::string fileName() const { return path_.filename().string(); }
@@ -133,9 +167,14 @@ private:
     std::unordered_map<std::string, base::SqliteStatement> statements_;
     std::map<std::string, std::map<std::string, CachedQuery>, std::less<>> queryCache_;
     int32_t writeTimes_ = 0;
+    // Writes of the open batch that ran, not yet committed.
+    int32_t batchWrites_ = 0;
     // Writes of the open batch that failed; the batch is not whole.
     int32_t failedWrites_ = 0;
     bool recovering_ = false;
+    // Damage found at open, met at the first statement.
+    std::optional<base::Error> pendingDamage_;
+    std::optional<Recovery> recovery_;
     bool holdCommits_ = false;
     double lastSyncTime_ = 0;
     std::shared_ptr<base::Timer> timer_;

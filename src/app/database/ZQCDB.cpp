@@ -55,6 +55,16 @@ void ZQCDB::setUpFreshDatabase() {
     setVersionOfDatabase();
 }
 
+bool ZQCDB::makeSalvagedTable(const std::string& table) {
+    if (table == kPMemTable)
+        return createPMemTable();
+    if (table == kGiftPayTable)
+        return createGiftPayTable();
+    if (table == kGiftSendStateTable)
+        return createGiftSendStateTable();
+    return false;
+}
+
 bool ZQCDB::createTable(const char* table, const char* columns) {
     return exec(std::string("CREATE TABLE IF NOT EXISTS ") + table + " (" + columns + ")").ok();
 }

@@ -97,6 +97,8 @@ protected:
     // The tables and version of the layout, in a new file or in a fresh one
     // that took a damaged file's place.
     void setUpFreshDatabase() override;
+    // The tables made on first use: the purchases and gift states.
+    bool makeSalvagedTable(const std::string& table) override;
 
 private:
     void opened();

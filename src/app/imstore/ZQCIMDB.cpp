@@ -2,10 +2,13 @@
 
 #include "app/imstore/ZQCIMDBMigration.h"
 #include "app/imstore/ZQCIMDBTaskPreHandler.h"
+#include "app/items/ZQCIMMsgItem.h"
 
 #include "mxp/core/MXPLog.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -41,6 +44,13 @@ constexpr const char* kCreateMsgTable =
     "INTEGER DEFAULT -1,msgtype INTEGER DEFAULT -1,duration INTEGER DEFAULT -1,audio_status INTEGER DEFAULT 1,ext "
     "BLOB)";
 
+// A conversation's message table: the kind's prefix and the id.
+constexpr std::string_view kGroupMsgPrefix = "zq_groupmsg_";
+constexpr std::string_view kUserMsgPrefix = "zq_usermsg_";
+constexpr std::string_view kForumUserMsgPrefix = "zq_forumusermsg_";
+constexpr std::pair<std::string_view, const char*> kMessageTablePrefixes[] = {
+    {kGroupMsgPrefix, "group"}, {kUserMsgPrefix, "user"}, {kForumUserMsgPrefix, "forum"}};
+
 // Identifiers are quoted; the names themselves are fixed or made of digits.
 std::string onTable(std::string_view format, std::string_view table) {
     std::string sql(format);
@@ -70,15 +80,15 @@ bool ZQCIMDB::isTableId(std::string_view id) {
 }
 
 std::optional<std::string> ZQCIMDB::getGroupMsgTableNameFromGroupId(const std::string& groupId) {
-    return isTableId(groupId) ? std::optional<std::string>("zq_groupmsg_" + groupId) : std::nullopt;
+    return isTableId(groupId) ? std::optional<std::string>(std::string(kGroupMsgPrefix) + groupId) : std::nullopt;
 }
 
 std::optional<std::string> ZQCIMDB::getUserMsgTableNameFromUserId(const std::string& userId) {
-    return isTableId(userId) ? std::optional<std::string>("zq_usermsg_" + userId) : std::nullopt;
+    return isTableId(userId) ? std::optional<std::string>(std::string(kUserMsgPrefix) + userId) : std::nullopt;
 }
 
 std::optional<std::string> ZQCIMDB::getForumUserMsgTableNameFromUserId(const std::string& userId) {
-    return isTableId(userId) ? std::optional<std::string>("zq_forumusermsg_" + userId) : std::nullopt;
+    return isTableId(userId) ? std::optional<std::string>(std::string(kForumUserMsgPrefix) + userId) : std::nullopt;
 }
 
 base::Status ZQCIMDB::execOnTable(std::string_view format, std::string_view table) {
@@ -90,14 +100,8 @@ bool ZQCIMDB::canPrepare(const std::string& sql) {
 }
 
 std::optional<base::Value> ZQCIMDB::firstValueOf(const std::string& sql) {
-    auto statement = prepared(sql);
-    if (!statement.ok())
-        return std::nullopt;
-    auto reset = statement.value()->resetGuard();
-    auto row = statement.value()->step();
-    if (!row.ok() || !row.value() || statement.value()->columnCount() < 1)
-        return std::nullopt;
-    return statement.value()->columnValue(0);
+    auto value = firstValue(sql);
+    return value.ok() ? std::move(value).value() : std::nullopt;
 }
 
 bool ZQCIMDB::createGroupListTable() {
@@ -207,6 +211,36 @@ bool ZQCIMDB::createForumUserMsgTable(const std::optional<std::string>& userId) 
     return createMsgTable(Kind::Forum, userId);
 }
 
+bool ZQCIMDB::makeSalvagedTable(const std::string& table) {
+    for (const auto& [prefix, type] : kMessageTablePrefixes) {
+        if (!table.starts_with(prefix) || !isTableId(std::string_view(table).substr(prefix.size())))
+            continue;
+        const std::string id = table.substr(prefix.size());
+        if (prefix == kGroupMsgPrefix)
+            salvagedGroups_.push_back(id);
+        return dynamicCreateTableWithType(type, id);
+    }
+    return false;
+}
+
+void ZQCIMDB::afterSalvage() {
+    // The pull asks for what comes after a group's cursor: a cursor past the
+    // newest message kept would never bring the lost ones back. With none
+    // kept the group is pulled from its start.
+    for (const auto& group : std::exchange(salvagedGroups_, {})) {
+        const auto table = getGroupMsgTableNameFromGroupId(group);
+        if (!table)
+            continue;
+        (void)exec(onTable("UPDATE %@ SET last_msgid = ?1 WHERE gid = ?2 AND last_msgid > ?1", kGroupList),
+                   {firstValueOf(onTable("SELECT coalesce(max(msgid), 0) FROM %@", *table)).value_or(int64_t{0}),
+                    base::Value(group)});
+    }
+}
+
+std::optional<base::SqliteSalvage::FirstRows> ZQCIMDB::salvageFirst() const {
+    return base::SqliteSalvage::FirstRows{"msg_state", {ZQCIMMsgItem::kStatusFailed, ZQCIMMsgItem::kStatusSending}};
+}
+
 bool ZQCIMDB::dynamicCreateTableWithType(const std::string& type, const std::string& id) {
     if (type == "user")
         return createUserMsgTable(id);
@@ -250,12 +284,19 @@ std::optional<base::Value> ZQCIMDB::runStatement(const ZQCDBTaskConfig& config, 
     case ZQCDBTaskConfig::Query: {
         // A conversation that never had a message has no table yet: it reads
         // as empty, and reading it creates nothing.
-        if (config.dynamicTableType &&
-            !firstValueOf("SELECT 1 FROM sqlite_master WHERE type='table' AND name='" + table + "'")) {
-            if (config.queryType == ZQCDBTaskConfig::Rows)
-                return rowsResult({});
-            if (config.queryType == ZQCDBTaskConfig::Count || config.queryType == ZQCDBTaskConfig::Exists)
-                return base::Value(int64_t{0});
+        if (config.dynamicTableType) {
+            auto exists = firstValue("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1", {table});
+            // A schema that cannot be read is no answer.
+            if (!exists.ok()) {
+                hasError = true;
+                return std::nullopt;
+            }
+            if (!exists.value()) {
+                if (config.queryType == ZQCDBTaskConfig::Rows)
+                    return rowsResult({});
+                if (config.queryType == ZQCDBTaskConfig::Count || config.queryType == ZQCDBTaskConfig::Exists)
+                    return base::Value(int64_t{0});
+            }
         }
         if (config.queryType == ZQCDBTaskConfig::Rows) {
             Rows rows;

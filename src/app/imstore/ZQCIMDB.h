@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 // The IM database of one account: six fixed tables and one message table
 // per conversation, made on its first write. Every read and write arrives as
@@ -59,8 +60,16 @@ protected:
     // tables made so far.
     void setUpFreshDatabase() override {
         existsTable_.clear();
+        salvagedGroups_.clear();
         createDefaultTables();
     }
+    // A conversation's message table of the damaged file.
+    bool makeSalvagedTable(const std::string& table) override;
+    // Failed and unsent messages: only this device holds them.
+    std::optional<base::SqliteSalvage::FirstRows> salvageFirst() const override;
+    // A conversation whose newest messages were lost is pulled again from
+    // its newest kept one.
+    void afterSalvage() override;
 
 private:
     enum class Kind { Group, User, Forum };
@@ -72,5 +81,7 @@ private:
     std::optional<base::Value> runStatement(const ZQCDBTaskConfig& config, const std::string& table, bool& hasError);
 
     std::set<std::string> existsTable_;
+    // The groups whose message tables a salvage made.
+    std::vector<std::string> salvagedGroups_;
     bool holdingBatch_ = false;
 };

@@ -4,6 +4,7 @@
 #include "app/imstore/ZQCIMDB.h"
 #include "app/imstore/ZQCIMDBManager.h"
 
+#include "mxp/core/MXPLog.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/application/ApplicationNotifications.h"
@@ -62,8 +63,16 @@ void ZQCIMDBListener::resetDB() {
     // The same file stays open: no second connection is made on it.
     if (path && ZQCIMDBManager::sharedInstance()->asynDB().dbInstanceBasePath() == *path)
         return;
-    if (path)
+    if (path) {
         db = std::make_shared<ZQCIMDB>(*path);
+        if (!db->isOpen()) {
+            // Every request then answers at once as failed, rather than
+            // each failing on a closed file.
+            MXP_WARNING(-1, "the IM store of account %@ cannot be opened at %@; running without it",
+                        ZQCAccountSettings::sharedSettings()->getUserUID().value_or(""), path->string());
+            db = nullptr;
+        }
+    }
     ZQCIMDBManager::sharedInstance()->setNewDBInstance(db);
 }
 

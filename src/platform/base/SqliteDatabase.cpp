@@ -1,12 +1,17 @@
 #include "platform/base/SqliteDatabase.h"
 
+#include "platform/base/FileDescriptor.h"
 #include "platform/base/FileManager.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace base {
@@ -41,6 +46,44 @@ void createPrivately(const std::filesystem::path& path) {
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, FileIo::kPrivateMode);
     if (fd >= 0)
         ::close(fd);
+}
+
+std::filesystem::path damagedName(const std::filesystem::path& path, int n) {
+    return path.parent_path() / (path.stem().string() + "-damaged-" + std::to_string(n) + path.extension().string());
+}
+
+std::filesystem::path unusedDamagedName(const std::filesystem::path& path) {
+    for (int n = 1;; ++n) {
+        auto name = damagedName(path, n);
+        if (isUnusedDamagedName(name))
+            return name;
+    }
+}
+
+// A copy kept aside by an earlier attempt that was cut short: a link to the
+// very file.
+std::optional<std::filesystem::path> earlierLinkOf(const std::filesystem::path& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0)
+        return std::nullopt;
+    for (int n = 1;; ++n) {
+        auto name = damagedName(path, n);
+        if (isUnusedDamagedName(name))
+            return std::nullopt;
+        struct stat copy {};
+        if (::stat(name.c_str(), &copy) == 0 && copy.st_dev == file.st_dev && copy.st_ino == file.st_ino)
+            return name;
+    }
+}
+
+// Companions first: a journal left behind would be played into the fresh
+// database that takes the file's place.
+Status moveCompanions(const std::filesystem::path& path, const std::filesystem::path& target) {
+    for (const char* suffix : kSqliteCompanionSuffixes) {
+        if (FileManager::exists(sqliteCompanion(path, suffix)))
+            BASE_TRY(FileManager::move(sqliteCompanion(path, suffix), sqliteCompanion(target, suffix)));
+    }
+    return okStatus();
 }
 
 bool isBlankTail(std::string_view tail) {
@@ -194,20 +237,31 @@ bool SqliteDatabase::isDamage(const Error& error) {
 }
 
 Result<std::filesystem::path> SqliteDatabase::moveAside(const std::filesystem::path& path) {
-    std::filesystem::path target;
-    for (int n = 1;; ++n) {
-        target =
-            path.parent_path() / (path.stem().string() + "-damaged-" + std::to_string(n) + path.extension().string());
-        if (isUnusedDamagedName(target))
-            break;
-    }
-    // Companions first: a journal left behind would be played into the fresh
-    // database that takes the file's place.
-    for (const char* suffix : kSqliteCompanionSuffixes) {
-        if (FileManager::exists(sqliteCompanion(path, suffix)))
-            BASE_TRY(FileManager::move(sqliteCompanion(path, suffix), sqliteCompanion(target, suffix)));
-    }
+    const auto target = unusedDamagedName(path);
+    BASE_TRY(moveCompanions(path, target));
     BASE_TRY(FileManager::move(path, target));
+    return target;
+}
+
+Result<std::filesystem::path> SqliteDatabase::replaceDamaged(const std::filesystem::path& path,
+                                                             const std::filesystem::path& fresh) {
+    {
+        // The fresh file's pages reach the disk before it takes the name.
+        FileDescriptor fd(::open(fresh.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd.valid() || ::fsync(fd.get()) != 0)
+            return Error::make(Error::kIo, "cannot sync " + fresh.string() + ": " + std::strerror(errno));
+    }
+    auto kept = earlierLinkOf(path);
+    const auto target = kept ? *kept : unusedDamagedName(path);
+    BASE_TRY(moveCompanions(path, target));
+    if (!kept && ::link(path.c_str(), target.c_str()) != 0) {
+        // Without hard links the file moves first, and a kill before the
+        // rename below leaves no database in its place (the copy stays).
+        BASE_TRY(FileManager::move(path, target));
+    }
+    if (::rename(fresh.c_str(), path.c_str()) != 0)
+        return Error::make(Error::kIo, "cannot rename " + fresh.string() + ": " + std::strerror(errno));
+    FileIo::syncFolder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
     return target;
 }
 

@@ -87,6 +87,14 @@ public:
     // that no earlier copy holds, companions keeping SQLite's suffixes. The
     // file must be closed. Returns where the file went.
     static Result<std::filesystem::path> moveAside(const std::filesystem::path& path);
+    // Puts the closed database at `fresh` in the damaged file's place; the
+    // damaged file stays whole under the name moveAside() gives, its journal
+    // companions with it. The switch itself is one rename, so a process
+    // killed on the way leaves either the damaged file in place (kept aside
+    // once, however often this is tried again) or the fresh one. Returns
+    // where the damaged file is kept.
+    static Result<std::filesystem::path> replaceDamaged(const std::filesystem::path& path,
+                                                        const std::filesystem::path& fresh);
 
     static bool isValidIdentifier(std::string_view name);
     // True for a word SQLite reserves ("key", "order"), which names nothing

@@ -242,13 +242,14 @@ bool UserDefaults::compactLocked() {
                      copy.value().c_str());
         damagedJournal_ = Data();
     }
-    Data file = UserDefaultsJournal::header();
+    Data records;
     for (const auto& [key, value] : *values_) {
         auto record = UserDefaultsJournal::record(key, value);
         if (!record)
             return false;
-        file.insert(file.end(), record.value().begin(), record.value().end());
+        records.insert(records.end(), record.value().begin(), record.value().end());
     }
+    const Data file = UserDefaultsJournal::whole(records);
     if (!UserDefaultsJournal::replace(path_, file))
         return false;
     fileSize_ = file.size();

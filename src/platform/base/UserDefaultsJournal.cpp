@@ -21,7 +21,11 @@
 namespace base::UserDefaultsJournal {
 namespace {
 
-constexpr uint8_t kHeader[8] = {'Z', 'Q', 'U', 'D', 1, 0, 0, 0};
+// The first form gives no size; the second adds the size the file was
+// written at, little-endian.
+constexpr uint8_t kPlainHeader[8] = {'Z', 'Q', 'U', 'D', 1, 0, 0, 0};
+constexpr uint8_t kSizedHeader[8] = {'Z', 'Q', 'U', 'D', 2, 0, 0, 0};
+constexpr size_t kSizedHeaderSize = 16;
 constexpr size_t kFraming = 8; // length and CRC-32, both little-endian
 
 void putU32(Data& out, uint32_t n) {
@@ -31,6 +35,10 @@ void putU32(Data& out, uint32_t n) {
 
 uint32_t getU32(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+uint64_t getU64(const uint8_t* p) {
+    return uint64_t{getU32(p)} | uint64_t{getU32(p + 4)} << 32;
 }
 
 uint32_t crcOf(const uint8_t* p, size_t size) {
@@ -114,7 +122,16 @@ Status writeAndSync(int fd, std::span<const uint8_t> bytes) {
 } // namespace
 
 Data header() {
-    return Data(std::begin(kHeader), std::end(kHeader));
+    return Data(std::begin(kPlainHeader), std::end(kPlainHeader));
+}
+
+Data whole(std::span<const uint8_t> records) {
+    Data file(std::begin(kSizedHeader), std::end(kSizedHeader));
+    const uint64_t size = kSizedHeaderSize + records.size();
+    putU32(file, static_cast<uint32_t>(size));
+    putU32(file, static_cast<uint32_t>(size >> 32));
+    file.insert(file.end(), records.begin(), records.end());
+    return file;
 }
 
 Result<Data> record(const std::string& key, const Value& value) {
@@ -146,8 +163,14 @@ Contents read(const std::string& path) {
         unreadable += to - from;
     };
 
-    size_t pos = sizeof kHeader;
-    bool headerIntact = bytes.size() >= sizeof kHeader && std::memcmp(bytes.data(), kHeader, sizeof kHeader) == 0;
+    auto startsWith = [&](const uint8_t(&header)[8], size_t size) {
+        return bytes.size() >= size && std::memcmp(bytes.data(), header, sizeof header) == 0;
+    };
+    const bool sized = startsWith(kSizedHeader, kSizedHeaderSize);
+    const bool headerIntact = sized || startsWith(kPlainHeader, sizeof kPlainHeader);
+    size_t pos = sized ? kSizedHeaderSize : sizeof kPlainHeader;
+    // What the file held when it was written whole; 0 when unknown.
+    const uint64_t writtenSize = sized ? getU64(&bytes[sizeof kSizedHeader]) : 0;
     if (!headerIntact) {
         // Ours with a damaged header still holds its records from the first
         // sound one on; a file with none is not a journal, kept all the same
@@ -160,8 +183,8 @@ Contents read(const std::string& path) {
             return contents;
         }
         pos = *first;
-        if (pos > sizeof kHeader)
-            unreadable += pos - sizeof kHeader;
+        if (pos > sizeof kPlainHeader)
+            unreadable += pos - sizeof kPlainHeader;
     }
 
     while (pos < bytes.size()) {
@@ -232,10 +255,16 @@ Contents read(const std::string& path) {
         contents.entries.push_back({*key, std::move(value), kFraming + length});
     }
     contents.size = contents.tornTail ? pos : bytes.size();
+    const bool cutShort = writtenSize > bytes.size();
+    contents.damaged = contents.damaged || cutShort;
     if (contents.damaged) {
         std::string& text = contents.damage;
         if (!headerIntact)
             text = "damaged header";
+        if (cutShort)
+            text = "cut short: " + std::to_string(bytes.size()) + " of the " + std::to_string(writtenSize) +
+                   " byte(s) written, " + std::to_string(contents.entries.size()) +
+                   " record(s) read, those after the cut lost";
         if (contents.skippedRecords)
             text += (text.empty() ? "" : ", ") + std::to_string(contents.skippedRecords) + " record(s) skipped";
         if (unreadable)

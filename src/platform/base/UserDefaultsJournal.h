@@ -26,6 +26,10 @@ namespace base {
 //   implausible length, a run of zeros inside the file): reading goes on at
 //   the next sound record start (framing, an archive's magic and a CRC that
 //   checks), as after a bad CRC.
+// - A file cut short: the header of a journal written whole gives the size
+//   it was written at, and appends only ever add to it, so a file shorter
+//   than that lost records that were saved. (A cut that leaves all of that
+//   looks like an interrupted append.)
 // Damage loses records the caller cannot get back from the file once it is
 // rewritten, so read() hands back the original bytes with it, for
 // keepAside(); a non-empty file that holds no journal at all comes back the
@@ -47,7 +51,8 @@ struct Contents {
     // to keep.
     bool tornTail = false;
     // Records were skipped, the header was damaged, bytes between records
-    // could not be read, or the file is no journal at all (size 0).
+    // could not be read, the file was cut short, or it is no journal at all
+    // (size 0).
     bool damaged = false;
     // Records skipped for a failed CRC or for not reading as ours.
     size_t skippedRecords = 0;
@@ -57,7 +62,10 @@ struct Contents {
     Data original;
 };
 
+// A header that gives no size, for a journal written record by record.
 Data header();
+// A journal file of `records` written whole: its header gives the size.
+Data whole(std::span<const uint8_t> records);
 // The framed record for `value` under `key`; nothing makes a removal.
 Result<Data> record(const std::string& key, const Value& value);
 

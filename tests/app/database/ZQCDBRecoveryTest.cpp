@@ -1,6 +1,6 @@
 // The application database on damaged files, a lost key and a full disk: a
 // damaged "db.sqlite" goes aside with a warning naming it and a fresh one
-// takes its place; tickets whose key is lost sign the account out, said; a
+// with every row that still reads takes its place; tickets whose key is lost sign the account out, said; a
 // write that fails is never reported as saved.
 #include "app/database/ZQCDBService.h"
 
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -27,12 +28,18 @@ protected:
     std::shared_ptr<ZQCDBService> database() { return ZQCDBService::sharedInstance(); }
     fs::path file() const { return home_.home().documents() / "db.sqlite"; }
 
-    // A database with logins and drafts enough for several pages, committed
-    // and closed, as a previous run leaves it.
+    static constexpr int kLogins = 40;
+    static constexpr int kDrafts = 100;
+
+    // A database with logins and drafts enough for many pages, most of them
+    // drafts' (so a page in the middle holds some), committed and closed, as
+    // a previous run leaves it.
     void fillAndClose() {
         auto service = database();
-        for (int i = 1; i <= 40; ++i) {
-            ASSERT_TRUE(service->saveUnameToLogin(std::to_string(i), "user" + std::to_string(i)));
+        for (int i = 1; i <= kDrafts; ++i) {
+            if (i <= kLogins) {
+                ASSERT_TRUE(service->saveUnameToLogin(std::to_string(i), "user" + std::to_string(i)));
+            }
             ASSERT_TRUE(service->insertForumDraftWithTime(std::to_string(1000 + i), std::to_string(i),
                                                           std::string(500, 'x'), "title"));
         }
@@ -45,19 +52,42 @@ protected:
 };
 
 // The file is damaged between runs: the next run detects it at open or at
-// its first statement, keeps it aside, warns naming it and works on.
-TEST_F(ZQCDBRecoveryTest, ADamagedFileIsKeptAsideAndAFreshOneWorks) {
+// its first statement, salvages every row that still reads into a fresh
+// file, keeps the damaged one aside as it was, says how many rows it kept
+// (a warning and the database's recovery()) and works on.
+TEST_F(ZQCDBRecoveryTest, ADamagedFileIsSalvagedKeptAsideAndAFreshOneWorks) {
+    struct Case {
+        const char* damage;
+        // Of the logins and drafts.
+        int fewestKept;
+        int mostKept;
+        // Met when the file opens, before anything is written to it; a
+        // damaged page only when a read needs it, and the file is kept as
+        // it is then.
+        bool metAtOpen;
+    };
+    constexpr int kAll = kLogins + kDrafts;
+    const Case kCases[] = {
+        {"header overwritten", kAll, kAll, true},
+        {"cut in half", kAll / 4, kAll * 3 / 4, true},
+        {"a middle page overwritten", kAll - 20, kAll - 1, false},
+        {"last page zeroed", kAll - 20, kAll - 1, false},
+        {"random bytes", 0, 0, true},
+    };
     int run = 0;
-    for (const auto& c : zqtest::databaseFileDamages()) {
-        SCOPED_TRACE(c.name);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.damage);
         fillAndClose();
-        c.damage(file());
+        for (const auto& damage : zqtest::everyDatabaseDamage())
+            if (std::string(damage.name) == c.damage)
+                damage.damage(file());
         const auto original = base::FileManager::readFile(file()).value();
 
         testing::internal::CaptureStderr();
         auto service = database();
         auto users = service->getAllUser();
         auto drafts = service->loadForumDraft();
+        const auto recovery = service->db()->recovery();
         bool saved = service->saveUnameToLogin("77", "after") && service->sync();
         std::string said = testing::internal::GetCapturedStderr();
 
@@ -65,14 +95,30 @@ TEST_F(ZQCDBRecoveryTest, ADamagedFileIsKeptAsideAndAFreshOneWorks) {
         const auto kept = home_.home().documents() / ("db-damaged-" + std::to_string(run) + ".sqlite");
         auto keptBytes = base::FileManager::readFile(kept);
         ASSERT_TRUE(keptBytes) << keptBytes.error();
-        EXPECT_EQ(keptBytes.value(), original);
+        if (c.metAtOpen) {
+            EXPECT_EQ(keptBytes.value(), original);
+        }
         EXPECT_NE(said.find("db.sqlite is damaged"), std::string::npos) << said;
         EXPECT_NE(said.find(kept.filename().string()), std::string::npos) << said;
-        // What could not be read is gone, not half read; what comes next is
-        // kept.
         ASSERT_TRUE(users);
-        EXPECT_TRUE(users->empty());
-        EXPECT_TRUE(drafts.empty());
+        ASSERT_TRUE(recovery);
+        EXPECT_EQ(recovery->keptAt, kept);
+        const int64_t rows = static_cast<int64_t>(users->size() + drafts.size());
+        EXPECT_GE(rows, c.fewestKept);
+        EXPECT_LE(rows, c.mostKept);
+        // Said, and told the caller: every row that came over, the version
+        // row of the long connection's table having none.
+        EXPECT_EQ(recovery->salvaged.rowsKept, rows);
+        EXPECT_NE(said.find("kept " + std::to_string(rows) + " row"), std::string::npos) << said;
+        // What came over is whole, not half read.
+        for (const auto& user : *users) {
+            const std::string uid = ZQCDBStatement::textOf(*user, "UID").value_or("?");
+            EXPECT_EQ(ZQCDBStatement::textOf(*user, "UNAME"), "user" + uid);
+        }
+        for (const auto& draft : drafts) {
+            EXPECT_EQ(draft->content, std::string(500, 'x'));
+            EXPECT_EQ(draft->title, "title");
+        }
         EXPECT_TRUE(saved);
         ZQCDBService::resetForTesting();
         EXPECT_EQ(database()->getUnameInLogin("77")->get("UNAME"), base::Value("after"));
@@ -80,6 +126,49 @@ TEST_F(ZQCDBRecoveryTest, ADamagedFileIsKeptAsideAndAFreshOneWorks) {
         EXPECT_TRUE(database()->sync());
         ZQCDBService::resetForTesting();
         ASSERT_TRUE(base::FileManager::remove(file()));
+    }
+}
+
+// A write that meets a damaged page runs again in the fresh file, in a batch
+// of its own, and the commit answers for what the batch lost: true when the
+// write alone was in it, false (and said) when writes before it were lost
+// with the damaged file.
+TEST_F(ZQCDBRecoveryTest, AWriteThatMeetsDamageRunsAgainAndTheCommitSaysWhatWasLost) {
+    struct Case {
+        const char* name;
+        bool writeBefore;
+        bool committed;
+    };
+    const Case kCases[] = {{"the write alone", false, true}, {"after a write of the same batch", true, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fillAndClose();
+        zqtest::everyDatabaseDamage()[3].damage(file());
+        ASSERT_STREQ(zqtest::everyDatabaseDamage()[3].name, "last page zeroed");
+
+        auto service = database();
+        testing::internal::CaptureStderr();
+        if (c.writeBefore) {
+            ASSERT_TRUE(service->saveUnameToLogin("76", "before"));
+        }
+        // The newest draft goes on the last page.
+        EXPECT_TRUE(service->insertForumDraftWithTime("9999", "7", "met the damage", "title"));
+        EXPECT_EQ(service->sync(), c.committed);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(service->db()->recovery()) << said;
+        EXPECT_EQ(said.find("write(s) of the open batch are lost") != std::string::npos, c.writeBefore) << said;
+
+        ZQCDBService::resetForTesting();
+        auto drafts = database()->loadForumDraft();
+        EXPECT_TRUE(std::any_of(drafts.begin(), drafts.end(),
+                                [](const auto& draft) { return draft->content == "met the damage"; }));
+        EXPECT_FALSE(database()->getUnameInLogin("76")) << "lost with the damaged file";
+        ZQCDBService::resetForTesting();
+        for (const auto& name : base::FileManager::contentsOfDirectory(file().parent_path()).ensureOk()) {
+            if (name.starts_with("db")) {
+                ASSERT_TRUE(base::FileManager::remove(file().parent_path() / name));
+            }
+        }
     }
 }
 

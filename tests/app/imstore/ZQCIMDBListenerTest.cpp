@@ -151,3 +151,30 @@ TEST_F(IMDBListenerTest, ResigningCommitsAndTerminatingCloses) {
 }
 
 } // namespace
+
+namespace {
+
+// Something in the file's place that SQLite cannot open (a folder): the
+// store says so, naming the file, and runs without it; its requests are
+// answered as failed, and nothing in the folder changes.
+TEST_F(IMDBListenerTest, AFileThatCannotOpenIsSaidAndTheStoreRunsWithoutIt) {
+    std::filesystem::create_directories(fileOf("123"));
+    zqtest::TestLogin login("123");
+    testing::internal::CaptureStderr();
+    ZQCIMDBListener::sharedInstance()->resetDB();
+    auto& store = *ZQCIMService::sharedInstance();
+    store.saveMsgToUser(std::string("7"), message(1, "m1"), answers_, nullptr);
+    store.getMsgInUser(std::string("7"), std::string("-1"), 20, answers_, nullptr);
+    time_.runUntilIdle();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(said.find("IM store of account 123 cannot be opened"), std::string::npos) << said;
+    EXPECT_NE(said.find("running without it"), std::string::npos) << said;
+    EXPECT_FALSE(openFile());
+    ASSERT_EQ(answers_->results.size(), 2u);
+    for (const auto& result : answers_->results)
+        EXPECT_FALSE(result.array() && !result.array()->empty()) << "no request reads as done";
+    EXPECT_TRUE(std::filesystem::is_empty(fileOf("123")));
+}
+
+} // namespace

@@ -1,8 +1,17 @@
 // The IM database: its schema, the upgrades of files earlier versions left,
-// and how tasks become statements.
+// how tasks become statements, and what a damaged file keeps: the next
+// start, or the first read that meets the damage, puts a fresh file in its
+// place with every message that could be read, keeps the damaged one aside
+// and says how many rows it kept.
 #include "app/imstore/ZQCIMDB.h"
+#include "app/imstore/ZQCIMDBManager.h"
 #include "app/imstore/ZQCIMDBTaskPreHandler.h"
+#include "app/imstore/ZQCIMService.h"
+#include "app/items/ZQCIMMsgItem.h"
+#include "app/support/AppTestHome.h"
+#include "app/support/IMStoreTestDB.h"
 
+#include "platform/base/FileManager.h"
 #include "platform/base/SqliteDatabase.h"
 
 #include "support/TestFiles.h"
@@ -15,6 +24,7 @@
 
 #include <fstream>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -317,6 +327,33 @@ TEST_F(IMDBTest, AFileDamagedUnderTheConnectionGetsItsMessageTablesAgain) {
     EXPECT_EQ(column("SELECT msgid FROM zq_groupmsg_5 WHERE msgid = 3"), (std::vector<std::string>{"3"}));
 }
 
+// A fixed statement (the trim's, the table check's) that meets a damaged page
+// is damage as any other statement's: the file is salvaged and the
+// statement answers from the fresh one, never as "nothing there".
+TEST_F(IMDBTest, AFixedStatementThatMeetsDamageIsRecoveredLikeAnyOther) {
+    {
+        auto db = open();
+        for (int64_t id = 1; id <= 200; ++id)
+            ASSERT_EQ(run(*db, ZQCDBTaskConfig::insertConfigDynamicTableType(
+                                   "group", "5",
+                                   zqtest::dict({{"msgid", id}, {"recordId", id}, {"content", std::string(300, 'c')}})))
+                          ->dbResult,
+                      base::Value(1));
+        db->sync();
+    }
+    zqtest::everyDatabaseDamage()[3].damage(file());
+    ASSERT_STREQ(zqtest::everyDatabaseDamage()[3].name, "last page zeroed");
+
+    auto db = open();
+    EXPECT_FALSE(db->recovery());
+    auto kept = db->firstValueOf("SELECT count(*) FROM zq_groupmsg_5 WHERE length(content) = 300");
+    ASSERT_TRUE(db->recovery());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->int64Value(), db->recovery()->salvaged.rowsKept);
+    EXPECT_GT(kept->int64Value(), 150);
+    EXPECT_LT(kept->int64Value(), 200);
+}
+
 TEST_F(IMDBTest, ASyncTaskIsAnsweredOnlyOnceItsRowIsOnDisk) {
     auto db = open();
     auto save = ZQCDBTaskConfig::insertOrUpdateConfigDynamicTableType(
@@ -366,3 +403,187 @@ TEST_F(IMDBTest, GroupTablesKeepTheirNewestMessages) {
 }
 
 } // namespace
+
+namespace im_db_salvage_test {
+
+namespace fs = std::filesystem;
+
+// Group 1001 holds the messages only this device has (failed, and still
+// sending) and sits early in the file; groups 1002 to 1008 hold 48 delivered
+// messages each, of lengths that vary so pages hold different numbers: 342
+// in all, on about 80 pages, the middle one and the last holding messages.
+constexpr int kGroups = 7;
+constexpr int kPerGroup = 48;
+constexpr int kLocalOnly = 6;
+constexpr int kMessages = kLocalOnly + kGroups * kPerGroup;
+
+std::string contentOf(int64_t msgid) {
+    return "m" + std::to_string(msgid) + ":" +
+           std::string(static_cast<size_t>(30 + msgid * 53 % 900), 'a' + msgid % 26);
+}
+
+class IMDBSalvageTest : public testing::Test {
+protected:
+    void SetUp() override { ZQCIMService::sharedInstance()->resetForTesting(); }
+    void TearDown() override { ZQCIMDBManager::sharedInstance()->setNewDBInstance(nullptr); }
+
+    fs::path file() const { return folder_.path() / "db.sqlite"; }
+
+    // Opens the file as a start does, the scheduler making its tables.
+    std::shared_ptr<ZQCIMDB> open() {
+        auto db = std::make_shared<ZQCIMDB>(file());
+        ZQCIMDBManager::sharedInstance()->setNewDBInstance(db);
+        return db;
+    }
+    void close() {
+        ZQCIMDBManager::sharedInstance()->setNewDBInstance(nullptr);
+        time_.runUntilIdle();
+    }
+
+    void save(const std::string& group, int64_t msgid, int64_t state) {
+        ZQCIMService::sharedInstance()->saveMsgToGroup(
+            group,
+            zqtest::dict({{"msgid", msgid}, {"recordId", msgid}, {"content", contentOf(msgid)}, {"msg_state", state}}),
+            answers_, nullptr);
+    }
+
+    // The messages, and each group's pull cursor at its newest message.
+    void fillAndClose() {
+        open();
+        for (int64_t i = 1; i <= kLocalOnly; ++i)
+            save("1001", i, i % 2 ? ZQCIMMsgItem::kStatusFailed : ZQCIMMsgItem::kStatusSending);
+        ZQCIMService::sharedInstance()->saveInfoToGroupList(
+            zqtest::dict({{"gid", "1001"}, {"gtype", 2}, {"last_msgid", kLocalOnly}}), answers_, nullptr);
+        for (int group = 0; group < kGroups; ++group) {
+            for (int i = 0; i < kPerGroup; ++i) {
+                const int64_t msgid = (group + 2) * 1000 + i;
+                save(std::to_string(1000 + group + 2), msgid, ZQCIMMsgItem::kStatusDelivered);
+            }
+            ZQCIMService::sharedInstance()->saveInfoToGroupList(
+                zqtest::dict({{"gid", std::to_string(1000 + group + 2)},
+                              {"gtype", 2},
+                              {"last_msgid", (group + 2) * 1000 + kPerGroup - 1}}),
+                answers_, nullptr);
+        }
+        time_.runUntilIdle();
+        ZQCIMDBManager::sharedInstance()->sync();
+        close();
+    }
+
+    // The group's pull cursor; nothing without its row.
+    std::optional<int64_t> cursorOf(int64_t group) {
+        auto answers = std::make_shared<zqtest::IMAnswers>();
+        ZQCIMService::sharedInstance()->getGroupInGroupList(zqtest::dict({{"gid", std::to_string(group)}}), answers,
+                                                            nullptr);
+        time_.runUntilIdle();
+        auto row = answers->last.dictionary();
+        if (!row || !row->find("last_msgid"))
+            return std::nullopt;
+        return row->get("last_msgid").int64Value();
+    }
+
+    // Every message of every group, by id, each checked whole.
+    std::map<int64_t, int32_t> readAll() {
+        std::map<int64_t, int32_t> states;
+        for (int group = 1; group <= kGroups + 1; ++group) {
+            auto answers = std::make_shared<zqtest::IMAnswers>();
+            ZQCIMService::sharedInstance()->getMsgInGroup(std::to_string(1000 + group), std::string("-1"), 0, answers,
+                                                          nullptr);
+            time_.runUntilIdle();
+            auto list = answers->last.array();
+            EXPECT_TRUE(list) << "group " << 1000 + group << " was read";
+            if (!list)
+                continue;
+            for (const auto& entry : *list) {
+                auto message = entry.objectAs<ZQCIMMsgItem>();
+                EXPECT_TRUE(message && message->msgId && message->content);
+                if (!message || !message->msgId || !message->content)
+                    continue;
+                const int64_t msgid = std::stoll(*message->msgId);
+                EXPECT_EQ(*message->content, contentOf(msgid)) << "message " << msgid << " is whole";
+                states[msgid] = message->sendingStatus;
+            }
+        }
+        return states;
+    }
+
+    zqtest::AppTestHome home_;
+    bool quiet_ = zqtest::quietIMDBListener();
+    zqtest::VirtualTime time_;
+    zqtest::TempFolder folder_;
+    std::shared_ptr<zqtest::IMAnswers> answers_ = std::make_shared<zqtest::IMAnswers>();
+};
+
+TEST_F(IMDBSalvageTest, EachDamageKeepsEveryMessageThatStillReads) {
+    struct Case {
+        const char* damage;
+        int fewest;
+        int most;
+        bool localOnlyKept;
+    };
+    // A page holds 4 to 40 messages.
+    const Case kCases[] = {
+        {"header overwritten", kMessages, kMessages, true},
+        {"cut in half", kMessages / 4, kMessages * 3 / 4, true},
+        {"a middle page overwritten", kMessages - 40, kMessages - 1, true},
+        {"last page zeroed", kMessages - 40, kMessages - 1, true},
+        {"random bytes", 0, 0, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.damage);
+        for (const auto& name : base::FileManager::contentsOfDirectory(folder_.path()).ensureOk())
+            ASSERT_TRUE(base::FileManager::remove(folder_.path() / name));
+        fillAndClose();
+        for (const auto& damage : zqtest::everyDatabaseDamage())
+            if (std::string(damage.name) == c.damage)
+                damage.damage(file());
+
+        testing::internal::CaptureStderr();
+        auto db = open();
+        const auto states = readAll();
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        // Said at the start or at the first read that met it, not later.
+        ASSERT_TRUE(db->recovery()) << said;
+        EXPECT_EQ(db->recovery()->keptAt, folder_.path() / "db-damaged-1.sqlite");
+        EXPECT_TRUE(fs::exists(db->recovery()->keptAt));
+        EXPECT_NE(said.find("db.sqlite is damaged"), std::string::npos) << said;
+        // The messages and the groups' rows of the list (on a page of their own).
+        const int64_t rows = static_cast<int64_t>(states.size()) + (c.localOnlyKept ? kGroups + 1 : 0);
+        EXPECT_NE(said.find("kept " + std::to_string(rows) + " row"), std::string::npos) << said;
+        EXPECT_EQ(db->recovery()->salvaged.rowsKept, rows);
+        EXPECT_GE(static_cast<int>(states.size()), c.fewest);
+        EXPECT_LE(static_cast<int>(states.size()), c.most);
+        // A group whose newest messages were lost is pulled again from its
+        // newest kept one.
+        for (int64_t group = 1001; group <= 1001 + kGroups; ++group) {
+            int64_t newest = 0;
+            for (const auto& [msgid, state] : states)
+                if (msgid / 1000 == group - 1000 || (group == 1001 && msgid <= kLocalOnly))
+                    newest = std::max(newest, msgid);
+            // Random bytes keep no group list either.
+            if (c.localOnlyKept) {
+                EXPECT_EQ(cursorOf(group), newest) << "group " << group;
+            }
+        }
+        for (int64_t i = 1; i <= kLocalOnly; ++i) {
+            EXPECT_EQ(states.contains(i), c.localOnlyKept) << "local message " << i;
+            if (states.contains(i)) {
+                EXPECT_EQ(states.at(i), i % 2 ? ZQCIMMsgItem::kStatusFailed : ZQCIMMsgItem::kStatusSending);
+            }
+        }
+
+        // The store goes on in the fresh file, and the next start finds it
+        // sound.
+        save("1002", 9999, ZQCIMMsgItem::kStatusDelivered);
+        time_.runUntilIdle();
+        ZQCIMDBManager::sharedInstance()->sync();
+        close();
+        db = open();
+        EXPECT_EQ(readAll().size(), states.size() + 1);
+        EXPECT_FALSE(db->recovery());
+        close();
+    }
+}
+
+} // namespace im_db_salvage_test

@@ -121,6 +121,50 @@ TEST_F(UserDefaultsJournalTest, EveryCutInsideTheLastRecordIsATornTail) {
     }
 }
 
+// A journal written whole gives its size: a cut anywhere below it (at a
+// record boundary too) lost saved records and is damage, said with what is
+// left; appends after it are torn as before.
+TEST_F(UserDefaultsJournalTest, ACutBelowTheWrittenSizeIsDamageAndAnAppendAfterItIsNot) {
+    const Data written = UserDefaultsJournal::whole(Data(journal_.begin() + 8, journal_.end()));
+    const size_t shift = written.size() - journal_.size();
+    Data appended = written;
+    const Data extra = UserDefaultsJournal::record("k5", 5).ensureOk();
+    appended.insert(appended.end(), extra.begin(), extra.end());
+    struct Case {
+        const char* name;
+        Data bytes;
+        std::vector<std::string> keys;
+        bool damaged;
+        bool tornTail;
+    };
+    const auto cut = [](const Data& bytes, size_t size) {
+        return Data(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(size));
+    };
+    const Case kCases[] = {
+        {"whole", written, settingKeys(0, 5), false, false},
+        {"cut inside the third record", cut(written, starts_[2] + shift + 5), settingKeys(0, 2), true, true},
+        {"cut where the fourth record starts", cut(written, starts_[3] + shift), settingKeys(0, 3), true, false},
+        {"cut to the header", cut(written, 16), {}, true, false},
+        {"an append after it, torn", cut(appended, appended.size() - 3), settingKeys(0, 5), false, true},
+        {"an append after it, whole", appended, settingKeys(0, 6), false, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto contents = readBack(c.bytes);
+        EXPECT_EQ(keysOf(contents), c.keys);
+        EXPECT_EQ(contents.damaged, c.damaged);
+        EXPECT_EQ(contents.tornTail, c.tornTail);
+        if (c.damaged) {
+            EXPECT_EQ(contents.original, c.bytes);
+            EXPECT_NE(contents.damage.find("cut short: " + std::to_string(c.bytes.size()) + " of the " +
+                                           std::to_string(written.size()) + " byte(s) written, " +
+                                           std::to_string(c.keys.size()) + " record(s) read"),
+                      std::string::npos)
+                << contents.damage;
+        }
+    }
+}
+
 // An implausible length hides where the next record starts: reading goes on
 // at the next sound record, so only the record itself is lost.
 TEST_F(UserDefaultsJournalTest, ImplausibleLengthsCostOnlyTheirRecord) {

@@ -303,6 +303,44 @@ TEST_F(UserDefaultsTest, KeepingADamagedJournalAsideIsSaid) {
         << said;
 }
 
+// A journal cut in half between runs lost saved records, though what is
+// left looks like an interrupted append: it is said once, with the counts,
+// and the cut file kept aside before the rewrite.
+TEST_F(UserDefaultsTest, AJournalCutInHalfIsSaidOnceAndKeptAside) {
+    {
+        auto defaults = open();
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(defaults->setObject("k" + std::to_string(i), std::string(100, 'a' + i % 26)).ok());
+        ASSERT_TRUE(defaults->synchronize());
+    }
+    fs::resize_file(path_, fs::file_size(path_) / 2);
+    const Data cut = contentsOf(path_);
+
+    testing::internal::CaptureStderr();
+    size_t kept = 0;
+    {
+        auto defaults = open();
+        kept = defaults->dictionaryRepresentation()->count();
+        ASSERT_TRUE(defaults->setObject("after", 1).ok());
+    }
+    {
+        auto defaults = open();
+        EXPECT_EQ(defaults->dictionaryRepresentation()->count(), kept + 1);
+        ASSERT_TRUE(defaults->setObject("later", 2).ok());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_GT(kept, 10u);
+    EXPECT_LT(kept, 30u);
+    auto copies = damagedCopies(folder_.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(contentsOf(copies[0]), cut);
+    const std::string expected = path_ + " is damaged (cut short: " + std::to_string(cut.size()) + " of the ";
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
+    EXPECT_NE(said.find(std::to_string(kept) + " record(s) read"), std::string::npos) << said;
+    EXPECT_EQ(said.find(expected), said.rfind(expected)) << "said once: " << said;
+}
+
 TEST_F(UserDefaultsTest, RepeatedDamageKeepsEveryCopy) {
     FixedClock clock;
     FiveSettingJournal journal;
