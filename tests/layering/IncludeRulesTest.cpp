@@ -1,6 +1,7 @@
-// The include rules of docs/architecture.md, checked against the sources: a
-// layer or an area includes only what its row of the tables allows, and each
-// row allows only rows above it, so the tables are an order.
+// The include rules of docs/architecture.md (layers) and docs/areas.md
+// (application areas), checked against the sources: a layer or an area
+// includes only what its row allows, and each row allows only rows above
+// it, so the tables are an order.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,10 +43,10 @@ std::vector<std::string> cells(const std::string& row) {
     return out;
 }
 
-// The table under `heading`: the second-to-last column names the layer or
-// area, the last what it may include.
-Rules readRules(const std::string& heading) {
-    std::ifstream doc(kRoot / "docs/architecture.md");
+// The table under `heading` in `document`: the second-to-last column names
+// the layer or area, the last what it may include.
+Rules readRules(const std::string& document, const std::string& heading) {
+    std::ifstream doc(kRoot / document);
     Rules rules;
     std::string line;
     bool inSection = false;
@@ -119,7 +120,7 @@ std::string repoPath(const fs::path& file) {
 }
 
 void expectAnOrder(const Rules& rules) {
-    ASSERT_FALSE(rules.order.empty()) << "the table was not found in docs/architecture.md";
+    ASSERT_FALSE(rules.order.empty()) << "the table was not found";
     std::set<std::string> above;
     for (const auto& name : rules.order) {
         for (const auto& allowed : rules.allowed.at(name))
@@ -147,13 +148,13 @@ void expectIncludesFollow(const Rules& rules, const std::vector<fs::path>& folde
 }
 
 TEST(IncludeRules, LayersIncludeOnlyTheLayersBelowThem) {
-    const auto rules = readRules("Allowed includes between layers");
+    const auto rules = readRules("docs/architecture.md", "Allowed includes between layers");
     expectAnOrder(rules);
     expectIncludesFollow(rules, {"src", "tools"}, layerOf);
 }
 
 TEST(IncludeRules, ApplicationAreasIncludeOnlyTheAreasBelowThem) {
-    const auto rules = readRules("Allowed includes between application areas");
+    const auto rules = readRules("docs/areas.md", "Allowed includes between application areas");
     expectAnOrder(rules);
     for (const auto& entry : fs::directory_iterator(kRoot / "src/app")) {
         if (entry.is_directory()) {
