@@ -41,7 +41,10 @@ protected:
         host_->screen = navigation_->topViewController();
         host_->answer->forumOwnerType = "2";
     }
-    ~ThreadCellsSnapshotTest() override { ZQCSyncSettings::resetForTesting(); }
+    ~ThreadCellsSnapshotTest() override {
+        ZQCSyncSettings::resetForTesting();
+        zqtest::resetRichTextState();
+    }
 
     static std::shared_ptr<ZQRichTextVO> laidOut(std::initializer_list<base::Value> elements, double width,
                                                  double fontSize) {

@@ -88,14 +88,13 @@ protected:
         table().layoutIfNeeded();
     }
 
-    // Runs the loop and the queues (time held) until `done` or the patience runs out.
+    // Moves time 10 ms a step, each step letting the peer's answers on their
+    // way arrive first, until `done` or 10 s of virtual time have passed.
     bool waitFor(const std::function<bool()>& done) {
-        return runUntil(
-            [&] {
-                time_.advance(0.01);
-                return done();
-            },
-            true);
+        const double end = time_.uptime() + 10;
+        while (!done() && time_.uptime() < end)
+            time_.advance(0.01);
+        return done();
     }
 
     ZQCPullingRefreshTableView& table() { return *screen_->pbTableView(); }

@@ -100,14 +100,13 @@ protected:
     // Waits for the peer, the virtual clock moving 10 ms a step so that the
     // queues' work (requests going out, answers parsed) runs on the way.
     bool waitFor(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
+        // Each step lets the peer's answers on their way arrive before time
+        // moves, so how far time goes depends only on what the screen does.
+        const double end = time_.uptime() + 10;
+        while (time_.uptime() < end) {
             if (done())
                 return true;
             time_.advance(0.01);
-            if (done())
-                return true;
-            zqtest::runUntil(done, true, std::chrono::milliseconds(20));
         }
         return done();
     }

@@ -11,6 +11,7 @@
 
 #include "platform/base/RunLoop.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/controls/AlertViewBase.h"
 #include "platform/ui/application/NavigationController.h"
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/view/Window.h"
@@ -60,6 +61,8 @@ protected:
         ZQCUILog::sharedInstance().resetForTesting();
         ZQCIMManager::sharedInstance()->resetForTesting();
         ZQCProgressHUD::resetForTesting();
+        // An alert a screen raised and the test left open.
+        ui::AlertViewBase::resetForTesting();
     }
 
     // Changes the simulated network and lets the notifications arrive.
