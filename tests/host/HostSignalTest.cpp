@@ -1,3 +1,6 @@
+#include "host/ForkedHostRun.h"
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/application/ApplicationDelegate.h"
 #include "support/ChildExit.h"
@@ -7,6 +10,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <latch>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -34,7 +40,7 @@ TEST(HostSignals, ATerminationDuringAStartEndsTheRunOnceStarted) {
     int signalled[2];
     ASSERT_EQ(::pipe(started), 0);
     ASSERT_EQ(::pipe(signalled), 0);
-    const pid_t pid = ::fork();
+    const pid_t pid = zqtest::forkForHostRun();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         auto slowStart = [&]() -> std::shared_ptr<ui::ApplicationDelegate> {
@@ -63,6 +69,46 @@ TEST(HostSignals, ATerminationDuringAStartEndsTheRunOnceStarted) {
     auto status = zqtest::waitForChildExit(pid, std::chrono::seconds(30));
     ASSERT_TRUE(status) << "the client went on running after SIGTERM";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+}
+
+// An application that leaves work waiting for the main loop when it ends,
+// and whose objects wait on a queue as they go: the stop must refuse the
+// waiting work rather than wait for ever, and let the objects go before
+// exit(), whose handlers run here as after main(). The run is a process of
+// its own, started afresh, so nothing of the test's threads is in it; it
+// asks for its own stop once launched.
+TEST(HostSignalsDeathTest, AStopWhileWorkWaitsForTheMainLoopEndsTheRun) {
+    class WaitingDelegate : public ui::ApplicationDelegate {
+    public:
+        ~WaitingDelegate() override {
+            queue_->sync([] {});
+        }
+
+        bool applicationDidFinishLaunching(ui::Application&, const std::shared_ptr<base::Dictionary>&) override {
+            queue_->sync([] {});
+            queue_->async([terminating = terminating_] {
+                terminating->wait();
+                (void)base::RunLoop::main().dispatchSync([] {});
+            });
+            return ::kill(::getpid(), SIGTERM) == 0;
+        }
+        void applicationWillTerminate(ui::Application&) override { terminating_->count_down(); }
+
+    private:
+        std::shared_ptr<std::latch> terminating_ = std::make_shared<std::latch>(1);
+        std::shared_ptr<base::DispatchQueue> queue_ = base::DispatchQueue::createSerial("waiting");
+    };
+
+    // In the run's process: ends it as after main(), through exit().
+    auto runAndExit = [](const char* home) {
+        // Real time bounds a hang only: the run is killed after it.
+        ::alarm(60);
+        std::vector<const char*> arguments{"zequa", "--home", home, "--network", "none", "--headless"};
+        std::exit(host::runApplication(arguments, [] { return std::make_shared<WaitingDelegate>(); }));
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    zqtest::TempFolder home;
+    EXPECT_EXIT(runAndExit(home.path().c_str()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "platform/base/AppHome.h"
 #include "platform/base/Clock.h"
+#include "platform/base/DelayedDispatch.h"
 #include "platform/base/FileDescriptor.h"
 #include "platform/base/Json.h"
 #include "platform/base/Locale.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/ThreadPool.h"
 #include "platform/base/TimeZone.h"
 #include "platform/base/Url.h"
 #include "platform/base/UserDefaults.h"
@@ -20,8 +22,10 @@
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/web/WebLoaderHttp.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -33,6 +37,9 @@ namespace {
 
 // Set by the signal thread, for the life of the process.
 std::atomic<bool> terminationRequested = false;
+
+// How long background work still running at the end may take to finish.
+constexpr std::chrono::milliseconds kBackgroundWorkBound{1000};
 
 net::NetworkStatus statusFor(SimulatedNetwork network) {
     switch (network) {
@@ -59,9 +66,7 @@ base::Status Host::prepare() {
     // databases and caches as much as the defaults, is the user's alone.
     ::umask(077);
     base::RunLoop::setMainThread();
-    // Made before anything that holds requests, so that at exit the client
-    // is destroyed after them: a picture download a static still holds
-    // cancels on a live client.
+    // Its worker loads the HTTP library while the rest starts.
     net::HttpClient::shared();
     base::TimeZone::setDefaultZone(base::TimeZone::defaultZone());
     base::Locale::setCurrent(base::Locale::current());
@@ -166,12 +171,31 @@ void Host::stop() {
     base::RunLoop::main().dispatch([] {});
 }
 
-void Host::finish() {
-    ui::Application::shared().terminate();
+bool Host::finish() {
+    auto& loop = base::RunLoop::main();
+    // Its last pass has run: work on other threads that waits for it is
+    // refused from here on rather than waiting for ever.
+    loop.end();
+    auto& application = ui::Application::shared();
+    application.terminate();
+    // No thread waits on a reply that nothing would read.
+    net::HttpClient::shared().shutDown();
     display_.reset();
+    // The application's objects go here, while the queues their destructors
+    // wait on still run and before exit() destroys this thread's
+    // thread-locals.
+    application.releaseDelegate();
+    base::DelayedDispatch::shared().finish();
+    const bool ended = base::ThreadPool::shared().finish(kBackgroundWorkBound);
+    if (!ended)
+        std::fprintf(stderr, "zequa: warning: background work did not end in time; the client stops without it\n");
+    // Whatever the queues and the application left for the loop goes now,
+    // on this thread.
+    loop.discardPendingWork();
     // The defaults live on past the host and save nothing by themselves.
     if (!base::UserDefaults::standard().synchronize())
         std::fprintf(stderr, "zequa: warning: the settings could not be saved\n");
+    return ended;
 }
 
 void Host::stopOnTerminationSignals() {
@@ -215,7 +239,10 @@ int Host::run() {
     std::printf("zequa: home %s, running (Ctrl-C ends)\n", base::AppHome::current()->root().c_str());
     std::fflush(stdout);
     runUntil([] { return false; });
-    finish();
+    if (!finish()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }
 
