@@ -209,7 +209,10 @@ TEST(ClientStop, AStopAtAnyInstantOfASignedInStartEndsCleanly) {
 
     for (const auto& outcome : outcomes) {
         SCOPED_TRACE("stopped " + std::to_string(outcome.instant) + " ms into the start");
-        ASSERT_TRUE(outcome.status) << "the client did not end:\n" << outcome.output;
+        if (!outcome.status) {
+            ADD_FAILURE() << "the client did not end:\n" << outcome.output;
+            continue;
+        }
         EXPECT_TRUE(WIFEXITED(*outcome.status) && WEXITSTATUS(*outcome.status) == 0)
             << "wait status " << *outcome.status << ":\n"
             << outcome.output;
