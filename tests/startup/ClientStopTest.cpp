@@ -9,7 +9,7 @@
 // The 61 instants all run, a few clients at a time. Each client is a real
 // process: the instant of its stop is real time after its start, and real
 // time bounds only a hang (a client that does not end is killed, and fails).
-// The client's stop signals are held from its exec on, so an early one waits
+// The client's stop signals are held from its fork on, so an early one waits
 // for the client to take it.
 #include "app/account/ZQCAccountSettings.h"
 #include "app/database/UserAccountData.h"
@@ -104,16 +104,26 @@ int prepareSignedInHome(const fs::path& root, const std::string& ticket) {
     std::_Exit(0);
 }
 
-// In the client's process before its exec: the stop signals are held from
-// then on, as the client holds them once it runs. One that came while the
-// loader still works would end any program before its first instruction.
-void holdStopSignals() {
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    sigprocmask(SIG_BLOCK, &stops, nullptr);
-}
+// The stop signals, held on the calling thread while it lives: a child
+// forked meanwhile holds them from its start, as the client holds them once
+// it runs. One that came while the loader still works would end any
+// program before its first instruction.
+class HeldStopSignals {
+public:
+    HeldStopSignals() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stops, &previous_);
+    }
+    ~HeldStopSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    HeldStopSignals(const HeldStopSignals&) = delete;
+    HeldStopSignals& operator=(const HeldStopSignals&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 struct Outcome {
     int instant = 0;
@@ -188,8 +198,12 @@ TEST(ClientStop, AStopAtAnyInstantOfASignedInStartEndsCleanly) {
                 continue;
             }
             const auto started = std::chrono::steady_clock::now();
-            auto client = zqtest::startClient({"--home", home.string(), "--settings", settings.string(), "--headless"},
-                                              environment, holdStopSignals);
+            zqtest::ClientRun client;
+            {
+                HeldStopSignals held;
+                client = zqtest::startClient({"--home", home.string(), "--settings", settings.string(), "--headless"},
+                                             environment);
+            }
             if (client.pid <= 0) {
                 outcome.output = "the client did not start";
                 continue;
