@@ -35,8 +35,9 @@ TEST(ThreadPoolFinish, RunsWhatIsQueuedThenDropsLaterJobs) {
 // A job that cannot end makes the end give up after its bound and say so,
 // rather than wait for ever.
 TEST(ThreadPoolFinish, GivesUpOnAJobThatDoesNotEndInTime) {
-    // The worker left running outlives the test's scope.
-    static base::ThreadPool pool;
+    // Never destroyed, as the shared pool: the worker left running outlives
+    // the test.
+    static auto& pool = *new base::ThreadPool;
     auto release = std::make_shared<std::latch>(1);
     auto started = std::make_shared<std::latch>(1);
     pool.submit(0, [release, started] {
