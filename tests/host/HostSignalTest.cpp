@@ -71,44 +71,76 @@ TEST(HostSignals, ATerminationDuringAStartEndsTheRunOnceStarted) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
 }
 
-// An application that leaves work waiting for the main loop when it ends,
-// and whose objects wait on a queue as they go: the stop must refuse the
-// waiting work rather than wait for ever, and let the objects go before
-// exit(), whose handlers run here as after main(). The run is a process of
-// its own, started afresh, so nothing of the test's threads is in it; it
-// asks for its own stop once launched.
-TEST(HostSignalsDeathTest, AStopWhileWorkWaitsForTheMainLoopEndsTheRun) {
-    class WaitingDelegate : public ui::ApplicationDelegate {
-    public:
-        ~WaitingDelegate() override {
-            queue_->sync([] {});
-        }
+// Work an application leaves on a queue when it is stopped; `terminating`
+// is released when the application terminates.
+using BackgroundWork = void (*)(std::latch& terminating);
 
-        bool applicationDidFinishLaunching(ui::Application&, const std::shared_ptr<base::Dictionary>&) override {
+// Hands its work to a queue at launch and asks for its own stop; with
+// `waitsOnGoing`, going waits on that queue, as the application's objects
+// cancel their work when they go.
+class WorkingDelegate : public ui::ApplicationDelegate {
+public:
+    WorkingDelegate(BackgroundWork work, bool waitsOnGoing) : work_(work), waitsOnGoing_(waitsOnGoing) {}
+    ~WorkingDelegate() override {
+        if (waitsOnGoing_)
             queue_->sync([] {});
-            queue_->async([terminating = terminating_] {
-                terminating->wait();
-                (void)base::RunLoop::main().dispatchSync([] {});
-            });
-            return ::kill(::getpid(), SIGTERM) == 0;
-        }
-        void applicationWillTerminate(ui::Application&) override { terminating_->count_down(); }
+    }
 
-    private:
-        std::shared_ptr<std::latch> terminating_ = std::make_shared<std::latch>(1);
-        std::shared_ptr<base::DispatchQueue> queue_ = base::DispatchQueue::createSerial("waiting");
+    bool applicationDidFinishLaunching(ui::Application&, const std::shared_ptr<base::Dictionary>&) override {
+        // The main thread's queue bookkeeping is in use from here on.
+        queue_->sync([] {});
+        queue_->async([work = work_, terminating = terminating_] { work(*terminating); });
+        return ::kill(::getpid(), SIGTERM) == 0;
+    }
+    void applicationWillTerminate(ui::Application&) override { terminating_->count_down(); }
+
+private:
+    BackgroundWork work_;
+    bool waitsOnGoing_;
+    std::shared_ptr<std::latch> terminating_ = std::make_shared<std::latch>(1);
+    std::shared_ptr<base::DispatchQueue> queue_ = base::DispatchQueue::createSerial("working");
+};
+
+// In the run's process: a whole run, ended as after main(), through exit().
+[[noreturn]] void runAndExit(const char* home, BackgroundWork work, bool waitsOnGoing) {
+    // Real time bounds a hang only: the run is killed after it.
+    ::alarm(60);
+    std::vector<const char*> arguments{"zequa", "--home", home, "--network", "none", "--headless"};
+    std::exit(host::runApplication(
+        arguments, [work, waitsOnGoing] { return std::make_shared<WorkingDelegate>(work, waitsOnGoing); }));
+}
+
+// Whatever its background work does when the stop comes, the run ends by
+// itself with status 0: work that waits for the main loop is refused, work
+// that never ends is left after its bound, and a stop that cannot end
+// itself is ended after the finish step's bound, each said. The application
+// goes before exit(), whose handlers run here. Each run is a process of its
+// own, started afresh, so nothing of the test's threads is in it.
+TEST(HostSignalsDeathTest, AStopEndsTheRunWhateverItsBackgroundWorkDoes) {
+    struct Case {
+        const char* name;
+        BackgroundWork work;
+        bool waitsOnGoing;
+        const char* said;
     };
-
-    // In the run's process: ends it as after main(), through exit().
-    auto runAndExit = [](const char* home) {
-        // Real time bounds a hang only: the run is killed after it.
-        ::alarm(60);
-        std::vector<const char*> arguments{"zequa", "--home", home, "--network", "none", "--headless"};
-        std::exit(host::runApplication(arguments, [] { return std::make_shared<WaitingDelegate>(); }));
+    const Case kCases[] = {
+        {"work that waits for the main loop",
+         [](std::latch& terminating) {
+             terminating.wait();
+             (void)base::RunLoop::main().dispatchSync([] {});
+         },
+         true, ""},
+        {"work that never ends", [](std::latch&) { std::latch(1).wait(); }, false,
+         "background work did not end in time"},
+        {"work that never ends, waited on by what goes", [](std::latch&) { std::latch(1).wait(); }, true,
+         "the stop did not end in time"},
     };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    zqtest::TempFolder home;
-    EXPECT_EXIT(runAndExit(home.path().c_str()), ::testing::ExitedWithCode(0), "");
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        zqtest::TempFolder home;
+        EXPECT_EXIT(runAndExit(home.path().c_str(), c.work, c.waitsOnGoing), ::testing::ExitedWithCode(0), c.said);
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "platform/ui/web/WebLoaderHttp.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,40 @@ std::atomic<bool> terminationRequested = false;
 
 // How long background work still running at the end may take to finish.
 constexpr std::chrono::milliseconds kBackgroundWorkBound{1000};
+// How long the whole finish step may take.
+constexpr std::chrono::milliseconds kFinishBound{5000};
+
+// Ends the process when the finish step has not ended within its bound:
+// what it waits for (an object going that waits on a queue whose work never
+// ends) would otherwise keep the process for ever.
+class FinishWatchdog {
+public:
+    explicit FinishWatchdog(std::chrono::milliseconds bound)
+        : thread_([this, bound] {
+              std::unique_lock lock(mutex_);
+              if (ended_.wait_for(lock, bound, [this] { return done_; }))
+                  return;
+              std::fprintf(stderr, "zequa: warning: the stop did not end in time; the client ends at once\n");
+              std::fflush(nullptr);
+              std::_Exit(0);
+          }) {}
+    ~FinishWatchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+    FinishWatchdog(const FinishWatchdog&) = delete;
+    FinishWatchdog& operator=(const FinishWatchdog&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_;
+};
 
 net::NetworkStatus statusFor(SimulatedNetwork network) {
     switch (network) {
@@ -239,7 +274,12 @@ int Host::run() {
     std::printf("zequa: home %s, running (Ctrl-C ends)\n", base::AppHome::current()->root().c_str());
     std::fflush(stdout);
     runUntil([] { return false; });
-    if (!finish()) {
+    bool ended;
+    {
+        FinishWatchdog watchdog(kFinishBound);
+        ended = finish();
+    }
+    if (!ended) {
         std::fflush(nullptr);
         std::_Exit(0);
     }
