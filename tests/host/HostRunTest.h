@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/base/ThreadPool.h"
 #include "platform/host/Host.h"
 #include "platform/host/Settings.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/text/Keyboard.h"
@@ -20,10 +22,13 @@
 namespace zqtest {
 
 // A host run in a fresh app home on virtual time; afterwards what a run
-// leaves in the process is reset.
+// leaves in the process is reset, the pool and the HTTP client its finish
+// step ended among it.
 class HostRunTest : public ::testing::Test {
 protected:
     ~HostRunTest() override {
+        base::ThreadPool::shared().resetForTesting();
+        net::HttpClient::shared().resetForTesting();
         ui::Keyboard::resetForTesting();
         ui::Application::shared().resetForTesting();
         ui::WindowList::resetForTesting();

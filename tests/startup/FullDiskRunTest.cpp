@@ -11,6 +11,7 @@
 #include "peer/Server.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Url.h"
+#include "startup/ClientRun.h"
 #include "support/ChildExit.h"
 #include "support/TestFiles.h"
 
@@ -18,17 +19,12 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -37,39 +33,6 @@ namespace fs = std::filesystem;
 constexpr const char* kSignSuffix = "zqtest-full-disk";
 // Real time: the client is another program.
 constexpr std::chrono::seconds kPatience{90};
-
-// Everything a child writes to its output, read on a thread so the pipe never
-// fills.
-class OutputReader {
-public:
-    explicit OutputReader(int fd) : fd_(fd), thread_([this] { read(); }) {}
-    ~OutputReader() {
-        if (thread_.joinable())
-            thread_.join();
-        ::close(fd_);
-    }
-    // Once the child has ended.
-    std::string text() {
-        if (thread_.joinable())
-            thread_.join();
-        return text_;
-    }
-
-private:
-    void read() {
-        char buffer[4096];
-        for (;;) {
-            ssize_t got = ::read(fd_, buffer, sizeof buffer);
-            if (got <= 0)
-                return;
-            text_.append(buffer, static_cast<size_t>(got));
-        }
-    }
-
-    int fd_;
-    std::string text_;
-    std::thread thread_;
-};
 
 TEST(FullDiskRun, TheClientStartsWorksSavesNothingSaysSoAndEndsCleanly) {
     peer::Server server;
@@ -86,32 +49,19 @@ TEST(FullDiskRun, TheClientStartsWorksSavesNothingSaysSoAndEndsCleanly) {
     zqtest::writeFile(settings, "{\"forumServer\": \"" + base + "\", \"passportServer\": \"" + base +
                                     "\", \"signSuffix\": \"" + kSignSuffix + "\", \"cookieDomain\": \"127.0.0.1\"}");
     const auto home = folder.path() / "home";
-    // What the test programs tell the leak checker (support/LeakCheckerHooks):
-    // fontconfig's patterns read as lost at exit.
-    const auto suppressions = folder.path() / "leaks.supp";
-    zqtest::writeFile(suppressions, "leak:libfontconfig.so\n");
-    const std::string leakOptions = "suppressions=" + suppressions.string() + ":print_suppressions=0";
+    const std::string leakOptions = zqtest::clientLeakCheckerOptions(folder.path());
     const std::string forum = "com.nuvex.zequa://?tname=" + base::Url::percentEncode(peer::SampleForum::kForumName);
 
-    int output[2];
-    ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::dup2(output[1], STDOUT_FILENO);
-        ::dup2(output[1], STDERR_FILENO);
-        // Past the limit a write fails with EFBIG instead of killing the
-        // process: every file the client writes stays empty.
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::setenv("LSAN_OPTIONS", leakOptions.c_str(), 1);
-        rlimit none{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &none);
-        ::execl(ZQ_CLIENT_PROGRAM, "zequa", "--home", home.c_str(), "--settings", settings.c_str(), "--open-url",
-                forum.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
-    ::close(output[1]);
-    OutputReader reader(output[0]);
+    auto client = zqtest::startClient({"--home", home.string(), "--settings", settings.string(), "--open-url", forum},
+                                      {{"LSAN_OPTIONS", leakOptions}}, [] {
+                                          // Past the limit a write fails with EFBIG instead of killing the
+                                          // process: every file the client writes stays empty.
+                                          ::signal(SIGXFSZ, SIG_IGN);
+                                          rlimit none{0, 0};
+                                          ::setrlimit(RLIMIT_FSIZE, &none);
+                                      });
+    const pid_t pid = client.pid;
+    ASSERT_GT(pid, 0);
 
     // It works: the settings sync goes out and the forum page is asked for.
     // A client that ends meanwhile (an abort) ends the wait.
@@ -132,13 +82,12 @@ TEST(FullDiskRun, TheClientStartsWorksSavesNothingSaysSoAndEndsCleanly) {
         ::kill(pid, SIGTERM);
         status = zqtest::waitForChildExit(pid, kPatience);
     }
-    std::string said = reader.text();
+    std::string said = client.output->text();
     ASSERT_TRUE(status) << "the client did not end on SIGTERM:\n" << said;
     EXPECT_TRUE(synced) << said;
     EXPECT_TRUE(paged) << said;
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status << ":\n" << said;
-    for (const char* fault : {"unexpected failure", "AddressSanitizer", "runtime error", "LeakSanitizer"})
-        EXPECT_EQ(said.find(fault), std::string::npos) << fault << ":\n" << said;
+    EXPECT_TRUE(zqtest::faultMarksIn(said).empty()) << said;
     // It says so: the settings, and what the stores could not write.
     EXPECT_NE(said.find("the settings could not be saved"), std::string::npos) << said;
     EXPECT_NE(said.find("not saved"), std::string::npos) << said;

@@ -101,9 +101,9 @@ std::shared_ptr<base::Dictionary> PAQICacheService::storedStatus() const {
     return status;
 }
 
-void PAQICacheService::onMain(const Block& block) {
-    if (block)
-        base::RunLoop::main().dispatchSync(block);
+bool PAQICacheService::onMain(const Block& block) {
+    // Refused once the main loop has ended: the process is stopping.
+    return !block || base::RunLoop::main().dispatchSync(block).ok();
 }
 
 void PAQICacheService::syncCacheStatusOnCompletion(Block completion, Block error) {
@@ -237,7 +237,7 @@ void PAQICacheService::syncCacheStatus(Block completion, Block error) {
     // A page from a captive portal or a broken answer is a failed fetch,
     // never an empty document that would drop every cached page.
     if (!document) {
-        onMain(error);
+        (void)onMain(error);
         return;
     }
     auto local = storedStatus();
@@ -280,13 +280,16 @@ void PAQICacheService::syncCacheStatus(Block completion, Block error) {
         {{"cache",
           base::Dictionary::create({{"enabled", cacheDictionary ? cacheDictionary->get("enabled") : base::Value()},
                                     {"modules", reconciled}})}});
-    onMain([status] {
+    const bool recorded = onMain([status] {
         auto& defaults = base::UserDefaults::standard();
         (void)defaults.setObject(kCacheStatusKey, base::Value(status));
         defaults.removeObject(kPendingDigestsKey);
         defaults.synchronize();
     });
-    onMain(completion);
+    // Unrecorded, the pages written keep their pending digests and the next
+    // start syncs again.
+    if (recorded)
+        (void)onMain(completion);
 }
 
 std::optional<std::string> PAQICacheService::resourceText(const std::string& name) const {

@@ -77,7 +77,9 @@ private:
     bool recordPendingDigest(const std::string& moduleId, const std::string& hash);
     void forgetDamagedPage(const std::string& moduleId, const std::string& path);
     std::optional<std::string> resourceText(const std::string& name) const;
-    void onMain(const Block& block);
+    // Runs `block` on the main loop and waits for it; false when the loop
+    // has ended and refused it.
+    bool onMain(const Block& block);
 
     std::mutex pagesMutex_;
     std::map<std::string, std::string> cachePageInfo_;

@@ -174,7 +174,9 @@ void PAQILoginService::certFilterOnCompletion(VoidBlock block) {
     }
     base::DispatchQueue::global()->async([path, block = std::move(block)] {
         PAQIEncryptionHelper::sharedInstance()->fetchLoginCert(path);
-        base::RunLoop::main().dispatchSync([&block] {
+        // Refused once the main loop has ended: the process is stopping and
+        // nothing waits for the certificate any more.
+        (void)base::RunLoop::main().dispatchSync([&block] {
             if (block)
                 block();
         });

@@ -7,11 +7,15 @@
 namespace base {
 
 DelayedDispatch& DelayedDispatch::shared() {
-    static DelayedDispatch shared;
-    return shared;
+    static auto* shared = new DelayedDispatch;
+    return *shared;
 }
 
 DelayedDispatch::~DelayedDispatch() {
+    stopThread();
+}
+
+void DelayedDispatch::stopThread() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -19,11 +23,16 @@ DelayedDispatch::~DelayedDispatch() {
     condition_.notify_all();
     if (thread_.joinable())
         thread_.join();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
 }
 
 void DelayedDispatch::schedule(double deadline, std::function<void()> release) {
     {
         std::lock_guard lock(mutex_);
+        // Dropped with `release`, after the lock.
+        if (finished_)
+            return;
         entries_.emplace(std::pair(deadline, nextOrder_++), std::move(release));
         ++changeCount_;
         if (!thread_.joinable())
@@ -54,13 +63,26 @@ bool DelayedDispatch::releaseDue() {
     return !due.empty();
 }
 
-void DelayedDispatch::resetForTesting() {
-    decltype(entries_) dropped;
+void DelayedDispatch::finish() {
     {
         std::lock_guard lock(mutex_);
-        dropped.swap(entries_);
-        ++changeCount_;
+        finished_ = true;
     }
+    stopThread();
+    dropEntries();
+}
+
+void DelayedDispatch::resetForTesting() {
+    dropEntries();
+    std::lock_guard lock(mutex_);
+    finished_ = false;
+}
+
+void DelayedDispatch::dropEntries() {
+    decltype(entries_) dropped;
+    std::lock_guard lock(mutex_);
+    dropped.swap(entries_);
+    ++changeCount_;
 }
 
 void DelayedDispatch::threadMain() {

@@ -18,13 +18,19 @@ namespace base {
 // releases what became due (releaseDue()), so tests see it at the exact step.
 class DelayedDispatch {
 public:
+    // Never destroyed: the host ends it with finish() before exit.
     static DelayedDispatch& shared();
 
+    // Once finished, `release` is dropped on the calling thread.
     void schedule(double deadline, std::function<void()> release);
     double nextDeadline() const;
     // Releases the entries that are due, in deadline order. Returns whether
     // there were any.
     bool releaseDue();
+    // Before the process exits: the thread stops and what waits is dropped,
+    // on the calling thread, as is anything scheduled later.
+    void finish();
+    // Drops what waits and takes work again after finish().
     void resetForTesting();
 
     DelayedDispatch() = default;
@@ -34,6 +40,8 @@ public:
 
 private:
     void threadMain();
+    void stopThread();
+    void dropEntries();
 
     mutable std::mutex mutex_;
     std::condition_variable condition_;
@@ -41,6 +49,7 @@ private:
     uint64_t nextOrder_ = 0;
     uint64_t changeCount_ = 0;
     bool stopping_ = false;
+    bool finished_ = false;
     std::thread thread_;
 };
 

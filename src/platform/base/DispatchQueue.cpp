@@ -6,25 +6,36 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/ThreadPool.h"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <optional>
-#include <vector>
 
 namespace base {
 
 namespace {
 
-// The queues whose work is running on this thread, innermost last.
-thread_local std::vector<DispatchQueue*> runningQueues;
+class RunningScope;
 
+// The innermost scope of the queues whose work is running on this thread. A
+// plain pointer, so it stays usable while exit() destroys the thread's other
+// thread-locals.
+thread_local RunningScope* innermostScope = nullptr;
+
+// Marks `queue`'s work as running on this thread; the scopes on the stack
+// chain outwards.
 class RunningScope {
 public:
-    explicit RunningScope(DispatchQueue* queue) { runningQueues.push_back(queue); }
-    ~RunningScope() { runningQueues.pop_back(); }
+    explicit RunningScope(DispatchQueue* queue) : queue_(queue), outer_(innermostScope) { innermostScope = this; }
+    ~RunningScope() { innermostScope = outer_; }
     RunningScope(const RunningScope&) = delete;
     RunningScope& operator=(const RunningScope&) = delete;
+
+    DispatchQueue* queue() const { return queue_; }
+    const RunningScope* outer() const { return outer_; }
+
+private:
+    DispatchQueue* const queue_;
+    RunningScope* const outer_;
 };
 
 int poolPriority(DispatchQueue::Priority priority) {
@@ -47,25 +58,27 @@ DispatchQueue::DispatchQueue(Kind kind, std::string label, int priority)
     : kind_(kind), label_(std::move(label)), priority_(priority) {
 }
 
+// The shared queues are never destroyed: work that runs while exit()
+// destroys statics may still submit to them.
 std::shared_ptr<DispatchQueue> DispatchQueue::main() {
-    static auto queue = std::shared_ptr<DispatchQueue>(
+    static const auto* queue = new std::shared_ptr<DispatchQueue>(
         new DispatchQueue(Kind::Main, "com.zequa.main-thread", poolPriority(Priority::Default)));
-    return queue;
+    return *queue;
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::global(Priority priority) {
-    static const auto queues = [] {
-        std::array<std::shared_ptr<DispatchQueue>, 4> queues;
+    static const auto* queues = [] {
+        auto* queues = new std::array<std::shared_ptr<DispatchQueue>, 4>;
         const std::pair<Priority, const char*> kQueues[] = {{Priority::High, "com.zequa.global.high"},
                                                             {Priority::Default, "com.zequa.global.default"},
                                                             {Priority::Low, "com.zequa.global.low"},
                                                             {Priority::Background, "com.zequa.global.background"}};
         for (auto& [level, label] : kQueues)
-            queues[static_cast<size_t>(level)] =
+            (*queues)[static_cast<size_t>(level)] =
                 std::shared_ptr<DispatchQueue>(new DispatchQueue(Kind::Concurrent, label, poolPriority(level)));
         return queues;
     }();
-    return queues[static_cast<size_t>(priority)];
+    return (*queues)[static_cast<size_t>(priority)];
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::createSerial(std::string label) {
@@ -79,8 +92,8 @@ std::shared_ptr<DispatchQueue> DispatchQueue::createConcurrent(std::string label
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::current() {
-    if (!runningQueues.empty())
-        return sharedFrom(*runningQueues.back());
+    if (innermostScope)
+        return sharedFrom(*innermostScope->queue());
     return RunLoop::isMainThread() ? main() : nullptr;
 }
 
@@ -91,7 +104,11 @@ bool DispatchQueue::isCurrent() const {
 bool DispatchQueue::isHeldByCurrentThread() const {
     if (kind_ == Kind::Main)
         return RunLoop::isMainThread();
-    return std::find(runningQueues.begin(), runningQueues.end(), this) != runningQueues.end();
+    for (const auto* scope = innermostScope; scope; scope = scope->outer()) {
+        if (scope->queue() == this)
+            return true;
+    }
+    return false;
 }
 
 void DispatchQueue::async(Function function) {
@@ -126,11 +143,11 @@ void DispatchQueue::sync(Function function) {
         return;
     }
     switch (kind_) {
-    case Kind::Main: {
-        ThreadPool::BlockingScope blocking;
-        RunLoop::main().dispatchSync(std::move(function));
+    case Kind::Main:
+        // Once the main loop has ended the work is dropped: nothing would
+        // run it.
+        (void)RunLoop::main().dispatchSync(std::move(function));
         return;
-    }
     case Kind::Concurrent:
         runItem(function, false);
         return;
@@ -245,7 +262,9 @@ void DispatchQueue::syncSerial(Function function) {
     }
     {
         std::unique_lock lock(mutex_);
-        if (std::exchange(running_, true)) {
+        // Once the pool has ended nothing hands the queue on: the work runs
+        // at once rather than wait for ever.
+        if (std::exchange(running_, true) && !ThreadPool::shared().hasFinished()) {
             bool turn = false;
             pending_.push_back({nullptr, &turn});
             ThreadPool::BlockingScope blocking;

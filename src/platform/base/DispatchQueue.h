@@ -24,7 +24,9 @@ namespace base {
 // already running on (directly or through nested sync calls), or onto the
 // main queue from the main thread, would deadlock: it asserts in debug
 // builds and runs the work inline otherwise. Callers that may already be on
-// the queue check isHeldByCurrentThread() first.
+// the queue check isHeldByCurrentThread() first. A sync() onto the main
+// queue once the main loop has ended returns at once without running the
+// work (RunLoop::dispatchSync says so to callers that must know).
 //
 // Once-only initialisation is std::call_once (or a function-local static).
 //

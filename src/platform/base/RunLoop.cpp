@@ -4,6 +4,7 @@
 #include "platform/base/DelayedDispatch.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/InFlight.h"
+#include "platform/base/ThreadPool.h"
 #include "platform/base/Timer.h"
 
 #include <algorithm>
@@ -25,12 +26,30 @@ struct MainLoop {
     std::atomic<RunLoop*> pointer{nullptr};
 };
 
+// Never destroyed: work that outlives the host's finish (a worker still
+// running, a static destructor) may still ask for the main loop.
 MainLoop& mainLoop() {
-    static MainLoop main;
-    return main;
+    static auto* main = new MainLoop;
+    return *main;
+}
+
+// Dropping work may queue more; after this many rounds the rest stays.
+constexpr int kDiscardRounds = 16;
+
+Error endedError() {
+    return Error::make(Error::kCancelled, "the run loop has ended");
 }
 
 } // namespace
+
+struct RunLoop::SyncCall {
+    enum class State { Waiting, Running, Done, Refused };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::Waiting;
+    Function function;
+};
 
 RunLoop::RunLoop() = default;
 
@@ -177,22 +196,88 @@ void RunLoop::dispatch(Function function) {
     post(std::move(function));
 }
 
-void RunLoop::dispatchSync(Function function) {
+Status RunLoop::dispatchSync(Function function) {
     if (ownsCurrentThread()) {
         function();
-        return;
+        return {};
     }
-    std::mutex mutex;
-    std::condition_variable condition;
-    bool done = false;
-    post([&] {
-        function();
-        std::lock_guard lock(mutex);
-        done = true;
-        condition.notify_all();
-    });
-    std::unique_lock lock(mutex);
-    condition.wait(lock, [&] { return done; });
+    auto call = std::make_shared<SyncCall>();
+    call->function = std::move(function);
+    {
+        std::lock_guard lock(mutex_);
+        if (ended_)
+            return endedError();
+        syncCalls_.push_back(call);
+        queued_.push_back([call] {
+            {
+                std::lock_guard lock(call->mutex);
+                // Refused meanwhile: its caller has gone on.
+                if (call->state != SyncCall::State::Waiting)
+                    return;
+                call->state = SyncCall::State::Running;
+            }
+            call->function();
+            call->function = nullptr;
+            std::lock_guard lock(call->mutex);
+            call->state = SyncCall::State::Done;
+            call->changed.notify_all();
+        });
+        ++wakeCount_;
+    }
+    condition_.notify_all();
+    bool ran;
+    {
+        ThreadPool::BlockingScope blocking;
+        std::unique_lock lock(call->mutex);
+        call->changed.wait(
+            lock, [&] { return call->state == SyncCall::State::Done || call->state == SyncCall::State::Refused; });
+        ran = call->state == SyncCall::State::Done;
+        if (!ran)
+            call->function = nullptr;
+    }
+    forgetSyncCall(*call);
+    if (!ran)
+        return endedError();
+    return {};
+}
+
+void RunLoop::forgetSyncCall(const SyncCall& call) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(syncCalls_, [&](const auto& waiting) { return waiting.get() == &call; });
+}
+
+void RunLoop::end() {
+    std::vector<std::shared_ptr<SyncCall>> waiting;
+    {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        waiting.swap(syncCalls_);
+    }
+    for (auto& call : waiting) {
+        std::lock_guard lock(call->mutex);
+        // A call the loop is running already ends as it would have.
+        if (call->state == SyncCall::State::Waiting) {
+            call->state = SyncCall::State::Refused;
+            call->changed.notify_all();
+        }
+    }
+}
+
+void RunLoop::discardPendingWork() {
+    for (int round = 0; round < kDiscardRounds; ++round) {
+        std::vector<ScheduledTimer> timers;
+        std::deque<Function> queued;
+        {
+            std::lock_guard lock(mutex_);
+            timers.swap(timers_);
+            queued.swap(queued_);
+            keyedPerforms_.clear();
+        }
+        if (timers.empty() && queued.empty())
+            return;
+        for (auto& entry : timers)
+            entry.timer->invalidate();
+    }
 }
 
 void RunLoop::run() {
@@ -286,18 +371,11 @@ void RunLoop::waitForInFlight() {
 }
 
 void RunLoop::resetForTesting() {
-    std::vector<ScheduledTimer> timers;
-    std::deque<Function> queued;
-    {
-        std::lock_guard lock(mutex_);
-        timers.swap(timers_);
-        queued.swap(queued_);
-        keyedPerforms_.clear();
-        mode_ = RunLoopMode::Default;
-        stopRequested_ = false;
-    }
-    for (auto& entry : timers)
-        entry.timer->invalidate();
+    discardPendingWork();
+    std::lock_guard lock(mutex_);
+    mode_ = RunLoopMode::Default;
+    stopRequested_ = false;
+    ended_ = false;
 }
 
 bool RunLoop::runPass() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Result.h"
 #include "platform/base/RunLoopMode.h"
 #include "platform/base/SharedRoot.h"
 
@@ -109,9 +110,20 @@ public:
     // A call from any thread; wakes the loop. Main-queue work arrives here.
     void dispatch(Function function);
     // Runs `function` on this loop and returns when it has run; runs it inline
-    // when called on the loop's own thread. Blocks for ever if the loop never
-    // runs.
-    void dispatchSync(Function function);
+    // when called on the loop's own thread. Once the loop has ended (end())
+    // it fails at once without running `function`, also for a call that was
+    // already waiting; until then it waits for as long as the loop does not
+    // run.
+    [[nodiscard]] Status dispatchSync(Function function);
+
+    // The loop turns no more: the host calls it once the main loop's last
+    // pass has run. Synchronous calls from other threads fail from now on;
+    // queued calls and timers stay until discardPendingWork().
+    void end();
+    // Drops the queued calls and timers, destroying them on the calling
+    // thread, again while dropping them queues more (a bounded number of
+    // rounds).
+    void discardPendingWork();
 
     // Runs passes until stop().
     void run();
@@ -130,7 +142,8 @@ public:
     // (base::InFlight) arrive and runs what it brings.
     void advance(double seconds);
 
-    // Drops every source (timers are invalidated) and returns to Default.
+    // Drops every source (timers are invalidated), returns to Default and
+    // takes synchronous calls again.
     void resetForTesting();
 
     ~RunLoop();
@@ -140,6 +153,9 @@ private:
         std::shared_ptr<Timer> timer;
         RunLoopMode modes;
     };
+
+    // A synchronous call's hand-over between its caller and the loop.
+    struct SyncCall;
 
     friend class Timer;
 
@@ -164,14 +180,18 @@ private:
     void removeTimer(const Timer& timer);
     void wake();
     bool ownsCurrentThread() const;
+    void forgetSyncCall(const SyncCall& call);
 
     mutable std::mutex mutex_;
     std::condition_variable condition_;
     std::vector<ScheduledTimer> timers_;
     std::deque<Function> queued_;
     std::map<PerformKey, std::weak_ptr<Timer>> keyedPerforms_;
+    // Synchronous calls whose callers wait, for end() to refuse.
+    std::vector<std::shared_ptr<SyncCall>> syncCalls_;
     RunLoopMode mode_ = RunLoopMode::Default;
     bool stopRequested_ = false;
+    bool ended_ = false;
     uint64_t wakeCount_ = 0;
     uint64_t nextOrder_ = 0;
     std::thread::id thread_;

@@ -14,26 +14,24 @@ thread_local bool onPoolThread = false;
 } // namespace
 
 ThreadPool& ThreadPool::shared() {
-    static ThreadPool pool;
-    return pool;
+    static auto* pool = new ThreadPool;
+    return *pool;
 }
 
 ThreadPool::ThreadPool() : concurrency_(std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8)) {
 }
 
 ThreadPool::~ThreadPool() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    condition_.notify_all();
-    for (auto& thread : threads_)
-        thread.join();
+    stopWorkers(true);
 }
 
 void ThreadPool::submit(int priority, std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
+        // A dropped job goes with `job`, after the lock: its captures may
+        // submit again.
+        if (stopping_)
+            return;
         jobs_.push_back({priority, nextOrder_++, std::move(job)});
         std::push_heap(jobs_.begin(), jobs_.end());
         growIfStarvedLocked();
@@ -41,9 +39,48 @@ void ThreadPool::submit(int priority, std::function<void()> job) {
     condition_.notify_one();
 }
 
+bool ThreadPool::finish(std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    bool ended;
+    {
+        std::unique_lock lock(mutex_);
+        ended = idleChanged_.wait_until(lock, deadline, [&] { return jobs_.empty() && idle_ == threads_.size(); });
+    }
+    stopWorkers(ended);
+    return ended;
+}
+
+bool ThreadPool::hasFinished() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
+void ThreadPool::resetForTesting() {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+}
+
+void ThreadPool::stopWorkers(bool join) {
+    std::vector<std::thread> threads;
+    std::vector<Job> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        threads.swap(threads_);
+        dropped.swap(jobs_);
+    }
+    condition_.notify_all();
+    for (auto& thread : threads) {
+        if (join)
+            thread.join();
+        else
+            thread.detach();
+    }
+}
+
 void ThreadPool::growIfStarvedLocked() {
     size_t working = threads_.size() - blocked_;
-    if (jobs_.size() > idle_ && working < concurrency_ && threads_.size() < kMaximumThreads)
+    if (!stopping_ && jobs_.size() > idle_ && working < concurrency_ && threads_.size() < kMaximumThreads)
         threads_.emplace_back([this] { workerMain(); });
 }
 
@@ -52,6 +89,7 @@ void ThreadPool::workerMain() {
     std::unique_lock lock(mutex_);
     for (;;) {
         ++idle_;
+        idleChanged_.notify_all();
         condition_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
         --idle_;
         if (stopping_)

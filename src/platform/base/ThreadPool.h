@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -15,10 +16,22 @@ namespace base {
 // pool full of waiting workers grows instead of deadlocking.
 class ThreadPool {
 public:
+    // Never destroyed: the host ends it with finish() before exit.
     static ThreadPool& shared();
 
-    // Higher priorities run first.
+    // Higher priorities run first. Once the pool has finished the job is
+    // dropped on the calling thread.
     void submit(int priority, std::function<void()> job);
+
+    // The end of the pool, before the process exits: the jobs queued and
+    // running, and those they submit meanwhile, get up to `bound` of real
+    // time to end; then the workers stop, those that stopped are joined and
+    // later jobs are dropped. Returns whether every worker stopped in time;
+    // one that did not is left to run on.
+    bool finish(std::chrono::milliseconds bound);
+    bool hasFinished() const;
+    // Takes jobs again after finish().
+    void resetForTesting();
 
     class BlockingScope {
     public:
@@ -48,9 +61,13 @@ private:
 
     void workerMain();
     void growIfStarvedLocked();
+    // Stops the workers; joins them when `join`, else leaves them to end.
+    void stopWorkers(bool join);
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable condition_;
+    // Told when a worker becomes idle, for finish().
+    std::condition_variable idleChanged_;
     // A max-heap on Job::operator<.
     std::vector<Job> jobs_;
     std::vector<std::thread> threads_;

@@ -2,10 +2,12 @@
 
 #include "platform/base/AppHome.h"
 #include "platform/base/Clock.h"
+#include "platform/base/DelayedDispatch.h"
 #include "platform/base/FileDescriptor.h"
 #include "platform/base/Json.h"
 #include "platform/base/Locale.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/ThreadPool.h"
 #include "platform/base/TimeZone.h"
 #include "platform/base/Url.h"
 #include "platform/base/UserDefaults.h"
@@ -20,8 +22,11 @@
 #include "platform/ui/view/Screen.h"
 #include "platform/ui/web/WebLoaderHttp.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -33,6 +38,43 @@ namespace {
 
 // Set by the signal thread, for the life of the process.
 std::atomic<bool> terminationRequested = false;
+
+// How long background work still running at the end may take to finish.
+constexpr std::chrono::milliseconds kBackgroundWorkBound{1000};
+// How long the whole finish step may take.
+constexpr std::chrono::milliseconds kFinishBound{5000};
+
+// Ends the process when the finish step has not ended within its bound:
+// what it waits for (an object going that waits on a queue whose work never
+// ends) would otherwise keep the process for ever.
+class FinishWatchdog {
+public:
+    explicit FinishWatchdog(std::chrono::milliseconds bound)
+        : thread_([this, bound] {
+              std::unique_lock lock(mutex_);
+              if (ended_.wait_for(lock, bound, [this] { return done_; }))
+                  return;
+              std::fprintf(stderr, "zequa: warning: the stop did not end in time; the client ends at once\n");
+              std::fflush(nullptr);
+              std::_Exit(0);
+          }) {}
+    ~FinishWatchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+    FinishWatchdog(const FinishWatchdog&) = delete;
+    FinishWatchdog& operator=(const FinishWatchdog&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_;
+};
 
 net::NetworkStatus statusFor(SimulatedNetwork network) {
     switch (network) {
@@ -59,9 +101,7 @@ base::Status Host::prepare() {
     // databases and caches as much as the defaults, is the user's alone.
     ::umask(077);
     base::RunLoop::setMainThread();
-    // Made before anything that holds requests, so that at exit the client
-    // is destroyed after them: a picture download a static still holds
-    // cancels on a live client.
+    // Its worker loads the HTTP library while the rest starts.
     net::HttpClient::shared();
     base::TimeZone::setDefaultZone(base::TimeZone::defaultZone());
     base::Locale::setCurrent(base::Locale::current());
@@ -166,12 +206,31 @@ void Host::stop() {
     base::RunLoop::main().dispatch([] {});
 }
 
-void Host::finish() {
-    ui::Application::shared().terminate();
+bool Host::finish() {
+    auto& loop = base::RunLoop::main();
+    // Its last pass has run: work on other threads that waits for it is
+    // refused from here on rather than waiting for ever.
+    loop.end();
+    auto& application = ui::Application::shared();
+    application.terminate();
+    // No thread waits on a reply that nothing would read.
+    net::HttpClient::shared().shutDown();
     display_.reset();
+    // The application's objects go here, while the queues their destructors
+    // wait on still run and before exit() destroys this thread's
+    // thread-locals.
+    application.releaseDelegate();
+    base::DelayedDispatch::shared().finish();
+    const bool ended = base::ThreadPool::shared().finish(kBackgroundWorkBound);
+    if (!ended)
+        std::fprintf(stderr, "zequa: warning: background work did not end in time; the client stops without it\n");
+    // Whatever the queues and the application left for the loop goes now,
+    // on this thread.
+    loop.discardPendingWork();
     // The defaults live on past the host and save nothing by themselves.
     if (!base::UserDefaults::standard().synchronize())
         std::fprintf(stderr, "zequa: warning: the settings could not be saved\n");
+    return ended;
 }
 
 void Host::stopOnTerminationSignals() {
@@ -215,7 +274,15 @@ int Host::run() {
     std::printf("zequa: home %s, running (Ctrl-C ends)\n", base::AppHome::current()->root().c_str());
     std::fflush(stdout);
     runUntil([] { return false; });
-    finish();
+    bool ended;
+    {
+        FinishWatchdog watchdog(kFinishBound);
+        ended = finish();
+    }
+    if (!ended) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }
 

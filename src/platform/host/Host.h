@@ -38,7 +38,10 @@ public:
 
     // start(), the main loop until a termination signal, finish(); the exit
     // status. A signal that comes during the start ends the run once the
-    // start is done.
+    // start is done. When background work did not end in the finish step,
+    // or the step itself did not end within its bound (5 s), the process
+    // ends at once, without exit()'s handlers, which would destroy what that
+    // work still uses.
     int run();
 
     // Prepares the process and launches the application; the URL and push
@@ -49,8 +52,13 @@ public:
     void runUntil(const std::function<bool()>& done);
     // Safe from any thread.
     void stop();
-    // Terminates the application and saves the defaults.
-    void finish();
+    // Ends the process's work in order while the main thread and its
+    // thread-locals still live: the main loop (synchronous calls to it fail
+    // from here on), the application (terminated, then its delegate and
+    // objects released), the HTTP requests, the delayed and background queue
+    // work (1 s to end), what the loop still holds; then saves the defaults.
+    // Returns whether every background worker ended.
+    bool finish();
 
     // Null unless pictures were asked for.
     SnapshotWriter* snapshots() const { return snapshots_.get(); }

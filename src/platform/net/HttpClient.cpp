@@ -11,17 +11,17 @@
 namespace net {
 
 HttpClient& HttpClient::shared() {
-    static HttpClient client;
-    return client;
+    static auto* client = new HttpClient;
+    return *client;
 }
 
 HttpClient::HttpClient() : HttpClient(Options()) {
 }
 
-HttpClient::HttpClient(Options options) {
+HttpClient::HttpClient(Options options) : options_(std::move(options)) {
     // Settles which thread is the main one before the worker could ask.
     base::RunLoop::main();
-    worker_ = std::make_unique<HttpWorker>(options);
+    worker_ = std::make_unique<HttpWorker>(options_);
 }
 
 HttpClient::~HttpClient() = default;
@@ -47,6 +47,14 @@ void HttpClient::cancel(HttpHandle handle) {
 
 void HttpClient::cancelSilently(HttpHandle handle) {
     worker_->cancel(handle, false);
+}
+
+void HttpClient::shutDown() {
+    worker_->stop();
+}
+
+void HttpClient::resetForTesting() {
+    worker_ = std::make_unique<HttpWorker>(options_);
 }
 
 double HttpClient::averageBandwidth() const {

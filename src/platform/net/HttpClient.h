@@ -73,7 +73,8 @@ public:
         CookieStore* cookieStore = nullptr;
     };
 
-    // The process's client, with the default options.
+    // The process's client, with the default options; never destroyed (the
+    // host shuts it down before exit).
     static HttpClient& shared();
 
     HttpClient();
@@ -96,11 +97,19 @@ public:
     void cancel(HttpHandle handle);
     // The same without the cancelled report: every event is dropped.
     void cancelSilently(HttpHandle handle);
+    // Ends every open request as cancelled and stops the worker thread;
+    // every later request is cancelled at once. The host's finish step: no
+    // thread waits on a reply nothing would read, and the worker ends
+    // before exit().
+    void shutDown();
+    // A fresh worker, after shutDown() too.
+    void resetForTesting();
 
     // Bytes per second over the recent completed transfers; 0 before any.
     double averageBandwidth() const;
 
 private:
+    Options options_;
     std::unique_ptr<HttpWorker> worker_;
 };
 

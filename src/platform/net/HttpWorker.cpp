@@ -43,6 +43,12 @@ HttpWorker::HttpWorker(const HttpClient::Options& options, std::string curlLibra
 }
 
 HttpWorker::~HttpWorker() {
+    stop();
+    if (multi_)
+        curl_->multiCleanup(multi_);
+}
+
+void HttpWorker::stop() {
     State state;
     {
         std::lock_guard lock(mutex_);
@@ -50,9 +56,8 @@ HttpWorker::~HttpWorker() {
         state = state_;
     }
     wake(state);
-    thread_.join();
-    if (multi_)
-        curl_->multiCleanup(multi_);
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void HttpWorker::start(const std::string& curlLibrary) {
@@ -115,6 +120,10 @@ void HttpWorker::submit(std::shared_ptr<HttpCall> call) {
     State state;
     {
         std::lock_guard lock(mutex_);
+        if (stopping_) {
+            call->cancel(true);
+            return;
+        }
         if (++submissions_ % kPruneInterval == 0)
             std::erase_if(open_, [](const auto& entry) { return entry.second.expired(); });
         // Handles are taken in order, so a call nearly always goes last.

@@ -44,6 +44,9 @@ public:
     HttpHandle nextHandle() { return ++lastHandle_; }
     void submit(std::shared_ptr<HttpCall> call);
     void cancel(HttpHandle handle, bool report);
+    // Ends every open call as cancelled and stops the thread; a call
+    // submitted afterwards is cancelled at once. Not on the worker's thread.
+    void stop();
     bool isWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
     double averageBandwidth() const;
 

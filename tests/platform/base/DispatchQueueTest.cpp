@@ -1,11 +1,13 @@
 #include "platform/base/DispatchQueue.h"
 
 #include "platform/base/RunLoop.h"
+#include "platform/base/ThreadPool.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <mutex>
 #include <string>
@@ -153,6 +155,21 @@ TEST(DispatchQueueThreads, MainQueueSyncFromAWorkerRunsOnTheMainLoop) {
     });
     loop.run();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+// After the pool's end, the host's last step, later queue work is dropped,
+// and a sync onto a serial queue runs at once rather than wait for a turn
+// that no worker would give.
+TEST(DispatchQueueThreads, AfterThePoolsEndLaterWorkIsDroppedAndSyncRunsAtOnce) {
+    auto& pool = base::ThreadPool::shared();
+    ASSERT_TRUE(pool.finish(std::chrono::seconds(30)));
+    auto queue = DispatchQueue::createSerial("after-end");
+    int ran = 0;
+    queue->async([&] { ran += 1; });
+    DispatchQueue::global()->async([&] { ran += 1; });
+    queue->sync([&] { ran += 10; });
+    pool.resetForTesting();
+    EXPECT_EQ(ran, 10);
 }
 
 TEST(DispatchQueueThreadsDeathTest, SyncOntoTheRunningQueueIsCaught) {

@@ -2,13 +2,17 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/Error.h"
 #include "platform/base/Timer.h"
 #include "support/VirtualTime.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -247,7 +251,7 @@ TEST_F(RunLoopTest, DispatchSyncReturnsAfterTheLoopRanIt) {
     int value = 0;
     int seenAfterReturn = -1;
     std::thread caller([&] {
-        loop_.dispatchSync([&] { value = 42; });
+        EXPECT_TRUE(loop_.dispatchSync([&] { value = 42; }));
         seenAfterReturn = value;
         loop_.stop();
     });
@@ -256,8 +260,45 @@ TEST_F(RunLoopTest, DispatchSyncReturnsAfterTheLoopRanIt) {
     EXPECT_EQ(seenAfterReturn, 42);
 
     // On the loop's own thread it runs inline.
-    loop_.dispatchSync([&] { value = 7; });
+    EXPECT_TRUE(loop_.dispatchSync([&] { value = 7; }));
     EXPECT_EQ(value, 7);
+}
+
+// A loop that has ended turns no more: a synchronous call from another
+// thread, one that waited when the end came as much as a later one, returns
+// at once with the failure and its work never runs, also on the main queue.
+TEST_F(RunLoopTest, SyncCallsToAnEndedLoopFailAtOnceAndNeverRun) {
+    std::atomic<int> ran = 0;
+    auto count = [&] {
+        ++ran;
+    };
+    auto refused = [](const base::Status& status) {
+        return !status && status.error().is(base::Error::kDomain, base::Error::kCancelled);
+    };
+    std::latch calling(1);
+    auto waiting = std::async(std::launch::async, [&] {
+        calling.count_down();
+        return loop_.dispatchSync(count);
+    });
+    calling.wait();
+    loop_.end();
+    // Real time bounds a hang only; a waiter left hanging is let go by a pass.
+    if (waiting.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "a call that waited for the loop still waits after its end";
+        loop_.runUntilIdle();
+    }
+    EXPECT_TRUE(refused(waiting.get()));
+
+    std::thread([&] {
+        EXPECT_TRUE(refused(loop_.dispatchSync(count)));
+        base::DispatchQueue::main()->sync(count);
+    }).join();
+    loop_.runUntilIdle();
+    EXPECT_EQ(ran, 0);
+
+    // The loop's own thread still runs its calls inline.
+    EXPECT_TRUE(loop_.dispatchSync(count));
+    EXPECT_EQ(ran, 1);
 }
 
 TEST_F(RunLoopTest, TimerOnALoopThatNeverRunsNeverFires) {

@@ -14,8 +14,8 @@
 namespace ui {
 
 Application& Application::shared() {
-    static Application application;
-    return application;
+    static auto* application = new Application;
+    return *application;
 }
 
 void Application::resetForTesting() {
@@ -88,6 +88,14 @@ void Application::terminate() {
     delegate_->applicationWillTerminate(*this);
     post(kApplicationWillTerminateNotification);
     terminated_ = true;
+}
+
+void Application::releaseDelegate() {
+    if (!terminated_)
+        return;
+    // Moved out first: while the delegate is destroyed, asking for it
+    // answers nothing rather than a half-destroyed object.
+    auto released = std::move(delegate_);
 }
 
 void Application::receiveMemoryWarning() {

@@ -33,13 +33,15 @@ enum class ApplicationState { Active = 0, Inactive = 1, Background = 2 };
 // after terminate(). Will-steps see the state they leave, did-steps the one
 // they reach.
 //
-// The application keeps its delegate for the rest of the process, as the
-// platform's start-up does: the delegate is the application's own object and
-// nothing else holds it.
+// The application keeps its delegate until the host lets it go at the end
+// of the process, as the platform's start-up does: the delegate is the
+// application's own object and nothing else holds it.
 class Application {
 public:
     static constexpr double kStatusBarHeight = 20;
 
+    // Never destroyed: its delegate goes in the host's finish step, not in
+    // exit()'s handlers, where the main thread's thread-locals are gone.
     static Application& shared();
     // A fresh, unlaunched application with the status bar shown.
     void resetForTesting();
@@ -59,6 +61,9 @@ public:
     void enterForeground();
     void becomeActive();
     void terminate();
+    // After terminate(): lets go of the delegate, and with it of the
+    // application's objects, on the calling thread.
+    void releaseDelegate();
     // The delegate, then every screen with a loaded view.
     void receiveMemoryWarning();
 
