@@ -139,7 +139,7 @@ TEST(ClientStop, AStopAtAnyInstantOfASignedInStartEndsCleanly) {
     auto sample = peer::SampleForum::install(server, kStopSignSuffix, *pictures, *media);
     peer::ManagerCommands::install(server, kStopSignSuffix, sample->rights());
     peer::AccountCommands::install(server, kStopSignSuffix);
-    auto passport = peer::PassportService::install(server, {"stop-app-key", "stop-device-key", "1", "voice"},
+    auto passport = peer::PassportService::install(server, {"stop-app-key", "stop-device-key", "1", "voice", ""},
                                                    peer::ForumApi::bundledFixtureFolder());
     peer::PassportAccount account;
     account.uid = kUid;
